@@ -1,0 +1,182 @@
+// PNG through libpng, JPEG through libjpeg.
+#include "engine/image_codec.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
+namespace {
+
+bool IsPng(const unsigned char* p, size_t n) {
+  return n >= 8 && png_sig_cmp(const_cast<png_bytep>(p), 0, 8) == 0;
+}
+
+bool IsJpeg(const unsigned char* p, size_t n) { return n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF; }
+
+bool DecodePng(const unsigned char* data, size_t size, DecodedImage* out, std::string* error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    if (error) *error = image.message;
+    return false;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
+      image.height > kMaxImageSide) {
+    png_image_free(&image);
+    if (error) *error = "image size out of range";
+    return false;
+  }
+  // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(image.width * 4),
+                             nullptr)) {
+    if (error) *error = image.message;
+    png_image_free(&image);
+    return false;
+  }
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->argb = std::move(pixels);
+  return true;
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr cinfo) {
+  JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void QuietJpegMessage(j_common_ptr) {}
+
+bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage* out, std::string* error) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  err.mgr.output_message = QuietJpegMessage;
+  err.message[0] = 0;
+  // Everything the jump may skip over lives outside this frame's locals that
+  // change after setjmp.
+  std::vector<uint32_t>* pixels = new std::vector<uint32_t>();
+  std::vector<unsigned char>* row = new std::vector<unsigned char>();
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    delete pixels;
+    delete row;
+    if (error) *error = err.message;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxImageSide ||
+      cinfo.image_height > kMaxImageSide) {
+    jpeg_destroy_decompress(&cinfo);
+    delete pixels;
+    delete row;
+    if (error) *error = "image size out of range";
+    return false;
+  }
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  const int w = static_cast<int>(cinfo.output_width);
+  const int h = static_cast<int>(cinfo.output_height);
+  pixels->assign(static_cast<size_t>(w) * h, 0);
+  row->assign(static_cast<size_t>(w) * 3, 0);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    const int y = static_cast<int>(cinfo.output_scanline);
+    JSAMPROW rows[1] = {row->data()};
+    jpeg_read_scanlines(&cinfo, rows, 1);
+    uint32_t* dst = pixels->data() + static_cast<size_t>(y) * w;
+    const unsigned char* src = row->data();
+    for (int x = 0; x < w; ++x, src += 3)
+      dst[x] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  out->width = w;
+  out->height = h;
+  out->argb = std::move(*pixels);
+  delete pixels;
+  delete row;
+  return true;
+}
+
+}  // namespace
+
+bool DecodeImage(const void* data, size_t size, DecodedImage* out, std::string* error) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  if (!p || size == 0) {
+    if (error) *error = "no data";
+    return false;
+  }
+  if (IsPng(p, size)) return DecodePng(p, size, out, error);
+  if (IsJpeg(p, size)) return DecodeJpeg(p, size, out, error);
+  if (error) *error = "unknown image format";
+  return false;
+}
+
+bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height,
+                   int quality, std::string* error) {
+  if (!argb || width <= 0 || height <= 0) {
+    if (error) *error = "no picture";
+    return false;
+  }
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    if (error) *error = "can't open the file";
+    return false;
+  }
+  jpeg_compress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  err.mgr.output_message = QuietJpegMessage;
+  std::vector<unsigned char>* row = new std::vector<unsigned char>(static_cast<size_t>(width) * 3);
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+    std::remove(path.c_str());
+    delete row;
+    if (error) *error = err.message;
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, f);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const uint32_t* src = argb + static_cast<size_t>(cinfo.next_scanline) * width;
+    unsigned char* dst = row->data();
+    for (int x = 0; x < width; ++x) {
+      *dst++ = static_cast<unsigned char>(src[x] >> 16);
+      *dst++ = static_cast<unsigned char>(src[x] >> 8);
+      *dst++ = static_cast<unsigned char>(src[x]);
+    }
+    JSAMPROW rows[1] = {row->data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  delete row;
+  const bool ok = std::fclose(f) == 0;
+  if (!ok && error) *error = "write failed";
+  return ok;
+}

@@ -1,0 +1,16 @@
+# Fails when a file outside platform/, tests/, bench/ and tools/ includes SDL,
+# OpenGL, FFmpeg, the audio decoders or POSIX headers directly.
+file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h")
+set(bad "")
+foreach(f IN LISTS files)
+  if(f MATCHES "^(platform|tests|bench|tools|build[^/]*)/")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL2?/|SDL\\.h|GL/|epoxy/|EGL/|libav|libsw|sndfile|libopenmpt|unistd\\.h|dlfcn\\.h|pthread\\.h|sys/|spawn\\.h)")
+  foreach(line IN LISTS lines)
+    string(APPEND bad "${f}: ${line}\n")
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Platform headers outside platform/:\n${bad}")
+endif()

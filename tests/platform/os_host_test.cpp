@@ -1,0 +1,216 @@
+// The SDL host, headless: the window, its events translated into the engine's
+// terms, and the key table.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/os/fit.h"
+#include "platform/os/keymap.h"
+#include "platform/os/os_host.h"
+#include "platform/os/system.h"
+#include "platform/os/text.h"
+
+namespace {
+
+using plat::OsEvent;
+using plat::OsEventType;
+
+class SdlHostTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(host.Init(&error)) << error;
+    plat::WindowDesc desc;
+    desc.title = L"test";
+    desc.width = 320;
+    desc.height = 240;
+    ASSERT_TRUE(host.CreateMainWindow(desc, &error)) << error;
+    host.SetLogicalSize(320, 240);
+    OsEvent e;
+    while (host.PollEvent(&e)) {
+    }
+  }
+  void TearDown() override { host.Shutdown(); }
+
+  void PushKey(Uint32 type, SDL_Keycode key, SDL_Scancode scan, Uint16 mod, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(host.WindowHandle()));
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+  void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    SDL_PushEvent(&e);
+  }
+
+  plat::IOsHost& host = plat::SdlHost();
+};
+
+TEST_F(SdlHostTest, KeyDownTakesTheTextThatFollowsIt) {
+  PushKey(SDL_KEYDOWN, SDLK_e, SDL_SCANCODE_E, KMOD_NONE);
+  PushText("\xc3\xa9");  // é from a layout with dead keys
+  OsEvent e;
+  ASSERT_TRUE(host.PollEvent(&e));
+  EXPECT_EQ(e.type, OsEventType::KeyDown);
+  EXPECT_EQ(e.key, 'E');
+  EXPECT_EQ(e.chr, 0xE9);
+  EXPECT_FALSE(host.PollEvent(&e));  // the text was part of the key
+}
+
+struct KeyCase {
+  SDL_Keycode key;
+  SDL_Scancode scan;
+  Uint16 mod;
+  int vk;
+  int chr;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "vk " << c.vk << " chr " << c.chr; }
+
+class SdlKeys : public SdlHostTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(SdlKeys, KeyDownWithoutTextUsesTheFallbackCharacter) {
+  const KeyCase c = GetParam();
+  PushKey(SDL_KEYDOWN, c.key, c.scan, c.mod);
+  OsEvent e;
+  ASSERT_TRUE(host.PollEvent(&e));
+  EXPECT_EQ(e.key, c.vk);
+  EXPECT_EQ(e.chr, c.chr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SdlKeys,
+    ::testing::Values(KeyCase{SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, 'A', 'A'},
+                      KeyCase{SDLK_a, SDL_SCANCODE_A, KMOD_NONE, 'A', 'a'},
+                      KeyCase{SDLK_a, SDL_SCANCODE_A, KMOD_CAPS, 'A', 'A'},
+                      KeyCase{SDLK_a, SDL_SCANCODE_A, KMOD_CAPS | KMOD_LSHIFT, 'A', 'a'},
+                      KeyCase{SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, 'C', 3},
+                      KeyCase{SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, '1', '!'},
+                      KeyCase{SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, 8, 8},
+                      KeyCase{SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, 9, 9},
+                      KeyCase{SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, 13, 13},
+                      KeyCase{SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, KMOD_NONE, 13, 13},
+                      KeyCase{SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, 27, 27},
+                      KeyCase{SDLK_F4, SDL_SCANCODE_F4, KMOD_NONE, 115, 0},
+                      KeyCase{SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, 37, 0},
+                      KeyCase{SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NUM, 101, '5'},
+                      KeyCase{SDLK_KP_5, SDL_SCANCODE_KP_5, KMOD_NONE, 101, 0},
+                      KeyCase{SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON, KMOD_NONE, 186, ';'},
+                      KeyCase{SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, KMOD_RSHIFT, 222, '"'}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) {
+      return std::to_string(info.index) + "_vk" + std::to_string(info.param.vk);
+    });
+
+TEST_F(SdlHostTest, RepeatAltAndKeyUp) {
+  PushKey(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT, true);
+  PushKey(SDL_KEYUP, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
+  OsEvent e;
+  ASSERT_TRUE(host.PollEvent(&e));
+  EXPECT_TRUE(e.repeat);
+  EXPECT_TRUE(e.altHeld);
+  ASSERT_TRUE(host.PollEvent(&e));
+  EXPECT_EQ(e.type, OsEventType::KeyUp);
+  EXPECT_EQ(e.chr, 0);
+}
+
+TEST_F(SdlHostTest, MouseButtonsWheelAndDoubleClick) {
+  const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(host.WindowHandle()));
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = id;
+  e.button.button = SDL_BUTTON_RIGHT;
+  e.button.clicks = 2;
+  e.button.x = 12;
+  e.button.y = 34;
+  SDL_PushEvent(&e);
+  SDL_Event w{};
+  w.type = SDL_MOUSEWHEEL;
+  w.wheel.windowID = id;
+  w.wheel.y = -2;
+  w.wheel.mouseX = 5;
+  w.wheel.mouseY = 6;
+  SDL_PushEvent(&w);
+
+  OsEvent out;
+  ASSERT_TRUE(host.PollEvent(&out));
+  EXPECT_EQ(out.type, OsEventType::ButtonDown);
+  EXPECT_EQ(out.key, 2);
+  EXPECT_TRUE(out.repeat);
+  EXPECT_EQ(out.x, 12);
+  EXPECT_EQ(out.y, 34);
+  ASSERT_TRUE(host.PollEvent(&out));
+  EXPECT_EQ(out.type, OsEventType::Wheel);
+  EXPECT_EQ(out.wheel, -2);
+  EXPECT_EQ(out.x, 5);
+}
+
+TEST_F(SdlHostTest, CloseRequestIsNotAQuit) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(host.WindowHandle()));
+  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&e);
+  OsEvent out;
+  ASSERT_TRUE(host.PollEvent(&out));
+  EXPECT_EQ(out.type, OsEventType::CloseRequest);
+  EXPECT_FALSE(host.PollEvent(&out));
+  host.PostQuit();
+  ASSERT_TRUE(host.PollEvent(&out));
+  EXPECT_EQ(out.type, OsEventType::Quit);
+}
+
+TEST_F(SdlHostTest, HeldKeysByVirtualKey) {
+  // SDL's keyboard state follows the events it sees.
+  PushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
+  OsEvent out;
+  while (host.PollEvent(&out)) {
+  }
+  EXPECT_FALSE(host.IsKeyHeld('Q'));
+}
+
+TEST(Fit, CentresAndKeepsTheAspect) {
+  const plat::FitRect wide = plat::FitInto(1920, 1080, 1024, 768);
+  EXPECT_EQ(wide.height, 1080);
+  EXPECT_EQ(wide.width, 1440);
+  EXPECT_EQ(wide.x, 240);
+  EXPECT_EQ(wide.y, 0);
+  const plat::FitRect tall = plat::FitInto(1024, 1024, 1024, 768);
+  EXPECT_EQ(tall.width, 1024);
+  EXPECT_EQ(tall.height, 768);
+  EXPECT_EQ(tall.y, 128);
+  const plat::FitRect same = plat::FitInto(800, 600, 800, 600);
+  EXPECT_EQ(same.x, 0);
+  EXPECT_EQ(same.width, 800);
+}
+
+TEST(Text, Utf8RoundTripAndMalformedBytes) {
+  const std::wstring w = plat::Utf8ToWideString("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+  EXPECT_EQ(w, std::wstring(L"a\u00e9\u20ac") + static_cast<wchar_t>(0x1F600));
+  EXPECT_EQ(plat::WideToUtf8String(w), "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80");
+  // Truncated sequence, stray continuation byte, overlong form.
+  EXPECT_EQ(plat::Utf8ToWideString("x\xe2\x82"), L"x\ufffd");
+  EXPECT_EQ(plat::Utf8ToWideString("\x80y"), L"\ufffdy");
+  EXPECT_EQ(plat::Utf8ToWideString("\xc0\xaf"), L"\ufffd");
+}
+
+TEST(WebAddress, OnlyHttpAndHttpsWithoutBlanks) {
+  EXPECT_TRUE(plat::IsWebAddress("https://example.org/page?x=1"));
+  EXPECT_TRUE(plat::IsWebAddress("HTTP://example.org"));
+  EXPECT_FALSE(plat::IsWebAddress("file:///etc/passwd"));
+  EXPECT_FALSE(plat::IsWebAddress("javascript:alert(1)"));
+  EXPECT_FALSE(plat::IsWebAddress("https://a.org/ x"));
+  EXPECT_FALSE(plat::IsWebAddress("https://a.org/\n--flag"));
+  EXPECT_FALSE(plat::IsWebAddress("-https://a.org"));
+  EXPECT_FALSE(plat::IsWebAddress("https://"));
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#!/usr/bin/env python3
+"""Writes engine/splash_logo.inc, the engine's 128x128 splash logo held in the
+program as a PNG image (a ring with a diamond, drawn here), and the same picture
+as the demo game's window icon, demo/branding/icon.png."""
+import math
+import struct
+import zlib
+import os
+
+W = H = 128
+
+
+def pixel(x, y):
+    cx, cy = x - 63.5, y - 63.5
+    r = math.hypot(cx, cy)
+    ring = max(0.0, 1.0 - abs(r - 50) / 6)
+    diamond = 1.0 if abs(cx) + abs(cy) < 30 else 0.0
+    a = max(ring, diamond)
+    if a <= 0:
+        return (0, 0, 0, 0)
+    t = (y / H)
+    col = (int(230 - 80 * t), int(180 + 40 * t), int(60 + 150 * t))
+    if diamond:
+        col = (250, 245, 230)
+    return (*col, int(255 * a))
+
+
+def png_bytes():
+    raw = bytearray()
+    for y in range(H):
+        raw.append(0)
+        for x in range(W):
+            raw.extend(pixel(x, y))
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    data = png_bytes()
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    os.makedirs(os.path.join(root, "demo", "branding"), exist_ok=True)
+    with open(os.path.join(root, "demo", "branding", "icon.png"), "wb") as f:
+        f.write(data)
+    out = os.path.join(root, "engine", "splash_logo.inc")
+    with open(out, "w") as f:
+        f.write("// The engine's splash logo: a 128x128 PNG image. Made by tools/make_splash_logo.py.\n")
+        f.write("constexpr unsigned char kSplashLogoPng[] = {\n")
+        for i in range(0, len(data), 16):
+            f.write("    " + ", ".join("0x%02x" % b for b in data[i:i + 16]) + ",\n")
+        f.write("};\n")
+
+
+if __name__ == "__main__":
+    main()
