@@ -229,6 +229,8 @@ class ENG_Impl final : public ENG {
 
   // Resource files (eng_resource.cpp).
   void CloseFileSearch();
+  void PostResourceError(const char* name);  // "Can't load resource: %s"
+  const char* NextSearchEntry(const char* wildcard, bool folders);
 
   // Input (eng_input.cpp).
   void ResetInputState();
