@@ -310,7 +310,7 @@ const char* ENG_Impl::NextSearchEntry(const char* wildcard, bool folders) {
     const std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
     plat::ResolvedPath found;
     std::vector<plat::FolderEntry> entries;
-    if (!FindOnDisk(folder.empty() ? "" : folder.c_str(), programFolder_, &found) ||
+    if (!FindOnDisk(folder.c_str(), programFolder_, &found) ||
         found.kind != plat::PathKind::kFolder || !plat::ListFolder(found.path, pattern, &entries) ||
         entries.empty())
       return nullptr;

@@ -11,8 +11,12 @@ namespace {
 using test::ResourceTest;
 using tools::PackEntry;
 
+// Longer than the 259 characters that names once had.
+const std::string kLongName = "long/" + std::string(300, 'x') + ".txt";
+
 const std::vector<PackEntry>& MainPack() {
   static const std::vector<PackEntry> entries = {
+      {kLongName, "long", "", true},
       {"data\\gui\\MAIN.XML", "<gui/>", "", true},
       {"Data/Sounds/Click.WAV", std::string("RIFF\0\1\2", 7), "", false},
       {"a/b/c/Deep.txt", "deep", "", true},
@@ -77,6 +81,7 @@ struct NameCase {
 
 TEST_F(ResourcePackTest, NamesMatchUpperCasedWithEitherSeparator) {
   ASSERT_TRUE(eng_->Resource_AddPack("packs/p.zip", nullptr));
+  const std::string truncated = kLongName.substr(0, 259);
   const NameCase cases[] = {
       {"Data/Gui/main.xml", "<gui/>"},
       {"DATA\\GUI\\MAIN.XML", "<gui/>"},
@@ -87,6 +92,8 @@ TEST_F(ResourcePackTest, NamesMatchUpperCasedWithEitherSeparator) {
       {"Data/Gui", nullptr},        // a folder of the pack is no entry
       {"Data/Gui/main.xm", nullptr},  // no prefix matches
       {"./same.txt", nullptr},      // names are compared, not resolved
+      {kLongName.c_str(), "long"},  // names are compared whole
+      {truncated.c_str(), nullptr},
   };
   for (const NameCase& c : cases) {
     const auto got = Load(c.name);
@@ -218,10 +225,15 @@ std::string WithUncompressedSize(std::string zip, uint32_t size) {
 
 enum class Damage { kHugeSize, kLargerSize, kSmallerSize, kFlippedData, kTruncated };
 
-TEST_F(ResourceTest, DamagedPacksFailCleanly) {
+class DamagedPackTest : public ResourceTest, public ::testing::WithParamInterface<const char*> {};
+
+// The same damage to a plain entry and to an encrypted one (whose data this
+// code decrypts and inflates itself).
+TEST_P(DamagedPackTest, FailsCleanly) {
+  const std::string password = GetParam();
   const std::string text(4000, 'z');
   const std::string victim = "victim.txt";
-  PutPack("good.zip", {{victim, text + "end", "", true}});
+  PutPack("good.zip", {{victim, text + "end", password, true}});
   const std::string good = test::ReadWholeFile(dir_ + "good.zip");
   const uint32_t realSize = Read32(good, Find32(good, kCentralHeader) + 24);
   ASSERT_EQ(realSize, text.size() + 3);
@@ -259,7 +271,7 @@ TEST_F(ResourceTest, DamagedPacksFailCleanly) {
       EXPECT_FALSE(eng_->Resource_AddPack("bad.zip"));
       continue;
     }
-    ASSERT_TRUE(eng_->Resource_AddPack("bad.zip"));
+    ASSERT_TRUE(eng_->Resource_AddPack("bad.zip", password.c_str()));
     // The entry matches, so its failure ends the search: not the disk's copy.
     EXPECT_EQ(Load(victim), std::nullopt);
     EXPECT_EQ(ErrorText(), "Can't load resource: victim.txt");
@@ -268,9 +280,12 @@ TEST_F(ResourceTest, DamagedPacksFailCleanly) {
   // A pack that turns bad after it was attached is passed over.
   eng_->Resource_RemoveAllPacks();
   test::WriteWholeFile(dir_ + "bad.zip", good);
-  ASSERT_TRUE(eng_->Resource_AddPack("bad.zip"));
+  ASSERT_TRUE(eng_->Resource_AddPack("bad.zip", password.c_str()));
+  EXPECT_EQ(Load(victim), text + "end");
   test::WriteWholeFile(dir_ + "bad.zip", good.substr(0, good.size() / 2));
   EXPECT_EQ(Load(victim), "from the disk");
 }
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, DamagedPackTest, ::testing::Values("", "secret"));
 
 }  // namespace

@@ -63,7 +63,10 @@ bool WriteEntry(zipFile zip, const PackEntry& e) {
   const auto* bytes = reinterpret_cast<const Bytef*>(e.data.data());
   const uLong crc = crc32(0L, bytes, static_cast<uInt>(e.data.size()));
   const int method = e.deflate ? Z_DEFLATED : 0;
+  // A fixed, valid date: the same tree always gives the same pack.
   zip_fileinfo info{};
+  info.tmz_date.tm_mday = 1;
+  info.tmz_date.tm_year = 1980;
   if (e.password.empty()) {
     return zipOpenNewFileInZip3_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                    method, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, 8,
