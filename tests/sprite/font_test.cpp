@@ -45,7 +45,11 @@ class FontTest : public ::testing::Test {
     gRequests.clear();
     eng_ = CreateEngine(ENG_VERSION);
     eng_->System_SetLoadHook(HOOK_RESOURCE_LOAD, ServeFile);
-    logPath_ = test::MakeTempFolder("FontTest") + "engine.log";
+    // Tests run in parallel processes: each gets its own folder.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    logPath_ = test::MakeTempFolder(std::string("Font_") + info->test_suite_name() + "_" +
+                                    info->name()) +
+               "engine.log";
     eng_->System_SetStateString(STRING_LOG_FILE, logPath_.c_str());
   }
   void TearDown() override { eng_->System_Release(); }
