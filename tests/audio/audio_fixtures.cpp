@@ -155,3 +155,8 @@ bool Silent(const std::vector<float>& stereo, size_t from, size_t to) {
 }
 
 }  // namespace audiotest
+
+// Built-in leak suppressions of this suite (read by the leak checker of the
+// sanitizer build): libsndfile's Ogg Vorbis reader leaks its stream info
+// when a broken file fails to open.
+extern "C" const char* __lsan_default_suppressions() { return "leak:vorbis_info_init\n"; }

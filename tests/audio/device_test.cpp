@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -25,7 +26,8 @@ void* DemoLoad(const char* name, uint32* size) {
 }
 
 TEST(SoundDevice, PlaysADemoSoundToItsEnd) {
-  test::ScopedFakePlatform fake;  // no audio factory: the SDL output
+  setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless told otherwise
+  test::ScopedFakePlatform fake;         // no audio factory: the SDL output
   ENG* eng = CreateEngine(ENG_VERSION);
   const std::string log = test::MakeTempFolder("sound_device") + "engine.log";
   eng->System_SetStateString(STRING_LOG_FILE, log.c_str());
