@@ -28,7 +28,11 @@ int64_t Voice::LengthFrames() const {
 int64_t Voice::PositionFrames() const {
   const int64_t idx = static_cast<int64_t>(pos >> 32);
   if (pcm) return std::min(idx, pcm->frames);
-  if (source) return std::max<int64_t>(0, source->Position() - (bufferFrames - idx));
+  if (source) {
+    const int64_t at = std::max<int64_t>(0, source->Position() - (bufferFrames - idx));
+    const int64_t length = source->Length();
+    return length >= 0 ? std::min(at, length) : at;
+  }
   return 0;
 }
 
