@@ -23,9 +23,9 @@ function(eng_add_test_suite name)
     ENG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ENG_DEMO_DIR="${CMAKE_SOURCE_DIR}/demo"
     ENG_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+  # SDL's drivers are chosen and the sanitizers' suppressions given by the
+  # test programs' own main (tests/support/test_main.cpp).
   gtest_discover_tests(${name}
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-      "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1")
+    DISCOVERY_TIMEOUT 60)
 endfunction()

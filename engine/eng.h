@@ -87,6 +87,9 @@ class ENG {
   virtual int Music_GetInstrumentVolume(MusicHandle mus, int instrument) = 0;
   virtual void Music_SetChannelVolume(MusicHandle mus, int channel, int volume) = 0;
   virtual int Music_GetChannelVolume(MusicHandle mus, int channel) = 0;
+  // A stream plays from its data in place: data given with a size stays the
+  // caller's and must stay alive until Stream_Free; data loaded by name is
+  // kept by the engine until then.
   virtual StreamHandle Stream_Load(const char* nameOrData, uint32 size = 0) = 0;
   virtual void Stream_Free(StreamHandle stream) = 0;
   virtual ChannelHandle Stream_Play(StreamHandle stream, bool loop, int volume = 100) = 0;

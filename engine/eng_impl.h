@@ -243,7 +243,9 @@ class ENG_Impl final : public ENG {
   bool StartSound();
   void StopSound();
   void ApplyGlobalVolume(int state);
-  bool SoundLibraryLoaded() const { return sound_.loaded; }
+  bool SoundLibraryLoaded() const { return sound_.library != nullptr; }
+  bool SoundSilent() const { return sound_.silent; }
+  audio::AudioSystem* SoundLibrary() { return sound_.library.get(); }
 
   // Timers (eng_timer.cpp).
   void AdvanceTimers(float dt);

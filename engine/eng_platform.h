@@ -1,5 +1,5 @@
-// What the engine object is built on: the operating system host, the clock and
-// the drawing device. The program uses the real ones; tests put fakes in place
+// What the engine object is built on: the operating system host, the clock,
+// the drawing device and the sound output. The program uses the real ones; tests put fakes in place
 // before the engine object is created.
 #pragma once
 
@@ -13,11 +13,15 @@ class IClock;
 namespace gpu {
 class Device;
 }  // namespace gpu
+namespace audio {
+class Output;
+}  // namespace audio
 
 struct EnginePlatform {
   plat::IOsHost* os = nullptr;    // null: the SDL host
   plat::IClock* clock = nullptr;  // null: the system clock
   std::function<std::unique_ptr<gpu::Device>()> makeDevice;  // empty: OpenGL
+  std::function<std::unique_ptr<audio::Output>()> makeAudioOutput;  // empty: SDL audio
 };
 
 // Takes effect for engine objects created afterwards.

@@ -21,6 +21,29 @@ void PinGraphicsDrivers() {
 
 }  // namespace
 
+// Read by the sanitizers at start-up, so they hold for every test program
+// however it is started.
+extern "C" const char* __lsan_default_suppressions() {
+  // Leaks inside the system's graphics, windowing and sound-file libraries,
+  // not the project's: GL drivers, SDL's video set-up, and the Ogg Vorbis
+  // reader of libsndfile when a broken file fails to open.
+  return "leak:libGLX_mesa\n"
+         "leak:libGL.so\n"
+         "leak:libEGL\n"
+         "leak:swrast_dri\n"
+         "leak:libgallium\n"
+         "leak:libLLVM\n"
+         "leak:libdbus\n"
+         "leak:libX11\n"
+         "leak:libfontconfig\n"
+         "leak:libSDL2\n"
+         "leak:vorbis_info_init\n"
+         "leak:libsndfile\n"
+         "leak:libvorbis\n"
+         "leak:libogg\n";
+}
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -1,0 +1,297 @@
+// libsndfile over memory (virtual I/O) and libopenmpt modules.
+#include "platform/audio/decoder.h"
+
+#include <libopenmpt/libopenmpt.h>
+#include <libopenmpt/libopenmpt_ext.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace audio {
+
+const char* ErrorText(Error error) {
+  switch (error) {
+    case Error::kOk: return "no error";
+    case Error::kInit: return "sound is not started";
+    case Error::kHandle: return "invalid handle";
+    case Error::kFormat: return "unknown, corrupt or empty sound data";
+    case Error::kMemory: return "sound too large";
+    case Error::kNoChannel: return "no free channel";
+    case Error::kIllegalParam: return "illegal parameter";
+    case Error::kNotAvailable: return "not available for this handle";
+  }
+  return "unknown error";
+}
+
+namespace {
+
+// ---- libsndfile over a block of memory ----
+
+struct MemoryFile {
+  const unsigned char* data = nullptr;
+  sf_count_t size = 0;
+  sf_count_t pos = 0;
+};
+
+sf_count_t MemLength(void* user) { return static_cast<MemoryFile*>(user)->size; }
+
+sf_count_t MemSeek(sf_count_t offset, int whence, void* user) {
+  auto* f = static_cast<MemoryFile*>(user);
+  sf_count_t base = 0;
+  switch (whence) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = f->pos; break;
+    case SEEK_END: base = f->size; break;
+    default: return -1;
+  }
+  const sf_count_t target = base + offset;
+  if (target < 0) return -1;
+  // Seeking past the end is allowed; reads there give nothing.
+  f->pos = target;
+  return f->pos;
+}
+
+sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
+  auto* f = static_cast<MemoryFile*>(user);
+  if (count <= 0 || f->pos >= f->size) return 0;
+  const sf_count_t n = std::min(count, f->size - f->pos);
+  std::memcpy(ptr, f->data + f->pos, static_cast<size_t>(n));
+  f->pos += n;
+  return n;
+}
+
+sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
+sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
+
+SF_VIRTUAL_IO MemoryIo() {
+  SF_VIRTUAL_IO io{};
+  io.get_filelen = &MemLength;
+  io.seek = &MemSeek;
+  io.read = &MemRead;
+  io.write = &MemWrite;
+  io.tell = &MemTell;
+  return io;
+}
+
+bool PlausibleInfo(const SF_INFO& info) {
+  return info.channels >= 1 && info.channels <= 64 && info.samplerate >= 1000 &&
+         info.samplerate <= 384000;
+}
+
+// Folds `n` interleaved frames of `inCh` channels into one or two channels
+// (even channels to the left, odd ones to the right) and zeroes values that
+// are not finite, so that bad data can never poison the mix.
+void FoldFrames(const float* in, int inCh, int64_t n, float* out, int outCh) {
+  if (inCh == outCh) {
+    for (int64_t i = 0; i < n * outCh; ++i) out[i] = std::isfinite(in[i]) ? in[i] : 0.0f;
+    return;
+  }
+  const float leftCount = static_cast<float>((inCh + 1) / 2);
+  const float rightCount = static_cast<float>(inCh / 2);
+  for (int64_t f = 0; f < n; ++f) {
+    float l = 0, r = 0;
+    for (int c = 0; c < inCh; ++c) {
+      const float v = in[f * inCh + c];
+      if (!std::isfinite(v)) continue;
+      (c % 2 == 0 ? l : r) += v;
+    }
+    out[f * 2] = l / leftCount;
+    out[f * 2 + 1] = r / rightCount;
+  }
+}
+
+int FoldedChannels(int channels) { return channels == 1 ? 1 : 2; }
+
+class SndStream final : public FrameSource {
+ public:
+  SndStream(const void* data, size_t size) {
+    file_.data = static_cast<const unsigned char*>(data);
+    file_.size = static_cast<sf_count_t>(size);
+    io_ = MemoryIo();
+  }
+  ~SndStream() override {
+    if (sf_) sf_close(sf_);
+  }
+
+  bool Open() {
+    std::memset(&info_, 0, sizeof info_);
+    sf_ = sf_open_virtual(&io_, SFM_READ, &info_, &file_);
+    if (!sf_) return false;
+    if (!PlausibleInfo(info_)) return false;
+    channels_ = FoldedChannels(info_.channels);
+    return true;
+  }
+
+  int Channels() const override { return channels_; }
+  int Rate() const override { return info_.samplerate; }
+  int64_t Length() const override { return info_.frames > 0 ? info_.frames : -1; }
+  int64_t Position() const override { return position_; }
+
+  int64_t Read(float* out, int64_t frames) override {
+    if (frames <= 0) return 0;
+    if (info_.channels == channels_) {
+      const sf_count_t n = sf_readf_float(sf_, out, frames);
+      if (n <= 0) return 0;
+      FoldFrames(out, channels_, n, out, channels_);
+      position_ += n;
+      return n;
+    }
+    temp_.resize(static_cast<size_t>(frames) * static_cast<size_t>(info_.channels));
+    const sf_count_t n = sf_readf_float(sf_, temp_.data(), frames);
+    if (n <= 0) return 0;
+    FoldFrames(temp_.data(), info_.channels, n, out, channels_);
+    position_ += n;
+    return n;
+  }
+
+  bool Seek(int64_t frame) override {
+    if (frame < 0) frame = 0;
+    if (Length() >= 0 && frame > Length()) frame = Length();
+    const sf_count_t at = sf_seek(sf_, frame, SEEK_SET);
+    if (at < 0) return false;
+    position_ = at;
+    return true;
+  }
+
+ private:
+  MemoryFile file_;
+  SF_VIRTUAL_IO io_{};
+  SF_INFO info_{};
+  SNDFILE* sf_ = nullptr;
+  int channels_ = 0;
+  int64_t position_ = 0;
+  std::vector<float> temp_;
+};
+
+// ---- libopenmpt ----
+
+class OpenMptModule final : public ModuleSource {
+ public:
+  OpenMptModule(openmpt_module_ext* ext, int rate) : ext_(ext), rate_(rate) {
+    mod_ = openmpt_module_ext_get_module(ext_);
+    hasInteractive_ = openmpt_module_ext_get_interface(ext_, LIBOPENMPT_EXT_C_INTERFACE_INTERACTIVE,
+                                                       &interactive_, sizeof interactive_) != 0;
+    openmpt_module_set_repeat_count(mod_, 0);
+    const double duration = openmpt_module_get_duration_seconds(mod_);
+    length_ = duration > 0 ? static_cast<int64_t>(std::llround(duration * rate_)) : -1;
+  }
+  ~OpenMptModule() override { openmpt_module_ext_destroy(ext_); }
+
+  int Channels() const override { return 2; }
+  int Rate() const override { return rate_; }
+  int64_t Length() const override { return length_; }
+  int64_t Position() const override {
+    return static_cast<int64_t>(std::llround(openmpt_module_get_position_seconds(mod_) * rate_));
+  }
+  int64_t Read(float* out, int64_t frames) override {
+    if (frames <= 0) return 0;
+    const size_t n = openmpt_module_read_interleaved_float_stereo(mod_, rate_,
+                                                                  static_cast<size_t>(frames), out);
+    FoldFrames(out, 2, static_cast<int64_t>(n), out, 2);
+    return static_cast<int64_t>(n);
+  }
+  bool Seek(int64_t frame) override {
+    openmpt_module_set_position_seconds(mod_, static_cast<double>(std::max<int64_t>(frame, 0)) / rate_);
+    return true;
+  }
+  bool LoopsItself() const override { return true; }
+  void SetLooping(bool loop) override { openmpt_module_set_repeat_count(mod_, loop ? -1 : 0); }
+
+  int NumOrders() const override { return openmpt_module_get_num_orders(mod_); }
+  int NumChannels() const override { return openmpt_module_get_num_channels(mod_); }
+  int NumInstruments() const override {
+    const int n = openmpt_module_get_num_instruments(mod_);
+    return n > 0 ? n : openmpt_module_get_num_samples(mod_);
+  }
+  int CurrentOrder() const override { return openmpt_module_get_current_order(mod_); }
+  int CurrentRow() const override { return openmpt_module_get_current_row(mod_); }
+  bool SetOrderRow(int order, int row) override {
+    if (order < 0 || order >= NumOrders() || row < 0) return false;
+    openmpt_module_set_position_order_row(mod_, order, row);
+    return true;
+  }
+  bool SetChannelVolume(int channel, double volume) override {
+    if (!hasInteractive_ || channel < 0 || channel >= NumChannels()) return false;
+    return interactive_.set_channel_volume(ext_, channel, volume) != 0;
+  }
+  double ChannelVolume(int channel) const override {
+    if (!hasInteractive_ || channel < 0 || channel >= NumChannels()) return -1;
+    return interactive_.get_channel_volume(ext_, channel);
+  }
+  bool SetInstrumentMute(int instrument, bool mute) override {
+    if (!hasInteractive_ || instrument < 0 || instrument >= NumInstruments()) return false;
+    return interactive_.set_instrument_mute_status(ext_, instrument, mute ? 1 : 0) != 0;
+  }
+
+ private:
+  openmpt_module_ext* ext_;
+  openmpt_module* mod_ = nullptr;
+  openmpt_module_ext_interface_interactive interactive_{};
+  bool hasInteractive_ = false;
+  int rate_;
+  int64_t length_ = -1;
+};
+
+}  // namespace
+
+Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out) {
+  if (!data || size == 0) return Error::kFormat;
+  SndStream stream(data, size);
+  if (!stream.Open()) return Error::kFormat;
+  const int ch = stream.Channels();
+  PcmData pcm;
+  pcm.rate = stream.Rate();
+  pcm.channels = ch;
+  // The declared length only sizes the first reservation, within bounds.
+  const int64_t declared = stream.Length();
+  if (declared > 0) pcm.samples.reserve(static_cast<size_t>(std::min(declared, maxFrames) * ch));
+  constexpr int64_t kChunk = 4096;
+  std::vector<float> chunk(static_cast<size_t>(kChunk * ch));
+  for (;;) {
+    const int64_t n = stream.Read(chunk.data(), kChunk);
+    if (n <= 0) break;
+    if (pcm.frames + n > maxFrames) return Error::kMemory;
+    pcm.samples.insert(pcm.samples.end(), chunk.begin(), chunk.begin() + n * ch);
+    pcm.frames += n;
+  }
+  if (pcm.frames == 0) return Error::kFormat;
+  *out = std::move(pcm);
+  return Error::kOk;
+}
+
+std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Error* error) {
+  if (!data || size == 0) {
+    if (error) *error = Error::kFormat;
+    return nullptr;
+  }
+  auto stream = std::make_unique<SndStream>(data, size);
+  if (!stream->Open()) {
+    if (error) *error = Error::kFormat;
+    return nullptr;
+  }
+  if (error) *error = Error::kOk;
+  return stream;
+}
+
+std::unique_ptr<ModuleSource> OpenModule(const void* data, size_t size, int rate, Error* error) {
+  if (!data || size == 0 || rate <= 0) {
+    if (error) *error = Error::kFormat;
+    return nullptr;
+  }
+  int code = 0;
+  const char* message = nullptr;
+  openmpt_module_ext* ext = openmpt_module_ext_create_from_memory(
+      data, size, &openmpt_log_func_silent, nullptr, &openmpt_error_func_ignore, nullptr, &code,
+      &message, nullptr);
+  if (message) openmpt_free_string(message);
+  if (!ext) {
+    if (error) *error = Error::kFormat;
+    return nullptr;
+  }
+  if (error) *error = Error::kOk;
+  return std::make_unique<OpenMptModule>(ext, rate);
+}
+
+}  // namespace audio

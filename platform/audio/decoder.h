@@ -1,0 +1,79 @@
+// Decoders of sound data held in memory: whole decoding into PCM for samples,
+// sources that decode while they play for streams (libsndfile: WAV, AIFF,
+// FLAC, Ogg Vorbis/Opus, MP3 and the other formats it reads), and tracker
+// modules rendered by libopenmpt (MOD, S3M, XM, IT and others).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace audio {
+
+enum class Error {
+  kOk = 0,
+  kInit,          // the layer is not started
+  kHandle,        // no such handle
+  kFormat,        // unknown, corrupt or empty sound data
+  kMemory,        // the decoded sound would be too large
+  kNoChannel,     // every playback of the sample is busy
+  kIllegalParam,  // a value out of its range
+  kNotAvailable,  // the operation does not apply to this kind of handle
+};
+const char* ErrorText(Error error);
+
+// Decoded sound: interleaved float frames, one or two channels.
+struct PcmData {
+  int rate = 0;
+  int channels = 0;
+  int64_t frames = 0;
+  std::vector<float> samples;
+};
+
+// Sound that is produced while it plays.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  virtual int Channels() const = 0;  // 1 or 2
+  virtual int Rate() const = 0;
+  virtual int64_t Length() const = 0;    // frames; -1 when unknown
+  virtual int64_t Position() const = 0;  // the frame the next Read starts at
+  // Up to `frames` interleaved frames; fewer (0) at the end or on a decoding error.
+  virtual int64_t Read(float* out, int64_t frames) = 0;
+  virtual bool Seek(int64_t frame) = 0;
+  // A source that repeats on its own once told to loop (modules do).
+  virtual bool LoopsItself() const { return false; }
+  virtual void SetLooping(bool) {}
+};
+
+// Longest sample decoded whole: about six minutes at 44.1 kHz.
+constexpr int64_t kMaxSampleFrames = int64_t{1} << 24;
+
+// Decodes the whole data. Sizes from the data's header are not trusted: the
+// buffer grows with what is actually decoded, up to `maxFrames`.
+Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out);
+
+// A source decoding from `data` as it plays. The data is not copied: it must
+// stay alive and unchanged until the source is destroyed.
+std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Error* error);
+
+// A tracker module rendered as stereo at a fixed rate.
+class ModuleSource : public FrameSource {
+ public:
+  virtual int NumOrders() const = 0;
+  virtual int NumChannels() const = 0;
+  virtual int NumInstruments() const = 0;  // instruments, or samples when it has none
+  virtual int CurrentOrder() const = 0;
+  virtual int CurrentRow() const = 0;
+  virtual bool SetOrderRow(int order, int row) = 0;
+  virtual bool SetChannelVolume(int channel, double volume) = 0;  // 0..1
+  virtual double ChannelVolume(int channel) const = 0;            // -1 when out of range
+  virtual bool SetInstrumentMute(int instrument, bool mute) = 0;
+};
+
+// The module data is copied; it may be freed afterwards.
+std::unique_ptr<ModuleSource> OpenModule(const void* data, size_t size, int rate, Error* error);
+
+}  // namespace audio
