@@ -91,7 +91,8 @@ bool LoadXmlDocument(TiXmlDocument* doc, const char* name) {
     return false;
   }
   std::string text;
-  if (ReadDocumentFile(name, &text)) {
+  const bool onDisk = ReadDocumentFile(name, &text);
+  if (onDisk) {
     if (ParseLogged(doc, text, name)) return true;
     doc->Clear();
     doc->ClearError();
@@ -99,7 +100,8 @@ bool LoadXmlDocument(TiXmlDocument* doc, const char* name) {
   uint32 size = 0;
   void* buffer = VfsReadFile(name, &size);
   if (!buffer) {
-    LogXmlProblem(std::string("XML document not found: ") + name);
+    // A broken file on the disk has been logged already.
+    if (!onDisk) LogXmlProblem(std::string("XML document not found: ") + name);
     return false;
   }
   // The module's size bounds the text; the terminating zero is not trusted.
@@ -110,17 +112,33 @@ bool LoadXmlDocument(TiXmlDocument* doc, const char* name) {
   return ParseLogged(doc, text, name);
 }
 
-const TiXmlElement* LoadXmlDocumentRoot(TiXmlDocument* doc, const char* name,
-                                        const char* rootName) {
-  if (!LoadXmlDocument(doc, name)) return nullptr;
-  const TiXmlElement* root = XmlDocumentRoot(*doc, rootName);
+namespace {
+
+const TiXmlElement* CheckedRoot(const TiXmlDocument& doc, const char* name,
+                                const char* rootName) {
+  const TiXmlElement* root = XmlDocumentRoot(doc, rootName);
   if (!root) {
-    const TiXmlElement* first = doc->FirstChildElement();
-    LogXmlProblem(std::string("XML document ") + name + ": root element \"" + rootName +
-                  "\" expected, found " +
+    const TiXmlElement* first = doc.FirstChildElement();
+    LogXmlProblem(std::string("XML document ") + name + ": root element \"" +
+                  (rootName ? rootName : "") + "\" expected, found " +
                   (first ? "\"" + std::string(first->Value()) + "\"" : std::string("none")));
   }
   return root;
+}
+
+}  // namespace
+
+const TiXmlElement* LoadXmlDocumentRoot(TiXmlDocument* doc, const char* name,
+                                        const char* rootName) {
+  if (!LoadXmlDocument(doc, name)) return nullptr;
+  return CheckedRoot(*doc, name, rootName);
+}
+
+const TiXmlElement* ParseXmlTextRoot(TiXmlDocument* doc, const char* text,
+                                     const char* description, const char* rootName) {
+  if (!text) return nullptr;
+  if (!ParseLogged(doc, text, description)) return nullptr;
+  return CheckedRoot(*doc, description, rootName);
 }
 
 void LogXmlRecordRead(const char* name, const char* rootName, const XmlDocumentRead& read) {

@@ -36,14 +36,13 @@ void LogXmlProblem(const std::string& line);
 
 void LogXmlRecordRead(const char* name, const char* rootName, const XmlDocumentRead& read);
 
-// Loads the document and reads its root into *record, which keeps its values
-// where the document says nothing. Logs a failed read and the first element
-// that no member consumed.
+// Reads the root element into *record, which keeps its values where the
+// element says nothing. Logs a failed read and the first element that no
+// member consumed, under the document's name. A null root reads nothing.
 template <class T>
-XmlDocumentRead LoadXmlRecordDocument(const char* name, const char* rootName, T* record) {
+XmlDocumentRead ReadRootRecord(const char* name, const char* rootName, const TiXmlElement* root,
+                               T* record) {
   XmlDocumentRead result;
-  TiXmlDocument doc;
-  const TiXmlElement* root = LoadXmlDocumentRoot(&doc, name, rootName);
   if (!root) return result;
   result.loaded = true;
   XmlUnreadElementReport report;
@@ -52,6 +51,18 @@ XmlDocumentRead LoadXmlRecordDocument(const char* name, const char* rootName, T*
   LogXmlRecordRead(name, rootName, result);
   return result;
 }
+
+// Loads the document at name and reads its root into *record.
+template <class T>
+XmlDocumentRead LoadXmlRecordDocument(const char* name, const char* rootName, T* record) {
+  TiXmlDocument doc;
+  return ReadRootRecord(name, rootName, LoadXmlDocumentRoot(&doc, name, rootName), record);
+}
+
+// Parses a document held in a text (a saved state) and returns its root when
+// the root's name is exactly rootName; logs under `description` otherwise.
+const TiXmlElement* ParseXmlTextRoot(TiXmlDocument* doc, const char* text,
+                                     const char* description, const char* rootName);
 
 // Prints the document and writes it whole (a temporary file renamed over the
 // target), the name taken relative to the program folder.

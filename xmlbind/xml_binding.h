@@ -154,6 +154,14 @@ struct IsXmlList<std::vector<X>> : std::true_type {};
 template <class X>
 inline constexpr const char* kXmlListItemTag = nullptr;
 
+// A list normally ends at its first item that fails to read: the item is
+// kept and the list fails. An item type may instead have a failed item
+// dropped and the reading go on with the next, for documents where one bad
+// entry should not cost its neighbours:
+//   template <> inline constexpr bool kXmlListSkipsFailedItems<THOObject> = true;
+template <class X>
+inline constexpr bool kXmlListSkipsFailedItems = false;
+
 // The single binding object of T, built on first use and kept until exit.
 template <class T>
 typename XmlBindingSelect<T>::type& GetXmlBinding();
@@ -177,7 +185,8 @@ bool IsXmlDefault(const M& value) {
 
 // Fills a value with non-zero content that survives a write and a read:
 // the round-trip tests and the benchmark build their records with it.
-// Lists get two items while depth is small; self-nesting stops there.
+// Lists get two items down to three levels of lists; self-nesting stops
+// there.
 template <class M>
 void FillXmlSample(M* value, unsigned seed, int depth);
 
@@ -383,7 +392,8 @@ class StlContainerTiXmlBinding final : public TiXmlBinding<L> {
   const char* CountAttribute() const { return countAttribute_; }
 
   // Every child element is an item, whatever its name; the count attribute is
-  // not trusted. The first item that fails is kept and fails the list.
+  // not trusted. The first item that fails is kept and fails the list (unless
+  // the item type skips failed items).
   bool ReadFromElement(const TiXmlElement& element, L* list,
                        const XmlTagParams& params) const override {
     list->clear();
@@ -392,6 +402,10 @@ class StlContainerTiXmlBinding final : public TiXmlBinding<L> {
       list->emplace_back();
       if (!GetXmlBinding<X>().ReadFromElement(*child, &list->back(), params)) {
         NoteUnreadXmlElement(*child);
+        if constexpr (kXmlListSkipsFailedItems<X>) {
+          list->pop_back();
+          continue;
+        }
         return false;
       }
     }
@@ -472,6 +486,6 @@ void FillXmlSample(M* value, unsigned seed, int depth) {
   } else {
     unsigned n = 0;
     for (const auto& holder : GetXmlBinding<M>().Members())
-      holder->FillSample(value, seed * 31u + (++n) * 7u, depth + 1);
+      holder->FillSample(value, seed * 31u + (++n) * 7u, depth);
   }
 }

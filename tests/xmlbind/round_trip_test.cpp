@@ -6,6 +6,8 @@
 #include <string>
 
 #include "schema/common_records.h"
+#include "schema/game_params.h"
+#include "schema/scene_records.h"
 #include "tests/xmlbind/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
@@ -15,7 +17,14 @@ using RecordTypes = ::testing::Types<
     engVector,
     engRect,
     TRECT,
-    ColorKey>;
+    ColorKey,
+    TDefSettings,
+    TEdgeFieldMask,
+    TThunderStormAuthorize,
+    TGameParams,
+    THOObject,
+    TWorldField,
+    THOScene>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};
