@@ -1,0 +1,158 @@
+// Loading documents from the disk or the virtual file system, and saving
+// them.
+#include "schema/xml_loading.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/eng.h"
+#include "engine/safe_file.h"
+#include "schema/vfs_files.h"
+
+namespace {
+
+// A counted reference to the engine for the duration of one call.
+class EngineRef {
+ public:
+  EngineRef() : eng_(CreateEngine(ENG_VERSION)) {}
+  ~EngineRef() {
+    if (eng_) eng_->System_Release();
+  }
+  EngineRef(const EngineRef&) = delete;
+  EngineRef& operator=(const EngineRef&) = delete;
+  ENG* operator->() const { return eng_; }
+  explicit operator bool() const { return eng_ != nullptr; }
+
+ private:
+  ENG* eng_;
+};
+
+std::string DiskPath(const char* name) {
+  EngineRef eng;
+  return eng ? std::string(eng->Resource_MakePath(name)) : std::string(name);
+}
+
+// Line ends as the parser's own file loading leaves them: "\r\n" and "\r"
+// become "\n".
+void NormalizeLineEnds(std::string* text) {
+  std::string& s = *text;
+  size_t out = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      s[out++] = '\n';
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      s[out++] = s[i];
+    }
+  }
+  s.resize(out);
+}
+
+bool ParseLogged(TiXmlDocument* doc, const std::string& text, const char* name) {
+  std::string error;
+  if (ParseXmlText(doc, text, &error)) return true;
+  LogXmlProblem(std::string("XML document ") + name + ": " + error);
+  return false;
+}
+
+}  // namespace
+
+void LogXmlProblem(const std::string& line) {
+  EngineRef eng;
+  if (eng) eng->System_Log("%s", line.c_str());
+}
+
+bool ReadDocumentFile(const char* name, std::string* text) {
+  if (!name || !*name) return false;
+  const std::filesystem::path path(DiskPath(name));
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) return false;
+  if (size > kMaxXmlDocumentBytes) {
+    LogXmlProblem(std::string("XML document ") + name + ": too large (" + std::to_string(size) +
+                  " bytes)");
+    return false;
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  text->resize(static_cast<size_t>(size));
+  const size_t got = size ? std::fread(text->data(), 1, text->size(), f) : 0;
+  std::fclose(f);
+  text->resize(got);
+  NormalizeLineEnds(text);
+  return true;
+}
+
+bool LoadXmlDocument(TiXmlDocument* doc, const char* name) {
+  if (!name || !*name) {
+    LogXmlProblem("XML document: no name given");
+    return false;
+  }
+  std::string text;
+  const bool onDisk = ReadDocumentFile(name, &text);
+  if (onDisk) {
+    if (ParseLogged(doc, text, name)) return true;
+    doc->Clear();
+    doc->ClearError();
+  }
+  uint32 size = 0;
+  void* buffer = VfsReadFile(name, &size);
+  if (!buffer) {
+    // A broken file on the disk has been logged already.
+    if (!onDisk) LogXmlProblem(std::string("XML document not found: ") + name);
+    return false;
+  }
+  // The module's size bounds the text; the terminating zero is not trusted.
+  text.assign(static_cast<const char*>(buffer), size);
+  VfsFreeBuffer(buffer);
+  const size_t end = text.find('\0');
+  if (end != std::string::npos) text.resize(end);
+  return ParseLogged(doc, text, name);
+}
+
+namespace {
+
+const TiXmlElement* CheckedRoot(const TiXmlDocument& doc, const char* name,
+                                const char* rootName) {
+  const TiXmlElement* root = XmlDocumentRoot(doc, rootName);
+  if (!root) {
+    const TiXmlElement* first = doc.FirstChildElement();
+    LogXmlProblem(std::string("XML document ") + name + ": root element \"" +
+                  (rootName ? rootName : "") + "\" expected, found " +
+                  (first ? "\"" + std::string(first->Value()) + "\"" : std::string("none")));
+  }
+  return root;
+}
+
+}  // namespace
+
+const TiXmlElement* LoadXmlDocumentRoot(TiXmlDocument* doc, const char* name,
+                                        const char* rootName) {
+  if (!LoadXmlDocument(doc, name)) return nullptr;
+  return CheckedRoot(*doc, name, rootName);
+}
+
+const TiXmlElement* ParseXmlTextRoot(TiXmlDocument* doc, const char* text,
+                                     const char* description, const char* rootName) {
+  if (!text) return nullptr;
+  if (!ParseLogged(doc, text, description)) return nullptr;
+  return CheckedRoot(*doc, description, rootName);
+}
+
+void LogXmlRecordRead(const char* name, const char* rootName, const XmlDocumentRead& read) {
+  if (!read.recordRead)
+    LogXmlProblem(std::string("XML document ") + name + ": the \"" + rootName +
+                  "\" record is incomplete");
+  if (!read.firstUnread.empty())
+    LogXmlProblem(std::string("XML document ") + name + ": element " + read.firstUnread +
+                  " was not read");
+}
+
+bool SaveXmlDocument(const TiXmlDocument& doc, const char* name) {
+  if (!name || !*name) return false;
+  if (WriteFileWhole(DiskPath(name), PrintXmlDocument(doc))) return true;
+  LogXmlProblem(std::string("XML document ") + name + ": can't be written");
+  return false;
+}

@@ -1,0 +1,40 @@
+// The non-template pieces of the XML binding: tag comparison, leaf text,
+// the nesting guard and the unread-element report.
+#include "xmlbind/xml_binding.h"
+
+namespace {
+
+thread_local int gNesting = 0;
+thread_local XmlUnreadElementReport* gReport = nullptr;
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool XmlTagEquals(const char* name, const char* tag) {
+  if (!name || !tag) return false;
+  for (; *name && *tag; ++name, ++tag)
+    if (LowerAscii(*name) != LowerAscii(*tag)) return false;
+  return *name == *tag;
+}
+
+const char* XmlLeafText(const TiXmlElement& element) {
+  const TiXmlNode* first = element.FirstChild();
+  const TiXmlText* text = first ? first->ToText() : nullptr;
+  return text ? text->Value() : "";
+}
+
+XmlNestingGuard::XmlNestingGuard() : tooDeep_(++gNesting > kMaxXmlNesting) {}
+XmlNestingGuard::~XmlNestingGuard() { --gNesting; }
+
+XmlUnreadElementReport::XmlUnreadElementReport() : previous_(gReport) { gReport = this; }
+XmlUnreadElementReport::~XmlUnreadElementReport() { gReport = previous_; }
+
+std::string XmlUnreadElementReport::Describe() const {
+  if (!first_) return std::string();
+  return "\"" + std::string(first_->Value()) + "\" (line " + std::to_string(first_->Row()) + ")";
+}
+
+void NoteUnreadXmlElement(const TiXmlElement& element) {
+  if (gReport && !gReport->first_) gReport->first_ = &element;
+}
