@@ -13,6 +13,9 @@ struct engRect {
   engRect(float ax1, float ay1, float ax2, float ay2)
       : x1(ax1), y1(ay1), x2(ax2), y2(ay2), empty(false) {}
 
+  // Member-wise, the empty flag included (records compare their members).
+  bool operator==(const engRect&) const = default;
+
   // Marks it empty; the coordinates stay.
   void Clear() { empty = true; }
   void Extend(float x, float y);

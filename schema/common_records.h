@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "engine/geometry_types.h"
+#include "engine/rect.h"
+#include "engine/vector.h"
 #include "xmlbind/xml_binding.h"
 
 // A rectangle of integers.

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/geometry_types.h"
+#include "engine/rect.h"
+#include "engine/vector.h"
 #include "schema/common_records.h"
 #include "xmlbind/xml_binding.h"
 

@@ -152,9 +152,12 @@ TEST(ValueRecords, VectorNeedsBothCoordinatesInOrder) {
 }
 
 TEST(ValueRecords, RectAndColorResetOnlyWhatALaterElementSkips) {
-  engRect rect{1, 2, 3, 4, true};
+  engRect rect(1, 2, 3, 4);
+  rect.empty = true;  // reading never touches the flag
   EXPECT_TRUE(xmltest::ReadChildren("<x2>30</x2><y2>40</y2>", &rect));
-  EXPECT_EQ(rect, (engRect{0, 0, 30, 40, true}));
+  engRect expected(0, 0, 30, 40);
+  expected.empty = true;
+  EXPECT_EQ(rect, expected);
 
   ColorKey onlyR{0.5f, 0.6f, 0.7f};
   EXPECT_TRUE(xmltest::ReadChildren("<r>1</r>", &onlyR));
