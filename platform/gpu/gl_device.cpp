@@ -17,7 +17,7 @@
 namespace gpu {
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUV;
@@ -32,23 +32,31 @@ void main() {
 )";
 
 // Stage 0: colour = texture x or + diffuse, alpha = texture x diffuse; then
-// the alpha test on the 8-bit alpha (greater-or-equal to the reference).
-const char* const kFragmentShader = R"(#version 330 core
+// the alpha test on the 8-bit alpha (greater-or-equal to the reference). The
+// colour buffers clamp what is written.
+const char* const kFragmentShader = R"(
 uniform sampler2D uTexture;
-uniform int uColorAdd;
-uniform int uAlphaTest;
 uniform float uAlphaRef;
 in vec4 vColor;
 in vec2 vUV;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUV);
-  vec3 rgb = uColorAdd != 0 ? t.rgb + vColor.rgb : t.rgb * vColor.rgb;
-  float a = t.a * vColor.a;
-  if (uAlphaTest != 0 && floor(a * 255.0 + 0.5) < uAlphaRef) discard;
-  fragColor = clamp(vec4(rgb, a), 0.0, 1.0);
+#if COLOR_ADD
+  vec4 c = vec4(t.rgb + vColor.rgb, t.a * vColor.a);
+#else
+  vec4 c = t * vColor;
+#endif
+#if ALPHA_TEST
+  if (floor(c.a * 255.0 + 0.5) < uAlphaRef) discard;
+#endif
+  fragColor = c;
 }
 )";
+
+// One program per combination of colour operation and alpha test, so that
+// the common one is as short as it can be.
+enum ProgramBits { kColorAdd = 1, kAlphaTest = 2, kProgramCount = 4 };
 
 GLenum GlBlend(BlendFactor f) {
   switch (f) {
@@ -121,7 +129,10 @@ class GlDevice final : public Device {
     }
     if (created_) return true;
     Current current(this);
-    if (!MakeProgram(error)) return false;
+    if (!MakePrograms(error)) {
+      DeleteObjects();
+      return false;
+    }
     gl::GenVertexArrays(1, &vao_);
     gl::BindVertexArray(vao_);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -209,8 +220,11 @@ class GlDevice final : public Device {
     const plat::FitRect r = plat::FitInto(ww, wh, bw, bh);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     gl::Disable(GL_SCISSOR_TEST);
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT);
+    // Bars beside the picture are black.
+    if (r.width != ww || r.height != wh) {
+      gl::ClearColor(0, 0, 0, 1);
+      gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
     // The copy is a textured quad of the shader pair rather than a
     // framebuffer blit: Mesa's llvmpipe loses later sampler-state changes
     // after a scaled or flipped blit. The back buffer's rows run top-down,
@@ -218,19 +232,23 @@ class GlDevice final : public Device {
     gl::Viewport(r.x, wh - r.y - r.height, r.width, r.height);
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
-    gl::Uniform1i(uColorAdd_, 0);
-    gl::Uniform1i(uAlphaTest_, 0);
+    UseProgram(0);
     const Matrix identity;
-    gl::UniformMatrix4fv(uTransform_, 1, GL_FALSE, &identity.m[0][0]);
+    gl::UniformMatrix4fv(programs_[0].uTransform, 1, GL_FALSE, &identity.m[0][0]);
+    programs_[0].transformVersion = 0;  // not the device's transform
     gl::BindTexture(GL_TEXTURE_2D, colourTex_);
+    // A picture shown at its own size needs no filtering.
+    const GLint filter = r.width == bw && r.height == bh ? GL_NEAREST : GL_LINEAR;
+    if (filter != presentFilter_) {
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      presentFilter_ = filter;
+    }
     gl::BindVertexArray(presentVao_);
     gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     // The device's own states again.
     gl::BindVertexArray(vao_);
     boundGl_ = colourTex_;
-    transformDirty_ = true;
-    gl::Uniform1i(uColorAdd_, colorAdd_ ? 1 : 0);
-    gl::Uniform1i(uAlphaTest_, alphaTest_ ? 1 : 0);
     if (blend_) gl::Enable(GL_BLEND);
     if (zEnable_) gl::Enable(GL_DEPTH_TEST);
     ApplyViewport(viewport_);
@@ -287,7 +305,7 @@ class GlDevice final : public Device {
 
   void SetTransform(TransformKind kind, const Matrix& matrix) override {
     (kind == TransformKind::View ? view_ : projection_) = matrix;
-    transformDirty_ = true;
+    ++transformVersion_;
     ++counters_.transformSets;
   }
 
@@ -310,10 +328,8 @@ class GlDevice final : public Device {
   }
   void SetAlphaTest(bool on, int reference) override {
     if (!created_) return;
-    Current current(this);
     alphaTest_ = on;
-    gl::Uniform1i(uAlphaTest_, on ? 1 : 0);
-    gl::Uniform1f(uAlphaRef_, static_cast<float>(reference));
+    alphaRef_ = static_cast<float>(reference);
   }
   void SetZEnable(bool on) override {
     if (!created_) return;
@@ -330,9 +346,7 @@ class GlDevice final : public Device {
   }
   void SetColorOp(TextureOp op) override {
     if (!created_) return;
-    Current current(this);
     colorAdd_ = op == TextureOp::Add;
-    gl::Uniform1i(uColorAdd_, colorAdd_ ? 1 : 0);
     ++counters_.colorOpSets;
   }
   void SetTextureFilter(bool linear) override {
@@ -556,36 +570,47 @@ class GlDevice final : public Device {
     return true;
   }
 
-  bool MakeProgram(std::string* error) {
-    GLuint vs = 0, fs = 0;
-    if (!CompileShader(GL_VERTEX_SHADER, kVertexShader, &vs, error)) return false;
-    if (!CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, &fs, error)) {
+  bool MakePrograms(std::string* error) {
+    for (int bits = 0; bits < kProgramCount; ++bits) {
+      const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
+                                 (bits & kColorAdd ? "1" : "0") + "\n#define ALPHA_TEST " +
+                                 (bits & kAlphaTest ? "1" : "0") + "\n";
+      const std::string vsText = header + kVertexShader;
+      const std::string fsText = header + kFragmentShader;
+      GLuint vs = 0, fs = 0;
+      if (!CompileShader(GL_VERTEX_SHADER, vsText.c_str(), &vs, error)) return false;
+      if (!CompileShader(GL_FRAGMENT_SHADER, fsText.c_str(), &fs, error)) {
+        gl::DeleteShader(vs);
+        return false;
+      }
+      Program& p = programs_[bits];
+      p.id = gl::CreateProgram();
+      gl::AttachShader(p.id, vs);
+      gl::AttachShader(p.id, fs);
+      gl::LinkProgram(p.id);
       gl::DeleteShader(vs);
-      return false;
+      gl::DeleteShader(fs);
+      GLint ok = GL_FALSE;
+      gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        char log[1024] = {};
+        gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        if (error) *error = std::string("program: ") + log;
+        return false;
+      }
+      gl::UseProgram(p.id);
+      p.uTransform = gl::GetUniformLocation(p.id, "uTransform");
+      p.uAlphaRef = gl::GetUniformLocation(p.id, "uAlphaRef");
+      gl::Uniform1i(gl::GetUniformLocation(p.id, "uTexture"), 0);
     }
-    program_ = gl::CreateProgram();
-    gl::AttachShader(program_, vs);
-    gl::AttachShader(program_, fs);
-    gl::LinkProgram(program_);
-    gl::DeleteShader(vs);
-    gl::DeleteShader(fs);
-    GLint ok = GL_FALSE;
-    gl::GetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      gl::GetProgramInfoLog(program_, sizeof log, nullptr, log);
-      if (error) *error = std::string("program: ") + log;
-      gl::DeleteProgram(program_);
-      program_ = 0;
-      return false;
-    }
-    gl::UseProgram(program_);
-    uTransform_ = gl::GetUniformLocation(program_, "uTransform");
-    uColorAdd_ = gl::GetUniformLocation(program_, "uColorAdd");
-    uAlphaTest_ = gl::GetUniformLocation(program_, "uAlphaTest");
-    uAlphaRef_ = gl::GetUniformLocation(program_, "uAlphaRef");
-    gl::Uniform1i(gl::GetUniformLocation(program_, "uTexture"), 0);
+    current_ = -1;
     return true;
+  }
+
+  void UseProgram(int bits) {
+    if (bits == current_) return;
+    gl::UseProgram(programs_[bits].id);
+    current_ = bits;
   }
 
   bool MakeBackBuffer() {
@@ -602,6 +627,7 @@ class GlDevice final : public Device {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     boundGl_ = colourTex_;
+    presentFilter_ = GL_LINEAR;
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTex_, 0);
     if (params_.depthBuffer) {
       gl::GenRenderbuffers(1, &depthRb_);
@@ -630,8 +656,12 @@ class GlDevice final : public Device {
     if (presentVbo_) gl::DeleteBuffers(1, &presentVbo_);
     presentVao_ = presentVbo_ = 0;
     if (white_) gl::DeleteTextures(1, &white_);
-    if (program_) gl::DeleteProgram(program_);
-    vbo_ = ibo_ = vao_ = white_ = program_ = 0;
+    for (Program& p : programs_) {
+      if (p.id) gl::DeleteProgram(p.id);
+      p = Program{};
+    }
+    current_ = -1;
+    vbo_ = ibo_ = vao_ = white_ = 0;
     staging_.clear();
     indexStaging_.clear();
   }
@@ -655,16 +685,14 @@ class GlDevice final : public Device {
     src_ = BlendFactor::One;
     dst_ = BlendFactor::Zero;
     gl::BlendFunc(GL_ONE, GL_ZERO);
-    gl::Uniform1i(uAlphaTest_, 0);
-    gl::Uniform1f(uAlphaRef_, 0);
-    gl::Uniform1i(uColorAdd_, 0);
+    alphaRef_ = 0;
     params_.depthBuffer ? gl::Enable(GL_DEPTH_TEST) : gl::Disable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     zWrite_ = true;
     gl::DepthMask(GL_TRUE);
     filter_ = GL_NEAREST;
     view_ = projection_ = Matrix{};
-    transformDirty_ = true;
+    ++transformVersion_;
   }
 
   // A quad over the whole clip space, the picture's top row at the top.
@@ -808,11 +836,24 @@ class GlDevice final : public Device {
       gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter_);
       t->glFilter = static_cast<uint32_t>(filter_);
     }
-    if (transformDirty_) {
-      const Matrix m = MatrixMultiply(MatrixMultiply(view_, projection_), ClipToGl());
+    // Pixels of alpha 0 add nothing when blending scales the source by its
+    // alpha, so the alpha test only matters where it keeps depth unwritten.
+    const bool alphaTest = alphaTest_ && (zWrite_ || !blend_ || src_ != BlendFactor::SrcAlpha);
+    const int bits = (colorAdd_ ? kColorAdd : 0) | (alphaTest ? kAlphaTest : 0);
+    UseProgram(bits);
+    Program& p = programs_[bits];
+    if (p.transformVersion != transformVersion_) {
+      if (transformMatrixVersion_ != transformVersion_) {
+        transformMatrix_ = MatrixMultiply(MatrixMultiply(view_, projection_), ClipToGl());
+        transformMatrixVersion_ = transformVersion_;
+      }
       // Row-major rows for row vectors read as GL's columns for column vectors.
-      gl::UniformMatrix4fv(uTransform_, 1, GL_FALSE, &m.m[0][0]);
-      transformDirty_ = false;
+      gl::UniformMatrix4fv(p.uTransform, 1, GL_FALSE, &transformMatrix_.m[0][0]);
+      p.transformVersion = transformVersion_;
+    }
+    if (alphaTest && p.alphaRef != alphaRef_) {
+      gl::Uniform1f(p.uAlphaRef, alphaRef_);
+      p.alphaRef = alphaRef_;
     }
   }
 
@@ -835,9 +876,17 @@ class GlDevice final : public Device {
 
   GLuint fbo_ = 0, colourTex_ = 0, depthRb_ = 0;
   GLuint presentVao_ = 0, presentVbo_ = 0;
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  struct Program {
+    GLuint id = 0;
+    GLint uTransform = -1, uAlphaRef = -1;
+    uint64_t transformVersion = 0;  // of the transform last given to it
+    float alphaRef = -1;
+  };
+  Program programs_[kProgramCount];
+  int current_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  GLint presentFilter_ = GL_LINEAR;
   GLint filter_ = GL_NEAREST;
-  GLint uTransform_ = -1, uColorAdd_ = -1, uAlphaTest_ = -1, uAlphaRef_ = -1;
   std::vector<Vertex> staging_;
   std::vector<uint16_t> indexStaging_;
 
@@ -846,7 +895,10 @@ class GlDevice final : public Device {
   GLuint boundGl_ = 0;
   Viewport viewport_;
   Matrix view_, projection_;
-  bool transformDirty_ = true;
+  uint64_t transformVersion_ = 1;  // counts changes; 0 is never current
+  uint64_t transformMatrixVersion_ = 0;
+  Matrix transformMatrix_;
+  float alphaRef_ = 0;
   BlendFactor src_ = BlendFactor::One, dst_ = BlendFactor::Zero;
   bool zWrite_ = true;
   bool blend_ = false, alphaTest_ = false, colorAdd_ = false, zEnable_ = false;
