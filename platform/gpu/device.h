@@ -1,15 +1,15 @@
 // The drawing device the engine calls in place of a Direct3D 9 device: an
 // OpenGL 3.3 core context on the engine window, a back buffer that is an
-// offscreen framebuffer presented by a blit, render targets that are textures
-// attached to framebuffers, one dynamic vertex buffer and one static index
-// buffer drawn by a small shader pair that does what the fixed stage 0 of the
-// engine's blend modes does. A null device records the same calls without
-// pixels, for tests of the engine's loop and state.
+// offscreen framebuffer copied to the window when presented, render targets
+// that are textures attached to framebuffers, one dynamic vertex buffer and
+// one static index buffer drawn by a small shader pair that does what the
+// fixed stage 0 of the engine's blend modes does. A null device records the
+// same calls without pixels, for tests of the engine's loop and state.
 //
 // Image rows: every framebuffer and texture of the device keeps the picture's
 // top row first (GL row 0). The device turns the engine's clip space (y up, z
-// 0..1) into GL's so that this holds; the present blit turns the picture over
-// for the window.
+// 0..1) into GL's so that this holds; presenting turns the picture over for
+// the window.
 //
 // Threads: one thread draws at a time. BeginScene makes the GL context current
 // on the calling thread and EndScene gives it back, so the frames of a second

@@ -70,6 +70,7 @@ namespace gpu::gl {
   X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                 \
   X(PFNGLUNIFORM1IPROC, Uniform1i)                                   \
   X(PFNGLUNIFORM1FPROC, Uniform1f)                                   \
+  X(PFNGLUNIFORM4FPROC, Uniform4f)                                   \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
 
 #define ENG_GL_DECLARE(type, name) extern type name;

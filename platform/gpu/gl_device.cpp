@@ -33,19 +33,26 @@ void main() {
 
 // Stage 0: colour = texture x or + diffuse, alpha = texture x diffuse; then
 // the alpha test on the 8-bit alpha (greater-or-equal to the reference). The
-// colour buffers clamp what is written.
+// colour buffers clamp what is written. When every vertex of a draw has the
+// same colour it comes as a uniform, which spares interpolating it.
 const char* const kFragmentShader = R"(
 uniform sampler2D uTexture;
 uniform float uAlphaRef;
+#if UNIFORM_COLOR
+uniform vec4 uColor;
+#define DIFFUSE uColor
+#else
 in vec4 vColor;
+#define DIFFUSE vColor
+#endif
 in vec2 vUV;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUV);
 #if COLOR_ADD
-  vec4 c = vec4(t.rgb + vColor.rgb, t.a * vColor.a);
+  vec4 c = vec4(t.rgb + DIFFUSE.rgb, t.a * DIFFUSE.a);
 #else
-  vec4 c = t * vColor;
+  vec4 c = t * DIFFUSE;
 #endif
 #if ALPHA_TEST
   if (floor(c.a * 255.0 + 0.5) < uAlphaRef) discard;
@@ -54,9 +61,17 @@ void main() {
 }
 )";
 
-// One program per combination of colour operation and alpha test, so that
-// the common one is as short as it can be.
-enum ProgramBits { kColorAdd = 1, kAlphaTest = 2, kProgramCount = 4 };
+// One program per combination of colour operation, alpha test and colour
+// source, so that the common one is as short as it can be.
+enum ProgramBits { kColorAdd = 1, kAlphaTest = 2, kUniformColor = 4, kProgramCount = 8 };
+
+// Whether the vertices all have one colour.
+bool OneColor(const Vertex* v, int count) {
+  const uint32_t c = v[0].color;
+  for (int i = 1; i < count; ++i)
+    if (v[i].color != c) return false;
+  return true;
+}
 
 GLenum GlBlend(BlendFactor f) {
   switch (f) {
@@ -452,7 +467,7 @@ class GlDevice final : public Device {
     const long long vertices = static_cast<long long>(count) * perPrim;
     if (startVertex < 0 || startVertex + vertices > static_cast<long long>(staging_.size())) return;
     Current current(this);
-    PrepareDraw(startVertex + static_cast<int>(vertices));
+    PrepareDraw(startVertex, static_cast<int>(vertices));
     gl::DrawArrays(type == Primitive::LineList ? GL_LINES : GL_TRIANGLES, startVertex,
                    static_cast<GLsizei>(vertices));
     ++counters_.drawCalls;
@@ -470,7 +485,7 @@ class GlDevice final : public Device {
         startIndex + indices > static_cast<long long>(indexStaging_.size()))
       return;
     Current current(this);
-    PrepareDraw(minVertex + numVertices);
+    PrepareDraw(minVertex, numVertices);
     gl::DrawElements(type == Primitive::LineList ? GL_LINES : GL_TRIANGLES,
                      static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(startIndex) * 2));
@@ -574,7 +589,8 @@ class GlDevice final : public Device {
     for (int bits = 0; bits < kProgramCount; ++bits) {
       const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
                                  (bits & kColorAdd ? "1" : "0") + "\n#define ALPHA_TEST " +
-                                 (bits & kAlphaTest ? "1" : "0") + "\n";
+                                 (bits & kAlphaTest ? "1" : "0") + "\n#define UNIFORM_COLOR " +
+                                 (bits & kUniformColor ? "1" : "0") + "\n";
       const std::string vsText = header + kVertexShader;
       const std::string fsText = header + kFragmentShader;
       GLuint vs = 0, fs = 0;
@@ -601,6 +617,7 @@ class GlDevice final : public Device {
       gl::UseProgram(p.id);
       p.uTransform = gl::GetUniformLocation(p.id, "uTransform");
       p.uAlphaRef = gl::GetUniformLocation(p.id, "uAlphaRef");
+      p.uColor = gl::GetUniformLocation(p.id, "uColor");
       gl::Uniform1i(gl::GetUniformLocation(p.id, "uTexture"), 0);
     }
     current_ = -1;
@@ -814,12 +831,13 @@ class GlDevice final : public Device {
     return ok;
   }
 
-  void PrepareDraw(int vertices) {
+  // Vertices first .. first + count - 1 are drawn.
+  void PrepareDraw(int first, int count) {
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
     // A fresh store each time, so a draw never waits for the previous one.
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl::BufferData(GL_ARRAY_BUFFER, VertexBytes(staging_.size()), nullptr, GL_STREAM_DRAW);
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, VertexBytes(static_cast<size_t>(vertices)),
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, VertexBytes(static_cast<size_t>(first + count)),
                       staging_.data());
     GLuint gl = white_;
     Texture* t = texture_;
@@ -839,9 +857,17 @@ class GlDevice final : public Device {
     // Pixels of alpha 0 add nothing when blending scales the source by its
     // alpha, so the alpha test only matters where it keeps depth unwritten.
     const bool alphaTest = alphaTest_ && (zWrite_ || !blend_ || src_ != BlendFactor::SrcAlpha);
-    const int bits = (colorAdd_ ? kColorAdd : 0) | (alphaTest ? kAlphaTest : 0);
+    const bool oneColor = OneColor(staging_.data() + first, count);
+    const int bits = (colorAdd_ ? kColorAdd : 0) | (alphaTest ? kAlphaTest : 0) |
+                     (oneColor ? kUniformColor : 0);
     UseProgram(bits);
     Program& p = programs_[bits];
+    if (oneColor && p.color != staging_[first].color) {
+      const uint32_t c = staging_[first].color;
+      gl::Uniform4f(p.uColor, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
+                    (c & 0xFF) / 255.0f, (c >> 24) / 255.0f);
+      p.color = c;
+    }
     if (p.transformVersion != transformVersion_) {
       if (transformMatrixVersion_ != transformVersion_) {
         transformMatrix_ = MatrixMultiply(MatrixMultiply(view_, projection_), ClipToGl());
@@ -881,6 +907,8 @@ class GlDevice final : public Device {
     GLint uTransform = -1, uAlphaRef = -1;
     uint64_t transformVersion = 0;  // of the transform last given to it
     float alphaRef = -1;
+    GLint uColor = -1;
+    uint32_t color = 0;  // the uniform colour's value; GL starts it at 0
   };
   Program programs_[kProgramCount];
   int current_ = -1;

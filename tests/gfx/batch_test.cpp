@@ -61,6 +61,20 @@ TEST_F(GfxTest, UntexturedPrimitivesKeepTheirColour) {
   EXPECT_TRUE(ColorNear(Pixel(420, 30), 0xFFC0C0C0u, 0));
 }
 
+TEST_F(GfxTest, CornerColoursAreBlendedAcrossTheQuad) {
+  ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+  eng->Gfx_Clear(0xFF000000u);
+  TEngQuad q = MakeQuad(0, 0, 100, 20, 0xFFFF0000u);
+  q.v[1].col = q.v[2].col = 0xFF0000FFu;  // the right-hand corners
+  eng->Gfx_RenderQuad(&q);
+  Quad(0, 30, 100, 20, 0xFF00FF00u);  // one colour for every corner
+  eng->Gfx_EndScene();
+  EXPECT_TRUE(ColorNear(Pixel(0, 10), 0xFFFF0000u, 3));
+  EXPECT_TRUE(ColorNear(Pixel(50, 10), 0xFF7F0080u, 3));
+  EXPECT_TRUE(ColorNear(Pixel(99, 10), 0xFF0000FFu, 3));
+  EXPECT_TRUE(ColorNear(Pixel(50, 40), 0xFF00FF00u, 0));
+}
+
 TEST_F(GfxTest, TexturesAreSampledUprightAndFilteredAsAsked) {
   // Two texels: red on the left, blue on the right; a top row and a bottom row.
   TextureHandle tex = MakeTexture(2, 2, {0xFFFF0000u, 0xFF0000FFu, 0xFF00FF00u, 0xFFFFFFFFu});
