@@ -215,16 +215,32 @@ class ENG_Impl final : public ENG {
   bool CreateGraphics();
   void ReleaseGraphics();
   bool ResetDevice();
+  bool CreateDeviceResources();
+  void ApplyWindowStyle();
+  static gpu::Matrix BuildProjection(int width, int height);
   void ResizeChild(int width, int height);
   void SwitchWindowMode(bool windowed);       // BOOL_WINDOWED once the device exists
   void ChangeFrameRateMode(int oldFps, int newFps);  // INT_FPS once the device exists
   void ApplyTextureFilter();                  // BOOL_TEXTURE_FILTER once the device exists
   bool IsFrameOpen() const { return gfx_.vertArray != nullptr; }
   bool HasDevice() const;
+  bool CreateBatchResources();  // the buffers, the initial states and the empty batch
   void FlushBatch(bool endOfFrame);
+  void ApplyBlendMode(int blend);
+  void BindTexture(TextureHandle tex);
+  // Gives a record's device texture back; when it is bound or batched the
+  // batch is drawn and stage 0 emptied first, so the next use binds it anew.
+  void ReleaseDeviceTexture(TEngineTexture* tex);
   gpu::Device* Device() { return gfx_.device.get(); }
+  const EngGfxState& GfxState() const { return gfx_; }
 
   // Textures (eng_texture.cpp).
+  TEngineTexture* NewTextureRecord(int width, int height, gpu::Texture* deviceTexture,
+                                   const char* name, int flags);
+  // Gives a record without device texture its device texture (from its name);
+  // false when it cannot.
+  bool LoadTextureData(TEngineTexture* tex);
+  bool IsTextureListed(TextureHandle tex) const;
   void UpdateTextureCache(unsigned frameCounter);
 
   // Resource files (eng_resource.cpp).

@@ -35,7 +35,43 @@ namespace gpu::gl {
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                 \
   X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D)                           \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri)                           \
-  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)
+  X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                           \
+  X(PFNGLFLUSHPROC, Flush)                                           \
+  X(PFNGLFINISHPROC, Finish)                                         \
+  X(PFNGLBLENDFUNCPROC, BlendFunc)                                   \
+  X(PFNGLDEPTHMASKPROC, DepthMask)                                   \
+  X(PFNGLDEPTHFUNCPROC, DepthFunc)                                   \
+  X(PFNGLDRAWARRAYSPROC, DrawArrays)                                 \
+  X(PFNGLDRAWELEMENTSPROC, DrawElements)                             \
+  X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                       \
+  X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                 \
+  X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                       \
+  X(PFNGLGENBUFFERSPROC, GenBuffers)                                 \
+  X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                           \
+  X(PFNGLBINDBUFFERPROC, BindBuffer)                                 \
+  X(PFNGLBUFFERDATAPROC, BufferData)                                 \
+  X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                           \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)               \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)       \
+  X(PFNGLCREATESHADERPROC, CreateShader)                             \
+  X(PFNGLSHADERSOURCEPROC, ShaderSource)                             \
+  X(PFNGLCOMPILESHADERPROC, CompileShader)                           \
+  X(PFNGLGETSHADERIVPROC, GetShaderiv)                               \
+  X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                     \
+  X(PFNGLDELETESHADERPROC, DeleteShader)                             \
+  X(PFNGLCREATEPROGRAMPROC, CreateProgram)                           \
+  X(PFNGLATTACHSHADERPROC, AttachShader)                             \
+  X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation)                 \
+  X(PFNGLLINKPROGRAMPROC, LinkProgram)                               \
+  X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                             \
+  X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                   \
+  X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                           \
+  X(PFNGLUSEPROGRAMPROC, UseProgram)                                 \
+  X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                 \
+  X(PFNGLUNIFORM1IPROC, Uniform1i)                                   \
+  X(PFNGLUNIFORM1FPROC, Uniform1f)                                   \
+  X(PFNGLUNIFORM4FPROC, Uniform4f)                                   \
+  X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)
 
 #define ENG_GL_DECLARE(type, name) extern type name;
 ENG_GL_FUNCTIONS(ENG_GL_DECLARE)

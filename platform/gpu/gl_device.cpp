@@ -1,153 +1,941 @@
 // The OpenGL device: a 3.3 core context on the SDL window; the back buffer is
-// a framebuffer of the engine's screen size, blitted to the window (scaled to
-// fit, keeping its aspect) when presented.
+// a framebuffer of the engine's screen size, copied to the window (scaled to
+// fit, keeping its aspect) when presented; render targets are textures with a
+// framebuffer each; one shader pair stands in for the fixed stage 0.
 #include <SDL2/SDL.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <unordered_set>
+
 #include "platform/gpu/device.h"
+#include "platform/gpu/device_common.h"
 #include "platform/gpu/gl_api.h"
 #include "platform/os/fit.h"
 
 namespace gpu {
 namespace {
 
+const char* const kVertexShader = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+uniform mat4 uTransform;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+  gl_Position = uTransform * vec4(aPos, 1.0);
+  vColor = aColor;
+  vUV = aUV;
+}
+)";
+
+// Stage 0: colour = texture x or + diffuse, alpha = texture x diffuse; then
+// the alpha test on the 8-bit alpha (greater-or-equal to the reference). The
+// colour buffers clamp what is written. When every vertex of a draw has the
+// same colour it comes as a uniform, which spares interpolating it.
+const char* const kFragmentShader = R"(
+uniform sampler2D uTexture;
+uniform float uAlphaRef;
+#if UNIFORM_COLOR
+uniform vec4 uColor;
+#define DIFFUSE uColor
+#else
+in vec4 vColor;
+#define DIFFUSE vColor
+#endif
+in vec2 vUV;
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUV);
+#if COLOR_ADD
+  vec4 c = vec4(t.rgb + DIFFUSE.rgb, t.a * DIFFUSE.a);
+#else
+  vec4 c = t * DIFFUSE;
+#endif
+#if ALPHA_TEST
+  if (floor(c.a * 255.0 + 0.5) < uAlphaRef) discard;
+#endif
+  fragColor = c;
+}
+)";
+
+// One program per combination of colour operation, alpha test and colour
+// source, so that the common one is as short as it can be.
+enum ProgramBits { kColorAdd = 1, kAlphaTest = 2, kUniformColor = 4, kProgramCount = 8 };
+
+// Whether the vertices all have one colour.
+bool OneColor(const Vertex* v, int count) {
+  const uint32_t c = v[0].color;
+  for (int i = 1; i < count; ++i)
+    if (v[i].color != c) return false;
+  return true;
+}
+
+GLenum GlBlend(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+// The engine's clip space has y up at the picture's top and z in 0..1; GL's
+// rows here run top-down from row 0 and z runs -1..1: (x, y, z, w) becomes
+// (x, -y, 2z - w, w).
+Matrix ClipToGl() {
+  Matrix m;
+  m.m[1][1] = -1;
+  m.m[2][2] = 2;
+  m.m[3][2] = -1;
+  return m;
+}
+
+// Surfaces without alpha read back opaque.
+void MakeOpaque(std::vector<uint32_t>* px) {
+  for (uint32_t& p : *px) p |= 0xFF000000u;
+}
+
 class GlDevice final : public Device {
  public:
   ~GlDevice() override { Release(); }
 
-  bool Create(const DeviceDesc& desc, std::string* error) override {
-    Release();
-    window_ = static_cast<SDL_Window*>(desc.window);
+  bool Open(void* window, std::string* error) override {
+    if (context_) return true;
+    window_ = static_cast<SDL_Window*>(window);
     if (!window_) {
       if (error) *error = "no window";
       return false;
     }
+    SDL_Window* prevWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext prevContext = SDL_GL_GetCurrentContext();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       if (error) *error = SDL_GetError();
+      window_ = nullptr;
       return false;
     }
     if (!gl::LoadFunctions()) {
       if (error) *error = "OpenGL 3.3 entry points missing";
-      Release();
+      SDL_GL_DeleteContext(context_);
+      context_ = nullptr;
+      window_ = nullptr;
       return false;
     }
-    SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
-    width_ = desc.width;
-    height_ = desc.height;
-    depth_ = desc.depthBuffer;
+    ReadAdapterInfo();
+    GLint maxSize = 0;
+    gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
+    // The context is given back until a call needs it.
+    SDL_GL_MakeCurrent(prevWindow, prevContext);
+    return true;
+  }
+
+  AdapterInfo GetAdapterInfo() const override { return adapter_; }
+  int MaxTextureSize() const override { return maxTextureSize_; }
+
+  bool CreateDevice(const PresentParams& params, std::string* error) override {
+    if (!context_) {
+      if (error) *error = "no context";
+      return false;
+    }
+    if (created_) return true;
+    Current current(this);
+    if (!MakePrograms(error)) {
+      DeleteObjects();
+      return false;
+    }
+    gl::GenVertexArrays(1, &vao_);
+    gl::BindVertexArray(vao_);
+    gl::ActiveTexture(GL_TEXTURE0);
+    const uint32_t white = 0xFFFFFFFFu;
+    gl::GenTextures(1, &white_);
+    gl::BindTexture(GL_TEXTURE_2D, white_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                   &white);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    boundGl_ = white_;
+    MakePresentQuad();
+    gl::BindVertexArray(vao_);
+    params_ = params;
     if (!MakeBackBuffer()) {
       if (error) *error = "can't create the back buffer";
-      Release();
+      DeleteObjects();
       return false;
     }
+    SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+    SetDefaults();
+    created_ = true;
+    ResetCooperativeLevel();
     return true;
+  }
+
+  bool Reset(const PresentParams& params) override {
+    if (!created_) return false;
+    Current current(this);
+    ProcessDeletions();
+    DeleteBackBuffer();
+    params_ = params;
+    const bool ok = MakeBackBuffer();
+    SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
+    SetDefaults();
+    ResetCooperativeLevel();
+    ++counters_.resets;
+    return ok;
   }
 
   void Release() override {
     if (!context_) return;
     SDL_GL_MakeCurrent(window_, context_);
-    if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
-    if (colour_) gl::DeleteRenderbuffers(1, &colour_);
-    if (depthRb_) gl::DeleteRenderbuffers(1, &depthRb_);
-    fbo_ = colour_ = depthRb_ = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (Texture* t : textures_) {
+        QueueDeletion(t);
+        delete t;
+      }
+      textures_.clear();
+    }
+    ProcessDeletions();
+    DeleteObjects();
+    SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     window_ = nullptr;
+    created_ = false;
+    inScene_ = false;
+    texture_ = target_ = nullptr;
   }
 
-  bool IsCreated() const override { return context_ != nullptr; }
+  bool IsCreated() const override { return created_; }
 
-  AdapterInfo GetAdapterInfo() const override {
-    AdapterInfo info;
-    if (!context_) return info;
-    auto str = [](GLenum e) {
-      const GLubyte* s = gl::GetString(e);
-      return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
-    };
-    info.driver = str(GL_VENDOR);
-    info.description = str(GL_RENDERER);
-    GLint major = 0, minor = 0;
-    gl::GetIntegerv(GL_MAJOR_VERSION, &major);
-    gl::GetIntegerv(GL_MINOR_VERSION, &minor);
-    info.version[0] = major;
-    info.version[1] = minor;
-    return info;
+  // ---- Frames ----
+
+  void BeginScene() override {
+    if (!created_) return;
+    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+    inScene_ = true;
+    ProcessDeletions();
   }
 
-  int BackBufferWidth() const override { return width_; }
-  int BackBufferHeight() const override { return height_; }
+  void EndScene() override {
+    if (!inScene_) return;
+    inScene_ = false;
+    SDL_GL_MakeCurrent(window_, nullptr);
+  }
+
+  void Present() override {
+    if (!created_) return;
+    Current current(this);
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    const int bw = params_.width, bh = params_.height;
+    const plat::FitRect r = plat::FitInto(ww, wh, bw, bh);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl::Disable(GL_SCISSOR_TEST);
+    // Bars beside the picture are black.
+    if (r.width != ww || r.height != wh) {
+      gl::ClearColor(0, 0, 0, 1);
+      gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    // The copy is a textured quad of the shader pair rather than a
+    // framebuffer blit: Mesa's llvmpipe loses later sampler-state changes
+    // after a scaled or flipped blit. The back buffer's rows run top-down,
+    // the window's bottom-up: the quad's texture coordinates turn them over.
+    gl::Viewport(r.x, wh - r.y - r.height, r.width, r.height);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_DEPTH_TEST);
+    UseProgram(0);
+    const Matrix identity;
+    gl::UniformMatrix4fv(programs_[0].uTransform, 1, GL_FALSE, &identity.m[0][0]);
+    programs_[0].transformVersion = 0;  // not the device's transform
+    gl::BindTexture(GL_TEXTURE_2D, colourTex_);
+    // A picture shown at its own size needs no filtering.
+    const GLint filter = r.width == bw && r.height == bh ? GL_NEAREST : GL_LINEAR;
+    if (filter != presentFilter_) {
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      presentFilter_ = filter;
+    }
+    gl::BindVertexArray(presentVao_);
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    // The device's own states again.
+    gl::BindVertexArray(vao_);
+    boundGl_ = colourTex_;
+    if (blend_) gl::Enable(GL_BLEND);
+    if (zEnable_) gl::Enable(GL_DEPTH_TEST);
+    ApplyViewport(viewport_);
+    gl::Enable(GL_SCISSOR_TEST);
+    SDL_GL_SwapWindow(window_);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
+    ++counters_.presents;
+  }
 
   void Clear(uint32_t argb, bool depth) override {
-    if (!context_) return;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    if (!created_) return;
+    Current current(this);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
     gl::Disable(GL_SCISSOR_TEST);
     gl::ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
                    (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
     GLbitfield mask = GL_COLOR_BUFFER_BIT;
-    if (depth && depthRb_) {
+    if (depth && !target_ && depthRb_) {
+      gl::DepthMask(GL_TRUE);  // the depth mask gates clears too
       gl::ClearDepth(1.0);
       mask |= GL_DEPTH_BUFFER_BIT;
     }
     gl::Clear(mask);
+    gl::DepthMask(zWrite_ ? GL_TRUE : GL_FALSE);
+    gl::Enable(GL_SCISSOR_TEST);
+    ++counters_.clears;
   }
 
-  void Present() override {
-    if (!context_) return;
-    int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &ww, &wh);
-    const plat::FitRect r = plat::FitInto(ww, wh, width_, height_);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::ClearColor(0, 0, 0, 1);
-    gl::Clear(GL_COLOR_BUFFER_BIT);
-    // The back buffer's rows run top-down; GL's run bottom-up, so the blit
-    // turns them over.
-    gl::BlitFramebuffer(0, 0, width_, height_, r.x, wh - r.y, r.x + r.width, wh - r.y - r.height,
-                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    SDL_GL_SwapWindow(window_);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  // ---- Targets, viewport, transforms ----
+
+  bool SetRenderTarget(Texture* target) override {
+    if (!created_) return false;
+    if (target && !target->renderTarget) return false;
+    Current current(this);
+    if (target && !MakeRenderTarget(target)) return false;
+    target_ = target;
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
+    Viewport vp;
+    vp.width = target ? target->width : params_.width;
+    vp.height = target ? target->height : params_.height;
+    ApplyViewport(vp);
+    ++counters_.targetSets;
+    return true;
   }
 
-  bool ReadBackBuffer(int x, int y, int w, int h, std::vector<uint32_t>* out) override {
-    if (!context_ || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_)
-      return false;
-    out->assign(static_cast<size_t>(w) * h, 0);
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
-    // Rows are stored top-down in the framebuffer (the projection flips y),
-    // and BGRA bytes read as 0xAARRGGBB on a little-endian machine.
-    gl::ReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out->data());
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  Viewport GetViewport() const override { return viewport_; }
+
+  void SetViewport(const Viewport& viewport) override {
+    if (!created_) return;
+    Current current(this);
+    ApplyViewport(viewport);
+    ++counters_.viewportSets;
+  }
+
+  void SetTransform(TransformKind kind, const Matrix& matrix) override {
+    (kind == TransformKind::View ? view_ : projection_) = matrix;
+    ++transformVersion_;
+    ++counters_.transformSets;
+  }
+
+  // ---- States ----
+
+  void SetAlphaBlendEnable(bool on) override {
+    if (!created_) return;
+    Current current(this);
+    blend_ = on;
+    on ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
+  }
+  void SetSrcBlend(BlendFactor f) override {
+    src_ = f;
+    ApplyBlendFunc();
+  }
+  void SetDestBlend(BlendFactor f) override {
+    dst_ = f;
+    ApplyBlendFunc();
+    ++counters_.destBlendSets;
+  }
+  void SetAlphaTest(bool on, int reference) override {
+    if (!created_) return;
+    alphaTest_ = on;
+    alphaRef_ = static_cast<float>(reference);
+  }
+  void SetZEnable(bool on) override {
+    if (!created_) return;
+    Current current(this);
+    zEnable_ = on;
+    on ? gl::Enable(GL_DEPTH_TEST) : gl::Disable(GL_DEPTH_TEST);
+  }
+  void SetZWrite(bool on) override {
+    if (!created_) return;
+    Current current(this);
+    zWrite_ = on;
+    gl::DepthMask(on ? GL_TRUE : GL_FALSE);
+    ++counters_.zWriteSets;
+  }
+  void SetColorOp(TextureOp op) override {
+    if (!created_) return;
+    colorAdd_ = op == TextureOp::Add;
+    ++counters_.colorOpSets;
+  }
+  void SetTextureFilter(bool linear) override {
+    if (!created_) return;
+    Current current(this);
+    // Each texture takes the filter when it is next drawn with. (A sampler
+    // object would be simpler, but Mesa's llvmpipe misses some changes of
+    // one that is bound.)
+    filter_ = linear ? GL_LINEAR : GL_NEAREST;
+    ++counters_.filterSets;
+  }
+
+  // ---- Textures ----
+
+  Texture* CreateTexture(int width, int height, Format format, std::string* error) override {
+    return Adopt(detail::MakeTexture(width, height, format, false, maxTextureSize_, error));
+  }
+
+  Texture* CreateRenderTarget(int width, int height, Format format, std::string* error) override {
+    return Adopt(detail::MakeTexture(width, height, format, true, maxTextureSize_, error));
+  }
+
+  void ReleaseTexture(Texture* texture) override {
+    if (!texture) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!textures_.erase(texture)) return;
+    if (texture_ == texture) texture_ = nullptr;
+    if (target_ == texture) target_ = nullptr;  // drawing falls back to the back buffer
+    QueueDeletion(texture);
+    delete texture;
+  }
+
+  void SetTexture(Texture* texture) override {
+    texture_ = texture;
+    ++counters_.textureSets;
+  }
+
+  // ---- Buffers and drawing ----
+
+  bool CreateVertexBuffer(int vertices) override {
+    if (!created_ || vertices <= 0 || vbo_) return false;
+    Current current(this);
+    staging_.assign(static_cast<size_t>(vertices), Vertex{});
+    gl::GenBuffers(1, &vbo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, VertexBytes(vertices), nullptr, GL_STREAM_DRAW);
+    SetVertexLayout();
     return gl::GetError() == GL_NO_ERROR;
   }
 
-  uint64_t DrawCallCount() const override { return drawCalls_; }
+  Vertex* LockVertexBuffer() override { return staging_.empty() ? nullptr : staging_.data(); }
+  // The vertices reach GL with the draw that uses them.
+  void UnlockVertexBuffer() override {}
+
+  void ReleaseVertexBuffer() override {
+    if (vbo_) {
+      Current current(this);
+      gl::DeleteBuffers(1, &vbo_);
+    }
+    vbo_ = 0;
+    staging_.clear();
+    staging_.shrink_to_fit();
+  }
+
+  bool CreateIndexBuffer(int indices) override {
+    if (!created_ || indices <= 0 || ibo_) return false;
+    Current current(this);
+    indexStaging_.assign(static_cast<size_t>(indices), 0);
+    gl::GenBuffers(1, &ibo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices) * 2, nullptr,
+                   GL_STATIC_DRAW);
+    return gl::GetError() == GL_NO_ERROR;
+  }
+
+  uint16_t* LockIndexBuffer() override {
+    return indexStaging_.empty() ? nullptr : indexStaging_.data();
+  }
+
+  void UnlockIndexBuffer() override {
+    if (!ibo_) return;
+    Current current(this);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                      static_cast<GLsizeiptr>(indexStaging_.size()) * 2, indexStaging_.data());
+  }
+
+  void ReleaseIndexBuffer() override {
+    if (ibo_) {
+      Current current(this);
+      gl::DeleteBuffers(1, &ibo_);
+    }
+    ibo_ = 0;
+    indexStaging_.clear();
+  }
+
+  void DrawPrimitive(Primitive type, int startVertex, int count) override {
+    if (!created_ || !vbo_ || count <= 0) return;
+    const int perPrim = type == Primitive::LineList ? 2 : 3;
+    const long long vertices = static_cast<long long>(count) * perPrim;
+    if (startVertex < 0 || startVertex + vertices > static_cast<long long>(staging_.size())) return;
+    Current current(this);
+    PrepareDraw(startVertex, static_cast<int>(vertices));
+    gl::DrawArrays(type == Primitive::LineList ? GL_LINES : GL_TRIANGLES, startVertex,
+                   static_cast<GLsizei>(vertices));
+    ++counters_.drawCalls;
+    counters_.primitives += static_cast<uint64_t>(count);
+  }
+
+  void DrawIndexedPrimitive(Primitive type, int minVertex, int numVertices, int startIndex,
+                            int count) override {
+    if (!created_ || !vbo_ || !ibo_ || count <= 0) return;
+    const int perPrim = type == Primitive::LineList ? 2 : 3;
+    const long long indices = static_cast<long long>(count) * perPrim;
+    if (minVertex < 0 || numVertices <= 0 ||
+        minVertex + static_cast<long long>(numVertices) > static_cast<long long>(staging_.size()) ||
+        startIndex < 0 ||
+        startIndex + indices > static_cast<long long>(indexStaging_.size()))
+      return;
+    Current current(this);
+    PrepareDraw(minVertex, numVertices);
+    gl::DrawElements(type == Primitive::LineList ? GL_LINES : GL_TRIANGLES,
+                     static_cast<GLsizei>(indices), GL_UNSIGNED_SHORT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(startIndex) * 2));
+    ++counters_.drawCalls;
+    counters_.primitives += static_cast<uint64_t>(count);
+  }
+
+  // ---- Reading back ----
+
+  int BackBufferWidth() const override { return created_ ? params_.width : 0; }
+  int BackBufferHeight() const override { return created_ ? params_.height : 0; }
+
+  bool ReadBackBuffer(int x, int y, int w, int h, std::vector<uint32_t>* out) override {
+    if (!created_ || !detail::RectInside(x, y, w, h, params_.width, params_.height)) return false;
+    Current current(this);
+    if (!ReadFramebuffer(fbo_, x, y, w, h, out)) return false;
+    if (params_.format != Format::A8R8G8B8) MakeOpaque(out);
+    return true;
+  }
+
+  bool ReadTexture(Texture* t, int x, int y, int w, int h, std::vector<uint32_t>* out) override {
+    if (!t) return false;
+    if (!t->renderTarget) return detail::ReadMemoryTexture(*t, x, y, w, h, out);
+    if (!created_ || !detail::RectInside(x, y, w, h, t->width, t->height)) return false;
+    Current current(this);
+    if (!MakeRenderTarget(t) || !ReadFramebuffer(t->glFramebuffer, x, y, w, h, out)) return false;
+    if (t->format != Format::A8R8G8B8) MakeOpaque(out);
+    return true;
+  }
 
  private:
+  // Makes the context current on this thread for one call, unless it already
+  // is, and gives it back afterwards unless a scene holds it.
+  class Current {
+   public:
+    explicit Current(GlDevice* d) : d_(d) {
+      prevContext_ = SDL_GL_GetCurrentContext();
+      if (prevContext_ == d->context_) return;
+      prevWindow_ = SDL_GL_GetCurrentWindow();
+      SDL_GL_MakeCurrent(d->window_, d->context_);
+      taken_ = true;
+    }
+    ~Current() {
+      if (taken_ && !d_->inScene_) SDL_GL_MakeCurrent(prevWindow_, prevContext_);
+    }
+    Current(const Current&) = delete;
+    Current& operator=(const Current&) = delete;
+
+   private:
+    GlDevice* d_;
+    SDL_Window* prevWindow_ = nullptr;
+    SDL_GLContext prevContext_ = nullptr;
+    bool taken_ = false;
+  };
+
+  static GLsizeiptr VertexBytes(size_t n) { return static_cast<GLsizeiptr>(n * sizeof(Vertex)); }
+
+  void ReadAdapterInfo() {
+    auto str = [](GLenum e) {
+      const GLubyte* s = gl::GetString(e);
+      return s ? std::string(reinterpret_cast<const char*>(s)) : std::string();
+    };
+    adapter_.driver = str(GL_VENDOR);
+    adapter_.description = str(GL_RENDERER);
+    GLint major = 0, minor = 0;
+    gl::GetIntegerv(GL_MAJOR_VERSION, &major);
+    gl::GetIntegerv(GL_MINOR_VERSION, &minor);
+    adapter_.version[0] = major;
+    adapter_.version[1] = minor;
+    // "4.5 (Core Profile) Mesa 22.3.6": the driver's release follows the
+    // first blank-separated word that is not the GL version.
+    const std::string v = str(GL_VERSION);
+    const size_t space = v.rfind(' ');
+    if (space != std::string::npos && space + 1 < v.size() &&
+        std::isdigit(static_cast<unsigned char>(v[space + 1]))) {
+      const char* p = v.c_str() + space + 1;
+      char* end = nullptr;
+      adapter_.version[2] = static_cast<int>(std::strtol(p, &end, 10));
+      if (end && *end == '.') adapter_.version[3] = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+    }
+  }
+
+  bool CompileShader(GLenum kind, const char* source, GLuint* out, std::string* error) {
+    const GLuint s = gl::CreateShader(kind);
+    gl::ShaderSource(s, 1, &source, nullptr);
+    gl::CompileShader(s);
+    GLint ok = GL_FALSE;
+    gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      gl::GetShaderInfoLog(s, sizeof log, nullptr, log);
+      if (error) *error = std::string("shader: ") + log;
+      gl::DeleteShader(s);
+      return false;
+    }
+    *out = s;
+    return true;
+  }
+
+  bool MakePrograms(std::string* error) {
+    for (int bits = 0; bits < kProgramCount; ++bits) {
+      const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
+                                 (bits & kColorAdd ? "1" : "0") + "\n#define ALPHA_TEST " +
+                                 (bits & kAlphaTest ? "1" : "0") + "\n#define UNIFORM_COLOR " +
+                                 (bits & kUniformColor ? "1" : "0") + "\n";
+      const std::string vsText = header + kVertexShader;
+      const std::string fsText = header + kFragmentShader;
+      GLuint vs = 0, fs = 0;
+      if (!CompileShader(GL_VERTEX_SHADER, vsText.c_str(), &vs, error)) return false;
+      if (!CompileShader(GL_FRAGMENT_SHADER, fsText.c_str(), &fs, error)) {
+        gl::DeleteShader(vs);
+        return false;
+      }
+      Program& p = programs_[bits];
+      p.id = gl::CreateProgram();
+      gl::AttachShader(p.id, vs);
+      gl::AttachShader(p.id, fs);
+      gl::LinkProgram(p.id);
+      gl::DeleteShader(vs);
+      gl::DeleteShader(fs);
+      GLint ok = GL_FALSE;
+      gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+      if (!ok) {
+        char log[1024] = {};
+        gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        if (error) *error = std::string("program: ") + log;
+        return false;
+      }
+      gl::UseProgram(p.id);
+      p.uTransform = gl::GetUniformLocation(p.id, "uTransform");
+      p.uAlphaRef = gl::GetUniformLocation(p.id, "uAlphaRef");
+      p.uColor = gl::GetUniformLocation(p.id, "uColor");
+      gl::Uniform1i(gl::GetUniformLocation(p.id, "uTexture"), 0);
+    }
+    current_ = -1;
+    return true;
+  }
+
+  void UseProgram(int bits) {
+    if (bits == current_) return;
+    gl::UseProgram(programs_[bits].id);
+    current_ = bits;
+  }
+
   bool MakeBackBuffer() {
     gl::GenFramebuffers(1, &fbo_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::GenRenderbuffers(1, &colour_);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, colour_);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-    if (depth_) {
+    // A texture, so that presenting can draw it.
+    gl::GenTextures(1, &colourTex_);
+    gl::BindTexture(GL_TEXTURE_2D, colourTex_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, params_.width, params_.height, 0, GL_BGRA,
+                   GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    boundGl_ = colourTex_;
+    presentFilter_ = GL_LINEAR;
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colourTex_, 0);
+    if (params_.depthBuffer) {
       gl::GenRenderbuffers(1, &depthRb_);
       gl::BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-      gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+      gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, params_.width,
+                              params_.height);
       gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
     }
-    gl::Viewport(0, 0, width_, height_);
     return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+
+  void DeleteBackBuffer() {
+    if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
+    if (colourTex_) gl::DeleteTextures(1, &colourTex_);
+    if (depthRb_) gl::DeleteRenderbuffers(1, &depthRb_);
+    fbo_ = colourTex_ = depthRb_ = 0;
+    boundGl_ = 0;
+  }
+
+  void DeleteObjects() {
+    DeleteBackBuffer();
+    if (vbo_) gl::DeleteBuffers(1, &vbo_);
+    if (ibo_) gl::DeleteBuffers(1, &ibo_);
+    if (vao_) gl::DeleteVertexArrays(1, &vao_);
+    if (presentVao_) gl::DeleteVertexArrays(1, &presentVao_);
+    if (presentVbo_) gl::DeleteBuffers(1, &presentVbo_);
+    presentVao_ = presentVbo_ = 0;
+    if (white_) gl::DeleteTextures(1, &white_);
+    for (Program& p : programs_) {
+      if (p.id) gl::DeleteProgram(p.id);
+      p = Program{};
+    }
+    current_ = -1;
+    vbo_ = ibo_ = vao_ = white_ = 0;
+    staging_.clear();
+    indexStaging_.clear();
+  }
+
+  // The states of a new or reset device.
+  void SetDefaults() {
+    target_ = nullptr;
+    texture_ = nullptr;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    Viewport vp;
+    vp.width = params_.width;
+    vp.height = params_.height;
+    ApplyViewport(vp);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_BLEND);
+    blend_ = false;
+    alphaTest_ = false;
+    colorAdd_ = false;
+    zEnable_ = params_.depthBuffer;
+    src_ = BlendFactor::One;
+    dst_ = BlendFactor::Zero;
+    gl::BlendFunc(GL_ONE, GL_ZERO);
+    alphaRef_ = 0;
+    params_.depthBuffer ? gl::Enable(GL_DEPTH_TEST) : gl::Disable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    zWrite_ = true;
+    gl::DepthMask(GL_TRUE);
+    filter_ = GL_NEAREST;
+    view_ = projection_ = Matrix{};
+    ++transformVersion_;
+  }
+
+  // A quad over the whole clip space, the picture's top row at the top.
+  void MakePresentQuad() {
+    const Vertex quad[4] = {{-1, -1, 0, 0xFFFFFFFFu, 0, 1},
+                            {1, -1, 0, 0xFFFFFFFFu, 1, 1},
+                            {-1, 1, 0, 0xFFFFFFFFu, 0, 0},
+                            {1, 1, 0, 0xFFFFFFFFu, 1, 0}};
+    gl::GenVertexArrays(1, &presentVao_);
+    gl::BindVertexArray(presentVao_);
+    gl::GenBuffers(1, &presentVbo_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, presentVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    SetVertexLayout();
+  }
+
+  static void SetVertexLayout() {
+    const GLsizei stride = sizeof(Vertex);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    // GL_BGRA as the size reads the bytes of 0xAARRGGBB as red, green, blue, alpha.
+    gl::VertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(12));
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+    for (GLuint i = 0; i < 3; ++i) gl::EnableVertexAttribArray(i);
+  }
+
+  void ApplyViewport(const Viewport& vp) {
+    viewport_ = vp;
+    // Rows run top-down, so the engine's y is GL's y.
+    gl::Viewport(vp.x, vp.y, vp.width, vp.height);
+    gl::Scissor(vp.x, vp.y, vp.width, vp.height);
+  }
+
+  void ApplyBlendFunc() {
+    if (!created_) return;
+    Current current(this);
+    gl::BlendFunc(GlBlend(src_), GlBlend(dst_));
+  }
+
+  GLuint CurrentFramebuffer() const { return target_ ? target_->glFramebuffer : fbo_; }
+
+  Texture* Adopt(std::unique_ptr<Texture> t) {
+    if (!t) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    textures_.insert(t.get());
+    return t.release();
+  }
+
+  // Called with the mutex held.
+  void QueueDeletion(Texture* t) {
+    if (t->glTexture) deadTextures_.push_back(t->glTexture);
+    if (t->glFramebuffer) deadFramebuffers_.push_back(t->glFramebuffer);
+  }
+
+  // Called with the context current.
+  void ProcessDeletions() {
+    std::vector<GLuint> textures, framebuffers;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      textures.swap(deadTextures_);
+      framebuffers.swap(deadFramebuffers_);
+    }
+    if (!framebuffers.empty()) {
+      gl::DeleteFramebuffers(static_cast<GLsizei>(framebuffers.size()), framebuffers.data());
+      gl::BindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+    }
+    if (!textures.empty()) {
+      gl::DeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+      boundGl_ = 0;
+    }
+  }
+
+  // Makes or refreshes the GL texture of a texture; the context is current.
+  void MakeGlTexture(Texture* t) {
+    if (t->glTexture && !(t->dirty && !t->renderTarget)) return;
+    const void* data = t->renderTarget ? nullptr : t->pixels.data();
+    if (!t->glTexture) {
+      gl::GenTextures(1, &t->glTexture);
+      gl::BindTexture(GL_TEXTURE_2D, t->glTexture);
+      gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, data);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+      t->glFilter = 0;
+      // Formats without alpha read as opaque.
+      if (t->format == Format::X8R8G8B8)
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+    } else {
+      gl::BindTexture(GL_TEXTURE_2D, t->glTexture);
+      gl::PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, data);
+    }
+    boundGl_ = t->glTexture;
+    t->dirty = false;
+  }
+
+  bool MakeRenderTarget(Texture* t) {
+    if (t->glFramebuffer) return true;
+    MakeGlTexture(t);
+    gl::GenFramebuffers(1, &t->glFramebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t->glFramebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->glTexture, 0);
+    const bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+      // A new target starts transparent black.
+      gl::Disable(GL_SCISSOR_TEST);
+      gl::ClearColor(0, 0, 0, 0);
+      gl::Clear(GL_COLOR_BUFFER_BIT);
+      gl::Enable(GL_SCISSOR_TEST);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+    if (!ok) {
+      gl::DeleteFramebuffers(1, &t->glFramebuffer);
+      t->glFramebuffer = 0;
+    }
+    return ok;
+  }
+
+  // Vertices first .. first + count - 1 are drawn.
+  void PrepareDraw(int first, int count) {
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
+    // A fresh store each time, so a draw never waits for the previous one.
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, VertexBytes(staging_.size()), nullptr, GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, VertexBytes(static_cast<size_t>(first + count)),
+                      staging_.data());
+    GLuint gl = white_;
+    Texture* t = texture_;
+    if (t) {
+      MakeGlTexture(t);
+      gl = t->glTexture;
+    }
+    if (gl != boundGl_) {
+      gl::BindTexture(GL_TEXTURE_2D, gl);
+      boundGl_ = gl;
+    }
+    if (t && t->glFilter != static_cast<uint32_t>(filter_)) {
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter_);
+      gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter_);
+      t->glFilter = static_cast<uint32_t>(filter_);
+    }
+    // Pixels of alpha 0 add nothing when blending scales the source by its
+    // alpha, so the alpha test only matters where it keeps depth unwritten.
+    const bool alphaTest = alphaTest_ && (zWrite_ || !blend_ || src_ != BlendFactor::SrcAlpha);
+    const bool oneColor = OneColor(staging_.data() + first, count);
+    const int bits = (colorAdd_ ? kColorAdd : 0) | (alphaTest ? kAlphaTest : 0) |
+                     (oneColor ? kUniformColor : 0);
+    UseProgram(bits);
+    Program& p = programs_[bits];
+    if (oneColor && p.color != staging_[first].color) {
+      const uint32_t c = staging_[first].color;
+      gl::Uniform4f(p.uColor, ((c >> 16) & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
+                    (c & 0xFF) / 255.0f, (c >> 24) / 255.0f);
+      p.color = c;
+    }
+    if (p.transformVersion != transformVersion_) {
+      if (transformMatrixVersion_ != transformVersion_) {
+        transformMatrix_ = MatrixMultiply(MatrixMultiply(view_, projection_), ClipToGl());
+        transformMatrixVersion_ = transformVersion_;
+      }
+      // Row-major rows for row vectors read as GL's columns for column vectors.
+      gl::UniformMatrix4fv(p.uTransform, 1, GL_FALSE, &transformMatrix_.m[0][0]);
+      p.transformVersion = transformVersion_;
+    }
+    if (alphaTest && p.alphaRef != alphaRef_) {
+      gl::Uniform1f(p.uAlphaRef, alphaRef_);
+      p.alphaRef = alphaRef_;
+    }
+  }
+
+  bool ReadFramebuffer(GLuint fb, int x, int y, int w, int h, std::vector<uint32_t>* out) {
+    out->assign(static_cast<size_t>(w) * h, 0);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, fb);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    // BGRA bytes read as 0xAARRGGBB on a little-endian machine.
+    gl::ReadPixels(x, y, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out->data());
+    return gl::GetError() == GL_NO_ERROR;
   }
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  GLuint fbo_ = 0, colour_ = 0, depthRb_ = 0;
-  int width_ = 0, height_ = 0;
-  bool depth_ = false;
-  uint64_t drawCalls_ = 0;
+  bool created_ = false;
+  bool inScene_ = false;
+  AdapterInfo adapter_;
+  int maxTextureSize_ = 2048;
+  PresentParams params_;
+
+  GLuint fbo_ = 0, colourTex_ = 0, depthRb_ = 0;
+  GLuint presentVao_ = 0, presentVbo_ = 0;
+  struct Program {
+    GLuint id = 0;
+    GLint uTransform = -1, uAlphaRef = -1;
+    uint64_t transformVersion = 0;  // of the transform last given to it
+    float alphaRef = -1;
+    GLint uColor = -1;
+    uint32_t color = 0;  // the uniform colour's value; GL starts it at 0
+  };
+  Program programs_[kProgramCount];
+  int current_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
+  GLint presentFilter_ = GL_LINEAR;
+  GLint filter_ = GL_NEAREST;
+  std::vector<Vertex> staging_;
+  std::vector<uint16_t> indexStaging_;
+
+  Texture* texture_ = nullptr;  // stage 0
+  Texture* target_ = nullptr;   // null: the back buffer
+  GLuint boundGl_ = 0;
+  Viewport viewport_;
+  Matrix view_, projection_;
+  uint64_t transformVersion_ = 1;  // counts changes; 0 is never current
+  uint64_t transformMatrixVersion_ = 0;
+  Matrix transformMatrix_;
+  float alphaRef_ = 0;
+  BlendFactor src_ = BlendFactor::One, dst_ = BlendFactor::Zero;
+  bool zWrite_ = true;
+  bool blend_ = false, alphaTest_ = false, colorAdd_ = false, zEnable_ = false;
+
+  // Guards the texture set and the deletion queue: textures may be made and
+  // released on one thread while another draws.
+  std::mutex mutex_;
+  std::unordered_set<Texture*> textures_;
+  std::vector<GLuint> deadTextures_, deadFramebuffers_;
 };
 
 }  // namespace

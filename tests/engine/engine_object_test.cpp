@@ -189,7 +189,7 @@ TEST(EngineLog, StartUpAndShutdownWriteTheirLines) {
   EXPECT_NE(log.find("\nApplication: Demo\n"), std::string::npos);
   EXPECT_NE(log.find("\nOS: "), std::string::npos);
   EXPECT_NE(log.find("\nMemory: "), std::string::npos);
-  EXPECT_NE(log.find("\nMode: 800 x 600 x A8R8G8B8\n\n"), std::string::npos);
+  EXPECT_NE(log.find("\nMode: 800 x 600 x X8R8G8B8\n\n"), std::string::npos);
   EXPECT_NE(log.find("\nInit done.\n\n"), std::string::npos);
   const std::string tail = "\n\nFinishing..\nThe End.\n";
   ASSERT_GE(log.size(), tail.size());

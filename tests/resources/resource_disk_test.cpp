@@ -156,38 +156,8 @@ TEST_F(ResourceTest, ShutdownClosesAnOpenSearch) {
   EXPECT_EQ(eng_->Resource_EnumFiles(nullptr), nullptr);
 }
 
-// A device whose back buffer is one colour, so that snapshots are written.
-class OneColourDevice final : public gpu::Device {
- public:
-  bool Create(const gpu::DeviceDesc& desc, std::string*) override {
-    w_ = desc.width;
-    h_ = desc.height;
-    return created_ = true;
-  }
-  void Release() override { created_ = false; }
-  bool IsCreated() const override { return created_; }
-  gpu::AdapterInfo GetAdapterInfo() const override { return {}; }
-  int BackBufferWidth() const override { return w_; }
-  int BackBufferHeight() const override { return h_; }
-  void Clear(uint32_t, bool) override {}
-  void Present() override {}
-  bool ReadBackBuffer(int, int, int width, int height, std::vector<uint32_t>* argb) override {
-    argb->assign(static_cast<size_t>(width) * height, 0xFF20C040u);
-    return true;
-  }
-  uint64_t DrawCallCount() const override { return 0; }
-
- private:
-  bool created_ = false;
-  int w_ = 0, h_ = 0;
-};
-
+// On the real platform (headless), so that the back buffer holds a picture.
 TEST(SnapshotNames, CountTheShotsTheSearchFinds) {
-  test::ScopedFakePlatform fake;
-  EnginePlatform platform = GetEnginePlatform();
-  platform.makeDevice = [] { return std::make_unique<OneColourDevice>(); };
-  SetEnginePlatform(platform);
-
   const std::string dir = test::MakeTempFolder("SnapshotNames");
   // Two names count; a folder, shorter and longer names do not.
   for (const char* f : {"shot000.jpg", "SHOT001.JPG", "shot1.jpg", "shot0001.jpg", "shot.jpg"})
