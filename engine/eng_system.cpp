@@ -560,6 +560,8 @@ bool ENG_Impl::System_Start() {
         clock_->Sleep(1);
       }
     } else {
+      // Suspended: no frame will follow soon to show the last one.
+      if (gpu::Device* d = Device()) d->PresentPending();
       clock_->Sleep(1);
     }
     if (quitRequested_) break;

@@ -152,8 +152,13 @@ class Device {
   // ---- Frames ----
   virtual void BeginScene() = 0;
   virtual void EndScene() = 0;  // gives the context back to other threads
-  // Shows the back buffer in the window, scaled to fit and centred.
+  // Shows the back buffer in the window, scaled to fit and centred. The
+  // back buffer keeps the frame until the next BeginScene: the window may
+  // show it only then, or at PresentPending.
   virtual void Present() = 0;
+  // Shows a presented frame that still waits for the next one (the loop
+  // calls it when it runs no frames).
+  virtual void PresentPending() = 0;
   // Clears the whole current render target (and its depth when asked and
   // present), whatever the viewport.
   virtual void Clear(uint32_t argb, bool depth) = 0;

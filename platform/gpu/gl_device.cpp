@@ -1,7 +1,13 @@
-// The OpenGL device: a 3.3 core context on the SDL window; the back buffer is
-// a framebuffer of the engine's screen size, copied to the window (scaled to
-// fit, keeping its aspect) when presented; render targets are textures with a
-// framebuffer each; one shader pair stands in for the fixed stage 0.
+// The OpenGL device: a 3.3 core context on the SDL window; render targets are
+// textures with a framebuffer each; one shader pair stands in for the fixed
+// stage 0.
+//
+// The back buffer is the window's own when the window has the back buffer's
+// size (and no depth buffer is asked for): frames are drawn straight into it,
+// and presenting swaps. The swap waits for the next frame to begin, so that
+// between frames the back buffer still holds the last frame for snapshots.
+// Otherwise the back buffer is a framebuffer of the engine's screen size,
+// copied to the window (scaled to fit, keeping its aspect) when presented.
 #include <SDL2/SDL.h>
 
 #include <cctype>
@@ -83,12 +89,13 @@ GLenum GlBlend(BlendFactor f) {
   return GL_ONE;
 }
 
-// The engine's clip space has y up at the picture's top and z in 0..1; GL's
-// rows here run top-down from row 0 and z runs -1..1: (x, y, z, w) becomes
-// (x, -y, 2z - w, w).
-Matrix ClipToGl() {
+// The engine's clip space has y up at the picture's top and z in 0..1; GL's z
+// runs -1..1. The rows of the device's own framebuffers run top-down from row
+// 0, the window's bottom-up: (x, y, z, w) becomes (x, -y, 2z - w, w) for a
+// framebuffer and (x, y, 2z - w, w) for the window.
+Matrix ClipToGl(bool window) {
   Matrix m;
-  m.m[1][1] = -1;
+  m.m[1][1] = window ? 1 : -1;
   m.m[2][2] = 2;
   m.m[3][2] = -1;
   return m;
@@ -217,7 +224,22 @@ class GlDevice final : public Device {
     if (!created_) return;
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
     inScene_ = true;
+    SwapIfPending();
+    // The window is the back buffer while it has the back buffer's size.
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    const bool direct = !params_.depthBuffer && ww == params_.width && wh == params_.height;
+    if (direct != direct_) {
+      direct_ = direct;
+      if (!target_) OnFramebufferKindChanged();
+    }
     ProcessDeletions();
+  }
+
+  void PresentPending() override {
+    if (!created_ || !swapPending_) return;
+    Current current(this);
+    SwapIfPending();
   }
 
   void EndScene() override {
@@ -229,6 +251,12 @@ class GlDevice final : public Device {
   void Present() override {
     if (!created_) return;
     Current current(this);
+    ++counters_.presents;
+    if (direct_) {
+      swapPending_ = true;
+      gl::Flush();
+      return;
+    }
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
     const int bw = params_.width, bh = params_.height;
@@ -270,7 +298,6 @@ class GlDevice final : public Device {
     gl::Enable(GL_SCISSOR_TEST);
     SDL_GL_SwapWindow(window_);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
-    ++counters_.presents;
   }
 
   void Clear(uint32_t argb, bool depth) override {
@@ -299,7 +326,9 @@ class GlDevice final : public Device {
     if (target && !target->renderTarget) return false;
     Current current(this);
     if (target && !MakeRenderTarget(target)) return false;
+    const bool wasWindow = CurrentFramebuffer() == 0;
     target_ = target;
+    if (wasWindow != (CurrentFramebuffer() == 0)) ++transformVersion_;
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
     Viewport vp;
     vp.width = target ? target->width : params_.width;
@@ -501,7 +530,16 @@ class GlDevice final : public Device {
   bool ReadBackBuffer(int x, int y, int w, int h, std::vector<uint32_t>* out) override {
     if (!created_ || !detail::RectInside(x, y, w, h, params_.width, params_.height)) return false;
     Current current(this);
-    if (!ReadFramebuffer(fbo_, x, y, w, h, out)) return false;
+    if (direct_) {
+      // The window's rows run bottom-up.
+      if (!ReadFramebuffer(0, x, params_.height - y - h, w, h, out)) return false;
+      for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(out->begin() + static_cast<long>(top) * w,
+                         out->begin() + static_cast<long>(top + 1) * w,
+                         out->begin() + static_cast<long>(bottom) * w);
+    } else if (!ReadFramebuffer(fbo_, x, y, w, h, out)) {
+      return false;
+    }
     if (params_.format != Format::A8R8G8B8) MakeOpaque(out);
     return true;
   }
@@ -738,9 +776,26 @@ class GlDevice final : public Device {
 
   void ApplyViewport(const Viewport& vp) {
     viewport_ = vp;
-    // Rows run top-down, so the engine's y is GL's y.
-    gl::Viewport(vp.x, vp.y, vp.width, vp.height);
-    gl::Scissor(vp.x, vp.y, vp.width, vp.height);
+    // A framebuffer's rows run top-down, so the engine's y is GL's y; the
+    // window's run bottom-up.
+    const int y = CurrentFramebuffer() == 0 ? params_.height - vp.y - vp.height : vp.y;
+    gl::Viewport(vp.x, y, vp.width, vp.height);
+    gl::Scissor(vp.x, y, vp.width, vp.height);
+  }
+
+  // The back buffer moved between the window and the framebuffer: rows turn
+  // over, so the transform and the viewport are given again.
+  void OnFramebufferKindChanged() {
+    ++transformVersion_;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+    ApplyViewport(viewport_);
+  }
+
+  // Called with the context current.
+  void SwapIfPending() {
+    if (!swapPending_) return;
+    swapPending_ = false;
+    SDL_GL_SwapWindow(window_);
   }
 
   void ApplyBlendFunc() {
@@ -749,7 +804,10 @@ class GlDevice final : public Device {
     gl::BlendFunc(GlBlend(src_), GlBlend(dst_));
   }
 
-  GLuint CurrentFramebuffer() const { return target_ ? target_->glFramebuffer : fbo_; }
+  GLuint CurrentFramebuffer() const {
+    if (target_) return target_->glFramebuffer;
+    return direct_ ? 0 : fbo_;
+  }
 
   Texture* Adopt(std::unique_ptr<Texture> t) {
     if (!t) return nullptr;
@@ -870,7 +928,8 @@ class GlDevice final : public Device {
     }
     if (p.transformVersion != transformVersion_) {
       if (transformMatrixVersion_ != transformVersion_) {
-        transformMatrix_ = MatrixMultiply(MatrixMultiply(view_, projection_), ClipToGl());
+        transformMatrix_ = MatrixMultiply(MatrixMultiply(view_, projection_),
+                                          ClipToGl(CurrentFramebuffer() == 0));
         transformMatrixVersion_ = transformVersion_;
       }
       // Row-major rows for row vectors read as GL's columns for column vectors.
@@ -896,6 +955,8 @@ class GlDevice final : public Device {
   SDL_GLContext context_ = nullptr;
   bool created_ = false;
   bool inScene_ = false;
+  bool direct_ = false;       // the window is the back buffer
+  bool swapPending_ = false;  // a presented frame waits for the next frame
   AdapterInfo adapter_;
   int maxTextureSize_ = 2048;
   PresentParams params_;

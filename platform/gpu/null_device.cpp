@@ -53,6 +53,7 @@ class NullDevice final : public Device {
   void BeginScene() override {}
   void EndScene() override {}
   void Present() override { ++counters_.presents; }
+  void PresentPending() override {}
   void Clear(uint32_t, bool) override { ++counters_.clears; }
 
   bool SetRenderTarget(Texture* target) override {

@@ -31,6 +31,7 @@ class FailingDevice : public gpu::Device {
   void BeginScene() override {}
   void EndScene() override {}
   void Present() override {}
+  void PresentPending() override {}
   void Clear(uint32_t, bool) override {}
   bool SetRenderTarget(gpu::Texture* t) override { return inner_->SetRenderTarget(t); }
   gpu::Viewport GetViewport() const override { return inner_->GetViewport(); }

@@ -1,6 +1,7 @@
 // Frames, render targets, clipping, transforms, device resets and mode
 // switches on the real device, probed through the back buffer's pixels.
 #include <SDL2/SDL_thread.h>
+#include <SDL2/SDL_video.h>
 
 #include <cmath>
 #include <string>
@@ -176,6 +177,47 @@ TEST_F(GfxTest, ClippingCutsDrawingAndKeepsPixelPositions) {
   EXPECT_TRUE(ColorNear(Pixel(145, 140), kBlack, 0));
   EXPECT_TRUE(ColorNear(Pixel(305, 305), kBlue, 0));
 }
+
+// The back buffer is the window itself while the window has its size, and a
+// framebuffer scaled into the window otherwise: both hold the same picture,
+// and between frames both still hold the last one.
+class BackBufferKinds : public GfxTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BackBufferKinds, HoldTheSamePictureAndKeepTheLastFrame) {
+  SDL_SetWindowSize(static_cast<SDL_Window*>(eng->System_GetStateHwnd(HWND_WINDOW)),
+                    kWidth * GetParam(), kHeight * GetParam());
+  const TargetHandle target = eng->Target_Create(64, 64, false, false);
+  ASSERT_NE(target, nullptr);
+  for (int frame = 0; frame < 3; ++frame) {
+    const uint32_t background = frame == 2 ? kBlue : kBlack;
+    ASSERT_TRUE(eng->Gfx_BeginScene(target));
+    eng->Gfx_Clear(kGreen);
+    Quad(0, 0, 32, 32, kRed);  // the target's top-left quarter
+    eng->Gfx_EndScene();
+    ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+    eng->Gfx_Clear(background);
+    eng->Gfx_SetClipping(100, 100, 50, 40);
+    Quad(0, 0, 800, 600, kRed);
+    eng->Gfx_SetClipping(0, 0, 0, 0);
+    Quad(400, 300, 64, 64, 0xFFFFFFFFu, eng->Target_GetTexture(target));
+    eng->Gfx_EndScene();
+    // Between frames the back buffer holds the frame just ended.
+    EXPECT_TRUE(ColorNear(Pixel(5, 5), background, 0)) << frame;
+  }
+  EXPECT_TRUE(ColorNear(Pixel(100, 100), kRed, 0));
+  EXPECT_TRUE(ColorNear(Pixel(149, 139), kRed, 0));
+  EXPECT_TRUE(ColorNear(Pixel(150, 139), kBlue, 0));
+  EXPECT_TRUE(ColorNear(Pixel(149, 140), kBlue, 0));
+  EXPECT_TRUE(ColorNear(Pixel(405, 305), kRed, 0));    // the target, upright
+  EXPECT_TRUE(ColorNear(Pixel(460, 360), kGreen, 0));
+  eng->Target_Free(target);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, BackBufferKinds, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? std::string("WindowItself")
+                                                  : std::string("ScaledFramebuffer");
+                         });
 
 TEST_F(GfxTest, ClippingInATargetIsLimitedByItsSize) {
   TargetHandle target = eng->Target_Create(64, 48, false, false);
