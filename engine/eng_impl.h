@@ -242,6 +242,15 @@ class ENG_Impl final : public ENG {
   bool LoadTextureData(TEngineTexture* tex);
   bool IsTextureListed(TextureHandle tex) const;
   void UpdateTextureCache(unsigned frameCounter);
+  // The first record of that exact name; none for an empty name.
+  TEngineTexture* FindTextureByName(const char* name);
+  // The 1-bit alpha mask, from a whole read-only lock.
+  void BuildAlphaMask(TEngineTexture* tex);
+  // A record with a device texture from an image in memory; none with a
+  // reason. Fills the image information when given.
+  TextureHandle CreateTextureFromImage(const void* data, uint32 size, TEngImageInfo* info,
+                                       const char* name, std::string* error);
+  const EngTextureState& TextureState() const { return textures_; }
 
   // Resource files (eng_resource.cpp).
   void CloseFileSearch();

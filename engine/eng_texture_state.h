@@ -8,8 +8,13 @@
 // measured. Render-target records own a device render target instead, which
 // has no pixels in memory. Device textures are given back through
 // ENG_Impl::ReleaseDeviceTexture, which also unbinds them.
+//
+// Block-compressed (DXT) images keep their blocks in the record as the
+// texture's top level: the device draws a decompressed copy, and a lock
+// decompresses the blocks anew into a lock buffer that is never written back.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -29,18 +34,27 @@ struct TEngineTexture {
   int texWidth = 0, texHeight = 0;
   int flags = 0;  // bit 0: reloadable from its name
   std::string name;
+  // Bit 7 - (i % 8) of byte i / 8 is set when pixel i = x + y * width has
+  // alpha; width * height / 8 + 1 bytes, empty until built.
+  std::vector<uint8_t> alphaMask;
   unsigned lastFrameUsed = 0;
+  // The top level's format as the device holds it (EngPixelFormat) and, for
+  // DXT formats, its blocks; both go with the device texture.
+  int format = ENG_FMT_A8R8G8B8;
+  std::vector<uint8_t> blocks;
 };
 
-// A lock of a texture: a rectangle smaller than the texture is handed out as
-// its own array (rows width apart) and written back at the unlock.
+// An open lock. A lock hands out a pointer to the rectangle's first pixel in
+// an array of the whole top level, rows the texture's width apart. For 32-bit
+// textures that array is the texture's own; for DXT textures it is `pixels`,
+// decompressed for this lock and dropped at the unlock.
 struct TEngLockBuffer {
   bool readOnly = true;
-  int left = 0, top = 0, width = 0, height = 0;
-  std::vector<uint32> pixels;  // empty when the texture's own pixels were handed out
+  std::vector<uint32> pixels;
 };
 
 struct EngTextureState {
   std::list<TEngineTexture*> textures;  // creation order
   std::map<TextureHandle, TEngLockBuffer> lockBuffers;
+  unsigned maskBuilds = 0;  // alpha masks built so far (tests read it)
 };

@@ -1,4 +1,5 @@
-// PNG through libpng, JPEG through libjpeg.
+// PNG through libpng, JPEG through libjpeg; the headers of PNG and DDS files
+// are read by hand.
 #include "engine/image_codec.h"
 
 #include <png.h>
@@ -8,6 +9,9 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
+
+#include "engine/dds_image.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool truncated;  // the data ended before the picture did
 };
 
 void OnJpegError(j_common_ptr cinfo) {
@@ -60,13 +65,22 @@ void OnJpegError(j_common_ptr cinfo) {
 
 void QuietJpegMessage(j_common_ptr) {}
 
+// libjpeg fills a picture whose data ends early with grey and only warns;
+// such a file counts as broken here.
+void NoteJpegWarning(j_common_ptr cinfo, int level) {
+  JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) err->truncated = true;
+}
+
 bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage* out, std::string* error) {
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnJpegError;
   err.mgr.output_message = QuietJpegMessage;
+  err.mgr.emit_message = NoteJpegWarning;
   err.message[0] = 0;
+  err.truncated = false;
   // Everything the jump may skip over lives outside this frame's locals that
   // change after setjmp.
   std::vector<uint32_t>* pixels = new std::vector<uint32_t>();
@@ -106,6 +120,12 @@ bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage* out, std::
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
+  if (err.truncated) {
+    delete pixels;
+    delete row;
+    if (error) *error = "JPEG data truncated";
+    return false;
+  }
   out->width = w;
   out->height = h;
   out->argb = std::move(*pixels);
@@ -114,7 +134,98 @@ bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage* out, std::
   return true;
 }
 
+uint32_t ReadBigEndian32(const unsigned char* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+bool SideInRange(uint32_t side) { return side > 0 && side <= static_cast<uint32_t>(kMaxImageSide); }
+
+// The IHDR chunk, then the chunks before the first IDAT for a transparent
+// colour.
+bool ReadPngHeader(const unsigned char* p, size_t size, ImageHeader* out, std::string* error) {
+  if (size < 33 || ReadBigEndian32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0) {
+    if (error) *error = "PNG header truncated or corrupt";
+    return false;
+  }
+  const uint32_t width = ReadBigEndian32(p + 16);
+  const uint32_t height = ReadBigEndian32(p + 20);
+  if (!SideInRange(width) || !SideInRange(height)) {
+    if (error) *error = "image size out of range";
+    return false;
+  }
+  const unsigned colourType = p[25];
+  bool alpha = colourType == 4 || colourType == 6;
+  size_t pos = 33;  // after the IHDR chunk and its CRC
+  while (!alpha && size - pos >= 8) {
+    const uint32_t length = ReadBigEndian32(p + pos);
+    if (std::memcmp(p + pos + 4, "IDAT", 4) == 0) break;
+    if (std::memcmp(p + pos + 4, "tRNS", 4) == 0) alpha = true;
+    if (length > size - pos - 8) break;
+    pos += size_t(length) + 12;
+    if (pos > size) break;
+  }
+  out->type = ImageFileType::kPng;
+  out->width = static_cast<int>(width);
+  out->height = static_cast<int>(height);
+  out->mipLevels = 1;
+  out->hasAlpha = alpha;
+  return true;
+}
+
+bool ReadJpegHeader(const unsigned char* data, size_t size, ImageHeader* out, std::string* error) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  err.mgr.output_message = QuietJpegMessage;
+  err.message[0] = 0;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    if (error) *error = err.message;
+    return false;
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  const uint32_t width = cinfo.image_width;
+  const uint32_t height = cinfo.image_height;
+  jpeg_destroy_decompress(&cinfo);
+  if (!SideInRange(width) || !SideInRange(height)) {
+    if (error) *error = "image size out of range";
+    return false;
+  }
+  out->type = ImageFileType::kJpeg;
+  out->width = static_cast<int>(width);
+  out->height = static_cast<int>(height);
+  out->mipLevels = 1;
+  out->hasAlpha = false;
+  return true;
+}
+
 }  // namespace
+
+bool ReadImageHeader(const void* data, size_t size, ImageHeader* out, std::string* error) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  if (!p || size == 0) {
+    if (error) *error = "no data";
+    return false;
+  }
+  if (IsPng(p, size)) return ReadPngHeader(p, size, out, error);
+  if (IsJpeg(p, size)) return ReadJpegHeader(p, size, out, error);
+  if (IsDds(p, size)) {
+    DdsHeader dds;
+    if (!ReadDdsHeader(p, size, &dds, error)) return false;
+    out->type = ImageFileType::kDds;
+    out->width = dds.width;
+    out->height = dds.height;
+    out->mipLevels = dds.mipLevels;
+    out->hasAlpha = dds.format != DdsFormat::kX8R8G8B8 &&
+                    (IsDxt(dds.format) || dds.masks[3] != 0);
+    return true;
+  }
+  if (error) *error = "unknown image format";
+  return false;
+}
 
 bool DecodeImage(const void* data, size_t size, DecodedImage* out, std::string* error) {
   const unsigned char* p = static_cast<const unsigned char*>(data);

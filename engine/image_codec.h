@@ -1,5 +1,5 @@
-// Images in memory to 32-bit pixels and back: PNG and JPEG decoding, JPEG
-// writing (snapshots).
+// Images in memory to 32-bit pixels and back: the headers of PNG, JPEG and
+// DDS files, PNG and JPEG decoding, JPEG writing (snapshots).
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,22 @@ struct DecodedImage {
 
 // Images larger than this on either side are refused before any allocation.
 constexpr int kMaxImageSide = 16384;
+
+enum class ImageFileType { kUnknown, kPng, kJpeg, kDds };
+
+// What an image file's header tells before any pixel is read.
+struct ImageHeader {
+  ImageFileType type = ImageFileType::kUnknown;
+  int width = 0;
+  int height = 0;
+  int mipLevels = 1;
+  bool hasAlpha = false;  // an alpha channel or a transparent colour
+};
+
+// Reads the header of a PNG, JPEG or DDS file by content. False with a reason
+// for another kind, a header that is cut short or corrupt, or a size over the
+// limit. Only the header is looked at: a file whose pixels are broken passes.
+bool ReadImageHeader(const void* data, size_t size, ImageHeader* out, std::string* error);
 
 // PNG or JPEG by content. False with a reason for anything else, for a
 // truncated or corrupt file, or for a size over the limit.

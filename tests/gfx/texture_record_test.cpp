@@ -28,11 +28,15 @@ TEST_F(GfxTest, TextureCreationFailsForSizesTheDeviceCannotMake) {
   }
 }
 
-TEST_F(GfxTest, ALockedRectangleIsItsOwnArrayWrittenBackAtTheUnlock) {
+// A lock points at the rectangle's first pixel; rows lie the texture's width
+// apart, so callers that step by the texture's width stay inside it.
+TEST_F(GfxTest, ALockedRectangleKeepsTheTexturesRows) {
   TextureHandle tex = MakeTexture(8, 8, {0xFF000000u});
   uint32* p = eng->Texture_Lock(tex, false, 2, 3, 4, 2);
   ASSERT_NE(p, nullptr);
-  for (int i = 0; i < 8; ++i) p[i] = 0xFF000000u | static_cast<uint32>(i + 1);  // rows 4 apart
+  for (int row = 0; row < 2; ++row)
+    for (int col = 0; col < 4; ++col)
+      p[row * 8 + col] = 0xFF000000u | static_cast<uint32>(row * 4 + col + 1);
   eng->Texture_Unlock(tex);
   std::vector<uint32_t> px;
   ASSERT_TRUE(dev->ReadTexture(tex->deviceTexture, 0, 0, 8, 8, &px));
@@ -41,13 +45,18 @@ TEST_F(GfxTest, ALockedRectangleIsItsOwnArrayWrittenBackAtTheUnlock) {
   EXPECT_EQ(px[4 * 8 + 2], 0xFF000005u);
   EXPECT_EQ(px[4 * 8 + 6], 0xFF000000u);
 
-  // A read-only lock changes nothing; rectangles outside fail.
-  p = eng->Texture_Lock(tex, true, 0, 0, 2, 2);
+  // A read-only lock reads the same pixels and leaves the device copy as
+  // it is; rectangles outside fail.
+  ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+  Quad(0, 0, 8, 8, 0xFFFFFFFFu, tex);
+  eng->Gfx_EndScene();
+  EXPECT_FALSE(tex->deviceTexture->dirty);
+  p = eng->Texture_Lock(tex, true, 2, 3, 1, 1);
   ASSERT_NE(p, nullptr);
-  p[0] = 0xFFFFFFFFu;
+  EXPECT_EQ(p[0], 0xFF000001u);
+  EXPECT_EQ(p[8], 0xFF000005u);
   eng->Texture_Unlock(tex);
-  ASSERT_TRUE(dev->ReadTexture(tex->deviceTexture, 0, 0, 1, 1, &px));
-  EXPECT_EQ(px[0], 0xFF000000u);
+  EXPECT_FALSE(tex->deviceTexture->dirty);
   EXPECT_EQ(eng->Texture_Lock(tex, false, 6, 6, 4, 4), nullptr);
   EXPECT_STREQ(eng->System_GetErrorMessage(), "Can't lock texture");
   EXPECT_EQ(eng->Texture_Lock(nullptr, false, 0, 0, 0, 0), nullptr);
