@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/animation.h"
+#include "tests/sprite/served_textures.h"
 #include "tests/support/fake_platform.h"
 
 namespace {
@@ -16,15 +17,8 @@ using test::ScopedFakePlatform;
 class AnimationTest : public ::testing::Test {
  protected:
   ScopedFakePlatform fake_;
+  test::ServedTextures textures_;
 };
-
-// Lays a texture-less animation on an image of imageWidth texels in a
-// texture of texSize x texSize, as if the engine had reported those sizes.
-void PutOnImage(CEngAnimation& a, int imageWidth, float texSize, float frameWidth) {
-  a.imageWidth = imageWidth;
-  a.texWidth = a.texHeight = texSize;
-  a.width = frameWidth;
-}
 
 struct ModeCase {
   const char* name;
@@ -163,8 +157,8 @@ struct FramePlace {
 
 TEST_F(AnimationTest, FramesWrapOntoLaterRowsFromTheTexturesLeftEdge) {
   // Eight 64 x 64 frames from (128, 32) on a 256-wide image.
-  CEngAnimation a(nullptr, 8, 10.0f, 128, 32, 64, 64);
-  PutOnImage(a, 256, 256, 64);
+  CEngAnimation a(textures_.Get(256, 256), 8, 10.0f, 128, 32, 64, 64);
+  EXPECT_EQ(a.imageWidth, 256);
   const FramePlace cases[] = {
       {0, 0, 128, 32}, {1, 1, 192, 32}, {2, 2, 0, 96},   {3, 3, 64, 96},
       {5, 5, 192, 96}, {6, 6, 0, 160},  {7, 7, 64, 160}, {8, 0, 128, 32},
@@ -191,8 +185,7 @@ TEST_F(AnimationTest, NegativeFramesCountFromTheEnd) {
 }
 
 TEST_F(AnimationTest, FlipsStayAndFrameRectShowsAWindowOfTheFrame) {
-  CEngAnimation a(nullptr, 4, 10.0f, 0, 0, 32, 32);
-  PutOnImage(a, 128, 128, 32);
+  CEngAnimation a(textures_.Get(128, 128), 4, 10.0f, 0, 0, 32, 32);
   a.SetFlip(true, false);
   a.SetFrame(1);
   EXPECT_FLOAT_EQ(a.quad.v[0].tx * 128, 64);  // mirrored: left shows the right edge
@@ -207,9 +200,8 @@ TEST_F(AnimationTest, FlipsStayAndFrameRectShowsAWindowOfTheFrame) {
 }
 
 TEST_F(AnimationTest, AFrameWiderThanItsImageIsNarrowed) {
-  CEngAnimation a(nullptr, 2, 10.0f, 0, 0, 64, 16);
-  PutOnImage(a, 40, 64, 64);
-  a.SetFrame(0);
+  CEngAnimation a(textures_.Get(40, 16), 2, 10.0f, 0, 0, 64, 16);
+  EXPECT_EQ(a.imageWidth, 40);
   EXPECT_EQ(a.width, 40);
   // No texture: the image counts as one texel wide.
   CEngAnimation none(nullptr, 2, 10.0f, 0, 0, 64, 16);

@@ -1,6 +1,7 @@
 // CEngSprite: texture coordinates, flips, colours, and the corners that each
 // way of drawing places. Without a drawing frame Gfx_RenderQuad does nothing,
-// so the placed quad is read back from the sprite itself.
+// so the placed quad is read back from the sprite itself. Textures are loaded
+// by name, which gives their size without a drawing device.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "engine/eng_impl.h"
 #include "engine/sprite.h"
+#include "tests/sprite/served_textures.h"
 #include "tests/support/fake_platform.h"
 
 namespace {
@@ -32,17 +34,10 @@ void ExpectQuad(const CEngSprite& s, const Corner (&c)[4], const std::string& wh
   }
 }
 
-// Gives a texture-less sprite the coordinates of a texture of w x h texels,
-// as if the engine had reported that size.
-void PretendTextureSize(CEngSprite& s, float w, float h) {
-  s.texWidth = w;
-  s.texHeight = h;
-  s.SetTextureRect(s.texX, s.texY, s.width, s.height);
-}
-
 class SpriteTest : public ::testing::Test {
  protected:
   ScopedFakePlatform fake_;
+  test::ServedTextures textures_;
 };
 
 TEST_F(SpriteTest, DefaultsAndATextureOfNoneCountingAsOneTexel) {
@@ -106,12 +101,16 @@ void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 class SpriteDrawTest : public ::testing::TestWithParam<DrawCase> {
  protected:
   ScopedFakePlatform fake_;
+  test::ServedTextures textures_;
 };
 
 TEST_P(SpriteDrawTest, PlacesCornersAndTextureCoordinates) {
   const DrawCase& c = GetParam();
-  CEngSprite s(nullptr, 0, 0, 40, 20);
-  PretendTextureSize(s, 40, 20);  // coordinates 0..1
+  // The whole of a 40 x 20 texture: coordinates 0..1.
+  CEngSprite s(textures_.Get(40, 20), 0, 0, 40, 20);
+  ASSERT_NE(s.quad.tex, nullptr);
+  EXPECT_EQ(s.texWidth, 40);
+  EXPECT_EQ(s.texHeight, 20);
   c.draw(s);
   ExpectQuad(s, c.corners, c.name);
 }
@@ -206,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Sprite, SpriteDrawTest, ::testing::ValuesIn(kDrawCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteTest, InsetTrimsTheRectangleAndTheQuad) {
-  CEngSprite s(nullptr, 0, 0, 32, 32);
-  s.texWidth = s.texHeight = 256;
+  CEngSprite s(textures_.Get(256, 256), 0, 0, 32, 32);
+  EXPECT_EQ(s.texWidth, 256);
   s.insetOn = true;
   s.inset = 0.5f;
   s.SetTextureRect(64, 0, 32, 32);
@@ -221,8 +220,7 @@ TEST_F(SpriteTest, InsetTrimsTheRectangleAndTheQuad) {
 }
 
 TEST_F(SpriteTest, SetTextureRectKeepsFlipsAndCanKeepTheSize) {
-  CEngSprite s(nullptr, 0, 0, 10, 10);
-  s.texWidth = s.texHeight = 100;
+  CEngSprite s(textures_.Get(100, 100), 0, 0, 10, 10);
   s.SetFlip(true, false);
   s.SetTextureRect(20, 40, 30, 10, false);
   EXPECT_TRUE(s.xFlip);
@@ -241,11 +239,20 @@ TEST_F(SpriteTest, SetTextureRectKeepsFlipsAndCanKeepTheSize) {
 }
 
 TEST_F(SpriteTest, SetTextureOfAnotherSizeKeepsTheTexelRectangleAndFlips) {
-  CEngSprite s(nullptr, 0, 0, 32, 16);
-  s.texWidth = 256;
-  s.texHeight = 128;
+  CEngSprite s(textures_.Get(256, 128), 0, 0, 32, 16);
+  EXPECT_EQ(s.texWidth, 256);
+  EXPECT_EQ(s.texHeight, 128);
   s.SetTextureRect(64, 32, 32, 16);
   s.SetFlip(false, true);
+  TextureHandle square = textures_.Get(64, 64);
+  s.SetTexture(square);
+  EXPECT_EQ(s.quad.tex, square);
+  EXPECT_EQ(s.texWidth, 64);
+  EXPECT_EQ(s.texHeight, 64);
+  EXPECT_TRUE(s.yFlip);
+  s.Render(0, 0);
+  ExpectQuad(s, {{0, 0, 1, 0.75f}, {32, 0, 1.5f, 0.75f}, {32, 16, 1.5f, 0.5f}, {0, 16, 1, 0.5f}},
+             "on a 64 x 64 texture");
   // Texture 0 reports 1 x 1: the coordinates become texels.
   s.SetTexture(nullptr);
   EXPECT_EQ(s.texWidth, 1);

@@ -9,7 +9,7 @@
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
-#include "tests/textures/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 namespace textest {
 namespace {
@@ -47,7 +47,7 @@ TEST(TextureCache, AnUnusedTextureGivesBackItsDeviceTextureAndReloadsWithItsMask
   eng->System_SetStateFunc(FUNC_FRAME, Frame);
   ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
   const std::string folder = test::MakeTempFolder("textures/cache");
-  test::WriteWholeFile(folder + "cached.png", EncodePng(QuarterPattern(8, 8), 8, 8));
+  test::WriteWholeFile(folder + "cached.png", test::EncodePng(test::QuarterPattern(8, 8), 8, 8));
   eng->SetProgramFolder(folder);
 
   CacheRun run;

@@ -9,9 +9,18 @@
 #include "engine/eng_impl.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/support/test_paths.h"
-#include "tests/textures/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 namespace textest {
+
+using test::DdsKind;
+using test::DxtRoundTrip;
+using test::EncodeDds;
+using test::EncodeJpeg;
+using test::EncodePng;
+using test::Near;
+using test::Pixels;
+using test::QuarterPattern;
 
 class TextureTest : public gfxtest::GfxTest {
  protected:

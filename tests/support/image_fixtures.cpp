@@ -1,5 +1,5 @@
 // Writers of the tests' image files.
-#include "tests/textures/image_fixtures.h"
+#include "tests/support/image_fixtures.h"
 
 #include <png.h>
 #include <squish.h>
@@ -10,7 +10,7 @@
 
 #include <jpeglib.h>
 
-namespace textest {
+namespace test {
 namespace {
 
 void Put32(std::string* s, size_t at, uint32_t v) {
@@ -163,4 +163,4 @@ bool Near(uint32_t a, uint32_t b, int tolerance) {
   return true;
 }
 
-}  // namespace textest
+}  // namespace test

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace textest {
+namespace test {
 
 using Pixels = std::vector<uint32_t>;
 
@@ -28,4 +28,4 @@ Pixels QuarterPattern(int width, int height);
 // Whether two colours match within a tolerance per channel.
 bool Near(uint32_t a, uint32_t b, int tolerance);
 
-}  // namespace textest
+}  // namespace test

@@ -1,0 +1,58 @@
+// Textures of a chosen size for sprite and animation tests: PNG files that
+// the engine's load hook serves, loaded by name. Loading by name reads only
+// the file's header, so no drawing device is needed.
+#pragma once
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "engine/eng.h"
+#include "tests/support/image_fixtures.h"
+
+namespace test {
+
+class ServedTextures {
+ public:
+  ServedTextures() : eng_(CreateEngine(ENG_VERSION)) {
+    Files().clear();
+    eng_->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+  }
+  ~ServedTextures() {
+    for (auto& [name, tex] : textures_) eng_->Texture_Free(tex);
+    eng_->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
+    eng_->System_Release();
+  }
+  ServedTextures(const ServedTextures&) = delete;
+  ServedTextures& operator=(const ServedTextures&) = delete;
+
+  // A texture of w x h texels (one colour), made once per size.
+  TextureHandle Get(int w, int h) {
+    const std::string name = "tex_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    Files()[name] = EncodePng(Pixels(static_cast<size_t>(w) * h, 0xFF808080u), w, h);
+    TextureHandle tex = eng_->Texture_Load(name.c_str(), 0, false);
+    textures_[name] = tex;
+    return tex;
+  }
+
+ private:
+  static std::map<std::string, std::string>& Files() {
+    static std::map<std::string, std::string> files;
+    return files;
+  }
+  static void* Serve(const char* name, uint32* size) {
+    auto it = Files().find(name ? name : "");
+    if (it == Files().end()) return nullptr;
+    auto* block = new unsigned char[it->second.size()];
+    std::memcpy(block, it->second.data(), it->second.size());
+    if (size) *size = static_cast<uint32>(it->second.size());
+    return block;
+  }
+
+  ENG* eng_;
+  std::map<std::string, TextureHandle> textures_;
+};
+
+}  // namespace test
