@@ -239,6 +239,23 @@ bool DecodeImage(const void* data, size_t size, DecodedImage* out, std::string* 
   return false;
 }
 
+std::string EncodePng(const uint32_t* argb, int width, int height) {
+  if (!argb || width <= 0 || height <= 0) return {};
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  // 0xAARRGGBB words are BGRA bytes on a little-endian machine.
+  image.format = PNG_FORMAT_BGRA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, argb, 0, nullptr)) return {};
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, argb, 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
 bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height,
                    int quality, std::string* error) {
   if (!argb || width <= 0 || height <= 0) {

@@ -36,6 +36,10 @@ bool ReadImageHeader(const void* data, size_t size, ImageHeader* out, std::strin
 // truncated or corrupt file, or for a size over the limit.
 bool DecodeImage(const void* data, size_t size, DecodedImage* out, std::string* error);
 
+// 0xAARRGGBB pixels (rows top-down) as the bytes of a PNG file; empty when
+// the size is not one a PNG can hold.
+std::string EncodePng(const uint32_t* argb, int width, int height);
+
 // Writes 0xAARRGGBB pixels (rows top-down) as a JPEG file.
 bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height,
                    int quality, std::string* error);

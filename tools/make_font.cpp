@@ -9,13 +9,15 @@
 // ellipsis, daggers, per mille, trade mark and the rest).
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "engine/image_codec.h"
+#include "engine/safe_file.h"
 
 namespace {
 
@@ -62,26 +64,9 @@ std::string CharField(unsigned cp) {
   return buf;
 }
 
-bool WritePng(const std::string& path, int width, int height,
-              const std::vector<unsigned char>& rgba) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < height; ++y)
-    png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * width * 4]));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& argb) {
+  const std::string png = EncodePng(argb.data(), width, height);
+  return !png.empty() && WriteFileWhole(path, png);
 }
 
 }  // namespace
@@ -160,20 +145,20 @@ int main(int argc, char** argv) {
   while (atlasHeight < penY + cellHeight) atlasHeight *= 2;
 
   // White everywhere, so filtering at glyph edges never darkens a tint.
-  std::vector<unsigned char> rgba(static_cast<size_t>(kAtlasWidth) * atlasHeight * 4, 255);
-  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
+  std::vector<uint32_t> argb(static_cast<size_t>(kAtlasWidth) * atlasHeight, 0x00FFFFFFu);
   for (const Glyph& g : glyphs) {
     const int ox = g.x + kPad;
     const int oy = g.y + kPad + ascent - g.top;
     for (int y = 0; y < g.rows; ++y)
       for (int x = 0; x < g.width; ++x) {
-        const size_t at = (static_cast<size_t>(oy + y) * kAtlasWidth + (ox + x)) * 4 + 3;
-        rgba[at] = g.coverage[static_cast<size_t>(y) * g.width + x];
+        const size_t at = static_cast<size_t>(oy + y) * kAtlasWidth + (ox + x);
+        argb[at] = (static_cast<uint32_t>(g.coverage[static_cast<size_t>(y) * g.width + x]) << 24) |
+                   0x00FFFFFFu;
       }
   }
 
   const std::string pngName = base + ".png";
-  if (!WritePng(folder + pngName, kAtlasWidth, atlasHeight, rgba)) {
+  if (!WritePng(folder + pngName, kAtlasWidth, atlasHeight, argb)) {
     std::fprintf(stderr, "make_font: cannot write %s%s\n", folder.c_str(), pngName.c_str());
     return 1;
   }

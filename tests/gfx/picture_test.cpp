@@ -1,13 +1,12 @@
 // Frames written as PNG files into the test output folder, for a person to
 // look at: blend modes, a render target drawn upright and scaled, lines,
 // triangles, clipping and a turned view. The test also checks a few pixels.
-#include <png.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/image_codec.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/support/test_paths.h"
 
@@ -15,32 +14,9 @@ namespace gfxtest {
 namespace {
 
 bool WritePng(const std::string& path, int w, int h, const std::vector<uint32_t>& argb) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<size_t>(w) * 3);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t p = argb[static_cast<size_t>(y) * w + x];
-      row[x * 3 + 0] = static_cast<png_byte>(p >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(p);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
+  const std::string png = EncodePng(argb.data(), w, h);
+  if (png.empty()) return false;
+  test::WriteWholeFile(path, png);
   return true;
 }
 

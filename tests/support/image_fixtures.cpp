@@ -1,6 +1,8 @@
 // Writers of the tests' image files.
 #include "tests/support/image_fixtures.h"
 
+#include "engine/image_codec.h"
+
 #include <png.h>
 #include <squish.h>
 
@@ -55,18 +57,8 @@ int SquishFlags(DdsKind kind) {
 }  // namespace
 
 std::string EncodePng(const Pixels& argb, int width, int height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_BGRA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, argb.data(), 0, nullptr)) return {};
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, argb.data(), 0, nullptr)) return {};
-  out.resize(size);
-  return out;
+  if (argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
+  return ::EncodePng(argb.data(), width, height);
 }
 
 std::string EncodeJpeg(const Pixels& argb, int width, int height, int quality) {
