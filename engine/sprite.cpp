@@ -163,15 +163,7 @@ void CEngSprite::Render(float x, float y) {
   const float y1 = y - hotY * scaleY;
   const float x2 = x + (width - hotX) * scaleX;
   const float y2 = y + (height - hotY) * scaleY;
-  quad.v[0].x = x1;
-  quad.v[0].y = y1;
-  quad.v[1].x = x2;
-  quad.v[1].y = y1;
-  quad.v[2].x = x2;
-  quad.v[2].y = y2;
-  quad.v[3].x = x1;
-  quad.v[3].y = y2;
-  Submit();
+  RenderStretched(x1, y1, x2, y2);
 }
 
 void CEngSprite::RenderTransformed(float x, float y, float rotation, float hscale,
@@ -199,15 +191,7 @@ void CEngSprite::RenderTransformed(float x, float y, float rotation, float hscal
 }
 
 void CEngSprite::RenderStretched(float x1, float y1, float x2, float y2) {
-  quad.v[0].x = x1;
-  quad.v[0].y = y1;
-  quad.v[1].x = x2;
-  quad.v[1].y = y1;
-  quad.v[2].x = x2;
-  quad.v[2].y = y2;
-  quad.v[3].x = x1;
-  quad.v[3].y = y2;
-  Submit();
+  RenderCorners(x1, y1, x2, y1, x2, y2, x1, y2);
 }
 
 void CEngSprite::RenderCorners(float x0, float y0, float x1, float y1, float x2, float y2,
