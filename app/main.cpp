@@ -1,23 +1,25 @@
 // The game program. Until the application shell exists it opens the engine
-// window on the data folder, runs the loop and ends on close or Escape.
+// window on the data folder with the game parameters, shows the demo screen
+// and ends on closing or Escape.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "app/demo_screen.h"
 #include "engine/eng.h"
 #include "platform/os/system.h"
+#include "schema/game_params.h"
 
 namespace {
 
 ENG* g_eng = nullptr;
+DemoScreen* g_screen = nullptr;
 
-bool FrameFunc() { return g_eng->Input_KeyDown(27); }
+bool FrameFunc() { return g_screen->Frame(); }
 
 bool RenderFunc() {
-  if (g_eng->Gfx_BeginScene(nullptr)) {
-    g_eng->Gfx_Clear(0xFF203040);
-    g_eng->Gfx_EndScene();
-  }
+  g_screen->Render();
   return false;
 }
 
@@ -55,22 +57,36 @@ int main(int argc, char** argv) {
 
   g_eng = CreateEngine(ENG_VERSION);
   g_eng->System_SetStateString(STRING_LOG_FILE, "engine.log");
+  // Missing or broken parameters keep their defaults (the log says why).
+  LoadGameParams("Data/Game_Param.xml");
+  const TGameParams& params = GetGameParams();
+  const int width = params.default_window_width > 0 ? params.default_window_width : 1024;
+  const int height = params.default_window_height > 0 ? params.default_window_height : 768;
+
   g_eng->System_SetStateWideString(STRING_TITLE, L"Hidden Object Adventure");
   g_eng->System_SetStateString(STRING_TITLE, "Hidden Object Adventure");
   g_eng->System_SetStateString(STRING_ICON, "branding/icon.png");
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
-  g_eng->System_SetStateInt(INT_DESIGN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_DESIGN_HEIGHT, 768);
+  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, width);
+  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, height);
+  g_eng->System_SetStateInt(INT_DESIGN_WIDTH, width);
+  g_eng->System_SetStateInt(INT_DESIGN_HEIGHT, height);
   g_eng->System_SetStateBool(BOOL_WINDOWED, !fullscreen);
   g_eng->System_SetStateBool(BOOL_DONT_SUSPEND, true);
-  g_eng->System_SetStateBool(BOOL_HIDE_MOUSE, false);
+  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, true);
   g_eng->System_SetStateFunc(FUNC_FRAME, FrameFunc);
   g_eng->System_SetStateFunc(FUNC_RENDER, RenderFunc);
 
   int rc = 0;
   if (g_eng->System_Initiate()) {
-    g_eng->System_Start();
+    auto screen = std::make_unique<DemoScreen>(g_eng);
+    g_screen = screen.get();
+    if (screen->Load()) {
+      g_eng->System_Start();
+    } else {
+      plat::ShowMessageBox("Error", "The demo's resources are missing (see engine.log).");
+      rc = 1;
+    }
+    g_screen = nullptr;
   } else {
     plat::ShowMessageBox("Error", g_eng->System_GetErrorMessage());
     rc = 1;

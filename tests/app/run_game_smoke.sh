@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Starts the game on a copy of the demo data with no display and no sound
+# device, lets it run, asks it to end as the system would (SIGTERM), and
+# checks its exit code and its engine log.
+set -u
+game="$1"; demo="$2"; work="$3/smoke"
+rm -rf "$work" && mkdir -p "$work" && cp -r "$demo" "$work/demo" || exit 1
+export SDL_AUDIODRIVER=dummy
+"$game" --data "$work/demo" &
+pid=$!
+sleep 3
+kill -TERM "$pid" 2>/dev/null
+wait "$pid"; rc=$?
+log="$work/demo/engine.log"
+[ "$rc" -eq 0 ] || { echo "the game ended with $rc"; cat "$log"; exit 1; }
+head -n 1 "$log" | grep -qx "ENG Started.." || { echo "log does not start right"; cat "$log"; exit 1; }
+tail -n 1 "$log" | grep -qx "The End." || { echo "log does not end right"; cat "$log"; exit 1; }
+grep -q "^Init done." "$log" || { echo "no Init done."; cat "$log"; exit 1; }
+if grep -q "Can't" "$log"; then echo "errors in the log:"; cat "$log"; exit 1; fi
+echo "the game ran and ended cleanly"
