@@ -69,13 +69,18 @@ bool ENG_Impl::CreateGraphics() {
     if (windowed_) return false;
   }
 
-  gfx_.windowedPresent = gpu::PresentParams{};
-  gfx_.windowedPresent.width = screenWidth_;
-  gfx_.windowedPresent.height = screenHeight_;
-  gfx_.windowedPresent.format = desktopFormat;
-  gfx_.windowedPresent.vsync = fpsSetting_ == -1;
-  gfx_.windowedPresent.depthBuffer = zBuffer_;
-  gfx_.windowedPresent.windowed = true;
+  // The two presentation records differ only in their format and flag.
+  auto makePresent = [&](Format format, bool windowed) {
+    gpu::PresentParams p;
+    p.width = screenWidth_;
+    p.height = screenHeight_;
+    p.format = format;
+    p.vsync = fpsSetting_ == -1;
+    p.depthBuffer = zBuffer_;
+    p.windowed = windowed;
+    return p;
+  };
+  gfx_.windowedPresent = makePresent(desktopFormat, true);
   gfx_.presentedWidth = screenWidth_;
   gfx_.presentedHeight = screenHeight_;
 
@@ -86,13 +91,7 @@ bool ENG_Impl::CreateGraphics() {
     PostError("Can't find appropriate full screen video mode");
     if (!windowed_) return false;
   }
-  gfx_.fullscreenPresent = gpu::PresentParams{};
-  gfx_.fullscreenPresent.width = screenWidth_;
-  gfx_.fullscreenPresent.height = screenHeight_;
-  gfx_.fullscreenPresent.format = fullscreenFormat;
-  gfx_.fullscreenPresent.vsync = fpsSetting_ == -1;
-  gfx_.fullscreenPresent.depthBuffer = zBuffer_;
-  gfx_.fullscreenPresent.windowed = false;
+  gfx_.fullscreenPresent = makePresent(fullscreenFormat, false);
   gfx_.fullscreenWidth = screenWidth_;
   gfx_.fullscreenHeight = screenHeight_;
 

@@ -2,10 +2,13 @@
 // are read by hand.
 #include "engine/image_codec.h"
 
+#include "engine/safe_file.h"
+
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -256,33 +259,35 @@ std::string EncodePng(const uint32_t* argb, int width, int height) {
   return out;
 }
 
-bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height,
-                   int quality, std::string* error) {
+std::string EncodeJpeg(const uint32_t* argb, int width, int height, int quality,
+                       std::string* error) {
   if (!argb || width <= 0 || height <= 0) {
     if (error) *error = "no picture";
-    return false;
-  }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    if (error) *error = "can't open the file";
-    return false;
+    return {};
   }
   jpeg_compress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
   err.mgr.error_exit = OnJpegError;
   err.mgr.output_message = QuietJpegMessage;
-  std::vector<unsigned char>* row = new std::vector<unsigned char>(static_cast<size_t>(width) * 3);
+  // What libjpeg writes after setjmp lives behind pointers that do not
+  // change, so it is still known after the jump.
+  struct Output {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    std::vector<unsigned char> row;
+  };
+  Output* out = new Output;
+  out->row.resize(static_cast<size_t>(width) * 3);
   if (setjmp(err.jump)) {
     jpeg_destroy_compress(&cinfo);
-    std::fclose(f);
-    std::remove(path.c_str());
-    delete row;
+    std::free(out->buffer);
+    delete out;
     if (error) *error = err.message;
-    return false;
+    return {};
   }
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
+  jpeg_mem_dest(&cinfo, &out->buffer, &out->size);
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = 3;
@@ -292,19 +297,31 @@ bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
     const uint32_t* src = argb + static_cast<size_t>(cinfo.next_scanline) * width;
-    unsigned char* dst = row->data();
+    unsigned char* dst = out->row.data();
     for (int x = 0; x < width; ++x) {
       *dst++ = static_cast<unsigned char>(src[x] >> 16);
       *dst++ = static_cast<unsigned char>(src[x] >> 8);
       *dst++ = static_cast<unsigned char>(src[x]);
     }
-    JSAMPROW rows[1] = {row->data()};
+    JSAMPROW rows[1] = {out->row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  delete row;
-  const bool ok = std::fclose(f) == 0;
-  if (!ok && error) *error = "write failed";
-  return ok;
+  std::string bytes(reinterpret_cast<const char*>(out->buffer), out->size);
+  std::free(out->buffer);
+  delete out;
+  return bytes;
+}
+
+bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height,
+                   int quality, std::string* error) {
+  const std::string jpeg = EncodeJpeg(argb, width, height, quality, error);
+  if (jpeg.empty()) return false;
+  // Written whole or not at all.
+  if (!WriteFileWhole(path, jpeg)) {
+    if (error) *error = "can't write the file";
+    return false;
+  }
+  return true;
 }

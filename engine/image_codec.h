@@ -40,6 +40,11 @@ bool DecodeImage(const void* data, size_t size, DecodedImage* out, std::string* 
 // the size is not one a PNG can hold.
 std::string EncodePng(const uint32_t* argb, int width, int height);
 
-// Writes 0xAARRGGBB pixels (rows top-down) as a JPEG file.
+// 0xAARRGGBB pixels (rows top-down) as the bytes of a JPEG file; empty with a
+// reason on failure.
+std::string EncodeJpeg(const uint32_t* argb, int width, int height, int quality,
+                       std::string* error = nullptr);
+
+// Writes 0xAARRGGBB pixels (rows top-down) as a JPEG file, whole or not at all.
 bool WriteJpegFile(const std::string& path, const uint32_t* argb, int width, int height,
                    int quality, std::string* error);

@@ -60,7 +60,7 @@ void CEngSprite::CopyFrom(const CEngSprite& o) {
   inset = o.inset;
 }
 
-void CEngSprite::SetTexCoords(float l, float t, float r, float b) {
+void CEngSprite::PutTexCorners(float l, float t, float r, float b) {
   quad.v[0].tx = l;
   quad.v[0].ty = t;
   quad.v[1].tx = r;
@@ -69,6 +69,10 @@ void CEngSprite::SetTexCoords(float l, float t, float r, float b) {
   quad.v[2].ty = b;
   quad.v[3].tx = l;
   quad.v[3].ty = b;
+}
+
+void CEngSprite::SetTexCoords(float l, float t, float r, float b) {
+  PutTexCorners(l, t, r, b);
   // The coordinates are now unflipped; mirror them again as they were.
   const bool h = xFlip, v = yFlip;
   xFlip = false;
@@ -130,14 +134,7 @@ void CEngSprite::SetTexture(TextureHandle texture) {
   const float t = quad.v[0].ty * texHeight / th;
   const float r = quad.v[2].tx * texWidth / tw;
   const float b = quad.v[2].ty * texHeight / th;
-  quad.v[0].tx = l;
-  quad.v[0].ty = t;
-  quad.v[1].tx = r;
-  quad.v[1].ty = t;
-  quad.v[2].tx = r;
-  quad.v[2].ty = b;
-  quad.v[3].tx = l;
-  quad.v[3].ty = b;
+  PutTexCorners(l, t, r, b);
   texWidth = tw;
   texHeight = th;
 }

@@ -57,6 +57,8 @@ class CEngSprite {
   // Writes the coordinates left, top, right, bottom to the corners in corner
   // order and applies the current flips again.
   void SetTexCoords(float l, float t, float r, float b);
+  // Writes the coordinates to the corners as they are, flips untouched.
+  void PutTexCorners(float l, float t, float r, float b);
   // Shrinks the placed quad by the inset (when on) and hands it to the engine.
   void Submit();
 

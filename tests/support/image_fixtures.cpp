@@ -62,36 +62,8 @@ std::string EncodePng(const Pixels& argb, int width, int height) {
 }
 
 std::string EncodeJpeg(const Pixels& argb, int width, int height, int quality) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const uint32_t* src = argb.data() + static_cast<size_t>(cinfo.next_scanline) * width;
-    for (int x = 0; x < width; ++x) {
-      row[x * 3] = static_cast<unsigned char>(src[x] >> 16);
-      row[x * 3 + 1] = static_cast<unsigned char>(src[x] >> 8);
-      row[x * 3 + 2] = static_cast<unsigned char>(src[x]);
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  return out;
+  if (argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
+  return ::EncodeJpeg(argb.data(), width, height, quality);
 }
 
 std::string EncodeDds(const Pixels& argb, int width, int height, DdsKind kind) {
