@@ -127,6 +127,18 @@ void ENG_Impl::ReleaseDeviceTexture(TEngineTexture* tex) {
   tex->deviceTexture = nullptr;
 }
 
+bool ENG_Impl::StartBatch(int primType, TextureHandle tex, int blend) {
+  FlushBatch(false);
+  if (!gfx_.vertArray) return false;
+  gfx_.curPrimType = primType;
+  if (gfx_.curBlendMode != blend) ApplyBlendMode(blend);
+  if (gfx_.curTexture != tex) {
+    BindTexture(tex);
+    gfx_.curTexture = tex;
+  }
+  return true;
+}
+
 void ENG_Impl::Gfx_RenderLine(float x1, float y1, float x2, float y2, uint32 color, float z) {
   if (!gfx_.vertArray) return;
   if (gfx_.curPrimType != ENG_PRIM_LINES || gfx_.nPrim >= kLineCapacity || gfx_.curTexture ||
@@ -149,54 +161,29 @@ void ENG_Impl::Gfx_RenderLine(float x1, float y1, float x2, float y2, uint32 col
 
 void ENG_Impl::Gfx_RenderTriangle(const TEngTriangle* triple) {
   if (!gfx_.vertArray || !triple) return;
-  if (gfx_.curPrimType != ENG_PRIM_TRIPLES || gfx_.nPrim >= kTripleCapacity ||
-      gfx_.curTexture != triple->tex || gfx_.curBlendMode != triple->blend) {
-    FlushBatch(false);
-    if (!gfx_.vertArray) return;
-    gfx_.curPrimType = ENG_PRIM_TRIPLES;
-    if (gfx_.curBlendMode != triple->blend) ApplyBlendMode(triple->blend);
-    if (gfx_.curTexture != triple->tex) {
-      BindTexture(triple->tex);
-      gfx_.curTexture = triple->tex;
-    }
-  }
+  if ((gfx_.curPrimType != ENG_PRIM_TRIPLES || gfx_.nPrim >= kTripleCapacity ||
+       gfx_.curTexture != triple->tex || gfx_.curBlendMode != triple->blend) &&
+      !StartBatch(ENG_PRIM_TRIPLES, triple->tex, triple->blend))
+    return;
   std::memcpy(gfx_.vertArray + gfx_.nPrim * ENG_PRIM_TRIPLES, triple->v, sizeof triple->v);
   ++gfx_.nPrim;
 }
 
 void ENG_Impl::Gfx_RenderQuad(const TEngQuad* quad) {
   if (!gfx_.vertArray || !quad) return;
-  if (gfx_.curPrimType != ENG_PRIM_QUADS || gfx_.nPrim >= kQuadCapacity ||
-      gfx_.curTexture != quad->tex || gfx_.curBlendMode != quad->blend) {
-    FlushBatch(false);
-    if (!gfx_.vertArray) return;
-    gfx_.curPrimType = ENG_PRIM_QUADS;
-    if (gfx_.curBlendMode != quad->blend) ApplyBlendMode(quad->blend);
-    if (gfx_.curTexture != quad->tex) {
-      BindTexture(quad->tex);
-      gfx_.curTexture = quad->tex;
-    }
-  }
+  if ((gfx_.curPrimType != ENG_PRIM_QUADS || gfx_.nPrim >= kQuadCapacity ||
+       gfx_.curTexture != quad->tex || gfx_.curBlendMode != quad->blend) &&
+      !StartBatch(ENG_PRIM_QUADS, quad->tex, quad->blend))
+    return;
   std::memcpy(gfx_.vertArray + gfx_.nPrim * ENG_PRIM_QUADS, quad->v, sizeof quad->v);
   ++gfx_.nPrim;
 }
 
 TEngVertex* ENG_Impl::Gfx_BeginBatch(int primType, TextureHandle tex, int blend, int* maxPrim) {
   // A type below 1 has no vertices per primitive and no capacity.
-  if (!gfx_.vertArray || primType < 1) {
+  if (!gfx_.vertArray || primType < 1 || !StartBatch(primType, tex, blend)) {
     if (maxPrim) *maxPrim = 0;
     return nullptr;
-  }
-  FlushBatch(false);
-  if (!gfx_.vertArray) {
-    if (maxPrim) *maxPrim = 0;
-    return nullptr;
-  }
-  gfx_.curPrimType = primType;
-  if (gfx_.curBlendMode != blend) ApplyBlendMode(blend);
-  if (gfx_.curTexture != tex) {
-    BindTexture(tex);
-    gfx_.curTexture = tex;
   }
   if (maxPrim) *maxPrim = kBatchVertices / primType;
   return gfx_.vertArray;

@@ -40,6 +40,15 @@ gpu::Matrix ENG_Impl::BuildProjection(int width, int height) {
                                                                static_cast<float>(height), 0, 1));
 }
 
+void ENG_Impl::UseSurfaceTransforms(int width, int height) {
+  gpu::Device* d = Device();
+  gfx_.projection = BuildProjection(width, height);
+  gfx_.view = gpu::MatrixIdentity();
+  d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
+  d->SetTransform(gpu::TransformKind::View, gfx_.view);
+  gfx_.viewport = d->GetViewport();
+}
+
 // ---- Creation, reset and release ----
 
 bool ENG_Impl::CreateGraphics() {
@@ -310,11 +319,7 @@ bool ENG_Impl::Gfx_BeginScene(TargetHandle target) {
     } else {
       d->SetZEnable(zBuffer_);
     }
-    gfx_.projection = BuildProjection(width, height);
-    gfx_.view = gpu::MatrixIdentity();
-    d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
-    d->SetTransform(gpu::TransformKind::View, gfx_.view);
-    gfx_.viewport = d->GetViewport();  // a new surface brings its whole viewport
+    UseSurfaceTransforms(width, height);
     gfx_.curTarget = target;
     gfx_.targetSaved = false;
   }
@@ -347,11 +352,7 @@ bool ENG_Impl::Gfx_BeginTarget(TargetHandle target) {
   gfx_.savedView = gfx_.view;
   gfx_.savedViewport = gfx_.viewport;
   gfx_.targetSaved = true;
-  gfx_.projection = BuildProjection(target->width, target->height);
-  gfx_.view = gpu::MatrixIdentity();
-  d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
-  d->SetTransform(gpu::TransformKind::View, gfx_.view);
-  gfx_.viewport = d->GetViewport();
+  UseSurfaceTransforms(target->width, target->height);
   gfx_.curTarget = target;
   return true;
 }
@@ -366,15 +367,13 @@ void ENG_Impl::Gfx_EndTarget() {
     gfx_.view = gfx_.savedView;
     gfx_.viewport = gfx_.savedViewport;
     d->SetViewport(gfx_.viewport);
+    d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
+    d->SetTransform(gpu::TransformKind::View, gfx_.view);
   } else {
     // The target came from Gfx_BeginScene: nothing was saved, so the back
     // buffer gets its own projection and whole viewport.
-    gfx_.projection = BuildProjection(gfx_.presentedWidth, gfx_.presentedHeight);
-    gfx_.view = gpu::MatrixIdentity();
-    gfx_.viewport = d->GetViewport();
+    UseSurfaceTransforms(gfx_.presentedWidth, gfx_.presentedHeight);
   }
-  d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
-  d->SetTransform(gpu::TransformKind::View, gfx_.view);
   gfx_.curTarget = nullptr;
   gfx_.targetSaved = false;
 }
@@ -491,14 +490,10 @@ void ENG_Impl::Target_Free(TargetHandle target) {
     gpu::Device* d = Device();
     FlushBatch(false);
     d->SetRenderTarget(nullptr);
-    gfx_.projection = BuildProjection(gfx_.presentedWidth, gfx_.presentedHeight);
-    gfx_.view = gpu::MatrixIdentity();
-    d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
-    d->SetTransform(gpu::TransformKind::View, gfx_.view);
-    gfx_.viewport = d->GetViewport();
-    gfx_.curTarget = nullptr;
+    UseSurfaceTransforms(gfx_.presentedWidth, gfx_.presentedHeight);
     gfx_.targetSaved = false;
   }
+  // Without a device only the record of the current target goes.
   if (target == gfx_.curTarget) gfx_.curTarget = nullptr;
   Texture_Free(target->tex, 0);
   delete target;

@@ -218,6 +218,9 @@ class ENG_Impl final : public ENG {
   bool CreateDeviceResources();
   void ApplyWindowStyle();
   static gpu::Matrix BuildProjection(int width, int height);
+  // Drawing moved to a surface of that size: its projection, the identity
+  // view and the surface's whole viewport.
+  void UseSurfaceTransforms(int width, int height);
   void ResizeChild(int width, int height);
   void SwitchWindowMode(bool windowed);       // BOOL_WINDOWED once the device exists
   void ChangeFrameRateMode(int oldFps, int newFps);  // INT_FPS once the device exists
@@ -225,6 +228,9 @@ class ENG_Impl final : public ENG {
   bool IsFrameOpen() const { return gfx_.vertArray != nullptr; }
   bool HasDevice() const;
   bool CreateBatchResources();  // the buffers, the initial states and the empty batch
+  // Draws the batch and starts one of that type, texture and blend mode;
+  // false when no frame is open.
+  bool StartBatch(int primType, TextureHandle tex, int blend);
   void FlushBatch(bool endOfFrame);
   void ApplyBlendMode(int blend);
   void BindTexture(TextureHandle tex);
