@@ -60,6 +60,17 @@ bool FindOnDisk(const char* name, const std::string& programFolder, plat::Resolv
 
 enum class PackResult { kNoEntry, kLoaded, kFailed };
 
+// Reads up to length bytes of the open entry; how many came.
+size_t ReadOpenEntry(unzFile zip, unsigned char* into, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const int n = unzReadCurrentFile(zip, into + done, static_cast<unsigned>(length - done));
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
 // Reads a plain entry whole. The sizes of the central directory are checked
 // against the bytes that really come out and against the entry's CRC.
 PackResult ReadPlainEntry(unzFile zip, const unz_file_info64& info, unsigned char** data,
@@ -71,12 +82,7 @@ PackResult ReadPlainEntry(unzFile zip, const unz_file_info64& info, unsigned cha
     unzCloseCurrentFile(zip);
     return PackResult::kFailed;
   }
-  size_t done = 0;
-  while (done < length) {
-    const int n = unzReadCurrentFile(zip, block + done, static_cast<unsigned>(length - done));
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  const size_t done = ReadOpenEntry(zip, block, length);
   // Closing checks the CRC once the whole entry has been read.
   const int closed = unzCloseCurrentFile(zip);
   if (done != length || closed != UNZ_OK) {
@@ -101,12 +107,7 @@ PackResult ReadEncryptedEntry(unzFile zip, const unz_file_info64& info,
   if (unzOpenCurrentFile2(zip, &method, nullptr, 1) != UNZ_OK) return PackResult::kFailed;
   const size_t rawLength = static_cast<size_t>(info.compressed_size);
   std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[rawLength]);
-  size_t done = 0;
-  while (raw && done < rawLength) {
-    const int n = unzReadCurrentFile(zip, raw.get() + done, static_cast<unsigned>(rawLength - done));
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  const size_t done = raw ? ReadOpenEntry(zip, raw.get(), rawLength) : 0;
   unzCloseCurrentFile(zip);
   if (!raw || done != rawLength) return PackResult::kFailed;
 
