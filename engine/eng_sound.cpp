@@ -61,6 +61,17 @@ int PitchToFrequency(float pitch, int frequency) {
   return static_cast<int>(f);
 }
 
+uint32 WithLoop(uint32 flags, bool loop) { return loop ? (flags | kFlagLoop) : (flags & ~kFlagLoop); }
+
+// Music and streams play on their own handle: at their own frequency, the
+// volume given, centred, looping or not.
+void PrepareOwnChannel(audio::AudioSystem* lib, uint32 handle, int volume, bool loop) {
+  audio::ChannelInfo info;
+  lib->ChannelGetInfo(handle, &info);
+  lib->ChannelSetAttributes(handle, info.frequency, volume, 0);
+  lib->ChannelSetFlags(handle, WithLoop(info.flags, loop));
+}
+
 int SecondsToMilliseconds(float time) {
   if (!(time > 0)) return 0;
   const double ms = static_cast<double>(time) * 1000.0;
@@ -161,7 +172,7 @@ ChannelHandle ENG_Impl::Effect_PlayWithSettings(EffectHandle eff, int volume, in
   const ChannelHandle chn = lib->SampleGetChannel(eff, false);
   if (!chn) return 0;
   lib->ChannelSetAttributes(chn, PitchToFrequency(pitch, info.frequency), volume, pan);
-  lib->ChannelSetFlags(chn, loop ? (info.flags | kFlagLoop) : (info.flags & ~kFlagLoop));
+  lib->ChannelSetFlags(chn, WithLoop(info.flags, loop));
   lib->ChannelPlay(chn, true);
   return chn;
 }
@@ -221,10 +232,7 @@ ChannelHandle ENG_Impl::Music_Play(MusicHandle mus, bool loop, int volume, int o
     if (row == -1) row = static_cast<int>(pos >> 16);
   }
   lib->MusicSetOrderPosition(mus, order, row);
-  audio::ChannelInfo info;
-  lib->ChannelGetInfo(mus, &info);
-  lib->ChannelSetAttributes(mus, info.frequency, volume, 0);
-  lib->ChannelSetFlags(mus, loop ? (info.flags | kFlagLoop) : (info.flags & ~kFlagLoop));
+  PrepareOwnChannel(lib, mus, volume, loop);
   return lib->ChannelPlay(mus, false) ? mus : 0;
 }
 
@@ -317,10 +325,7 @@ void ENG_Impl::Stream_Free(StreamHandle stream) {
 ChannelHandle ENG_Impl::Stream_Play(StreamHandle stream, bool loop, int volume) {
   audio::AudioSystem* lib = sound_.library.get();
   if (!lib) return 0;
-  audio::ChannelInfo info;
-  lib->ChannelGetInfo(stream, &info);
-  lib->ChannelSetAttributes(stream, info.frequency, volume, 0);
-  lib->ChannelSetFlags(stream, loop ? (info.flags | kFlagLoop) : (info.flags & ~kFlagLoop));
+  PrepareOwnChannel(lib, stream, volume, loop);
   return lib->ChannelPlay(stream, true) ? stream : 0;
 }
 
