@@ -376,16 +376,22 @@ Handle AudioSystem::MusicLoad(const void* data, size_t size, uint32_t flags) {
   m.amplify = 50;
   m.instrumentVolume.assign(static_cast<size_t>(std::max(module->NumInstruments(), 0)), 100);
   m.module = module.get();
-  m.voice = mixer_->AddVoice();
-  Voice& v = mixer_->voice(m.voice);
-  v.group = Group::kMusic;
-  v.channels = 2;
+  m.voice = AddSourceVoice(Group::kMusic, std::move(module), 2, rate, flags);
+  return MakeHandle(kKindMusic, i, m.generation);
+}
+
+int AudioSystem::AddSourceVoice(Group group, std::unique_ptr<FrameSource> source, int channels,
+                                int rate, uint32_t flags) {
+  const int index = mixer_->AddVoice();
+  Voice& v = mixer_->voice(index);
+  v.group = group;
+  v.channels = channels;
   v.defaultFrequency = rate;
   v.frequency = rate;
   v.flags = flags;
   v.buffer.resize(kSourceBufferFloats);
-  v.source = std::move(module);
-  return MakeHandle(kKindMusic, i, m.generation);
+  v.source = std::move(source);
+  return index;
 }
 
 bool AudioSystem::MusicFree(Handle music) {
@@ -489,15 +495,9 @@ Handle AudioSystem::StreamCreate(const void* data, size_t size, uint32_t flags) 
   if (i >= kMaxSlots) return FailHandle(Error::kMemory);
   StreamSlot& s = streams_[i];
   s.used = true;
-  s.voice = mixer_->AddVoice();
-  Voice& v = mixer_->voice(s.voice);
-  v.group = Group::kStreams;
-  v.channels = source->Channels();
-  v.defaultFrequency = source->Rate();
-  v.frequency = source->Rate();
-  v.flags = flags;
-  v.buffer.resize(kSourceBufferFloats);
-  v.source = std::move(source);
+  const int channels = source->Channels();
+  const int rate = source->Rate();
+  s.voice = AddSourceVoice(Group::kStreams, std::move(source), channels, rate, flags);
   return MakeHandle(kKindStream, i, s.generation);
 }
 

@@ -145,6 +145,10 @@ class AudioSystem {
   StreamSlot* FindStream(Handle h);
   Voice* FindChannel(Handle h);
   static void ResetForPlayback(Voice& v, const SampleSlot& s);
+  // A voice of the group that plays from the source (music, streams); the
+  // mutex is held.
+  int AddSourceVoice(Group group, std::unique_ptr<FrameSource> source, int channels, int rate,
+                     uint32_t flags);
 
   mutable std::mutex mutex_;
   bool initialised_ = false;
