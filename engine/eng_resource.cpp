@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 
+#include "engine/data_files.h"
 #include "engine/eng_impl.h"
 #include "engine/zip_crypt.h"
 #include "platform/os/path_resolver.h"
@@ -48,15 +49,6 @@ std::string UpperCase(std::string s) {
   return s;
 }
 
-// Where a name is looked for on the disk: absolute names from the file
-// system's root, the others below the program folder. Names with a drive
-// letter have no meaning here.
-bool FindOnDisk(const char* name, const std::string& programFolder, plat::ResolvedPath* found) {
-  if (HasDrivePrefix(name)) return false;
-  const bool absolute = name[0] == '/' || name[0] == '\\';
-  return plat::ResolvePath(absolute ? "/" : programFolder, name, found) ==
-         plat::ResolveResult::kFound;
-}
 
 enum class PackResult { kNoEntry, kLoaded, kFailed };
 
@@ -245,7 +237,7 @@ void* ENG_Impl::Resource_Load(const char* name, uint32* size) {
   }
 
   plat::ResolvedPath found;
-  if (!FindOnDisk(name, programFolder_, &found) || !ReadDiskFile(found.path, &data, &length)) {
+  if (!FindDataPath(programFolder_, name, &found) || !ReadDiskFile(found.path, &data, &length)) {
     PostResourceError(name);
     return nullptr;
   }
@@ -267,7 +259,7 @@ bool ENG_Impl::Resource_AddPack(const char* file, const char* password) {
   for (const TEnginePack& pack : resources_.packs)
     if (pack.path == path) return false;
   plat::ResolvedPath found;
-  if (!FindOnDisk(file, programFolder_, &found) || found.kind != plat::PathKind::kFile)
+  if (!FindDataPath(programFolder_, file, &found) || found.kind != plat::PathKind::kFile)
     return false;
   unzFile zip = unzOpen64(found.path.c_str());
   if (!zip) return false;
@@ -311,7 +303,7 @@ const char* ENG_Impl::NextSearchEntry(const char* wildcard, bool folders) {
     const std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
     plat::ResolvedPath found;
     std::vector<plat::FolderEntry> entries;
-    if (!FindOnDisk(folder.c_str(), programFolder_, &found) ||
+    if (!FindDataPath(programFolder_, folder.c_str(), &found) ||
         found.kind != plat::PathKind::kFolder || !plat::ListFolder(found.path, pattern, &entries) ||
         entries.empty())
       return nullptr;

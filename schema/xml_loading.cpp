@@ -3,9 +3,8 @@
 #include "schema/xml_loading.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
+#include "engine/data_files.h"
 #include "engine/eng.h"
 #include "engine/safe_file.h"
 #include "schema/vfs_files.h"
@@ -28,9 +27,9 @@ class EngineRef {
   ENG* eng_;
 };
 
-std::string DiskPath(const char* name) {
+std::string ProgramFolder() {
   EngineRef eng;
-  return eng ? std::string(eng->Resource_MakePath(name)) : std::string(name);
+  return eng ? std::string(eng->Resource_MakePath(nullptr)) : std::string("./");
 }
 
 // Line ends as the parser's own file loading leaves them: "\r\n" and "\r"
@@ -65,17 +64,17 @@ void LogXmlProblem(const std::string& line) {
 
 bool ReadDocumentFile(const char* name, std::string* text) {
   if (!name || !*name) return false;
-  const std::filesystem::path path(DiskPath(name));
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec) return false;
+  plat::ResolvedPath found;
+  uint64_t size = 0;
+  if (!FindDataPath(ProgramFolder(), name, &found) ||
+      plat::GetPathKind(found.path, &size) != plat::PathKind::kFile)
+    return false;
   if (size > kMaxXmlDocumentBytes) {
     LogXmlProblem(std::string("XML document ") + name + ": too large (" + std::to_string(size) +
                   " bytes)");
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(found.path.c_str(), "rb");
   if (!f) return false;
   text->resize(static_cast<size_t>(size));
   const size_t got = size ? std::fread(text->data(), 1, text->size(), f) : 0;
@@ -152,7 +151,8 @@ void LogXmlRecordRead(const char* name, const char* rootName, const XmlDocumentR
 
 bool SaveXmlDocument(const TiXmlDocument& doc, const char* name) {
   if (!name || !*name) return false;
-  if (WriteFileWhole(DiskPath(name), PrintXmlDocument(doc))) return true;
+  const std::string path = DataPathForWriting(ProgramFolder(), name);
+  if (!path.empty() && WriteFileWhole(path, PrintXmlDocument(doc))) return true;
   LogXmlProblem(std::string("XML document ") + name + ": can't be written");
   return false;
 }

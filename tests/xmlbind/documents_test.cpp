@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "engine/eng_impl.h"
 #include "schema/common_records.h"
 #include "schema/vfs_files.h"
 #include "schema/xml_loading.h"
@@ -121,6 +122,32 @@ class DocumentLoading : public ::testing::Test {
   std::string folder_;
   xmltest::EngineLog log_{"xml_loading_log_" + TestName()};
 };
+
+// Names from data differ from the disk in letter case and separators; they
+// are found below the program folder all the same, and saving writes into
+// the folder that exists.
+TEST_F(DocumentLoading, DataNamesAreFoundWhateverTheirCaseAndSeparators) {
+  std::filesystem::create_directories(folder_ + "Data/Scripts");
+  test::WriteWholeFile(folder_ + "Data/Scripts/Rect.xml",
+                       "<Rect><left>1</left><top>2</top><right>3</right><bottom>4</bottom></Rect>");
+  ENG_Impl* eng = ENG_Impl::Instance();
+  ASSERT_NE(eng, nullptr);
+  const std::string before = eng->ProgramFolder();
+  eng->SetProgramFolder(folder_);
+
+  TRECT r;
+  EXPECT_TRUE(LoadXmlRecordDocument("data\\scripts\\RECT.XML", "Rect", &r).recordRead);
+  EXPECT_EQ(r, (TRECT{1, 2, 3, 4}));
+
+  TiXmlDocument doc;
+  ASSERT_NE(LoadXmlDocumentRoot(&doc, "DATA/scripts/rect.xml", "Rect"), nullptr);
+  EXPECT_TRUE(SaveXmlDocument(doc, "data/SCRIPTS/Copy.xml"));
+  EXPECT_TRUE(std::filesystem::exists(folder_ + "Data/Scripts/Copy.xml"));
+  // A name that would leave the program folder is not read.
+  TRECT outside;
+  EXPECT_FALSE(LoadXmlRecordDocument("../x.xml", "Rect", &outside).loaded);
+  eng->SetProgramFolder(before);
+}
 
 TEST_F(DocumentLoading, DiskFirstThenTheVirtualFileSystem) {
   test::WriteWholeFile(folder_ + "rect.xml", "<Rect><left>1</left><top>2</top>\r\n"
