@@ -57,7 +57,9 @@ bool DemoScreen::Frame() {
   while (eng_->Input_GetEvent(&ev)) {
     if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && click_) {
       ++clicks_;
-      eng_->Effect_PlayWithSettings(click_, 100, static_cast<int>(ev.x * 200 / 1024) - 100);
+      // Panned after where the click was.
+      const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
+      eng_->Effect_PlayWithSettings(click_, 100, static_cast<int>(ev.x * 200 / w) - 100);
     }
     if (ev.type == INPUT_KEYDOWN && ev.key == ' ' && chime_) eng_->Effect_Play(chime_);
   }
