@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/font.h"
-#include "engine/sprite.h"
+#include "engine/gfx/font.h"
+#include "engine/gfx/sprite.h"
 
 namespace {
 

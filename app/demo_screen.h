@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/eng.h"
+#include "engine/core/eng.h"
 
 class CEngFont;
 class CEngSprite;

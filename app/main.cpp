@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/demo_screen.h"
-#include "engine/eng.h"
+#include "engine/core/eng.h"
 #include "platform/os/system.h"
 #include "schema/game_params.h"
 

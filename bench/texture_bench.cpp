@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "platform/gpu/device.h"
 #include "tools/make_pack/pack_writer.h"
 

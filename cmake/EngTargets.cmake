@@ -1,11 +1,25 @@
 # Helpers that keep the per-folder CMake files short.
 
+# eng_collect_sources(<out-var>)
+# Every .cpp of the calling folder and of its sub-folders, except sub-folders
+# that are projects of their own (they have a CMakeLists.txt).
+function(eng_collect_sources out)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB_RECURSE own_lists "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  foreach(list_file IN LISTS own_lists)
+    get_filename_component(own_dir "${list_file}" DIRECTORY)
+    list(FILTER all EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
 # eng_add_library(<name> [DEPS <targets...>])
-# One static library from every .cpp of the calling folder; the project root
-# is the include root, so headers are included as "engine/sprite.h".
+# One static library from every .cpp of the calling folder and its
+# sub-folders; the project root is the include root, so headers are included
+# as "engine/gfx/sprite.h".
 function(eng_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  eng_collect_sources(sources)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -16,7 +30,7 @@ endfunction()
 # headless: SDL's offscreen video driver and its dummy audio driver.
 function(eng_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  eng_collect_sources(sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} eng_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE

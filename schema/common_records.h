@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/rect.h"
-#include "engine/vector.h"
+#include "engine/helpers/rect.h"
+#include "engine/helpers/vector.h"
 #include "xmlbind/xml_binding.h"
 
 // A rectangle of integers.

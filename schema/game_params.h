@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/rect.h"
-#include "engine/vector.h"
+#include "engine/helpers/rect.h"
+#include "engine/helpers/vector.h"
 #include "schema/common_records.h"
 #include "xmlbind/xml_binding.h"
 

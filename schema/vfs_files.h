@@ -4,7 +4,7 @@
 // nothing.
 #pragma once
 
-#include "engine/eng_types.h"
+#include "engine/core/eng_types.h"
 
 // The module's operations: read a whole file (size out, may be null), and
 // free a buffer given the address of the caller's pointer.

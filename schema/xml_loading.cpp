@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "engine/data_files.h"
-#include "engine/eng.h"
-#include "engine/safe_file.h"
+#include "engine/resources/data_files.h"
+#include "engine/core/eng.h"
+#include "engine/core/safe_file.h"
 #include "schema/vfs_files.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_codec.h"
-#include "engine/safe_file.h"
+#include "engine/resources/image_codec.h"
+#include "engine/core/safe_file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "platform/audio/audio_system.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/support/fake_platform.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "tests/support/fake_platform.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/thread.h"
+#include "engine/core/thread.h"
 
 namespace {
 

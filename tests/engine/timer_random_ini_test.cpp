@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 

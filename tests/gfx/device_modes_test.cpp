@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "platform/gpu/device.h"
 #include "tests/support/fake_platform.h"
 

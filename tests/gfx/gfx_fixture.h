@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "platform/gpu/device.h"
 
 namespace gfxtest {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_codec.h"
+#include "engine/resources/image_codec.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/support/test_paths.h"
 

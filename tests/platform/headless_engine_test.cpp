@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "engine/eng_impl.h"
-#include "engine/image_codec.h"
+#include "engine/core/eng_impl.h"
+#include "engine/resources/image_codec.h"
 #include "platform/gpu/device.h"
 #include "tests/support/test_paths.h"
 

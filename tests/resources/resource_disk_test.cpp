@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image_codec.h"
+#include "engine/resources/image_codec.h"
 #include "platform/gpu/device.h"
 #include "tests/resources/resource_fixture.h"
 

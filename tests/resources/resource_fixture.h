@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 #include "tools/make_pack/pack_writer.h"

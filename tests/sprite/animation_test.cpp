@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
+#include "engine/gfx/animation.h"
 #include "tests/sprite/served_textures.h"
 #include "tests/support/fake_platform.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/font.h"
-#include "engine/font_file.h"
-#include "engine/image_codec.h"
+#include "engine/gfx/font.h"
+#include "engine/gfx/font_file.h"
+#include "engine/resources/image_codec.h"
 #include "platform/os/text.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/color.h"
-#include "engine/rect.h"
-#include "engine/vector.h"
+#include "engine/helpers/color.h"
+#include "engine/helpers/rect.h"
+#include "engine/helpers/vector.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/eng.h"
+#include "engine/core/eng.h"
 #include "tests/support/image_fixtures.h"
 
 namespace test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation.h"
-#include "engine/font.h"
-#include "engine/sprite.h"
+#include "engine/gfx/animation.h"
+#include "engine/gfx/font.h"
+#include "engine/gfx/sprite.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"

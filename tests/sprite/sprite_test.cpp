@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "engine/eng_impl.h"
-#include "engine/sprite.h"
+#include "engine/core/eng_impl.h"
+#include "engine/gfx/sprite.h"
 #include "tests/sprite/served_textures.h"
 #include "tests/support/fake_platform.h"
 

@@ -1,7 +1,7 @@
 // The platform fakes.
 #include "tests/support/fake_platform.h"
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "platform/gpu/device.h"
 
 namespace test {

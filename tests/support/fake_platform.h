@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/eng.h"
-#include "engine/eng_platform.h"
+#include "engine/core/eng.h"
+#include "engine/core/eng_platform.h"
 #include "platform/os/clock.h"
 #include "platform/os/os_host.h"
 

@@ -1,7 +1,7 @@
 // Writers of the tests' image files.
 #include "tests/support/image_fixtures.h"
 
-#include "engine/image_codec.h"
+#include "engine/resources/image_codec.h"
 
 #include <png.h>
 #include <squish.h>

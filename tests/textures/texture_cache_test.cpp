@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "tests/gfx/gfx_fixture.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/image_fixtures.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "engine/eng_impl.h"
+#include "engine/core/eng_impl.h"
 #include "schema/common_records.h"
 #include "schema/vfs_files.h"
 #include "schema/xml_loading.h"

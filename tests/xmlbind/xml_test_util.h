@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/eng.h"
+#include "engine/core/eng.h"
 #include "tests/support/test_paths.h"
 #include "xmlbind/xml_binding.h"
 

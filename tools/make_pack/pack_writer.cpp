@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/zip_crypt.h"
+#include "engine/resources/zip_crypt.h"
 
 namespace tools {
 namespace {

@@ -1,0 +1,331 @@
+// Resource files: the load hook, attached zip packs, then the disk; the file
+// search of Resource_EnumFiles and Resource_EnumFolders.
+#include <minizip/unzip.h>
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/resources/data_files.h"
+#include "engine/core/eng_impl.h"
+#include "engine/resources/zip_crypt.h"
+#include "platform/os/path_resolver.h"
+
+namespace {
+
+// No resource is larger; a size read from a pack is never trusted beyond it.
+constexpr uint64_t kMaxResourceSize = 512ull << 20;
+
+bool IsAbsoluteName(const char* name) {
+  return name[0] == '\\' || name[0] == '/' || (name[0] != 0 && name[1] == ':');
+}
+
+bool HasDrivePrefix(const char* name) { return name[0] != 0 && name[1] == ':'; }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Pack entries are compared upper-cased, with "/" and "\\" the same.
+char PackNameChar(char c) { return c == '/' ? '\\' : Upper(c); }
+
+std::string PackSearchName(const char* name) {
+  std::string s = name;
+  for (char& c : s) c = PackNameChar(c);
+  return s;
+}
+
+bool EntryNameEquals(const char* entry, size_t length, const std::string& searchName) {
+  if (length != searchName.size()) return false;
+  for (size_t i = 0; i < length; ++i)
+    if (PackNameChar(entry[i]) != searchName[i]) return false;
+  return true;
+}
+
+std::string UpperCase(std::string s) {
+  for (char& c : s) c = Upper(c);
+  return s;
+}
+
+
+enum class PackResult { kNoEntry, kLoaded, kFailed };
+
+// Reads up to length bytes of the open entry; how many came.
+size_t ReadOpenEntry(unzFile zip, unsigned char* into, size_t length) {
+  size_t done = 0;
+  while (done < length) {
+    const int n = unzReadCurrentFile(zip, into + done, static_cast<unsigned>(length - done));
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+// Reads a plain entry whole. The sizes of the central directory are checked
+// against the bytes that really come out and against the entry's CRC.
+PackResult ReadPlainEntry(unzFile zip, const unz_file_info64& info, unsigned char** data,
+                          uint32* size) {
+  if (unzOpenCurrentFile(zip) != UNZ_OK) return PackResult::kFailed;
+  const size_t length = static_cast<size_t>(info.uncompressed_size);
+  unsigned char* block = new (std::nothrow) unsigned char[length];
+  if (!block) {
+    unzCloseCurrentFile(zip);
+    return PackResult::kFailed;
+  }
+  const size_t done = ReadOpenEntry(zip, block, length);
+  // Closing checks the CRC once the whole entry has been read.
+  const int closed = unzCloseCurrentFile(zip);
+  if (done != length || closed != UNZ_OK) {
+    delete[] block;
+    return PackResult::kFailed;
+  }
+  *data = block;
+  *size = static_cast<uint32>(length);
+  return PackResult::kLoaded;
+}
+
+// Reads an encrypted entry: its raw bytes through minizip, decrypted here (the
+// library cannot), then inflated with zlib and checked against its CRC.
+PackResult ReadEncryptedEntry(unzFile zip, const unz_file_info64& info,
+                              const std::string& password, unsigned char** data, uint32* size) {
+  if (info.compression_method != 0 && info.compression_method != Z_DEFLATED)
+    return PackResult::kFailed;
+  if (info.compressed_size < kZipCryptHeaderSize ||
+      info.compressed_size > kMaxResourceSize + kZipCryptHeaderSize)
+    return PackResult::kFailed;
+  int method = 0;
+  if (unzOpenCurrentFile2(zip, &method, nullptr, 1) != UNZ_OK) return PackResult::kFailed;
+  const size_t rawLength = static_cast<size_t>(info.compressed_size);
+  std::unique_ptr<unsigned char[]> raw(new (std::nothrow) unsigned char[rawLength]);
+  const size_t done = raw ? ReadOpenEntry(zip, raw.get(), rawLength) : 0;
+  unzCloseCurrentFile(zip);
+  if (!raw || done != rawLength) return PackResult::kFailed;
+
+  ZipCryptKeys keys(password);
+  for (size_t i = 0; i < rawLength; ++i) raw[i] = keys.Decode(raw[i]);
+  // The header's last byte tells a wrong password at once.
+  const unsigned check = (info.flag & 8) ? (info.dosDate >> 8) & 0xFF : (info.crc >> 24) & 0xFF;
+  if (raw[kZipCryptHeaderSize - 1] != check) return PackResult::kFailed;
+
+  const unsigned char* in = raw.get() + kZipCryptHeaderSize;
+  const size_t inLength = rawLength - kZipCryptHeaderSize;
+  const size_t length = static_cast<size_t>(info.uncompressed_size);
+  std::unique_ptr<unsigned char[]> block(new (std::nothrow) unsigned char[length]);
+  if (!block) return PackResult::kFailed;
+  if (info.compression_method == 0) {
+    if (inLength != length) return PackResult::kFailed;
+    std::memcpy(block.get(), in, length);
+  } else {
+    z_stream z{};
+    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return PackResult::kFailed;
+    z.next_in = const_cast<unsigned char*>(in);
+    z.avail_in = static_cast<uInt>(inLength);
+    z.next_out = block.get();
+    z.avail_out = static_cast<uInt>(length);
+    const int rc = inflate(&z, Z_FINISH);
+    const bool whole = rc == Z_STREAM_END && z.total_out == length;
+    inflateEnd(&z);
+    if (!whole) return PackResult::kFailed;
+  }
+  if (crc32(0L, block.get(), static_cast<uInt>(length)) != info.crc) return PackResult::kFailed;
+  *data = block.release();
+  *size = static_cast<uint32>(length);
+  return PackResult::kLoaded;
+}
+
+PackResult ReadCurrentEntry(unzFile zip, const unz_file_info64& info, const std::string& password,
+                            unsigned char** data, uint32* size) {
+  if (info.uncompressed_size > kMaxResourceSize) return PackResult::kFailed;
+  // The pack's password is for its encrypted entries only.
+  if ((info.flag & 1) == 0) return ReadPlainEntry(zip, info, data, size);
+  if (password.empty()) return PackResult::kFailed;
+  return ReadEncryptedEntry(zip, info, password, data, size);
+}
+
+// Walks the pack's entries in archive order for the first whose name equals
+// the search name. The pack is opened and scanned anew for every load.
+PackResult LoadFromPack(const TEnginePack& pack, const std::string& searchName,
+                        unsigned char** data, uint32* size) {
+  unzFile zip = unzOpen64(pack.diskPath.c_str());
+  if (!zip) return PackResult::kNoEntry;
+  std::string name(260, '\0');
+  PackResult result = PackResult::kNoEntry;
+  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
+      break;
+    if (info.size_filename != searchName.size()) continue;
+    if (info.size_filename > name.size()) {
+      name.resize(info.size_filename);
+      unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0);
+    }
+    if (!EntryNameEquals(name.data(), info.size_filename, searchName)) continue;
+    result = ReadCurrentEntry(zip, info, pack.password, data, size);
+    break;
+  }
+  unzClose(zip);
+  return result;
+}
+
+bool ReadDiskFile(const std::string& path, unsigned char** data, uint32* size) {
+  uint64_t fileSize = 0;
+  if (plat::GetPathKind(path, &fileSize) != plat::PathKind::kFile) return false;
+  if (fileSize > kMaxResourceSize) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  const size_t length = static_cast<size_t>(fileSize);
+  unsigned char* block = new (std::nothrow) unsigned char[length];
+  const bool ok = block && std::fread(block, 1, length, f) == length;
+  std::fclose(f);
+  if (!ok) {
+    delete[] block;
+    return false;
+  }
+  *data = block;
+  *size = static_cast<uint32>(length);
+  return true;
+}
+
+}  // namespace
+
+const char* ENG_Impl::Resource_MakePath(const char* name) {
+  std::string& path = resources_.pathBuffer;
+  if (!name) {
+    path = programFolder_;
+  } else if (IsAbsoluteName(name)) {
+    path = name;
+  } else {
+    path = programFolder_ + name;
+  }
+  // Names from data use "\\"; the disk uses "/".
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path.c_str();
+}
+
+void ENG_Impl::PostResourceError(const char* name) {
+  // The name is data: it goes into the text, never into a format.
+  const std::string text = std::string("Can't load resource: ") + (name ? name : "");
+  PostError(text.c_str());
+}
+
+void* ENG_Impl::Resource_Load(const char* name, uint32* size) {
+  if (engLoadHook hook = System_GetLoadHook(HOOK_RESOURCE_LOAD)) return hook(name, size);
+  if (!name) {
+    PostResourceError(name);
+    return nullptr;
+  }
+
+  unsigned char* data = nullptr;
+  uint32 length = 0;
+  if (!IsAbsoluteName(name) && !resources_.packs.empty()) {
+    const std::string searchName = PackSearchName(name);
+    for (const TEnginePack& pack : resources_.packs) {
+      const PackResult r = LoadFromPack(pack, searchName, &data, &length);
+      if (r == PackResult::kNoEntry) continue;
+      // A match ends the search, read or not: the disk is not tried.
+      if (r == PackResult::kFailed) {
+        PostResourceError(name);
+        return nullptr;
+      }
+      if (size) *size = length;
+      return data;
+    }
+  }
+
+  plat::ResolvedPath found;
+  if (!FindDataPath(programFolder_, name, &found) || !ReadDiskFile(found.path, &data, &length)) {
+    PostResourceError(name);
+    return nullptr;
+  }
+  if (size) *size = length;
+  return data;
+}
+
+void ENG_Impl::Resource_Free(void* data) {
+  if (freeHook_) {
+    freeHook_(data);
+    return;
+  }
+  delete[] static_cast<unsigned char*>(data);
+}
+
+bool ENG_Impl::Resource_AddPack(const char* file, const char* password) {
+  if (!file) return false;
+  const std::string path = UpperCase(Resource_MakePath(file));
+  for (const TEnginePack& pack : resources_.packs)
+    if (pack.path == path) return false;
+  plat::ResolvedPath found;
+  if (!FindDataPath(programFolder_, file, &found) || found.kind != plat::PathKind::kFile)
+    return false;
+  unzFile zip = unzOpen64(found.path.c_str());
+  if (!zip) return false;
+  unzClose(zip);
+  resources_.packs.push_front({path, found.path, password ? password : ""});
+  return true;
+}
+
+void ENG_Impl::Resource_RemovePack(const char* file) {
+  if (!file) return;
+  const std::string path = UpperCase(Resource_MakePath(file));
+  auto& packs = resources_.packs;
+  for (auto before = packs.before_begin(), it = packs.begin(); it != packs.end(); before = it++) {
+    if (it->path == path) {
+      packs.erase_after(before);
+      return;
+    }
+  }
+}
+
+void ENG_Impl::Resource_RemoveAllPacks() { resources_.packs.clear(); }
+
+const char* ENG_Impl::Resource_EnumFiles(const char* wildcard) {
+  return NextSearchEntry(wildcard, false);
+}
+
+const char* ENG_Impl::Resource_EnumFolders(const char* wildcard) {
+  return NextSearchEntry(wildcard, true);
+}
+
+const char* ENG_Impl::NextSearchEntry(const char* wildcard, bool folders) {
+  EngResourceState& s = resources_;
+  if (wildcard) {
+    CloseFileSearch();
+    if (HasDrivePrefix(wildcard)) return nullptr;
+    // The last component is the pattern; the folder before it is found like
+    // any other name.
+    std::string spec = wildcard;
+    const size_t cut = spec.find_last_of("/\\");
+    const std::string folder = cut == std::string::npos ? std::string() : spec.substr(0, cut + 1);
+    const std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+    plat::ResolvedPath found;
+    std::vector<plat::FolderEntry> entries;
+    if (!FindDataPath(programFolder_, folder.c_str(), &found) ||
+        found.kind != plat::PathKind::kFolder || !plat::ListFolder(found.path, pattern, &entries) ||
+        entries.empty())
+      return nullptr;
+    s.searchOpen = true;
+    for (plat::FolderEntry& e : entries) s.searchEntries.push_back({std::move(e.name), e.folder});
+  }
+  if (!s.searchOpen) return nullptr;
+  // The listing never holds "." or "..".
+  while (s.searchNext < s.searchEntries.size()) {
+    TEngineFindEntry& e = s.searchEntries[s.searchNext++];
+    if (e.folder == folders) {
+      s.foundName = e.name;
+      return s.foundName.c_str();
+    }
+  }
+  CloseFileSearch();
+  return nullptr;
+}
+
+void ENG_Impl::CloseFileSearch() {
+  EngResourceState& s = resources_;
+  s.searchOpen = false;
+  s.searchEntries.clear();
+  s.searchNext = 0;
+}

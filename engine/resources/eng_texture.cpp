@@ -1,0 +1,550 @@
+// Textures: reference-counted records, lazy device textures, the cache and
+// the alpha masks.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/resources/dds_image.h"
+#include "engine/core/eng_impl.h"
+#include "engine/resources/image_codec.h"
+#include "platform/gpu/device.h"
+
+namespace {
+
+// Textures drawn less recently than this many frames give their device
+// texture back.
+constexpr unsigned kCacheFrames = 180;
+
+// A decoded image, ready to become a device texture.
+struct DeviceImage {
+  int width = 0, height = 0;
+  int format = ENG_FMT_A8R8G8B8;
+  std::vector<uint32_t> argb;   // what the device draws
+  std::vector<uint8_t> blocks;  // the top level of a DXT image
+};
+
+bool IsDxtFormat(int format) {
+  return format == ENG_FMT_DXT1 || format == ENG_FMT_DXT3 || format == ENG_FMT_DXT5;
+}
+
+DdsFormat DdsFormatOf(int format) {
+  switch (format) {
+    case ENG_FMT_DXT1: return DdsFormat::kDxt1;
+    case ENG_FMT_DXT3: return DdsFormat::kDxt3;
+    default: return DdsFormat::kDxt5;
+  }
+}
+
+int EngFormatOf(DdsFormat f) {
+  switch (f) {
+    case DdsFormat::kDxt1: return ENG_FMT_DXT1;
+    case DdsFormat::kDxt3: return ENG_FMT_DXT3;
+    case DdsFormat::kDxt5: return ENG_FMT_DXT5;
+    case DdsFormat::kA8R8G8B8: return ENG_FMT_A8R8G8B8;
+    case DdsFormat::kX8R8G8B8: return ENG_FMT_X8R8G8B8;
+    default: return ENG_FMT_UNKNOWN;
+  }
+}
+
+// One attempt at decoding an image for the device. With ownFormat a DDS
+// image keeps its format, which fails for layouts the device has no format
+// for; otherwise every image becomes A8R8G8B8. PNG and JPEG images are
+// A8R8G8B8 either way.
+bool DecodeForDevice(const void* data, size_t size, bool ownFormat, DeviceImage* out,
+                     std::string* error) {
+  if (!IsDds(data, size)) {
+    DecodedImage img;
+    if (!DecodeImage(data, size, &img, error)) return false;
+    out->width = img.width;
+    out->height = img.height;
+    out->format = ENG_FMT_A8R8G8B8;
+    out->argb = std::move(img.argb);
+    out->blocks.clear();
+    return true;
+  }
+  DdsHeader h;
+  if (!ReadDdsHeader(data, size, &h, error)) return false;
+  if (ownFormat && h.format == DdsFormat::kMasked) {
+    if (error) *error = "the device has no texture format for this DDS pixel layout";
+    return false;
+  }
+  if (!DecodeDds(data, size, h, &out->argb, error)) return false;
+  out->width = h.width;
+  out->height = h.height;
+  out->format = ownFormat ? EngFormatOf(h.format) : ENG_FMT_A8R8G8B8;
+  out->blocks.clear();
+  if (ownFormat && IsDxt(h.format)) {
+    const uint8_t* src = static_cast<const uint8_t*>(data) + h.dataOffset;
+    out->blocks.assign(src, src + h.levelSize);
+  }
+  return true;
+}
+
+// A DDS image is tried in its own format first, then as A8R8G8B8; any other
+// image has one choice only.
+bool DecodeTwoWays(const void* data, size_t size, DeviceImage* out, std::string* error) {
+  const bool dds = IsDds(data, size);
+  if (DecodeForDevice(data, size, dds, out, error)) return true;
+  if (!dds) return false;
+  std::string second;
+  if (DecodeForDevice(data, size, false, out, &second)) return true;
+  if (error) *error += "; as A8R8G8B8: " + second;
+  return false;
+}
+
+gpu::Texture* MakeDeviceTexture(gpu::Device* device, DeviceImage* img, std::string* error) {
+  if (!device) {
+    if (error) *error = "no graphics device";
+    return nullptr;
+  }
+  const gpu::Format format =
+      img->format == ENG_FMT_X8R8G8B8 ? gpu::Format::X8R8G8B8 : gpu::Format::A8R8G8B8;
+  gpu::Texture* dev = device->CreateTexture(img->width, img->height, format, error);
+  if (!dev) return nullptr;
+  dev->pixels = std::move(img->argb);
+  dev->MarkDirty();
+  return dev;
+}
+
+void FillImageInfo(const void* data, size_t size, const ImageHeader& h, TEngImageInfo* info) {
+  if (!info) return;
+  info->width = static_cast<uint32>(h.width);
+  info->height = static_cast<uint32>(h.height);
+  info->depth = 1;
+  info->mipLevels = static_cast<uint32>(h.mipLevels);
+  switch (h.type) {
+    case ImageFileType::kPng:
+      info->fileFormat = ENG_IFF_PNG;
+      info->format = h.hasAlpha ? ENG_FMT_A8R8G8B8 : ENG_FMT_X8R8G8B8;
+      break;
+    case ImageFileType::kJpeg:
+      info->fileFormat = ENG_IFF_JPG;
+      info->format = ENG_FMT_X8R8G8B8;
+      break;
+    default: {
+      info->fileFormat = ENG_IFF_DDS;
+      DdsHeader dds;
+      info->format = ReadDdsHeader(data, size, &dds, nullptr) ? EngFormatOf(dds.format)
+                                                              : ENG_FMT_UNKNOWN;
+      break;
+    }
+  }
+}
+
+bool MaskBit(const TEngineTexture* tex, long long index) {
+  if (index < 0) return false;
+  const unsigned long long byte = static_cast<unsigned long long>(index) / 8;
+  if (byte >= tex->alphaMask.size()) return false;
+  return (tex->alphaMask[byte] & (0x80u >> (index % 8))) != 0;
+}
+
+}  // namespace
+
+TEngineTexture* ENG_Impl::NewTextureRecord(int width, int height, gpu::Texture* deviceTexture,
+                                           const char* name, int flags) {
+  auto* tex = new TEngineTexture;
+  tex->references = 1;
+  tex->deviceTexture = deviceTexture;
+  tex->width = tex->texWidth = width;
+  tex->height = tex->texHeight = height;
+  tex->flags = flags;
+  tex->name = name ? name : "";
+  tex->lastFrameUsed = 0;
+  if (deviceTexture && deviceTexture->format == gpu::Format::X8R8G8B8)
+    tex->format = ENG_FMT_X8R8G8B8;
+  textures_.textures.push_back(tex);
+  return tex;
+}
+
+bool ENG_Impl::IsTextureListed(TextureHandle tex) const {
+  return tex && std::find(textures_.textures.begin(), textures_.textures.end(), tex) !=
+                    textures_.textures.end();
+}
+
+TEngineTexture* ENG_Impl::FindTextureByName(const char* name) {
+  // Unnamed records (created, from memory without a name, targets) are
+  // never found.
+  if (!name || !*name) return nullptr;
+  for (TEngineTexture* tex : textures_.textures)
+    if (tex->name == name) return tex;
+  return nullptr;
+}
+
+bool ENG_Impl::LoadTextureData(TEngineTexture* tex) {
+  if (!HasDevice() || !tex) return false;
+  if (tex->deviceTexture) return true;
+  if (tex->name.empty()) return false;
+  uint32 size = 0;
+  void* data = Resource_Load(tex->name.c_str(), &size);
+  if (!data) return false;
+
+  DeviceImage img;
+  std::string why;
+  gpu::Texture* dev = nullptr;
+  if (DecodeTwoWays(data, size, &img, &why)) dev = MakeDeviceTexture(Device(), &img, &why);
+  Resource_Free(data);
+  if (!dev) {
+    System_Log("%s: %s", tex->name.c_str(), why.c_str());
+    PostError(("Can't create texture " + tex->name).c_str());
+    return false;
+  }
+  tex->deviceTexture = dev;
+  tex->format = img.format;
+  tex->blocks = std::move(img.blocks);
+  // Counted as used now, so that a texture loaded for a lock or a size is
+  // not given back by the cache at the end of this very frame.
+  tex->lastFrameUsed = frameCounter_;
+  if (tex->alphaMask.empty()) BuildAlphaMask(tex);
+  return true;
+}
+
+void ENG_Impl::BuildAlphaMask(TEngineTexture* tex) {
+  const size_t pixels = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height);
+  tex->alphaMask.assign(pixels / 8 + 1, 0);
+  ++textures_.maskBuilds;
+  const uint32* px = Texture_Lock(tex, true, 0, 0, 0, 0);
+  if (!px) return;
+  // Rows of the lock lie the device texture's width apart; the mask is laid
+  // out by the image size, which is the same unless the file changed.
+  const gpu::Texture* dev = tex->deviceTexture;
+  const int w = std::min(tex->width, dev->width);
+  const int h = std::min(tex->height, dev->height);
+  for (int y = 0; y < h; ++y) {
+    const uint32* row = px + static_cast<size_t>(y) * dev->width;
+    for (int x = 0; x < w; ++x) {
+      if (!(row[x] >> 24)) continue;
+      const size_t i = static_cast<size_t>(x) + static_cast<size_t>(y) * tex->width;
+      tex->alphaMask[i / 8] |= static_cast<uint8_t>(0x80u >> (i % 8));
+    }
+  }
+  Texture_Unlock(tex);
+}
+
+TextureHandle ENG_Impl::Texture_Create(int width, int height, int) {
+  // Every kind is one A8R8G8B8 level whose pixels live in memory, so each
+  // kind can be locked and drawn.
+  gpu::Texture* dev = nullptr;
+  if (HasDevice()) {
+    std::string reason;
+    dev = Device()->CreateTexture(width, height, gpu::Format::A8R8G8B8, &reason);
+  }
+  if (!dev) {
+    PostError("Can't create static texture ");
+    return nullptr;
+  }
+  return NewTextureRecord(width, height, dev, nullptr, 0);
+}
+
+TextureHandle ENG_Impl::CreateTextureFromImage(const void* data, uint32 size, TEngImageInfo* info,
+                                               const char* name, std::string* error) {
+  ImageHeader header;
+  if (!data || size == 0) {
+    *error = "no image data";
+    return nullptr;
+  }
+  if (!ReadImageHeader(data, size, &header, error)) return nullptr;
+  FillImageInfo(data, size, header, info);
+  if (!HasDevice()) {
+    *error = "no graphics device";
+    return nullptr;
+  }
+  // The file's own format where the device has it, else A8R8G8B8.
+  DeviceImage img;
+  if (!DecodeTwoWays(data, size, &img, error)) return nullptr;
+  gpu::Texture* dev = MakeDeviceTexture(Device(), &img, error);
+  if (!dev) return nullptr;
+  TEngineTexture* tex = NewTextureRecord(img.width, img.height, dev, name, 0);
+  tex->format = img.format;
+  tex->blocks = std::move(img.blocks);
+  return tex;
+}
+
+TextureHandle ENG_Impl::Texture_LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info,
+                                               const char* name) {
+  if (TEngineTexture* found = FindTextureByName(name)) {
+    ++found->references;
+    ImageHeader header;
+    if (data && size && ReadImageHeader(data, size, &header, nullptr))
+      FillImageInfo(data, size, header, info);
+    return found;
+  }
+  std::string why;
+  TextureHandle tex = CreateTextureFromImage(data, size, info, name, &why);
+  // Failure is not posted here, only logged.
+  if (!tex) System_Log("Texture_LoadFromMemory: %s", why.c_str());
+  return tex;
+}
+
+TextureHandle ENG_Impl::Texture_Load(const char* nameOrData, uint32 size, bool) {
+  if (size > 0) {
+    std::string why;
+    TextureHandle tex = CreateTextureFromImage(nameOrData, size, nullptr, nullptr, &why);
+    if (!tex) {
+      System_Log("Texture_Load: %s", why.c_str());
+      PostError("Can't create texture ");
+    }
+    return tex;
+  }
+
+  const char* name = nameOrData;
+  if (TEngineTexture* found = FindTextureByName(name)) {
+    ++found->references;
+    return found;
+  }
+  // Only the header is read now; the pixels follow at the first use.
+  uint32 length = 0;
+  void* data = name && *name ? Resource_Load(name, &length) : nullptr;
+  if (data) {
+    ImageHeader header;
+    std::string why;
+    const bool ok = ReadImageHeader(data, length, &header, &why);
+    Resource_Free(data);
+    if (ok) return NewTextureRecord(header.width, header.height, nullptr, name, 1);
+    System_Log("%s: %s", name, why.c_str());
+  }
+  PostError((std::string("Can't create texture ") + (name ? name : "")).c_str());
+  return nullptr;
+}
+
+void ENG_Impl::Texture_Free(TextureHandle tex, int) {
+  if (!IsTextureListed(tex)) return;
+  if (--tex->references > 0) return;
+  ReleaseDeviceTexture(tex);
+  textures_.lockBuffers.erase(tex);
+  textures_.textures.remove(tex);
+  delete tex;
+}
+
+int ENG_Impl::Texture_GetWidth(TextureHandle tex, bool imageSize) {
+  if (!IsTextureListed(tex)) return 1;
+  if (imageSize) return tex->width;
+  if (tex->texWidth) return tex->texWidth;
+  if (!tex->deviceTexture) LoadTextureData(tex);
+  if (!tex->deviceTexture) return 1;
+  tex->texWidth = tex->deviceTexture->width;
+  return tex->texWidth;
+}
+
+int ENG_Impl::Texture_GetHeight(TextureHandle tex, bool imageSize) {
+  if (!IsTextureListed(tex)) return 1;
+  if (imageSize) return tex->height;
+  if (tex->texHeight) return tex->texHeight;
+  if (!tex->deviceTexture) LoadTextureData(tex);
+  if (!tex->deviceTexture) return 1;
+  tex->texHeight = tex->deviceTexture->height;
+  return tex->texHeight;
+}
+
+uint32* ENG_Impl::Texture_Lock(TextureHandle tex, bool readOnly, int left, int top, int width,
+                               int height) {
+  if (!IsTextureListed(tex)) return nullptr;
+  if (!tex->deviceTexture) LoadTextureData(tex);
+  gpu::Texture* dev = tex->deviceTexture;
+  if (!dev) return nullptr;
+  // Render targets live in the device only.
+  if (dev->renderTarget) {
+    PostError("Can't lock texture");
+    return nullptr;
+  }
+  if (width == 0 || height == 0) {
+    left = top = 0;
+    width = dev->width;
+    height = dev->height;
+  }
+  if (left < 0 || top < 0 || width < 0 || height < 0 || left > dev->width - width ||
+      top > dev->height - height) {
+    PostError("Can't lock texture");
+    return nullptr;
+  }
+  const size_t first = static_cast<size_t>(top) * dev->width + left;
+  const size_t count = static_cast<size_t>(dev->width) * dev->height;
+
+  TEngLockBuffer lock;
+  lock.readOnly = readOnly;
+  if (IsDxtFormat(tex->format)) {
+    // The blocks are decompressed whole; what the caller changes in the
+    // array is not written back.
+    const DdsFormat f = DdsFormatOf(tex->format);
+    if (tex->blocks.size() < DxtLevelSize(dev->width, dev->height, f)) {
+      PostError("Can't lock texture");
+      return nullptr;
+    }
+    try {
+      lock.pixels.assign(count, 0u);
+    } catch (const std::bad_alloc&) {
+      PostError("Can't lock texture");
+      return nullptr;
+    }
+    DecompressDxt(tex->blocks.data(), dev->width, dev->height, f, lock.pixels.data());
+    // A second lock without an unlock replaces the first one's array.
+    TEngLockBuffer& entry = textures_.lockBuffers[tex];
+    entry = std::move(lock);
+    return entry.pixels.data() + first;
+  }
+  if (tex->format != ENG_FMT_A8R8G8B8 && tex->format != ENG_FMT_X8R8G8B8) return nullptr;
+  textures_.lockBuffers[tex] = std::move(lock);
+  return dev->pixels.data() + first;
+}
+
+void ENG_Impl::Texture_Unlock(TextureHandle tex) {
+  if (!IsTextureListed(tex) || !tex->deviceTexture) return;
+  auto it = textures_.lockBuffers.find(tex);
+  if (it == textures_.lockBuffers.end()) return;
+  // The drawing thread refreshes its copy of a changed 32-bit texture.
+  if (!IsDxtFormat(tex->format) && !it->second.readOnly) tex->deviceTexture->MarkDirty();
+  textures_.lockBuffers.erase(it);
+}
+
+bool ENG_Impl::Texture_HitTest(TextureHandle tex, int x, int y, bool boundsOnly) {
+  if (!IsTextureListed(tex)) return false;
+  if (x < 0 || y < 0 || x >= tex->width || y >= tex->height) return false;
+  if (boundsOnly) return true;
+  if (!tex->alphaMask.empty())
+    return MaskBit(tex, static_cast<long long>(x) + static_cast<long long>(y) * tex->width);
+  const uint32* px = Texture_Lock(tex, true, 0, 0, 0, 0);
+  if (!px) return false;
+  const gpu::Texture* dev = tex->deviceTexture;
+  const bool hit = x < dev->width && y < dev->height &&
+                   (px[static_cast<size_t>(y) * dev->width + x] >> 24) != 0;
+  Texture_Unlock(tex);
+  return hit;
+}
+
+bool ENG_Impl::Texture_MasksOverlap(TextureHandle a, int ax, int ay, TextureHandle b, int bx,
+                                    int by, bool rectanglesOnly) {
+  if (!IsTextureListed(a) || !IsTextureListed(b)) return false;
+  // The placed rectangles first: apart, the masks are not looked at.
+  const long long x1 = std::max<long long>(ax, bx);
+  const long long y1 = std::max<long long>(ay, by);
+  const long long x2 = std::min<long long>(static_cast<long long>(ax) + a->width,
+                                           static_cast<long long>(bx) + b->width);
+  const long long y2 = std::min<long long>(static_cast<long long>(ay) + a->height,
+                                           static_cast<long long>(by) + b->height);
+  if (x1 >= x2 || y1 >= y2) return false;
+  if (a->alphaMask.empty() || b->alphaMask.empty()) return false;
+  if (rectanglesOnly) return true;
+  for (long long y = y1; y < y2; ++y) {
+    for (long long x = x1; x < x2; ++x) {
+      const long long ia = (y - ay) * a->width + (x - ax);
+      const long long ib = (y - by) * b->width + (x - bx);
+      if (MaskBit(a, ia) && MaskBit(b, ib)) return true;
+    }
+  }
+  return false;
+}
+
+int ENG_Impl::Texture_FillRGB(const void* bitmap, TextureHandle tex, bool, const void* alphaPixels) {
+  if (!bitmap || !IsTextureListed(tex) || !tex->deviceTexture) {
+    System_Log("Texture_FillRGB: no bitmap, texture or device texture");
+    return ENG_E_FAIL;
+  }
+  gpu::Texture* dev = tex->deviceTexture;
+  if (dev->renderTarget || IsDxtFormat(tex->format)) {
+    System_Log("Texture_FillRGB: the texture can't be locked");
+    return ENG_E_INVALIDCALL;
+  }
+  // A packed bitmap: the header's own size, then its width and height, then
+  // 3-byte pixels (blue, green, red), rows bottom-up. The header must be a
+  // bitmap header and the picture must lie within the texture before any
+  // pixel is read.
+  const unsigned char* p = static_cast<const unsigned char*>(bitmap);
+  uint32_t headerSize = 0;
+  int32_t width = 0, height = 0;
+  std::memcpy(&headerSize, p, 4);
+  std::memcpy(&width, p + 4, 4);
+  std::memcpy(&height, p + 8, 4);
+  if (headerSize < 40 || headerSize > 124 || width <= 0 || height <= 0 || width > dev->width ||
+      height > dev->height) {
+    System_Log("Texture_FillRGB: a bitmap (header %u bytes, %d x %d) that does not fit the "
+               "texture (%d x %d)",
+               headerSize, width, height, dev->width, dev->height);
+    return ENG_E_FAIL;
+  }
+  const unsigned char* src = p + headerSize;
+  const unsigned char* alpha = static_cast<const unsigned char*>(alphaPixels);
+  for (int r = 0; r < height; ++r) {
+    uint32_t* dst = dev->pixels.data() + static_cast<size_t>(height - 1 - r) * dev->width;
+    for (int c = 0; c < width; ++c) {
+      const size_t at = (static_cast<size_t>(r) * width + c) * 3;
+      const uint32_t a = alpha ? alpha[at] : 255u;
+      dst[c] = a << 24 | uint32_t(src[at + 2]) << 16 | uint32_t(src[at + 1]) << 8 | src[at];
+    }
+  }
+  dev->MarkDirty();
+  return ENG_OK;
+}
+
+bool ENG_Impl::Texture_WriteFrame(int width, int height, const uint32* pixels, TextureHandle tex,
+                                  TextureHandle alpha) {
+  if (!pixels || !IsTextureListed(tex)) return false;
+  if (!tex->deviceTexture) LoadTextureData(tex);
+  gpu::Texture* dev = tex->deviceTexture;
+  if (!dev || dev->renderTarget || IsDxtFormat(tex->format)) {
+    System_Log("Texture_WriteFrame: the texture can't be locked");
+    return false;
+  }
+  if (width <= 0 || height <= 0 || width > dev->width || height > dev->height) {
+    System_Log("Texture_WriteFrame: a frame of %d x %d does not fit the texture (%d x %d)", width,
+               height, dev->width, dev->height);
+    return false;
+  }
+  // The alpha texture counts only with a device texture that can be locked.
+  const uint32* alphaPx = nullptr;
+  int alphaPitch = 0;
+  if (IsTextureListed(alpha) && alpha != tex && alpha->deviceTexture &&
+      !alpha->deviceTexture->renderTarget) {
+    const gpu::Texture* adev = alpha->deviceTexture;
+    if (width > adev->width || height > adev->height) {
+      System_Log("Texture_WriteFrame: a frame of %d x %d does not fit the alpha texture (%d x %d)",
+                 width, height, adev->width, adev->height);
+      return false;
+    }
+    alphaPx = Texture_Lock(alpha, true, 0, 0, 0, 0);
+    alphaPitch = adev->width;
+  }
+  for (int y = 0; y < height; ++y) {
+    const uint32* src = pixels + static_cast<size_t>(y) * width;
+    uint32_t* dst = dev->pixels.data() + static_cast<size_t>(y) * dev->width;
+    if (!alphaPx) {
+      std::copy(src, src + width, dst);
+      continue;
+    }
+    const uint32* a = alphaPx + static_cast<size_t>(y) * alphaPitch;
+    for (int x = 0; x < width; ++x) dst[x] = (src[x] & 0x00FFFFFFu) | ((a[x] >> 16) & 0xFFu) << 24;
+  }
+  dev->MarkDirty();
+  if (alphaPx) Texture_Unlock(alpha);
+  return true;
+}
+
+int ENG_Impl::Texture_Upload(TextureHandle source, TextureHandle target) {
+  if (!IsTextureListed(source) || !IsTextureListed(target) || !HasDevice() ||
+      !source->deviceTexture || !target->deviceTexture)
+    return ENG_E_INVALIDCALL;
+  gpu::Texture* s = source->deviceTexture;
+  gpu::Texture* t = target->deviceTexture;
+  if (s == t) return ENG_OK;
+  // Both must be 32-bit textures in memory of one size.
+  if (s->renderTarget || t->renderTarget || IsDxtFormat(source->format) ||
+      IsDxtFormat(target->format) || s->width != t->width || s->height != t->height) {
+    System_Log("Texture_Upload: textures of different kinds or sizes (%d x %d, %d x %d)",
+               s->width, s->height, t->width, t->height);
+    return ENG_E_INVALIDCALL;
+  }
+  t->pixels = s->pixels;
+  t->MarkDirty();
+  return ENG_OK;
+}
+
+void ENG_Impl::UpdateTextureCache(unsigned frameCounter) {
+  for (TEngineTexture* tex : textures_.textures) {
+    if (!tex->deviceTexture || !(tex->flags & 1)) continue;
+    if (frameCounter - tex->lastFrameUsed <= kCacheFrames) continue;
+    // A texture still locked keeps its pixels until it is unlocked.
+    if (textures_.lockBuffers.count(tex)) continue;
+    ReleaseDeviceTexture(tex);
+    tex->blocks.clear();
+    tex->blocks.shrink_to_fit();
+  }
+}
