@@ -184,3 +184,7 @@ class ENG {
 
 // A counted reference to the one engine object, or null for another version.
 ENG* CreateEngine(int version);
+
+// The engine object while one is alive, else null. Never creates one and
+// takes no reference: code that only logs a line or reads a setting uses it.
+ENG* GetEngine();

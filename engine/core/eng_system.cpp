@@ -44,6 +44,8 @@ ENG_Impl* ENG_Impl::GetEngineInstance() {
 
 ENG_Impl* ENG_Impl::Instance() { return instance_; }
 
+ENG* GetEngine() { return ENG_Impl::Instance(); }
+
 ENG* CreateEngine(int version) {
   if (version != ENG_VERSION) return nullptr;
   return ENG_Impl::GetEngineInstance();

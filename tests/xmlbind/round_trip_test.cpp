@@ -8,6 +8,7 @@
 #include "schema/common_records.h"
 #include "schema/game_params.h"
 #include "schema/scene_records.h"
+#include "schema/sound_desc.h"
 #include "tests/xmlbind/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
@@ -24,7 +25,8 @@ using RecordTypes = ::testing::Types<
     TGameParams,
     THOObject,
     TWorldField,
-    THOScene>;
+    THOScene,
+    TSoundDesc>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};
