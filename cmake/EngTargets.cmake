@@ -38,8 +38,7 @@ function(eng_add_test_suite name)
     ENG_DEMO_DIR="${CMAKE_SOURCE_DIR}/demo"
     ENG_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
   # SDL's drivers are chosen and the sanitizers' suppressions given by the
-  # test programs' own main (tests/support/test_main.cpp).
-  gtest_discover_tests(${name}
-    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  # test programs' own main (tests/support/test_main.cpp). One test process per
+  # suite: under the sanitizers a process start costs more than most cases.
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
