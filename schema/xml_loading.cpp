@@ -7,7 +7,7 @@
 #include "engine/resources/data_files.h"
 #include "engine/core/eng.h"
 #include "engine/core/safe_file.h"
-#include "schema/vfs_files.h"
+#include "engine/resources/vfs_files.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/eng_impl.h"
 #include "schema/common_records.h"
-#include "schema/vfs_files.h"
+#include "engine/resources/vfs_files.h"
 #include "schema/xml_loading.h"
 #include "tests/xmlbind/xml_test_util.h"
 #include "xmlbind/xml_document.h"

@@ -14,6 +14,9 @@ using VfsFreeFunc = void (*)(void** buffer);
 // Installs (or, with nulls, removes) the module's operations.
 void SetVfsFileOperations(VfsReadFunc read, VfsFreeFunc free);
 
+// Whether a module's operations are installed.
+bool HasVfsFileOperations();
+
 // The whole file, ending with a zero byte, or null when the virtual file
 // system has no such file. The buffer belongs to the module: give it back
 // with VfsFreeBuffer.

@@ -1,5 +1,5 @@
 // The forwarding functions of the virtual file system module.
-#include "schema/vfs_files.h"
+#include "engine/resources/vfs_files.h"
 
 #include <atomic>
 
@@ -14,6 +14,8 @@ void SetVfsFileOperations(VfsReadFunc read, VfsFreeFunc free) {
   gRead = read;
   gFree = free;
 }
+
+bool HasVfsFileOperations() { return gRead.load() != nullptr; }
 
 void* VfsReadFile(const char* name, uint32* size) {
   if (size) *size = 0;
