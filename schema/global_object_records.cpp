@@ -4,8 +4,6 @@
 
 #include <charconv>
 
-#include "engine/gfx/font.h"
-
 void DeclareXmlMembers(MemberTiXmlBinding<TGlobalObject>& b) {
   b.Required("name", &TGlobalObject::name);
   b.Required("name_desc", &TGlobalObject::name_desc);
