@@ -7,6 +7,9 @@
 
 #include "schema/common_records.h"
 #include "schema/game_params.h"
+#include "schema/global_object_records.h"
+#include "schema/hint_records.h"
+#include "schema/image_record.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
 #include "tests/xmlbind/xml_test_util.h"
@@ -26,7 +29,18 @@ using RecordTypes = ::testing::Types<
     THOObject,
     TWorldField,
     THOScene,
-    TSoundDesc>;
+    TSoundDesc,
+    THintDesc,
+    TStepHint,
+    TBlockHint,
+    THintBehavior,
+    TTutorial,
+    TTutorialDesc,
+    TDialogHintObjDesc,
+    TDialogHintObj,
+    TImage,
+    TGlobalObject,
+    TGlobalObjectStr>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};
