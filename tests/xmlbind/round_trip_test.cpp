@@ -7,8 +7,11 @@
 
 #include "schema/common_records.h"
 #include "schema/game_params.h"
+#include "schema/minigame_desc.h"
+#include "schema/play_desc.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
+#include "schema/sprite_states.h"
 #include "tests/xmlbind/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
@@ -26,7 +29,24 @@ using RecordTypes = ::testing::Types<
     THOObject,
     TWorldField,
     THOScene,
-    TSoundDesc>;
+    TSoundDesc,
+    TSpriteStates,
+    TMiniGameField,
+    TPuzzleDesc,
+    TMemoryDesc,
+    TSpecialCounter,
+    TCellCounterGui,
+    TBonusDesc,
+    TSpecialObjectUp,
+    TBonusesSpecArray,
+    TWordsDesc,
+    TClassicPuzzleDesc,
+    TReadWordsDesc,
+    TLettersDesc,
+    TPaletteElementXML,
+    TPaletteDesc,
+    TCirclesDesc,
+    TBlockFindOpen>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};
