@@ -8,6 +8,8 @@
 #include "schema/common_records.h"
 #include "schema/game_params.h"
 #include "schema/minigame_desc.h"
+#include "schema/minigame_states.h"
+#include "schema/pair_records.h"
 #include "schema/play_desc.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
@@ -46,7 +48,21 @@ using RecordTypes = ::testing::Types<
     TPaletteElementXML,
     TPaletteDesc,
     TCirclesDesc,
-    TBlockFindOpen>;
+    TBlockFindOpen,
+    TPairStr,
+    TPairStrExVec,
+    TSerializeIntArray,
+    TSerializeEngVectorArray,
+    TSerializeFloatArray,
+    TSerializePaletteFlower,
+    TSVecStringSerialize,
+    TMiniGameFieldSerialize,
+    TIndiciesWords,
+    TMiniGameWordsSerialize,
+    TMemoryCellSave,
+    TIntAndEngVector,
+    TSpriteFlower,
+    TMatch3Serialize>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};
