@@ -1,6 +1,7 @@
 // Mini-game and play descriptions: every member of each document read in
 // order, the reset rules where a document stops early or skips, refused
-// roots, list items missing a required member, and the board matrices.
+// roots, list items missing a required member, the board matrices, and the
+// demo's puzzle and match-three documents.
 #include "schema/minigame_desc.h"
 
 #include <gtest/gtest.h>
@@ -485,6 +486,51 @@ TEST(BoardMatrices, ValuesAreReadLikeNumbersFromTheirPosition) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(MatrixValueAt(c.text, c.position), c.value) << c.text << " at " << c.position;
+}
+
+// The demo's picture-swap puzzle and match-three board, found by the names
+// the location gives them, whatever the disk's letter case.
+TEST(DemoMiniGames, TheSwapPuzzleAndTheBoardLoadWithNothingUnread) {
+  xmltest::EngineLog log("demo_minigames");
+  const std::string demo = ENG_DEMO_DIR;
+
+  TPuzzleDesc swap;
+  const XmlDocumentRead swapRead =
+      LoadXmlRecordDocument((demo + "/data/Maps/Demo/Puzzles/swap.xml").c_str(), kPuzzleRoot, &swap);
+  ASSERT_TRUE(swapRead.loaded);
+  EXPECT_TRUE(swapRead.recordRead);
+  EXPECT_EQ(swapRead.firstUnread, "");
+  EXPECT_EQ(swap.field_data.width, 384);
+  EXPECT_EQ(swap.field_data.height, 384);
+  EXPECT_EQ(swap.field_data.segments, 9);
+  EXPECT_FALSE(swap.inactive_image.empty());
+  EXPECT_FALSE(swap.active_image.empty());
+  EXPECT_FALSE(swap.over_image.empty());
+  EXPECT_FALSE(swap.back_image.empty());
+
+  TWordsDesc board;
+  const XmlDocumentRead boardRead =
+      LoadXmlRecordDocument((demo + "/data/Maps/Demo/Match3/board.xml").c_str(), kWordsDescRoot, &board);
+  ASSERT_TRUE(boardRead.loaded);
+  EXPECT_TRUE(boardRead.recordRead);
+  EXPECT_EQ(boardRead.firstUnread, "");
+  EXPECT_EQ(board.width, 6);
+  EXPECT_EQ(board.height, 6);
+  EXPECT_EQ(board.width_segment, 64);
+  EXPECT_EQ(board.height_segment, 64);
+  int cells = 0;
+  for (char c : board.words) cells += c != ' ';
+  EXPECT_EQ(cells, board.width * board.height);
+  EXPECT_EQ(CheckBoardMatrices(board, "board.xml"), 0);
+  for (const std::string* m :
+       {&board.iterations_matrix, &board.alpha_matrix, &board.bonus_matrix, &board.spec_obj_matrix})
+    EXPECT_EQ(m->size(), board.words.size());
+  EXPECT_EQ(board.random_objects, (std::vector<std::string>{"m3_red", "m3_green", "m3_blue", "m3_yellow"}));
+  EXPECT_GT(board.time_spawn_period, 0.0f);
+  EXPECT_GT(board.prompt_time_max_limit, board.prompt_time_min_limit);
+  EXPECT_FLOAT_EQ(board.prompt_life_time, 3.0f);
+
+  EXPECT_EQ(log.Text(), "");
 }
 
 }  // namespace
