@@ -10,8 +10,13 @@
 #include "schema/global_object_records.h"
 #include "schema/hint_records.h"
 #include "schema/image_record.h"
+#include "schema/minigame_desc.h"
+#include "schema/minigame_states.h"
+#include "schema/pair_records.h"
+#include "schema/play_desc.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
+#include "schema/sprite_states.h"
 #include "tests/xmlbind/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
@@ -40,7 +45,38 @@ using RecordTypes = ::testing::Types<
     TDialogHintObj,
     TImage,
     TGlobalObject,
-    TGlobalObjectStr>;
+    TGlobalObjectStr,
+    TSpriteStates,
+    TMiniGameField,
+    TPuzzleDesc,
+    TMemoryDesc,
+    TSpecialCounter,
+    TCellCounterGui,
+    TBonusDesc,
+    TSpecialObjectUp,
+    TBonusesSpecArray,
+    TWordsDesc,
+    TClassicPuzzleDesc,
+    TReadWordsDesc,
+    TLettersDesc,
+    TPaletteElementXML,
+    TPaletteDesc,
+    TCirclesDesc,
+    TBlockFindOpen,
+    TPairStr,
+    TPairStrExVec,
+    TSerializeIntArray,
+    TSerializeEngVectorArray,
+    TSerializeFloatArray,
+    TSerializePaletteFlower,
+    TSVecStringSerialize,
+    TMiniGameFieldSerialize,
+    TIndiciesWords,
+    TMiniGameWordsSerialize,
+    TMemoryCellSave,
+    TIntAndEngVector,
+    TSpriteFlower,
+    TMatch3Serialize>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};
