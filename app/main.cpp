@@ -1,6 +1,9 @@
-// The game program. Until the application shell exists it opens the engine
-// window on the data folder with the game parameters, shows the demo screen
-// and ends on closing or Escape.
+// The game program. Until the application shell exists it loads the plug-in
+// modules, opens the engine window on the data folder with the game
+// parameters and the title of the translate table, shows the demo screen and
+// ends on closing or Escape. "novfs" on the command line reads loose files
+// instead of the pack.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,7 +12,11 @@
 #include "app/demo_screen.h"
 #include "engine/core/eng.h"
 #include "platform/os/system.h"
+#include "platform/os/text.h"
 #include "schema/game_params.h"
+#include "services/plugins.h"
+#include "services/render_targets.h"
+#include "services/translate_table.h"
 
 namespace {
 
@@ -23,18 +30,30 @@ bool RenderFunc() {
   return false;
 }
 
-void Usage() { std::fprintf(stderr, "usage: game [--data <folder>] [-forcefullscreen]\n"); }
+bool RestoreFunc() {
+  gRenderTargetList.RecreateAll();
+  return true;
+}
+
+void Usage() { std::fprintf(stderr, "usage: game [--data <folder>] [-forcefullscreen] [novfs]\n"); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dataFolder;
   bool fullscreen = false;
+  // Switches are substrings of the command line's first 511 characters.
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) commandLine += std::string(i > 1 ? " " : "") + argv[i];
+  commandLine.resize(std::min<size_t>(commandLine.size(), 511));
+  const bool novfs = commandLine.find("novfs") != std::string::npos;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
       dataFolder = argv[++i];
     } else if (std::strcmp(argv[i], "-forcefullscreen") == 0) {
       fullscreen = true;
+    } else if (std::strstr(argv[i], "novfs")) {
+      continue;  // a switch: tested on the whole command line above
     } else {
       Usage();
       return 2;
@@ -57,14 +76,19 @@ int main(int argc, char** argv) {
 
   g_eng = CreateEngine(ENG_VERSION);
   g_eng->System_SetStateString(STRING_LOG_FILE, "engine.log");
+  LoadPlugins();
+  ApplyVfsPackSwitch(novfs);
+  gTranslateTable.Load();
+  const std::wstring title = gTranslateTable.Lookup("GameTitle");
+  InstallFileHooks(g_eng);
   // Missing or broken parameters keep their defaults (the log says why).
   LoadGameParams("Data/Game_Param.xml");
   const TGameParams& params = GetGameParams();
   const int width = params.default_window_width > 0 ? params.default_window_width : 1024;
   const int height = params.default_window_height > 0 ? params.default_window_height : 768;
 
-  g_eng->System_SetStateWideString(STRING_TITLE, L"Hidden Object Adventure");
-  g_eng->System_SetStateString(STRING_TITLE, "Hidden Object Adventure");
+  g_eng->System_SetStateWideString(STRING_TITLE, title.c_str());
+  g_eng->System_SetStateString(STRING_TITLE, plat::WideToUtf8String(title).c_str());
   g_eng->System_SetStateString(STRING_ICON, "branding/icon.png");
   g_eng->System_SetStateInt(INT_SCREEN_WIDTH, width);
   g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, height);
@@ -75,9 +99,21 @@ int main(int argc, char** argv) {
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, true);
   g_eng->System_SetStateFunc(FUNC_FRAME, FrameFunc);
   g_eng->System_SetStateFunc(FUNC_RENDER, RenderFunc);
+  g_eng->System_SetStateFunc(FUNC_GFX_RESTORE, RestoreFunc);
 
   int rc = 0;
-  if (g_eng->System_Initiate()) {
+  if (!g_eng->System_Initiate()) {
+    plat::ShowMessageBox("Error", g_eng->System_GetErrorMessage());
+    rc = 1;
+  } else if (!gVfsModule) {
+    // Without the file system module nothing of the data can be read.
+    const std::string module = plat::ExecutableFolder() + kVfsModuleFile;
+    g_eng->System_Log("%s", ("The file system module " + module + " is missing").c_str());
+    plat::ShowMessageBox("Error",
+                         "The file system module " + module + " is missing: the game cannot read its data.");
+    rc = 1;
+  } else {
+    gRenderTargetList.Load();
     auto screen = std::make_unique<DemoScreen>(g_eng);
     g_screen = screen.get();
     if (screen->Load()) {
@@ -87,10 +123,9 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     g_screen = nullptr;
-  } else {
-    plat::ShowMessageBox("Error", g_eng->System_GetErrorMessage());
-    rc = 1;
   }
+  gRenderTargetList.ReleaseAll();
+  ReleaseVfsModule();
   // The last reference shuts the engine down and writes the log's last line.
   g_eng->System_Release();
   return rc;

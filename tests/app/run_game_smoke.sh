@@ -13,7 +13,9 @@ kill -TERM "$pid" 2>/dev/null
 wait "$pid"; rc=$?
 log="$work/demo/engine.log"
 [ "$rc" -eq 0 ] || { echo "the game ended with $rc"; cat "$log"; exit 1; }
-head -n 1 "$log" | grep -qx "ENG Started.." || { echo "log does not start right"; cat "$log"; exit 1; }
+# Plug-in modules load before the engine starts; a missing optional one is
+# logged there.
+grep -v '^Plug-in module ' "$log" | head -n 1 | grep -qx "ENG Started.." || { echo "log does not start right"; cat "$log"; exit 1; }
 tail -n 1 "$log" | grep -qx "The End." || { echo "log does not end right"; cat "$log"; exit 1; }
 grep -q "^Init done." "$log" || { echo "no Init done."; cat "$log"; exit 1; }
 if grep -q "Can't" "$log"; then echo "errors in the log:"; cat "$log"; exit 1; fi

@@ -1,7 +1,9 @@
 // make_pack: packs a folder into a zip pack for the engine.
-//   make_pack <folder> <pack file> [password]
+//   make_pack [--include <sub-folder>]... <folder> <pack file> [password]
 // Entries are named by their path below the folder with "/" separators and
-// written in name order, so the same tree always gives the same pack.
+// written in name order, so the same tree always gives the same pack. With
+// --include only those sub-folders of the folder are packed. The pack is
+// written beside its final name and renamed over it when complete.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -15,29 +17,48 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: make_pack <folder> <pack file> [password]\n");
+  std::vector<std::string> includes;
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--include" && i + 1 < argc) {
+      includes.push_back(argv[++i]);
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (args.size() < 2 || args.size() > 3) {
+    std::fprintf(stderr, "usage: make_pack [--include <sub-folder>]... <folder> <pack file> [password]\n");
     return 2;
   }
-  const fs::path root = argv[1];
-  const fs::path out = fs::absolute(argv[2]);
-  const std::string password = argc == 4 ? argv[3] : "";
+  const fs::path root = args[0];
+  const fs::path out = fs::absolute(args[1]);
+  const fs::path temp = out.string() + ".tmp";
+  const std::string password = args.size() == 3 ? args[2] : "";
 
   std::error_code ec;
   if (!fs::is_directory(root, ec)) {
-    std::fprintf(stderr, "make_pack: %s is not a folder\n", argv[1]);
+    std::fprintf(stderr, "make_pack: %s is not a folder\n", root.c_str());
     return 1;
   }
+  if (includes.empty()) includes.push_back(".");
   std::vector<fs::path> files;
-  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code ignored;
-    if (!it->is_regular_file(ignored)) continue;
-    if (fs::equivalent(it->path(), out, ignored)) continue;  // the pack itself, when inside
-    files.push_back(it->path());
-  }
-  if (ec) {
-    std::fprintf(stderr, "make_pack: cannot read %s: %s\n", argv[1], ec.message().c_str());
-    return 1;
+  for (const std::string& sub : includes) {
+    const fs::path folder = root / sub;
+    if (!fs::is_directory(folder, ec)) {
+      std::fprintf(stderr, "make_pack: %s is not a folder\n", folder.c_str());
+      return 1;
+    }
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::error_code ignored;
+      if (!it->is_regular_file(ignored)) continue;
+      // The pack itself, when inside, and a half-written one.
+      if (fs::equivalent(it->path(), out, ignored) || fs::equivalent(it->path(), temp, ignored)) continue;
+      files.push_back(it->path());
+    }
+    if (ec) {
+      std::fprintf(stderr, "make_pack: cannot read %s: %s\n", folder.c_str(), ec.message().c_str());
+      return 1;
+    }
   }
   std::sort(files.begin(), files.end());
 
@@ -51,15 +72,23 @@ int main(int argc, char** argv) {
       return 1;
     }
     tools::PackEntry e;
-    e.name = fs::relative(file, root).generic_string();
+    e.name = fs::relative(file, root).lexically_normal().generic_string();
     e.data = bytes.str();
     e.password = password;
     entries.push_back(std::move(e));
   }
 
   std::string error;
-  if (!tools::WritePack(out.string(), entries, &error)) {
+  fs::create_directories(out.parent_path(), ec);
+  if (!tools::WritePack(temp.string(), entries, &error)) {
     std::fprintf(stderr, "make_pack: %s\n", error.c_str());
+    fs::remove(temp, ec);
+    return 1;
+  }
+  fs::rename(temp, out, ec);
+  if (ec) {
+    std::fprintf(stderr, "make_pack: cannot rename %s: %s\n", temp.c_str(), ec.message().c_str());
+    fs::remove(temp, ec);
     return 1;
   }
   std::printf("make_pack: %zu files into %s\n", entries.size(), out.c_str());

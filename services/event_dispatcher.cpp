@@ -1,0 +1,129 @@
+// The event dispatcher's table, its walks and its three ways of removal.
+#include "services/event_dispatcher.h"
+
+#include <algorithm>
+
+CEventDispatcher gEventDispatcher;
+
+void CEventDispatcher::Subscribe(int kind, int code, void* source, void* owner, TEventCallback callback,
+                                 bool sceneFlag) {
+  ApplyPendingRemovals();
+  if (!source) return;
+  AddSubscription(kind, code, source, owner, callback, sceneFlag);
+}
+
+void CEventDispatcher::SubscribeAny(int kind, int code, void* owner, TEventCallback callback,
+                                    bool sceneFlag) {
+  ApplyPendingRemovals();
+  AddSubscription(kind, code, nullptr, owner, callback, sceneFlag);
+}
+
+void CEventDispatcher::AddSubscription(int kind, int code, void* source, void* owner, TEventCallback callback,
+                                       bool sceneFlag) {
+  SubscriberList& list = table_[kind][Key(code, source)];
+  if (!list) list = std::make_shared<std::vector<TEventSubscriber>>();
+  for (const TEventSubscriber& s : *list)
+    if (s.callback == callback && s.owner == owner) return;
+  list->push_back({callback, owner, sceneFlag});
+}
+
+CEventDispatcher::SubscriberList CEventDispatcher::FindList(int kind, int code, void* source) const {
+  const auto k = table_.find(kind);
+  if (k == table_.end()) return nullptr;
+  const auto l = k->second.find(Key(code, source));
+  return l == k->second.end() ? nullptr : l->second;
+}
+
+void CEventDispatcher::Walk(const SubscriberList& list, void* source) {
+  if (!list) return;
+  // By position, the length read again before each step: entries added by a
+  // callback are called in this walk, and entries removed by one move the
+  // later ones up.
+  for (size_t i = 0; i < list->size(); ++i) {
+    const TEventSubscriber entry = (*list)[i];  // the list may grow during the call
+    if (entry.callback) entry.callback(source, entry.owner);
+  }
+}
+
+void CEventDispatcher::Fire(const TGuiEvent& event) {
+  if (table_.empty()) return;
+  ApplyPendingRemovals();
+  if (table_.find(event.kind) == table_.end()) return;
+  // A null sender would name the any-source list itself, which the second
+  // walk calls anyway: its functions are called once, not twice.
+  if (event.source) Walk(FindList(event.kind, event.code, event.source), event.source);
+  // Looked up again: the first walk's callbacks may have changed the table.
+  Walk(FindList(event.kind, event.code, nullptr), event.source);
+}
+
+bool CEventDispatcher::HasSubscribers(const TGuiEvent& event) const {
+  const SubscriberList list = FindList(event.kind, event.code, event.source);
+  if (!list) return false;
+  return std::any_of(list->begin(), list->end(),
+                     [](const TEventSubscriber& s) { return s.callback != nullptr; });
+}
+
+void CEventDispatcher::QueueUnsubscribe(int kind, int code, void* source, void* owner,
+                                        TEventCallback callback) {
+  pending_.push_back({kind, code, source, owner, callback});
+}
+
+void CEventDispatcher::QueueUnsubscribeOwner(int kind, int code, void* owner) {
+  pending_.push_back({kind, code, nullptr, owner, nullptr});
+}
+
+void CEventDispatcher::ApplyPendingRemovals() {
+  // Removal calls no callback, so nothing is queued while the queue is worked.
+  for (const TPendingUnsubscribe& entry : pending_) RemoveMatching(entry);
+  pending_.clear();
+}
+
+bool CEventDispatcher::RemoveMatching(const TPendingUnsubscribe& entry) {
+  const auto k = table_.find(entry.kind);
+  if (k == table_.end()) return false;
+  bool removed = false;
+  KindTable& lists = k->second;
+  const std::uintptr_t source = reinterpret_cast<std::uintptr_t>(entry.source);
+  for (auto it = lists.begin(); it != lists.end();) {
+    const ListKey& key = it->first;
+    if ((entry.source && key.second != source) || key.first != entry.code) {
+      ++it;
+      continue;
+    }
+    std::vector<TEventSubscriber>& list = *it->second;
+    const size_t before = list.size();
+    std::erase_if(list, [&](const TEventSubscriber& s) {
+      return s.owner == entry.owner && (!entry.callback || s.callback == entry.callback);
+    });
+    if (list.size() != before) {
+      removed = true;
+      // The kind itself stays, even with no lists left.
+      if (list.empty()) {
+        it = lists.erase(it);
+        continue;
+      }
+    }
+    ++it;
+  }
+  return removed;
+}
+
+void CEventDispatcher::RemoveOwner(void* owner) {
+  for (auto& [kind, lists] : table_)
+    for (auto& [key, list] : lists)
+      std::erase_if(*list, [owner](const TEventSubscriber& s) { return s.owner == owner; });
+}
+
+void CEventDispatcher::Sweep() {
+  pending_.clear();
+  for (auto k = table_.begin(); k != table_.end();) {
+    KindTable& lists = k->second;
+    for (auto it = lists.begin(); it != lists.end();) {
+      std::erase_if(*it->second, [](const TEventSubscriber& s) { return s.sceneFlag; });
+      it = it->second->empty() ? lists.erase(it) : std::next(it);
+    }
+    k = lists.empty() ? table_.erase(k) : std::next(k);
+  }
+}
+
+void CEventDispatcher::AddStringArgument(const std::string& text) { stringArguments_.push_back(text); }

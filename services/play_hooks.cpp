@@ -1,0 +1,33 @@
+// The installed play hooks and the current location's resource manager.
+#include "services/play_hooks.h"
+
+namespace {
+
+IPlayHooks gNeutralHooks;
+IPlayHooks* gHooks = nullptr;
+
+CEngResourceManager* gSceneResources = nullptr;
+void (*gDestroySceneResources)(CEngResourceManager*) = nullptr;
+
+}  // namespace
+
+IPlayHooks& PlayHooks() { return gHooks ? *gHooks : gNeutralHooks; }
+
+void SetPlayHooks(IPlayHooks* hooks) { gHooks = hooks; }
+
+void SetSceneResourceList(CEngResourceManager* list, void (*destroy)(CEngResourceManager*)) {
+  // A list set over another one releases that one first.
+  if (list != gSceneResources) ReleaseSceneResourceList();
+  gSceneResources = list;
+  gDestroySceneResources = destroy;
+}
+
+CEngResourceManager* GetSceneResourceList() { return gSceneResources; }
+
+void ReleaseSceneResourceList() {
+  CEngResourceManager* list = gSceneResources;
+  void (*destroy)(CEngResourceManager*) = gDestroySceneResources;
+  gSceneResources = nullptr;
+  gDestroySceneResources = nullptr;
+  if (list && destroy) destroy(list);
+}

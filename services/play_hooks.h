@@ -1,0 +1,61 @@
+// What the folders below the play controller read of play and ask of it.
+// The play controller, its tutorial runner and its location loader live
+// higher up; they set these globals and install their hooks at start-up.
+// Until then every answer is the neutral one: no game, no tutorial, nothing
+// pending, every button click allowed.
+#pragma once
+
+#include <string>
+
+class CBaseGame;
+class CBaseGui;
+class CEngResourceManager;
+struct TGame;
+struct TStepHint;
+
+// Globals of play, written by the play controller and read by controls,
+// effects and the frame callbacks.
+inline int ControllerState = 0;           // the controller's state
+inline bool ToolbarDisabled = false;      // the play toolbar is locked
+inline float GameFadeAlpha = 255.0f;      // alpha 0-255 of the running game's drawing
+inline bool StandaloneInventory = false;  // the inventory is page 2's own control
+inline bool MouseButtonReleased = false;
+inline bool ProfileScreenshotRequest = false;
+inline unsigned char TutorialEventFlags[6] = {};  // events the tutorial watches for
+inline CBaseGame* CurrentGame = nullptr;          // the game now played
+inline TGame* CurrentGameDesc = nullptr;          // its description
+
+// Questions the lower folders put to the play controller and its tutorial.
+class IPlayHooks {
+ public:
+  virtual ~IPlayHooks() = default;
+  // The current game takes clicks itself (false without a game).
+  virtual bool CurrentGameConsumesClick() { return false; }
+  // The saved state of a game of the current sub-location, -1 when none.
+  virtual int GetGameState(int /*game*/) { return -1; }
+  // Found items wait to be shown, or a "Get_Object" dialog is up.
+  virtual bool IsGetObjectPending() { return false; }
+  // "exit_dialog", "menu_dialog" or "setting_dialog" is open.
+  virtual bool IsMenuDialogOpen() { return false; }
+  // Whether the running tutorial lets this button be clicked now.
+  virtual bool AllowsButtonClick(const CBaseGui* /*button*/) { return true; }
+  // The tutorial's current step, or null.
+  virtual TStepHint* GetCurrentStep() { return nullptr; }
+  // What the tutorial records of buttons, dialogs and inventory objects.
+  virtual void RecordTutorialButtonClick(const std::string& /*uniqueName*/) {}
+  virtual void RecordTutorialDialogShown(const std::string& /*uniqueName*/) {}
+  virtual void RecordTutorialDialogHidden(const std::string& /*uniqueName*/) {}
+  virtual void SetTutorialLastInventoryObject(const std::string& /*name*/) {}
+};
+
+// The installed hooks, or the neutral ones.
+IPlayHooks& PlayHooks();
+// Installs the play controller's hooks; null puts the neutral ones back.
+void SetPlayHooks(IPlayHooks* hooks);
+
+// The resource manager the location loader made for the current location,
+// with the function that deletes it (the loader lives above this folder).
+void SetSceneResourceList(CEngResourceManager* list, void (*destroy)(CEngResourceManager*));
+CEngResourceManager* GetSceneResourceList();
+// Deletes the current location's resource manager, if any, and forgets it.
+void ReleaseSceneResourceList();

@@ -1,0 +1,94 @@
+// Loading the plug-in modules and wiring the file system module to the
+// engine's whole-file reads.
+#include "services/plugins.h"
+
+#include "engine/core/eng.h"
+#include "engine/resources/vfs_files.h"
+#include "platform/os/shared_module.h"
+#include "platform/os/system.h"
+
+CVfsModule* gVfsModule = nullptr;
+CVideoModule* gVideoModule = nullptr;
+
+namespace {
+
+// The module that handed out buffers; kept after its release, so buffers
+// that outlive it still go back to it.
+CVfsModule* gBufferOwner = nullptr;
+
+constexpr const char* kExportName = "GetModuleDescription";
+
+void Log(const std::string& line) {
+  if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
+}
+
+void* ModuleReadFile(const char* name, uint32* size) {
+  CVfsModule* module = gVfsModule;
+  return module ? module->ReadFile(name, size) : nullptr;
+}
+
+void ModuleFreeBuffer(void** buffer) {
+  if (gBufferOwner) gBufferOwner->FreeBuffer(buffer);
+}
+
+// The module's export, or null (logged).
+void* FindExport(const std::string& path) {
+  std::string error;
+  void* module = plat::LoadSharedModule(path, &error);
+  if (!module) {
+    Log("Plug-in module " + path + " not loaded: " + error);
+    return nullptr;
+  }
+  void* symbol = plat::FindModuleSymbol(module, kExportName, &error);
+  if (!symbol) Log("Plug-in module " + path + " exports no " + kExportName);
+  return symbol;
+}
+
+}  // namespace
+
+void LoadPlugins() { LoadPluginsFrom(plat::ExecutableFolder()); }
+
+void LoadPluginsFrom(const std::string& folder) {
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
+
+  const std::string vfsPath = prefix + kVfsModuleFile;
+  if (void* symbol = FindExport(vfsPath); symbol && !gVfsModule) {
+    gVfsModule = reinterpret_cast<GetVfsModuleDescriptionFunc>(symbol)();
+    if (gVfsModule) {
+      gVfsModule->Initialize();
+      gBufferOwner = gVfsModule;
+      SetVfsFileOperations(ModuleReadFile, ModuleFreeBuffer);
+    } else {
+      Log("Plug-in module " + vfsPath + " gave no interface");
+    }
+  }
+
+  const std::string videoPath = prefix + kVideoModuleFile;
+  if (void* symbol = FindExport(videoPath); symbol && !gVideoModule) {
+    gVideoModule = reinterpret_cast<GetVideoModuleDescriptionFunc>(symbol)();
+    if (!gVideoModule) Log("Plug-in module " + videoPath + " gave no interface");
+  }
+}
+
+void ApplyVfsPackSwitch(bool novfs) {
+  if (!gVfsModule) return;
+  if (novfs) {
+    gVfsModule->SetPackMode(false);
+  } else if (!gVfsModule->IsPackMode()) {
+    Log(std::string("VFS: the pack ") + kVfsPackName + " is missing or damaged; loose files are read");
+  }
+}
+
+void InstallFileHooks(ENG* eng) {
+  if (!eng) return;
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, VfsReadFile);
+  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, VfsFreeBuffer);
+}
+
+void ReleaseVfsModule() {
+  if (!gVfsModule) return;
+  gVfsModule->Release(1);
+  gVfsModule = nullptr;
+  SetVfsFileOperations(nullptr, ModuleFreeBuffer);
+}

@@ -1,0 +1,42 @@
+// The plug-in modules: the virtual file system module (libvfs.so) and the
+// video module (libvideo.so), loaded from the program's folder at start-up
+// and kept as global services, and the engine's file hooks that read every
+// resource through the file system module.
+#pragma once
+
+#include <string>
+
+#include "platform/vfs/vfs_module.h"
+#include "platform/video/video_module.h"
+
+class ENG;
+
+inline constexpr const char* kVfsModuleFile = "libvfs.so";
+inline constexpr const char* kVideoModuleFile = "libvideo.so";
+
+// The modules' interfaces, null while a module or its export is missing.
+// Both belong to their modules.
+extern CVfsModule* gVfsModule;
+extern CVideoModule* gVideoModule;
+
+// Loads both modules from the program's folder. A module whose global is
+// already set is not asked again. The file system module is initialised at
+// once and its read and free operations become VfsReadFile's and
+// VfsFreeBuffer's. A missing module or export leaves its global null and
+// writes one line to the engine log.
+void LoadPlugins();
+// The same from another folder (ending with "/" or not).
+void LoadPluginsFrom(const std::string& folder);
+
+// Pack mode after the command line: "novfs" turns it off (when the module is
+// loaded). Otherwise a pack that could not be opened is logged, once: the
+// module then reads loose files.
+void ApplyVfsPackSwitch(bool novfs);
+
+// Installs VfsReadFile and VfsFreeBuffer as the engine's resource load and
+// free hooks, whether or not the module is loaded.
+void InstallFileHooks(ENG* eng);
+
+// Ends the file system module's use (shutdown) and forgets it. Buffers it
+// handed out can still be given back through VfsFreeBuffer.
+void ReleaseVfsModule();
