@@ -96,9 +96,6 @@ bool CSoundManager::LoadSettings(const char* path) {
   if (!path) return false;
   Lock lock(mutex_.get());
   ENG* eng = GetEngine();
-  // Samples of the old table are given back, not lost.
-  for (auto& [name, handle] : samples_)
-    if (handle && eng) eng->Sample_Free(handle);
   samples_.clear();
   failedNames_.clear();
 
@@ -137,11 +134,16 @@ bool CSoundManager::LoadSettings(const char* path) {
     }
     if (name == kMenuMusicName && !handle && eng) {
       handle = eng->Sample_Load(file.c_str());
-      if (!handle) failedNames_.insert(name);
+      if (!handle) NoteLoadFailure(name);
     }
     if (name == kSwitchedMusicName) switchedMusicChannel_ = musicChannel_;
   }
   return true;
+}
+
+void CSoundManager::NoteLoadFailure(const std::string& name) {
+  failedNames_.insert(name);
+  Log("Sounds: " + name + ": can't load " + files_[name]);
 }
 
 int CSoundManager::GroupVolume(int group) const {
@@ -182,7 +184,7 @@ int CSoundManager::PlaySoundEx(const char* name, bool loop, int volume, bool onl
   if (!it->second && eng && !failedNames_.count(it->first)) {
     // A file that does not load is logged once and not read again.
     it->second = eng->Sample_Load(files_[it->first].c_str());
-    if (!it->second) failedNames_.insert(it->first);
+    if (!it->second) NoteLoadFailure(it->first);
   }
   int channel = 0;
   if (it->second && eng) {
@@ -422,7 +424,7 @@ void CSoundManager::RunMusicThread() {
       eng->Sample_Free(loaded);  // the music changed, or the manager shut down, meanwhile
     }
   } else if (load) {
-    failedNames_.insert(name);
+    NoteLoadFailure(name);
   }
   if (current) {
     // Silent at first: the cross-fade gives it its volume.

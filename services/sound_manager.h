@@ -15,10 +15,8 @@
 #include <vector>
 
 #include "engine/core/eng_types.h"
+#include "engine/core/thread.h"
 #include "schema/sound_desc.h"
-
-class CMutex;
-class Thread;
 
 // The volume group of a logical name.
 enum SoundGroup : int {
@@ -115,6 +113,8 @@ class CSoundManager final : public ISceneSoundPlayer {
   void SweepOneShots();
   void UpdateFadeOuts();
   int GroupVolume(int group) const;
+  // Remembers that the name's file did not load (the mutex is held).
+  void NoteLoadFailure(const std::string& name);
 
   std::map<int, float> fadeOuts_;                // channel -> current volume
   std::map<std::string, EffectHandle> samples_;  // every declared name; 0 until loaded

@@ -90,12 +90,14 @@ class FakeMusicTracks : public IMusicTrackSelector {
     const auto& track = tracks[candidates[static_cast<size_t>(k)]];
     last = *name = track.first;
     *pause = track.second;
+    given.push_back(track.first);
     return true;
   }
 
   std::vector<std::pair<std::string, float>> tracks;  // name, pause after it
   std::string last;
   int asked = 0;
+  std::vector<std::string> given;  // the tracks handed out, in order
 };
 
 }  // namespace test
