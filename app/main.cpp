@@ -1,6 +1,7 @@
 // The game program. Until the application shell exists it opens the engine
 // window on the data folder with the game parameters, shows the demo screen
-// and ends on closing or Escape.
+// with the menu music played by the sound manager, and ends on closing or
+// Escape.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,13 +11,26 @@
 #include "engine/core/eng.h"
 #include "platform/os/system.h"
 #include "schema/game_params.h"
+#include "services/sound_manager.h"
 
 namespace {
 
 ENG* g_eng = nullptr;
 DemoScreen* g_screen = nullptr;
 
-bool FrameFunc() { return g_screen->Frame(); }
+bool FrameFunc() {
+  GetSoundManager().UpdateMusic(g_eng->Timer_GetDelta(0));
+  return g_screen->Frame();
+}
+
+// The menu music, looped at the default music volume.
+void PlayMenuMusic(const TGameParams& params) {
+  CSoundManager& sounds = GetSoundManager();
+  const int channel =
+      sounds.PlaySoundEx(CSoundManager::kMenuMusicName, true, params.default_settings.music_volume, true);
+  sounds.SetMenuMusicChannel(channel);
+  sounds.SetCurrentMusicName(CSoundManager::kMenuMusicName);
+}
 
 bool RenderFunc() {
   g_screen->Render();
@@ -78,6 +92,9 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   if (g_eng->System_Initiate()) {
+    // A missing sound settings file is logged; the game runs on without sound.
+    GetSoundManager().Init();
+    PlayMenuMusic(params);
     auto screen = std::make_unique<DemoScreen>(g_eng);
     g_screen = screen.get();
     if (screen->Load()) {
@@ -87,6 +104,7 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     g_screen = nullptr;
+    GetSoundManager().Shutdown();
   } else {
     plat::ShowMessageBox("Error", g_eng->System_GetErrorMessage());
     rc = 1;
