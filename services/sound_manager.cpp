@@ -141,9 +141,14 @@ bool CSoundManager::LoadSettings(const char* path) {
   return true;
 }
 
+std::string CSoundManager::FileOf(const std::string& name) const {
+  auto it = files_.find(name);
+  return it == files_.end() ? std::string() : it->second;
+}
+
 void CSoundManager::NoteLoadFailure(const std::string& name) {
   failedNames_.insert(name);
-  Log("Sounds: " + name + ": can't load " + files_[name]);
+  Log("Sounds: " + name + ": can't load " + FileOf(name));
 }
 
 int CSoundManager::GroupVolume(int group) const {
@@ -183,7 +188,7 @@ int CSoundManager::PlaySoundEx(const char* name, bool loop, int volume, bool onl
   ENG* eng = GetEngine();
   if (!it->second && eng && !failedNames_.count(it->first)) {
     // A file that does not load is logged once and not read again.
-    it->second = eng->Sample_Load(files_[it->first].c_str());
+    it->second = eng->Sample_Load(FileOf(it->first).c_str());
     if (!it->second) NoteLoadFailure(it->first);
   }
   int channel = 0;
@@ -408,7 +413,7 @@ void CSoundManager::RunMusicThread() {
     auto it = samples_.find(name);
     if (it != samples_.end() && !it->second && !failedNames_.count(name)) {
       load = true;
-      file = files_[name];
+      file = FileOf(name);
     }
   }
   // The slow part, outside the lock: the main thread's sound calls go on.

@@ -113,6 +113,7 @@ class CSoundManager final : public ISceneSoundPlayer {
   void SweepOneShots();
   void UpdateFadeOuts();
   int GroupVolume(int group) const;
+  std::string FileOf(const std::string& name) const;
   // Remembers that the name's file did not load (the mutex is held).
   void NoteLoadFailure(const std::string& name);
 
