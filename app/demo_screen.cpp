@@ -1,5 +1,5 @@
 // The demo screen: a turning logo, text in the demo font, a sound on each
-// click, music in a loop, and the mouse followed by a ring.
+// click, and the mouse followed by a ring (the music is the sound manager's).
 #include "app/demo_screen.h"
 
 #include <cmath>
@@ -45,8 +45,6 @@ bool DemoScreen::Load() {
   logo_->hotY = h / 2;
   click_ = eng_->Effect_Load("Data/Sounds/click.wav");
   chime_ = eng_->Effect_Load("Data/Sounds/chime.wav");
-  music_ = eng_->Stream_Load("Data/Sounds/loop.ogg");
-  if (music_) eng_->Stream_Play(music_, true, 35);
   if (chime_) eng_->Effect_Play(chime_);
   return true;
 }

@@ -1,8 +1,8 @@
 // The game program. Until the application shell exists it loads the plug-in
 // modules, opens the engine window on the data folder with the game
-// parameters and the title of the translate table, shows the demo screen and
-// ends on closing or Escape. "novfs" on the command line reads loose files
-// instead of the pack.
+// parameters and the title of the translate table, shows the demo screen
+// with the menu music played by the sound manager, and ends on closing or
+// Escape. "novfs" on the command line reads loose files instead of the pack.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -17,13 +17,26 @@
 #include "services/plugins.h"
 #include "services/render_targets.h"
 #include "services/translate_table.h"
+#include "services/sound_manager.h"
 
 namespace {
 
 ENG* g_eng = nullptr;
 DemoScreen* g_screen = nullptr;
 
-bool FrameFunc() { return g_screen->Frame(); }
+bool FrameFunc() {
+  GetSoundManager().UpdateMusic(g_eng->Timer_GetDelta(0));
+  return g_screen->Frame();
+}
+
+// The menu music, looped at the default music volume.
+void PlayMenuMusic(const TGameParams& params) {
+  CSoundManager& sounds = GetSoundManager();
+  const int channel =
+      sounds.PlaySoundEx(CSoundManager::kMenuMusicName, true, params.default_settings.music_volume, true);
+  sounds.SetMenuMusicChannel(channel);
+  sounds.SetCurrentMusicName(CSoundManager::kMenuMusicName);
+}
 
 bool RenderFunc() {
   g_screen->Render();
@@ -114,6 +127,9 @@ int main(int argc, char** argv) {
     rc = 1;
   } else {
     gRenderTargetList.Load();
+    // A missing sound settings file is logged; the game runs on without sound.
+    GetSoundManager().Init();
+    PlayMenuMusic(params);
     auto screen = std::make_unique<DemoScreen>(g_eng);
     g_screen = screen.get();
     if (screen->Load()) {
@@ -123,6 +139,7 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     g_screen = nullptr;
+    GetSoundManager().Shutdown();
   }
   gRenderTargetList.ReleaseAll();
   ReleaseVfsModule();

@@ -1,6 +1,9 @@
 // Writes the demo game's sounds into <demo folder>/Data/Sounds/: a short
 // click and a bell-like chime as 16-bit WAV, and a two-second loop as Ogg
-// Vorbis whose end joins its start without a seam.
+// Vorbis whose end joins its start without a seam; the interface sounds that
+// the sound manager plays by name (button clicks, the game start, the profile
+// change, the splash and menu sounds) and the menu music "DefaultBackMusic",
+// an eight-second seamless loop in Ogg Vorbis.
 //   make_demo_sounds <demo folder>
 #include <sndfile.h>
 
@@ -55,8 +58,8 @@ std::vector<float> Click() {
 // A 1.2 s chime: inharmonic partials of a small bell, each decaying.
 std::vector<float> Chime() {
   const int n = kRate * 12 / 10;
-  const double partials[][3] = {{880.0, 0.5, 3.0}, {1760.0 * 1.19, 0.25, 4.5},
-                                {880.0 * 2.76, 0.15, 6.0}, {880.0 * 5.40, 0.08, 9.0}};
+  const double partials[][3] = {
+      {880.0, 0.5, 3.0}, {1760.0 * 1.19, 0.25, 4.5}, {880.0 * 2.76, 0.15, 6.0}, {880.0 * 5.40, 0.08, 9.0}};
   std::vector<float> v(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
@@ -89,6 +92,103 @@ std::vector<float> Loop() {
   return v;
 }
 
+// A pitch sweep from `from` to `to` Hz over `ms` milliseconds with an
+// exponential decay, soft at both ends.
+std::vector<float> Blip(double from, double to, int ms, double decay, double amplitude) {
+  const int n = kRate * ms / 1000;
+  std::vector<float> v(static_cast<size_t>(n));
+  double phase = 0;
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = from + (to - from) * t * 1000.0 / ms;
+    phase += 2 * kPi * f / kRate;
+    const double attack = std::min(1.0, t * 2000.0);
+    const double release = std::min(1.0, static_cast<double>(n - i) / (kRate * 0.003));
+    v[static_cast<size_t>(i)] =
+        static_cast<float>(amplitude * attack * release * std::exp(-t * decay) * std::sin(phase));
+  }
+  return v;
+}
+
+// Notes one after another, each a small bell (fundamental and two partials)
+// ringing on under the next.
+std::vector<float> Arpeggio(const std::vector<double>& notes, int noteMs, int tailMs) {
+  const int step = kRate * noteMs / 1000;
+  const int n = step * static_cast<int>(notes.size()) + kRate * tailMs / 1000;
+  std::vector<float> v(static_cast<size_t>(n));
+  for (size_t k = 0; k < notes.size(); ++k) {
+    for (int i = static_cast<int>(k) * step; i < n; ++i) {
+      const double t = static_cast<double>(i - static_cast<int>(k) * step) / kRate;
+      const double env = std::min(1.0, t * 300.0) * std::exp(-t * 5.0);
+      const double f = notes[k];
+      const double s = std::sin(2 * kPi * f * t) + 0.3 * std::sin(2 * kPi * 2 * f * t) +
+                       0.1 * std::sin(2 * kPi * 3 * f * t);
+      v[static_cast<size_t>(i)] += static_cast<float>(0.22 * env * s);
+    }
+  }
+  const double release = kRate * 0.02;
+  for (int i = 0; i < n; ++i)
+    v[static_cast<size_t>(i)] *= static_cast<float>(std::min(1.0, (n - i) / release));
+  return v;
+}
+
+// A rising swoosh: noise through a one-pole filter whose cut-off climbs,
+// swelling and fading.
+std::vector<float> Swoosh(int ms) {
+  const int n = kRate * ms / 1000;
+  std::vector<float> v(static_cast<size_t>(n));
+  uint32_t seed = 777;
+  double low = 0;
+  for (int i = 0; i < n; ++i) {
+    const double x = static_cast<double>(i) / n;
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
+    const double k = 0.02 + 0.4 * x;
+    low += k * (noise - low);
+    v[static_cast<size_t>(i)] = static_cast<float>(0.8 * std::sin(kPi * x) * low);
+  }
+  return v;
+}
+
+// Frequencies with a whole number of cycles in the loop's length, so the loop
+// joins without a seam.
+double Whole(double hz, double seconds) { return std::round(hz * seconds) / seconds; }
+
+// The menu music: four chords of two seconds each over eight seconds, with a
+// slow melody above; every envelope repeats with the loop.
+std::vector<float> MenuMusic() {
+  constexpr double kLength = 8.0;
+  const int n = static_cast<int>(kRate * kLength);
+  const double chords[4][3] = {{220.0, 277.18, 329.63},    // A
+                               {185.0, 220.0, 277.18},     // F sharp minor
+                               {146.83, 185.0, 220.0},     // D
+                               {164.81, 207.65, 246.94}};  // E
+  const double melody[8] = {659.25, 554.37, 587.33, 440.0, 493.88, 554.37, 659.25, 493.88};
+  std::vector<float> v(static_cast<size_t>(n) * 2);
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double l = 0, r = 0;
+    for (int c = 0; c < 4; ++c) {
+      // A raised cosine centred on the chord's two seconds, wrapping around.
+      double d = std::fmod(t - (2.0 * c + 1.0) + kLength * 1.5, kLength) - kLength / 2;
+      const double env = std::fabs(d) < 2.0 ? 0.5 + 0.5 * std::cos(kPi * d / 2.0) : 0.0;
+      if (env == 0.0) continue;
+      for (int k = 0; k < 3; ++k) {
+        const double s = std::sin(2 * kPi * Whole(chords[c][k], kLength) * t) * env / 6.0;
+        l += s * (k == 1 ? 0.6 : 1.0);
+        r += s * (k == 1 ? 1.0 : 0.6);
+      }
+    }
+    const int note = static_cast<int>(t);  // one a second
+    const double nt = t - note;
+    const double noteEnv = std::min(1.0, nt * 50.0) * std::exp(-nt * 3.0) * std::min(1.0, (1.0 - nt) * 50.0);
+    const double m = 0.12 * noteEnv * std::sin(2 * kPi * Whole(melody[note % 8], kLength) * t);
+    v[2 * static_cast<size_t>(i)] = static_cast<float>(0.5 * (l + 0.8 * m));
+    v[2 * static_cast<size_t>(i) + 1] = static_cast<float>(0.5 * (r + m));
+  }
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,5 +202,15 @@ int main(int argc, char** argv) {
   bool ok = Write((dir / "click.wav").string(), Click(), 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
   ok = Write((dir / "chime.wav").string(), Chime(), 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16) && ok;
   ok = Write((dir / "loop.ogg").string(), Loop(), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) && ok;
+  const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  ok = Write((dir / "button_click.wav").string(), Blip(1800, 900, 35, 60, 0.5), 1, wav) && ok;
+  ok = Write((dir / "menu_btn_press.wav").string(), Blip(1200, 500, 60, 40, 0.55), 1, wav) && ok;
+  ok = Write((dir / "menu_btn_rollover.wav").string(), Blip(3000, 2800, 25, 120, 0.2), 1, wav) && ok;
+  ok =
+      Write((dir / "GameStart.wav").string(), Arpeggio({523.25, 659.25, 783.99, 1046.5}, 110, 500), 1, wav) &&
+      ok;
+  ok = Write((dir / "change_profile.wav").string(), Arpeggio({587.33, 880.0}, 120, 300), 1, wav) && ok;
+  ok = Write((dir / "splash_apear.wav").string(), Swoosh(450), 1, wav) && ok;
+  ok = Write((dir / "DefaultBackMusic.ogg").string(), MenuMusic(), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) && ok;
   return ok ? 0 : 1;
 }

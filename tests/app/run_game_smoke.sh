@@ -19,4 +19,5 @@ grep -v '^Plug-in module ' "$log" | head -n 1 | grep -qx "ENG Started.." || { ec
 tail -n 1 "$log" | grep -qx "The End." || { echo "log does not end right"; cat "$log"; exit 1; }
 grep -q "^Init done." "$log" || { echo "no Init done."; cat "$log"; exit 1; }
 if grep -q "Can't" "$log"; then echo "errors in the log:"; cat "$log"; exit 1; fi
+if grep -q "^Sounds:" "$log"; then echo "sound errors in the log:"; cat "$log"; exit 1; fi
 echo "the game ran and ended cleanly"

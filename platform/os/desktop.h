@@ -1,0 +1,10 @@
+// The desktop's size, for code above the engine that lays the game out on it.
+#pragma once
+
+namespace plat {
+
+// The size of the first display's desktop in pixels; false while the video
+// side of the platform is not started (or there is no display).
+bool QueryDesktopSize(int* width, int* height);
+
+}  // namespace plat

@@ -1,0 +1,271 @@
+// The screen layout, the game-space mouse, the black bars, the keyboard
+// forwarding and the Escape dialogs.
+#include "services/screen_layout.h"
+
+#include <cmath>
+
+#include "engine/core/eng.h"
+#include "engine/helpers/screen_transform.h"
+#include "platform/os/desktop.h"
+#include "schema/game_params.h"
+#include "services/service_seams.h"
+
+namespace {
+
+constexpr int kWideWidth = 1280;
+constexpr int kWideHeight = 800;
+constexpr float kWideDesktopAspect = 1.5f;
+constexpr float kBarHeight = 1024.0f;  // the bars' fixed height in game space
+
+TScreenLayout gLayout;
+DesktopSizeSource gDesktopSource = nullptr;
+
+void DefaultWindowSize(int* width, int* height) {
+  const TGameParams& params = GetGameParams();
+  *width = params.default_window_width > 0 ? params.default_window_width : 1024;
+  *height = params.default_window_height > 0 ? params.default_window_height : 768;
+}
+
+// The desktop's size; without one (no display yet) the last game size, so the
+// layout maps one to one.
+void DesktopSize(int* width, int* height) {
+  DesktopSizeSource source = gDesktopSource ? gDesktopSource : &plat::QueryDesktopSize;
+  int w = 0, h = 0;
+  if (source(&w, &h) && w > 0 && h > 0) {
+    *width = w;
+    *height = h;
+    return;
+  }
+  *width = static_cast<int>(gLayout.lastGameWidth);
+  *height = static_cast<int>(gLayout.lastGameHeight);
+}
+
+bool IsFullScreenLayout() { return gLayout.stretchX != 0.0f && gLayout.stretchY != 0.0f; }
+
+}  // namespace
+
+float SceneExtent[3] = {10000.0f, 10000.0f, 10000.0f};
+
+const TScreenLayout& GetScreenLayout() { return gLayout; }
+
+void SetDesktopSizeSource(DesktopSizeSource source) { gDesktopSource = source; }
+
+void GetGameScreenSize(int* width, int* height) {
+  if (!width || !height) return;
+  TProfileServiceOptions options;
+  if (!GetProfileService().GetCurrentProfileOptions(&options)) {
+    *width = *height = 0;
+  } else if (options.wideScreen) {
+    *width = kWideWidth;
+    *height = kWideHeight;
+  } else {
+    DefaultWindowSize(width, height);
+  }
+}
+
+void ApplyScreenSize() {
+  ENG* eng = GetEngine();
+  if (!eng) return;
+  TProfileServiceOptions options;
+  const bool profile = GetProfileService().GetCurrentProfileOptions(&options);
+  int gameWidth = 0, gameHeight = 0;
+  GetGameScreenSize(&gameWidth, &gameHeight);
+  int width = 0, height = 0;
+  if (profile && !options.fullScreen) {
+    width = gameWidth;
+    height = gameHeight;
+  } else {
+    DesktopSize(&width, &height);
+  }
+  eng->System_SetStateInt(INT_SCREEN_WIDTH, width);
+  eng->System_SetStateInt(INT_SCREEN_HEIGHT, height);
+  gLayout.screenWidth = width;
+  gLayout.screenHeight = height;
+  eng->System_ApplyWindowSize();
+}
+
+void UpdateScreenLayout() {
+  ENG* eng = GetEngine();
+  if (!eng) return;
+  ApplyScreenSize();
+  GetScreenTransform().Init(gLayout.screenWidth, gLayout.screenHeight);
+  SceneExtent[0] = static_cast<float>(gLayout.screenWidth);
+  gLayout.stretchX = gLayout.stretchY = 0.0f;
+  gLayout.leftBar = engRect(0, 0, 0, 0);
+  gLayout.rightBar = engRect(0, 0, 0, 0);
+
+  if (eng->System_GetStateBool(BOOL_WINDOWED)) {
+    eng->Gfx_SetTransform(0, 0, 0, 0, 0, 1, 1);
+    return;
+  }
+
+  float gw = gLayout.lastGameWidth, gh = gLayout.lastGameHeight;
+  TProfileServiceOptions options;
+  if (GetProfileService().GetCurrentProfileOptions(&options)) {
+    int w = 0, h = 0;
+    GetGameScreenSize(&w, &h);
+    gw = static_cast<float>(w);
+    gh = static_cast<float>(h);
+  }
+  int desktopWidth = 0, desktopHeight = 0;
+  DesktopSize(&desktopWidth, &desktopHeight);
+  const float dw = static_cast<float>(desktopWidth), dh = static_cast<float>(desktopHeight);
+
+  float dx = 0.0f;
+  if (dw / dh <= kWideDesktopAspect) {
+    gLayout.stretchX = dw / gw;
+    gLayout.stretchY = dh / gh;
+  } else {
+    // Even scaling by the smaller excess; the bars fill what is left.
+    const float s = (dh - gh > dw - gw) ? 1.0f + (dw - gw) / gw : 1.0f + (dh - gh) / gh;
+    gLayout.stretchX = gLayout.stretchY = s;
+    dx = (dw - s * gw) / 2.0f;
+    gLayout.leftBar = engRect(-dx / s, 0, 0, kBarHeight);
+    gLayout.rightBar = engRect(gw, 0, gw + dx / s, kBarHeight);
+  }
+  eng->Gfx_SetTransform(0, 0, dx, 0, 0, gLayout.stretchX, gLayout.stretchY);
+  gLayout.lastGameWidth = gw;
+  gLayout.lastGameHeight = gh;
+}
+
+void GetGameMousePos(float* x, float* y) {
+  ENG* eng = GetEngine();
+  if (!x || !y || !eng) return;
+  eng->Input_GetMousePos(x, y);
+  if (!IsFullScreenLayout()) return;
+  *x = *x / gLayout.stretchX + gLayout.leftBar.x1;
+  *y = *y / gLayout.stretchY;
+}
+
+void SetGameMousePos(float* x, float* y) {
+  ENG* eng = GetEngine();
+  if (!x || !y || !eng) return;
+  if (IsFullScreenLayout()) {
+    *x = (*x - gLayout.leftBar.x1) * gLayout.stretchX;
+    *y = *y * gLayout.stretchY;
+  }
+  eng->Input_SetMousePos(*x, *y);
+}
+
+void DrawBlackBar(float x1, float y1, float x2, float y2) {
+  ENG* eng = GetEngine();
+  if (!eng) return;
+  const CScreenTransform& t = GetScreenTransform();
+  const float xs[4] = {x1, x2, x2, x1};
+  const float ys[4] = {y1, y1, y2, y2};
+  TEngQuad quad;
+  quad.tex = nullptr;
+  quad.blend = BLEND_DEFAULT;
+  for (int i = 0; i < 4; ++i) {
+    engVector p(xs[i], ys[i]);
+    // Taken out of the scene's zoom and scroll and drawn back through them,
+    // so the bar stays where the layout put it. A zero zoom has no inverse.
+    if (t.scale != 0.0f && std::isfinite(t.scale)) {
+      engVector game;
+      t.FromScreen(&game, p);
+      t.ToScreen(&p, game);
+    }
+    quad.v[i] = TEngVertex{p.x, p.y, 0.5f, 0xFF000000u, 0.0f, 0.0f};
+  }
+  eng->Gfx_RenderQuad(&quad);
+}
+
+bool ForwardKeyboardInput() {
+  ENG* eng = GetEngine();
+  if (!eng) return false;
+  const int chr = eng->Input_GetChar();
+  const int key = eng->Input_GetKey();
+  if (!LoadingFinished) return false;
+  IGuiService& gui = GetGuiService();
+  if (chr != 0) gui.OnChar(chr);
+  if (key != 0) gui.OnKey(key);
+  return false;
+}
+
+namespace {
+
+enum class DialogTest { kOpen, kVisible };
+
+struct BlockingDialog {
+  int page;  // IGuiService::kCurrentPage for the current page
+  const char* name;
+  DialogTest test;
+  int result;  // the result it is closed with
+};
+
+constexpr int kCurrent = IGuiService::kCurrentPage;
+
+// The dialogs that keep Escape from the game, in the order they are asked.
+constexpr BlockingDialog kOpenTests[] = {
+    {kCurrent, "screen_resolution", DialogTest::kOpen, 0},
+    {kCurrent, "resolution_windowed_mode", DialogTest::kOpen, 0},
+    {1, "new_profile_dialog", DialogTest::kVisible, 0},
+    {1, "edit_profile_dialog", DialogTest::kVisible, 0},
+    {1, "delete_profile_confirm_dialog", DialogTest::kVisible, 0},
+    {1, "records", DialogTest::kVisible, 0},
+    {2, "help_global", DialogTest::kVisible, 0},
+    {kCurrent, "exit_dialog", DialogTest::kOpen, 0},
+    {kCurrent, "profile_dialog", DialogTest::kOpen, 0},
+    {kCurrent, "setting_dialog", DialogTest::kOpen, 0},
+    {2, "menu_dialog", DialogTest::kOpen, 0},
+    {2, "CustomDifficlutyDialog", DialogTest::kOpen, 0},
+    {2, "offer_dialog", DialogTest::kOpen, 0},
+    {2, "notepad_dialog", DialogTest::kVisible, 0},
+    {1, "CustomDifficlutyDialog", DialogTest::kVisible, 0},
+    {1, "offer_dialog", DialogTest::kOpen, 0},
+    {1, "play_game_confirm_dialog", DialogTest::kVisible, 0},
+};
+
+// Which of them Escape closes, in this order, and with which result. The two
+// lists differ on purpose: when the first finds a dialog and this one does
+// not, Escape does nothing in that frame.
+constexpr BlockingDialog kCloseOrder[] = {
+    {kCurrent, "screen_resolution", DialogTest::kVisible, 0},
+    {kCurrent, "resolution_windowed_mode", DialogTest::kVisible, 0},
+    {1, "new_profile_dialog", DialogTest::kVisible, 0},
+    {1, "edit_profile_dialog", DialogTest::kVisible, 0},
+    {1, "delete_profile_confirm_dialog", DialogTest::kVisible, 0},
+    {1, "records", DialogTest::kVisible, 0},
+    {2, "help_global", DialogTest::kVisible, 0},
+    {kCurrent, "exit_dialog", DialogTest::kOpen, 0},
+    {1, "profile_dialog", DialogTest::kOpen, 0},
+    {2, "CustomDifficlutyDialog", DialogTest::kOpen, 0},
+    {2, "offer_dialog", DialogTest::kOpen, 0},
+    {1, "CustomDifficlutyDialog", DialogTest::kVisible, 0},
+    {1, "offer_dialog", DialogTest::kOpen, 1},
+    {kCurrent, "setting_dialog", DialogTest::kOpen, 0},
+    {2, "menu_dialog", DialogTest::kOpen, 0},
+    {2, "notepad_dialog", DialogTest::kVisible, 0},
+    {1, "play_game_confirm_dialog", DialogTest::kOpen, 1},
+};
+
+bool Passes(IGuiService& gui, const BlockingDialog& d) {
+  bool enabled = false, visible = false;
+  if (!gui.FindControlFlags(d.page, d.name, &enabled, &visible)) return false;
+  return d.test == DialogTest::kOpen ? enabled : visible;
+}
+
+}  // namespace
+
+bool IsBlockingDialogOpen() {
+  IGuiService& gui = GetGuiService();
+  for (const BlockingDialog& d : kOpenTests)
+    if (Passes(gui, d)) return true;
+  return false;
+}
+
+void CloseBlockingDialog() {
+  IGuiService& gui = GetGuiService();
+  for (const BlockingDialog& d : kCloseOrder) {
+    if (!Passes(gui, d)) continue;
+    gui.CloseDialog(d.page, d.name, d.result);
+    return;
+  }
+}
+
+std::string WideToNarrow(const std::wstring& wide) {
+  std::string narrow(wide.size(), '\0');
+  for (size_t i = 0; i < wide.size(); ++i)
+    narrow[i] = static_cast<char>(static_cast<unsigned int>(wide[i]) & 0xFFu);
+  return narrow;
+}

@@ -1,0 +1,70 @@
+// What the shell services need of the subsystems above them: the current
+// player profile's options, the GUI manager's pages, dialogs and keys, and
+// the play controller's next music track. Each upper subsystem installs its
+// provider at start-up; until then a neutral one answers (no profile, no GUI
+// page, no music track). Main thread only.
+#pragma once
+
+#include <string>
+
+// The options of the current profile that the services read.
+struct TProfileServiceOptions {
+  int musicVolume = 0;  // 0..100
+  int soundVolume = 0;
+  int effectsVolume = 0;
+  int environmentVolume = 0;
+  int voiceVolume = 0;
+  bool fullScreen = false;
+  bool wideScreen = false;
+};
+
+class IProfileService {
+ public:
+  virtual ~IProfileService() = default;
+  // The current profile's options; false, leaving *options alone, while no
+  // profile is current.
+  virtual bool GetCurrentProfileOptions(TProfileServiceOptions* options) = 0;
+};
+
+// The GUI manager as the services use it: pages by number, controls by name.
+class IGuiService {
+ public:
+  static constexpr int kCurrentPage = -1;
+
+  virtual ~IGuiService() = default;
+  // The current page's number, -1 when none.
+  virtual int GetCurrentPage() = 0;
+  // Whether the page (kCurrentPage: the current one) has a control of that
+  // name; its enabled ("open") and visible flags when it has.
+  virtual bool FindControlFlags(int page, const std::string& name, bool* enabled, bool* visible) = 0;
+  // Closes the named dialog of the page with the result.
+  virtual void CloseDialog(int page, const std::string& name, int result) = 0;
+  // The name of the topmost modal dialog, empty while none is open.
+  virtual std::string GetTopModalDialogName() = 0;
+  // This frame's character and key, for the focused control.
+  virtual void OnChar(int chr) = 0;
+  virtual void OnKey(int key) = 0;
+};
+
+class IMusicTrackSelector {
+ public:
+  virtual ~IMusicTrackSelector() = default;
+  // The next track of the current location and the pause after it; false
+  // when the location offers none.
+  virtual bool SelectNextMusicTrack(std::string* name, float* pause) = 0;
+};
+
+// Install a provider (null puts the neutral one back); the caller keeps
+// ownership. The getters never return null.
+void SetProfileService(IProfileService* service);
+IProfileService& GetProfileService();
+void SetGuiService(IGuiService* service);
+IGuiService& GetGuiService();
+void SetMusicTrackSelector(IMusicTrackSelector* selector);
+
+// The installed selector's answer (false without one).
+bool SelectNextMusicTrack(std::string* name, float* pause);
+
+// The shell's frame flag: cleared while the play scene loads a location and
+// set again by the frame callback once the loading is done.
+extern bool LoadingFinished;
