@@ -7,6 +7,8 @@
 
 #include "schema/common_records.h"
 #include "schema/game_params.h"
+#include "schema/media_records.h"
+#include "schema/object_records.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
 #include "tests/xmlbind/xml_test_util.h"
@@ -26,7 +28,30 @@ using RecordTypes = ::testing::Types<
     THOObject,
     TWorldField,
     THOScene,
-    TSoundDesc>;
+    TSoundDesc,
+    TLightManagerData,
+    TLightManagerDesc,
+    TLightDesc,
+    TMovieDesc,
+    TMovieDescStr,
+    TAffineBehavior,
+    TLayerMovie,
+    TVarnekMovie,
+    TParticleConst,
+    TMagicParticleDescStruct,
+    TSceneMagicParticles,
+    TObjectParticles,
+    TWorldAnimBind,
+    TSceneAnimations,
+    TSoundArray,
+    TDeclaration,
+    TDeclarations,
+    TWindStruct,
+    CPopupDialog,
+    TActivateObj,
+    TStateHidingObjDesc,
+    THidingObjectDesc,
+    TSpriteStates>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};
