@@ -53,7 +53,9 @@ struct TStateHidingObjDesc {
   CEngSprite* dragSpriteImage = nullptr;        // run-time: "sprite_drag"
   std::string LightTypeTemplate;
   engVector LightDelta;
-  CLightInstance* lightInstance = nullptr;  // run-time: made from "LightTypeTemplate", the lights' own
+  // Run-time: the light made from "LightTypeTemplate"; the lights service owns
+  // it and releases it once.
+  CLightInstance* lightInstance = nullptr;
   std::string particle;
   TEmitterHandle particleEmitter;  // run-time
   std::string trans_particle;
@@ -122,7 +124,7 @@ struct TStateHidingObjDesc {
   std::string iterate_gui_item;
   TClickMask clickMask;              // run-time
   THeldVideo transitionVideoObject;  // run-time: the video of "translate_avi", empty until made
-  std::set<std::string> castItems;   // run-time: the names of "inventory_cast_obj
+  std::set<std::string> castItems;   // run-time: the names of "inventory_cast_obj"
 
   // Builds the click mask from the sprite's alpha once: true when the state
   // has a mask afterwards. Without a sprite, a texture, or a lockable texture
