@@ -11,7 +11,7 @@
 
 #include "engine/helpers/vector.h"
 #include "schema/common_records.h"
-#include "schema/sprite_states.h"
+#include "schema/object_records.h"
 #include "xmlbind/xml_binding.h"
 
 class CEngSprite;

@@ -14,9 +14,10 @@
 #include "schema/minigame_states.h"
 #include "schema/pair_records.h"
 #include "schema/play_desc.h"
+#include "schema/media_records.h"
+#include "schema/object_records.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
-#include "schema/sprite_states.h"
 #include "tests/xmlbind/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
@@ -76,7 +77,30 @@ using RecordTypes = ::testing::Types<
     TMemoryCellSave,
     TIntAndEngVector,
     TSpriteFlower,
-    TMatch3Serialize>;
+    TMatch3Serialize,
+    TLightManagerData,
+    TLightManagerDesc,
+    TLightDesc,
+    TMovieDesc,
+    TMovieDescStr,
+    TAffineBehavior,
+    TLayerMovie,
+    TVarnekMovie,
+    TParticleConst,
+    TMagicParticleDescStruct,
+    TSceneMagicParticles,
+    TObjectParticles,
+    TWorldAnimBind,
+    TSceneAnimations,
+    TSoundArray,
+    TDeclaration,
+    TDeclarations,
+    TWindStruct,
+    CPopupDialog,
+    TActivateObj,
+    TStateHidingObjDesc,
+    THidingObjectDesc,
+    TSpriteStates>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};

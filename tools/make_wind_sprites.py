@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Writes the demo's wind sprite, demo/Data/Sprites/Wind/leaf.png: a small
+autumn leaf (an ellipse pointed at both ends with a darker middle vein) on a
+transparent background, drawn here."""
+import math
+import os
+import struct
+import zlib
+
+W, H = 24, 16
+
+
+def pixel(x, y):
+    # The leaf lies along the diagonal; u runs along it, v across it.
+    cx, cy = x - (W - 1) / 2, y - (H - 1) / 2
+    u = (cx * 0.83 + cy * 0.55) / (W * 0.45)
+    v = (-cx * 0.55 + cy * 0.83) / (H * 0.32)
+    if abs(u) >= 1:
+        return (0, 0, 0, 0)
+    half_width = (1 - u * u) ** 1.5
+    edge = half_width - abs(v)
+    if edge <= 0:
+        return (0, 0, 0, 0)
+    a = min(1.0, edge * 6)
+    shade = 0.75 + 0.25 * (1 - abs(v) / max(half_width, 1e-6))
+    col = (int(200 * shade), int(110 * shade), int(30 * shade))
+    if abs(v) < 0.08 and abs(u) < 0.9:
+        col = (120, 60, 20)
+    return (*col, int(255 * a))
+
+
+def png_bytes():
+    raw = bytearray()
+    for y in range(H):
+        raw.append(0)
+        for x in range(W):
+            raw.extend(pixel(x, y))
+
+    def chunk(tag, data):
+        c = struct.pack(">I", len(data)) + tag + data
+        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    ihdr = struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    folder = os.path.join(root, "demo", "Data", "Sprites", "Wind")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "leaf.png"), "wb") as f:
+        f.write(png_bytes())
+
+
+if __name__ == "__main__":
+    main()
