@@ -70,5 +70,5 @@ class VMPolygon : public VPolygon {
 // Makes *out the thin rectangle around the segment p0-p1, halfWidth to each
 // side, and returns out. The approximate square root leaves it turned by a
 // small angle (none for a vertical segment, about 0.08 radians for a
-// horizontal one), which the word games' hit tests are tuned to.
+// horizontal one); word-game selections are tested against it as it is.
 VMPolygon* MakeSegmentPolygon(VMPolygon* out, const engVector* p0, const engVector* p1, float halfWidth);
