@@ -9,14 +9,11 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/helpers/xml_files.h"  // XmlNestingWithin, run before every parse
 #include "xmlbind/xml_binding.h"
 
 // Documents larger than this are refused before they are parsed.
 constexpr size_t kMaxXmlDocumentBytes = 64u << 20;
-
-// True when no element of the text is nested deeper than maxDepth. A cheap
-// scan run before parsing: the parser and the reads recurse per level.
-bool XmlNestingWithin(const char* text, size_t length, int maxDepth);
 
 // Parses the text into an empty document. On failure gives the reason in
 // *error (with the line where the parser has one).
