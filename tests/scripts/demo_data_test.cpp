@@ -40,6 +40,7 @@ class DemoData : public scripttest::ScriptTest {
 };
 
 TEST_F(DemoData, MainScriptDeclaresWhatTheGameAsksFor) {
+  ASSERT_TRUE(Start());
   {
     CEngResourceManager mgr("Data/main.res");
     for (const char* name :
@@ -74,10 +75,17 @@ TEST_F(DemoData, MainScriptDeclaresWhatTheGameAsksFor) {
     EXPECT_GE(mesh->GetColumns(), 2);
     EXPECT_NE(mesh->GetTexture(), nullptr);
 
+    for (const char* name : {"snd_click", "snd_chime"}) EXPECT_GT(mgr.GetEffect(name), 1u) << name;
+    EXPECT_GT(mgr.GetStream("str_music"), 1u);
+
     CEngStringTable* texts = mgr.GetStringTable("str_demo");
     ASSERT_NE(texts, nullptr);
     for (const char* key : {"title", "hint", "loading"}) EXPECT_NE(texts->GetString(key), nullptr) << key;
-    EXPECT_EQ(std::string(texts->GetString("hint")).find('\n'), std::string::npos);
+    // Two lines, the second written after a "\n".
+    EXPECT_EQ(
+        std::string(texts->GetString("hint")),
+        "Click for a sound \xE2\x80\xA2 hold a button for the other cursor\nSpace for a chime \xE2\x80\xA2 "
+        "Escape to leave");
   }
   EXPECT_EQ(Log(), "");
   EXPECT_EQ(scripttest::Served().outstanding, 0);
