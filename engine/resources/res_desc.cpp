@@ -37,22 +37,26 @@ void ParseBlock(CEngResourceManager* mgr, CEngScriptParser* p, int type, const c
   mgr->AddResource(type, std::move(d));
 }
 
-// The two parameters every file-only type has.
-bool ReadFileParam(RFileDesc* d, CEngScriptParser* p, int kind) {
-  switch (kind) {
-    case TT_PAR_FILENAME:
-      d->filename = ReadFileName(p);
-      return true;
-    case TT_PAR_RESGROUP:
-      d->resgroup = p->ReadInt();
-      return true;
-    default:
-      return false;
-  }
+// The one block of the four file-only types: a file name and a group.
+template <class T>
+void ParseFileResource(CEngResourceManager* mgr, CEngScriptParser* p, int type, const char* name,
+                       const char* baseName) {
+  ParseBlock<T>(mgr, p, type, name, baseName, [p](T* d, int kind) {
+    switch (kind) {
+      case TT_PAR_FILENAME:
+        d->filename = ReadFileName(p);
+        return true;
+      case TT_PAR_RESGROUP:
+        d->resgroup = p->ReadInt();
+        return true;
+      default:
+        return false;
+    }
+  });
 }
 
 // The parameters of a sprite, and with animation those of an animation.
-bool ReadSpriteParam(RSprite* d, CEngScriptParser* p, int kind, RAnimation* animation) {
+bool ParseSpriteParams(RSprite* d, CEngScriptParser* p, int kind, RAnimation* animation) {
   switch (kind) {
     case TT_PAR_TEXTURE:
       d->texture = p->ReadText();
@@ -146,8 +150,7 @@ void RResource::Free() {
 }
 
 void RResource::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName) {
-  ParseBlock<RResource>(mgr, p, RES_RESOURCE, name, baseName,
-                        [p](RResource* d, int kind) { return ReadFileParam(d, p, kind); });
+  ParseFileResource<RResource>(mgr, p, RES_RESOURCE, name, baseName);
 }
 
 EffectHandle REffect::Get(CEngResourceManager*) {
@@ -161,8 +164,7 @@ void REffect::Free() {
 }
 
 void REffect::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName) {
-  ParseBlock<REffect>(mgr, p, RES_EFFECT, name, baseName,
-                      [p](REffect* d, int kind) { return ReadFileParam(d, p, kind); });
+  ParseFileResource<REffect>(mgr, p, RES_EFFECT, name, baseName);
 }
 
 StreamHandle RStream::Get(CEngResourceManager*) {
@@ -176,8 +178,7 @@ void RStream::Free() {
 }
 
 void RStream::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName) {
-  ParseBlock<RStream>(mgr, p, RES_STREAM, name, baseName,
-                      [p](RStream* d, int kind) { return ReadFileParam(d, p, kind); });
+  ParseFileResource<RStream>(mgr, p, RES_STREAM, name, baseName);
 }
 
 // ---- Textures ----
@@ -349,7 +350,7 @@ void RSprite::Free() {
 
 void RSprite::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName) {
   ParseBlock<RSprite>(mgr, p, RES_SPRITE, name, baseName,
-                      [p](RSprite* d, int kind) { return ReadSpriteParam(d, p, kind, nullptr); });
+                      [p](RSprite* d, int kind) { return ParseSpriteParams(d, p, kind, nullptr); });
 }
 
 void RAnimation::CopyParams(const ResDesc& base) {
@@ -376,7 +377,7 @@ CEngAnimation* RAnimation::Get(CEngResourceManager* mgr) {
 void RAnimation::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name,
                        const char* baseName) {
   ParseBlock<RAnimation>(mgr, p, RES_ANIMATION, name, baseName,
-                         [p](RAnimation* d, int kind) { return ReadSpriteParam(d, p, kind, d); });
+                         [p](RAnimation* d, int kind) { return ParseSpriteParams(d, p, kind, d); });
 }
 
 // ---- Fonts ----
@@ -591,6 +592,5 @@ void RStringTable::Free() { table_.reset(); }
 
 void RStringTable::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name,
                          const char* baseName) {
-  ParseBlock<RStringTable>(mgr, p, RES_STRTABLE, name, baseName,
-                           [p](RStringTable* d, int kind) { return ReadFileParam(d, p, kind); });
+  ParseFileResource<RStringTable>(mgr, p, RES_STRTABLE, name, baseName);
 }
