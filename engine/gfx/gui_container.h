@@ -79,7 +79,6 @@ class CEngGui {
   void SetNavMode(int mode) { navMode_ = mode; }
   // The sprite drawn at the mouse (not owned); null for none.
   void SetCursor(CEngSprite* sprite) { cursor_ = sprite; }
-  CEngSprite* GetCursor() const { return cursor_; }
   void SetColor(uint32 color);
   void SetFocus(int id);
   int GetFocus() const;
