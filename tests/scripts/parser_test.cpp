@@ -140,6 +140,8 @@ TEST_F(ScriptErrors, EachMessageAndTheRecoveryAfterIt) {
        {"s.res, line 2: Resource 'a' of the same type already has been defined."},
        {"a", "b"}},
       {"Sprite b : zz { }", {"s.res, line 1: Base resource 'zz' is not defined."}, {"b"}},
+      // A base must be declared before it is used.
+      {"Sprite b : a { }\nSprite a { }", {"s.res, line 1: Base resource 'a' is not defined."}, {"a", "b"}},
       {"Sprite sprite_arrow { }\nSprite ok { }",
        {"s.res, line 1: Illegal resource syntax, '_arrow' found; '{' expected."},
        {"ok"}},
