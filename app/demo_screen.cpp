@@ -1,51 +1,96 @@
-// The demo screen: a turning logo, text in the demo font, a sound on each
-// click, and the mouse followed by a ring (the music is the sound manager's).
+// The demo screen: everything it shows is fetched by name from Data/main.res.
+// A rippling pattern behind a turning logo, the title and hints from the
+// string table in the main font, sparks that follow the mouse, a loading bar
+// that fills and empties, the game's own cursor, a fade in from black, a
+// sound on each click (the music is the sound manager's).
 #include "app/demo_screen.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
+#include "engine/gfx/distortion_mesh.h"
 #include "engine/gfx/font.h"
+#include "engine/gfx/gui_container.h"
+#include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/resources/resource_manager.h"
+#include "engine/resources/string_table.h"
+#include "platform/os/text.h"
 
 namespace {
 
-constexpr uint32 kTextColor = 0xFFF0E6D2u;
-
-TEngQuad ColorQuad(float x1, float y1, float x2, float y2, uint32 top, uint32 bottom) {
-  TEngQuad q;
-  const float xs[4] = {x1, x2, x2, x1};
-  const float ys[4] = {y1, y1, y2, y2};
-  for (int i = 0; i < 4; ++i) q.v[i] = TEngVertex{xs[i], ys[i], 0.5f, i < 2 ? top : bottom, 0, 0};
-  return q;
-}
+constexpr float kFadeSeconds = 1.0f;
 
 }  // namespace
 
 DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
+  cursorHolder_.reset();
   logo_.reset();
-  font_.reset();
-  if (logoTexture_) eng_->Texture_Free(logoTexture_);
-  if (music_) eng_->Stream_Free(music_);
-  if (click_) eng_->Effect_Free(click_);
-  if (chime_) eng_->Effect_Free(chime_);
+  resources_.reset();
 }
 
 bool DemoScreen::Load() {
-  font_ = std::make_unique<CEngFont>("Data/Fonts/sans24.fnt");
-  logoTexture_ = eng_->Texture_Load("branding/icon.png");
-  if (!logoTexture_) return false;
-  const float w = static_cast<float>(eng_->Texture_GetWidth(logoTexture_, true));
-  const float h = static_cast<float>(eng_->Texture_GetHeight(logoTexture_, true));
-  logo_ = std::make_unique<CEngSprite>(logoTexture_, 0.0f, 0.0f, w, h);
-  logo_->hotX = w / 2;
-  logo_->hotY = h / 2;
-  click_ = eng_->Effect_Load("Data/Sounds/click.wav");
-  chime_ = eng_->Effect_Load("Data/Sounds/chime.wav");
+  resources_ = std::make_unique<CEngResourceManager>("Data/main.res");
+  CEngResourceManager& res = *resources_;
+  bool ok = true;
+  const auto sprite = [&](const char* name) {
+    CEngSprite* s = res.GetSprite(name);
+    if (!s) {
+      eng_->System_Log("Demo screen: no sprite %s in Data/main.res.", name);
+      ok = false;
+    }
+    return s;
+  };
+  back_ = sprite("spt_default_back");
+  black_ = sprite("spt_black");
+  cursor_ = sprite("spt_cursor_default");
+  cursorPressed_ = sprite("spt_cursor_custom");
+  canvas_ = sprite("spt_canvas_loading");
+  canvasOver_ = sprite("spt_canvas_loading_over");
+  canvasLine_ = sprite("spt_canvas_loading_line");
+  spinner_ = sprite("spt_loading_cursor");
+  font_ = res.GetFont("fnt_main");
+  sparks_ = res.GetParticleSystem("par_sparks");
+  ripple_ = res.GetDistortionMesh("msh_ripple");
+  if (!font_ || !sparks_ || !ripple_) {
+    eng_->System_Log("Demo screen: fnt_main, par_sparks or msh_ripple is missing from Data/main.res.");
+    ok = false;
+  }
+  if (!ok) return false;
+
+  // Texts are UTF-8 in the table.
+  const auto text = [&](const char* key) {
+    const CEngStringTable* table = res.GetStringTable("str_demo");
+    const char* s = table ? table->GetString(key) : nullptr;
+    return plat::Utf8ToWideString(s ? s : key);
+  };
+  title_ = text("title");
+  hint_ = text("hint");
+  loading_ = text("loading");
+
+  // The logo is no declared resource: its file is loaded on demand.
+  if (TextureHandle logo = res.GetTexture("branding/icon.png")) {
+    const float w = static_cast<float>(eng_->Texture_GetWidth(logo, true));
+    const float h = static_cast<float>(eng_->Texture_GetHeight(logo, true));
+    logo_ = std::make_unique<CEngSprite>(logo, 0.0f, 0.0f, w, h);
+    logo_->hotX = w / 2;
+    logo_->hotY = h / 2;
+  }
+
+  cursorHolder_ = std::make_unique<CEngGui>();
+  cursorHolder_->SetCursor(cursor_);
+  eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
+
+  click_ = res.GetEffect("snd_click");
+  chime_ = res.GetEffect("snd_chime");
   if (chime_) eng_->Effect_Play(chime_);
+
+  float mx = 0, my = 0;
+  eng_->Input_GetMousePos(&mx, &my);
+  sparks_->FireAt(mx, my);
   return true;
 }
 
@@ -61,7 +106,36 @@ bool DemoScreen::Frame() {
     }
     if (ev.type == INPUT_KEYDOWN && ev.key == ' ' && chime_) eng_->Effect_Play(chime_);
   }
+  const float dt = eng_->Timer_GetDelta(0);
+  cursorHolder_->SetCursor(eng_->Input_GetKeyState(1) || eng_->Input_GetKeyState(2) ? cursorPressed_
+                                                                                    : cursor_);
+  cursorHolder_->Update(dt);
+  float mx = 0, my = 0;
+  eng_->Input_GetMousePos(&mx, &my);
+  sparks_->MoveTo(mx, my);
+  sparks_->Update(dt);
+
+  // The ripple: every node swings about its place on the grid.
+  const float t = eng_->Timer_GetTime(0);
+  for (int row = 0; row < ripple_->GetRows(); ++row) {
+    for (int col = 0; col < ripple_->GetColumns(); ++col) {
+      ripple_->SetDisplacement(col, row, 5 * std::sin(t * 2.1f + row * 0.7f),
+                               5 * std::cos(t * 1.7f + col * 0.7f), DISP_NODE);
+    }
+  }
   return false;
+}
+
+void DemoScreen::RenderLoadingBar(float x, float y, float t) {
+  // Fills over four seconds and starts again.
+  const float done = std::fmod(t / 4.0f, 1.0f);
+  const float inner = canvas_->width - 48;
+  canvas_->Render(x, y);
+  const float left = x - inner / 2;
+  canvasLine_->RenderStretched(left, y - 12, left + inner * done, y + 12);
+  canvasOver_->Render(x, y);
+  spinner_->RenderTransformed(x + canvas_->width / 2 + 28, y, t * 4.0f);
+  font_->Render(x - canvas_->width / 2, y - 60, ENG_ALIGN_LEFT, loading_.c_str());
 }
 
 void DemoScreen::Render() {
@@ -70,29 +144,31 @@ void DemoScreen::Render() {
   const float h = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_HEIGHT));
   const float t = eng_->Timer_GetTime(0);
   eng_->Gfx_Clear(0xFF000000u);
-  const TEngQuad sky = ColorQuad(0, 0, w, h, 0xFF1B2A41u, 0xFF4A3B5Cu);
-  eng_->Gfx_RenderQuad(&sky);
+  back_->RenderStretched(0, 0, w, h);
 
+  ripple_->Render(w / 2 - 128, h / 2 - 60 - 128);
   if (logo_) logo_->RenderTransformed(w / 2, h / 2 - 60, t * 0.6f, 1.0f + 0.08f * std::sin(t * 2));
 
+  font_->SetColor(0xFFF0E6D2u);
+  font_->Render(w / 2, h / 2 + 100, ENG_ALIGN_CENTER, title_.c_str());
+  font_->SetColor(0xC0F0E6D2u);
+  font_->Render(w / 2, h / 2 + 140, ENG_ALIGN_CENTER, hint_.c_str());
   float mx = 0, my = 0;
   eng_->Input_GetMousePos(&mx, &my);
-  for (int i = 0; i < 24; ++i) {
-    const float a = t * 1.5f + i * 6.2831853f / 24;
-    eng_->Gfx_RenderLine(mx + 14 * std::cos(a), my + 14 * std::sin(a), mx + 22 * std::cos(a),
-                         my + 22 * std::sin(a), 0xC0FFD27Fu);
-  }
+  wchar_t line[96];
+  std::swprintf(line, 96, L"%d fps \u2022 %d clicks \u2022 mouse %d, %d", eng_->Timer_GetFPS(), clicks_,
+                static_cast<int>(mx), static_cast<int>(my));
+  font_->Render(16, h - 40, ENG_ALIGN_LEFT, line);
+  RenderLoadingBar(w / 2, h - 110, t);
 
-  if (font_) {
-    font_->SetColor(kTextColor);
-    font_->Render(w / 2, h / 2 + 60, ENG_ALIGN_CENTER, L"Hidden Object Adventure");
-    font_->SetColor(0xC0F0E6D2u);
-    font_->Render(w / 2, h / 2 + 100, ENG_ALIGN_CENTER,
-                  L"Click for a sound \u2022 Space for a chime \u2022 Escape to leave");
-    wchar_t line[96];
-    std::swprintf(line, 96, L"%d fps \u2022 %d clicks \u2022 mouse %d, %d", eng_->Timer_GetFPS(),
-                  clicks_, static_cast<int>(mx), static_cast<int>(my));
-    font_->Render(16, h - 40, ENG_ALIGN_LEFT, line);
+  sparks_->Render();
+
+  // Out of black at the start.
+  if (t < kFadeSeconds) {
+    const auto alpha = static_cast<uint32>(255 * (1 - t / kFadeSeconds));
+    black_->SetColor(alpha << 24 | 0x00FFFFFFu);
+    black_->RenderStretched(0, 0, w, h);
   }
+  cursorHolder_->Render();
   eng_->Gfx_EndScene();
 }

@@ -1,0 +1,252 @@
+// Writes the demo game's global pictures and its particle-info file, the
+// files that Data/main.res declares:
+//   Data/Sprites/black.png         the splash and menu cover
+//   Data/Sprites/cursors.png       the default arrow and the custom ring
+//   Data/Sprites/back_default.png  the menu background
+//   Data/Sprites/back_loading.png  the loading-screen background
+//   Data/Sprites/loading.png       the loading bar (frame, glass, fill) and its spinner
+//   Data/Sprites/effects.png       a soft spark and a ripple pattern for the mesh
+//   Data/Particles/sparkle.psi     a spark emitter
+//   make_demo_art <demo folder>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/safe_file.h"
+#include "engine/gfx/particle_system.h"
+#include "engine/resources/image_codec.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Image {
+  int w, h;
+  std::vector<uint32_t> px;
+  Image(int width, int height, uint32_t fill = 0)
+      : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
+  uint32_t& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+uint32_t Argb(float a, float r, float g, float b) {
+  const auto c = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+float Mix(float a, float b, float t) { return a + (b - a) * t; }
+
+// Colour steps keep the large backgrounds small as PNG files.
+float Band(float v, int steps) { return std::floor(v * steps) / steps; }
+
+float Smooth(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+// Draws over the pixel with the colour's alpha.
+void Blend(Image& img, int x, int y, float a, float r, float g, float b) {
+  if (x < 0 || y < 0 || x >= img.w || y >= img.h || a <= 0) return;
+  const uint32_t d = img.at(x, y);
+  const float da = static_cast<float>(d >> 24) / 255, dr = static_cast<float>((d >> 16) & 255) / 255;
+  const float dg = static_cast<float>((d >> 8) & 255) / 255, db = static_cast<float>(d & 255) / 255;
+  const float oa = a + da * (1 - a);
+  if (oa <= 0) return;
+  img.at(x, y) = Argb(oa, (r * a + dr * da * (1 - a)) / oa, (g * a + dg * da * (1 - a)) / oa,
+                      (b * a + db * da * (1 - a)) / oa);
+}
+
+// A background of two colours from top to bottom in bands, with rings of
+// light, for a screen of 1024 x 768.
+Image Background(float r0, float g0, float b0, float r1, float g1, float b1, unsigned seed) {
+  Image img(1024, 768);
+  for (int y = 0; y < img.h; ++y) {
+    const float t = Band(static_cast<float>(y) / static_cast<float>(img.h - 1), 48);
+    const uint32_t c = Argb(1, Mix(r0, r1, t), Mix(g0, g1, t), Mix(b0, b1, t));
+    for (int x = 0; x < img.w; ++x) img.at(x, y) = c;
+  }
+  for (int i = 0; i < 9; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const float cx = static_cast<float>(seed % 1024);
+    seed = seed * 1664525u + 1013904223u;
+    const float cy = static_cast<float>(seed % 768);
+    const float radius = 40.0f + static_cast<float>(i * 23 % 110);
+    for (int y = static_cast<int>(cy - radius - 2); y <= static_cast<int>(cy + radius + 2); ++y) {
+      for (int x = static_cast<int>(cx - radius - 2); x <= static_cast<int>(cx + radius + 2); ++x) {
+        const float d = std::hypot(static_cast<float>(x) - cx, static_cast<float>(y) - cy);
+        const float ring = 1 - Smooth(0, 1.5f, std::fabs(d - radius));
+        const float disc = d < radius ? 0.08f : 0.0f;
+        Blend(img, x, y, std::max(ring * 0.35f, disc), 1.0f, 0.95f, 0.8f);
+      }
+    }
+  }
+  return img;
+}
+
+// The default arrow (left) and the custom ring with a dot (right), 32 x 32 each.
+Image Cursors() {
+  Image img(64, 32);
+  // The arrow: the triangle (1, 1) (1, 23) (16, 17) and a stem, outlined.
+  const auto side = [](float ax, float ay, float bx, float by, float x, float y) {
+    return (bx - ax) * (y - ay) - (by - ay) * (x - ax);
+  };
+  const auto nearSegment = [](float ax, float ay, float bx, float by, float x, float y, float r) {
+    const float vx = bx - ax, vy = by - ay;
+    const float t = std::clamp(((x - ax) * vx + (y - ay) * vy) / (vx * vx + vy * vy), 0.0f, 1.0f);
+    return std::hypot(x - ax - vx * t, y - ay - vy * t) <= r;
+  };
+  const auto inArrow = [&](float x, float y) {
+    const float d1 = side(1, 1, 1, 23, x, y), d2 = side(1, 23, 16, 17, x, y), d3 = side(16, 17, 1, 1, x, y);
+    const bool head = (d1 <= 0 && d2 <= 0 && d3 <= 0) || (d1 >= 0 && d2 >= 0 && d3 >= 0);
+    return head || nearSegment(7, 15, 12, 28, x, y, 2.5f);
+  };
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+      if (inArrow(fx, fy)) {
+        const bool edge = !inArrow(fx - 1.2f, fy) || !inArrow(fx + 1.2f, fy) || !inArrow(fx, fy - 1.2f) ||
+                          !inArrow(fx, fy + 1.2f);
+        img.at(x, y) = edge ? 0xFF101010u : Argb(1, 0.98f, 0.96f, 0.9f);
+      }
+    }
+  }
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - 16, static_cast<float>(y) + 0.5f - 16);
+      const float ring = 1 - Smooth(1.0f, 2.5f, std::fabs(d - 11));
+      const float dot = 1 - Smooth(2.0f, 3.5f, d);
+      Blend(img, x + 32, y, std::max(ring, dot), 1.0f, 0.82f, 0.35f);
+    }
+  }
+  return img;
+}
+
+// The loading bar, 512 wide: its frame (row 0), the glass drawn over the
+// fill (row 48), a 16 x 32 piece of fill (row 96) and a 32 x 32 spinner.
+Image Loading() {
+  Image img(512, 128);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 512; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+      // A rounded rectangle 8 px in from the sides.
+      const float qx = std::max(std::fabs(fx - 256) - (256 - 24), 0.0f);
+      const float qy = std::max(std::fabs(fy - 24) - (24 - 24), 0.0f);
+      const float d = std::hypot(qx, qy) - 16;
+      const float frame = 1 - Smooth(0, 1.5f, std::fabs(d + 2) - 2);
+      const float inside = d < -4 ? 0.35f : 0.0f;
+      Blend(img, x, y, std::max(frame, inside), frame > 0.5f ? 0.85f : 0.05f, frame > 0.5f ? 0.75f : 0.05f,
+            frame > 0.5f ? 0.55f : 0.1f);
+      // The glass: a light band over the upper half of the inside.
+      if (d < -4) Blend(img, x, y + 48, fy < 22 ? 0.25f * (1 - fy / 22) : 0.0f, 1, 1, 1);
+    }
+  }
+  for (int y = 0; y < 32; ++y) {
+    const float t = static_cast<float>(y) / 31;
+    for (int x = 0; x < 16; ++x)
+      img.at(x, 96 + y) = Argb(1, Mix(1.0f, 0.85f, t), Mix(0.8f, 0.45f, t), Mix(0.3f, 0.1f, t));
+  }
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - 16, dy = static_cast<float>(y) + 0.5f - 16;
+      const float d = std::hypot(dx, dy);
+      const float a = std::atan2(dy, dx) / (2 * kPi) + 0.5f;  // 0..1 round the circle
+      const float ring = 1 - Smooth(0.5f, 2.0f, std::fabs(d - 11));
+      Blend(img, 32 + x, 96 + y, ring * (0.2f + 0.8f * a), 1.0f, 0.9f, 0.6f);
+    }
+  }
+  return img;
+}
+
+// A soft white spark (32 x 32 at the top) and a 256 x 256 ripple pattern
+// below it for the distortion mesh.
+Image Effects() {
+  Image img(256, 288);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float d = std::hypot(static_cast<float>(x) + 0.5f - 16, static_cast<float>(y) + 0.5f - 16) / 16;
+      const float a = std::pow(std::max(0.0f, 1 - d), 2.2f);
+      img.at(x, y) = Argb(a, 1, 1, 1);
+    }
+  }
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const bool check = ((x / 32) + (y / 32)) % 2 == 0;
+      const float d = std::hypot(static_cast<float>(x) - 128, static_cast<float>(y) - 128);
+      const float ring = std::fabs(std::fmod(d, 24.0f) - 12) < 2 ? 1.0f : 0.0f;
+      const float base = check ? 0.55f : 0.35f;
+      img.at(x, 32 + y) = Argb(1, base + 0.3f * ring, base * 0.8f + 0.2f * ring, base * 1.3f);
+    }
+  }
+  return img;
+}
+
+// Sparks that rise and fade, 40 a second for as long as the system runs.
+TEngParticleSystemInfo Sparkle() {
+  TEngParticleSystemInfo info;
+  info.emission = 40;
+  info.lifetime = -1;
+  info.particleLifeMin = 0.6f;
+  info.particleLifeMax = 1.2f;
+  info.direction = 0;
+  info.spread = 1.2f;
+  info.speedMin = 40;
+  info.speedMax = 90;
+  info.gravityMin = 20;
+  info.gravityMax = 60;
+  info.radialAccelMin = -10;
+  info.radialAccelMax = 10;
+  info.sizeStart = 0.9f;
+  info.sizeEnd = 0.2f;
+  info.sizeVar = 0.3f;
+  info.spinStart = 1;
+  info.spinEnd = 4;
+  info.spinVar = 0.5f;
+  const float start[4] = {1.0f, 0.85f, 0.45f, 1.0f};
+  const float end[4] = {1.0f, 0.4f, 0.1f, 0.0f};
+  for (int c = 0; c < 4; ++c) {
+    info.colorStart[c] = start[c];
+    info.colorEnd[c] = end[c];
+  }
+  info.colorVar = 0.2f;
+  info.alphaVar = 0.1f;
+  return info;
+}
+
+bool WritePng(const std::string& path, const Image& img) {
+  const std::string png = EncodePng(img.px.data(), img.w, img.h);
+  if (!png.empty() && WriteFileWhole(path, png)) return true;
+  std::fprintf(stderr, "make_demo_art: cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_demo_art <demo folder>\n");
+    return 2;
+  }
+  const std::string root = std::string(argv[1]) + "/Data/";
+  std::error_code ec;
+  std::filesystem::create_directories(root + "Sprites", ec);
+  std::filesystem::create_directories(root + "Particles", ec);
+  bool ok = WritePng(root + "Sprites/black.png", Image(16, 16, 0xFF000000u));
+  ok = WritePng(root + "Sprites/cursors.png", Cursors()) && ok;
+  ok = WritePng(root + "Sprites/back_default.png", Background(0.10f, 0.14f, 0.26f, 0.30f, 0.20f, 0.34f, 7)) &&
+       ok;
+  ok =
+      WritePng(root + "Sprites/back_loading.png", Background(0.05f, 0.05f, 0.08f, 0.22f, 0.16f, 0.12f, 11)) &&
+      ok;
+  ok = WritePng(root + "Sprites/loading.png", Loading()) && ok;
+  ok = WritePng(root + "Sprites/effects.png", Effects()) && ok;
+  const auto psi = WriteParticleInfo(Sparkle());
+  if (!WriteFileWhole(root + "Particles/sparkle.psi",
+                      std::string(reinterpret_cast<const char*>(psi.data()), psi.size()))) {
+    std::fprintf(stderr, "make_demo_art: cannot write %sParticles/sparkle.psi\n", root.c_str());
+    ok = false;
+  }
+  return ok ? 0 : 1;
+}
