@@ -227,7 +227,11 @@ TEST_F(DocumentLoading, ReportsTheFirstElementThatNoMemberConsumed) {
   EXPECT_TRUE(read.loaded);
   EXPECT_FALSE(read.recordRead);
   EXPECT_EQ(read.firstUnread, "\"oops\" (line 1)");
-  EXPECT_NE(log_.Text().find("short.xml: the \"Rect\" record is incomplete"), std::string::npos);
+  EXPECT_EQ(read.firstMissing, "\"top\" in \"Rect\" (line 1)");
+  EXPECT_NE(log_.Text().find("short.xml: the \"Rect\" record is incomplete: no required \"top\" in "
+                             "\"Rect\" (line 1)"),
+            std::string::npos)
+      << log_.Text();
 }
 
 TEST_F(DocumentLoading, SavedDocumentsReadBack) {
