@@ -9,6 +9,7 @@
 #include "engine/resources/vfs_files.h"
 #include "media/particle_effects.h"
 #include "platform/gpu/device.h"
+#include "platform/os/path_resolver.h"
 #include "schema/game_params.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
@@ -33,8 +34,13 @@ bool Find(const char* name, std::string* bytes) {
     *bytes = it->second;
     return true;
   }
-  if (key.empty() || key.find("..") != std::string::npos) return false;
-  std::ifstream in(std::string(ENG_DEMO_DIR) + "/" + key, std::ios::binary);
+  // The demo folder as the game's file system module reads it: "\\" as "/",
+  // letter case ignored, never above the folder.
+  plat::ResolvedPath found;
+  if (key.empty() || plat::ResolvePath(ENG_DEMO_DIR, key, &found) != plat::ResolveResult::kFound ||
+      found.kind != plat::PathKind::kFile)
+    return false;
+  std::ifstream in(found.path, std::ios::binary);
   if (!in) return false;
   bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;
