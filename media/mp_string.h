@@ -8,7 +8,8 @@
 class MP_String {
  public:
   MP_String() = default;
-  MP_String(const char* text) : text_(text ? text : "") {}  // NOLINT: converts like the C string it holds
+  // Converts from a C string as freely as the C string is used (null: empty).
+  MP_String(const char* text) : text_(text ? text : "") {}
   MP_String(const MP_String&) = default;
   MP_String& operator=(const MP_String&) = default;
   MP_String& operator=(const char* text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/particle_system.h"
 #include "media/particle_effects.h"
 #include "media/particle_pool.h"
 #include "platform/gpu/device.h"
@@ -42,7 +43,13 @@ TEST_F(DemoEffects, EveryRegisteredEffectLoadsAndTheClickEffectIsNamed) {
 
   gEngParticlePool.Load();
   EXPECT_NE(gEngParticlePool.GetResources(), nullptr);
+  // The pool deletes a system it does not hold (the leak checker sees it go).
+  CEngParticleSystem* system = CEngParticleSystem::CreateFromInfo(TEngParticleSystemInfo{}).release();
+  gEngParticlePool.Release(system);
+  EXPECT_EQ(system, nullptr);
+  gEngParticlePool.Release(system);
   gEngParticlePool.Unload();
+  EXPECT_EQ(gEngParticlePool.GetResources(), nullptr);
   EXPECT_EQ(Log().find("not found"), std::string::npos) << Log();
 }
 
