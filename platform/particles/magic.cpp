@@ -479,7 +479,8 @@ int Magic_CreateAtlasesForEmitters(int width, int height, int count, const Magic
   if (!emitters || count <= 0) return MAGIC_ERROR;
   width = std::clamp(width, 16, 8192);
   height = std::clamp(height, 16, 8192);
-  if (!(scaleStep > 0 && scaleStep <= 1)) scaleStep = 0.1f;
+  // A picture shrinks at most a hundred times.
+  scaleStep = std::isfinite(scaleStep) ? std::clamp(scaleStep, 0.01f, 1.0f) : 0.1f;
   for (int i = 0; i < count; ++i) {
     Emitter* e = Get(m, emitters[i]);
     if (!e || e->Shared().packed) continue;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292519943295f;
 constexpr double kMaxUpdate = 10000.0;  // milliseconds of one Magic_Update
+// Steps of one update and of a warm-up at most: a long one takes longer steps
+// rather than stalling the frame.
+constexpr int kMaxUpdateSteps = 200;
+constexpr int kMaxWarmUpSteps = 600;
 
 }  // namespace
 
@@ -46,7 +50,7 @@ bool Emitter::Finished() const {
 bool Emitter::Update(double milliseconds) {
   if (milliseconds > 0) {
     const double ms = std::min(milliseconds, kMaxUpdate);
-    const int steps = std::max(1, static_cast<int>(std::ceil(ms / Def().step - 1e-9)));
+    const int steps = std::clamp(static_cast<int>(std::ceil(ms / Def().step - 1e-9)), 1, kMaxUpdateSteps);
     const double dt = ms / steps;
     for (int i = 0; i < steps; ++i) {
       const float from = tailPending_ ? static_cast<float>(i) / steps : 1.0f;
@@ -178,7 +182,8 @@ void Emitter::ToInterval1() {
   const bool wasInterrupted = interrupt;
   interrupt = false;
   const EmitterDef& d = Def();
-  while (d.start - time_ > 1e-6) Step(std::min(d.step, d.start - time_), 1, 1);
+  const double step = std::max(d.step, d.start / kMaxWarmUpSteps);
+  while (d.start - time_ > 1e-6) Step(std::min(step, d.start - time_), 1, 1);
   interrupt = wasInterrupted;
 }
 
