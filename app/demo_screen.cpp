@@ -2,7 +2,7 @@
 // A rippling pattern behind a turning logo, the title and hints from the
 // string table in the main font, sparks that follow the mouse, a loading bar
 // that fills and empties, the game's own cursor, a fade in from black, a
-// sound on each click (the music is the sound manager's).
+// sound and a particle burst on each click (the music is the sound manager's).
 #include "app/demo_screen.h"
 
 #include <cmath>
@@ -27,6 +27,7 @@ constexpr float kFadeSeconds = 1.0f;
 DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
+  clickEffects_.Clear();
   cursorHolder_.reset();
   logo_.reset();
   resources_.reset();
@@ -84,6 +85,7 @@ bool DemoScreen::Load() {
   cursorHolder_->SetCursor(cursor_);
   eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
 
+  clickEffects_.SetTemplate();
   click_ = res.GetEffect("snd_click");
   chime_ = res.GetEffect("snd_chime");
   if (chime_) eng_->Effect_Play(chime_);
@@ -98,6 +100,8 @@ bool DemoScreen::Frame() {
   if (eng_->Input_KeyDown(27)) return true;
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
+    // No control of this screen takes a click: each one gets the click effect.
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1) clickEffects_.SpawnAtCursor();
     if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && click_) {
       ++clicks_;
       // Panned after where the click was.
@@ -114,6 +118,7 @@ bool DemoScreen::Frame() {
   eng_->Input_GetMousePos(&mx, &my);
   sparks_->MoveTo(mx, my);
   sparks_->Update(dt);
+  clickEffects_.Update(dt);
 
   // The ripple: every node swings about its place on the grid.
   const float t = eng_->Timer_GetTime(0);
@@ -162,6 +167,7 @@ void DemoScreen::Render() {
   RenderLoadingBar(w / 2, h - 110, t);
 
   sparks_->Render();
+  clickEffects_.Render();
 
   // Out of black at the start.
   if (t < kFadeSeconds) {

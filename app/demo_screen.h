@@ -1,13 +1,15 @@
 // What the game shows until its scenes exist: the resources of Data/main.res
 // by name (background, font and texts, cursors, sparks, a ripple mesh, the
 // loading bar, sounds and music), the engine's drawing and input on one
-// screen.
+// screen, and the click effect of "void_click_fx" (held here until the play
+// controller takes it over).
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "engine/core/eng.h"
+#include "media/cursor_effects.h"
 
 class CEngDistortionMesh;
 class CEngFont;
@@ -46,6 +48,7 @@ class DemoScreen {
   CEngParticleSystem* sparks_ = nullptr;
   CEngDistortionMesh* ripple_ = nullptr;
   std::wstring title_, hint_, loading_;
+  CCursorEffects clickEffects_;
   EffectHandle click_ = 0;
   EffectHandle chime_ = 0;
   int clicks_ = 0;

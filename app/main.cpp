@@ -1,8 +1,9 @@
 // The game program. Until the application shell exists it loads the plug-in
 // modules, opens the engine window on the data folder with the game
 // parameters and the title of the translate table, shows the demo screen
-// with the menu music played by the sound manager, and ends on closing or
-// Escape. "novfs" on the command line reads loose files instead of the pack.
+// with the menu music played by the sound manager and the particle effects
+// of the effect manager, and ends on closing or Escape. "novfs" on the
+// command line reads loose files instead of the pack.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 
 #include "app/demo_screen.h"
 #include "engine/core/eng.h"
+#include "media/particle_effects.h"
+#include "media/particle_pool.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "schema/game_params.h"
@@ -129,6 +132,8 @@ int main(int argc, char** argv) {
     gRenderTargetList.Load();
     // A missing sound settings file is logged; the game runs on without sound.
     GetSoundManager().Init();
+    gEngParticlePool.Load();
+    gParticleEffectManager.Init();
     PlayMenuMusic(params);
     auto screen = std::make_unique<DemoScreen>(g_eng);
     g_screen = screen.get();
@@ -139,6 +144,10 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     g_screen = nullptr;
+    screen.reset();
+    // Effects and pools end while the engine they draw with still lives.
+    gParticleEffectManager.Shutdown();
+    gEngParticlePool.Unload();
     GetSoundManager().Shutdown();
   }
   gRenderTargetList.ReleaseAll();

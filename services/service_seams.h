@@ -16,6 +16,10 @@ struct TProfileServiceOptions {
   int voiceVolume = 0;
   bool fullScreen = false;
   bool wideScreen = false;
+  int difficulty = 0;                  // 0 easy, 1 normal, 2 hard, 3 custom
+  bool sparklesOnActiveAreas = false;  // the custom difficulty's sparkle options
+  bool sparklesOnHiddenObjects = false;
+  bool specialEffects = false;  // the settings' special effects
 };
 
 class IProfileService {

@@ -20,4 +20,5 @@ tail -n 1 "$log" | grep -qx "The End." || { echo "log does not end right"; cat "
 grep -q "^Init done." "$log" || { echo "no Init done."; cat "$log"; exit 1; }
 if grep -q "Can't" "$log"; then echo "errors in the log:"; cat "$log"; exit 1; fi
 if grep -q "^Sounds:" "$log"; then echo "sound errors in the log:"; cat "$log"; exit 1; fi
+if grep -q "^Particle" "$log"; then echo "particle errors in the log:"; cat "$log"; exit 1; fi
 echo "the game ran and ended cleanly"
