@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -155,6 +156,13 @@ class GuiTest : public helperstest::EngineFixture {
     WindowHasFocus = true;
     CurrentGameDesc = nullptr;
     gEventDispatcher.Sweep();
+  }
+
+  // One frame of the main loop lasting ms milliseconds, with body inside it
+  // (engine timer 0 then gives ms / 1000); any number of them per test.
+  void Frame(unsigned ms, const std::function<void()>& body) {
+    fake.os.polls = 0;
+    RunFrame(ms, body);
   }
 
   // Sends the engine log to a file of the test's own; Log() reads it back.
