@@ -124,9 +124,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     };
     const double gui = time("GuiPageFrame"), direct = time("SpritesDirect");
     if (gui > 0 && direct > 0)
-      std::printf("\n%d controls: GUI update + render %.1f us a frame, the same sprites drawn directly %.1f us, "
-                  "ratio %.2f\n",
-                  kControls, gui, direct, gui / direct);
+      std::printf(
+          "\n%d controls: GUI update + render %.1f us a frame, the same sprites drawn directly %.1f us, "
+          "ratio %.2f\n",
+          kControls, gui, direct, gui / direct);
   }
 
  private:

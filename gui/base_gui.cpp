@@ -57,9 +57,8 @@ void CBaseGui::ReleaseMedia() {
 // ---- Slots shared with CAnimObject ----
 
 void CBaseGui::Release() {
-  IGuiMediaHooks& media = GuiMediaHooks();
-  for (const TGuiMovie& movie : movies_) media.ReleaseByName(movie.name);
-  movies_.clear();
+  // Movies, the named animation and the particles first, then the sounds.
+  ReleaseMedia();
   StopSounds();
   if (CInterface* children = GetChildInterface()) {
     children->ReleaseControls();
@@ -68,7 +67,6 @@ void CBaseGui::Release() {
   childStateId_ = -1;
   childInterface_ = nullptr;
   childInterfaceGeneration_ = 0;
-  ReleaseMedia();
   if (CGuiManager* gui = LiveGuiManager()) gui->ForgetControl(this);
   ClearAnimations();
 }

@@ -253,8 +253,7 @@ void CInterface::Render() {
     if (control->GetControlType() == GUI_TYPE_DIALOG) continue;
     if (!CheatsOn && IsCheatButton(control)) continue;
     ShiftedControl shift(control, x, y, control->scale);
-    CBaseGui* drawer = owner;
-    if (drawer) drawer->OnBeforeRenderChild(control);
+    if (owner) owner->OnBeforeRenderChild(control);
     control->Render();
     control->RenderParticles();
     if (owner) owner->OnAfterRenderChild(control);

@@ -492,6 +492,15 @@ TEST_F(GuiManager, TheServicesFindAndCloseDialogsThroughIt) {
   services.CloseDialog(2, "menu_dialog", 0);  // neither shown nor enabled: nothing
   EXPECT_EQ(events.size(), 2u);
   services.CloseDialog(2, "no_such_dialog", 0);
+
+  // By unique name, and the page's sounds stopped and forgotten.
+  GetGuiManager().ShowUniqueControls("menu", true);
+  EXPECT_TRUE(menu->IsVisible());
+  TSoundDesc hum;
+  hum.name = "hum";
+  menu->Sounds().push_back(hum);
+  GetGuiManager().StopPageSounds();
+  EXPECT_EQ(menu->Sounds()[0].name, "");
 }
 
 TEST_F(GuiManager, CloseAllDialogsExceptTakesTheOthersOffWithoutEvents) {
