@@ -91,14 +91,14 @@ TEST_F(GuiManager, AModalDialogBlocksThePageBelowWhileEverythingAnimates) {
 }
 
 TEST_F(GuiManager, ControlsAndDialogsAreDrawnInTheirPasses) {
-  struct DialogSpec {
+  struct DialogSetup {
     const char* name;
     bool early, topmost;
     int order;
   };
   struct Case {
     const char* what;
-    std::vector<DialogSpec> dialogs;
+    std::vector<DialogSetup> dialogs;
     std::vector<std::string>
         passes[3];  // (not topmost, early), (not topmost, not early), (topmost, not early)
   };
@@ -122,7 +122,7 @@ TEST_F(GuiManager, ControlsAndDialogsAreDrawnInTheirPasses) {
     Control("back");
     Control("hidden")->SetVisible(false);
     Control("manual")->SetManualRender(true);
-    for (const DialogSpec& d : c.dialogs) {
+    for (const DialogSetup& d : c.dialogs) {
       TracedDialog* dialog = Dialog(d.name, true);
       dialog->SetRenderedEarly(d.early);
       dialog->SetTopmost(d.topmost);
