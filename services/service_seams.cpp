@@ -27,6 +27,8 @@ IMusicTrackSelector* gTrackSelector = nullptr;
 }  // namespace
 
 bool LoadingFinished = true;
+bool WindowHasFocus = true;
+bool CheatsOn = false;
 
 void SetProfileService(IProfileService* service) { gProfile = service; }
 IProfileService& GetProfileService() { return gProfile ? *gProfile : gNoProfile; }

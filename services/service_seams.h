@@ -72,3 +72,8 @@ bool SelectNextMusicTrack(std::string* name, float* pause);
 // The shell's frame flag: cleared while the play scene loads a location and
 // set again by the frame callback once the loading is done.
 extern bool LoadingFinished;
+// Whether the game window has the input focus; kept by the shell's focus
+// callbacks.
+extern bool WindowHasFocus;
+// The developer switch "cheats_on" of the command line.
+extern bool CheatsOn;
