@@ -29,6 +29,8 @@ IMusicTrackSelector* gTrackSelector = nullptr;
 bool LoadingFinished = true;
 bool WindowHasFocus = true;
 bool CheatsOn = false;
+bool SceneClickFree = true;
+bool MouseOverButton = false;
 
 void SetProfileService(IProfileService* service) { gProfile = service; }
 IProfileService& GetProfileService() { return gProfile ? *gProfile : gNoProfile; }
