@@ -1,176 +1,113 @@
-// The demo screen: everything it shows is fetched by name from Data/main.res.
-// A rippling pattern behind a turning logo, the title and hints from the
-// string table in the main font, sparks that follow the mouse, a loading bar
-// that fills and empties, the game's own cursor, a fade in from black, a
-// sound and a particle burst on each click (the music is the sound manager's).
+// The demo screen: the main-menu page of the GUI, the game's cursor, and the
+// click effect on clicks that no control takes.
 #include "app/demo_screen.h"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
-#include "engine/gfx/distortion_mesh.h"
-#include "engine/gfx/font.h"
 #include "engine/gfx/gui_container.h"
-#include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "engine/resources/resource_manager.h"
-#include "engine/resources/string_table.h"
-#include "platform/os/text.h"
+#include "gui/base_gui.h"
+#include "gui/gui_hooks.h"
+#include "gui/gui_manager.h"
+#include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
+#include "services/service_seams.h"
 
 namespace {
 
 constexpr float kFadeSeconds = 1.0f;
+constexpr int kMenuPage = 1;
 
 }  // namespace
 
 DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
+  gEventDispatcher.RemoveOwner(this);
+  GetGuiManager().ReleaseCurrentPage();
+  SetGuiMainResources(nullptr);
   clickEffects_.Clear();
   cursorHolder_.reset();
-  logo_.reset();
   resources_.reset();
 }
 
 bool DemoScreen::Load() {
   resources_ = std::make_unique<CEngResourceManager>("Data/main.res");
   CEngResourceManager& res = *resources_;
-  bool ok = true;
-  const auto sprite = [&](const char* name) {
-    CEngSprite* s = res.GetSprite(name);
-    if (!s) {
-      eng_->System_Log("Demo screen: no sprite %s in Data/main.res.", name);
-      ok = false;
-    }
-    return s;
-  };
-  back_ = sprite("spt_default_back");
-  black_ = sprite("spt_black");
-  cursor_ = sprite("spt_cursor_default");
-  cursorPressed_ = sprite("spt_cursor_custom");
-  canvas_ = sprite("spt_canvas_loading");
-  canvasOver_ = sprite("spt_canvas_loading_over");
-  canvasLine_ = sprite("spt_canvas_loading_line");
-  spinner_ = sprite("spt_loading_cursor");
-  font_ = res.GetFont("fnt_main");
-  sparks_ = res.GetParticleSystem("par_sparks");
-  ripple_ = res.GetDistortionMesh("msh_ripple");
-  if (!font_ || !sparks_ || !ripple_) {
-    eng_->System_Log("Demo screen: fnt_main, par_sparks or msh_ripple is missing from Data/main.res.");
-    ok = false;
+  black_ = res.GetSprite("spt_black");
+  cursor_ = res.GetSprite("spt_cursor_default");
+  cursorPressed_ = res.GetSprite("spt_cursor_custom");
+  if (!black_ || !cursor_ || !cursorPressed_) {
+    eng_->System_Log("Demo screen: spt_black or a cursor is missing from Data/main.res.");
+    return false;
   }
-  if (!ok) return false;
+  SetGuiMainResources(resources_.get());
 
-  // Texts are UTF-8 in the table.
-  const auto text = [&](const char* key) {
-    const CEngStringTable* table = res.GetStringTable("str_demo");
-    const char* s = table ? table->GetString(key) : nullptr;
-    return plat::Utf8ToWideString(s ? s : key);
-  };
-  title_ = text("title");
-  hint_ = text("hint");
-  loading_ = text("loading");
-
-  // The logo is no declared resource: its file is loaded on demand.
-  if (TextureHandle logo = res.GetTexture("branding/icon.png")) {
-    const float w = static_cast<float>(eng_->Texture_GetWidth(logo, true));
-    const float h = static_cast<float>(eng_->Texture_GetHeight(logo, true));
-    logo_ = std::make_unique<CEngSprite>(logo, 0.0f, 0.0f, w, h);
-    logo_->hotX = w / 2;
-    logo_->hotY = h / 2;
+  CGuiManager& gui = GetGuiManager();
+  gui.SwitchPage(kMenuPage);
+  back_ = gui.FindControl(kMenuPage, "back-main");
+  CBaseGui* play = gui.FindControl(kMenuPage, "Play");
+  CBaseGui* exit = gui.FindControl(kMenuPage, "Exit");
+  if (!play || !exit) {
+    eng_->System_Log("Demo screen: the menu page %s has no Play or Exit.",
+                     CGuiManager::kGuiPageTable[static_cast<size_t>(kMenuPage)]);
+    return false;
   }
+  gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, play, this, &DemoScreen::OnPlay, true);
+  gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, exit, this, &DemoScreen::OnExit, true);
 
   cursorHolder_ = std::make_unique<CEngGui>();
   cursorHolder_->SetCursor(cursor_);
   eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
-
   clickEffects_.SetTemplate();
-  click_ = res.GetEffect("snd_click");
-  chime_ = res.GetEffect("snd_chime");
-  if (chime_) eng_->Effect_Play(chime_);
-
-  float mx = 0, my = 0;
-  eng_->Input_GetMousePos(&mx, &my);
-  sparks_->FireAt(mx, my);
   return true;
 }
 
+void DemoScreen::OnPlay(void* /*source*/, void* owner) {
+  static_cast<DemoScreen*>(owner)->eng_->System_Log("Demo screen: Play was clicked.");
+}
+
+void DemoScreen::OnExit(void* /*source*/, void* owner) {
+  static_cast<DemoScreen*>(owner)->exitRequested_ = true;
+}
+
 bool DemoScreen::Frame() {
-  if (eng_->Input_KeyDown(27)) return true;
+  if (eng_->Input_KeyDown(27) || exitRequested_) return true;
+  const float dt = eng_->Timer_GetDelta(0);
+  // The frame flags as the shell keeps them, then the page.
+  if (MouseButtonReleased) SceneClickFree = true;
+  MouseOverButton = false;
+  ClickedControlSet.clear();
+  GetGuiManager().Update(dt);
+
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
-    // No control of this screen takes a click: each one gets the click effect.
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1) clickEffects_.SpawnAtCursor();
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && click_) {
-      ++clicks_;
-      // Panned after where the click was.
-      const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
-      eng_->Effect_PlayWithSettings(click_, 100, static_cast<int>(ev.x * 200 / w) - 100);
-    }
-    if (ev.type == INPUT_KEYDOWN && ev.key == ' ' && chime_) eng_->Effect_Play(chime_);
+    // A click that no button took belongs to the scene: it gets the effect.
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && SceneClickFree) clickEffects_.SpawnAtCursor();
   }
-  const float dt = eng_->Timer_GetDelta(0);
   cursorHolder_->SetCursor(eng_->Input_GetKeyState(1) || eng_->Input_GetKeyState(2) ? cursorPressed_
                                                                                     : cursor_);
   cursorHolder_->Update(dt);
-  float mx = 0, my = 0;
-  eng_->Input_GetMousePos(&mx, &my);
-  sparks_->MoveTo(mx, my);
-  sparks_->Update(dt);
   clickEffects_.Update(dt);
-
-  // The ripple: every node swings about its place on the grid.
-  const float t = eng_->Timer_GetTime(0);
-  for (int row = 0; row < ripple_->GetRows(); ++row) {
-    for (int col = 0; col < ripple_->GetColumns(); ++col) {
-      ripple_->SetDisplacement(col, row, 5 * std::sin(t * 2.1f + row * 0.7f),
-                               5 * std::cos(t * 1.7f + col * 0.7f), DISP_NODE);
-    }
-  }
-  return false;
-}
-
-void DemoScreen::RenderLoadingBar(float x, float y, float t) {
-  // Fills over four seconds and starts again.
-  const float done = std::fmod(t / 4.0f, 1.0f);
-  const float inner = canvas_->width - 48;
-  canvas_->Render(x, y);
-  const float left = x - inner / 2;
-  canvasLine_->RenderStretched(left, y - 12, left + inner * done, y + 12);
-  canvasOver_->Render(x, y);
-  spinner_->RenderTransformed(x + canvas_->width / 2 + 28, y, t * 4.0f);
-  font_->Render(x - canvas_->width / 2, y - 60, ENG_ALIGN_LEFT, loading_.c_str());
+  return exitRequested_;
 }
 
 void DemoScreen::Render() {
   if (!eng_->Gfx_BeginScene(nullptr)) return;
-  const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
-  const float h = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_HEIGHT));
-  const float t = eng_->Timer_GetTime(0);
   eng_->Gfx_Clear(0xFF000000u);
-  back_->RenderStretched(0, 0, w, h);
-
-  ripple_->Render(w / 2 - 128, h / 2 - 60 - 128);
-  if (logo_) logo_->RenderTransformed(w / 2, h / 2 - 60, t * 0.6f, 1.0f + 0.08f * std::sin(t * 2));
-
-  font_->SetColor(0xFFF0E6D2u);
-  font_->Render(w / 2, h / 2 + 100, ENG_ALIGN_CENTER, title_.c_str());
-  font_->SetColor(0xC0F0E6D2u);
-  font_->Render(w / 2, h / 2 + 140, ENG_ALIGN_CENTER, hint_.c_str());
-  float mx = 0, my = 0;
-  eng_->Input_GetMousePos(&mx, &my);
-  wchar_t line[96];
-  std::swprintf(line, 96, L"%d fps \u2022 %d clicks \u2022 mouse %d, %d", eng_->Timer_GetFPS(), clicks_,
-                static_cast<int>(mx), static_cast<int>(my));
-  font_->Render(16, h - 40, ENG_ALIGN_LEFT, line);
-  RenderLoadingBar(w / 2, h - 110, t);
-
-  sparks_->Render();
+  CGuiManager& gui = GetGuiManager();
+  // The menu draws its background itself, under the page.
+  if (back_) back_->Render();
+  gui.Render();
+  gui.RenderDialogs(false, true);
+  gui.RenderDialogs(false, false);
+  gui.RenderDialogs(true, false);
   clickEffects_.Render();
 
   // Out of black at the start.
+  const float t = eng_->Timer_GetTime(0);
   if (t < kFadeSeconds) {
+    const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
+    const float h = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_HEIGHT));
     const auto alpha = static_cast<uint32>(255 * (1 - t / kFadeSeconds));
     black_->SetColor(alpha << 24 | 0x00FFFFFFu);
     black_->RenderStretched(0, 0, w, h);

@@ -1,20 +1,18 @@
-// What the game shows until its scenes exist: the resources of Data/main.res
-// by name (background, font and texts, cursors, sparks, a ripple mesh, the
-// loading bar, sounds and music), the engine's drawing and input on one
-// screen, and the click effect of "void_click_fx" (held here until the play
-// controller takes it over).
+// What the game shows until its scenes exist: the main-menu page (GUI page 1)
+// from its page file, drawn and clicked through the GUI manager, with
+// "back-main" drawn under it as the menu will draw it, the game's own cursor
+// from Data/main.res, a fade in from black, and the click effect of
+// "void_click_fx" where a click is left to the scene. "Play" is only
+// reported in the log; "Exit" ends the game.
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "engine/core/eng.h"
 #include "media/cursor_effects.h"
 
-class CEngDistortionMesh;
-class CEngFont;
+class CBaseGui;
 class CEngGui;
-class CEngParticleSystem;
 class CEngResourceManager;
 class CEngSprite;
 
@@ -22,34 +20,25 @@ class DemoScreen {
  public:
   explicit DemoScreen(ENG* eng);
   ~DemoScreen();
-  // False when the demo's resources are missing (the log says which).
+  // False when the main resources or the menu page are missing (the log
+  // says which).
   bool Load();
   // True ends the game.
   bool Frame();
   void Render();
 
  private:
-  void RenderLoadingBar(float x, float y, float t);
+  static void OnPlay(void* source, void* owner);
+  static void OnExit(void* source, void* owner);
 
   ENG* eng_;
   std::unique_ptr<CEngResourceManager> resources_;
   std::unique_ptr<CEngGui> cursorHolder_;
-  std::unique_ptr<CEngSprite> logo_;
-  // The rest belongs to the resource manager.
-  CEngFont* font_ = nullptr;
-  CEngSprite* back_ = nullptr;
+  // The rest belongs to the resource manager or the GUI page.
   CEngSprite* black_ = nullptr;
   CEngSprite* cursor_ = nullptr;
   CEngSprite* cursorPressed_ = nullptr;
-  CEngSprite* canvas_ = nullptr;
-  CEngSprite* canvasOver_ = nullptr;
-  CEngSprite* canvasLine_ = nullptr;
-  CEngSprite* spinner_ = nullptr;
-  CEngParticleSystem* sparks_ = nullptr;
-  CEngDistortionMesh* ripple_ = nullptr;
-  std::wstring title_, hint_, loading_;
+  CBaseGui* back_ = nullptr;
   CCursorEffects clickEffects_;
-  EffectHandle click_ = 0;
-  EffectHandle chime_ = 0;
-  int clicks_ = 0;
+  bool exitRequested_ = false;
 };
