@@ -52,16 +52,16 @@ bool DemoScreen::Load() {
 }
 
 bool DemoScreen::Frame() {
-  if (eng_->Input_KeyDown(27)) return true;
+  if (eng_->Input_KeyDown(ENGK_ESCAPE)) return true;
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && click_) {
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == ENG_MOUSE_LEFT && click_) {
       ++clicks_;
       // Panned after where the click was.
       const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
       eng_->Effect_PlayWithSettings(click_, 100, static_cast<int>(ev.x * 200 / w) - 100);
     }
-    if (ev.type == INPUT_KEYDOWN && ev.key == ' ' && chime_) eng_->Effect_Play(chime_);
+    if (ev.type == INPUT_KEYDOWN && ev.key == ENGK_SPACE && chime_) eng_->Effect_Play(chime_);
   }
   return false;
 }

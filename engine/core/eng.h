@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/eng_types.h"
+#include "engine/core/keys.h"
 
 class ENG {
  public:
@@ -155,7 +156,7 @@ class ENG {
   virtual void Gfx_SetDevice(EngDevice device) = 0;
 
   // 121-135: textures.
-  virtual TextureHandle Texture_Create(int width, int height, int kind = 0) = 0;
+  virtual TextureHandle Texture_Create(int width, int height, int kind = TEXTURE_STATIC) = 0;
   virtual TextureHandle Texture_LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info,
                                                const char* name) = 0;
   virtual TextureHandle Texture_Load(const char* nameOrData, uint32 size = 0,

@@ -356,7 +356,7 @@ class ENG_Impl final : public ENG {
   EngResourceState resources_;
   EngInputState input_;
   EngSoundState sound_;
-  std::array<TEngineTimer, 10> timers_{};
+  std::array<TEngineTimer, ENG_TIMER_COUNT> timers_{};
 
   friend class EngineTestAccess;
 };

@@ -7,42 +7,17 @@
 
 namespace {
 
-const char* const kKeyNames[256] = {
-    "?", "Left Mouse Button", "Right Mouse Button", "?", "Middle Mouse Button", "?", "?", "?",
-    "Backspace", "Tab", "?", "?", "?", "Enter", "?", "?",
-    "Shift", "Ctrl", "Alt", "Pause", "Caps Lock", "?", "?", "?",
-    "?", "?", "?", "Escape", "?", "?", "?", "?",
-    "Space", "Page Up", "Page Down", "End", "Home", "Left Arrow", "Up Arrow", "Right Arrow",
-    "Down Arrow", "?", "?", "?", "?", "Insert", "Delete", "?",
-    "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "?", "?", "?", "?", "?", "?",
-    "?", "A", "B", "C", "D", "E", "F", "G",
-    "H", "I", "J", "K", "L", "M", "N", "O",
-    "P", "Q", "R", "S", "T", "U", "V", "W",
-    "X", "Y", "Z", "Left Win", "Right Win", "Application", "?", "?",
-    "NumPad 0", "NumPad 1", "NumPad 2", "NumPad 3", "NumPad 4", "NumPad 5", "NumPad 6", "NumPad 7",
-    "NumPad 8", "NumPad 9", "Multiply", "Add", "?", "Subtract", "Decimal", "Divide",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-    "F9", "F10", "F11", "F12", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "Num Lock", "Scroll Lock", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "Semicolon", "Equals", "Comma", "Minus", "Period", "Slash",
-    "Grave", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "Left bracket", "Backslash", "Right bracket", "Apostrophe", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
+// Input_GetKeyName's table: the named keys, "?" for every other code.
+struct KeyNameTable {
+  const char* names[ENG_KEY_COUNT];
+  constexpr KeyNameTable() : names() {
+    for (const char*& n : names) n = "?";
+    for (const EngKeyName& k : kEngKeyNames) names[k.key] = k.name;
+  }
 };
+constexpr KeyNameTable kKeyNames;
 
-bool ValidKey(int key) { return key >= 0 && key < 256; }
+bool ValidKey(int key) { return key >= 0 && key < ENG_KEY_COUNT; }
 
 }  // namespace
 
@@ -159,7 +134,7 @@ bool ENG_Impl::Input_GetKeyState(int key) {
   return active_ && inputEnabled_ && ValidKey(key) && os_->IsKeyHeld(key);
 }
 
-const char* ENG_Impl::Input_GetKeyName(int key) { return ValidKey(key) ? kKeyNames[key] : "?"; }
+const char* ENG_Impl::Input_GetKeyName(int key) { return ValidKey(key) ? kKeyNames.names[key] : "?"; }
 
 bool ENG_Impl::Input_GetEvent(TEngInputEvent* event) {
   if (input_.queue.empty() || !event) return false;

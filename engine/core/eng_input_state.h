@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "engine/core/eng_types.h"
+#include "engine/core/keys.h"
 
 struct EngInputState {
   int lastKey = 0;
@@ -15,6 +16,6 @@ struct EngInputState {
   float mouseSpeed = 1.0f;
   bool mouseOver = false;
   bool captured = false;
-  std::uint8_t keyBits[256] = {};  // bit 0 went down this frame, bit 1 went up
+  std::uint8_t keyBits[ENG_KEY_COUNT] = {};  // bit 0 went down this frame, bit 1 went up
   std::deque<TEngInputEvent> queue;
 };

@@ -11,10 +11,18 @@
 
 namespace {
 
-constexpr uint32 kFlagLoop = audio::kFlagLoop;                    // 4
-constexpr uint32 kFlagTakeOverQuietest = audio::kFlagOverrideQuietest;  // 0x10000
-constexpr uint32 kSamplePlayLoopFlags = 12;  // the loop flag and flag 8 (no meaning here)
-constexpr uint32 kMusicLoadFlags = 0x420200;  // pre-scan, reset on jumps, ramping
+constexpr uint32 kFlagLoop = audio::kFlagLoop;
+constexpr uint32 kFlagTakeOverQuietest = audio::kFlagOverrideQuietest;
+// A flag the game passes with the loop flag when it plays a sample; the audio
+// layer gives it no meaning.
+constexpr uint32 kFlagSampleSoftware = 8;
+constexpr uint32 kSamplePlayLoopFlags = kFlagLoop | kFlagSampleSoftware;
+// The flags of every music load: ramping, resetting on position jumps and
+// pre-scanning.
+constexpr uint32 kMusicRamping = 0x200;
+constexpr uint32 kMusicPrescan = 0x20000;
+constexpr uint32 kMusicResetOnJumps = 0x400000;
+constexpr uint32 kMusicLoadFlags = kMusicRamping | kMusicPrescan | kMusicResetOnJumps;
 constexpr int kEffectPlaybacks = 4;
 constexpr int kSamplePlaybacks = 10;
 constexpr uint32 kDummyHandle = 1;

@@ -357,11 +357,11 @@ void ENG_Impl::HandleWindowEvent(const plat::OsEvent& e) {
       if (HasDevice()) ResizeChild(e.x, e.y);
       return;
     case OsEventType::KeyDown:
-      if (e.altHeld && e.key == 115) {  // Alt+F4
+      if (e.altHeld && e.key == ENGK_F4) {
         HandleCloseRequest();
         return;
       }
-      if (e.altHeld && e.key == 13) return;  // Alt+Enter is the game's
+      if (e.altHeld && e.key == ENGK_ENTER) return;  // Alt+Enter is the game's
       QueueInputEvent(INPUT_KEYDOWN, e.key, e.scanCode, e.repeat ? INP_REPEAT : 0, -1, -1, e.chr);
       return;
     case OsEventType::KeyUp:

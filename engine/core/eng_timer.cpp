@@ -13,7 +13,7 @@ uint32 g_seed = 0;
 
 void StepSeed() { g_seed = g_seed * 214013u + 2531011u; }
 
-bool ValidTimer(int i) { return i >= 0 && i < 10; }
+bool ValidTimer(int i) { return i >= 0 && i < ENG_TIMER_COUNT; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Input: window events into the queue and the per-frame state.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/eng_impl.h"
@@ -181,6 +182,18 @@ TEST_F(Input, KeyNamesAndKeysOutOfRange) {
   EXPECT_STREQ(eng->Input_GetKeyName(65), "A");
   EXPECT_STREQ(eng->Input_GetKeyName(112), "F1");
   EXPECT_STREQ(eng->Input_GetKeyName(222), "Apostrophe");
+  EXPECT_STREQ(eng->Input_GetKeyName(ENGK_NUMPAD_7), "NumPad 7");
+  EXPECT_STREQ(eng->Input_GetKeyName(ENGK_LEFT_BRACKET), "Left bracket");
+  // Every code has the name of its named key, and only named keys have one.
+  std::string named(ENG_KEY_COUNT, '?');
+  for (const EngKeyName& k : kEngKeyNames) {
+    EXPECT_STREQ(eng->Input_GetKeyName(k.key), k.name);
+    named[k.key] = 'n';
+  }
+  for (int key = 0; key < ENG_KEY_COUNT; ++key) {
+    if (named[key] != '?') continue;
+    EXPECT_STREQ(eng->Input_GetKeyName(key), "?") << key;
+  }
   EXPECT_STREQ(eng->Input_GetKeyName(3), "?");
   EXPECT_STREQ(eng->Input_GetKeyName(256), "?");
   EXPECT_STREQ(eng->Input_GetKeyName(-1), "?");
