@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 
@@ -13,10 +13,10 @@ using test::ScopedFakePlatform;
 
 class EngineServices : public ::testing::Test {
  protected:
-  void SetUp() override { eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION)); }
+  void SetUp() override { eng = CreateEngine(ENG_VERSION); }
   void TearDown() override { eng->System_Release(); }
   ScopedFakePlatform fake;
-  ENG_Impl* eng = nullptr;
+  ENG* eng = nullptr;
 };
 
 TEST_F(EngineServices, TimersOutOfRangeAnswerTheirDefaults) {
@@ -30,16 +30,16 @@ TEST_F(EngineServices, TimersOutOfRangeAnswerTheirDefaults) {
 }
 
 TEST_F(EngineServices, PausedTimerKeepsItsTimeAndResumesFromIt) {
-  eng->AdvanceTimers(0.5f);
+  EngineTestAccess::AdvanceTimers(eng, 0.5f);
   eng->Timer_Pause(3);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(3), 0.0f);
-  eng->AdvanceTimers(0.25f);
+  EngineTestAccess::AdvanceTimers(eng, 0.25f);
   EXPECT_FLOAT_EQ(eng->Timer_GetTime(3), 0.5f);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(3), 0.0f);
   EXPECT_FLOAT_EQ(eng->Timer_GetTime(0), 0.75f);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(0), 0.25f);
   eng->Timer_Resume(3);
-  eng->AdvanceTimers(0.25f);
+  EngineTestAccess::AdvanceTimers(eng, 0.25f);
   EXPECT_FLOAT_EQ(eng->Timer_GetTime(3), 0.75f);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(3), 0.25f);
 }
@@ -98,7 +98,7 @@ TEST_F(EngineServices, IniWithoutAFileGivesTheDefaults) {
 
 TEST_F(EngineServices, IniWritesAndReadsValues) {
   const std::string dir = test::MakeTempFolder("Ini");
-  eng->SetProgramFolder(dir);
+  EngineTestAccess::SetProgramFolder(eng, dir);
   eng->System_SetStateString(STRING_INI_FILE, "settings.ini");
   EXPECT_EQ(std::string(eng->System_GetStateString(STRING_INI_FILE)), dir + "settings.ini");
 
@@ -124,7 +124,7 @@ TEST_F(EngineServices, IniKeepsLinesItDoesNotWrite) {
   const std::string dir = test::MakeTempFolder("IniKeep");
   test::WriteWholeFile(dir + "game.ini",
                        "; settings\r\n[A]\r\nx = \"quoted value\"\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
-  eng->SetProgramFolder(dir);
+  EngineTestAccess::SetProgramFolder(eng, dir);
   eng->System_SetStateString(STRING_INI_FILE, "game.ini");
   EXPECT_STREQ(eng->Ini_GetString("A", "x", ""), "quoted value");
   eng->Ini_SetInt("A", "w", 9);

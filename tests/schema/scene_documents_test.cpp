@@ -10,7 +10,7 @@
 #include "schema/scene_document.h"
 #include "tests/schema/fake_scene_registry.h"
 #include "tests/support/test_paths.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 
