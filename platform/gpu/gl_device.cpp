@@ -864,7 +864,7 @@ class GlDevice final : public Device {
                         GL_UNSIGNED_INT_8_8_8_8_REV, data);
     }
     boundGl_ = t->glTexture;
-    t->dirty = false;
+    t->dirty.store(false);
   }
 
   bool MakeRenderTarget(Texture* t) {
