@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,13 +20,22 @@ namespace {
 
 using test::ScopedFakePlatform;
 
-// The names of the interface's operations, from its header.
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The names of the interface's operations, from its header: the word before
+// the first "(" after each "virtual".
 std::set<std::string> InterfaceOperations() {
   const std::string header = test::ReadWholeFile(ENG_SOURCE_DIR "/engine/core/eng.h");
-  const std::regex virtualName(R"(virtual[^;(]*?\b(\w+)\s*\()");
   std::set<std::string> names;
-  for (std::sregex_iterator it(header.begin(), header.end(), virtualName), end; it != end; ++it)
-    names.insert((*it)[1]);
+  for (size_t at = header.find("virtual "); at != std::string::npos;
+       at = header.find("virtual ", at + 1)) {
+    size_t end = header.find('(', at);
+    if (end == std::string::npos) break;
+    while (end > at && !IsNameChar(header[end - 1])) --end;
+    size_t begin = end;
+    while (begin > at && IsNameChar(header[begin - 1])) --begin;
+    names.insert(header.substr(begin, end - begin));
+  }
   return names;
 }
 
@@ -47,9 +56,7 @@ std::multimap<std::string, Definition> OperationDefinitions(const std::set<std::
     for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
       size_t p = at + marker.size();
       size_t nameEnd = p;
-      while (nameEnd < text.size() && (std::isalnum(static_cast<unsigned char>(text[nameEnd])) ||
-                                        text[nameEnd] == '_'))
-        ++nameEnd;
+      while (nameEnd < text.size() && IsNameChar(text[nameEnd])) ++nameEnd;
       const std::string name = text.substr(p, nameEnd - p);
       if (!names.count(name) || nameEnd >= text.size() || text[nameEnd] != '(') continue;
       // The parameter list, then a body: a definition, not a call.
