@@ -97,21 +97,21 @@ bool DemoScreen::Load() {
 }
 
 bool DemoScreen::Frame() {
-  if (eng_->Input_KeyDown(27)) return true;
+  if (eng_->Input_KeyDown(ENGK_ESCAPE)) return true;
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
     // No control of this screen takes a click: each one gets the click effect.
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1) clickEffects_.SpawnAtCursor();
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && click_) {
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == ENG_MOUSE_LEFT) clickEffects_.SpawnAtCursor();
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == ENG_MOUSE_LEFT && click_) {
       ++clicks_;
       // Panned after where the click was.
       const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
       eng_->Effect_PlayWithSettings(click_, 100, static_cast<int>(ev.x * 200 / w) - 100);
     }
-    if (ev.type == INPUT_KEYDOWN && ev.key == ' ' && chime_) eng_->Effect_Play(chime_);
+    if (ev.type == INPUT_KEYDOWN && ev.key == ENGK_SPACE && chime_) eng_->Effect_Play(chime_);
   }
   const float dt = eng_->Timer_GetDelta(0);
-  cursorHolder_->SetCursor(eng_->Input_GetKeyState(1) || eng_->Input_GetKeyState(2) ? cursorPressed_
+  cursorHolder_->SetCursor(eng_->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) || eng_->Input_GetKeyState(ENGK_RIGHT_MOUSE_BUTTON) ? cursorPressed_
                                                                                     : cursor_);
   cursorHolder_->Update(dt);
   float mx = 0, my = 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "engine/core/eng_platform.h"
+#include "tests/support/engine_access.h"
 #include "platform/gpu/device.h"
 #include "tests/support/fake_platform.h"
 
