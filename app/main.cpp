@@ -11,6 +11,9 @@
 
 #include "app/demo_screen.h"
 #include "engine/core/eng.h"
+#include "media/animation_manager.h"
+#include "media/lights.h"
+#include "media/wind.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "schema/game_params.h"
@@ -127,6 +130,10 @@ int main(int argc, char** argv) {
     rc = 1;
   } else {
     gRenderTargetList.Load();
+    // Missing media lists leave their animations, lights and winds out.
+    gAnimationManager.Load();
+    gLightsManager.Load();
+    gWindManager.Load();
     // A missing sound settings file is logged; the game runs on without sound.
     GetSoundManager().Init();
     PlayMenuMusic(params);
@@ -139,6 +146,9 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     g_screen = nullptr;
+    screen.reset();
+    gAnimationManager.UnloadAll();
+    gLightsManager.Unload();
     GetSoundManager().Shutdown();
   }
   gRenderTargetList.ReleaseAll();
