@@ -105,7 +105,10 @@ class CAnimationManager {
   // the last one), sets id to -1 and returns true.
   bool ReleaseInstance(int& id, bool unload = false);
 
-  // Starts the instance (see the .cpp); false for -1 or an unknown id.
+  // Starts a stopped instance where its state stands (play true on a playing
+  // one changes nothing, and play false does not stop it); restart also goes
+  // back to part 0, frame 0; delayed holds the first frame for one second.
+  // False for -1 or an unknown id.
   bool Play(int id, bool play = true, bool restart = false, bool delayed = false);
   // Not playing, at part 0, frame 0 (the scene animations wait this way).
   void Stop(int id);
