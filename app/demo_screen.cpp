@@ -1,8 +1,10 @@
-// The demo screen: everything it shows is fetched by name from Data/main.res.
-// A rippling pattern behind a turning logo, the title and hints from the
-// string table in the main font, sparks that follow the mouse, a loading bar
-// that fills and empties, the game's own cursor, a fade in from black, a
-// sound and a particle burst on each click (the music is the sound manager's).
+// The demo screen: everything it shows is fetched by name from Data/main.res
+// and the media declarations. A rippling pattern behind a turning logo under
+// flashes of sheet lightning, the title and hints from the string table in
+// the main font, a button that glows, sparks that follow the mouse, a
+// loading bar that fills and empties, leaves and ice drifting down, the
+// game's own cursor, a fade in from black, a sound and a particle burst on each
+// click (the music is the sound manager's).
 #include "app/demo_screen.h"
 
 #include <cmath>
@@ -14,8 +16,12 @@
 #include "engine/gfx/gui_container.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/helpers/screen_transform.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/string_table.h"
+#include "media/animation_manager.h"
+#include "media/lights.h"
+#include "media/wind.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -28,6 +34,10 @@ DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
   clickEffects_.Clear();
+  gAnimationManager.ReleaseInstance(glow_);
+  gLightsManager.ReleaseLight(storm_);
+  if (leaves_) leaves_->Clear();
+  if (ice_) ice_->Clear();
   cursorHolder_.reset();
   logo_.reset();
   resources_.reset();
@@ -71,6 +81,7 @@ bool DemoScreen::Load() {
   title_ = text("title");
   hint_ = text("hint");
   loading_ = text("loading");
+  play_ = text("play");
 
   // The logo is no declared resource: its file is loaded on demand.
   if (TextureHandle logo = res.GetTexture("branding/icon.png")) {
@@ -86,6 +97,15 @@ bool DemoScreen::Load() {
   eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
 
   clickEffects_.SetTemplate();
+  // The winds drift over the screen's area; the light flashes over the top.
+  const int w = eng_->System_GetStateInt(INT_SCREEN_WIDTH);
+  GetScreenTransform().Init(w, eng_->System_GetStateInt(INT_SCREEN_HEIGHT));
+  glow_ = gAnimationManager.CreateInstance("button_glow");
+  gAnimationManager.Play(glow_);
+  storm_ = gLightsManager.CreateLight("ThunderStorm", static_cast<float>(w) / 2, 110);
+  leaves_ = gWindManager.CreateInstance("leafs1");
+  ice_ = gWindManager.CreateInstance("ice1");
+
   click_ = res.GetEffect("snd_click");
   chime_ = res.GetEffect("snd_chime");
   if (chime_) eng_->Effect_Play(chime_);
@@ -119,6 +139,10 @@ bool DemoScreen::Frame() {
   sparks_->MoveTo(mx, my);
   sparks_->Update(dt);
   clickEffects_.Update(dt);
+  gAnimationManager.Update(glow_, dt);
+  gLightsManager.Update(dt);
+  if (leaves_) leaves_->Update(dt);
+  if (ice_) ice_->Update(dt);
 
   // The ripple: every node swings about its place on the grid.
   const float t = eng_->Timer_GetTime(0);
@@ -143,6 +167,15 @@ void DemoScreen::RenderLoadingBar(float x, float y, float t) {
   font_->Render(x - canvas_->width / 2, y - 60, ENG_ALIGN_LEFT, loading_.c_str());
 }
 
+void DemoScreen::RenderButton(float x, float y) {
+  // The glow lies round the button's body.
+  gAnimationManager.Render(glow_, x, y);
+  black_->SetColor(0xE8302418u);
+  black_->RenderStretched(x - 96, y - 26, x + 96, y + 26);
+  font_->SetColor(0xFFF0E6D2u);
+  font_->Render(x, y - 14, ENG_ALIGN_CENTER, play_.c_str());
+}
+
 void DemoScreen::Render() {
   if (!eng_->Gfx_BeginScene(nullptr)) return;
   const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
@@ -150,6 +183,7 @@ void DemoScreen::Render() {
   const float t = eng_->Timer_GetTime(0);
   eng_->Gfx_Clear(0xFF000000u);
   back_->RenderStretched(0, 0, w, h);
+  if (storm_) storm_->Render();
 
   ripple_->Render(w / 2 - 128, h / 2 - 60 - 128);
   if (logo_) logo_->RenderTransformed(w / 2, h / 2 - 60, t * 0.6f, 1.0f + 0.08f * std::sin(t * 2));
@@ -165,9 +199,12 @@ void DemoScreen::Render() {
                 static_cast<int>(mx), static_cast<int>(my));
   font_->Render(16, h - 40, ENG_ALIGN_LEFT, line);
   RenderLoadingBar(w / 2, h - 110, t);
+  RenderButton(w - 150, 70);
 
   sparks_->Render();
   clickEffects_.Render();
+  if (leaves_) leaves_->Render();
+  if (ice_) ice_->Render();
 
   // Out of black at the start.
   if (t < kFadeSeconds) {

@@ -1,6 +1,7 @@
 // What the game shows until its scenes exist: the resources of Data/main.res
 // by name (background, font and texts, cursors, sparks, a ripple mesh, the
-// loading bar, sounds and music), the engine's drawing and input on one
+// loading bar, sounds and music), a button with its looping glow, the
+// menu's thunder light and winds, the engine's drawing and input on one
 // screen, and the click effect of "void_click_fx" (held here until the play
 // controller takes it over).
 #pragma once
@@ -17,6 +18,8 @@ class CEngGui;
 class CEngParticleSystem;
 class CEngResourceManager;
 class CEngSprite;
+class CLightInstance;
+class CWindInstance;
 
 class DemoScreen {
  public:
@@ -30,6 +33,7 @@ class DemoScreen {
 
  private:
   void RenderLoadingBar(float x, float y, float t);
+  void RenderButton(float x, float y);
 
   ENG* eng_;
   std::unique_ptr<CEngResourceManager> resources_;
@@ -47,8 +51,12 @@ class DemoScreen {
   CEngSprite* spinner_ = nullptr;
   CEngParticleSystem* sparks_ = nullptr;
   CEngDistortionMesh* ripple_ = nullptr;
-  std::wstring title_, hint_, loading_;
+  std::wstring title_, hint_, loading_, play_;
   CCursorEffects clickEffects_;
+  // The media managers' animation, light and winds.
+  int glow_ = -1;
+  CLightInstance* storm_ = nullptr;
+  std::unique_ptr<CWindInstance> leaves_, ice_;
   EffectHandle click_ = 0;
   EffectHandle chime_ = 0;
   int clicks_ = 0;

@@ -14,6 +14,9 @@
 #include "engine/core/eng.h"
 #include "media/particle_effects.h"
 #include "media/particle_pool.h"
+#include "media/animation_manager.h"
+#include "media/lights.h"
+#include "media/wind.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "schema/game_params.h"
@@ -130,6 +133,10 @@ int main(int argc, char** argv) {
     rc = 1;
   } else {
     gRenderTargetList.Load();
+    // Missing media lists leave their animations, lights and winds out.
+    gAnimationManager.Load();
+    gLightsManager.Load();
+    gWindManager.Load();
     // A missing sound settings file is logged; the game runs on without sound.
     GetSoundManager().Init();
     gEngParticlePool.Load();
@@ -148,6 +155,8 @@ int main(int argc, char** argv) {
     // Effects and pools end while the engine they draw with still lives.
     gParticleEffectManager.Shutdown();
     gEngParticlePool.Unload();
+    gAnimationManager.UnloadAll();
+    gLightsManager.Unload();
     GetSoundManager().Shutdown();
   }
   gRenderTargetList.ReleaseAll();
