@@ -1,8 +1,9 @@
 // The demo screen: everything it shows is fetched by name from Data/main.res.
 // A rippling pattern behind a turning logo, the title and hints from the
 // string table in the main font, sparks that follow the mouse, a loading bar
-// that fills and empties, the game's own cursor, a fade in from black, a
-// sound on each click (the music is the sound manager's).
+// that fills and empties, the game's own cursor from the cursor set (a hand
+// while the left button is held, a magnifier while the right one is), a fade
+// in from black, a sound on each click (the music is the sound manager's).
 #include "app/demo_screen.h"
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "engine/gfx/gui_container.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/helpers/cursor_set.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/string_table.h"
 #include "platform/os/text.h"
@@ -27,7 +29,8 @@ constexpr float kFadeSeconds = 1.0f;
 DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
-  cursorHolder_.reset();
+  // The cursors belong to the resource manager.
+  gCursorSet.Release();
   logo_.reset();
   resources_.reset();
 }
@@ -46,8 +49,6 @@ bool DemoScreen::Load() {
   };
   back_ = sprite("spt_default_back");
   black_ = sprite("spt_black");
-  cursor_ = sprite("spt_cursor_default");
-  cursorPressed_ = sprite("spt_cursor_custom");
   canvas_ = sprite("spt_canvas_loading");
   canvasOver_ = sprite("spt_canvas_loading_over");
   canvasLine_ = sprite("spt_canvas_loading_line");
@@ -80,9 +81,10 @@ bool DemoScreen::Load() {
     logo_->hotY = h / 2;
   }
 
-  cursorHolder_ = std::make_unique<CEngGui>();
-  cursorHolder_->SetCursor(cursor_);
-  eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
+  // The set hides the system cursor; a cursor the script lacks is logged.
+  gCursorSet.Load(&res);
+  handCursor_ = gCursorSet.IndexOf("spt_cursor_hand");
+  lupaCursor_ = gCursorSet.IndexOf("spt_cursor_lupa");
 
   click_ = res.GetEffect("snd_click");
   chime_ = res.GetEffect("snd_chime");
@@ -96,6 +98,7 @@ bool DemoScreen::Load() {
 
 bool DemoScreen::Frame() {
   if (eng_->Input_KeyDown(27)) return true;
+  gCursorSet.Select(CCursorSet::kDefaultCursor);
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
     if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && click_) {
@@ -107,9 +110,12 @@ bool DemoScreen::Frame() {
     if (ev.type == INPUT_KEYDOWN && ev.key == ' ' && chime_) eng_->Effect_Play(chime_);
   }
   const float dt = eng_->Timer_GetDelta(0);
-  cursorHolder_->SetCursor(eng_->Input_GetKeyState(1) || eng_->Input_GetKeyState(2) ? cursorPressed_
-                                                                                    : cursor_);
-  cursorHolder_->Update(dt);
+  // -1 (a name the table lacks) would hide the cursor: keep the default.
+  if (eng_->Input_GetKeyState(1) && handCursor_ >= 0)
+    gCursorSet.Select(handCursor_);
+  else if (eng_->Input_GetKeyState(2) && lupaCursor_ >= 0)
+    gCursorSet.Select(lupaCursor_);
+  gCursorSet.Holder()->Update(dt);
   float mx = 0, my = 0;
   eng_->Input_GetMousePos(&mx, &my);
   sparks_->MoveTo(mx, my);
@@ -169,6 +175,6 @@ void DemoScreen::Render() {
     black_->SetColor(alpha << 24 | 0x00FFFFFFu);
     black_->RenderStretched(0, 0, w, h);
   }
-  cursorHolder_->Render();
+  gCursorSet.Holder()->Render();
   eng_->Gfx_EndScene();
 }

@@ -1,7 +1,7 @@
 // What the game shows until its scenes exist: the resources of Data/main.res
 // by name (background, font and texts, cursors, sparks, a ripple mesh, the
 // loading bar, sounds and music), the engine's drawing and input on one
-// screen.
+// screen, with the cursor drawn by the cursor set.
 #pragma once
 
 #include <memory>
@@ -11,7 +11,6 @@
 
 class CEngDistortionMesh;
 class CEngFont;
-class CEngGui;
 class CEngParticleSystem;
 class CEngResourceManager;
 class CEngSprite;
@@ -31,14 +30,11 @@ class DemoScreen {
 
   ENG* eng_;
   std::unique_ptr<CEngResourceManager> resources_;
-  std::unique_ptr<CEngGui> cursorHolder_;
   std::unique_ptr<CEngSprite> logo_;
   // The rest belongs to the resource manager.
   CEngFont* font_ = nullptr;
   CEngSprite* back_ = nullptr;
   CEngSprite* black_ = nullptr;
-  CEngSprite* cursor_ = nullptr;
-  CEngSprite* cursorPressed_ = nullptr;
   CEngSprite* canvas_ = nullptr;
   CEngSprite* canvasOver_ = nullptr;
   CEngSprite* canvasLine_ = nullptr;
@@ -48,5 +44,7 @@ class DemoScreen {
   std::wstring title_, hint_, loading_;
   EffectHandle click_ = 0;
   EffectHandle chime_ = 0;
+  int handCursor_ = -1;  // shown while the left button is held
+  int lupaCursor_ = -1;  // while the right one is
   int clicks_ = 0;
 };
