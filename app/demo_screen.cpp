@@ -3,7 +3,8 @@
 // flashes of sheet lightning, the title and hints from the string table in
 // the main font, a button that glows, sparks that follow the mouse, a
 // loading bar that fills and empties, leaves and ice drifting down, the
-// game's own cursor, a fade in from black, a sound and a particle burst on each
+// game's own cursor from the cursor set (a hand while the left button is
+// held, a magnifier while the right one is), a fade in from black, a sound and a particle burst on each
 // click (the music is the sound manager's).
 #include "app/demo_screen.h"
 
@@ -17,6 +18,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/screen_transform.h"
+#include "engine/helpers/cursor_set.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/string_table.h"
 #include "media/animation_manager.h"
@@ -38,7 +40,8 @@ DemoScreen::~DemoScreen() {
   gLightsManager.ReleaseLight(storm_);
   if (leaves_) leaves_->Clear();
   if (ice_) ice_->Clear();
-  cursorHolder_.reset();
+  // The cursors belong to the resource manager.
+  gCursorSet.Release();
   logo_.reset();
   resources_.reset();
 }
@@ -57,8 +60,6 @@ bool DemoScreen::Load() {
   };
   back_ = sprite("spt_default_back");
   black_ = sprite("spt_black");
-  cursor_ = sprite("spt_cursor_default");
-  cursorPressed_ = sprite("spt_cursor_custom");
   canvas_ = sprite("spt_canvas_loading");
   canvasOver_ = sprite("spt_canvas_loading_over");
   canvasLine_ = sprite("spt_canvas_loading_line");
@@ -92,9 +93,10 @@ bool DemoScreen::Load() {
     logo_->hotY = h / 2;
   }
 
-  cursorHolder_ = std::make_unique<CEngGui>();
-  cursorHolder_->SetCursor(cursor_);
-  eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
+  // The set hides the system cursor; a cursor the script lacks is logged.
+  gCursorSet.Load(&res);
+  handCursor_ = gCursorSet.IndexOf("spt_cursor_hand");
+  lupaCursor_ = gCursorSet.IndexOf("spt_cursor_lupa");
 
   clickEffects_.SetTemplate();
   // The winds drift over the screen's area; the light flashes over the top.
@@ -118,6 +120,7 @@ bool DemoScreen::Load() {
 
 bool DemoScreen::Frame() {
   if (eng_->Input_KeyDown(ENGK_ESCAPE)) return true;
+  gCursorSet.Select(CCursorSet::kDefaultCursor);
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
     // No control of this screen takes a click: each one gets the click effect.
@@ -131,9 +134,12 @@ bool DemoScreen::Frame() {
     if (ev.type == INPUT_KEYDOWN && ev.key == ENGK_SPACE && chime_) eng_->Effect_Play(chime_);
   }
   const float dt = eng_->Timer_GetDelta(0);
-  cursorHolder_->SetCursor(eng_->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) || eng_->Input_GetKeyState(ENGK_RIGHT_MOUSE_BUTTON) ? cursorPressed_
-                                                                                    : cursor_);
-  cursorHolder_->Update(dt);
+  // -1 (a name the table lacks) would hide the cursor: keep the default.
+  if (eng_->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) && handCursor_ >= 0)
+    gCursorSet.Select(handCursor_);
+  else if (eng_->Input_GetKeyState(ENGK_RIGHT_MOUSE_BUTTON) && lupaCursor_ >= 0)
+    gCursorSet.Select(lupaCursor_);
+  gCursorSet.Holder()->Update(dt);
   float mx = 0, my = 0;
   eng_->Input_GetMousePos(&mx, &my);
   sparks_->MoveTo(mx, my);
@@ -212,6 +218,6 @@ void DemoScreen::Render() {
     black_->SetColor(alpha << 24 | 0x00FFFFFFu);
     black_->RenderStretched(0, 0, w, h);
   }
-  cursorHolder_->Render();
+  gCursorSet.Holder()->Render();
   eng_->Gfx_EndScene();
 }

@@ -2,8 +2,8 @@
 // by name (background, font and texts, cursors, sparks, a ripple mesh, the
 // loading bar, sounds and music), a button with its looping glow, the
 // menu's thunder light and winds, the engine's drawing and input on one
-// screen, and the click effect of "void_click_fx" (held here until the play
-// controller takes it over).
+// screen, the click effect of "void_click_fx" (held here until the play
+// controller takes it over), with the cursor drawn by the cursor set.
 #pragma once
 
 #include <memory>
@@ -14,7 +14,6 @@
 
 class CEngDistortionMesh;
 class CEngFont;
-class CEngGui;
 class CEngParticleSystem;
 class CEngResourceManager;
 class CEngSprite;
@@ -37,14 +36,11 @@ class DemoScreen {
 
   ENG* eng_;
   std::unique_ptr<CEngResourceManager> resources_;
-  std::unique_ptr<CEngGui> cursorHolder_;
   std::unique_ptr<CEngSprite> logo_;
   // The rest belongs to the resource manager.
   CEngFont* font_ = nullptr;
   CEngSprite* back_ = nullptr;
   CEngSprite* black_ = nullptr;
-  CEngSprite* cursor_ = nullptr;
-  CEngSprite* cursorPressed_ = nullptr;
   CEngSprite* canvas_ = nullptr;
   CEngSprite* canvasOver_ = nullptr;
   CEngSprite* canvasLine_ = nullptr;
@@ -59,5 +55,7 @@ class DemoScreen {
   std::unique_ptr<CWindInstance> leaves_, ice_;
   EffectHandle click_ = 0;
   EffectHandle chime_ = 0;
+  int handCursor_ = -1;  // shown while the left button is held
+  int lupaCursor_ = -1;  // while the right one is
   int clicks_ = 0;
 };

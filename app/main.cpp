@@ -20,6 +20,7 @@
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "schema/game_params.h"
+#include "services/engine_hooks.h"
 #include "services/plugins.h"
 #include "services/render_targets.h"
 #include "services/translate_table.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   }
 
   g_eng = CreateEngine(ENG_VERSION);
+  InstallEngineShellHooks();
   g_eng->System_SetStateString(STRING_LOG_FILE, "engine.log");
   LoadPlugins();
   ApplyVfsPackSwitch(novfs);

@@ -10,6 +10,7 @@
 #include "engine/detail/eng_graphics.h"
 #include "engine/detail/eng_platform.h"
 #include "engine/detail/eng_textures.h"
+#include "engine/helpers/detail/region_cutting.h"
 
 namespace audio {
 class AudioSystem;
