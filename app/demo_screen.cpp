@@ -1,13 +1,18 @@
-// The demo screen: the main-menu page of the GUI, the game's cursor, and the
+// The demo screen: the main-menu page of the GUI under sheet lightning and
+// drifting leaves and ice, the game's cursor from the cursor set, and the
 // click effect on clicks that no control takes.
 #include "app/demo_screen.h"
 
 #include "engine/gfx/gui_container.h"
 #include "engine/gfx/sprite.h"
+#include "engine/helpers/cursor_set.h"
+#include "engine/helpers/screen_transform.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
+#include "media/lights.h"
+#include "media/wind.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
@@ -26,7 +31,11 @@ DemoScreen::~DemoScreen() {
   GetGuiManager().ReleaseCurrentPage();
   SetGuiMainResources(nullptr);
   clickEffects_.Clear();
-  cursorHolder_.reset();
+  gLightsManager.ReleaseLight(storm_);
+  if (leaves_) leaves_->Clear();
+  if (ice_) ice_->Clear();
+  // The cursors belong to the resource manager.
+  gCursorSet.Release();
   resources_.reset();
 }
 
@@ -34,13 +43,15 @@ bool DemoScreen::Load() {
   resources_ = std::make_unique<CEngResourceManager>("Data/main.res");
   CEngResourceManager& res = *resources_;
   black_ = res.GetSprite("spt_black");
-  cursor_ = res.GetSprite("spt_cursor_default");
-  cursorPressed_ = res.GetSprite("spt_cursor_custom");
-  if (!black_ || !cursor_ || !cursorPressed_) {
-    eng_->System_Log("Demo screen: spt_black or a cursor is missing from Data/main.res.");
+  if (!black_) {
+    eng_->System_Log("Demo screen: no sprite spt_black in Data/main.res.");
     return false;
   }
   SetGuiMainResources(resources_.get());
+  // The set hides the system cursor; a cursor the script lacks is logged.
+  gCursorSet.Load(&res);
+  handCursor_ = gCursorSet.IndexOf("spt_cursor_hand");
+  lupaCursor_ = gCursorSet.IndexOf("spt_cursor_lupa");
 
   CGuiManager& gui = GetGuiManager();
   gui.SwitchPage(kMenuPage);
@@ -55,10 +66,13 @@ bool DemoScreen::Load() {
   gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, play, this, &DemoScreen::OnPlay, true);
   gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, exit, this, &DemoScreen::OnExit, true);
 
-  cursorHolder_ = std::make_unique<CEngGui>();
-  cursorHolder_->SetCursor(cursor_);
-  eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
   clickEffects_.SetTemplate();
+  // The winds drift over the screen's area; the light flashes over the top.
+  const int w = eng_->System_GetStateInt(INT_SCREEN_WIDTH);
+  GetScreenTransform().Init(w, eng_->System_GetStateInt(INT_SCREEN_HEIGHT));
+  storm_ = gLightsManager.CreateLight("ThunderStorm", static_cast<float>(w) / 2, 110);
+  leaves_ = gWindManager.CreateInstance("leafs1");
+  ice_ = gWindManager.CreateInstance("ice1");
   return true;
 }
 
@@ -71,8 +85,14 @@ void DemoScreen::OnExit(void* /*source*/, void* owner) {
 }
 
 bool DemoScreen::Frame() {
-  if (eng_->Input_KeyDown(27) || exitRequested_) return true;
+  if (eng_->Input_KeyDown(ENGK_ESCAPE) || exitRequested_) return true;
   const float dt = eng_->Timer_GetDelta(0);
+  gCursorSet.Select(CCursorSet::kDefaultCursor);
+  // -1 (a name the table lacks) would hide the cursor: keep the default.
+  if (eng_->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) && handCursor_ >= 0)
+    gCursorSet.Select(handCursor_);
+  else if (eng_->Input_GetKeyState(ENGK_RIGHT_MOUSE_BUTTON) && lupaCursor_ >= 0)
+    gCursorSet.Select(lupaCursor_);
   // The frame flags as the shell keeps them, then the page.
   if (MouseButtonReleased) SceneClickFree = true;
   MouseOverButton = false;
@@ -82,12 +102,14 @@ bool DemoScreen::Frame() {
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
     // A click that no button took belongs to the scene: it gets the effect.
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && SceneClickFree) clickEffects_.SpawnAtCursor();
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == ENG_MOUSE_LEFT && SceneClickFree)
+      clickEffects_.SpawnAtCursor();
   }
-  cursorHolder_->SetCursor(eng_->Input_GetKeyState(1) || eng_->Input_GetKeyState(2) ? cursorPressed_
-                                                                                    : cursor_);
-  cursorHolder_->Update(dt);
+  gCursorSet.Holder()->Update(dt);
   clickEffects_.Update(dt);
+  gLightsManager.Update(dt);
+  if (leaves_) leaves_->Update(dt);
+  if (ice_) ice_->Update(dt);
   return exitRequested_;
 }
 
@@ -97,6 +119,9 @@ void DemoScreen::Render() {
   CGuiManager& gui = GetGuiManager();
   // The menu draws its background itself, under the page.
   if (back_) back_->Render();
+  if (storm_) storm_->Render();
+  if (leaves_) leaves_->Render();
+  if (ice_) ice_->Render();
   gui.Render();
   gui.RenderDialogs(false, true);
   gui.RenderDialogs(false, false);
@@ -112,6 +137,6 @@ void DemoScreen::Render() {
     black_->SetColor(alpha << 24 | 0x00FFFFFFu);
     black_->RenderStretched(0, 0, w, h);
   }
-  cursorHolder_->Render();
+  gCursorSet.Holder()->Render();
   eng_->Gfx_EndScene();
 }

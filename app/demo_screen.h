@@ -1,8 +1,10 @@
 // What the game shows until its scenes exist: the main-menu page (GUI page 1)
 // from its page file, drawn and clicked through the GUI manager, with
-// "back-main" drawn under it as the menu will draw it, the game's own cursor
-// from Data/main.res, a fade in from black, and the click effect of
-// "void_click_fx" where a click is left to the scene. "Play" is only
+// "back-main" drawn under it as the menu will draw it, the menu's thunder
+// light and winds, the game's own cursor from the cursor set (a hand while
+// the left button is held, a magnifier while the right one is; a button
+// under the mouse picks its own), a fade in from black, and the click effect
+// of "void_click_fx" where a click is left to the scene. "Play" is only
 // reported in the log; "Exit" ends the game.
 #pragma once
 
@@ -12,9 +14,10 @@
 #include "media/cursor_effects.h"
 
 class CBaseGui;
-class CEngGui;
 class CEngResourceManager;
 class CEngSprite;
+class CLightInstance;
+class CWindInstance;
 
 class DemoScreen {
  public:
@@ -33,12 +36,14 @@ class DemoScreen {
 
   ENG* eng_;
   std::unique_ptr<CEngResourceManager> resources_;
-  std::unique_ptr<CEngGui> cursorHolder_;
-  // The rest belongs to the resource manager or the GUI page.
+  // The rest belongs to the resource manager, the GUI page or the media
+  // managers.
   CEngSprite* black_ = nullptr;
-  CEngSprite* cursor_ = nullptr;
-  CEngSprite* cursorPressed_ = nullptr;
   CBaseGui* back_ = nullptr;
+  CLightInstance* storm_ = nullptr;
+  std::unique_ptr<CWindInstance> leaves_, ice_;
   CCursorEffects clickEffects_;
+  int handCursor_ = -1;  // shown while the left button is held
+  int lupaCursor_ = -1;  // while the right one is
   bool exitRequested_ = false;
 };

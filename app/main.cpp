@@ -14,9 +14,13 @@
 #include "engine/core/eng.h"
 #include "media/particle_effects.h"
 #include "media/particle_pool.h"
+#include "media/animation_manager.h"
+#include "media/lights.h"
+#include "media/wind.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "schema/game_params.h"
+#include "services/engine_hooks.h"
 #include "services/plugins.h"
 #include "services/render_targets.h"
 #include "services/translate_table.h"
@@ -91,6 +95,7 @@ int main(int argc, char** argv) {
   }
 
   g_eng = CreateEngine(ENG_VERSION);
+  InstallEngineShellHooks();
   g_eng->System_SetStateString(STRING_LOG_FILE, "engine.log");
   LoadPlugins();
   ApplyVfsPackSwitch(novfs);
@@ -130,6 +135,10 @@ int main(int argc, char** argv) {
     rc = 1;
   } else {
     gRenderTargetList.Load();
+    // Missing media lists leave their animations, lights and winds out.
+    gAnimationManager.Load();
+    gLightsManager.Load();
+    gWindManager.Load();
     // A missing sound settings file is logged; the game runs on without sound.
     GetSoundManager().Init();
     gEngParticlePool.Load();
@@ -148,6 +157,8 @@ int main(int argc, char** argv) {
     // Effects and pools end while the engine they draw with still lives.
     gParticleEffectManager.Shutdown();
     gEngParticlePool.Unload();
+    gAnimationManager.UnloadAll();
+    gLightsManager.Unload();
     GetSoundManager().Shutdown();
   }
   gRenderTargetList.ReleaseAll();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "engine/core/eng_platform.h"
+#include "tests/support/engine_access.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "gui/base_gui.h"

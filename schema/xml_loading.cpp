@@ -11,24 +11,10 @@
 
 namespace {
 
-// A counted reference to the engine for the duration of one call.
-class EngineRef {
- public:
-  EngineRef() : eng_(CreateEngine(ENG_VERSION)) {}
-  ~EngineRef() {
-    if (eng_) eng_->System_Release();
-  }
-  EngineRef(const EngineRef&) = delete;
-  EngineRef& operator=(const EngineRef&) = delete;
-  ENG* operator->() const { return eng_; }
-  explicit operator bool() const { return eng_ != nullptr; }
-
- private:
-  ENG* eng_;
-};
-
+// The live engine's program folder. Documents are never the reason to make an
+// engine: without one, names are taken relative to the working folder.
 std::string ProgramFolder() {
-  EngineRef eng;
+  ENG* eng = GetEngine();
   return eng ? std::string(eng->Resource_MakePath(nullptr)) : std::string("./");
 }
 
@@ -74,8 +60,8 @@ bool LoadVfsDocument(TiXmlDocument* doc, const char* name, bool logMissing) {
 }  // namespace
 
 void LogXmlProblem(const std::string& line) {
-  EngineRef eng;
-  if (eng) eng->System_Log("%s", line.c_str());
+  // Without a live engine there is no log to write to.
+  if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
 }
 
 bool ReadDocumentFile(const char* name, std::string* text) {

@@ -1,6 +1,8 @@
 // The installed providers of the services' seams and their neutral stand-ins.
 #include "services/service_seams.h"
 
+#include "engine/helpers/scene_draw_list.h"
+
 namespace {
 
 class NoProfile final : public IProfileService {
@@ -26,7 +28,7 @@ IMusicTrackSelector* gTrackSelector = nullptr;
 
 }  // namespace
 
-bool LoadingFinished = true;
+bool& LoadingFinished = gLocationReady;
 bool WindowHasFocus = true;
 bool CheatsOn = false;
 bool SceneClickFree = true;

@@ -70,8 +70,10 @@ void SetMusicTrackSelector(IMusicTrackSelector* selector);
 bool SelectNextMusicTrack(std::string* name, float* pause);
 
 // The shell's frame flag: cleared while the play scene loads a location and
-// set again by the frame callback once the loading is done.
-extern bool LoadingFinished;
+// set again by the frame callback once the loading is done. It is the
+// engine's gLocationReady (engine/helpers/scene_draw_list.h) under the
+// shell's name, so the screen background sees the same flag.
+extern bool& LoadingFinished;
 // Whether the game window has the input focus; kept by the shell's focus
 // callbacks.
 extern bool WindowHasFocus;

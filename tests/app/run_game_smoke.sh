@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # Starts the game on a copy of the demo data with no display and no sound
-# device, lets it run, asks it to end as the system would (SIGTERM), and
-# checks its exit code and its engine log.
+# device, waits until its log says the engine is up ("Init done."), asks it to
+# end as the system would (SIGTERM), and checks its exit code and its log.
 set -u
 game="$1"; demo="$2"; work="$3/smoke"
 rm -rf "$work" && mkdir -p "$work" && cp -r "$demo" "$work/demo" || exit 1
 export SDL_AUDIODRIVER=dummy
+log="$work/demo/engine.log"
 "$game" --data "$work/demo" &
 pid=$!
-sleep 3
+# Up to a minute for a slow (sanitizer) build; the game may also end early.
+for _ in $(seq 600); do
+  grep -q "^Init done." "$log" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
 kill -TERM "$pid" 2>/dev/null
 wait "$pid"; rc=$?
-log="$work/demo/engine.log"
 [ "$rc" -eq 0 ] || { echo "the game ended with $rc"; cat "$log"; exit 1; }
 # Plug-in modules load before the engine starts; a missing optional one is
 # logged there.

@@ -15,7 +15,7 @@
 #include "schema/pair_records.h"
 #include "schema/scene_records.h"
 #include "tests/schema/demo_vfs.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "schema/object_records.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// What scene documents need of the world-object registry and its objects.
-// The registry implements it and installs itself with SetSceneRegistry at
-// start-up; until then there is none, and scene documents neither create
-// nor collect anything.
+// What scene documents need of the world-object registry and its objects,
+// declared here because the registry lives in a higher folder. The registry
+// implements it and installs itself with SetSceneRegistry at start-up; until
+// then there is none, and scene documents neither create nor collect
+// anything.
 #pragma once
 
 #include <string>
@@ -12,12 +13,29 @@
 class CBaseGame;
 struct TWorldField;
 
+// The kinds of world object a scene document names by number.
+enum WorldObjectKind : int {
+  WORLD_OBJECT_SPRITE = 0,
+  WORLD_OBJECT_ANIMATION = 1,
+  WORLD_OBJECT_MATCH3 = 2,
+  WORLD_OBJECT_MOVIE = 3,
+};
+
+// The games of a scene hand-over: while the play controller replaces one game
+// by another whose scene objects are to stay, the outgoing game (source) and
+// the incoming game (target). Both are null at all other times.
+struct SceneHandover {
+  CBaseGame* source = nullptr;
+  CBaseGame* target = nullptr;
+  bool Active() const { return source != nullptr && target != nullptr; }
+};
+
 // A world object's properties that scene documents set and read.
 class ISceneObject {
  public:
   virtual ~ISceneObject() = default;
 
-  virtual int GetKind() const = 0;  // 0 sprite, 1 animation, 2 match-three piece, 3 movie
+  virtual int GetKind() const = 0;  // WorldObjectKind
   // The "name" of the object's description; empty without one.
   virtual std::string GetDescName() const = 0;
   // Movie objects: the movie's name.
@@ -93,6 +111,10 @@ class ISceneRegistry {
                                      bool loop) = 0;
   // Every field, in ascending number.
   virtual std::vector<SceneFieldInfo> GetSceneFields() const = 0;
+  // The hand-over in progress: the play controller sets it around the change
+  // of games and clears it (a default SceneHandover) afterwards.
+  virtual void SetHandover(const SceneHandover& handover) = 0;
+  virtual SceneHandover GetHandover() const = 0;
 };
 
 inline ISceneRegistry*& SceneRegistrySlot() {

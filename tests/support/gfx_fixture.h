@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
 #include "platform/gpu/device.h"
+#include "tests/support/engine_access.h"
 
 namespace gfxtest {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 
-inline TEngQuad MakeQuad(float x, float y, float w, float h, uint32_t color,
-                         TextureHandle tex = nullptr, int blend = BLEND_DEFAULT, float z = 0.5f) {
+inline TEngQuad MakeQuad(float x, float y, float w, float h, uint32_t color, TextureHandle tex = nullptr,
+                         int blend = BLEND_DEFAULT, float z = 0.5f) {
   TEngQuad q;
   const float xs[4] = {x, x + w, x + w, x};
   const float ys[4] = {y, y, y + h, y + h};
@@ -30,9 +30,8 @@ inline TEngQuad MakeQuad(float x, float y, float w, float h, uint32_t color,
   return q;
 }
 
-inline TEngTriangle MakeTriangle(float x0, float y0, float x1, float y1, float x2, float y2,
-                                 uint32_t color, TextureHandle tex = nullptr,
-                                 int blend = BLEND_DEFAULT) {
+inline TEngTriangle MakeTriangle(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t color,
+                                 TextureHandle tex = nullptr, int blend = BLEND_DEFAULT) {
   TEngTriangle t;
   t.v[0] = TEngVertex{x0, y0, 0.5f, color, 0, 0};
   t.v[1] = TEngVertex{x1, y1, 0.5f, color, 1, 0};
@@ -64,14 +63,14 @@ class GfxTest : public ::testing::Test {
   bool zBuffer = false;
 
   void SetUp() override {
-    eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION));
+    eng = CreateEngine(ENG_VERSION);
     eng->System_SetStateBool(BOOL_WINDOWED, true);
     eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
     eng->System_SetStateBool(BOOL_ZBUFFER, zBuffer);
     eng->System_SetStateInt(INT_SCREEN_WIDTH, kWidth);
     eng->System_SetStateInt(INT_SCREEN_HEIGHT, kHeight);
     ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
-    dev = eng->Device();
+    dev = EngineTestAccess::Device(eng);
     ASSERT_NE(dev, nullptr);
   }
 
@@ -118,7 +117,7 @@ class GfxTest : public ::testing::Test {
 
   uint64_t Draws() const { return dev->Counters().drawCalls; }
 
-  ENG_Impl* eng = nullptr;
+  ENG* eng = nullptr;
   gpu::Device* dev = nullptr;
 };
 

@@ -1,24 +1,34 @@
-// The one implementation of the engine interface. Its operations are spread
-// over the engine's files by subsystem: eng_system.cpp (object, states, main
-// loop, log), eng_graphics.cpp and eng_batch.cpp (device, frames, targets,
-// batching), eng_texture.cpp, eng_resource.cpp, eng_input.cpp, eng_sound.cpp
-// and eng_timer.cpp (timers, random numbers, ini file).
+// The one implementation of the engine interface, for the engine's own files
+// and the tests' access point only.
+//
+// Every operation of the interface takes the engine lock first (ENG_GUARD;
+// a test checks each one) and forwards to the area that owns the state: the
+// graphics (eng_graphics.cpp, eng_batch.cpp), textures (eng_texture.cpp),
+// resource files (eng_resource.cpp), input (eng_input.cpp) and sound
+// (eng_sound.cpp). The engine object keeps the system itself: the window and
+// its events, the states, the log, start-up and shutdown, the main loop and
+// its timing, the splash (eng_system.cpp), timers, random numbers and the ini
+// file (eng_timer.cpp).
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <string>
 
 #include "engine/core/eng.h"
-#include "engine/gfx/eng_gfx_state.h"
-#include "engine/core/eng_input_state.h"
-#include "engine/core/eng_platform.h"
-#include "engine/resources/eng_resource_state.h"
-#include "engine/core/eng_sound_state.h"
-#include "engine/resources/eng_texture_state.h"
+#include "engine/detail/eng_graphics.h"
+#include "engine/detail/eng_input.h"
+#include "engine/detail/eng_lock.h"
+#include "engine/detail/eng_platform.h"
+#include "engine/detail/eng_resources.h"
+#include "engine/detail/eng_sound.h"
+#include "engine/detail/eng_textures.h"
 
 namespace plat {
+class IOsHost;
+class IClock;
 struct OsEvent;
-}
+}  // namespace plat
 
 struct TEngineTimer {
   bool paused = false;
@@ -33,21 +43,23 @@ class ENG_Impl final : public ENG {
   static ENG_Impl* GetEngineInstance();
   // The live object, if any, without taking a reference.
   static ENG_Impl* Instance();
-  int ReferenceCount() const { return refCount_; }
 
   // ---- ENG ----
+
+  // 0-10: the system.
   void System_Release() override;
-  void System_Reserved() override {}
+  void System_Reserved() override;
   bool System_Initiate() override;
   void System_Shutdown() override;
   bool System_Start() override;
-  const char* System_GetErrorMessage() override { return errorText_.c_str(); }
+  const char* System_GetErrorMessage() override;
   void System_Log(const char* format, ...) override __attribute__((format(printf, 2, 3)));
   bool System_Launch(const char* url) override;
   void System_SnapshotTo(const wchar_t* file) override;
   void System_Snapshot(const char* file) override;
   bool System_ProcessMessages() override;
 
+  // 11-26: states.
   void System_SetStateBool(int state, bool value) override;
   void System_SetStateFunc(int state, engCallback value) override;
   void System_SetLoadHook(int state, engLoadHook value) override;
@@ -65,6 +77,7 @@ class ENG_Impl final : public ENG {
   engFreeHook System_GetFreeHook(int state) override;
   void System_ApplyWindowSize() override;
 
+  // 27-34: resource files.
   void* Resource_Load(const char* name, uint32* size) override;
   void Resource_Free(void* data) override;
   bool Resource_AddPack(const char* file, const char* password) override;
@@ -74,6 +87,7 @@ class ENG_Impl final : public ENG {
   const char* Resource_EnumFiles(const char* wildcard) override;
   const char* Resource_EnumFolders(const char* wildcard) override;
 
+  // 35-40: the ini file.
   void Ini_SetInt(const char* section, const char* key, int value) override;
   int Ini_GetInt(const char* section, const char* key, int def) override;
   void Ini_SetFloat(const char* section, const char* key, float value) override;
@@ -81,6 +95,7 @@ class ENG_Impl final : public ENG {
   void Ini_SetString(const char* section, const char* key, const char* value) override;
   const char* Ini_GetString(const char* section, const char* key, const char* def) override;
 
+  // 41-49: random numbers and timers.
   void Random_Seed(int seed) override;
   int Random_Int(int min, int max) override;
   float Random_Float(float min, float max) override;
@@ -89,8 +104,9 @@ class ENG_Impl final : public ENG {
   void Timer_Pause(int timer) override;
   void Timer_Resume(int timer) override;
   bool Timer_IsPaused(int timer) override;
-  int Timer_GetFPS() override { return fps_; }
+  int Timer_GetFPS() override;
 
+  // 50-89: sound.
   EffectHandle Effect_Load(const char* nameOrData, uint32 size) override;
   void Effect_Free(EffectHandle eff) override;
   ChannelHandle Effect_Play(EffectHandle eff) override;
@@ -112,7 +128,7 @@ class ENG_Impl final : public ENG {
   void Stream_Free(StreamHandle stream) override;
   ChannelHandle Stream_Play(StreamHandle stream, bool loop, int volume) override;
   EffectHandle Sample_Load(const char* name) override;
-  void Sample_Free(EffectHandle eff) override { Effect_Free(eff); }
+  void Sample_Free(EffectHandle eff) override;
   ChannelHandle Sample_Play(EffectHandle eff, bool loop, int volume, bool onlyNew) override;
   void Channel_SetPanning(ChannelHandle chn, int pan) override;
   void Channel_SetVolume(ChannelHandle chn, int volume) override;
@@ -133,22 +149,24 @@ class ENG_Impl final : public ENG {
   void Channel_Slide(ChannelHandle chn, float time, int volume, int pan, float pitch) override;
   bool Channel_IsSliding(ChannelHandle chn) override;
 
+  // 90-104: input.
   void Input_GetMousePos(float* x, float* y) override;
   void Input_SetMousePos(float x, float y) override;
-  void Input_SetMouseSpeed(float factor) override { input_.mouseSpeed = factor; }
-  int Input_GetMouseWheel() override { return input_.wheel; }
-  bool Input_IsMouseOver() override { return input_.mouseOver; }
+  void Input_SetMouseSpeed(float factor) override;
+  int Input_GetMouseWheel() override;
+  bool Input_IsMouseOver() override;
   bool Input_KeyDown(int key) override;
   bool Input_KeyUp(int key) override;
   bool Input_GetKeyState(int key) override;
   const char* Input_GetKeyName(int key) override;
-  int Input_GetKey() override { return input_.lastKey; }
-  int Input_GetChar() override { return input_.lastChar; }
+  int Input_GetKey() override;
+  int Input_GetChar() override;
   bool Input_GetEvent(TEngInputEvent* event) override;
   void Input_ClearKeys() override;
-  void Input_SetEnabled(bool enabled) override { inputEnabled_ = enabled; }
-  bool Input_IsEnabled() override { return inputEnabled_; }
+  void Input_SetEnabled(bool enabled) override;
+  bool Input_IsEnabled() override;
 
+  // 105-120: frames, drawing and render targets.
   bool Gfx_BeginScene(TargetHandle target) override;
   void Gfx_EndScene() override;
   bool Gfx_BeginTarget(TargetHandle target) override;
@@ -160,13 +178,13 @@ class ENG_Impl final : public ENG {
   TEngVertex* Gfx_BeginBatch(int primType, TextureHandle tex, int blend, int* maxPrim) override;
   void Gfx_EndBatch(int numPrim) override;
   void Gfx_SetClipping(int x, int y, int w, int h) override;
-  void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
-                        float vscale) override;
+  void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) override;
   TargetHandle Target_Create(int width, int height, bool zbuffer, bool backBufferFormat) override;
   void Target_Free(TargetHandle target) override;
   TextureHandle Target_GetTexture(TargetHandle target) override;
   void Gfx_SetDevice(EngDevice device) override;
 
+  // 121-135: textures.
   TextureHandle Texture_Create(int width, int height, int kind) override;
   TextureHandle Texture_LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info,
                                        const char* name) override;
@@ -174,11 +192,9 @@ class ENG_Impl final : public ENG {
   void Texture_Free(TextureHandle tex, int ignored) override;
   int Texture_GetWidth(TextureHandle tex, bool imageSize) override;
   int Texture_GetHeight(TextureHandle tex, bool imageSize) override;
-  uint32* Texture_Lock(TextureHandle tex, bool readOnly, int left, int top, int width,
-                       int height) override;
+  uint32* Texture_Lock(TextureHandle tex, bool readOnly, int left, int top, int width, int height) override;
   void Texture_Unlock(TextureHandle tex) override;
-  int Texture_FillRGB(const void* bitmap, TextureHandle tex, bool discard,
-                      const void* alphaPixels) override;
+  int Texture_FillRGB(const void* bitmap, TextureHandle tex, bool discard, const void* alphaPixels) override;
   bool Texture_HitTest(TextureHandle tex, int x, int y, bool boundsOnly) override;
   bool Texture_MasksOverlap(TextureHandle a, int ax, int ay, TextureHandle b, int bx, int by,
                             bool rectanglesOnly) override;
@@ -188,10 +204,31 @@ class ENG_Impl final : public ENG {
   EngDevice Gfx_GetDevice() override;
   void* Gfx_GetDirect3D() override;
 
-  // ---- Internal operations ----
-
-  // System (eng_system.cpp).
+  // ---- What the areas use of the engine object ----
+  EngGraphics& Graphics() { return graphics_; }
+  EngTextures& Textures() { return textures_; }
+  EngResources& Resources() { return resources_; }
+  EngInput& Input() { return input_; }
+  EngSound& Sound() { return sound_; }
+  const EnginePlatform& Platform() const { return platform_; }
+  plat::IOsHost& Os() { return *os_; }
+  // Logs the text (never as a format) and keeps it as the error message.
   void PostError(const char* text);
+  bool HasWindow() const { return window_ != nullptr; }
+  bool IsActive() const { return active_; }
+  bool IsChildMode() const { return parentWindow_ != nullptr; }
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  // A child window's new client size.
+  void SetScreenSize(int width, int height);
+  unsigned FrameCounter() const { return frameCounter_; }
+
+ private:
+  ENG_Impl();
+  ~ENG_Impl();
+  ENG_Impl(const ENG_Impl&) = delete;
+  ENG_Impl& operator=(const ENG_Impl&) = delete;
+
   void ChangeFocus(bool activating);
   void OpenPowerStatus();
   void PollPowerStatus();
@@ -201,98 +238,17 @@ class ENG_Impl final : public ENG {
   void SplashStart();
   bool SplashFrame();
   void SplashEnd();
-  bool IsChildMode() const { return parentWindow_ != nullptr; }
-  bool HasWindow() const { return window_ != nullptr; }
-  bool IsActive() const { return active_; }
-  plat::IOsHost& Os() { return *os_; }
-  plat::IClock& Clock() { return *clock_; }
-  unsigned FrameCounter() const { return frameCounter_; }
-  float FrameTime() const { return frameTime_; }
-  const std::string& ProgramFolder() const { return programFolder_; }
-  void SetProgramFolder(const std::string& folder);
-
-  // Graphics (eng_graphics.cpp, eng_batch.cpp).
-  bool CreateGraphics();
-  void ReleaseGraphics();
-  bool ResetDevice();
-  bool CreateDeviceResources();
-  void ApplyWindowStyle();
-  static gpu::Matrix BuildProjection(int width, int height);
-  // Drawing moved to a surface of that size: its projection, the identity
-  // view and the surface's whole viewport.
-  void UseSurfaceTransforms(int width, int height);
-  void ResizeChild(int width, int height);
-  void SwitchWindowMode(bool windowed);       // BOOL_WINDOWED once the device exists
-  void ChangeFrameRateMode(int oldFps, int newFps);  // INT_FPS once the device exists
-  void ApplyTextureFilter();                  // BOOL_TEXTURE_FILTER once the device exists
-  bool IsFrameOpen() const { return gfx_.vertArray != nullptr; }
-  bool HasDevice() const;
-  bool CreateBatchResources();  // the buffers, the initial states and the empty batch
-  // Draws the batch and starts one of that type, texture and blend mode;
-  // false when no frame is open.
-  bool StartBatch(int primType, TextureHandle tex, int blend);
-  void FlushBatch(bool endOfFrame);
-  void ApplyBlendMode(int blend);
-  void BindTexture(TextureHandle tex);
-  // Gives a record's device texture back; when it is bound or batched the
-  // batch is drawn and stage 0 emptied first, so the next use binds it anew.
-  void ReleaseDeviceTexture(TEngineTexture* tex);
-  gpu::Device* Device() { return gfx_.device.get(); }
-  const EngGfxState& GfxState() const { return gfx_; }
-
-  // Textures (eng_texture.cpp).
-  TEngineTexture* NewTextureRecord(int width, int height, gpu::Texture* deviceTexture,
-                                   const char* name, int flags);
-  // Gives a record without device texture its device texture (from its name);
-  // false when it cannot.
-  bool LoadTextureData(TEngineTexture* tex);
-  bool IsTextureListed(TextureHandle tex) const;
-  void UpdateTextureCache(unsigned frameCounter);
-  // The first record of that exact name; none for an empty name.
-  TEngineTexture* FindTextureByName(const char* name);
-  // The 1-bit alpha mask, from a whole read-only lock.
-  void BuildAlphaMask(TEngineTexture* tex);
-  // A record with a device texture from an image in memory; none with a
-  // reason. Fills the image information when given.
-  TextureHandle CreateTextureFromImage(const void* data, uint32 size, TEngImageInfo* info,
-                                       const char* name, std::string* error);
-  const EngTextureState& TextureState() const { return textures_; }
-
-  // Resource files (eng_resource.cpp).
-  void CloseFileSearch();
-  void PostResourceError(const char* name);  // "Can't load resource: %s"
-  const char* NextSearchEntry(const char* wildcard, bool folders);
-
-  // Input (eng_input.cpp).
-  void ResetInputState();
-  void PollMouseOver();
-  // chr: the character the platform typed for a key-down (0 for none).
-  void QueueInputEvent(int type, int key, int scan, int flags, int x, int y, int chr = 0);
-  void ClearInputQueue();
-
-  // Sound (eng_sound.cpp).
-  bool StartSound();
-  void StopSound();
-  void ApplyGlobalVolume(int state);
-  bool SoundLibraryLoaded() const { return sound_.library != nullptr; }
-  bool SoundSilent() const { return sound_.silent; }
-  audio::AudioSystem* SoundLibrary() { return sound_.library.get(); }
-
-  // Timers (eng_timer.cpp).
-  void AdvanceTimers(float dt);
-
- private:
-  ENG_Impl();
-  ~ENG_Impl();
-  ENG_Impl(const ENG_Impl&) = delete;
-  ENG_Impl& operator=(const ENG_Impl&) = delete;
-
   void ApplyHiddenCursor();
   void ApplyIcon();
   void SaveSnapshot(const std::string& path, bool limitCrop);
+  void AdvanceTimers(float dt);
+  // Calls a callback of the game without the engine lock.
+  static bool CallGame(engCallback callback);
+  static bool CallbackFrame();
 
-  static ENG_Impl* instance_;
-  int refCount_ = 0;
+  static std::atomic<ENG_Impl*> instance_;
+  static std::atomic<unsigned> objectsMade_;  // engine objects made so far
+  std::atomic<int> refCount_{0};
 
   // Platform.
   EnginePlatform platform_;
@@ -303,37 +259,23 @@ class ENG_Impl final : public ENG {
   EngWindow window_ = nullptr;
   bool active_ = false;
   std::string errorText_;
-  std::string programFolder_;
-  std::string iniString_;
   engCallback procFrame_ = nullptr;
   engCallback procRender_ = nullptr;
   engCallback procFocusLost_ = nullptr;
   engCallback procFocusGain_ = nullptr;
-  engCallback procGfxRestore_ = nullptr;
-  engCallback procGfxLost_ = nullptr;
   engCallback procExit_ = nullptr;
-  engLoadHook loadHook_ = nullptr;
-  engFreeHook freeHook_ = nullptr;
   std::string icon_;
   bool iconSet_ = false;
   std::string title_ = "ENG";
   std::wstring wideTitle_;
   int designWidth_ = 800, designHeight_ = 600;
   int screenWidth_ = 800, screenHeight_ = 600;
-  int screenBpp_ = 32;
-  bool windowed_ = false;
-  bool zBuffer_ = false;
-  bool textureFilter_ = true;
   std::string iniFile_;
   std::string logFile_;
-  bool useSound_ = true;
-  int sampleRate_ = 44100;
-  int fxVolume_ = 100, musicVolume_ = 100, streamVolume_ = 100;
   int fpsSetting_ = 0;
   bool hideMouse_ = true;
   bool dontSuspend_ = false;
   EngWindow parentWindow_ = nullptr;
-  bool inputEnabled_ = true;
   bool quitRequested_ = false;
   bool showSplash_ = true;
   int powerStatus_ = -2;
@@ -345,18 +287,19 @@ class ENG_Impl final : public ENG {
   unsigned lastFrameTime_ = 0, lastSecondStart_ = 0;
   int framesThisSecond_ = 0;
   unsigned frameCounter_ = 0;
+  std::array<TEngineTimer, ENG_TIMER_COUNT> timers_{};
 
   // Splash.
   TEngQuad splashQuad_;
   float splashElapsed_ = 0;
 
-  // Subsystems.
-  EngGfxState gfx_;
-  EngTextureState textures_;
-  EngResourceState resources_;
-  EngInputState input_;
-  EngSoundState sound_;
-  std::array<TEngineTimer, 10> timers_{};
+  // Areas. Graphics is declared last and so released first: it gives the
+  // textures' device textures back.
+  EngResources resources_{*this};
+  EngSound sound_{*this};
+  EngInput input_{*this};
+  EngTextures textures_{*this};
+  EngGraphics graphics_{*this};
 
   friend class EngineTestAccess;
 };
