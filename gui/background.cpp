@@ -3,10 +3,11 @@
 #include "gui/background.h"
 
 #include "engine/core/eng.h"
+#include "engine/core/keys.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/pixel_tests.h"
 #include "engine/resources/resource_manager.h"
-#include "gui/detail/pixel_hit.h"
 #include "gui/detail/text_number.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
@@ -16,8 +17,6 @@
 CBackGround* SelectedBackground = nullptr;
 
 namespace {
-
-constexpr int kLeftButton = 1;
 
 bool Listens(CBackGround* control, int code) {
   return gEventDispatcher.HasSubscribers(TGuiEvent{EVENT_KIND_CONTROL, code, static_cast<void*>(control)});
@@ -44,7 +43,7 @@ void CBackGround::Update(float dt) {
   CGuiManager::WalkGuard guard;
   CBaseGui::Update(dt);
   ENG* eng = GetEngine();
-  if (!eng || !eng->Input_KeyUp(kLeftButton)) return;
+  if (!eng || !eng->Input_KeyUp(ENG_MOUSE_LEFT)) return;
   if (!Listens(this, GUI_BACK_RELEASED) && !Listens(this, GUI_BACK_RELEASED_OPAQUE)) return;
   if (!IsMouseInImage()) return;
   RaiseEvent(GUI_BACK_RELEASED);
@@ -78,18 +77,20 @@ void CBackGround::CloneInto(const std::string& name, std::unique_ptr<CBaseGui>* 
 }
 
 bool CBackGround::HitTestPixel(float px, float py, bool boundsOnly, bool withParents) {
-  const CEngSprite* sprite = GetCurrentSprite();
+  CEngSprite* sprite = GetCurrentSprite();
   if (!sprite) return false;
   const engVector at = GetScreenPosition(withParents);
-  return GuiSpritePixelHit(sprite, px - at.x + sprite->hotX, py - at.y + sprite->hotY, boundsOnly);
+  const engVector point(px - at.x + sprite->hotX, py - at.y + sprite->hotY);
+  return SpritePixelHit(sprite, &point, scale, 0.1f, boundsOnly);
 }
 
 bool CBackGround::IsMouseInImage() {
-  const CEngSprite* sprite = GetCurrentSprite();
+  CEngSprite* sprite = GetCurrentSprite();
   if (!sprite) return false;
   float mx = 0, my = 0;
   GetGameMousePos(&mx, &my);
-  return GuiSpritePixelHit(sprite, mx - x + sprite->hotX, my - y + sprite->hotY, true);
+  const engVector point(mx - x + sprite->hotX, my - y + sprite->hotY);
+  return SpritePixelHit(sprite, &point, scale, 0.1f, true);
 }
 
 void CBackGround::CopyFrom(const CBackGround& other) {

@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "engine/core/eng.h"
+#include "engine/core/keys.h"
 #include "engine/gfx/sprite.h"
-#include "gui/detail/pixel_hit.h"
+#include "engine/helpers/cursor_set.h"
+#include "engine/helpers/pixel_tests.h"
 #include "gui/detail/text_number.h"
-#include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
 #include "schema/sound_desc.h"
 #include "services/event_dispatcher.h"
@@ -18,17 +19,18 @@
 
 namespace {
 
-constexpr int kLeftButton = 1;
-
 // The sprite the pixel tests use: the animation's mask, else the frame shown.
-const CEngSprite* TestedSprite(const TGuiAnimation& anim, int frame) {
+CEngSprite* TestedSprite(const TGuiAnimation& anim, int frame) {
   if (anim.mask) return anim.mask;
   if (frame < 0 || static_cast<size_t>(frame) >= anim.frames.size()) return nullptr;
   return anim.frames[static_cast<size_t>(frame)];
 }
 
-bool PixelHit(const CEngSprite* sprite, float lx, float ly) {
-  return sprite && GuiSpritePixelHit(sprite, lx + sprite->hotX, ly + sprite->hotY, false);
+// The local point (from the control's corner) on the sprite's opaque pixels.
+bool PixelHit(CEngSprite* sprite, float lx, float ly) {
+  if (!sprite) return false;
+  const engVector point(lx + sprite->hotX, ly + sprite->hotY);
+  return SpritePixelHit(sprite, &point, 1.0f, 0.1f, false);
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ bool CButton::HitTest(float px, float py) const {
     return std::hypot(px - centre.x, py - centre.y) <= static_cast<float>(size.width) / 2.0f;
   }
   if (hitShape_ == BUTTON_SHAPE_BOX) {
-    if (const CEngSprite* sprite = TestedSprite(*anim, currentFrame)) return PixelHit(sprite, lx, ly);
+    if (CEngSprite* sprite = TestedSprite(*anim, currentFrame)) return PixelHit(sprite, lx, ly);
     return px >= x && px <= x + static_cast<float>(pageSize.width) && py >= y &&
            py <= y + static_cast<float>(pageSize.height);
   }
@@ -71,8 +73,7 @@ void CButton::Render() {
   CBaseGui::Render();
   const std::string& cursor = GetCursorName();
   if (updated_ && !cursor.empty() && state_ >= BUTTON_HOVER && state_ <= 3) {
-    IGuiCursorSet& cursors = GuiCursorSet();
-    cursors.Select(cursors.IndexOf(cursor));
+    gCursorSet.Select(gCursorSet.IndexOf(cursor));
   }
   updated_ = false;
 }
@@ -101,8 +102,8 @@ void CButton::ReadMouse(bool* over, bool* down, bool* up) const {
   GetGameMousePos(&mx, &my);
   ENG* eng = GetEngine();
   *over = HitTest(mx, my);
-  *down = eng && eng->Input_KeyDown(kLeftButton);
-  *up = eng && eng->Input_KeyUp(kLeftButton);
+  *down = eng && eng->Input_KeyDown(ENG_MOUSE_LEFT);
+  *up = eng && eng->Input_KeyUp(ENG_MOUSE_LEFT);
   if (!PlayHooks().AllowsButtonClick(this)) *over = *down = *up = false;
 }
 

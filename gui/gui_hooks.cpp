@@ -1,4 +1,4 @@
-// The installed page loader, game-type reader, cursor set and main resources.
+// The installed page loader, game-type reader and main resources.
 #include "gui/gui_hooks.h"
 
 #include <utility>
@@ -17,8 +17,6 @@ GameTypeReader& TypeReader() {
   return reader;
 }
 
-IGuiCursorSet gNoCursors;
-IGuiCursorSet* gCursors = nullptr;
 CEngResourceManager* gMainResources = nullptr;
 
 }  // namespace
@@ -37,9 +35,6 @@ bool ReadGameType(const TGame* game, int* type) {
   if (!game || !type || !reader) return false;
   return reader(game, type);
 }
-
-void SetGuiCursorSet(IGuiCursorSet* cursors) { gCursors = cursors; }
-IGuiCursorSet& GuiCursorSet() { return gCursors ? *gCursors : gNoCursors; }
 
 void SetGuiMainResources(CEngResourceManager* resources) { gMainResources = resources; }
 CEngResourceManager* GuiMainResources() { return gMainResources; }

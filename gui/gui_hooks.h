@@ -1,14 +1,12 @@
 // What the GUI needs of parts of the game that are built above or after it:
 // the page loader that reads a page file into a page (the GUI's own page-file
 // loader unless another is installed), the game type of the description of
-// the game now played, the cursor set that buttons select their cursor from,
-// and the main resource manager ("Data/main.res") where some controls find
-// global sprites. Until the others are installed no control is gated by game
-// type, no cursor is selected and no global sprite is found.
+// the game now played, and the main resource manager ("Data/main.res") where
+// some controls find global sprites. Until the others are installed no
+// control is gated by game type and no global sprite is found.
 #pragma once
 
 #include <functional>
-#include <string>
 
 class CEngResourceManager;
 struct TGame;
@@ -24,20 +22,6 @@ bool LoadGuiPageThroughHook(int index, const char* path);
 using GameTypeReader = std::function<bool(const TGame* game, int* type)>;
 void SetGameTypeReader(GameTypeReader reader);
 bool ReadGameType(const TGame* game, int* type);
-
-// The cursor set as controls use it: a cursor's index by its name (-1 for an
-// empty or unknown name) and the selection of a cursor by index (-1 shows
-// none). The neutral answers know no cursor and select nothing.
-class IGuiCursorSet {
- public:
-  virtual ~IGuiCursorSet() = default;
-  virtual int IndexOf(const std::string& /*name*/) { return -1; }
-  virtual void Select(int /*index*/) {}
-};
-// Installs the cursor set (null puts the neutral one back); the caller keeps
-// ownership. The getter never fails.
-void SetGuiCursorSet(IGuiCursorSet* cursors);
-IGuiCursorSet& GuiCursorSet();
 
 // The game's main resource manager; null until the shell installs it. Not
 // owned.

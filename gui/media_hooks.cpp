@@ -2,16 +2,31 @@
 // media managers built so far, and the installed hooks.
 #include "gui/media_hooks.h"
 
+#include "media/animation_manager.h"
 #include "media/particle_layer.h"
 #include "schema/media_records.h"
 
 namespace {
 
-// What the media layer offers controls today: particle layers through the
-// particle-effect manager. Named animations and movies keep the neutral
-// answers until their managers exist.
+// What the media layer offers controls today: named animations through the
+// animation manager and particle layers through the particle-effect manager.
+// Movies keep the neutral answers until their manager exists.
 class CMediaManagerHooks final : public IGuiMediaHooks {
  public:
+  int CreateInstance(const std::string& name) override {
+    return gAnimationManager.CreateInstance(name.c_str());
+  }
+  bool Play(int id, bool play, bool restart, bool delayed) override {
+    return gAnimationManager.Play(id, play, restart, delayed);
+  }
+  void UpdateAnimation(int id, float dt) override { gAnimationManager.Update(id, dt); }
+  void RenderAnimation(int id, float x, float y, float rotation, const float* scale,
+                       const int* alpha) override {
+    gAnimationManager.Render(id, x, y, rotation, scale, alpha);
+  }
+  bool ReleaseInstance(int* id, bool unload) override {
+    return id && gAnimationManager.ReleaseInstance(*id, unload);
+  }
   void StartParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override {
     ::StartParticleLayer(layer);
   }

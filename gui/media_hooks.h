@@ -1,8 +1,8 @@
 // What controls need of the media managers: named animations (the animation
 // manager), movie instances (the movie manager) and particle layers (placed
 // effects of the particle-effect manager). By default the hooks reach the
-// media managers that exist (the particle-effect manager's layers); the other
-// calls give the neutral answers of this base class: no animation (id -1), no
+// media managers that exist (the animation manager and the particle-effect
+// manager); the movie calls give the neutral answers of this base class: no
 // movie, nothing drawn. Tests install their own hooks.
 #pragma once
 

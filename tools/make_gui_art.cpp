@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 64;
-constexpr float kRadius = 18.0f;
+constexpr int kWidth = 192;
+constexpr int kHeight = 52;
+constexpr float kRadius = 16.0f;
 
 struct Colour {
   float r, g, b;

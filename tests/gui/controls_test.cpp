@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/helpers/cursor_set.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
-#include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/page_loader.h"
@@ -59,21 +59,6 @@ class SoundLog : public ISceneSoundPlayer {
   void StopChannel(int) override {}
   bool IsChannelPlaying(int) override { return false; }
   std::vector<std::string> played;
-};
-
-// Knows the cursors by their order in `names`; writes the selections down.
-class CursorLog : public IGuiCursorSet {
- public:
-  CursorLog() { SetGuiCursorSet(this); }
-  ~CursorLog() override { SetGuiCursorSet(nullptr); }
-  int IndexOf(const std::string& name) override {
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return static_cast<int>(i);
-    return -1;
-  }
-  void Select(int index) override { selected.push_back(index); }
-  std::vector<std::string> names;
-  std::vector<int> selected;
 };
 
 class Controls : public LiveGuiTest {
@@ -258,33 +243,41 @@ TEST_F(Controls, ADisabledButtonShowsStateFourAndIgnoresTheMouse) {
 
 TEST_F(Controls, ButtonsPlayTheirSoundsAndTakeTheirCursor) {
   SoundLog sounds;
-  CursorLog cursors;
-  cursors.names = {"spt_cursor_default", "spt_cursor_custom", "spt_cursor_hand-finger", "spt_cursor_lupa"};
+  PageFiles::Put("t/cursors.res",
+                 "Texture tex_plate { filename = t/plate.png }\n"
+                 "Sprite spt_cursor_hand-finger { texture = tex_plate rect = 0, 0, 16, 16 }\n"
+                 "Sprite spt_cursor_lupa { texture = tex_plate rect = 16, 0, 16, 16 }\n");
+  CEngResourceManager cursorSprites("t/cursors.res");
+  gCursorSet.Load(&cursorSprites);
+  const int hand = gCursorSet.IndexOf("spt_cursor_hand-finger");
+  const int lupa = gCursorSet.IndexOf("spt_cursor_lupa");
   CInterface* page =
       LoadPage(2, Control("loud", "Button", "<over_sound>over</over_sound><press_sound>press</press_sound>") +
                       Control("quiet", "Button", "<cursor>spt_cursor_lupa</cursor>", 300));
+  const auto drawWith = [&](int cursorBefore) {
+    gCursorSet.Select(cursorBefore);
+    DrawPage();
+    return gCursorSet.GetCurrentIndex();
+  };
   MouseMove(132, 116);
-  DrawPage();
+  EXPECT_EQ(drawWith(0), hand) << "the default cursor while hovered";
   MouseDown(132, 116);
+  EXPECT_EQ(drawWith(0), hand) << "and while pressed";
   MouseUp(132, 116);
   EXPECT_EQ(sounds.played, (std::vector<std::string>{"over", "press"})) << "a press sound replaces the click";
-  EXPECT_EQ(cursors.selected, (std::vector<int>{2})) << "the default cursor while hovered";
-  DrawPage();
-  EXPECT_EQ(cursors.selected.size(), 2u) << "after each update that handled the mouse";
+  EXPECT_EQ(drawWith(0), hand);
+  EXPECT_EQ(drawWith(0), 0) << "only after an update that handled the mouse";
 
   sounds.played.clear();
-  cursors.selected.clear();
   MouseMove(332, 116);
   MouseDown(332, 116);
   MouseUp(332, 116);
-  DrawPage();
   EXPECT_EQ(sounds.played, (std::vector<std::string>{CButton::kClickSound}));
-  EXPECT_EQ(cursors.selected, (std::vector<int>{3}));
-  // Out of reach: no cursor is taken.
+  EXPECT_EQ(drawWith(0), lupa);
   MouseMove(600, 600);
-  DrawPage();
-  EXPECT_EQ(cursors.selected.size(), 1u);
+  EXPECT_EQ(drawWith(0), 0) << "out of reach no cursor is taken";
   EXPECT_EQ(page->FindControl("quiet")->GetCursorName(), "spt_cursor_lupa");
+  gCursorSet.Release();
 }
 
 TEST_F(Controls, CheckBoxesToggleKeepCheckedAndFormOneRadioGroup) {

@@ -1,6 +1,7 @@
 // The demo's main-menu page as the game shows it: its controls from the page
-// file, the embers really playing, the buttons' transparent corners, the hover
-// picture on screen and a click on "Play" raising its event.
+// file, the embers and the glow really playing, the buttons' transparent
+// corners, the hover picture on screen and a click on "Play" raising its
+// event.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "gui/button.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "media/animation_manager.h"
 #include "media/particle_effects.h"
 #include "platform/gpu/device.h"
 #include "services/event_dispatcher.h"
@@ -43,12 +45,14 @@ class DemoMenuPage : public LiveGuiTest {
     // The page's effects go before the effect manager, and it before the engine.
     GetGuiManager().InstallPage(1, std::make_unique<CInterface>());
     gParticleEffectManager.Shutdown();
+    gAnimationManager.UnloadAll();
     LiveGuiTest::TearDown();
   }
 };
 
 TEST_F(DemoMenuPage, ShowsItsButtonsAndAClickOnPlayRaisesItsEvent) {
   gParticleEffectManager.Init();
+  gAnimationManager.Load();
   CGuiManager& gui = GetGuiManager();
   gui.SwitchPage(1);
   auto* back = dynamic_cast<CBackGround*>(gui.FindControl(1, "back-main"));
@@ -69,23 +73,24 @@ TEST_F(DemoMenuPage, ShowsItsButtonsAndAClickOnPlayRaisesItsEvent) {
 
   // Page 1 tests the picture's pixels: the rounded corners let clicks through.
   EXPECT_FALSE(play->HitTest(play->x + 1, play->y + 1));
-  EXPECT_TRUE(play->HitTest(play->x + 120, play->y + 32));
+  EXPECT_TRUE(play->HitTest(play->x + 96, play->y + 26));
+  EXPECT_NE(play->GetNamedAnimation(), -1) << "the glow comes from the animation manager";
 
-  const int px = static_cast<int>(play->x) + 40, py = static_cast<int>(play->y) + 32;
+  const int px = static_cast<int>(play->x) + 30, py = static_cast<int>(play->y) + 26;
   const int cx = static_cast<int>(play->x), cy = static_cast<int>(play->y);
   const auto drawMenu = [&] { DrawPage([&] { back->Render(); }); };
   drawMenu();
-  EXPECT_TRUE(test::Near(Pixel(px, py), PictureTexel("Data/Gui/Authorize/btn_play_0.png", 40, 32), 8));
+  EXPECT_TRUE(test::Near(Pixel(px, py), PictureTexel("Data/Gui/Authorize/btn_play_0.png", 30, 26), 8));
   EXPECT_TRUE(test::Near(Pixel(cx, cy), PictureTexel("Data/Sprites/back_default.png", cx, cy), 8))
       << "the background shows through the corner";
 
-  MouseMove(cx + 120, cy + 32);
+  MouseMove(cx + 96, cy + 26);
   EXPECT_EQ(play->GetState(), BUTTON_HOVER);
   drawMenu();
   const uint32_t hover = Pixel(px, py);
-  EXPECT_TRUE(test::Near(hover, PictureTexel("Data/Gui/Authorize/btn_play_1.png", 40, 32), 8))
+  EXPECT_TRUE(test::Near(hover, PictureTexel("Data/Gui/Authorize/btn_play_1.png", 30, 26), 8))
       << std::hex << hover;
-  EXPECT_FALSE(test::Near(hover, PictureTexel("Data/Gui/Authorize/btn_play_0.png", 40, 32), 8));
+  EXPECT_FALSE(test::Near(hover, PictureTexel("Data/Gui/Authorize/btn_play_0.png", 30, 26), 8));
 
   // The frame, for a person to look at.
   std::vector<uint32_t> frame;
@@ -96,9 +101,9 @@ TEST_F(DemoMenuPage, ShowsItsButtonsAndAClickOnPlayRaisesItsEvent) {
 
   gPlayClicks = 0;
   gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, play, &gPlayClicks, &OnPlay, true);
-  MouseDown(cx + 120, cy + 32);
+  MouseDown(cx + 96, cy + 26);
   EXPECT_EQ(gPlayClicks, 0);
-  MouseUp(cx + 120, cy + 32);
+  MouseUp(cx + 96, cy + 26);
   EXPECT_EQ(gPlayClicks, 1);
   EXPECT_EQ(ClickedControlSet.count("menu_play"), 1u);
 }

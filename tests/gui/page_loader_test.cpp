@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/helpers/upper_hooks.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/background.h"
 #include "gui/button.h"
@@ -264,6 +265,14 @@ TEST_F(PageLoader, ChildPagesLoadThroughExtPathAndCirclesAreRefused) {
   EXPECT_EQ(inner->FindChild("up")->GetChildInterface(), nullptr) << "a circle is refused";
   EXPECT_EQ(page->FindControl("loop")->GetChildStateId(), -1);
   EXPECT_EQ(page->FindControl("lost")->GetChildInterface(), nullptr);
+  // What the engine's cursor set asks of the GUI: a child button's state.
+  int state = -1;
+  EXPECT_TRUE(EngineGuiHooks().GetChildButtonState(2, "panel", "inner", &state));
+  EXPECT_EQ(state, BUTTON_NORMAL);
+  dynamic_cast<CButton*>(inner)->SetState(BUTTON_HOVER);
+  EXPECT_TRUE(EngineGuiHooks().GetChildButtonState(2, "panel", "inner", &state));
+  EXPECT_EQ(state, BUTTON_HOVER);
+  EXPECT_FALSE(EngineGuiHooks().GetChildButtonState(2, "panel", "deep", &state));
   const std::string log = Log();
   EXPECT_NE(log.find("GUI: page file T\\PAGE.xml names itself through ext_path; not loaded again"),
             std::string::npos)
