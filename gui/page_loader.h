@@ -10,10 +10,15 @@
 
 #include <vector>
 
+#include "gui/gui_manager.h"
+
 class CBaseGui;
 class CEngResourceManager;
 class CInterface;
 class TiXmlElement;
+
+// The page file of each page index (page 5 has none).
+inline constexpr const auto& GuiPageTable = CGuiManager::kGuiPageTable;
 
 // Loads a page file into the page of that index and makes it current there
 // (its controls then initialise). False, with one log line, for a file that

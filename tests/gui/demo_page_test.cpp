@@ -76,12 +76,15 @@ TEST_F(DemoMenuPage, ShowsItsButtonsAndAClickOnPlayRaisesItsEvent) {
   EXPECT_TRUE(play->HitTest(play->x + 96, play->y + 26));
   EXPECT_NE(play->GetNamedAnimation(), -1) << "the glow comes from the animation manager";
 
+  // The probes: away from the glow round "Play" and with the embers hidden.
+  embers->SetVisible(false);
   const int px = static_cast<int>(play->x) + 30, py = static_cast<int>(play->y) + 26;
   const int cx = static_cast<int>(play->x), cy = static_cast<int>(play->y);
+  const int ex = static_cast<int>(exit->x), ey = static_cast<int>(exit->y);
   const auto drawMenu = [&] { DrawPage([&] { back->Render(); }); };
   drawMenu();
   EXPECT_TRUE(test::Near(Pixel(px, py), PictureTexel("Data/Gui/Authorize/btn_play_0.png", 30, 26), 8));
-  EXPECT_TRUE(test::Near(Pixel(cx, cy), PictureTexel("Data/Sprites/back_default.png", cx, cy), 8))
+  EXPECT_TRUE(test::Near(Pixel(ex, ey), PictureTexel("Data/Sprites/back_default.png", ex, ey), 8))
       << "the background shows through the corner";
 
   MouseMove(cx + 96, cy + 26);
