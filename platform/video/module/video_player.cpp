@@ -3,6 +3,7 @@
 // the shared video decoder, paced by the host's clock and shown through the
 // host's drawing. Built as a shared module and reached only through
 // GetModuleDescription.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -69,7 +70,7 @@ class VideoPlayer final : public CVideoModule {
 
   int32_t GetPosition() override {
     constexpr double kMax = std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(clockMs_ < kMax ? clockMs_ : kMax);
+    return static_cast<int32_t>(std::lround(clockMs_ < kMax ? clockMs_ : kMax));
   }
 
  private:
