@@ -412,8 +412,12 @@ TEST_F(MovieTest, TheDemoMoviesLoadAndIntroFirstPlaysItsVideoWithItsAlpha) {
   ASSERT_NE(intro, nullptr);
   const CAVIObject* video = nullptr;
   for (int frame = 0; frame < 400 && !intro->finished; ++frame) {
-    Play({intro}, 40);
-    RunFrame([&] { intro->Render(nullptr, nullptr); }, 0);
+    RunFrame(
+        [&] {
+          intro->Update(eng->Timer_GetDelta(0));
+          intro->Render(nullptr, nullptr);
+        },
+        40);
     for (const CMovieLayer& layer : intro->GetLayers())
       if (layer.video.GetVideoReader()) video = &layer.video;
     if (video && frame == 20) {
