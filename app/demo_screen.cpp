@@ -2,7 +2,8 @@
 // A rippling pattern behind a turning logo, the title and hints from the
 // string table in the main font, sparks that follow the mouse, a loading bar
 // that fills and empties, the game's own cursor, a fade in from black, a
-// sound on each click (the music is the sound manager's).
+// sound on each click (the music is the sound manager's), and the first-run
+// movie "intro_first" played over it once (a click skips it).
 #include "app/demo_screen.h"
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/string_table.h"
+#include "media/movie_manager.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr float kFadeSeconds = 1.0f;
 DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
+  gMovieManager.Release(intro_);
   cursorHolder_.reset();
   logo_.reset();
   resources_.reset();
@@ -91,6 +94,8 @@ bool DemoScreen::Load() {
   float mx = 0, my = 0;
   eng_->Input_GetMousePos(&mx, &my);
   sparks_->FireAt(mx, my);
+  // A missing movie leaves the screen as it is.
+  intro_ = gMovieManager.GetInstance("intro_first");
   return true;
 }
 
@@ -114,6 +119,13 @@ bool DemoScreen::Frame() {
   eng_->Input_GetMousePos(&mx, &my);
   sparks_->MoveTo(mx, my);
   sparks_->Update(dt);
+  if (intro_) {
+    intro_->Update(dt);
+    if (intro_->finished) {
+      gMovieManager.Release(intro_);
+      intro_ = nullptr;
+    }
+  }
 
   // The ripple: every node swings about its place on the grid.
   const float t = eng_->Timer_GetTime(0);
@@ -162,6 +174,7 @@ void DemoScreen::Render() {
   RenderLoadingBar(w / 2, h - 110, t);
 
   sparks_->Render();
+  if (intro_) intro_->Render(nullptr, nullptr);
 
   // Out of black at the start.
   if (t < kFadeSeconds) {

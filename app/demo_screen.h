@@ -1,7 +1,7 @@
 // What the game shows until its scenes exist: the resources of Data/main.res
 // by name (background, font and texts, cursors, sparks, a ripple mesh, the
 // loading bar, sounds and music), the engine's drawing and input on one
-// screen.
+// screen, and the "intro_first" movie over it once.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@ class CEngGui;
 class CEngParticleSystem;
 class CEngResourceManager;
 class CEngSprite;
+class CMovieInstance;
 
 class DemoScreen {
  public:
@@ -49,4 +50,5 @@ class DemoScreen {
   EffectHandle click_ = 0;
   EffectHandle chime_ = 0;
   int clicks_ = 0;
+  CMovieInstance* intro_ = nullptr;  // the movie manager's, released when it ends
 };

@@ -1,8 +1,9 @@
 // The game program. Until the application shell exists it loads the plug-in
 // modules, opens the engine window on the data folder with the game
 // parameters and the title of the translate table, shows the demo screen
-// with the menu music played by the sound manager, and ends on closing or
-// Escape. "novfs" on the command line reads loose files instead of the pack.
+// with the menu music played by the sound manager and the first-run movie
+// of the movie manager, and ends on closing or Escape. "novfs" on the
+// command line reads loose files instead of the pack.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,8 @@
 
 #include "app/demo_screen.h"
 #include "engine/core/eng.h"
+#include "media/movie_manager.h"
+#include "media/video_object.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "schema/game_params.h"
@@ -43,8 +46,15 @@ bool RenderFunc() {
   return false;
 }
 
+// Video textures are made again after a device reset.
+bool LostFunc() {
+  NotifyVideosDeviceLost();
+  return true;
+}
+
 bool RestoreFunc() {
   gRenderTargetList.RecreateAll();
+  NotifyVideosDeviceRestored();
   return true;
 }
 
@@ -112,6 +122,7 @@ int main(int argc, char** argv) {
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, true);
   g_eng->System_SetStateFunc(FUNC_FRAME, FrameFunc);
   g_eng->System_SetStateFunc(FUNC_RENDER, RenderFunc);
+  g_eng->System_SetStateFunc(FUNC_GFX_LOST, LostFunc);
   g_eng->System_SetStateFunc(FUNC_GFX_RESTORE, RestoreFunc);
 
   int rc = 0;
@@ -130,6 +141,7 @@ int main(int argc, char** argv) {
     // A missing sound settings file is logged; the game runs on without sound.
     GetSoundManager().Init();
     PlayMenuMusic(params);
+    gMovieManager.Load();
     auto screen = std::make_unique<DemoScreen>(g_eng);
     g_screen = screen.get();
     if (screen->Load()) {
@@ -139,6 +151,8 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     g_screen = nullptr;
+    screen.reset();
+    gMovieManager.ReleaseAll();
     GetSoundManager().Shutdown();
   }
   gRenderTargetList.ReleaseAll();
