@@ -255,12 +255,15 @@ TEST_F(MovieTest, ActionsOfOneKindWaitForEachOtherAndGoOnFromWhereTheLastStopped
   down.move_position = {100, 100};
   TAffineBehavior turn = Action("rotate", 0.5f, 0.2f);  // another kind runs beside them
   turn.rotation = 1.0f;
-  layer.affine_behavior = {right, down, turn};
+  TAffineBehavior grow = Action("scale", 0.0f);  // no duration: straight to its target
+  grow.scale = 2.0f;
+  layer.affine_behavior = {right, down, turn, grow};
   Declare({{"m", Movie(20, {layer})}});
   CMovieInstance* m = gMovieManager.GetInstance("m");
   const CMovieLayer& l = m->GetLayers()[0];
   for (int step = 1; step <= 20; ++step) {
     Play({m});
+    EXPECT_EQ(l.scale, 2.0f) << step;
     if (step < 10) {
       EXPECT_EQ(l.spritePos.y, 0.0f) << step;  // the second waits
     }
