@@ -9,8 +9,8 @@
 namespace {
 
 // A sprite over the whole texture, or null (the texture freed again).
-std::unique_ptr<CEngSprite> LoadWholeSprite(const std::string& file, TextureHandle* texture) {
-  *texture = nullptr;
+std::unique_ptr<CEngSprite> LoadWholeSprite(const std::string& file, CMovieLayerTexture* texture) {
+  texture->Reset();
   ENG* eng = GetEngine();
   if (!eng || file.empty()) return nullptr;
   TextureHandle tex = eng->Texture_Load(file.c_str());
@@ -21,15 +21,13 @@ std::unique_ptr<CEngSprite> LoadWholeSprite(const std::string& file, TextureHand
     eng->Texture_Free(tex);
     return nullptr;
   }
-  *texture = tex;
+  texture->Reset(tex);
   return std::make_unique<CEngSprite>(tex, 0.0f, 0.0f, w, h);
 }
 
-void FreeSprite(std::unique_ptr<CEngSprite>* sprite, TextureHandle* texture) {
+void FreeSprite(std::unique_ptr<CEngSprite>* sprite, CMovieLayerTexture* texture) {
   sprite->reset();
-  if (*texture)
-    if (ENG* eng = GetEngine()) eng->Texture_Free(*texture);
-  *texture = nullptr;
+  texture->Reset();
 }
 
 }  // namespace
@@ -49,11 +47,10 @@ bool FadeMovieValue(float* value, float target, float speed) {
   return moving;
 }
 
-CMovieLayer::~CMovieLayer() {
-  // Layers are released by their instance; one that was not still gives its
-  // textures back.
-  FreeSprite(&sprite, &spriteTexture);
-  FreeSprite(&maskSprite, &maskTexture);
+void CMovieLayerTexture::Free() {
+  if (tex_)
+    if (ENG* eng = GetEngine()) eng->Texture_Free(tex_);
+  tex_ = nullptr;
 }
 
 void CMovieLayer::Build(const TLayerMovie& desc) {

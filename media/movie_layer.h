@@ -39,10 +39,38 @@ struct MovieLayerAction {
   Kind GetKind() const;
 };
 
+// A texture the layer loaded and frees; a moved layer hands it over.
+class CMovieLayerTexture {
+ public:
+  CMovieLayerTexture() = default;
+  ~CMovieLayerTexture() { Free(); }
+  CMovieLayerTexture(CMovieLayerTexture&& other) noexcept : tex_(other.tex_) { other.tex_ = nullptr; }
+  CMovieLayerTexture& operator=(CMovieLayerTexture&& other) noexcept {
+    if (this != &other) {
+      Free();
+      tex_ = other.tex_;
+      other.tex_ = nullptr;
+    }
+    return *this;
+  }
+  CMovieLayerTexture(const CMovieLayerTexture&) = delete;
+  CMovieLayerTexture& operator=(const CMovieLayerTexture&) = delete;
+
+  TextureHandle Get() const { return tex_; }
+  void Reset(TextureHandle tex = nullptr) {
+    Free();
+    tex_ = tex;
+  }
+
+ private:
+  void Free();
+  TextureHandle tex_ = nullptr;
+};
+
 class CMovieLayer {
  public:
   CMovieLayer() = default;
-  ~CMovieLayer();
+  ~CMovieLayer() = default;
   CMovieLayer(CMovieLayer&&) = default;
   CMovieLayer& operator=(CMovieLayer&&) = default;
   CMovieLayer(const CMovieLayer&) = delete;
@@ -57,8 +85,9 @@ class CMovieLayer {
   // Positions back to the description's, rotation 0, scale 1.
   void ResetMotion();
 
+  // The sprites are declared after their textures, so they go first.
+  CMovieLayerTexture spriteTexture;
   std::unique_ptr<CEngSprite> sprite;
-  TextureHandle spriteTexture = nullptr;
   engVector spritePos;
   std::string particleName;
   int emitter = -1;
@@ -89,8 +118,8 @@ class CMovieLayer {
   CAVIObject video;
   std::vector<MovieLayerAction> actions;
   ColorKey colorKey;
+  CMovieLayerTexture maskTexture;
   std::unique_ptr<CEngSprite> maskSprite;
-  TextureHandle maskTexture = nullptr;
   int groupLed = 0;     // "parent"
   int group = 0;        // "child"
   int secondGroup = 0;  // "child_second"
