@@ -8,7 +8,14 @@ rm -rf "$work" && mkdir -p "$work" && cp -r "$demo" "$work/demo" || exit 1
 export SDL_AUDIODRIVER=dummy
 "$game" --data "$work/demo" &
 pid=$!
-sleep 3
+# It runs a while once started; the start itself may take seconds (the
+# sanitizer build on a busy machine).
+for _ in $(seq 1 400); do
+  grep -q '^Init done.' "$work/demo/engine.log" 2>/dev/null && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 2
 kill -TERM "$pid" 2>/dev/null
 wait "$pid"; rc=$?
 log="$work/demo/engine.log"
