@@ -1,9 +1,12 @@
-// The demo screen: everything it shows is fetched by name from Data/main.res.
-// A rippling pattern behind a turning logo, the title and hints from the
-// string table in the main font, sparks that follow the mouse, a loading bar
-// that fills and empties, the game's own cursor, a fade in from black, a
-// sound on each click (the music is the sound manager's), and the first-run
-// movie "intro_first" played over it once (a click skips it).
+// The demo screen: everything it shows is fetched by name from Data/main.res
+// and the media declarations. A rippling pattern behind a turning logo under
+// flashes of sheet lightning, the title and hints from the string table in
+// the main font, a button that glows, sparks that follow the mouse, a
+// loading bar that fills and empties, leaves and ice drifting down, the
+// game's own cursor from the cursor set (a hand while the left button is
+// held, a magnifier while the right one is), a fade in from black, a sound
+// and a particle burst on each click (the music is the sound manager's), and
+// the first-run movie "intro_first" played over it once (a click skips it).
 #include "app/demo_screen.h"
 
 #include <cmath>
@@ -15,9 +18,14 @@
 #include "engine/gfx/gui_container.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/helpers/screen_transform.h"
+#include "engine/helpers/cursor_set.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/string_table.h"
+#include "media/animation_manager.h"
+#include "media/lights.h"
 #include "media/movie_manager.h"
+#include "media/wind.h"
 #include "platform/os/text.h"
 
 namespace {
@@ -30,7 +38,13 @@ DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
   gMovieManager.Release(intro_);
-  cursorHolder_.reset();
+  clickEffects_.Clear();
+  gAnimationManager.ReleaseInstance(glow_);
+  gLightsManager.ReleaseLight(storm_);
+  if (leaves_) leaves_->Clear();
+  if (ice_) ice_->Clear();
+  // The cursors belong to the resource manager.
+  gCursorSet.Release();
   logo_.reset();
   resources_.reset();
 }
@@ -49,8 +63,6 @@ bool DemoScreen::Load() {
   };
   back_ = sprite("spt_default_back");
   black_ = sprite("spt_black");
-  cursor_ = sprite("spt_cursor_default");
-  cursorPressed_ = sprite("spt_cursor_custom");
   canvas_ = sprite("spt_canvas_loading");
   canvasOver_ = sprite("spt_canvas_loading_over");
   canvasLine_ = sprite("spt_canvas_loading_line");
@@ -73,6 +85,7 @@ bool DemoScreen::Load() {
   title_ = text("title");
   hint_ = text("hint");
   loading_ = text("loading");
+  play_ = text("play");
 
   // The logo is no declared resource: its file is loaded on demand.
   if (TextureHandle logo = res.GetTexture("branding/icon.png")) {
@@ -83,9 +96,20 @@ bool DemoScreen::Load() {
     logo_->hotY = h / 2;
   }
 
-  cursorHolder_ = std::make_unique<CEngGui>();
-  cursorHolder_->SetCursor(cursor_);
-  eng_->System_SetStateBool(BOOL_HIDE_MOUSE, true);
+  // The set hides the system cursor; a cursor the script lacks is logged.
+  gCursorSet.Load(&res);
+  handCursor_ = gCursorSet.IndexOf("spt_cursor_hand");
+  lupaCursor_ = gCursorSet.IndexOf("spt_cursor_lupa");
+
+  clickEffects_.SetTemplate();
+  // The winds drift over the screen's area; the light flashes over the top.
+  const int w = eng_->System_GetStateInt(INT_SCREEN_WIDTH);
+  GetScreenTransform().Init(w, eng_->System_GetStateInt(INT_SCREEN_HEIGHT));
+  glow_ = gAnimationManager.CreateInstance("button_glow");
+  gAnimationManager.Play(glow_);
+  storm_ = gLightsManager.CreateLight("ThunderStorm", static_cast<float>(w) / 2, 110);
+  leaves_ = gWindManager.CreateInstance("leafs1");
+  ice_ = gWindManager.CreateInstance("ice1");
 
   click_ = res.GetEffect("snd_click");
   chime_ = res.GetEffect("snd_chime");
@@ -100,25 +124,36 @@ bool DemoScreen::Load() {
 }
 
 bool DemoScreen::Frame() {
-  if (eng_->Input_KeyDown(27)) return true;
+  if (eng_->Input_KeyDown(ENGK_ESCAPE)) return true;
+  gCursorSet.Select(CCursorSet::kDefaultCursor);
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == 1 && click_) {
+    // No control of this screen takes a click: each one gets the click effect.
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == ENG_MOUSE_LEFT) clickEffects_.SpawnAtCursor();
+    if (ev.type == INPUT_MBUTTONDOWN && ev.key == ENG_MOUSE_LEFT && click_) {
       ++clicks_;
       // Panned after where the click was.
       const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
       eng_->Effect_PlayWithSettings(click_, 100, static_cast<int>(ev.x * 200 / w) - 100);
     }
-    if (ev.type == INPUT_KEYDOWN && ev.key == ' ' && chime_) eng_->Effect_Play(chime_);
+    if (ev.type == INPUT_KEYDOWN && ev.key == ENGK_SPACE && chime_) eng_->Effect_Play(chime_);
   }
   const float dt = eng_->Timer_GetDelta(0);
-  cursorHolder_->SetCursor(eng_->Input_GetKeyState(1) || eng_->Input_GetKeyState(2) ? cursorPressed_
-                                                                                    : cursor_);
-  cursorHolder_->Update(dt);
+  // -1 (a name the table lacks) would hide the cursor: keep the default.
+  if (eng_->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) && handCursor_ >= 0)
+    gCursorSet.Select(handCursor_);
+  else if (eng_->Input_GetKeyState(ENGK_RIGHT_MOUSE_BUTTON) && lupaCursor_ >= 0)
+    gCursorSet.Select(lupaCursor_);
+  gCursorSet.Holder()->Update(dt);
   float mx = 0, my = 0;
   eng_->Input_GetMousePos(&mx, &my);
   sparks_->MoveTo(mx, my);
   sparks_->Update(dt);
+  clickEffects_.Update(dt);
+  gAnimationManager.Update(glow_, dt);
+  gLightsManager.Update(dt);
+  if (leaves_) leaves_->Update(dt);
+  if (ice_) ice_->Update(dt);
   if (intro_) {
     intro_->Update(dt);
     if (intro_->finished) {
@@ -150,6 +185,15 @@ void DemoScreen::RenderLoadingBar(float x, float y, float t) {
   font_->Render(x - canvas_->width / 2, y - 60, ENG_ALIGN_LEFT, loading_.c_str());
 }
 
+void DemoScreen::RenderButton(float x, float y) {
+  // The glow lies round the button's body.
+  gAnimationManager.Render(glow_, x, y);
+  black_->SetColor(0xE8302418u);
+  black_->RenderStretched(x - 96, y - 26, x + 96, y + 26);
+  font_->SetColor(0xFFF0E6D2u);
+  font_->Render(x, y - 14, ENG_ALIGN_CENTER, play_.c_str());
+}
+
 void DemoScreen::Render() {
   if (!eng_->Gfx_BeginScene(nullptr)) return;
   const float w = static_cast<float>(eng_->System_GetStateInt(INT_SCREEN_WIDTH));
@@ -157,6 +201,7 @@ void DemoScreen::Render() {
   const float t = eng_->Timer_GetTime(0);
   eng_->Gfx_Clear(0xFF000000u);
   back_->RenderStretched(0, 0, w, h);
+  if (storm_) storm_->Render();
 
   ripple_->Render(w / 2 - 128, h / 2 - 60 - 128);
   if (logo_) logo_->RenderTransformed(w / 2, h / 2 - 60, t * 0.6f, 1.0f + 0.08f * std::sin(t * 2));
@@ -172,8 +217,12 @@ void DemoScreen::Render() {
                 static_cast<int>(mx), static_cast<int>(my));
   font_->Render(16, h - 40, ENG_ALIGN_LEFT, line);
   RenderLoadingBar(w / 2, h - 110, t);
+  RenderButton(w - 150, 70);
 
   sparks_->Render();
+  clickEffects_.Render();
+  if (leaves_) leaves_->Render();
+  if (ice_) ice_->Render();
   if (intro_) intro_->Render(nullptr, nullptr);
 
   // Out of black at the start.
@@ -182,6 +231,6 @@ void DemoScreen::Render() {
     black_->SetColor(alpha << 24 | 0x00FFFFFFu);
     black_->RenderStretched(0, 0, w, h);
   }
-  cursorHolder_->Render();
+  gCursorSet.Holder()->Render();
   eng_->Gfx_EndScene();
 }

@@ -1,9 +1,10 @@
 // The game program. Until the application shell exists it loads the plug-in
 // modules, opens the engine window on the data folder with the game
 // parameters and the title of the translate table, shows the demo screen
-// with the menu music played by the sound manager and the first-run movie
-// of the movie manager, and ends on closing or Escape. "novfs" on the
-// command line reads loose files instead of the pack.
+// with the menu music played by the sound manager, the particle effects of
+// the effect manager and the first-run movie of the movie manager, and ends
+// on closing or Escape. "novfs" on the command line reads loose files
+// instead of the pack.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,11 +13,17 @@
 
 #include "app/demo_screen.h"
 #include "engine/core/eng.h"
+#include "media/particle_effects.h"
+#include "media/particle_pool.h"
+#include "media/animation_manager.h"
+#include "media/lights.h"
 #include "media/movie_manager.h"
 #include "media/video_object.h"
+#include "media/wind.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "schema/game_params.h"
+#include "services/engine_hooks.h"
 #include "services/plugins.h"
 #include "services/render_targets.h"
 #include "services/translate_table.h"
@@ -98,6 +105,7 @@ int main(int argc, char** argv) {
   }
 
   g_eng = CreateEngine(ENG_VERSION);
+  InstallEngineShellHooks();
   g_eng->System_SetStateString(STRING_LOG_FILE, "engine.log");
   LoadPlugins();
   ApplyVfsPackSwitch(novfs);
@@ -138,8 +146,14 @@ int main(int argc, char** argv) {
     rc = 1;
   } else {
     gRenderTargetList.Load();
+    // Missing media lists leave their animations, lights and winds out.
+    gAnimationManager.Load();
+    gLightsManager.Load();
+    gWindManager.Load();
     // A missing sound settings file is logged; the game runs on without sound.
     GetSoundManager().Init();
+    gEngParticlePool.Load();
+    gParticleEffectManager.Init();
     PlayMenuMusic(params);
     gMovieManager.Load();
     auto screen = std::make_unique<DemoScreen>(g_eng);
@@ -153,6 +167,11 @@ int main(int argc, char** argv) {
     g_screen = nullptr;
     screen.reset();
     gMovieManager.ReleaseAll();
+    // Effects and pools end while the engine they draw with still lives.
+    gParticleEffectManager.Shutdown();
+    gEngParticlePool.Unload();
+    gAnimationManager.UnloadAll();
+    gLightsManager.Unload();
     GetSoundManager().Shutdown();
   }
   gRenderTargetList.ReleaseAll();

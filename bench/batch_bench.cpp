@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "platform/gpu/device.h"
 
 namespace {
@@ -24,7 +24,7 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kSide = 32;
 
-ENG_Impl* g_eng = nullptr;
+ENG* g_eng = nullptr;
 TextureHandle g_engTexture = nullptr;
 SDL_Window* g_sdlWindow = nullptr;
 SDL_Renderer* g_renderer = nullptr;
@@ -65,7 +65,7 @@ std::string GlText(GLenum name) {
 }
 
 bool Setup() {
-  g_eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION));
+  g_eng = CreateEngine(ENG_VERSION);
   g_eng->System_SetStateBool(BOOL_WINDOWED, true);
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
   g_eng->System_SetStateBool(BOOL_TEXTURE_FILTER, true);
@@ -82,7 +82,7 @@ bool Setup() {
   if (!p) return false;
   std::copy(picture.begin(), picture.end(), p);
   g_eng->Texture_Unlock(g_engTexture);
-  const gpu::AdapterInfo info = g_eng->Device()->GetAdapterInfo();
+  const gpu::AdapterInfo info = EngineTestAccess::Device(g_eng)->GetAdapterInfo();
 
   // SDL's renderer wants a context of its own kind on its own window.
   SDL_GL_ResetAttributes();
@@ -142,7 +142,7 @@ void EngineBatch(benchmark::State& state) {
     quads[i].blend = BLEND_DEFAULT;
   }
   ENG* eng = g_eng;
-  gpu::Device* device = g_eng->Device();
+  gpu::Device* device = EngineTestAccess::Device(g_eng);
   std::vector<uint32_t> pixel;
   for (auto _ : state) {
     if (!eng->Gfx_BeginScene(nullptr)) {

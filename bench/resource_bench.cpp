@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "tools/make_pack/pack_writer.h"
 
 namespace {
@@ -52,7 +52,7 @@ BenchData& Data() {
     tools::WritePack((root / "bench.zip").string(), entries);
     d.programFolder = root.string() + "/";
     d.eng = CreateEngine(ENG_VERSION);
-    static_cast<ENG_Impl*>(d.eng)->SetProgramFolder(d.programFolder);
+    EngineTestAccess::SetProgramFolder(d.eng, d.programFolder);
     return d;
   }();
   return data;

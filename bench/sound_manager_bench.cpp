@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "engine/core/eng_platform.h"
+#include "tests/support/engine_access.h"
 #include "engine/resources/vfs_files.h"
 #include "platform/audio/output.h"
 #include "platform/gpu/device.h"

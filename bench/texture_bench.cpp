@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "platform/gpu/device.h"
 #include "tools/make_pack/pack_writer.h"
 
@@ -23,7 +23,7 @@ namespace {
 constexpr int kTextures = 12;
 constexpr int kSide = 256;
 
-ENG_Impl* g_eng = nullptr;
+ENG* g_eng = nullptr;
 std::vector<std::string> g_names;
 std::vector<std::string> g_pngs;  // the same files, in memory
 
@@ -70,7 +70,7 @@ bool Setup() {
     std::fprintf(stderr, "pack: %s\n", error.c_str());
     return false;
   }
-  g_eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION));
+  g_eng = CreateEngine(ENG_VERSION);
   g_eng->System_SetStateBool(BOOL_WINDOWED, true);
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
   g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
@@ -79,7 +79,7 @@ bool Setup() {
     std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
     return false;
   }
-  g_eng->SetProgramFolder(root.string());
+  EngineTestAccess::SetProgramFolder(g_eng, root.string());
   return g_eng->Resource_AddPack("textures.zip", nullptr);
 }
 
@@ -104,7 +104,7 @@ void EngineLoadAndDraw(benchmark::State& state) {
       g_eng->Gfx_RenderQuad(&q);
     }
     g_eng->Gfx_EndScene();
-    g_eng->Device()->ReadBackBuffer(0, 0, 1, 1, &pixel);
+    EngineTestAccess::Device(g_eng)->ReadBackBuffer(0, 0, 1, 1, &pixel);
     for (TextureHandle t : textures) {
       if (!t || !t->deviceTexture) state.SkipWithError("a texture did not load");
       g_eng->Texture_Free(t, 0);

@@ -17,10 +17,11 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "engine/core/eng.h"
 #include "media/video_module_host.h"
 #include "platform/os/shared_module.h"
 #include "platform/video/video_module.h"
+#include "tests/support/engine_access.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr const char* kVideo = "Data/Movies/intro.avi";
 constexpr int kFrames = 25;  // one second
 constexpr double kFrameSeconds = 1.0 / kFrames;
 
-ENG_Impl* g_eng = nullptr;
+ENG* g_eng = nullptr;
 CVideoModule* g_module = nullptr;
 
 // The engine host with a clock the benchmark moves.
@@ -49,7 +50,7 @@ class BenchHost final : public CVideoHost {
 BenchHost* g_host = nullptr;
 
 bool Setup() {
-  g_eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION));
+  g_eng = CreateEngine(ENG_VERSION);
   g_eng->System_SetStateBool(BOOL_WINDOWED, true);
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
   g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
@@ -58,7 +59,7 @@ bool Setup() {
     std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
     return false;
   }
-  g_eng->SetProgramFolder(ENG_DEMO_DIR);
+  EngineTestAccess::SetProgramFolder(g_eng, ENG_DEMO_DIR);
   std::string error;
   void* module = plat::LoadSharedModule(std::string(ENG_BIN_DIR) + "/libvideo.so", &error);
   void* symbol = module ? plat::FindModuleSymbol(module, "GetModuleDescription", &error) : nullptr;

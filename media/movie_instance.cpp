@@ -9,7 +9,9 @@
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/motion.h"
+#include "media/animation_manager.h"
 #include "media/movie_services.h"
+#include "media/particle_effects.h"
 #include "schema/game_params.h"
 
 CMovieInstance* gTopMovie = nullptr;
@@ -74,7 +76,7 @@ void CMovieInstance::Start(bool rebuild) {
     layer.spritePos = layer.startSpritePos;
     layer.rotation = 0.0f;
     layer.scale = 1.0f;
-    if (layer.animationId != -1) MovieAnimations().Rewind(layer.animationId);
+    if (layer.animationId != -1) gAnimationManager.Rewind(layer.animationId);
     layer.video.Rewind();
     for (MovieLayerAction& action : layer.actions) {
       action.started = action.done = false;
@@ -129,10 +131,9 @@ void CMovieInstance::UpdateLayers(float dt) {
 
 void CMovieInstance::CreateAnimation(CMovieLayer& layer) {
   if (layer.animationName.empty() || layer.animationId != -1) return;
-  IMovieAnimations& animations = MovieAnimations();
-  layer.animationId = animations.CreateInstance(layer.animationName);
-  animations.Play(layer.animationId, true, false, false);
-  animations.SetLooping(layer.animationId, layer.animationLoop);
+  layer.animationId = gAnimationManager.CreateInstance(layer.animationName.c_str());
+  gAnimationManager.Play(layer.animationId, true, false, false);
+  gAnimationManager.SetLooping(layer.animationId, layer.animationLoop);
 }
 
 void CMovieInstance::UpdateLayer(CMovieLayer& layer, float dt) {
@@ -144,12 +145,12 @@ void CMovieInstance::UpdateLayer(CMovieLayer& layer, float dt) {
     }
     layer.sound.Update(dt);
   }
-  if (layer.emitter != -1) MovieParticles().Update(layer.emitter, dt);
+  if (layer.emitter != -1) gParticleEffectManager.Update(layer.emitter, dt);
   CreateAnimation(layer);
   // A video that does not loop stops itself at its end.
   if (layer.video.HasEnded()) layer.started = false;
   if (layer.started && !layer.finished) {
-    if (layer.animationId != -1) MovieAnimations().Update(layer.animationId, dt);
+    if (layer.animationId != -1) gAnimationManager.Update(layer.animationId, dt);
     layer.video.Update(dt);
   }
   if (layer.finished) {
@@ -266,8 +267,8 @@ void CMovieInstance::UpdateLayersSimple(float dt) {
 }
 
 void CMovieInstance::UpdateLayerSimple(CMovieLayer& layer, float dt) {
-  if (layer.emitter != -1) MovieParticles().Update(layer.emitter, dt);
-  if (layer.animationId != -1) MovieAnimations().Update(layer.animationId, dt);
+  if (layer.emitter != -1) gParticleEffectManager.Update(layer.emitter, dt);
+  if (layer.animationId != -1) gAnimationManager.Update(layer.animationId, dt);
   layer.video.Update(dt);
   if (layer.finished) {
     FadeMovieValue(&layer.alpha, 0.0f, layer.fadeOutSpeed);
@@ -344,25 +345,25 @@ void CMovieInstance::Render(const engVector* offset, const float* scale) {
       const uint32_t colour = static_cast<uint32_t>(std::clamp(a, 0, 255)) << 24 | 0x00FFFFFFu;
       RenderSprite(&sprite, spritePos.x, spritePos.y, layer.rotation, layer.scale * s, 0.0f, &colour);
     }
-    IMovieParticles& particles = MovieParticles();
+    CParticleEffectManager& particles = gParticleEffectManager;
     if (!layer.particleName.empty() && layer.emitter == -1) {
-      layer.emitter = particles.Create(layer.particleName);
+      layer.emitter = particles.Create(layer.particleName.c_str());
       particles.Start(layer.emitter);
-      particles.Move(layer.emitter, particlePos.x, particlePos.y, true);
+      particles.Move(layer.emitter, particlePos, true);
     }
     if (!layer.animationName.empty() && layer.animationId == -1) {
       CreateAnimation(layer);
-      MovieAnimations().Update(layer.animationId, eng ? eng->Timer_GetDelta(0) : 0.0f);
+      gAnimationManager.Update(layer.animationId, eng ? eng->Timer_GetDelta(0) : 0.0f);
     }
     if (layer.animationId != -1) {
       const float animationScale = layer.scale * s;
-      MovieAnimations().Render(layer.animationId, animationPos.x * s, animationPos.y * s, layer.rotation,
+      gAnimationManager.Render(layer.animationId, animationPos.x * s, animationPos.y * s, layer.rotation,
                                &animationScale, &a);
     }
     layer.video.SetPosition(animationPos.x, animationPos.y);
     layer.video.Render(a);
     if (layer.emitter != -1) {
-      particles.Move(layer.emitter, particlePos.x * s, particlePos.y * s, true);
+      particles.Move(layer.emitter, particlePos * s, true);
       particles.SetScale(layer.emitter, s);
       particles.Render(layer.emitter, &a, false);
     }

@@ -4,7 +4,8 @@
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/motion.h"
-#include "media/movie_services.h"
+#include "media/animation_manager.h"
+#include "media/particle_effects.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ void CMovieLayer::Release() {
   FreeSprite(&maskSprite, &maskTexture);
   sound.StopLoop(true);
   sound.StopOneShot(true);
-  MovieParticles().Destroy(emitter);
-  MovieAnimations().ReleaseInstance(animationId, true);
+  gParticleEffectManager.Destroy(emitter);
+  gAnimationManager.ReleaseInstance(animationId, true);
   video.Stop();
 }
 

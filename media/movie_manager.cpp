@@ -11,11 +11,9 @@ CMovieManager gMovieManager;
 CMovieManager::CMovieManager() = default;
 
 CMovieManager::~CMovieManager() {
-  // At the process end the providers above may be gone: instances still
-  // live then talk to the neutral ones.
+  // At the process end the hooks above may be gone: instances still live
+  // then talk to the neutral ones.
   SetMovieHooks(nullptr);
-  SetMovieAnimations(nullptr);
-  SetMovieParticles(nullptr);
   ReleaseAll();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/helpers/vector.h"
 #include "schema/common_records.h"
+#include "schema/media_objects.h"
 #include "schema/sound_desc.h"
 #include "xmlbind/xml_binding.h"
 
@@ -27,8 +28,9 @@ struct TImage {
   CEngSprite* spriteRef = nullptr;
   int particleInstance = -1;
   int animationInstance = -1;
-  float timeA = 0.0f;
-  float timeB = 0.0f;
+  THeldVideo movie;      // made when a movie is shown
+  float elapsed = 0.0f;  // seconds shown
+  float alpha = 0.0f;    // the current alpha
 
   bool operator==(const TImage&) const = default;
 };

@@ -1,4 +1,4 @@
-// Member tables of the integer pairs.
+// Member tables of the integer pairs, and the pairs made from a map and back.
 #include "schema/pair_records.h"
 
 void DeclareXmlMembers(MemberTiXmlBinding<TPairStr>& b) {
@@ -9,4 +9,18 @@ void DeclareXmlMembers(MemberTiXmlBinding<TPairStr>& b) {
 void DeclareXmlMembers(MemberTiXmlBinding<TPairStrExVec>& b) {
   b.Required("mode", &TPairStrExVec::mode);
   b.Required("vector", &TPairStrExVec::vector);
+}
+
+TPairStrExVec MakePairStrExVec(int mode, const std::map<int, int>& values) {
+  TPairStrExVec state;
+  state.mode = mode;
+  state.vector.reserve(values.size());
+  for (const auto& [key, value] : values) state.vector.push_back(TPairStr{key, value});
+  return state;
+}
+
+void PairsToMap(const TPairStrExVec& state, std::map<int, int>* values) {
+  if (!values) return;
+  values->clear();
+  for (const TPairStr& pair : state.vector) (*values)[pair.first] = pair.second;
 }

@@ -2,6 +2,7 @@
 // mode and its map of integers, one pair per entry in ascending key order).
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "xmlbind/xml_binding.h"
@@ -25,3 +26,10 @@ void DeclareXmlMembers(MemberTiXmlBinding<TPairStrExVec>& b);
 
 template <>
 inline constexpr const char* kXmlListItemTag<TPairStr> = "pairs";
+
+// The state of a mode and a map of integers: one pair per entry (first: the
+// key, second: the value) in ascending key order.
+TPairStrExVec MakePairStrExVec(int mode, const std::map<int, int>& values);
+// The pairs back into a map (emptied first); a repeated key keeps its last
+// value.
+void PairsToMap(const TPairStrExVec& state, std::map<int, int>* values);

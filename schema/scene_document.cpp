@@ -2,9 +2,8 @@
 // registry.
 #include "schema/scene_document.h"
 
-#include "play/handover_games.h"
+#include "schema/scene_registry.h"
 #include "schema/xml_loading.h"
-#include "world/world_registry_iface.h"
 #include "xmlbind/xml_document.h"
 
 namespace {
@@ -75,12 +74,10 @@ void ApplyHOScene(const THOScene& scene, CBaseGame* game) {
     LogXmlProblem("Scene: no world-object registry; nothing created");
     return;
   }
-  // During a handover the outgoing game's objects stay and pass to the
+  // During a hand-over the outgoing game's objects stay and pass to the
   // incoming game; nothing of the record is created.
-  if (HandoverSourceGame && HandoverTargetGame) {
-    registry->ChangeFieldOwner(HandoverSourceGame, HandoverTargetGame);
-    return;
-  }
+  const SceneHandover handover = registry->GetHandover();
+  if (handover.Active() && registry->ChangeFieldOwner(handover.source, handover.target)) return;
   for (const TWorldField& field : scene.fields) {
     const int number = registry->AddField(field, game);
     for (const THOObject& object : field.objects) ApplyObject(*registry, object, number);

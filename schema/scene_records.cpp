@@ -2,7 +2,7 @@
 // world object.
 #include "schema/scene_records.h"
 
-#include "world/world_registry_iface.h"
+#include "schema/scene_registry.h"
 
 void DeclareXmlMembers(MemberTiXmlBinding<THOObject>& b) {
   b.Required("name", &THOObject::name);
@@ -45,7 +45,7 @@ void THOObject::FromWorldObject(const ISceneObject* object) {
   type = object->GetKind();
   // A movie object is made again from its movie, the others from their
   // description.
-  name = type == 3 ? object->GetMovieName() : object->GetDescName();
+  name = type == WORLD_OBJECT_MOVIE ? object->GetMovieName() : object->GetDescName();
   object->GetPosition(&position.x, &position.y);
   rotation = object->GetRotation();
   hide = object->IsHidden();

@@ -11,24 +11,10 @@
 
 namespace {
 
-// A counted reference to the engine for the duration of one call.
-class EngineRef {
- public:
-  EngineRef() : eng_(CreateEngine(ENG_VERSION)) {}
-  ~EngineRef() {
-    if (eng_) eng_->System_Release();
-  }
-  EngineRef(const EngineRef&) = delete;
-  EngineRef& operator=(const EngineRef&) = delete;
-  ENG* operator->() const { return eng_; }
-  explicit operator bool() const { return eng_ != nullptr; }
-
- private:
-  ENG* eng_;
-};
-
+// The live engine's program folder. Documents are never the reason to make an
+// engine: without one, names are taken relative to the working folder.
 std::string ProgramFolder() {
-  EngineRef eng;
+  ENG* eng = GetEngine();
   return eng ? std::string(eng->Resource_MakePath(nullptr)) : std::string("./");
 }
 
@@ -55,11 +41,27 @@ bool ParseLogged(TiXmlDocument* doc, const std::string& text, const char* name) 
   return false;
 }
 
+// The whole file through the virtual file system, parsed into doc.
+bool LoadVfsDocument(TiXmlDocument* doc, const char* name, bool logMissing) {
+  uint32 size = 0;
+  void* buffer = VfsReadFile(name, &size);
+  if (!buffer) {
+    if (logMissing) LogXmlProblem(std::string("XML document not found: ") + name);
+    return false;
+  }
+  // The module's size bounds the text; the terminating zero is not trusted.
+  std::string text(static_cast<const char*>(buffer), size);
+  VfsFreeBuffer(buffer);
+  const size_t end = text.find('\0');
+  if (end != std::string::npos) text.resize(end);
+  return ParseLogged(doc, text, name);
+}
+
 }  // namespace
 
 void LogXmlProblem(const std::string& line) {
-  EngineRef eng;
-  if (eng) eng->System_Log("%s", line.c_str());
+  // Without a live engine there is no log to write to.
+  if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
 }
 
 bool ReadDocumentFile(const char* name, std::string* text) {
@@ -96,19 +98,16 @@ bool LoadXmlDocument(TiXmlDocument* doc, const char* name) {
     doc->Clear();
     doc->ClearError();
   }
-  uint32 size = 0;
-  void* buffer = VfsReadFile(name, &size);
-  if (!buffer) {
-    // A broken file on the disk has been logged already.
-    if (!onDisk) LogXmlProblem(std::string("XML document not found: ") + name);
+  // A broken file on the disk has been logged already.
+  return LoadVfsDocument(doc, name, !onDisk);
+}
+
+bool LoadVfsXmlDocument(TiXmlDocument* doc, const char* name) {
+  if (!name || !*name) {
+    LogXmlProblem("XML document: no name given");
     return false;
   }
-  // The module's size bounds the text; the terminating zero is not trusted.
-  text.assign(static_cast<const char*>(buffer), size);
-  VfsFreeBuffer(buffer);
-  const size_t end = text.find('\0');
-  if (end != std::string::npos) text.resize(end);
-  return ParseLogged(doc, text, name);
+  return LoadVfsDocument(doc, name, true);
 }
 
 namespace {
@@ -133,6 +132,18 @@ const TiXmlElement* LoadXmlDocumentRoot(TiXmlDocument* doc, const char* name,
   return CheckedRoot(*doc, name, rootName);
 }
 
+const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name, const char* rootName) {
+  if (!LoadVfsXmlDocument(doc, name)) return nullptr;
+  return CheckedRoot(*doc, name, rootName);
+}
+
+const TiXmlElement* LoadXmlDocumentFirstElement(TiXmlDocument* doc, const char* name, bool vfsOnly) {
+  if (!(vfsOnly ? LoadVfsXmlDocument(doc, name) : LoadXmlDocument(doc, name))) return nullptr;
+  const TiXmlElement* root = doc->FirstChildElement();
+  if (!root) LogXmlProblem(std::string("XML document ") + name + ": no element");
+  return root;
+}
+
 const TiXmlElement* ParseXmlTextRoot(TiXmlDocument* doc, const char* text,
                                      const char* description, const char* rootName) {
   if (!text) return nullptr;
@@ -141,9 +152,13 @@ const TiXmlElement* ParseXmlTextRoot(TiXmlDocument* doc, const char* text,
 }
 
 void LogXmlRecordRead(const char* name, const char* rootName, const XmlDocumentRead& read) {
+  // A record inside an optional member or a list can lack a required member
+  // while the document's own record still reads: say which, either way.
   if (!read.recordRead)
-    LogXmlProblem(std::string("XML document ") + name + ": the \"" + rootName +
-                  "\" record is incomplete");
+    LogXmlProblem(std::string("XML document ") + name + ": the \"" + rootName + "\" record is incomplete" +
+                  (read.firstMissing.empty() ? std::string() : ": no required " + read.firstMissing));
+  else if (!read.firstMissing.empty())
+    LogXmlProblem(std::string("XML document ") + name + ": no required " + read.firstMissing);
   if (!read.firstUnread.empty())
     LogXmlProblem(std::string("XML document ") + name + ": element " + read.firstUnread +
                   " was not read");

@@ -19,6 +19,10 @@ bool ReadDocumentFile(const char* name, std::string* text);
 // error, and a document found nowhere.
 bool LoadXmlDocument(TiXmlDocument* doc, const char* name);
 
+// The same through the virtual file system only, for the documents that are
+// never read from the disk directly (the location's main.xml, its prompts).
+bool LoadVfsXmlDocument(TiXmlDocument* doc, const char* name);
+
 // LoadXmlDocument, then the root element when its name is exactly rootName
 // (logged otherwise).
 const TiXmlElement* LoadXmlDocumentRoot(TiXmlDocument* doc, const char* name,
@@ -29,6 +33,7 @@ struct XmlDocumentRead {
   bool loaded = false;      // found, parsed, and the root's name matched
   bool recordRead = false;  // the record's own read succeeded
   std::string firstUnread;  // the first element no member consumed, or empty
+  std::string firstMissing;  // the first required member not found, or empty
 };
 
 // Writes a line to the engine log.
@@ -48,6 +53,7 @@ XmlDocumentRead ReadRootRecord(const char* name, const char* rootName, const TiX
   XmlUnreadElementReport report;
   result.recordRead = ReadXmlRecord(root, record);
   result.firstUnread = report.Describe();
+  result.firstMissing = report.DescribeMissing();
   LogXmlRecordRead(name, rootName, result);
   return result;
 }
@@ -57,6 +63,24 @@ template <class T>
 XmlDocumentRead LoadXmlRecordDocument(const char* name, const char* rootName, T* record) {
   TiXmlDocument doc;
   return ReadRootRecord(name, rootName, LoadXmlDocumentRoot(&doc, name, rootName), record);
+}
+
+// LoadVfsXmlDocument, then the root element when its name is exactly
+// rootName (logged otherwise).
+const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name, const char* rootName);
+
+// LoadXmlDocument (or LoadVfsXmlDocument), then the first element whatever
+// its name, for the documents whose root is not compared (logged when there
+// is none).
+const TiXmlElement* LoadXmlDocumentFirstElement(TiXmlDocument* doc, const char* name, bool vfsOnly = false);
+
+// Loads the document at name and reads its first element, whatever its name,
+// into *record.
+template <class T>
+XmlDocumentRead LoadXmlAnyRootDocument(const char* name, T* record, bool vfsOnly = false) {
+  TiXmlDocument doc;
+  const TiXmlElement* root = LoadXmlDocumentFirstElement(&doc, name, vfsOnly);
+  return ReadRootRecord(name, root ? root->Value() : "", root, record);
 }
 
 // Parses a document held in a text (a saved state) and returns its root when

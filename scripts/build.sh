@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder.
-#   scripts/build.sh [normal|asan]   (normal builds build/, asan builds build-asan/)
+#   scripts/build.sh [normal|asan|tsan]
+#     normal builds build/; asan builds build-asan/ (AddressSanitizer and
+#     UndefinedBehaviorSanitizer); tsan builds build-tsan/ (ThreadSanitizer).
+# ENG_WERROR=ON in the environment makes every warning an error (CI does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,8 +11,10 @@ kind="${1:-normal}"
 case "$kind" in
   normal) dir=build; flags=(-DENG_SANITIZE=OFF) ;;
   asan)   dir=build-asan; flags=(-DENG_SANITIZE=ON -DENG_BUILD_BENCH=OFF) ;;
-  *) echo "build: unknown build kind '$kind' (normal or asan)" >&2; exit 2 ;;
+  tsan)   dir=build-tsan; flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF) ;;
+  *) echo "build: unknown build kind '$kind' (normal, asan or tsan)" >&2; exit 2 ;;
 esac
+if [ -n "${ENG_WERROR:-}" ]; then flags+=("-DENG_WERROR=$ENG_WERROR"); fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null

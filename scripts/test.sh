@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test headless: once in a normal build, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
+export ENG_WERROR=ON
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 status=0

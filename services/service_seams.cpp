@@ -1,6 +1,8 @@
 // The installed providers of the services' seams and their neutral stand-ins.
 #include "services/service_seams.h"
 
+#include "engine/helpers/scene_draw_list.h"
+
 namespace {
 
 class NoProfile final : public IProfileService {
@@ -26,7 +28,9 @@ IMusicTrackSelector* gTrackSelector = nullptr;
 
 }  // namespace
 
-bool LoadingFinished = true;
+bool& LoadingFinished = gLocationReady;
+bool WindowHasFocus = true;
+bool CheatsOn = false;
 
 void SetProfileService(IProfileService* service) { gProfile = service; }
 IProfileService& GetProfileService() { return gProfile ? *gProfile : gNoProfile; }

@@ -16,6 +16,10 @@ struct TProfileServiceOptions {
   int voiceVolume = 0;
   bool fullScreen = false;
   bool wideScreen = false;
+  int difficulty = 0;                  // 0 easy, 1 normal, 2 hard, 3 custom
+  bool sparklesOnActiveAreas = false;  // the custom difficulty's sparkle options
+  bool sparklesOnHiddenObjects = false;
+  bool specialEffects = false;  // the settings' special effects
 };
 
 class IProfileService {
@@ -66,5 +70,12 @@ void SetMusicTrackSelector(IMusicTrackSelector* selector);
 bool SelectNextMusicTrack(std::string* name, float* pause);
 
 // The shell's frame flag: cleared while the play scene loads a location and
-// set again by the frame callback once the loading is done.
-extern bool LoadingFinished;
+// set again by the frame callback once the loading is done. It is the
+// engine's gLocationReady (engine/helpers/scene_draw_list.h) under the
+// shell's name, so the screen background sees the same flag.
+extern bool& LoadingFinished;
+// Whether the game window has the input focus; kept by the shell's focus
+// callbacks.
+extern bool WindowHasFocus;
+// The developer switch "cheats_on" of the command line.
+extern bool CheatsOn;

@@ -1,7 +1,7 @@
 // Writes the demo game's global pictures and its particle-info file, the
 // files that Data/main.res declares:
 //   Data/Sprites/black.png         the splash and menu cover
-//   Data/Sprites/cursors.png       the default arrow and the custom ring
+//   Data/Sprites/cursors.png       the default arrow, the custom ring, a hand and a magnifier
 //   Data/Sprites/back_default.png  the menu background
 //   Data/Sprites/back_loading.png  the loading-screen background
 //   Data/Sprites/loading.png       the loading bar (frame, glass, fill) and its spinner
@@ -86,9 +86,10 @@ Image Background(float r0, float g0, float b0, float r1, float g1, float b1, uns
   return img;
 }
 
-// The default arrow (left) and the custom ring with a dot (right), 32 x 32 each.
+// Four cursors of 32 x 32 side by side: the default arrow, the custom ring
+// with a dot, a hand and a magnifier.
 Image Cursors() {
-  Image img(64, 32);
+  Image img(128, 32);
   // The arrow: the triangle (1, 1) (1, 23) (16, 17) and a stem, outlined.
   const auto side = [](float ax, float ay, float bx, float by, float x, float y) {
     return (bx - ax) * (y - ay) - (by - ay) * (x - ax);
@@ -119,6 +120,36 @@ Image Cursors() {
       const float ring = 1 - Smooth(1.0f, 2.5f, std::fabs(d - 11));
       const float dot = 1 - Smooth(2.0f, 3.5f, d);
       Blend(img, x + 32, y, std::max(ring, dot), 1.0f, 0.82f, 0.35f);
+    }
+  }
+  // The hand: a palm with three short fingers, the index finger raised and
+  // the thumb to the left; light with a dark outline.
+  const auto inBox = [](float x, float y, float x0, float y0, float x1, float y1, float r) {
+    const float qx = std::max(std::max(x0 + r - x, x - (x1 - r)), 0.0f);
+    const float qy = std::max(std::max(y0 + r - y, y - (y1 - r)), 0.0f);
+    return std::hypot(qx, qy) <= r;
+  };
+  const auto inHand = [&](float x, float y) {
+    return inBox(x, y, 9, 15, 25, 30, 3) || inBox(x, y, 10, 2, 15, 18, 2.5f) ||
+           inBox(x, y, 15, 10, 19, 18, 2) || inBox(x, y, 19, 11, 23, 18, 2) ||
+           inBox(x, y, 22, 13, 26, 20, 2) || inBox(x, y, 4, 16, 11, 21, 2.5f);
+  };
+  // The magnifier: a glass ring with a handle to the lower right.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+      if (inHand(fx, fy)) {
+        const bool edge = !inHand(fx - 1.2f, fy) || !inHand(fx + 1.2f, fy) || !inHand(fx, fy - 1.2f) ||
+                          !inHand(fx, fy + 1.2f);
+        img.at(x + 64, y) = edge ? 0xFF101010u : Argb(1, 0.98f, 0.9f, 0.8f);
+      }
+      const float d = std::hypot(fx - 12, fy - 12);
+      const float glass = d < 8 ? 0.3f : 0.0f;
+      const float ring = 1 - Smooth(1.0f, 2.0f, std::fabs(d - 9));
+      Blend(img, x + 96, y, std::max(ring, glass), ring > glass ? 0.3f : 0.75f, ring > glass ? 0.25f : 0.9f,
+            ring > glass ? 0.2f : 1.0f);
+      const bool handle = nearSegment(19, 19, 28, 28, fx, fy, 2.5f) && d > 10;
+      if (handle) Blend(img, x + 96, y, 1, 0.45f, 0.3f, 0.15f);
     }
   }
   return img;

@@ -38,3 +38,16 @@ std::string XmlUnreadElementReport::Describe() const {
 void NoteUnreadXmlElement(const TiXmlElement& element) {
   if (gReport && !gReport->first_) gReport->first_ = &element;
 }
+
+std::string XmlUnreadElementReport::DescribeMissing() const {
+  if (!missingIn_) return std::string();
+  return "\"" + std::string(missingTag_ ? missingTag_ : "") + "\" in \"" + missingIn_->Value() + "\" (line " +
+         std::to_string(missingIn_->Row()) + ")";
+}
+
+void NoteMissingXmlMember(const TiXmlElement& record, const char* tag) {
+  if (gReport && !gReport->missingIn_) {
+    gReport->missingIn_ = &record;
+    gReport->missingTag_ = tag;
+  }
+}

@@ -78,14 +78,24 @@ class XmlUnreadElementReport {
   const TiXmlElement* FirstUnread() const { return first_; }
   // "name" (line N): for the log; empty when every element was read.
   std::string Describe() const;
+  // The first required member that a record read did not find where it
+  // belongs (absent, out of order, or its content failed), as
+  // "tag" in "record" (line N); empty when none was missing.
+  std::string DescribeMissing() const;
 
  private:
   friend void NoteUnreadXmlElement(const TiXmlElement& element);
+  friend void NoteMissingXmlMember(const TiXmlElement& record, const char* tag);
   XmlUnreadElementReport* previous_;
   const TiXmlElement* first_ = nullptr;
+  const TiXmlElement* missingIn_ = nullptr;
+  const char* missingTag_ = nullptr;
 };
 
 void NoteUnreadXmlElement(const TiXmlElement& element);
+// Notes a required member that the record element lacks; the innermost
+// record that failed is noted first and kept.
+void NoteMissingXmlMember(const TiXmlElement& record, const char* tag);
 
 // ---- The abstract binding ----
 
@@ -330,12 +340,14 @@ class MemberTiXmlBinding final : public TiXmlBinding<T> {
     for (const auto& holder : members_) {
       if (!child) {
         if (holder->IsOptional()) continue;  // keeps its value
+        NoteMissingXmlMember(element, holder->GetTagWord(0));
         ok = false;
         break;
       }
       if (holder->ReadMember(*child, record)) {
         child = child->NextSiblingElement();
       } else if (!holder->IsOptional()) {
+        NoteMissingXmlMember(element, holder->GetTagWord(0));
         ok = false;
         break;
       }

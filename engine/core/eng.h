@@ -2,9 +2,20 @@
 // resource files, input, sound, timers, random numbers and the ini file.
 // Everything reaches the one engine object through it; CreateEngine hands out
 // counted references and System_Release gives them back.
+//
+// Threads: every operation takes the engine's one recursive lock, so any
+// thread may call any operation; the game's callbacks (frame, render, focus,
+// exit, graphics lost and restored) are called without it. A frame belongs to
+// the thread that began it (Gfx_BeginScene): until its Gfx_EndScene, drawing
+// and device calls from other threads are refused with an error. Texts the
+// engine hands out (paths, ini values, found names, states, the error) are
+// the calling thread's own copies, valid until that thread asks again. The
+// load and free hooks run under the lock and must not wait for a thread that
+// calls the engine.
 #pragma once
 
 #include "engine/core/eng_types.h"
+#include "engine/core/keys.h"
 
 class ENG {
  public:
@@ -155,7 +166,7 @@ class ENG {
   virtual void Gfx_SetDevice(EngDevice device) = 0;
 
   // 121-135: textures.
-  virtual TextureHandle Texture_Create(int width, int height, int kind = 0) = 0;
+  virtual TextureHandle Texture_Create(int width, int height, int kind = TEXTURE_STATIC) = 0;
   virtual TextureHandle Texture_LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info,
                                                const char* name) = 0;
   virtual TextureHandle Texture_Load(const char* nameOrData, uint32 size = 0,

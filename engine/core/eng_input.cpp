@@ -2,70 +2,46 @@
 // the wheel and the mouse position with its speed and capture.
 #include <algorithm>
 
-#include "engine/core/eng_impl.h"
+#include "engine/detail/eng_impl.h"
 #include "platform/os/os_host.h"
 
 namespace {
 
-const char* const kKeyNames[256] = {
-    "?", "Left Mouse Button", "Right Mouse Button", "?", "Middle Mouse Button", "?", "?", "?",
-    "Backspace", "Tab", "?", "?", "?", "Enter", "?", "?",
-    "Shift", "Ctrl", "Alt", "Pause", "Caps Lock", "?", "?", "?",
-    "?", "?", "?", "Escape", "?", "?", "?", "?",
-    "Space", "Page Up", "Page Down", "End", "Home", "Left Arrow", "Up Arrow", "Right Arrow",
-    "Down Arrow", "?", "?", "?", "?", "Insert", "Delete", "?",
-    "0", "1", "2", "3", "4", "5", "6", "7",
-    "8", "9", "?", "?", "?", "?", "?", "?",
-    "?", "A", "B", "C", "D", "E", "F", "G",
-    "H", "I", "J", "K", "L", "M", "N", "O",
-    "P", "Q", "R", "S", "T", "U", "V", "W",
-    "X", "Y", "Z", "Left Win", "Right Win", "Application", "?", "?",
-    "NumPad 0", "NumPad 1", "NumPad 2", "NumPad 3", "NumPad 4", "NumPad 5", "NumPad 6", "NumPad 7",
-    "NumPad 8", "NumPad 9", "Multiply", "Add", "?", "Subtract", "Decimal", "Divide",
-    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-    "F9", "F10", "F11", "F12", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "Num Lock", "Scroll Lock", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "Semicolon", "Equals", "Comma", "Minus", "Period", "Slash",
-    "Grave", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "Left bracket", "Backslash", "Right bracket", "Apostrophe", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
-    "?", "?", "?", "?", "?", "?", "?", "?",
+// Input_GetKeyName's table: the named keys, "?" for every other code.
+struct KeyNameTable {
+  const char* names[ENG_KEY_COUNT];
+  constexpr KeyNameTable() : names() {
+    for (const char*& n : names) n = "?";
+    for (const EngKeyName& k : kEngKeyNames) names[k.key] = k.name;
+  }
 };
+constexpr KeyNameTable kKeyNames;
 
-bool ValidKey(int key) { return key >= 0 && key < 256; }
+bool ValidKey(int key) { return key >= 0 && key < ENG_KEY_COUNT; }
 
 }  // namespace
 
-void ENG_Impl::ResetInputState() {
+void EngInput::Reset() {
   int x = 0, y = 0;
-  os_->GetCursorPos(&x, &y);
-  input_.mouseX = static_cast<float>(x);
-  input_.mouseY = static_cast<float>(y);
-  std::fill(std::begin(input_.keyBits), std::end(input_.keyBits), 0);
+  eng_.Os().GetCursorPos(&x, &y);
+  mouseX_ = static_cast<float>(x);
+  mouseY_ = static_cast<float>(y);
+  std::fill(std::begin(keyBits_), std::end(keyBits_), 0);
 }
 
-void ENG_Impl::PollMouseOver() { input_.mouseOver = input_.captured || os_->CursorOverWindow(); }
+void EngInput::PollMouseOver() { mouseOver_ = captured_ || eng_.Os().CursorOverWindow(); }
 
-void ENG_Impl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int x, int y, int chr) {
-  if (!active_) return;
+void EngInput::QueueEvent(int type, int key, int /*scan*/, int flags, int x, int y, int chr) {
+  if (!eng_.IsActive()) return;
+  plat::IOsHost& os = eng_.Os();
   TEngInputEvent ev;
   ev.type = type;
   switch (type) {
     case INPUT_KEYDOWN:
     case INPUT_KEYUP:
       if (!ValidKey(key)) return;
-      if (type == INPUT_KEYDOWN && !(flags & INP_REPEAT)) input_.keyBits[key] |= 1;
-      if (type == INPUT_KEYUP) input_.keyBits[key] |= 2;
+      if (type == INPUT_KEYDOWN && !(flags & INP_REPEAT)) keyBits_[key] |= 1;
+      if (type == INPUT_KEYUP) keyBits_[key] |= 2;
       ev.key = key;
       ev.chr = type == INPUT_KEYDOWN ? chr : 0;
       break;
@@ -76,19 +52,19 @@ void ENG_Impl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int x
     case INPUT_MBUTTONDOWN:
       if (!ValidKey(key)) return;
       ev.key = key;
-      input_.keyBits[key] |= 1;
-      os_->SetMouseCapture(true);
-      input_.captured = true;
+      keyBits_[key] |= 1;
+      os.SetMouseCapture(true);
+      captured_ = true;
       break;
     case INPUT_MBUTTONUP:
       if (!ValidKey(key)) return;
       ev.key = key;
-      input_.keyBits[key] |= 2;
-      os_->SetMouseCapture(false);
-      Input_SetMousePos(input_.mouseX, input_.mouseY);
-      x = static_cast<int>(input_.mouseX);
-      y = static_cast<int>(input_.mouseY);
-      input_.captured = false;
+      keyBits_[key] |= 2;
+      os.SetMouseCapture(false);
+      SetMousePos(mouseX_, mouseY_);
+      x = static_cast<int>(mouseX_);
+      y = static_cast<int>(mouseY_);
+      captured_ = false;
       break;
     case INPUT_MOUSEMOVE:
       ev.key = key;
@@ -97,75 +73,148 @@ void ENG_Impl::QueueInputEvent(int type, int key, int /*scan*/, int flags, int x
       return;
   }
 
-  const int mods = os_->ModifierFlags();
+  const int mods = os.ModifierFlags();
   ev.flags = flags | (mods & (INP_SHIFT | INP_CTRL | INP_ALT | INP_CAPSLOCK | INP_SCROLLLOCK | INP_NUMLOCK));
 
   if (x == -1) {
-    ev.x = input_.mouseX;
-    ev.y = input_.mouseY;
+    ev.x = mouseX_;
+    ev.y = mouseY_;
   } else {
-    x = std::clamp(x, 0, std::max(0, screenWidth_ - 1));
-    y = std::clamp(y, 0, std::max(0, screenHeight_ - 1));
+    x = std::clamp(x, 0, std::max(0, eng_.ScreenWidth() - 1));
+    y = std::clamp(y, 0, std::max(0, eng_.ScreenHeight() - 1));
     ev.x = static_cast<float>(x);
     ev.y = static_cast<float>(y);
   }
 
-  input_.queue.push_back(ev);
+  queue_.push_back(ev);
 
   switch (type) {
     case INPUT_KEYDOWN:
     case INPUT_MBUTTONDOWN:
-      input_.lastKey = ev.key;
-      input_.lastChar = ev.chr;
+      lastKey_ = ev.key;
+      lastChar_ = ev.chr;
       break;
     case INPUT_MOUSEMOVE:
-      input_.mouseX += (ev.x - input_.mouseX) * input_.mouseSpeed;
-      input_.mouseY += (ev.y - input_.mouseY) * input_.mouseSpeed;
+      mouseX_ += (ev.x - mouseX_) * mouseSpeed_;
+      mouseY_ += (ev.y - mouseY_) * mouseSpeed_;
       break;
     case INPUT_MOUSEWHEEL:
-      input_.wheel += ev.wheel;
+      wheel_ += ev.wheel;
       break;
     default:
       break;
   }
 }
 
-void ENG_Impl::ClearInputQueue() {
-  std::fill(std::begin(input_.keyBits), std::end(input_.keyBits), 0);
-  input_.queue.clear();
-  input_.lastKey = 0;
-  input_.lastChar = 0;
-  input_.wheel = 0;
+void EngInput::ClearQueue() {
+  std::fill(std::begin(keyBits_), std::end(keyBits_), 0);
+  queue_.clear();
+  lastKey_ = 0;
+  lastChar_ = 0;
+  wheel_ = 0;
 }
 
-void ENG_Impl::Input_GetMousePos(float* x, float* y) {
-  if (x) *x = input_.mouseX;
-  if (y) *y = input_.mouseY;
+void EngInput::GetMousePos(float* x, float* y) const {
+  if (x) *x = mouseX_;
+  if (y) *y = mouseY_;
 }
 
-void ENG_Impl::Input_SetMousePos(float x, float y) {
-  os_->WarpCursor(static_cast<int>(x), static_cast<int>(y));
+void EngInput::SetMousePos(float x, float y) {
+  eng_.Os().WarpCursor(static_cast<int>(x), static_cast<int>(y));
 }
 
-bool ENG_Impl::Input_KeyDown(int key) {
-  return inputEnabled_ && ValidKey(key) && (input_.keyBits[key] & 1);
+bool EngInput::KeyDown(int key) const { return enabled_ && ValidKey(key) && (keyBits_[key] & 1); }
+
+bool EngInput::KeyUp(int key) const { return enabled_ && ValidKey(key) && (keyBits_[key] & 2); }
+
+bool EngInput::GetKeyState(int key) {
+  return eng_.IsActive() && enabled_ && ValidKey(key) && eng_.Os().IsKeyHeld(key);
 }
 
-bool ENG_Impl::Input_KeyUp(int key) {
-  return inputEnabled_ && ValidKey(key) && (input_.keyBits[key] & 2);
-}
+const char* EngInput::KeyName(int key) { return ValidKey(key) ? kKeyNames.names[key] : "?"; }
 
-bool ENG_Impl::Input_GetKeyState(int key) {
-  return active_ && inputEnabled_ && ValidKey(key) && os_->IsKeyHeld(key);
-}
-
-const char* ENG_Impl::Input_GetKeyName(int key) { return ValidKey(key) ? kKeyNames[key] : "?"; }
-
-bool ENG_Impl::Input_GetEvent(TEngInputEvent* event) {
-  if (input_.queue.empty() || !event) return false;
-  *event = input_.queue.front();
-  input_.queue.pop_front();
+bool EngInput::GetEvent(TEngInputEvent* event) {
+  if (queue_.empty() || !event) return false;
+  *event = queue_.front();
+  queue_.pop_front();
   return true;
 }
 
-void ENG_Impl::Input_ClearKeys() { std::fill(std::begin(input_.keyBits), std::end(input_.keyBits), 0); }
+void EngInput::ClearKeys() { std::fill(std::begin(keyBits_), std::end(keyBits_), 0); }
+
+// ---- The Input_ operations of the engine object ----
+
+void ENG_Impl::Input_GetMousePos(float* x, float* y) {
+  ENG_GUARD();
+  input_.GetMousePos(x, y);
+}
+
+void ENG_Impl::Input_SetMousePos(float x, float y) {
+  ENG_GUARD();
+  input_.SetMousePos(x, y);
+}
+
+void ENG_Impl::Input_SetMouseSpeed(float factor) {
+  ENG_GUARD();
+  input_.SetMouseSpeed(factor);
+}
+
+int ENG_Impl::Input_GetMouseWheel() {
+  ENG_GUARD();
+  return input_.MouseWheel();
+}
+
+bool ENG_Impl::Input_IsMouseOver() {
+  ENG_GUARD();
+  return input_.IsMouseOver();
+}
+
+bool ENG_Impl::Input_KeyDown(int key) {
+  ENG_GUARD();
+  return input_.KeyDown(key);
+}
+
+bool ENG_Impl::Input_KeyUp(int key) {
+  ENG_GUARD();
+  return input_.KeyUp(key);
+}
+
+bool ENG_Impl::Input_GetKeyState(int key) {
+  ENG_GUARD();
+  return input_.GetKeyState(key);
+}
+
+const char* ENG_Impl::Input_GetKeyName(int key) {
+  ENG_GUARD();
+  return EngInput::KeyName(key);
+}
+
+int ENG_Impl::Input_GetKey() {
+  ENG_GUARD();
+  return input_.LastKey();
+}
+
+int ENG_Impl::Input_GetChar() {
+  ENG_GUARD();
+  return input_.LastChar();
+}
+
+bool ENG_Impl::Input_GetEvent(TEngInputEvent* event) {
+  ENG_GUARD();
+  return input_.GetEvent(event);
+}
+
+void ENG_Impl::Input_ClearKeys() {
+  ENG_GUARD();
+  input_.ClearKeys();
+}
+
+void ENG_Impl::Input_SetEnabled(bool enabled) {
+  ENG_GUARD();
+  input_.SetEnabled(enabled);
+}
+
+bool ENG_Impl::Input_IsEnabled() {
+  ENG_GUARD();
+  return input_.IsEnabled();
+}

@@ -5,16 +5,24 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/eng_impl.h"
+#include "engine/detail/eng_impl.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/output.h"
 
 namespace {
 
-constexpr uint32 kFlagLoop = audio::kFlagLoop;                    // 4
-constexpr uint32 kFlagTakeOverQuietest = audio::kFlagOverrideQuietest;  // 0x10000
-constexpr uint32 kSamplePlayLoopFlags = 12;  // the loop flag and flag 8 (no meaning here)
-constexpr uint32 kMusicLoadFlags = 0x420200;  // pre-scan, reset on jumps, ramping
+constexpr uint32 kFlagLoop = audio::kFlagLoop;
+constexpr uint32 kFlagTakeOverQuietest = audio::kFlagOverrideQuietest;
+// A flag the game passes with the loop flag when it plays a sample; the audio
+// layer gives it no meaning.
+constexpr uint32 kFlagSampleSoftware = 8;
+constexpr uint32 kSamplePlayLoopFlags = kFlagLoop | kFlagSampleSoftware;
+// The flags of every music load: ramping, resetting on position jumps and
+// pre-scanning.
+constexpr uint32 kMusicRamping = 0x200;
+constexpr uint32 kMusicPrescan = 0x20000;
+constexpr uint32 kMusicResetOnJumps = 0x400000;
+constexpr uint32 kMusicLoadFlags = kMusicRamping | kMusicPrescan | kMusicResetOnJumps;
 constexpr int kEffectPlaybacks = 4;
 constexpr int kSamplePlaybacks = 10;
 constexpr uint32 kDummyHandle = 1;
@@ -38,7 +46,7 @@ bool GetSoundData(ENG_Impl& eng, const char* nameOrData, uint32 size, SoundData*
   }
   if (!nameOrData) return false;
   uint32 n = 0;
-  void* data = eng.Resource_Load(nameOrData, &n);
+  void* data = eng.Resources().Load(nameOrData, &n);
   if (!data) return false;
   out->data = data;
   out->size = n;
@@ -81,46 +89,83 @@ int SecondsToMilliseconds(float time) {
 
 }  // namespace
 
-// ---- Start, stop, global volumes ----
+// ---- States, start, stop, global volumes ----
 
-bool ENG_Impl::StartSound() {
-  if (!useSound_ || sound_.library) return true;
-  sound_.silent = false;
+EngSound::EngSound(ENG_Impl& eng) : eng_(eng) {}
+
+EngSound::~EngSound() { Stop(); }
+
+void EngSound::SetUseSound(bool use) {
+  if (useSound_ == use) return;
+  useSound_ = use;
+  if (eng_.HasWindow()) {
+    if (useSound_) Start();
+    else Stop();
+  }
+}
+
+void EngSound::SetSampleRate(int rate) {
+  if (!library_) sampleRate_ = rate;
+}
+
+int EngSound::Volume(int state) const {
+  switch (state) {
+    case INT_FX_VOLUME: return fxVolume_;
+    case INT_MUSIC_VOLUME: return musicVolume_;
+    case INT_STREAM_VOLUME: return streamVolume_;
+    default: return 0;
+  }
+}
+
+void EngSound::SetVolume(int state, int volume) {
+  switch (state) {
+    case INT_FX_VOLUME: fxVolume_ = volume; break;
+    case INT_MUSIC_VOLUME: musicVolume_ = volume; break;
+    case INT_STREAM_VOLUME: streamVolume_ = volume; break;
+    default: return;
+  }
+  ApplyGlobalVolume(state);
+}
+
+bool EngSound::Start() {
+  if (!useSound_ || library_) return true;
+  silent_ = false;
   auto library = std::make_unique<audio::AudioSystem>();
+  const EnginePlatform& platform = eng_.Platform();
   std::unique_ptr<audio::Output> output =
-      platform_.makeAudioOutput ? platform_.makeAudioOutput() : audio::CreateSdlOutput();
+      platform.makeAudioOutput ? platform.makeAudioOutput() : audio::CreateSdlOutput();
   std::string reason = "no output";
   if (output && library->Init(std::move(output), sampleRate_, &reason)) {
-    System_Log("Sound Device: %s", library->DeviceDescription().c_str());
-    System_Log("Sample rate: %ld\n", static_cast<long>(sampleRate_));
+    eng_.System_Log("Sound Device: %s", library->DeviceDescription().c_str());
+    eng_.System_Log("Sample rate: %ld\n", static_cast<long>(sampleRate_));
   } else {
-    System_Log("BASS Init failed, using no sound");
-    System_Log("Sound output: %s", reason.c_str());
+    eng_.System_Log("BASS Init failed, using no sound");
+    eng_.System_Log("Sound output: %s", reason.c_str());
     library->Init(nullptr, sampleRate_);
-    sound_.silent = true;
+    silent_ = true;
   }
-  sound_.library = std::move(library);
+  library_ = std::move(library);
   ApplyGlobalVolume(INT_FX_VOLUME);
   ApplyGlobalVolume(INT_MUSIC_VOLUME);
   ApplyGlobalVolume(INT_STREAM_VOLUME);
   return true;
 }
 
-void ENG_Impl::StopSound() {
-  if (!sound_.library) return;
-  sound_.library->Stop();
-  sound_.library->Free();
-  sound_.library.reset();
+void EngSound::Stop() {
+  if (!library_) return;
+  library_->Stop();
+  library_->Free();
+  library_.reset();
   // Nothing reads the streams' data any more.
-  while (sound_.streams) {
-    std::unique_ptr<TEngineStream> next = std::move(sound_.streams->next);
-    Resource_Free(sound_.streams->data);
-    sound_.streams = std::move(next);
+  while (streams_) {
+    std::unique_ptr<TEngineStream> next = std::move(streams_->next);
+    eng_.Resources().Free(streams_->data);
+    streams_ = std::move(next);
   }
 }
 
-void ENG_Impl::ApplyGlobalVolume(int state) {
-  audio::AudioSystem* lib = sound_.library.get();
+void EngSound::ApplyGlobalVolume(int state) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return;
   switch (state) {
     case INT_FX_VOLUME: lib->SetConfig(audio::kConfigSampleVolume, fxVolume_); return;
@@ -132,40 +177,40 @@ void ENG_Impl::ApplyGlobalVolume(int state) {
 
 // ---- Effects and samples ----
 
-EffectHandle ENG_Impl::Effect_Load(const char* nameOrData, uint32 size) {
-  audio::AudioSystem* lib = sound_.library.get();
+EffectHandle EngSound::EffectLoad(const char* nameOrData, uint32 size) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
-  if (sound_.silent) return kDummyHandle;
+  if (silent_) return kDummyHandle;
   SoundData d;
-  if (!GetSoundData(*this, nameOrData, size, &d)) return 0;
+  if (!GetSoundData(eng_, nameOrData, size, &d)) return 0;
   // The layer decodes every format it reads (compressed ones included)
   // straight into a sample.
   const EffectHandle eff = lib->SampleLoad(d.data, d.size, kEffectPlaybacks, kFlagTakeOverQuietest);
   if (!eff) {
-    PostError(audio::LastError() == audio::Error::kMemory
+    eng_.PostError(audio::LastError() == audio::Error::kMemory
                   ? "Can't create sound effect: Not enough memory"
                   : "Can't create sound effect");
-    LogSoundFailure(*this, nameOrData, size);
+    LogSoundFailure(eng_, nameOrData, size);
   }
-  if (d.resource) Resource_Free(d.resource);
+  if (d.resource) eng_.Resources().Free(d.resource);
   return eff;
 }
 
-void ENG_Impl::Effect_Free(EffectHandle eff) {
-  if (sound_.library) sound_.library->SampleFree(eff);
+void EngSound::EffectFree(EffectHandle eff) {
+  if (library_) library_->SampleFree(eff);
 }
 
-ChannelHandle ENG_Impl::Effect_Play(EffectHandle eff) {
-  audio::AudioSystem* lib = sound_.library.get();
+ChannelHandle EngSound::EffectPlay(EffectHandle eff) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   const ChannelHandle chn = lib->SampleGetChannel(eff, false);
   if (chn) lib->ChannelPlay(chn, true);
   return chn;
 }
 
-ChannelHandle ENG_Impl::Effect_PlayWithSettings(EffectHandle eff, int volume, int pan, float pitch,
+ChannelHandle EngSound::EffectPlayWithSettings(EffectHandle eff, int volume, int pan, float pitch,
                                                 bool loop) {
-  audio::AudioSystem* lib = sound_.library.get();
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   audio::SampleInfo info;
   if (!lib->SampleGetInfo(eff, &info)) return 0;
@@ -177,54 +222,54 @@ ChannelHandle ENG_Impl::Effect_PlayWithSettings(EffectHandle eff, int volume, in
   return chn;
 }
 
-EffectHandle ENG_Impl::Sample_Load(const char* name) {
-  audio::AudioSystem* lib = sound_.library.get();
+EffectHandle EngSound::SampleLoad(const char* name) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
-  if (sound_.silent) return kDummyHandle;
+  if (silent_) return kDummyHandle;
   if (!name) return 0;
   uint32 size = 0;
-  void* data = Resource_Load(name, &size);
+  void* data = eng_.Resources().Load(name, &size);
   if (!data) return 0;
   const EffectHandle eff = lib->SampleLoad(data, size, kSamplePlaybacks, 0);
-  if (!eff) LogSoundFailure(*this, name, 0);
-  Resource_Free(data);
+  if (!eff) LogSoundFailure(eng_, name, 0);
+  eng_.Resources().Free(data);
   return eff;
 }
 
-ChannelHandle ENG_Impl::Sample_Play(EffectHandle eff, bool loop, int volume, bool onlyNew) {
-  audio::AudioSystem* lib = sound_.library.get();
+ChannelHandle EngSound::SamplePlay(EffectHandle eff, bool loop, int volume, bool onlyNew) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   const ChannelHandle chn = lib->SampleGetChannel(eff, onlyNew);
   if (!chn) return 0;
   lib->ChannelSetFlags(chn, loop ? kSamplePlayLoopFlags : 0);
-  Channel_SetVolume(chn, volume);
+  ChannelSetVolume(chn, volume);
   lib->ChannelPlay(chn, true);
   return chn;
 }
 
 // ---- Music ----
 
-MusicHandle ENG_Impl::Music_Load(const char* nameOrData, uint32 size) {
-  audio::AudioSystem* lib = sound_.library.get();
+MusicHandle EngSound::MusicLoad(const char* nameOrData, uint32 size) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   SoundData d;
-  if (!GetSoundData(*this, nameOrData, size, &d)) return 0;
+  if (!GetSoundData(eng_, nameOrData, size, &d)) return 0;
   const MusicHandle mus = lib->MusicLoad(d.data, d.size, kMusicLoadFlags);
   if (!mus) {
-    PostError("Can't load music");
-    LogSoundFailure(*this, nameOrData, size);
+    eng_.PostError("Can't load music");
+    LogSoundFailure(eng_, nameOrData, size);
   }
   // The layer keeps its own copy of module data.
-  if (d.resource) Resource_Free(d.resource);
+  if (d.resource) eng_.Resources().Free(d.resource);
   return mus;
 }
 
-void ENG_Impl::Music_Free(MusicHandle mus) {
-  if (sound_.library) sound_.library->MusicFree(mus);
+void EngSound::MusicFree(MusicHandle mus) {
+  if (library_) library_->MusicFree(mus);
 }
 
-ChannelHandle ENG_Impl::Music_Play(MusicHandle mus, bool loop, int volume, int order, int row) {
-  audio::AudioSystem* lib = sound_.library.get();
+ChannelHandle EngSound::MusicPlay(MusicHandle mus, bool loop, int volume, int order, int row) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   const uint32 pos = lib->MusicGetOrderPosition(mus);
   if (pos != audio::kMusicPositionNone) {
@@ -236,94 +281,94 @@ ChannelHandle ENG_Impl::Music_Play(MusicHandle mus, bool loop, int volume, int o
   return lib->ChannelPlay(mus, false) ? mus : 0;
 }
 
-void ENG_Impl::Music_SetAmplify(MusicHandle mus, int amplify) {
-  if (sound_.library) sound_.library->MusicSetAttribute(mus, audio::kMusicAttribAmplify, amplify);
+void EngSound::MusicSetAmplify(MusicHandle mus, int amplify) {
+  if (library_) library_->MusicSetAttribute(mus, audio::kMusicAttribAmplify, amplify);
 }
 
-int ENG_Impl::Music_GetAmplify(MusicHandle mus) {
-  if (!sound_.library) return -1;
-  return sound_.library->MusicGetAttribute(mus, audio::kMusicAttribAmplify);
+int EngSound::MusicGetAmplify(MusicHandle mus) {
+  if (!library_) return -1;
+  return library_->MusicGetAttribute(mus, audio::kMusicAttribAmplify);
 }
 
-int ENG_Impl::Music_GetLength(MusicHandle mus) {
-  if (!sound_.library) return -1;
-  return sound_.library->MusicGetOrders(mus);
+int EngSound::MusicGetLength(MusicHandle mus) {
+  if (!library_) return -1;
+  return library_->MusicGetOrders(mus);
 }
 
-void ENG_Impl::Music_SetPos(MusicHandle mus, int order, int row) {
-  if (sound_.library) sound_.library->MusicSetOrderPosition(mus, order, row);
+void EngSound::MusicSetPos(MusicHandle mus, int order, int row) {
+  if (library_) library_->MusicSetOrderPosition(mus, order, row);
 }
 
-bool ENG_Impl::Music_GetPos(MusicHandle mus, int* order, int* row) {
-  if (!sound_.library) return false;
-  const uint32 pos = sound_.library->MusicGetOrderPosition(mus);
+bool EngSound::MusicGetPos(MusicHandle mus, int* order, int* row) {
+  if (!library_) return false;
+  const uint32 pos = library_->MusicGetOrderPosition(mus);
   if (pos == audio::kMusicPositionNone) return false;
   if (order) *order = static_cast<int>(pos & 0xFFFF);
   if (row) *row = static_cast<int>(pos >> 16);
   return true;
 }
 
-void ENG_Impl::Music_SetInstrumentVolume(MusicHandle mus, int instrument, int volume) {
-  if (!sound_.library || instrument < 0 || instrument >= kMaxInstruments) return;
-  sound_.library->MusicSetAttribute(mus, audio::kMusicAttribInstrumentVolume + instrument, volume);
+void EngSound::MusicSetInstrumentVolume(MusicHandle mus, int instrument, int volume) {
+  if (!library_ || instrument < 0 || instrument >= kMaxInstruments) return;
+  library_->MusicSetAttribute(mus, audio::kMusicAttribInstrumentVolume + instrument, volume);
 }
 
-int ENG_Impl::Music_GetInstrumentVolume(MusicHandle mus, int instrument) {
-  if (!sound_.library || instrument < 0 || instrument >= kMaxInstruments) return -1;
-  return sound_.library->MusicGetAttribute(mus, audio::kMusicAttribInstrumentVolume + instrument);
+int EngSound::MusicGetInstrumentVolume(MusicHandle mus, int instrument) {
+  if (!library_ || instrument < 0 || instrument >= kMaxInstruments) return -1;
+  return library_->MusicGetAttribute(mus, audio::kMusicAttribInstrumentVolume + instrument);
 }
 
-void ENG_Impl::Music_SetChannelVolume(MusicHandle mus, int channel, int volume) {
-  if (!sound_.library || channel < 0 || channel >= kMaxMusicChannels) return;
-  sound_.library->MusicSetAttribute(mus, audio::kMusicAttribChannelVolume + channel, volume);
+void EngSound::MusicSetChannelVolume(MusicHandle mus, int channel, int volume) {
+  if (!library_ || channel < 0 || channel >= kMaxMusicChannels) return;
+  library_->MusicSetAttribute(mus, audio::kMusicAttribChannelVolume + channel, volume);
 }
 
-int ENG_Impl::Music_GetChannelVolume(MusicHandle mus, int channel) {
-  if (!sound_.library || channel < 0 || channel >= kMaxMusicChannels) return -1;
-  return sound_.library->MusicGetAttribute(mus, audio::kMusicAttribChannelVolume + channel);
+int EngSound::MusicGetChannelVolume(MusicHandle mus, int channel) {
+  if (!library_ || channel < 0 || channel >= kMaxMusicChannels) return -1;
+  return library_->MusicGetAttribute(mus, audio::kMusicAttribChannelVolume + channel);
 }
 
 // ---- Streams ----
 
-StreamHandle ENG_Impl::Stream_Load(const char* nameOrData, uint32 size) {
-  audio::AudioSystem* lib = sound_.library.get();
+StreamHandle EngSound::StreamLoad(const char* nameOrData, uint32 size) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
-  if (sound_.silent) return kDummyHandle;
+  if (silent_) return kDummyHandle;
   SoundData d;
-  if (!GetSoundData(*this, nameOrData, size, &d)) return 0;
+  if (!GetSoundData(eng_, nameOrData, size, &d)) return 0;
   // The layer plays from this memory: a caller's block must outlive the stream.
   const StreamHandle stream = lib->StreamCreate(d.data, d.size, 0);
   if (!stream) {
-    PostError("Can't load stream");
-    LogSoundFailure(*this, nameOrData, size);
-    if (d.resource) Resource_Free(d.resource);
+    eng_.PostError("Can't load stream");
+    LogSoundFailure(eng_, nameOrData, size);
+    if (d.resource) eng_.Resources().Free(d.resource);
     return 0;
   }
   if (d.resource) {
     auto node = std::make_unique<TEngineStream>();
     node->handle = stream;
     node->data = d.resource;
-    node->next = std::move(sound_.streams);
-    sound_.streams = std::move(node);
+    node->next = std::move(streams_);
+    streams_ = std::move(node);
   }
   return stream;
 }
 
-void ENG_Impl::Stream_Free(StreamHandle stream) {
-  if (!sound_.library) return;
+void EngSound::StreamFree(StreamHandle stream) {
+  if (!library_) return;
   // The stream stops reading before its data is given back.
-  sound_.library->StreamFree(stream);
-  for (std::unique_ptr<TEngineStream>* link = &sound_.streams; *link; link = &(*link)->next) {
+  library_->StreamFree(stream);
+  for (std::unique_ptr<TEngineStream>* link = &streams_; *link; link = &(*link)->next) {
     if ((*link)->handle != stream) continue;
     std::unique_ptr<TEngineStream> node = std::move(*link);
     *link = std::move(node->next);
-    Resource_Free(node->data);
+    eng_.Resources().Free(node->data);
     return;
   }
 }
 
-ChannelHandle ENG_Impl::Stream_Play(StreamHandle stream, bool loop, int volume) {
-  audio::AudioSystem* lib = sound_.library.get();
+ChannelHandle EngSound::StreamPlay(StreamHandle stream, bool loop, int volume) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   PrepareOwnChannel(lib, stream, volume, loop);
   return lib->ChannelPlay(stream, true) ? stream : 0;
@@ -331,25 +376,25 @@ ChannelHandle ENG_Impl::Stream_Play(StreamHandle stream, bool loop, int volume) 
 
 // ---- Channels ----
 
-void ENG_Impl::Channel_SetPanning(ChannelHandle chn, int pan) {
-  if (sound_.library)
-    sound_.library->ChannelSetAttributes(chn, audio::kKeepFrequency, audio::kKeepVolume, pan);
+void EngSound::ChannelSetPanning(ChannelHandle chn, int pan) {
+  if (library_)
+    library_->ChannelSetAttributes(chn, audio::kKeepFrequency, audio::kKeepVolume, pan);
 }
 
-void ENG_Impl::Channel_SetVolume(ChannelHandle chn, int volume) {
-  if (sound_.library)
-    sound_.library->ChannelSetAttributes(chn, audio::kKeepFrequency, volume, audio::kKeepPan);
+void EngSound::ChannelSetVolume(ChannelHandle chn, int volume) {
+  if (library_)
+    library_->ChannelSetAttributes(chn, audio::kKeepFrequency, volume, audio::kKeepPan);
 }
 
-int ENG_Impl::Channel_GetVolume(ChannelHandle chn) {
-  if (!sound_.library) return -1;
+int EngSound::ChannelGetVolume(ChannelHandle chn) {
+  if (!library_) return -1;
   int volume = -1;
-  if (!sound_.library->ChannelGetAttributes(chn, nullptr, &volume, nullptr)) return -1;
+  if (!library_->ChannelGetAttributes(chn, nullptr, &volume, nullptr)) return -1;
   return volume;
 }
 
-void ENG_Impl::Channel_SetPitch(ChannelHandle chn, float pitch) {
-  audio::AudioSystem* lib = sound_.library.get();
+void EngSound::ChannelSetPitch(ChannelHandle chn, float pitch) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return;
   audio::ChannelInfo info;
   if (!lib->ChannelGetInfo(chn, &info)) return;
@@ -357,66 +402,66 @@ void ENG_Impl::Channel_SetPitch(ChannelHandle chn, float pitch) {
                             audio::kKeepPan);
 }
 
-void ENG_Impl::Channel_Pause(ChannelHandle chn) {
-  if (sound_.library) sound_.library->ChannelPause(chn);
+void EngSound::ChannelPause(ChannelHandle chn) {
+  if (library_) library_->ChannelPause(chn);
 }
 
-void ENG_Impl::Channel_Resume(ChannelHandle chn) {
-  if (sound_.library) sound_.library->ChannelPlay(chn, false);
+void EngSound::ChannelResume(ChannelHandle chn) {
+  if (library_) library_->ChannelPlay(chn, false);
 }
 
-void ENG_Impl::Channel_Rewind(ChannelHandle chn) {
-  if (sound_.library) sound_.library->ChannelSetPosition(chn, 0);
+void EngSound::ChannelRewind(ChannelHandle chn) {
+  if (library_) library_->ChannelSetPosition(chn, 0);
 }
 
-void ENG_Impl::Channel_Stop(ChannelHandle chn) {
-  if (sound_.library) sound_.library->ChannelStop(chn);
+void EngSound::ChannelStop(ChannelHandle chn) {
+  if (library_) library_->ChannelStop(chn);
 }
 
-void ENG_Impl::Channel_PauseAll() {
-  if (sound_.library) sound_.library->Pause();
+void EngSound::ChannelPauseAll() {
+  if (library_) library_->Pause();
 }
 
-void ENG_Impl::Channel_ResumeAll() {
-  if (sound_.library) sound_.library->Start();
+void EngSound::ChannelResumeAll() {
+  if (library_) library_->Start();
 }
 
-void ENG_Impl::Channel_StopAll() {
-  if (!sound_.library) return;
-  sound_.library->Stop();
-  sound_.library->Start();
+void EngSound::ChannelStopAll() {
+  if (!library_) return;
+  library_->Stop();
+  library_->Start();
 }
 
-bool ENG_Impl::Channel_IsPlaying(ChannelHandle chn) {
-  return sound_.library && sound_.library->ChannelIsActive(chn) == audio::kPlaying;
+bool EngSound::ChannelIsPlaying(ChannelHandle chn) {
+  return library_ && library_->ChannelIsActive(chn) == audio::kPlaying;
 }
 
-bool ENG_Impl::Channel_IsPaused(ChannelHandle chn) {
-  return sound_.library && sound_.library->ChannelIsActive(chn) == audio::kPaused;
+bool EngSound::ChannelIsPaused(ChannelHandle chn) {
+  return library_ && library_->ChannelIsActive(chn) == audio::kPaused;
 }
 
-float ENG_Impl::Channel_GetLength(ChannelHandle chn) {
-  if (!sound_.library) return -1;
-  const int64_t frames = sound_.library->ChannelGetLength(chn);
+float EngSound::ChannelGetLength(ChannelHandle chn) {
+  if (!library_) return -1;
+  const int64_t frames = library_->ChannelGetLength(chn);
   if (frames < 0) return -1;
-  return static_cast<float>(sound_.library->ChannelFramesToSeconds(chn, frames));
+  return static_cast<float>(library_->ChannelFramesToSeconds(chn, frames));
 }
 
-float ENG_Impl::Channel_GetPos(ChannelHandle chn) {
-  if (!sound_.library) return -1;
-  const int64_t frames = sound_.library->ChannelGetPosition(chn);
+float EngSound::ChannelGetPos(ChannelHandle chn) {
+  if (!library_) return -1;
+  const int64_t frames = library_->ChannelGetPosition(chn);
   if (frames < 0) return -1;
-  return static_cast<float>(sound_.library->ChannelFramesToSeconds(chn, frames));
+  return static_cast<float>(library_->ChannelFramesToSeconds(chn, frames));
 }
 
-void ENG_Impl::Channel_SetPos(ChannelHandle chn, float seconds) {
-  if (!sound_.library) return;
-  const int64_t frames = sound_.library->ChannelSecondsToFrames(chn, seconds);
-  if (frames >= 0) sound_.library->ChannelSetPosition(chn, frames);
+void EngSound::ChannelSetPos(ChannelHandle chn, float seconds) {
+  if (!library_) return;
+  const int64_t frames = library_->ChannelSecondsToFrames(chn, seconds);
+  if (frames >= 0) library_->ChannelSetPosition(chn, frames);
 }
 
-void ENG_Impl::Channel_Slide(ChannelHandle chn, float time, int volume, int pan, float pitch) {
-  audio::AudioSystem* lib = sound_.library.get();
+void EngSound::ChannelSlide(ChannelHandle chn, float time, int volume, int pan, float pitch) {
+  audio::AudioSystem* lib = library_.get();
   if (!lib) return;
   int frequency = audio::kKeepFrequency;
   if (pitch != -1) {
@@ -427,6 +472,208 @@ void ENG_Impl::Channel_Slide(ChannelHandle chn, float time, int volume, int pan,
   lib->ChannelSlideAttributes(chn, frequency, volume, pan, SecondsToMilliseconds(time));
 }
 
+bool EngSound::ChannelIsSliding(ChannelHandle chn) {
+  return library_ && library_->ChannelIsSliding(chn);
+}
+
+// ---- The sound operations of the engine object ----
+
+EffectHandle ENG_Impl::Effect_Load(const char* nameOrData, uint32 size) {
+  ENG_GUARD();
+  return sound_.EffectLoad(nameOrData, size);
+}
+
+void ENG_Impl::Effect_Free(EffectHandle eff) {
+  ENG_GUARD();
+  sound_.EffectFree(eff);
+}
+
+ChannelHandle ENG_Impl::Effect_Play(EffectHandle eff) {
+  ENG_GUARD();
+  return sound_.EffectPlay(eff);
+}
+
+ChannelHandle ENG_Impl::Effect_PlayWithSettings(EffectHandle eff, int volume, int pan, float pitch, bool loop) {
+  ENG_GUARD();
+  return sound_.EffectPlayWithSettings(eff, volume, pan, pitch, loop);
+}
+
+MusicHandle ENG_Impl::Music_Load(const char* nameOrData, uint32 size) {
+  ENG_GUARD();
+  return sound_.MusicLoad(nameOrData, size);
+}
+
+void ENG_Impl::Music_Free(MusicHandle mus) {
+  ENG_GUARD();
+  sound_.MusicFree(mus);
+}
+
+ChannelHandle ENG_Impl::Music_Play(MusicHandle mus, bool loop, int volume, int order, int row) {
+  ENG_GUARD();
+  return sound_.MusicPlay(mus, loop, volume, order, row);
+}
+
+void ENG_Impl::Music_SetAmplify(MusicHandle mus, int amplify) {
+  ENG_GUARD();
+  sound_.MusicSetAmplify(mus, amplify);
+}
+
+int ENG_Impl::Music_GetAmplify(MusicHandle mus) {
+  ENG_GUARD();
+  return sound_.MusicGetAmplify(mus);
+}
+
+int ENG_Impl::Music_GetLength(MusicHandle mus) {
+  ENG_GUARD();
+  return sound_.MusicGetLength(mus);
+}
+
+void ENG_Impl::Music_SetPos(MusicHandle mus, int order, int row) {
+  ENG_GUARD();
+  sound_.MusicSetPos(mus, order, row);
+}
+
+bool ENG_Impl::Music_GetPos(MusicHandle mus, int* order, int* row) {
+  ENG_GUARD();
+  return sound_.MusicGetPos(mus, order, row);
+}
+
+void ENG_Impl::Music_SetInstrumentVolume(MusicHandle mus, int instrument, int volume) {
+  ENG_GUARD();
+  sound_.MusicSetInstrumentVolume(mus, instrument, volume);
+}
+
+int ENG_Impl::Music_GetInstrumentVolume(MusicHandle mus, int instrument) {
+  ENG_GUARD();
+  return sound_.MusicGetInstrumentVolume(mus, instrument);
+}
+
+void ENG_Impl::Music_SetChannelVolume(MusicHandle mus, int channel, int volume) {
+  ENG_GUARD();
+  sound_.MusicSetChannelVolume(mus, channel, volume);
+}
+
+int ENG_Impl::Music_GetChannelVolume(MusicHandle mus, int channel) {
+  ENG_GUARD();
+  return sound_.MusicGetChannelVolume(mus, channel);
+}
+
+StreamHandle ENG_Impl::Stream_Load(const char* nameOrData, uint32 size) {
+  ENG_GUARD();
+  return sound_.StreamLoad(nameOrData, size);
+}
+
+void ENG_Impl::Stream_Free(StreamHandle stream) {
+  ENG_GUARD();
+  sound_.StreamFree(stream);
+}
+
+ChannelHandle ENG_Impl::Stream_Play(StreamHandle stream, bool loop, int volume) {
+  ENG_GUARD();
+  return sound_.StreamPlay(stream, loop, volume);
+}
+
+EffectHandle ENG_Impl::Sample_Load(const char* name) {
+  ENG_GUARD();
+  return sound_.SampleLoad(name);
+}
+
+void ENG_Impl::Sample_Free(EffectHandle eff) {
+  ENG_GUARD();
+  sound_.EffectFree(eff);
+}
+
+ChannelHandle ENG_Impl::Sample_Play(EffectHandle eff, bool loop, int volume, bool onlyNew) {
+  ENG_GUARD();
+  return sound_.SamplePlay(eff, loop, volume, onlyNew);
+}
+
+void ENG_Impl::Channel_SetPanning(ChannelHandle chn, int pan) {
+  ENG_GUARD();
+  sound_.ChannelSetPanning(chn, pan);
+}
+
+void ENG_Impl::Channel_SetVolume(ChannelHandle chn, int volume) {
+  ENG_GUARD();
+  sound_.ChannelSetVolume(chn, volume);
+}
+
+int ENG_Impl::Channel_GetVolume(ChannelHandle chn) {
+  ENG_GUARD();
+  return sound_.ChannelGetVolume(chn);
+}
+
+void ENG_Impl::Channel_SetPitch(ChannelHandle chn, float pitch) {
+  ENG_GUARD();
+  sound_.ChannelSetPitch(chn, pitch);
+}
+
+void ENG_Impl::Channel_Pause(ChannelHandle chn) {
+  ENG_GUARD();
+  sound_.ChannelPause(chn);
+}
+
+void ENG_Impl::Channel_Resume(ChannelHandle chn) {
+  ENG_GUARD();
+  sound_.ChannelResume(chn);
+}
+
+void ENG_Impl::Channel_Rewind(ChannelHandle chn) {
+  ENG_GUARD();
+  sound_.ChannelRewind(chn);
+}
+
+void ENG_Impl::Channel_Stop(ChannelHandle chn) {
+  ENG_GUARD();
+  sound_.ChannelStop(chn);
+}
+
+void ENG_Impl::Channel_PauseAll() {
+  ENG_GUARD();
+  sound_.ChannelPauseAll();
+}
+
+void ENG_Impl::Channel_ResumeAll() {
+  ENG_GUARD();
+  sound_.ChannelResumeAll();
+}
+
+void ENG_Impl::Channel_StopAll() {
+  ENG_GUARD();
+  sound_.ChannelStopAll();
+}
+
+bool ENG_Impl::Channel_IsPlaying(ChannelHandle chn) {
+  ENG_GUARD();
+  return sound_.ChannelIsPlaying(chn);
+}
+
+bool ENG_Impl::Channel_IsPaused(ChannelHandle chn) {
+  ENG_GUARD();
+  return sound_.ChannelIsPaused(chn);
+}
+
+float ENG_Impl::Channel_GetLength(ChannelHandle chn) {
+  ENG_GUARD();
+  return sound_.ChannelGetLength(chn);
+}
+
+float ENG_Impl::Channel_GetPos(ChannelHandle chn) {
+  ENG_GUARD();
+  return sound_.ChannelGetPos(chn);
+}
+
+void ENG_Impl::Channel_SetPos(ChannelHandle chn, float seconds) {
+  ENG_GUARD();
+  sound_.ChannelSetPos(chn, seconds);
+}
+
+void ENG_Impl::Channel_Slide(ChannelHandle chn, float time, int volume, int pan, float pitch) {
+  ENG_GUARD();
+  sound_.ChannelSlide(chn, time, volume, pan, pitch);
+}
+
 bool ENG_Impl::Channel_IsSliding(ChannelHandle chn) {
-  return sound_.library && sound_.library->ChannelIsSliding(chn);
+  ENG_GUARD();
+  return sound_.ChannelIsSliding(chn);
 }

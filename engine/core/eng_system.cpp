@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "engine/detail/eng_impl.h"
 #include "engine/resources/image_codec.h"
 #include "platform/gpu/device.h"
 #include "platform/os/clock.h"
@@ -24,9 +24,13 @@ EnginePlatform& CurrentPlatform() {
 // Titles keep at most 255 characters.
 constexpr size_t kMaxTitle = 255;
 
-bool CallbackFrame() {
-  ENG_Impl* eng = ENG_Impl::Instance();
-  return eng ? eng->SplashFrame() : true;
+// A text of the engine handed to a caller: a copy of the calling thread's own
+// (one per slot), valid until that thread asks for the same slot again, so
+// that another thread's change cannot pull it away.
+const char* ThreadCopy(const std::string& text, int slot) {
+  thread_local std::string copies[5];
+  copies[slot] = text;
+  return copies[slot].c_str();
 }
 
 }  // namespace
@@ -34,15 +38,23 @@ bool CallbackFrame() {
 void SetEnginePlatform(const EnginePlatform& platform) { CurrentPlatform() = platform; }
 const EnginePlatform& GetEnginePlatform() { return CurrentPlatform(); }
 
-ENG_Impl* ENG_Impl::instance_ = nullptr;
+std::atomic<ENG_Impl*> ENG_Impl::instance_{nullptr};
+std::atomic<unsigned> ENG_Impl::objectsMade_{0};
 
 ENG_Impl* ENG_Impl::GetEngineInstance() {
-  if (!instance_) instance_ = new ENG_Impl();
-  ++instance_->refCount_;
-  return instance_;
+  // Made and counted under the engine lock, so that two threads asking at
+  // once get one object.
+  const EngineGuard guard;
+  ENG_Impl* eng = instance_.load();
+  if (!eng) {
+    eng = new ENG_Impl();
+    instance_.store(eng);
+  }
+  ++eng->refCount_;
+  return eng;
 }
 
-ENG_Impl* ENG_Impl::Instance() { return instance_; }
+ENG_Impl* ENG_Impl::Instance() { return instance_.load(); }
 
 ENG* GetEngine() { return ENG_Impl::Instance(); }
 
@@ -52,25 +64,41 @@ ENG* CreateEngine(int version) {
 }
 
 ENG_Impl::ENG_Impl() : platform_(CurrentPlatform()) {
+  ++objectsMade_;
   os_ = platform_.os ? platform_.os : &plat::SdlHost();
   clock_ = platform_.clock ? platform_.clock : &plat::SystemClock();
-  programFolder_ = plat::WorkingFolder();
+  resources_.SetProgramFolder(plat::WorkingFolder());
 }
 
 ENG_Impl::~ENG_Impl() = default;
 
-void ENG_Impl::SetProgramFolder(const std::string& folder) {
-  programFolder_ = folder;
-  if (programFolder_.empty() || programFolder_.back() != '/') programFolder_.push_back('/');
+void ENG_Impl::SetScreenSize(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+bool ENG_Impl::CallGame(engCallback callback) {
+  const EngineUnlocked unlocked;
+  return callback();
+}
+
+bool ENG_Impl::CallbackFrame() {
+  const EngineGuard guard;
+  ENG_Impl* eng = Instance();
+  return eng ? eng->SplashFrame() : true;
 }
 
 void ENG_Impl::System_Release() {
+  ENG_GUARD();
   if (--refCount_ > 0) return;
   if (window_) System_Shutdown();
-  Resource_RemoveAllPacks();
-  if (instance_ == this) instance_ = nullptr;
+  resources_.RemoveAllPacks();
+  if (instance_.load() == this) instance_.store(nullptr);
+  // The lock is the process's, not the object's: the guard outlives it.
   delete this;
 }
+
+void ENG_Impl::System_Reserved() { ENG_GUARD(); }
 
 // ---- Errors and the log ----
 
@@ -80,7 +108,13 @@ void ENG_Impl::PostError(const char* text) {
   errorText_ = text ? text : "";
 }
 
+const char* ENG_Impl::System_GetErrorMessage() {
+  ENG_GUARD();
+  return ThreadCopy(errorText_, 0);
+}
+
 void ENG_Impl::System_Log(const char* format, ...) {
+  ENG_GUARD();
   if (logFile_.empty() || !format) return;
   FILE* f = std::fopen(logFile_.c_str(), "a");
   if (!f) return;
@@ -95,29 +129,20 @@ void ENG_Impl::System_Log(const char* format, ...) {
 // ---- States ----
 
 void ENG_Impl::System_SetStateBool(int state, bool value) {
+  ENG_GUARD();
   switch (state) {
     case BOOL_WINDOWED:
-      if (IsFrameOpen() || IsChildMode()) return;
-      if (!HasDevice()) {
-        windowed_ = value;
-        return;
-      }
-      SwitchWindowMode(value);
+      if (IsChildMode()) return;
+      graphics_.SetWindowed(value);
       return;
     case BOOL_ZBUFFER:
-      if (!HasDevice()) zBuffer_ = value;
+      graphics_.SetZBuffer(value);
       return;
     case BOOL_TEXTURE_FILTER:
-      textureFilter_ = value;
-      if (HasDevice()) ApplyTextureFilter();
+      graphics_.SetTextureFilter(value);
       return;
     case BOOL_USE_SOUND:
-      if (useSound_ == value) return;
-      useSound_ = value;
-      if (window_) {
-        if (useSound_) StartSound();
-        else StopSound();
-      }
+      sound_.SetUseSound(value);
       return;
     case BOOL_DONT_SUSPEND:
       dontSuspend_ = value;
@@ -135,33 +160,36 @@ void ENG_Impl::System_SetStateBool(int state, bool value) {
 }
 
 bool ENG_Impl::System_GetStateBool(int state) {
+  ENG_GUARD();
   switch (state) {
-    case BOOL_WINDOWED: return windowed_;
-    case BOOL_ZBUFFER: return zBuffer_;
-    case BOOL_TEXTURE_FILTER: return textureFilter_;
-    case BOOL_USE_SOUND: return useSound_;
+    case BOOL_WINDOWED: return graphics_.IsWindowed();
+    case BOOL_ZBUFFER: return graphics_.ZBuffer();
+    case BOOL_TEXTURE_FILTER: return graphics_.TextureFilter();
+    case BOOL_USE_SOUND: return sound_.UseSound();
     case BOOL_DONT_SUSPEND: return dontSuspend_;
     case BOOL_HIDE_MOUSE: return hideMouse_;
     case BOOL_SHOW_SPLASH: return showSplash_;
-    case BOOL_RESERVED_765: return windowed_;
+    case BOOL_RESERVED_765: return graphics_.IsWindowed();
     default: return false;
   }
 }
 
 void ENG_Impl::System_SetStateFunc(int state, engCallback value) {
+  ENG_GUARD();
   switch (state) {
     case FUNC_FRAME: procFrame_ = value; return;
     case FUNC_RENDER: procRender_ = value; return;
     case FUNC_FOCUS_LOST: procFocusLost_ = value; return;
     case FUNC_FOCUS_GAIN: procFocusGain_ = value; return;
-    case FUNC_GFX_RESTORE: procGfxRestore_ = value; return;
+    case FUNC_GFX_RESTORE: graphics_.SetRestoreCallback(value); return;
     case FUNC_EXIT: procExit_ = value; return;
-    case FUNC_GFX_LOST: procGfxLost_ = value; return;
+    case FUNC_GFX_LOST: graphics_.SetLostCallback(value); return;
     default: return;
   }
 }
 
 engCallback ENG_Impl::System_GetStateFunc(int state) {
+  ENG_GUARD();
   switch (state) {
     case FUNC_FRAME: return procFrame_;
     case FUNC_RENDER: return procRender_;
@@ -173,26 +201,32 @@ engCallback ENG_Impl::System_GetStateFunc(int state) {
 }
 
 void ENG_Impl::System_SetLoadHook(int state, engLoadHook value) {
-  if (state == HOOK_RESOURCE_LOAD) loadHook_ = value;
+  ENG_GUARD();
+  if (state == HOOK_RESOURCE_LOAD) resources_.SetLoadHook(value);
 }
 
 void ENG_Impl::System_SetFreeHook(int state, engFreeHook value) {
-  if (state == HOOK_RESOURCE_FREE) freeHook_ = value;
+  ENG_GUARD();
+  if (state == HOOK_RESOURCE_FREE) resources_.SetFreeHook(value);
 }
 
 engLoadHook ENG_Impl::System_GetLoadHook(int state) {
-  return state == HOOK_RESOURCE_LOAD ? loadHook_ : nullptr;
+  ENG_GUARD();
+  return state == HOOK_RESOURCE_LOAD ? resources_.LoadHook() : nullptr;
 }
 
 engFreeHook ENG_Impl::System_GetFreeHook(int state) {
-  return state == HOOK_RESOURCE_FREE ? freeHook_ : nullptr;
+  ENG_GUARD();
+  return state == HOOK_RESOURCE_FREE ? resources_.FreeHook() : nullptr;
 }
 
 void ENG_Impl::System_SetStateHwnd(int state, EngWindow value) {
+  ENG_GUARD();
   if (state == HWND_PARENT && !window_) parentWindow_ = value;
 }
 
 EngWindow ENG_Impl::System_GetStateHwnd(int state) {
+  ENG_GUARD();
   switch (state) {
     case HWND_WINDOW: return window_;
     case HWND_PARENT: return parentWindow_;
@@ -201,33 +235,23 @@ EngWindow ENG_Impl::System_GetStateHwnd(int state) {
 }
 
 void ENG_Impl::System_SetStateInt(int state, int value) {
+  ENG_GUARD();
   switch (state) {
     case INT_SCREEN_WIDTH: screenWidth_ = value; return;
     case INT_SCREEN_HEIGHT: screenHeight_ = value; return;
-    case INT_SCREEN_BPP:
-      if (!HasDevice()) screenBpp_ = value;
-      return;
-    case INT_SAMPLE_RATE:
-      if (!SoundLibraryLoaded()) sampleRate_ = value;
-      return;
+    case INT_SCREEN_BPP: graphics_.SetBpp(value); return;
+    case INT_SAMPLE_RATE: sound_.SetSampleRate(value); return;
     case INT_FX_VOLUME:
-      fxVolume_ = value;
-      ApplyGlobalVolume(state);
-      return;
     case INT_MUSIC_VOLUME:
-      musicVolume_ = value;
-      ApplyGlobalVolume(state);
-      return;
     case INT_STREAM_VOLUME:
-      streamVolume_ = value;
-      ApplyGlobalVolume(state);
+      sound_.SetVolume(state, value);
       return;
     case INT_FPS: {
-      if (IsFrameOpen()) return;
+      if (graphics_.IsFrameOpen()) return;
       const int old = fpsSetting_;
       fpsSetting_ = value;
       fixedFrameTime_ = value > 0 ? 1000u / static_cast<unsigned>(value) : 0u;
-      if (HasDevice() && ((old < 0) != (value < 0))) ChangeFrameRateMode(old, value);
+      graphics_.OnFrameRateChanged(old, value);
       return;
     }
     case INT_DESIGN_WIDTH: designWidth_ = value; return;
@@ -237,14 +261,16 @@ void ENG_Impl::System_SetStateInt(int state, int value) {
 }
 
 int ENG_Impl::System_GetStateInt(int state) {
+  ENG_GUARD();
   switch (state) {
     case INT_SCREEN_WIDTH: return screenWidth_;
     case INT_SCREEN_HEIGHT: return screenHeight_;
-    case INT_SCREEN_BPP: return screenBpp_;
-    case INT_SAMPLE_RATE: return sampleRate_;
-    case INT_FX_VOLUME: return fxVolume_;
-    case INT_MUSIC_VOLUME: return musicVolume_;
-    case INT_STREAM_VOLUME: return streamVolume_;
+    case INT_SCREEN_BPP: return graphics_.Bpp();
+    case INT_SAMPLE_RATE: return sound_.SampleRate();
+    case INT_FX_VOLUME:
+    case INT_MUSIC_VOLUME:
+    case INT_STREAM_VOLUME:
+      return sound_.Volume(state);
     case INT_FPS: return fpsSetting_;
     case INT_POWER_STATUS: return powerStatus_;
     default: return 0;  // the design size is write only
@@ -252,6 +278,7 @@ int ENG_Impl::System_GetStateInt(int state) {
 }
 
 void ENG_Impl::System_SetStateString(int state, const char* value) {
+  ENG_GUARD();
   switch (state) {
     case STRING_ICON:
       // Kept as a copy, so that the caller's text may go away.
@@ -264,10 +291,10 @@ void ENG_Impl::System_SetStateString(int state, const char* value) {
       if (window_) os_->SetTitle(plat::Utf8ToWideString(title_));
       return;
     case STRING_INI_FILE:
-      iniFile_ = value ? Resource_MakePath(value) : "";
+      iniFile_ = value ? resources_.PathOf(value) : "";
       return;
     case STRING_LOG_FILE: {
-      logFile_ = value ? Resource_MakePath(value) : "";
+      logFile_ = value ? resources_.PathOf(value) : "";
       if (logFile_.empty()) return;
       FILE* f = std::fopen(logFile_.c_str(), "w");
       if (!f) {
@@ -283,19 +310,26 @@ void ENG_Impl::System_SetStateString(int state, const char* value) {
 }
 
 void ENG_Impl::System_SetStateWideString(int state, const wchar_t* value) {
+  ENG_GUARD();
   if (state != STRING_TITLE) return;
   wideTitle_ = value ? std::wstring(value).substr(0, kMaxTitle) : std::wstring();
   if (window_) os_->SetTitle(wideTitle_);
 }
 
 const char* ENG_Impl::System_GetStateString(int state) {
+  ENG_GUARD();
   switch (state) {
-    case STRING_ICON: return iconSet_ ? icon_.c_str() : nullptr;
-    case STRING_TITLE: return title_.c_str();
-    case STRING_INI_FILE: return iniFile_.empty() ? nullptr : iniFile_.c_str();
-    case STRING_LOG_FILE: return logFile_.empty() ? nullptr : logFile_.c_str();
+    case STRING_ICON: return iconSet_ ? ThreadCopy(icon_, 1) : nullptr;
+    case STRING_TITLE: return ThreadCopy(title_, 2);
+    case STRING_INI_FILE: return iniFile_.empty() ? nullptr : ThreadCopy(iniFile_, 3);
+    case STRING_LOG_FILE: return logFile_.empty() ? nullptr : ThreadCopy(logFile_, 4);
     default: return nullptr;
   }
+}
+
+void ENG_Impl::System_ApplyWindowSize() {
+  ENG_GUARD();
+  graphics_.ApplyWindowSize();
 }
 
 // ---- Window ----
@@ -310,7 +344,7 @@ void ENG_Impl::ApplyHiddenCursor() {
 // The icon is an image file of the program (PNG or JPEG), read from the disk.
 void ENG_Impl::ApplyIcon() {
   if (!iconSet_ || icon_.empty()) return;
-  FILE* f = std::fopen(Resource_MakePath(icon_.c_str()), "rb");
+  FILE* f = std::fopen(resources_.PathOf(icon_.c_str()).c_str(), "rb");
   if (!f) return;
   std::vector<unsigned char> bytes;
   unsigned char buf[8192];
@@ -331,11 +365,11 @@ void ENG_Impl::ChangeFocus(bool activating) {
   active_ = activating;
   ApplyHiddenCursor();
   engCallback cb = activating ? procFocusGain_ : procFocusLost_;
-  if (cb) cb();
+  if (cb) CallGame(cb);
 }
 
 void ENG_Impl::HandleCloseRequest() {
-  if (procExit_ && !procExit_()) return;
+  if (procExit_ && !CallGame(procExit_)) return;
   active_ = false;
   // The window's default handling ends the message loop.
   os_->PostQuit();
@@ -350,34 +384,34 @@ void ENG_Impl::HandleWindowEvent(const plat::OsEvent& e) {
     case OsEventType::Activate:
     case OsEventType::Deactivate: {
       const bool activating = e.type == OsEventType::Activate;
-      if (HasDevice() && activating != active_) ChangeFocus(activating);
+      if (graphics_.HasDevice() && activating != active_) ChangeFocus(activating);
       return;
     }
     case OsEventType::Resized:
-      if (HasDevice()) ResizeChild(e.x, e.y);
+      if (graphics_.HasDevice()) graphics_.ResizeChild(e.x, e.y);
       return;
     case OsEventType::KeyDown:
-      if (e.altHeld && e.key == 115) {  // Alt+F4
+      if (e.altHeld && e.key == ENGK_F4) {
         HandleCloseRequest();
         return;
       }
-      if (e.altHeld && e.key == 13) return;  // Alt+Enter is the game's
-      QueueInputEvent(INPUT_KEYDOWN, e.key, e.scanCode, e.repeat ? INP_REPEAT : 0, -1, -1, e.chr);
+      if (e.altHeld && e.key == ENGK_ENTER) return;  // Alt+Enter is the game's
+      input_.QueueEvent(INPUT_KEYDOWN, e.key, e.scanCode, e.repeat ? INP_REPEAT : 0, -1, -1, e.chr);
       return;
     case OsEventType::KeyUp:
-      QueueInputEvent(INPUT_KEYUP, e.key, e.scanCode, 0, -1, -1);
+      input_.QueueEvent(INPUT_KEYUP, e.key, e.scanCode, 0, -1, -1);
       return;
     case OsEventType::MouseMove:
-      QueueInputEvent(INPUT_MOUSEMOVE, 0, 0, 0, e.x, e.y);
+      input_.QueueEvent(INPUT_MOUSEMOVE, 0, 0, 0, e.x, e.y);
       return;
     case OsEventType::ButtonDown:
-      QueueInputEvent(INPUT_MBUTTONDOWN, e.key, 0, e.repeat ? INP_REPEAT : 0, e.x, e.y);
+      input_.QueueEvent(INPUT_MBUTTONDOWN, e.key, 0, e.repeat ? INP_REPEAT : 0, e.x, e.y);
       return;
     case OsEventType::ButtonUp:
-      QueueInputEvent(INPUT_MBUTTONUP, e.key, 0, 0, e.x, e.y);
+      input_.QueueEvent(INPUT_MBUTTONUP, e.key, 0, 0, e.x, e.y);
       return;
     case OsEventType::Wheel:
-      QueueInputEvent(INPUT_MOUSEWHEEL, e.wheel, 0, 0, e.x, e.y);
+      input_.QueueEvent(INPUT_MOUSEWHEEL, e.wheel, 0, 0, e.x, e.y);
       return;
     default:
       return;
@@ -385,6 +419,7 @@ void ENG_Impl::HandleWindowEvent(const plat::OsEvent& e) {
 }
 
 bool ENG_Impl::System_ProcessMessages() {
+  ENG_GUARD();
   if (IsChildMode()) return true;
   plat::OsEvent e;
   if (!os_->PollEvent(&e)) return true;
@@ -410,6 +445,7 @@ void ENG_Impl::ClosePowerStatus() { powerOpen_ = false; }
 // ---- Start-up and shutdown ----
 
 bool ENG_Impl::System_Initiate() {
+  ENG_GUARD();
   System_Log("ENG Started..\n");
   System_Log("ENG version: %X.%X", ENG_VERSION >> 8, ENG_VERSION & 0xFF);
   const std::time_t now = std::time(nullptr);
@@ -435,13 +471,13 @@ bool ENG_Impl::System_Initiate() {
 
   // There are no child windows here: a parent window only forces windowed
   // mode and the one-frame-per-call loop.
-  if (IsChildMode()) windowed_ = true;
+  if (IsChildMode()) graphics_.ForceWindowed();
 
   plat::WindowDesc desc;
   desc.title = wideTitle_;
   desc.width = screenWidth_;
   desc.height = screenHeight_;
-  desc.fullscreen = !windowed_;
+  desc.fullscreen = !graphics_.IsWindowed();
   if (IsChildMode()) desc.x = desc.y = 0;
   if (!os_->CreateMainWindow(desc, &reason)) {
     System_Log("Video: %s", reason.c_str());
@@ -456,13 +492,13 @@ bool ENG_Impl::System_Initiate() {
 
   Random_Seed(0);
   OpenPowerStatus();
-  ResetInputState();
+  input_.Reset();
 
-  if (!CreateGraphics()) {
+  if (!graphics_.Create()) {
     System_Shutdown();
     return false;
   }
-  if (!StartSound()) {
+  if (!sound_.Start()) {
     System_Shutdown();
     return false;
   }
@@ -474,7 +510,10 @@ bool ENG_Impl::System_Initiate() {
   fps_ = 0;
 
   if (showSplash_) {
-    clock_->Sleep(200);
+    {
+      const EngineUnlocked unlocked;
+      clock_->Sleep(200);
+    }
     engCallback frame = procFrame_;
     engCallback render = procRender_;
     EngWindow parent = parentWindow_;
@@ -492,11 +531,12 @@ bool ENG_Impl::System_Initiate() {
 }
 
 void ENG_Impl::System_Shutdown() {
+  ENG_GUARD();
   System_Log("\nFinishing..");
-  CloseFileSearch();
-  ClearInputQueue();
-  StopSound();
-  ReleaseGraphics();
+  resources_.CloseFileSearch();
+  input_.ClearQueue();
+  sound_.Stop();
+  graphics_.Release();
   ClosePowerStatus();
   if (window_) {
     if (cursorHidden_) os_->ShowSystemCursor(true);
@@ -511,6 +551,7 @@ void ENG_Impl::System_Shutdown() {
 // ---- The main loop ----
 
 bool ENG_Impl::System_Start() {
+  ENG_GUARD();
   if (!window_) {
     PostError("System_Start: System_Initiate wasn't called");
     return false;
@@ -522,9 +563,12 @@ bool ENG_Impl::System_Start() {
   active_ = true;
   ApplyHiddenCursor();
 
+  // The loop holds the engine lock except while the game runs its frame and
+  // render callbacks and while it sleeps: another thread (the loading screen)
+  // reaches the engine in between.
   while (!quitRequested_) {
     if (!System_ProcessMessages()) break;
-    if (active_) PollMouseOver();
+    if (active_) input_.PollMouseOver();
     if (active_ || dontSuspend_) {
       ++frameCounter_;
       unsigned now;
@@ -548,28 +592,30 @@ bool ENG_Impl::System_Start() {
           lastSecondStart_ = now;
           PollPowerStatus();
         }
-        if (input_.mouseSpeed != 1.0f) {
+        if (input_.MouseSpeed() != 1.0f) {
           float x = 0, y = 0;
-          Input_GetMousePos(&x, &y);
-          Input_SetMousePos(x, y);
+          input_.GetMousePos(&x, &y);
+          input_.SetMousePos(x, y);
         }
-        if (procFrame_()) break;
-        if (procRender_) procRender_();
-        UpdateTextureCache(frameCounter_);
+        if (CallGame(procFrame_)) break;
+        if (engCallback render = procRender_) CallGame(render);
+        textures_.UpdateCache(frameCounter_);
         if (IsChildMode()) break;
-        ClearInputQueue();
+        input_.ClearQueue();
       } else if (fixedFrameTime_ && elapsed + 3 < fixedFrameTime_) {
+        const EngineUnlocked unlocked;
         clock_->Sleep(1);
       }
     } else {
       // Suspended: no frame will follow soon to show the last one.
-      if (gpu::Device* d = Device()) d->PresentPending();
+      graphics_.PresentPending();
+      const EngineUnlocked unlocked;
       clock_->Sleep(1);
     }
     if (quitRequested_) break;
   }
 
-  ClearInputQueue();
+  input_.ClearQueue();
   active_ = false;
   return true;
 }
@@ -582,8 +628,8 @@ namespace {
 
 void ENG_Impl::SplashStart() {
   splashQuad_ = TEngQuad{};
-  splashQuad_.tex = Texture_Load(reinterpret_cast<const char*>(kSplashLogoPng),
-                                 static_cast<uint32>(sizeof kSplashLogoPng), false);
+  splashQuad_.tex = textures_.Load(reinterpret_cast<const char*>(kSplashLogoPng),
+                                   static_cast<uint32>(sizeof kSplashLogoPng));
   const float cx = static_cast<float>(screenWidth_ / 2);
   const float cy = static_cast<float>(screenHeight_ / 2);
   const float xs[4] = {cx - 64, cx + 64, cx + 64, cx - 64};
@@ -611,22 +657,23 @@ bool ENG_Impl::SplashFrame() {
   else if (e < 1.25f) alpha = static_cast<int>((1 - (e - 1) * 4) * 255);
   else return true;
   for (TEngVertex& v : splashQuad_.v) v.col = (static_cast<uint32>(alpha) << 24) | 0xFFFFFF;
-  if (Gfx_BeginScene(nullptr)) {
-    Gfx_Clear(0);
-    Gfx_RenderQuad(&splashQuad_);
-    Gfx_EndScene();
+  if (graphics_.BeginScene(nullptr)) {
+    graphics_.Clear(0);
+    graphics_.RenderQuad(&splashQuad_);
+    graphics_.EndScene();
   }
   return false;
 }
 
 void ENG_Impl::SplashEnd() {
-  Texture_Free(splashQuad_.tex, 0);
+  textures_.Free(splashQuad_.tex);
   splashQuad_.tex = nullptr;
 }
 
 // ---- The browser and snapshots ----
 
 bool ENG_Impl::System_Launch(const char* url) {
+  ENG_GUARD();
   if (!url) return false;
   if (!plat::IsWebAddress(url)) {
     System_Log("System_Launch: only http and https addresses are opened");
@@ -636,28 +683,30 @@ bool ENG_Impl::System_Launch(const char* url) {
 }
 
 void ENG_Impl::System_Snapshot(const char* file) {
+  ENG_GUARD();
   std::string path;
   if (file) {
     path = file;
   } else {
     int count = 0;
-    for (const char* n = Resource_EnumFiles("shot???.jpg"); n; n = Resource_EnumFiles(nullptr))
+    for (const char* n = resources_.EnumFiles("shot???.jpg"); n; n = resources_.EnumFiles(nullptr))
       ++count;
     char name[32];
     std::snprintf(name, sizeof name, "shot%03d.jpg", count);
-    path = Resource_MakePath(name);
+    path = resources_.PathOf(name);
   }
   SaveSnapshot(path, false);
 }
 
 void ENG_Impl::System_SnapshotTo(const wchar_t* file) {
+  ENG_GUARD();
   if (!file) return;
   SaveSnapshot(plat::WideToUtf8String(file), true);
 }
 
 void ENG_Impl::SaveSnapshot(const std::string& path, bool limitCrop) {
-  gpu::Device* device = Device();
-  if (!device || !device->IsCreated()) return;
+  gpu::Device* device = graphics_.Device();
+  if (!device || !device->IsCreated() || !graphics_.DeviceThreadAllowed("System_Snapshot")) return;
   const int bw = device->BackBufferWidth();
   const int bh = device->BackBufferHeight();
   // Keep the design's aspect: cut the bars at the sides of wide displays. A

@@ -1,19 +1,35 @@
 // The ten indexed timers, the random generator and the ini file.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/eng_impl.h"
 #include "engine/core/ini_file.h"
+#include "engine/detail/eng_impl.h"
 #include "platform/os/clock.h"
 
 namespace {
 
-// One generator for the whole process, shared by every engine object.
-uint32 g_seed = 0;
+// One generator for the whole process, shared by every engine object. Each
+// step is one atomic exchange, so two threads never draw the same value.
+std::atomic<uint32> g_seed{0};
 
-void StepSeed() { g_seed = g_seed * 214013u + 2531011u; }
+uint32 StepSeed() {
+  uint32 seed = g_seed.load();
+  uint32 next;
+  do {
+    next = seed * 214013u + 2531011u;
+  } while (!g_seed.compare_exchange_weak(seed, next));
+  return next;
+}
 
-bool ValidTimer(int i) { return i >= 0 && i < 10; }
+bool ValidTimer(int i) { return i >= 0 && i < ENG_TIMER_COUNT; }
+
+// Ini_GetString's result: one buffer per thread, overwritten by that thread's
+// next call.
+std::string& IniStringBuffer() {
+  thread_local std::string buffer;
+  return buffer;
+}
 
 }  // namespace
 
@@ -26,28 +42,47 @@ void ENG_Impl::AdvanceTimers(float dt) {
   }
 }
 
-float ENG_Impl::Timer_GetTime(int i) { return ValidTimer(i) ? timers_[i].time : -1.0f; }
-float ENG_Impl::Timer_GetDelta(int i) { return ValidTimer(i) ? timers_[i].delta : 0.0f; }
+float ENG_Impl::Timer_GetTime(int i) {
+  ENG_GUARD();
+  return ValidTimer(i) ? timers_[i].time : -1.0f;
+}
+
+float ENG_Impl::Timer_GetDelta(int i) {
+  ENG_GUARD();
+  return ValidTimer(i) ? timers_[i].delta : 0.0f;
+}
 
 void ENG_Impl::Timer_Pause(int i) {
+  ENG_GUARD();
   if (!ValidTimer(i)) return;
   timers_[i].delta = 0;
   timers_[i].paused = true;
 }
 
 void ENG_Impl::Timer_Resume(int i) {
+  ENG_GUARD();
   if (ValidTimer(i)) timers_[i].paused = false;
 }
 
-bool ENG_Impl::Timer_IsPaused(int i) { return ValidTimer(i) ? timers_[i].paused : true; }
+bool ENG_Impl::Timer_IsPaused(int i) {
+  ENG_GUARD();
+  return ValidTimer(i) ? timers_[i].paused : true;
+}
+
+int ENG_Impl::Timer_GetFPS() {
+  ENG_GUARD();
+  return fps_;
+}
 
 void ENG_Impl::Random_Seed(int seed) {
-  g_seed = seed != 0 ? static_cast<uint32>(seed) : clock_->Milliseconds();
+  ENG_GUARD();
+  g_seed.store(seed != 0 ? static_cast<uint32>(seed) : clock_->Milliseconds());
 }
 
 int ENG_Impl::Random_Int(int min, int max) {
-  StepSeed();
-  const uint32 value = g_seed ^ (g_seed >> 15);
+  ENG_GUARD();
+  const uint32 seed = StepSeed();
+  const uint32 value = seed ^ (seed >> 15);
   // Unsigned arithmetic: no overflow, and the whole 32-bit range (a span of
   // 0) gives the value itself instead of dividing by zero.
   const uint32 span = static_cast<uint32>(max) - static_cast<uint32>(min) + 1u;
@@ -56,14 +91,16 @@ int ENG_Impl::Random_Int(int min, int max) {
 }
 
 float ENG_Impl::Random_Float(float min, float max) {
-  StepSeed();
+  ENG_GUARD();
+  const uint32 seed = StepSeed();
   constexpr float kInv = 1.0f / 65535.0f;
-  return min + (max - min) * static_cast<float>(g_seed >> 16) * kInv;
+  return min + (max - min) * static_cast<float>(seed >> 16) * kInv;
 }
 
 // ---- The ini file ----
 
 void ENG_Impl::Ini_SetInt(const char* section, const char* key, int value) {
+  ENG_GUARD();
   if (iniFile_.empty() || !section || !key) return;
   char text[32];
   std::snprintf(text, sizeof text, "%d", value);
@@ -71,6 +108,7 @@ void ENG_Impl::Ini_SetInt(const char* section, const char* key, int value) {
 }
 
 int ENG_Impl::Ini_GetInt(const char* section, const char* key, int def) {
+  ENG_GUARD();
   if (iniFile_.empty() || !section || !key) return def;
   const auto v = ini::ReadValue(iniFile_, section, key);
   if (!v || v->empty()) return def;
@@ -78,6 +116,7 @@ int ENG_Impl::Ini_GetInt(const char* section, const char* key, int def) {
 }
 
 void ENG_Impl::Ini_SetFloat(const char* section, const char* key, float value) {
+  ENG_GUARD();
   if (iniFile_.empty() || !section || !key) return;
   char text[64];
   std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
@@ -85,6 +124,7 @@ void ENG_Impl::Ini_SetFloat(const char* section, const char* key, float value) {
 }
 
 float ENG_Impl::Ini_GetFloat(const char* section, const char* key, float def) {
+  ENG_GUARD();
   if (iniFile_.empty() || !section || !key) return def;
   const auto v = ini::ReadValue(iniFile_, section, key);
   if (!v || v->empty()) return def;
@@ -92,15 +132,18 @@ float ENG_Impl::Ini_GetFloat(const char* section, const char* key, float def) {
 }
 
 void ENG_Impl::Ini_SetString(const char* section, const char* key, const char* value) {
+  ENG_GUARD();
   if (iniFile_.empty() || !section || !key) return;
   ini::WriteValue(iniFile_, section, key, value ? value : "");
 }
 
 const char* ENG_Impl::Ini_GetString(const char* section, const char* key, const char* def) {
+  ENG_GUARD();
   std::optional<std::string> v;
   if (!iniFile_.empty() && section && key) v = ini::ReadValue(iniFile_, section, key);
-  iniString_ = v ? *v : std::string(def ? def : "");
+  std::string& result = IniStringBuffer();
+  result = v ? *v : std::string(def ? def : "");
   // The buffer holds 255 characters.
-  if (iniString_.size() > 255) iniString_.resize(255);
-  return iniString_.c_str();
+  if (result.size() > 255) result.resize(255);
+  return result.c_str();
 }

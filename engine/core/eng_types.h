@@ -99,7 +99,7 @@ enum EngImageFileFormat : int {
 // One queued input event.
 struct TEngInputEvent {
   int type = 0;   // EngInputEventType
-  int key = 0;    // virtual key; 1 left, 2 right, 4 middle button
+  int key = 0;    // virtual key (EngKey); a mouse button (EngMouseButton)
   int flags = 0;  // EngInputFlags
   int chr = 0;    // the character of a key event, 0 when none
   int wheel = 0;  // wheel notches, positive away from the user
@@ -183,6 +183,18 @@ enum EngineStringState : int {
   STRING_TITLE = 27,
   STRING_INI_FILE = 28,
   STRING_LOG_FILE = 29,
+};
+
+// The indexed timers: 0 to ENG_TIMER_COUNT - 1 (timer 0 is the game clock).
+constexpr int ENG_TIMER_COUNT = 10;
+
+// Kinds of Texture_Create. They named memory pools of the original device;
+// here every kind is one 32-bit level in memory that can be locked and drawn.
+enum EngTextureKind : int {
+  TEXTURE_STATIC = 0,
+  TEXTURE_DYNAMIC_SYSTEM = 1,
+  TEXTURE_STATIC_DEVICE = 2,
+  TEXTURE_DYNAMIC_DEVICE = 3,
 };
 
 // The interface version CreateEngine accepts.

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/core/eng_impl.h"
+#include "engine/detail/eng_impl.h"
 #include "platform/gpu/device.h"
 
 namespace {
@@ -21,19 +21,19 @@ static_assert(offsetof(TEngVertex, ty) == offsetof(gpu::Vertex, v));
 
 }  // namespace
 
-bool ENG_Impl::CreateBatchResources() {
+bool EngGraphics::CreateBatchResources() {
   gpu::Device* d = Device();
   if (!d->CreateVertexBuffer(kBatchVertices)) {
-    PostError("Can't create D3D vertex buffer");
+    eng_.PostError("Can't create D3D vertex buffer");
     return false;
   }
   if (!d->CreateIndexBuffer(kBatchQuads * 6)) {
-    PostError("Can't create D3D index buffer");
+    eng_.PostError("Can't create D3D index buffer");
     return false;
   }
   uint16_t* index = d->LockIndexBuffer();
   if (!index) {
-    PostError("Can't lock D3D index buffer");
+    eng_.PostError("Can't lock D3D index buffer");
     return false;
   }
   for (int q = 0; q < kBatchQuads; ++q) {
@@ -58,140 +58,168 @@ bool ENG_Impl::CreateBatchResources() {
   d->SetTextureFilter(textureFilter_);
   d->SetTexture(nullptr);
 
-  gfx_.nPrim = 0;
-  gfx_.curPrimType = ENG_PRIM_QUADS;
-  gfx_.curBlendMode = BLEND_DEFAULT;
-  gfx_.curTexture = nullptr;
-  gfx_.boundTexture = nullptr;
+  nPrim_ = 0;
+  curPrimType_ = ENG_PRIM_QUADS;
+  curBlendMode_ = BLEND_DEFAULT;
+  curTexture_ = nullptr;
+  boundTexture_ = nullptr;
   return true;
 }
 
-void ENG_Impl::FlushBatch(bool endOfFrame) {
-  if (!gfx_.vertArray) return;
+void EngGraphics::FlushBatch(bool endOfFrame) {
+  if (!vertArray_) return;
   gpu::Device* d = Device();
   d->UnlockVertexBuffer();
-  if (gfx_.nPrim > 0) {
+  if (nPrim_ > 0) {
     // A texture drawn counts as used, also while it stays bound.
-    if (gfx_.boundTexture) gfx_.boundTexture->lastFrameUsed = frameCounter_;
-    switch (gfx_.curPrimType) {
+    if (boundTexture_) boundTexture_->lastFrameUsed = eng_.FrameCounter();
+    switch (curPrimType_) {
       case ENG_PRIM_LINES:
-        d->DrawPrimitive(gpu::Primitive::LineList, 0, gfx_.nPrim);
+        d->DrawPrimitive(gpu::Primitive::LineList, 0, nPrim_);
         break;
       case ENG_PRIM_TRIPLES:
-        d->DrawPrimitive(gpu::Primitive::TriangleList, 0, gfx_.nPrim);
+        d->DrawPrimitive(gpu::Primitive::TriangleList, 0, nPrim_);
         break;
       case ENG_PRIM_QUADS:
-        d->DrawIndexedPrimitive(gpu::Primitive::TriangleList, 0, gfx_.nPrim * 4, 0,
-                                gfx_.nPrim * 2);
+        d->DrawIndexedPrimitive(gpu::Primitive::TriangleList, 0, nPrim_ * 4, 0, nPrim_ * 2);
         break;
       default:
         break;
     }
   }
-  gfx_.nPrim = 0;
-  gfx_.vertArray = endOfFrame ? nullptr : reinterpret_cast<TEngVertex*>(d->LockVertexBuffer());
+  nPrim_ = 0;
+  vertArray_ = endOfFrame ? nullptr : reinterpret_cast<TEngVertex*>(d->LockVertexBuffer());
 }
 
-void ENG_Impl::ApplyBlendMode(int blend) {
+void EngGraphics::ApplyBlendMode(int blend) {
   gpu::Device* d = Device();
-  const int changed = blend ^ gfx_.curBlendMode;
+  const int changed = blend ^ curBlendMode_;
   if (changed & BLEND_ALPHABLEND)
     d->SetDestBlend(blend & BLEND_ALPHABLEND ? gpu::BlendFactor::InvSrcAlpha : gpu::BlendFactor::One);
   if (changed & BLEND_ZWRITE) d->SetZWrite((blend & BLEND_ZWRITE) != 0);
   if (changed & BLEND_COLORADD)
     d->SetColorOp(blend & BLEND_COLORADD ? gpu::TextureOp::Add : gpu::TextureOp::Modulate);
-  gfx_.curBlendMode = blend;
+  curBlendMode_ = blend;
 }
 
-void ENG_Impl::BindTexture(TextureHandle tex) {
+void EngGraphics::BindTexture(TextureHandle tex) {
   if (!HasDevice()) {
-    gfx_.boundTexture = tex;
+    boundTexture_ = tex;
     return;
   }
-  if (tex == gfx_.boundTexture) return;
-  if (tex && !tex->deviceTexture) LoadTextureData(tex);
-  if (tex) tex->lastFrameUsed = frameCounter_;
+  if (tex == boundTexture_) return;
+  if (tex && !tex->deviceTexture) eng_.Textures().LoadData(tex);
+  if (tex) tex->lastFrameUsed = eng_.FrameCounter();
   Device()->SetTexture(tex ? tex->deviceTexture : nullptr);
-  gfx_.boundTexture = tex;
+  boundTexture_ = tex;
 }
 
-void ENG_Impl::ReleaseDeviceTexture(TEngineTexture* tex) {
+void EngGraphics::ReleaseDeviceTexture(TEngineTexture* tex) {
   if (!tex || !tex->deviceTexture) return;
   gpu::Device* d = Device();
-  if (tex == gfx_.curTexture || tex == gfx_.boundTexture) {
-    FlushBatch(false);
+  if (tex == curTexture_ || tex == boundTexture_) {
+    // What the batch holds is drawn first, by the frame's own thread only;
+    // from another thread those primitives lose their texture.
+    if (DeviceThreadAllowed("Texture_Free")) FlushBatch(false);
     if (d) d->SetTexture(nullptr);
-    gfx_.curTexture = gfx_.boundTexture = nullptr;
+    curTexture_ = boundTexture_ = nullptr;
   }
   if (d) d->ReleaseTexture(tex->deviceTexture);
   tex->deviceTexture = nullptr;
 }
 
-bool ENG_Impl::StartBatch(int primType, TextureHandle tex, int blend) {
+bool EngGraphics::StartBatch(int primType, TextureHandle tex, int blend) {
   FlushBatch(false);
-  if (!gfx_.vertArray) return false;
-  gfx_.curPrimType = primType;
-  if (gfx_.curBlendMode != blend) ApplyBlendMode(blend);
-  if (gfx_.curTexture != tex) {
+  if (!vertArray_) return false;
+  curPrimType_ = primType;
+  if (curBlendMode_ != blend) ApplyBlendMode(blend);
+  if (curTexture_ != tex) {
     BindTexture(tex);
-    gfx_.curTexture = tex;
+    curTexture_ = tex;
   }
   return true;
 }
 
-void ENG_Impl::Gfx_RenderLine(float x1, float y1, float x2, float y2, uint32 color, float z) {
-  if (!gfx_.vertArray) return;
-  if (gfx_.curPrimType != ENG_PRIM_LINES || gfx_.nPrim >= kLineCapacity || gfx_.curTexture ||
-      gfx_.curBlendMode != BLEND_DEFAULT) {
+void EngGraphics::RenderLine(float x1, float y1, float x2, float y2, uint32 color, float z) {
+  if (!DrawingAllowed()) return;
+  if (curPrimType_ != ENG_PRIM_LINES || nPrim_ >= kLineCapacity || curTexture_ ||
+      curBlendMode_ != BLEND_DEFAULT) {
     FlushBatch(false);
-    if (!gfx_.vertArray) return;
-    gfx_.curPrimType = ENG_PRIM_LINES;
-    if (gfx_.curBlendMode != BLEND_DEFAULT) ApplyBlendMode(BLEND_DEFAULT);
-    if (gfx_.curTexture) {
+    if (!vertArray_) return;
+    curPrimType_ = ENG_PRIM_LINES;
+    if (curBlendMode_ != BLEND_DEFAULT) ApplyBlendMode(BLEND_DEFAULT);
+    if (curTexture_) {
       Device()->SetTexture(nullptr);
-      gfx_.curTexture = nullptr;
-      gfx_.boundTexture = nullptr;
+      curTexture_ = nullptr;
+      boundTexture_ = nullptr;
     }
   }
-  TEngVertex* v = gfx_.vertArray + gfx_.nPrim * ENG_PRIM_LINES;
+  TEngVertex* v = vertArray_ + nPrim_ * ENG_PRIM_LINES;
   v[0] = TEngVertex{x1, y1, z, color, 0, 0};
   v[1] = TEngVertex{x2, y2, z, color, 0, 0};
-  ++gfx_.nPrim;
+  ++nPrim_;
 }
 
-void ENG_Impl::Gfx_RenderTriangle(const TEngTriangle* triple) {
-  if (!gfx_.vertArray || !triple) return;
-  if ((gfx_.curPrimType != ENG_PRIM_TRIPLES || gfx_.nPrim >= kTripleCapacity ||
-       gfx_.curTexture != triple->tex || gfx_.curBlendMode != triple->blend) &&
+void EngGraphics::RenderTriangle(const TEngTriangle* triple) {
+  if (!triple || !DrawingAllowed()) return;
+  if ((curPrimType_ != ENG_PRIM_TRIPLES || nPrim_ >= kTripleCapacity || curTexture_ != triple->tex ||
+       curBlendMode_ != triple->blend) &&
       !StartBatch(ENG_PRIM_TRIPLES, triple->tex, triple->blend))
     return;
-  std::memcpy(gfx_.vertArray + gfx_.nPrim * ENG_PRIM_TRIPLES, triple->v, sizeof triple->v);
-  ++gfx_.nPrim;
+  std::memcpy(vertArray_ + nPrim_ * ENG_PRIM_TRIPLES, triple->v, sizeof triple->v);
+  ++nPrim_;
 }
 
-void ENG_Impl::Gfx_RenderQuad(const TEngQuad* quad) {
-  if (!gfx_.vertArray || !quad) return;
-  if ((gfx_.curPrimType != ENG_PRIM_QUADS || gfx_.nPrim >= kQuadCapacity ||
-       gfx_.curTexture != quad->tex || gfx_.curBlendMode != quad->blend) &&
+void EngGraphics::RenderQuad(const TEngQuad* quad) {
+  if (!quad || !DrawingAllowed()) return;
+  if ((curPrimType_ != ENG_PRIM_QUADS || nPrim_ >= kQuadCapacity || curTexture_ != quad->tex ||
+       curBlendMode_ != quad->blend) &&
       !StartBatch(ENG_PRIM_QUADS, quad->tex, quad->blend))
     return;
-  std::memcpy(gfx_.vertArray + gfx_.nPrim * ENG_PRIM_QUADS, quad->v, sizeof quad->v);
-  ++gfx_.nPrim;
+  std::memcpy(vertArray_ + nPrim_ * ENG_PRIM_QUADS, quad->v, sizeof quad->v);
+  ++nPrim_;
 }
 
-TEngVertex* ENG_Impl::Gfx_BeginBatch(int primType, TextureHandle tex, int blend, int* maxPrim) {
+TEngVertex* EngGraphics::BeginBatch(int primType, TextureHandle tex, int blend, int* maxPrim) {
   // A type below 1 has no vertices per primitive and no capacity.
-  if (!gfx_.vertArray || primType < 1 || !StartBatch(primType, tex, blend)) {
+  if (!DrawingAllowed() || primType < 1 || !StartBatch(primType, tex, blend)) {
     if (maxPrim) *maxPrim = 0;
     return nullptr;
   }
   if (maxPrim) *maxPrim = kBatchVertices / primType;
-  return gfx_.vertArray;
+  return vertArray_;
+}
+
+void EngGraphics::EndBatch(int numPrim) {
+  if (!DrawingAllowed() || curPrimType_ < 1) return;
+  // A count beyond what the buffer holds is cut to its capacity.
+  const int capacity = kBatchVertices / curPrimType_;
+  nPrim_ = numPrim < 0 ? 0 : (numPrim > capacity ? capacity : numPrim);
+}
+
+// ---- The drawing operations of the engine object ----
+
+void ENG_Impl::Gfx_RenderLine(float x1, float y1, float x2, float y2, uint32 color, float z) {
+  ENG_GUARD();
+  graphics_.RenderLine(x1, y1, x2, y2, color, z);
+}
+
+void ENG_Impl::Gfx_RenderTriangle(const TEngTriangle* triple) {
+  ENG_GUARD();
+  graphics_.RenderTriangle(triple);
+}
+
+void ENG_Impl::Gfx_RenderQuad(const TEngQuad* quad) {
+  ENG_GUARD();
+  graphics_.RenderQuad(quad);
+}
+
+TEngVertex* ENG_Impl::Gfx_BeginBatch(int primType, TextureHandle tex, int blend, int* maxPrim) {
+  ENG_GUARD();
+  return graphics_.BeginBatch(primType, tex, blend, maxPrim);
 }
 
 void ENG_Impl::Gfx_EndBatch(int numPrim) {
-  if (!gfx_.vertArray || gfx_.curPrimType < 1) return;
-  // A count beyond what the buffer holds is cut to its capacity.
-  const int capacity = kBatchVertices / gfx_.curPrimType;
-  gfx_.nPrim = numPrim < 0 ? 0 : (numPrim > capacity ? capacity : numPrim);
+  ENG_GUARD();
+  graphics_.EndBatch(numPrim);
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "engine/detail/eng_impl.h"
 #include "platform/gpu/device.h"
 #include "platform/os/os_host.h"
 
@@ -27,258 +27,306 @@ const char* const kFormatNames[] = {"UNKNOWN",  "R5G6B5",   "X1R5G5B5",
 
 int BitsOf(Format format) { return FormatRank(format) < 4 ? 16 : 32; }
 
+// Calls a callback of the game without the engine lock.
+bool CallGame(engCallback callback) {
+  const EngineUnlocked unlocked;
+  return callback();
+}
+
 }  // namespace
 
-bool ENG_Impl::HasDevice() const { return gfx_.device && gfx_.device->IsCreated(); }
+EngGraphics::~EngGraphics() { Release(); }
 
 // Pixel (x, y) with y downwards onto clip space, the picture's top at +1. GL
 // samples pixel centres at half pixels already, so no half-pixel shift.
-gpu::Matrix ENG_Impl::BuildProjection(int width, int height) {
+gpu::Matrix EngGraphics::BuildProjection(int width, int height) {
   const gpu::Matrix flip = gpu::MatrixMultiply(gpu::MatrixScaling(1, -1, 1),
                                                gpu::MatrixTranslation(0, static_cast<float>(height), 0));
   return gpu::MatrixMultiply(flip, gpu::MatrixOrthoOffCenterLH(0, static_cast<float>(width), 0,
                                                                static_cast<float>(height), 0, 1));
 }
 
-void ENG_Impl::UseSurfaceTransforms(int width, int height) {
+void EngGraphics::UseSurfaceTransforms(int width, int height) {
   gpu::Device* d = Device();
-  gfx_.projection = BuildProjection(width, height);
-  gfx_.view = gpu::MatrixIdentity();
-  d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
-  d->SetTransform(gpu::TransformKind::View, gfx_.view);
-  gfx_.viewport = d->GetViewport();
+  projection_ = BuildProjection(width, height);
+  view_ = gpu::MatrixIdentity();
+  d->SetTransform(gpu::TransformKind::Projection, projection_);
+  d->SetTransform(gpu::TransformKind::View, view_);
+  viewport_ = d->GetViewport();
+}
+
+bool EngGraphics::DeviceThreadAllowed(const char* operation) {
+  if (!IsFrameOpen() || frameThread_.load() == std::this_thread::get_id()) return true;
+  if (!wrongThreadReported_) {
+    wrongThreadReported_ = true;
+    eng_.PostError((std::string(operation) + ": the frame is open on another thread").c_str());
+  }
+  return false;
+}
+
+bool EngGraphics::DrawingAllowed() { return IsFrameOpen() && DeviceThreadAllowed("Gfx"); }
+
+// ---- States ----
+
+void EngGraphics::SetWindowed(bool windowed) {
+  if (IsFrameOpen()) return;
+  if (!HasDevice()) {
+    windowed_ = windowed;
+    return;
+  }
+  SwitchWindowMode(windowed);
+}
+
+void EngGraphics::SetZBuffer(bool on) {
+  if (!HasDevice()) zBuffer_ = on;
+}
+
+void EngGraphics::SetTextureFilter(bool on) {
+  textureFilter_ = on;
+  if (HasDevice()) ApplyTextureFilter();
+}
+
+void EngGraphics::SetBpp(int bpp) {
+  if (!HasDevice()) screenBpp_ = bpp;
+}
+
+void EngGraphics::OnFrameRateChanged(int oldFps, int newFps) {
+  vsyncAtCreation_ = newFps == -1;
+  if (!HasDevice() || (oldFps < 0) == (newFps < 0)) return;
+  if (!DeviceThreadAllowed("INT_FPS")) return;
+  if (newFps == -1) {
+    windowedPresent_.vsync = true;
+    fullscreenPresent_.vsync = true;
+  } else {
+    fullscreenPresent_.vsync = false;
+  }
+  ResetDevice();
 }
 
 // ---- Creation, reset and release ----
 
-bool ENG_Impl::CreateGraphics() {
+bool EngGraphics::Create() {
   std::string reason;
+  plat::IOsHost& os = eng_.Os();
+  const EnginePlatform& platform = eng_.Platform();
   // The GL context stands where the Direct3D object stood.
-  gfx_.device = platform_.makeDevice ? platform_.makeDevice() : gpu::CreateGlDevice();
-  if (!gfx_.device || !gfx_.device->Open(os_->WindowHandle(), &reason)) {
-    if (!reason.empty()) System_Log("Device: %s", reason.c_str());
-    gfx_.device.reset();
-    PostError("Can't create D3D interface");
+  device_ = platform.makeDevice ? platform.makeDevice() : gpu::CreateGlDevice();
+  if (!device_ || !device_->Open(os.WindowHandle(), &reason)) {
+    if (!reason.empty()) eng_.System_Log("Device: %s", reason.c_str());
+    device_.reset();
+    eng_.PostError("Can't create D3D interface");
     return false;
   }
   gpu::Device* d = Device();
   const gpu::AdapterInfo info = d->GetAdapterInfo();
-  System_Log("D3D Driver: %s", info.driver.c_str());
-  System_Log("Description: %s", info.description.c_str());
-  System_Log("Version: %d.%d.%d.%d", info.version[0], info.version[1], info.version[2],
-             info.version[3]);
+  eng_.System_Log("D3D Driver: %s", info.driver.c_str());
+  eng_.System_Log("Description: %s", info.description.c_str());
+  eng_.System_Log("Version: %d.%d.%d.%d", info.version[0], info.version[1], info.version[2], info.version[3]);
 
+  const int screenWidth = eng_.ScreenWidth();
+  const int screenHeight = eng_.ScreenHeight();
   // The desktop's format: 32 bits whenever there is a desktop.
   Format desktopFormat = Format::Unknown;
   int desktopWidth = 0, desktopHeight = 0;
-  if (os_->GetDesktopSize(&desktopWidth, &desktopHeight)) {
+  if (os.GetDesktopSize(&desktopWidth, &desktopHeight)) {
     desktopFormat = Format::X8R8G8B8;
   } else {
-    PostError("Can't determine desktop video mode");
+    eng_.PostError("Can't determine desktop video mode");
     if (windowed_) return false;
   }
 
   // The two presentation records differ only in their format and flag.
   auto makePresent = [&](Format format, bool windowed) {
     gpu::PresentParams p;
-    p.width = screenWidth_;
-    p.height = screenHeight_;
+    p.width = screenWidth;
+    p.height = screenHeight;
     p.format = format;
-    p.vsync = fpsSetting_ == -1;
+    p.vsync = vsyncAtCreation_;
     p.depthBuffer = zBuffer_;
     p.windowed = windowed;
     return p;
   };
-  gfx_.windowedPresent = makePresent(desktopFormat, true);
-  gfx_.presentedWidth = screenWidth_;
-  gfx_.presentedHeight = screenHeight_;
+  windowedPresent_ = makePresent(desktopFormat, true);
+  presentedWidth_ = screenWidth;
+  presentedHeight_ = screenHeight;
 
   // Full screen shows the back buffer scaled to fit the desktop, so any size
   // has a mode in the desktop's format; there are no 16-bit modes.
   const Format fullscreenFormat = desktopFormat;
   if (fullscreenFormat == Format::Unknown) {
-    PostError("Can't find appropriate full screen video mode");
+    eng_.PostError("Can't find appropriate full screen video mode");
     if (!windowed_) return false;
   }
-  gfx_.fullscreenPresent = makePresent(fullscreenFormat, false);
-  gfx_.fullscreenWidth = screenWidth_;
-  gfx_.fullscreenHeight = screenHeight_;
+  fullscreenPresent_ = makePresent(fullscreenFormat, false);
+  fullscreenWidth_ = screenWidth;
+  fullscreenHeight_ = screenHeight;
 
-  gfx_.curPresent = windowed_ ? &gfx_.windowedPresent : &gfx_.fullscreenPresent;
-  screenBpp_ = BitsOf(gfx_.curPresent->format);
+  curPresent_ = windowed_ ? &windowedPresent_ : &fullscreenPresent_;
+  screenBpp_ = BitsOf(curPresent_->format);
 
-  if (!d->CreateDevice(*gfx_.curPresent, &reason)) {
-    if (!reason.empty()) System_Log("Device: %s", reason.c_str());
-    PostError("Can't create D3D device");
+  if (!d->CreateDevice(*curPresent_, &reason)) {
+    if (!reason.empty()) eng_.System_Log("Device: %s", reason.c_str());
+    eng_.PostError("Can't create D3D device");
     return false;
   }
   ApplyWindowStyle();
-  System_Log("Mode: %d x %d x %s\n", screenWidth_, screenHeight_,
-             kFormatNames[FormatRank(fullscreenFormat)]);
+  eng_.System_Log("Mode: %d x %d x %s\n", screenWidth, screenHeight,
+                  kFormatNames[FormatRank(fullscreenFormat)]);
 
-  gfx_.vertArray = nullptr;
-  gfx_.curTarget = nullptr;
-  gfx_.projection = BuildProjection(screenWidth_, screenHeight_);
-  gfx_.view = gpu::MatrixIdentity();
-  os_->SetLogicalSize(gfx_.presentedWidth, gfx_.presentedHeight);
+  vertArray_ = nullptr;
+  curTarget_ = nullptr;
+  projection_ = BuildProjection(screenWidth, screenHeight);
+  view_ = gpu::MatrixIdentity();
+  os.SetLogicalSize(presentedWidth_, presentedHeight_);
   if (!CreateDeviceResources()) return false;
-  Gfx_Clear(0);
+  Clear(0);
   return true;
 }
 
-void ENG_Impl::ApplyWindowStyle() { os_->SetFullscreen(!windowed_, screenWidth_, screenHeight_); }
+void EngGraphics::ApplyWindowStyle() {
+  eng_.Os().SetFullscreen(!windowed_, eng_.ScreenWidth(), eng_.ScreenHeight());
+}
 
-bool ENG_Impl::CreateDeviceResources() {
+bool EngGraphics::CreateDeviceResources() {
   gpu::Device* d = Device();
   // Targets that lost their texture in a reset get a new one (a new handle).
-  for (TEngineTarget* t = gfx_.targets; t; t = t->next) {
+  for (TEngineTarget* t = targets_; t; t = t->next) {
     if (t->tex) continue;
     std::string reason;
     gpu::Texture* rt = d->CreateRenderTarget(t->width, t->height, t->format, &reason);
     if (!rt) {
-      PostError("Can't create render target texture");
+      eng_.PostError("Can't create render target texture");
       continue;
     }
-    t->tex = NewTextureRecord(t->width, t->height, rt, nullptr, 0);
+    t->tex = eng_.Textures().NewRecord(t->width, t->height, rt, nullptr, 0);
   }
   if (!CreateBatchResources()) return false;
-  d->SetTransform(gpu::TransformKind::View, gfx_.view);
-  d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
-  gfx_.viewport = d->GetViewport();
+  d->SetTransform(gpu::TransformKind::View, view_);
+  d->SetTransform(gpu::TransformKind::Projection, projection_);
+  viewport_ = d->GetViewport();
   return true;
 }
 
-bool ENG_Impl::ResetDevice() {
+bool EngGraphics::ResetDevice() {
   gpu::Device* d = Device();
   if (!d) return false;
-  if (procGfxLost_) procGfxLost_();
+  if (procGfxLost_) CallGame(procGfxLost_);
 
   // The targets' textures are given up; the records are freed only after
   // the new ones exist, so that no target gets its old handle back.
   std::vector<TextureHandle> retired;
-  for (TEngineTarget* t = gfx_.targets; t; t = t->next) {
+  for (TEngineTarget* t = targets_; t; t = t->next) {
     if (t->tex) retired.push_back(t->tex);
     t->tex = nullptr;
   }
-  if (gfx_.vertArray) {  // not expected: resets happen between frames
+  if (vertArray_) {  // not expected: resets happen between frames
     d->UnlockVertexBuffer();
     d->EndScene();
-    gfx_.vertArray = nullptr;
+    vertArray_ = nullptr;
   }
   d->ReleaseIndexBuffer();
   d->ReleaseVertexBuffer();
 
-  d->Reset(*gfx_.curPresent);
+  d->Reset(*curPresent_);
   // The device draws on the back buffer again.
-  if (gfx_.curTarget) {
-    gfx_.curTarget = nullptr;
-    gfx_.projection = BuildProjection(gfx_.presentedWidth, gfx_.presentedHeight);
-    gfx_.view = gpu::MatrixIdentity();
+  if (curTarget_) {
+    curTarget_ = nullptr;
+    projection_ = BuildProjection(presentedWidth_, presentedHeight_);
+    view_ = gpu::MatrixIdentity();
   }
-  gfx_.targetSaved = false;
+  targetSaved_ = false;
 
   const bool created = CreateDeviceResources();
-  for (TextureHandle tex : retired) Texture_Free(tex, 0);
+  for (TextureHandle tex : retired) eng_.Textures().Free(tex);
   if (!created) {
     d->MarkNotReset();  // the next frame tries again
     return false;
   }
-  return procGfxRestore_ ? procGfxRestore_() : true;
+  return procGfxRestore_ ? CallGame(procGfxRestore_) : true;
 }
 
-void ENG_Impl::ReleaseGraphics() {
+void EngGraphics::Release() {
   gpu::Device* d = Device();
   // Every texture record goes, whatever its references.
-  for (TEngineTexture* tex : textures_.textures) {
-    if (d && tex->deviceTexture) d->ReleaseTexture(tex->deviceTexture);
-    delete tex;
+  eng_.Textures().ReleaseAll(d);
+  while (targets_) {
+    TEngineTarget* next = targets_->next;
+    delete targets_;
+    targets_ = next;
   }
-  textures_.textures.clear();
-  textures_.lockBuffers.clear();
-  while (gfx_.targets) {
-    TEngineTarget* next = gfx_.targets->next;
-    delete gfx_.targets;
-    gfx_.targets = next;
-  }
-  gfx_.curTarget = nullptr;
-  gfx_.curTexture = gfx_.boundTexture = nullptr;
+  curTarget_ = nullptr;
+  curTexture_ = boundTexture_ = nullptr;
   if (d) {
     d->ReleaseIndexBuffer();
-    if (gfx_.vertArray) {
+    if (vertArray_) {
       d->UnlockVertexBuffer();
       d->EndScene();
     }
     d->ReleaseVertexBuffer();
     d->Release();
   }
-  gfx_.vertArray = nullptr;
-  gfx_.nPrim = 0;
-  gfx_.device.reset();
+  vertArray_ = nullptr;
+  frameThread_.store(std::thread::id());
+  nPrim_ = 0;
+  device_.reset();
+}
+
+void EngGraphics::PresentPending() {
+  if (device_ && !IsFrameOpen()) device_->PresentPending();
 }
 
 // ---- Mode switches ----
 
-void ENG_Impl::SwitchWindowMode(bool windowed) {
-  if (windowed == windowed_ && gfx_.fullscreenWidth == screenWidth_ &&
-      gfx_.fullscreenHeight == screenHeight_)
-    return;
+void EngGraphics::SwitchWindowMode(bool windowed) {
+  const int screenWidth = eng_.ScreenWidth();
+  const int screenHeight = eng_.ScreenHeight();
+  if (windowed == windowed_ && fullscreenWidth_ == screenWidth && fullscreenHeight_ == screenHeight) return;
   // A mode that was not found at start-up: neither the device nor the window
   // changes (and neither does the flag).
-  if (gfx_.windowedPresent.format == Format::Unknown ||
-      gfx_.fullscreenPresent.format == Format::Unknown)
-    return;
+  if (windowedPresent_.format == Format::Unknown || fullscreenPresent_.format == Format::Unknown) return;
+  if (!DeviceThreadAllowed("BOOL_WINDOWED")) return;
   windowed_ = windowed;
-  gfx_.curPresent = windowed ? &gfx_.windowedPresent : &gfx_.fullscreenPresent;
-  gfx_.curPresent->width = screenWidth_;
-  gfx_.curPresent->height = screenHeight_;
-  gfx_.fullscreenWidth = screenWidth_;
-  gfx_.fullscreenHeight = screenHeight_;
-  gfx_.presentedWidth = screenWidth_;
-  gfx_.presentedHeight = screenHeight_;
-  screenBpp_ = BitsOf(gfx_.curPresent->format);
-  gfx_.projection = BuildProjection(screenWidth_, screenHeight_);
-  os_->SetLogicalSize(gfx_.presentedWidth, gfx_.presentedHeight);
+  curPresent_ = windowed ? &windowedPresent_ : &fullscreenPresent_;
+  curPresent_->width = screenWidth;
+  curPresent_->height = screenHeight;
+  fullscreenWidth_ = screenWidth;
+  fullscreenHeight_ = screenHeight;
+  presentedWidth_ = screenWidth;
+  presentedHeight_ = screenHeight;
+  screenBpp_ = BitsOf(curPresent_->format);
+  projection_ = BuildProjection(screenWidth, screenHeight);
+  eng_.Os().SetLogicalSize(presentedWidth_, presentedHeight_);
   ResetDevice();
   ApplyWindowStyle();
 }
 
-void ENG_Impl::ChangeFrameRateMode(int, int newFps) {
-  if (newFps == -1) {
-    gfx_.windowedPresent.vsync = true;
-    gfx_.fullscreenPresent.vsync = true;
-  } else {
-    gfx_.fullscreenPresent.vsync = false;
-  }
+void EngGraphics::ResizeChild(int width, int height) {
+  if (!eng_.IsChildMode() || !HasDevice() || !DeviceThreadAllowed("Resize")) return;
+  windowedPresent_.width = width;
+  windowedPresent_.height = height;
+  eng_.SetScreenSize(width, height);
+  presentedWidth_ = width;
+  presentedHeight_ = height;
+  projection_ = BuildProjection(width, height);
+  eng_.Os().SetLogicalSize(width, height);
   ResetDevice();
 }
 
-void ENG_Impl::ResizeChild(int width, int height) {
-  if (!IsChildMode() || !HasDevice()) return;
-  gfx_.windowedPresent.width = width;
-  gfx_.windowedPresent.height = height;
-  screenWidth_ = width;
-  screenHeight_ = height;
-  gfx_.presentedWidth = width;
-  gfx_.presentedHeight = height;
-  gfx_.projection = BuildProjection(width, height);
-  os_->SetLogicalSize(width, height);
-  ResetDevice();
-}
-
-void ENG_Impl::ApplyTextureFilter() {
-  if (!HasDevice()) return;
+void EngGraphics::ApplyTextureFilter() {
+  if (!HasDevice() || !DeviceThreadAllowed("BOOL_TEXTURE_FILTER")) return;
   FlushBatch(false);
   Device()->SetTextureFilter(textureFilter_);
 }
 
-void ENG_Impl::System_ApplyWindowSize() {
-  gfx_.projection = BuildProjection(screenWidth_, screenHeight_);
+void EngGraphics::ApplyWindowSize() {
+  projection_ = BuildProjection(eng_.ScreenWidth(), eng_.ScreenHeight());
 }
 
 // ---- Frames ----
 
-bool ENG_Impl::Gfx_BeginScene(TargetHandle target) {
+bool EngGraphics::BeginScene(TargetHandle target) {
   if (!HasDevice()) return false;
+  if (IsFrameOpen() && !DeviceThreadAllowed("Gfx_BeginScene")) return false;
   gpu::Device* d = Device();
   bool reset = false;
   switch (d->TestCooperativeLevel()) {
@@ -287,12 +335,12 @@ bool ENG_Impl::Gfx_BeginScene(TargetHandle target) {
     case gpu::CooperativeLevel::NotReset: {
       if (windowed_) {
         int w = 0, h = 0;
-        if (!os_->GetDesktopSize(&w, &h)) {
-          PostError("Can't determine desktop video mode");
+        if (!eng_.Os().GetDesktopSize(&w, &h)) {
+          eng_.PostError("Can't determine desktop video mode");
           return false;
         }
-        gfx_.windowedPresent.format = Format::X8R8G8B8;
-        screenBpp_ = BitsOf(gfx_.windowedPresent.format);
+        windowedPresent_.format = Format::X8R8G8B8;
+        screenBpp_ = BitsOf(windowedPresent_.format);
       }
       if (!ResetDevice()) return false;
       reset = true;  // this frame is drawn on the back buffer
@@ -301,18 +349,18 @@ bool ENG_Impl::Gfx_BeginScene(TargetHandle target) {
     case gpu::CooperativeLevel::Ok:
       break;
   }
-  if (gfx_.vertArray) {
-    PostError("Gfx_BeginScene: Scene is already being rendered");
+  if (vertArray_) {
+    eng_.PostError("Gfx_BeginScene: Scene is already being rendered");
     return false;
   }
-  if (!reset && target != gfx_.curTarget) {
+  if (!reset && target != curTarget_) {
     gpu::Texture* surface = nullptr;
     if (target) surface = target->tex ? target->tex->deviceTexture : nullptr;
     if ((target && !surface) || !d->SetRenderTarget(surface)) {
-      PostError("Gfx_BeginScene: Can't set render target");
+      eng_.PostError("Gfx_BeginScene: Can't set render target");
       return false;
     }
-    int width = gfx_.presentedWidth, height = gfx_.presentedHeight;
+    int width = presentedWidth_, height = presentedHeight_;
     if (target) {
       width = target->width;
       height = target->height;
@@ -320,82 +368,86 @@ bool ENG_Impl::Gfx_BeginScene(TargetHandle target) {
       d->SetZEnable(zBuffer_);
     }
     UseSurfaceTransforms(width, height);
-    gfx_.curTarget = target;
-    gfx_.targetSaved = false;
+    curTarget_ = target;
+    targetSaved_ = false;
   }
+  // The context is this thread's until EndScene.
   d->BeginScene();
-  gfx_.vertArray = reinterpret_cast<TEngVertex*>(d->LockVertexBuffer());
-  if (!gfx_.vertArray) {
+  vertArray_ = reinterpret_cast<TEngVertex*>(d->LockVertexBuffer());
+  if (!vertArray_) {
     d->EndScene();
     return false;
   }
-  gfx_.nPrim = 0;
+  frameThread_.store(std::this_thread::get_id());
+  wrongThreadReported_ = false;
+  nPrim_ = 0;
   return true;
 }
 
-void ENG_Impl::Gfx_EndScene() {
-  if (!gfx_.vertArray) return;
+void EngGraphics::EndScene() {
+  if (!DrawingAllowed()) return;
   gpu::Device* d = Device();
   FlushBatch(true);
-  if (!gfx_.curTarget) d->Present();
+  if (!curTarget_) d->Present();
   // The context is given back after presenting, for the next frame's thread.
   d->EndScene();
+  frameThread_.store(std::thread::id());
 }
 
-bool ENG_Impl::Gfx_BeginTarget(TargetHandle target) {
-  if (!HasDevice() || !target || gfx_.curTarget || !target->tex || !target->tex->deviceTexture)
-    return false;
+bool EngGraphics::BeginTarget(TargetHandle target) {
+  if (!HasDevice() || !target || curTarget_ || !target->tex || !target->tex->deviceTexture) return false;
+  if (!DeviceThreadAllowed("Gfx_BeginTarget")) return false;
   gpu::Device* d = Device();
   FlushBatch(false);
   if (!d->SetRenderTarget(target->tex->deviceTexture)) return false;
-  gfx_.savedProjection = gfx_.projection;
-  gfx_.savedView = gfx_.view;
-  gfx_.savedViewport = gfx_.viewport;
-  gfx_.targetSaved = true;
+  savedProjection_ = projection_;
+  savedView_ = view_;
+  savedViewport_ = viewport_;
+  targetSaved_ = true;
   UseSurfaceTransforms(target->width, target->height);
-  gfx_.curTarget = target;
+  curTarget_ = target;
   return true;
 }
 
-void ENG_Impl::Gfx_EndTarget() {
-  if (!HasDevice()) return;
+void EngGraphics::EndTarget() {
+  if (!HasDevice() || !DeviceThreadAllowed("Gfx_EndTarget")) return;
   gpu::Device* d = Device();
   FlushBatch(false);
   if (!d->SetRenderTarget(nullptr)) return;
-  if (gfx_.targetSaved) {
-    gfx_.projection = gfx_.savedProjection;
-    gfx_.view = gfx_.savedView;
-    gfx_.viewport = gfx_.savedViewport;
-    d->SetViewport(gfx_.viewport);
-    d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
-    d->SetTransform(gpu::TransformKind::View, gfx_.view);
+  if (targetSaved_) {
+    projection_ = savedProjection_;
+    view_ = savedView_;
+    viewport_ = savedViewport_;
+    d->SetViewport(viewport_);
+    d->SetTransform(gpu::TransformKind::Projection, projection_);
+    d->SetTransform(gpu::TransformKind::View, view_);
   } else {
-    // The target came from Gfx_BeginScene: nothing was saved, so the back
+    // The target came from BeginScene: nothing was saved, so the back
     // buffer gets its own projection and whole viewport.
-    UseSurfaceTransforms(gfx_.presentedWidth, gfx_.presentedHeight);
+    UseSurfaceTransforms(presentedWidth_, presentedHeight_);
   }
-  gfx_.curTarget = nullptr;
-  gfx_.targetSaved = false;
+  curTarget_ = nullptr;
+  targetSaved_ = false;
 }
 
-void ENG_Impl::Gfx_Clear(uint32 color) {
-  if (!HasDevice()) return;
+void EngGraphics::Clear(uint32 color) {
+  if (!HasDevice() || !DeviceThreadAllowed("Gfx_Clear")) return;
   // What was drawn before the clear is cleared with it.
   FlushBatch(false);
-  Device()->Clear(color, !gfx_.curTarget && zBuffer_);
+  Device()->Clear(color, !curTarget_ && zBuffer_);
 }
 
 // ---- Clipping and transforms ----
 
-void ENG_Impl::Gfx_SetClipping(int x, int y, int w, int h) {
-  if (!HasDevice()) return;
+void EngGraphics::SetClipping(int x, int y, int w, int h) {
+  if (!HasDevice() || !DeviceThreadAllowed("Gfx_SetClipping")) return;
   int limitWidth, limitHeight;
-  if (!gfx_.curTarget) {
-    limitWidth = System_GetStateInt(INT_SCREEN_WIDTH);
-    limitHeight = System_GetStateInt(INT_SCREEN_HEIGHT);
+  if (!curTarget_) {
+    limitWidth = eng_.ScreenWidth();
+    limitHeight = eng_.ScreenHeight();
   } else {
-    limitWidth = Texture_GetWidth(gfx_.curTarget->tex, false);
-    limitHeight = Texture_GetHeight(gfx_.curTarget->tex, false);
+    limitWidth = eng_.Textures().GetWidth(curTarget_->tex, false);
+    limitHeight = eng_.Textures().GetHeight(curTarget_->tex, false);
   }
   if (x >= limitWidth || y >= limitHeight) return;
 
@@ -422,88 +474,145 @@ void ENG_Impl::Gfx_SetClipping(int x, int y, int w, int h) {
   }
   vp.minZ = 0;
   vp.maxZ = 1;
-  if (vp == gfx_.viewport) return;
+  if (vp == viewport_) return;
 
   FlushBatch(false);
   gpu::Device* d = Device();
   d->SetViewport(vp);
-  gfx_.viewport = vp;
+  viewport_ = vp;
   const float left = static_cast<float>(vp.x);
   const float top = static_cast<float>(vp.y);
   // An empty viewport draws nothing; its projection only has to be finite.
   const float width = static_cast<float>(vp.width > 0 ? vp.width : 1);
   const float height = static_cast<float>(vp.height > 0 ? vp.height : 1);
-  gfx_.projection = gpu::MatrixMultiply(
-      gpu::MatrixScaling(1, -1, 1),
-      gpu::MatrixOrthoOffCenterLH(left, left + width, -(top + height), -top, 0, 1));
-  d->SetTransform(gpu::TransformKind::Projection, gfx_.projection);
+  projection_ =
+      gpu::MatrixMultiply(gpu::MatrixScaling(1, -1, 1),
+                          gpu::MatrixOrthoOffCenterLH(left, left + width, -(top + height), -top, 0, 1));
+  d->SetTransform(gpu::TransformKind::Projection, projection_);
 }
 
-void ENG_Impl::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
-                                float vscale) {
+void EngGraphics::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {
+  if (!DeviceThreadAllowed("Gfx_SetTransform")) return;
   if (vscale == 0) {
-    gfx_.view = gpu::MatrixIdentity();
+    view_ = gpu::MatrixIdentity();
   } else {
     gpu::Matrix m = gpu::MatrixTranslation(-x, -y, 0);
     m = gpu::MatrixMultiply(m, gpu::MatrixScaling(hscale, vscale, 1));
     m = gpu::MatrixMultiply(m, gpu::MatrixRotationZ(-rot));
     m = gpu::MatrixMultiply(m, gpu::MatrixTranslation(x + dx, y + dy, 0));
-    gfx_.view = m;
+    view_ = m;
   }
   FlushBatch(false);
-  if (HasDevice()) Device()->SetTransform(gpu::TransformKind::View, gfx_.view);
+  if (HasDevice()) Device()->SetTransform(gpu::TransformKind::View, view_);
 }
 
 // ---- Render targets ----
 
-TargetHandle ENG_Impl::Target_Create(int width, int height, bool, bool backBufferFormat) {
-  // The z-buffer argument is not used: targets never get a depth surface.
+TargetHandle EngGraphics::CreateTarget(int width, int height, bool backBufferFormat) {
+  // Targets never get a depth surface. Making one reaches no GL: any thread.
   gpu::Texture* rt = nullptr;
   Format format = Format::A8R8G8B8;
   if (HasDevice()) {
-    if (backBufferFormat && gfx_.curPresent) format = gfx_.curPresent->format;
+    if (backBufferFormat && curPresent_) format = curPresent_->format;
     std::string reason;
     rt = Device()->CreateRenderTarget(width, height, format, &reason);
   }
   if (!rt) {
-    PostError("Can't create render target texture");
+    eng_.PostError("Can't create render target texture");
     return nullptr;
   }
   auto* node = new TEngineTarget;
   node->width = rt->width;
   node->height = rt->height;
   node->format = format;
-  node->tex = NewTextureRecord(node->width, node->height, rt, nullptr, 0);
-  node->next = gfx_.targets;
-  gfx_.targets = node;
+  node->tex = eng_.Textures().NewRecord(node->width, node->height, rt, nullptr, 0);
+  node->next = targets_;
+  targets_ = node;
   return node;
 }
 
-void ENG_Impl::Target_Free(TargetHandle target) {
-  TEngineTarget** link = &gfx_.targets;
+void EngGraphics::FreeTarget(TargetHandle target) {
+  TEngineTarget** link = &targets_;
   while (*link && *link != target) link = &(*link)->next;
   if (!target || !*link) return;
+  if (target == curTarget_ && !DeviceThreadAllowed("Target_Free")) return;
   *link = target->next;
-  if (target == gfx_.curTarget && HasDevice()) {
+  if (target == curTarget_ && HasDevice()) {
     // The device must not keep drawing into a freed target: back to the back
-    // buffer, as Gfx_BeginScene with no target would.
+    // buffer, as BeginScene with no target would.
     gpu::Device* d = Device();
     FlushBatch(false);
     d->SetRenderTarget(nullptr);
-    UseSurfaceTransforms(gfx_.presentedWidth, gfx_.presentedHeight);
-    gfx_.targetSaved = false;
+    UseSurfaceTransforms(presentedWidth_, presentedHeight_);
+    targetSaved_ = false;
   }
   // Without a device only the record of the current target goes.
-  if (target == gfx_.curTarget) gfx_.curTarget = nullptr;
-  Texture_Free(target->tex, 0);
+  if (target == curTarget_) curTarget_ = nullptr;
+  eng_.Textures().Free(target->tex);
   delete target;
 }
 
+// ---- The Gfx_ and Target_ operations of the engine object ----
+
+bool ENG_Impl::Gfx_BeginScene(TargetHandle target) {
+  ENG_GUARD();
+  return graphics_.BeginScene(target);
+}
+
+void ENG_Impl::Gfx_EndScene() {
+  ENG_GUARD();
+  graphics_.EndScene();
+}
+
+bool ENG_Impl::Gfx_BeginTarget(TargetHandle target) {
+  ENG_GUARD();
+  return graphics_.BeginTarget(target);
+}
+
+void ENG_Impl::Gfx_EndTarget() {
+  ENG_GUARD();
+  graphics_.EndTarget();
+}
+
+void ENG_Impl::Gfx_Clear(uint32 color) {
+  ENG_GUARD();
+  graphics_.Clear(color);
+}
+
+void ENG_Impl::Gfx_SetClipping(int x, int y, int w, int h) {
+  ENG_GUARD();
+  graphics_.SetClipping(x, y, w, h);
+}
+
+void ENG_Impl::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) {
+  ENG_GUARD();
+  graphics_.SetTransform(x, y, dx, dy, rot, hscale, vscale);
+}
+
+TargetHandle ENG_Impl::Target_Create(int width, int height, bool /*zbuffer*/, bool backBufferFormat) {
+  ENG_GUARD();
+  return graphics_.CreateTarget(width, height, backBufferFormat);
+}
+
+void ENG_Impl::Target_Free(TargetHandle target) {
+  ENG_GUARD();
+  graphics_.FreeTarget(target);
+}
+
 TextureHandle ENG_Impl::Target_GetTexture(TargetHandle target) {
-  return target ? target->tex : nullptr;
+  ENG_GUARD();
+  return EngGraphics::TargetTexture(target);
 }
 
 // The device belongs to the engine; a foreign one cannot be adopted.
-void ENG_Impl::Gfx_SetDevice(EngDevice) {}
-EngDevice ENG_Impl::Gfx_GetDevice() { return gfx_.device.get(); }
-void* ENG_Impl::Gfx_GetDirect3D() { return gfx_.device.get(); }
+void ENG_Impl::Gfx_SetDevice(EngDevice) { ENG_GUARD(); }
+
+EngDevice ENG_Impl::Gfx_GetDevice() {
+  ENG_GUARD();
+  return graphics_.Device();
+}
+
+void* ENG_Impl::Gfx_GetDirect3D() {
+  ENG_GUARD();
+  return graphics_.Device();
+}

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/eng.h"
-#include "engine/core/eng_platform.h"
+#include "engine/detail/eng_platform.h"
 #include "engine/helpers/c_random.h"
 #include "engine/helpers/text_format.h"
 #include "platform/os/clock.h"

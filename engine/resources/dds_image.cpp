@@ -1,6 +1,6 @@
 // DDS header reading and decoding; the DXT blocks are decompressed by
 // libsquish.
-#include "engine/resources/dds_image.h"
+#include "engine/detail/dds_image.h"
 
 #include <squish.h>
 

@@ -1,7 +1,6 @@
 // Resource files: the load hook, attached zip packs, then the disk; the file
 // search of Resource_EnumFiles and Resource_EnumFolders.
 #include <minizip/unzip.h>
-
 #include <zlib.h>
 
 #include <cstdio>
@@ -10,8 +9,8 @@
 #include <new>
 #include <string>
 
+#include "engine/detail/eng_impl.h"
 #include "engine/resources/data_files.h"
-#include "engine/core/eng_impl.h"
 #include "engine/resources/zip_crypt.h"
 #include "platform/os/path_resolver.h"
 
@@ -191,8 +190,15 @@ bool ReadDiskFile(const std::string& path, unsigned char** data, uint32* size) {
 
 }  // namespace
 
-const char* ENG_Impl::Resource_MakePath(const char* name) {
-  std::string& path = resources_.pathBuffer;
+EngResources::EngResources(ENG_Impl& eng) : eng_(eng) {}
+
+void EngResources::SetProgramFolder(const std::string& folder) {
+  programFolder_ = folder;
+  if (programFolder_.empty() || programFolder_.back() != '/') programFolder_.push_back('/');
+}
+
+std::string EngResources::PathOf(const char* name) const {
+  std::string path;
   if (!name) {
     path = programFolder_;
   } else if (IsAbsoluteName(name)) {
@@ -203,17 +209,29 @@ const char* ENG_Impl::Resource_MakePath(const char* name) {
   // Names from data use "\\"; the disk uses "/".
   for (char& c : path)
     if (c == '\\') c = '/';
+  return path;
+}
+
+const char* EngResources::MakePath(const char* name) {
+  thread_local std::string path;
+  path = PathOf(name);
   return path.c_str();
 }
 
-void ENG_Impl::PostResourceError(const char* name) {
+void EngResources::PostResourceError(const char* name) {
   // The name is data: it goes into the text, never into a format.
   const std::string text = std::string("Can't load resource: ") + (name ? name : "");
-  PostError(text.c_str());
+  eng_.PostError(text.c_str());
 }
 
-void* ENG_Impl::Resource_Load(const char* name, uint32* size) {
-  if (engLoadHook hook = System_GetLoadHook(HOOK_RESOURCE_LOAD)) return hook(name, size);
+void* EngResources::Load(const char* name, uint32* size) {
+  // The hook is the game's own code: like every callback it runs without the
+  // engine lock, so a slow read on one thread never stalls the engine calls of
+  // another.
+  if (const auto hook = loadHook_) {
+    const EngineUnlocked unlocked;
+    return hook(name, size);
+  }
   if (!name) {
     PostResourceError(name);
     return nullptr;
@@ -221,9 +239,9 @@ void* ENG_Impl::Resource_Load(const char* name, uint32* size) {
 
   unsigned char* data = nullptr;
   uint32 length = 0;
-  if (!IsAbsoluteName(name) && !resources_.packs.empty()) {
+  if (!IsAbsoluteName(name) && !packs_.empty()) {
     const std::string searchName = PackSearchName(name);
-    for (const TEnginePack& pack : resources_.packs) {
+    for (const TEnginePack& pack : packs_) {
       const PackResult r = LoadFromPack(pack, searchName, &data, &length);
       if (r == PackResult::kNoEntry) continue;
       // A match ends the search, read or not: the disk is not tried.
@@ -245,18 +263,19 @@ void* ENG_Impl::Resource_Load(const char* name, uint32* size) {
   return data;
 }
 
-void ENG_Impl::Resource_Free(void* data) {
-  if (freeHook_) {
-    freeHook_(data);
+void EngResources::Free(void* data) {
+  if (const auto hook = freeHook_) {
+    const EngineUnlocked unlocked;
+    hook(data);
     return;
   }
   delete[] static_cast<unsigned char*>(data);
 }
 
-bool ENG_Impl::Resource_AddPack(const char* file, const char* password) {
+bool EngResources::AddPack(const char* file, const char* password) {
   if (!file) return false;
-  const std::string path = UpperCase(Resource_MakePath(file));
-  for (const TEnginePack& pack : resources_.packs)
+  const std::string path = UpperCase(PathOf(file));
+  for (const TEnginePack& pack : packs_)
     if (pack.path == path) return false;
   plat::ResolvedPath found;
   if (!FindDataPath(programFolder_, file, &found) || found.kind != plat::PathKind::kFile)
@@ -264,34 +283,22 @@ bool ENG_Impl::Resource_AddPack(const char* file, const char* password) {
   unzFile zip = unzOpen64(found.path.c_str());
   if (!zip) return false;
   unzClose(zip);
-  resources_.packs.push_front({path, found.path, password ? password : ""});
+  packs_.push_front({path, found.path, password ? password : ""});
   return true;
 }
 
-void ENG_Impl::Resource_RemovePack(const char* file) {
+void EngResources::RemovePack(const char* file) {
   if (!file) return;
-  const std::string path = UpperCase(Resource_MakePath(file));
-  auto& packs = resources_.packs;
-  for (auto before = packs.before_begin(), it = packs.begin(); it != packs.end(); before = it++) {
+  const std::string path = UpperCase(PathOf(file));
+  for (auto before = packs_.before_begin(), it = packs_.begin(); it != packs_.end(); before = it++) {
     if (it->path == path) {
-      packs.erase_after(before);
+      packs_.erase_after(before);
       return;
     }
   }
 }
 
-void ENG_Impl::Resource_RemoveAllPacks() { resources_.packs.clear(); }
-
-const char* ENG_Impl::Resource_EnumFiles(const char* wildcard) {
-  return NextSearchEntry(wildcard, false);
-}
-
-const char* ENG_Impl::Resource_EnumFolders(const char* wildcard) {
-  return NextSearchEntry(wildcard, true);
-}
-
-const char* ENG_Impl::NextSearchEntry(const char* wildcard, bool folders) {
-  EngResourceState& s = resources_;
+const char* EngResources::NextSearchEntry(const char* wildcard, bool folders) {
   if (wildcard) {
     CloseFileSearch();
     if (HasDrivePrefix(wildcard)) return nullptr;
@@ -307,25 +314,67 @@ const char* ENG_Impl::NextSearchEntry(const char* wildcard, bool folders) {
         found.kind != plat::PathKind::kFolder || !plat::ListFolder(found.path, pattern, &entries) ||
         entries.empty())
       return nullptr;
-    s.searchOpen = true;
-    for (plat::FolderEntry& e : entries) s.searchEntries.push_back({std::move(e.name), e.folder});
+    searchOpen_ = true;
+    for (plat::FolderEntry& e : entries) searchEntries_.push_back({std::move(e.name), e.folder});
   }
-  if (!s.searchOpen) return nullptr;
+  if (!searchOpen_) return nullptr;
   // The listing never holds "." or "..".
-  while (s.searchNext < s.searchEntries.size()) {
-    TEngineFindEntry& e = s.searchEntries[s.searchNext++];
+  while (searchNext_ < searchEntries_.size()) {
+    const TEngineFindEntry& e = searchEntries_[searchNext_++];
     if (e.folder == folders) {
-      s.foundName = e.name;
-      return s.foundName.c_str();
+      thread_local std::string foundName;
+      foundName = e.name;
+      return foundName.c_str();
     }
   }
   CloseFileSearch();
   return nullptr;
 }
 
-void ENG_Impl::CloseFileSearch() {
-  EngResourceState& s = resources_;
-  s.searchOpen = false;
-  s.searchEntries.clear();
-  s.searchNext = 0;
+void EngResources::CloseFileSearch() {
+  searchOpen_ = false;
+  searchEntries_.clear();
+  searchNext_ = 0;
+}
+
+// ---- The Resource_ operations of the engine object ----
+
+void* ENG_Impl::Resource_Load(const char* name, uint32* size) {
+  ENG_GUARD();
+  return resources_.Load(name, size);
+}
+
+void ENG_Impl::Resource_Free(void* data) {
+  ENG_GUARD();
+  resources_.Free(data);
+}
+
+bool ENG_Impl::Resource_AddPack(const char* file, const char* password) {
+  ENG_GUARD();
+  return resources_.AddPack(file, password);
+}
+
+void ENG_Impl::Resource_RemovePack(const char* file) {
+  ENG_GUARD();
+  resources_.RemovePack(file);
+}
+
+void ENG_Impl::Resource_RemoveAllPacks() {
+  ENG_GUARD();
+  resources_.RemoveAllPacks();
+}
+
+const char* ENG_Impl::Resource_MakePath(const char* name) {
+  ENG_GUARD();
+  return resources_.MakePath(name);
+}
+
+const char* ENG_Impl::Resource_EnumFiles(const char* wildcard) {
+  ENG_GUARD();
+  return resources_.EnumFiles(wildcard);
+}
+
+const char* ENG_Impl::Resource_EnumFolders(const char* wildcard) {
+  ENG_GUARD();
+  return resources_.EnumFolders(wildcard);
 }

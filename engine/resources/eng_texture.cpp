@@ -2,11 +2,12 @@
 // the alpha masks.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
-#include "engine/resources/dds_image.h"
-#include "engine/core/eng_impl.h"
+#include "engine/detail/dds_image.h"
+#include "engine/detail/eng_impl.h"
 #include "engine/resources/image_codec.h"
 #include "platform/gpu/device.h"
 
@@ -141,9 +142,10 @@ bool MaskBit(const TEngineTexture* tex, long long index) {
 
 }  // namespace
 
-TEngineTexture* ENG_Impl::NewTextureRecord(int width, int height, gpu::Texture* deviceTexture,
-                                           const char* name, int flags) {
-  auto* tex = new TEngineTexture;
+TEngineTexture* EngTextures::NewRecord(int width, int height, gpu::Texture* deviceTexture, const char* name,
+                                       int flags) {
+  auto record = std::make_unique<TEngineTexture>();
+  TEngineTexture* tex = record.get();
   tex->references = 1;
   tex->deviceTexture = deviceTexture;
   tex->width = tex->texWidth = width;
@@ -153,40 +155,40 @@ TEngineTexture* ENG_Impl::NewTextureRecord(int width, int height, gpu::Texture* 
   tex->lastFrameUsed = 0;
   if (deviceTexture && deviceTexture->format == gpu::Format::X8R8G8B8)
     tex->format = ENG_FMT_X8R8G8B8;
-  textures_.textures.push_back(tex);
+  textures_.push_back(std::move(record));
   return tex;
 }
 
-bool ENG_Impl::IsTextureListed(TextureHandle tex) const {
-  return tex && std::find(textures_.textures.begin(), textures_.textures.end(), tex) !=
-                    textures_.textures.end();
+bool EngTextures::IsListed(TextureHandle tex) const {
+  return tex && std::any_of(textures_.begin(), textures_.end(),
+                            [tex](const std::unique_ptr<TEngineTexture>& t) { return t.get() == tex; });
 }
 
-TEngineTexture* ENG_Impl::FindTextureByName(const char* name) {
+TEngineTexture* EngTextures::FindByName(const char* name) {
   // Unnamed records (created, from memory without a name, targets) are
   // never found.
   if (!name || !*name) return nullptr;
-  for (TEngineTexture* tex : textures_.textures)
-    if (tex->name == name) return tex;
+  for (const std::unique_ptr<TEngineTexture>& tex : textures_)
+    if (tex->name == name) return tex.get();
   return nullptr;
 }
 
-bool ENG_Impl::LoadTextureData(TEngineTexture* tex) {
-  if (!HasDevice() || !tex) return false;
+bool EngTextures::LoadData(TEngineTexture* tex) {
+  if (!eng_.Graphics().HasDevice() || !tex) return false;
   if (tex->deviceTexture) return true;
   if (tex->name.empty()) return false;
   uint32 size = 0;
-  void* data = Resource_Load(tex->name.c_str(), &size);
+  void* data = eng_.Resources().Load(tex->name.c_str(), &size);
   if (!data) return false;
 
   DeviceImage img;
   std::string why;
   gpu::Texture* dev = nullptr;
-  if (DecodeTwoWays(data, size, &img, &why)) dev = MakeDeviceTexture(Device(), &img, &why);
-  Resource_Free(data);
+  if (DecodeTwoWays(data, size, &img, &why)) dev = MakeDeviceTexture(eng_.Graphics().Device(), &img, &why);
+  eng_.Resources().Free(data);
   if (!dev) {
-    System_Log("%s: %s", tex->name.c_str(), why.c_str());
-    PostError(("Can't create texture " + tex->name).c_str());
+    eng_.System_Log("%s: %s", tex->name.c_str(), why.c_str());
+    eng_.PostError(("Can't create texture " + tex->name).c_str());
     return false;
   }
   tex->deviceTexture = dev;
@@ -194,16 +196,16 @@ bool ENG_Impl::LoadTextureData(TEngineTexture* tex) {
   tex->blocks = std::move(img.blocks);
   // Counted as used now, so that a texture loaded for a lock or a size is
   // not given back by the cache at the end of this very frame.
-  tex->lastFrameUsed = frameCounter_;
+  tex->lastFrameUsed = eng_.FrameCounter();
   if (tex->alphaMask.empty()) BuildAlphaMask(tex);
   return true;
 }
 
-void ENG_Impl::BuildAlphaMask(TEngineTexture* tex) {
+void EngTextures::BuildAlphaMask(TEngineTexture* tex) {
   const size_t pixels = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height);
   tex->alphaMask.assign(pixels / 8 + 1, 0);
-  ++textures_.maskBuilds;
-  const uint32* px = Texture_Lock(tex, true, 0, 0, 0, 0);
+  ++maskBuilds_;
+  const uint32* px = Lock(tex, true, 0, 0, 0, 0);
   if (!px) return;
   // Rows of the lock lie the device texture's width apart; the mask is laid
   // out by the image size, which is the same unless the file changed.
@@ -218,26 +220,26 @@ void ENG_Impl::BuildAlphaMask(TEngineTexture* tex) {
       tex->alphaMask[i / 8] |= static_cast<uint8_t>(0x80u >> (i % 8));
     }
   }
-  Texture_Unlock(tex);
+  Unlock(tex);
 }
 
-TextureHandle ENG_Impl::Texture_Create(int width, int height, int) {
+TextureHandle EngTextures::Create(int width, int height, int) {
   // Every kind is one A8R8G8B8 level whose pixels live in memory, so each
   // kind can be locked and drawn.
   gpu::Texture* dev = nullptr;
-  if (HasDevice()) {
+  if (eng_.Graphics().HasDevice()) {
     std::string reason;
-    dev = Device()->CreateTexture(width, height, gpu::Format::A8R8G8B8, &reason);
+    dev = eng_.Graphics().Device()->CreateTexture(width, height, gpu::Format::A8R8G8B8, &reason);
   }
   if (!dev) {
-    PostError("Can't create static texture ");
+    eng_.PostError("Can't create static texture ");
     return nullptr;
   }
-  return NewTextureRecord(width, height, dev, nullptr, 0);
+  return NewRecord(width, height, dev, nullptr, 0);
 }
 
-TextureHandle ENG_Impl::CreateTextureFromImage(const void* data, uint32 size, TEngImageInfo* info,
-                                               const char* name, std::string* error) {
+TextureHandle EngTextures::CreateFromImage(const void* data, uint32 size, TEngImageInfo* info,
+                                           const char* name, std::string* error) {
   ImageHeader header;
   if (!data || size == 0) {
     *error = "no image data";
@@ -245,24 +247,24 @@ TextureHandle ENG_Impl::CreateTextureFromImage(const void* data, uint32 size, TE
   }
   if (!ReadImageHeader(data, size, &header, error)) return nullptr;
   FillImageInfo(data, size, header, info);
-  if (!HasDevice()) {
+  if (!eng_.Graphics().HasDevice()) {
     *error = "no graphics device";
     return nullptr;
   }
   // The file's own format where the device has it, else A8R8G8B8.
   DeviceImage img;
   if (!DecodeTwoWays(data, size, &img, error)) return nullptr;
-  gpu::Texture* dev = MakeDeviceTexture(Device(), &img, error);
+  gpu::Texture* dev = MakeDeviceTexture(eng_.Graphics().Device(), &img, error);
   if (!dev) return nullptr;
-  TEngineTexture* tex = NewTextureRecord(img.width, img.height, dev, name, 0);
+  TEngineTexture* tex = NewRecord(img.width, img.height, dev, name, 0);
   tex->format = img.format;
   tex->blocks = std::move(img.blocks);
   return tex;
 }
 
-TextureHandle ENG_Impl::Texture_LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info,
-                                               const char* name) {
-  if (TEngineTexture* found = FindTextureByName(name)) {
+TextureHandle EngTextures::LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info,
+                                          const char* name) {
+  if (TEngineTexture* found = FindByName(name)) {
     ++found->references;
     ImageHeader header;
     if (data && size && ReadImageHeader(data, size, &header, nullptr))
@@ -270,81 +272,79 @@ TextureHandle ENG_Impl::Texture_LoadFromMemory(const void* data, uint32 size, TE
     return found;
   }
   std::string why;
-  TextureHandle tex = CreateTextureFromImage(data, size, info, name, &why);
+  TextureHandle tex = CreateFromImage(data, size, info, name, &why);
   // Failure is not posted here, only logged.
-  if (!tex) System_Log("Texture_LoadFromMemory: %s", why.c_str());
+  if (!tex) eng_.System_Log("Texture_LoadFromMemory: %s", why.c_str());
   return tex;
 }
 
-TextureHandle ENG_Impl::Texture_Load(const char* nameOrData, uint32 size, bool) {
+TextureHandle EngTextures::Load(const char* nameOrData, uint32 size) {
   if (size > 0) {
     std::string why;
-    TextureHandle tex = CreateTextureFromImage(nameOrData, size, nullptr, nullptr, &why);
+    TextureHandle tex = CreateFromImage(nameOrData, size, nullptr, nullptr, &why);
     if (!tex) {
-      System_Log("Texture_Load: %s", why.c_str());
-      PostError("Can't create texture ");
+      eng_.System_Log("Texture_Load: %s", why.c_str());
+      eng_.PostError("Can't create texture ");
     }
     return tex;
   }
 
   const char* name = nameOrData;
-  if (TEngineTexture* found = FindTextureByName(name)) {
+  if (TEngineTexture* found = FindByName(name)) {
     ++found->references;
     return found;
   }
   // Only the header is read now; the pixels follow at the first use.
   uint32 length = 0;
-  void* data = name && *name ? Resource_Load(name, &length) : nullptr;
+  void* data = name && *name ? eng_.Resources().Load(name, &length) : nullptr;
   if (data) {
     ImageHeader header;
     std::string why;
     const bool ok = ReadImageHeader(data, length, &header, &why);
-    Resource_Free(data);
-    if (ok) return NewTextureRecord(header.width, header.height, nullptr, name, 1);
-    System_Log("%s: %s", name, why.c_str());
+    eng_.Resources().Free(data);
+    if (ok) return NewRecord(header.width, header.height, nullptr, name, TEXTURE_RELOADABLE);
+    eng_.System_Log("%s: %s", name, why.c_str());
   }
-  PostError((std::string("Can't create texture ") + (name ? name : "")).c_str());
+  eng_.PostError((std::string("Can't create texture ") + (name ? name : "")).c_str());
   return nullptr;
 }
 
-void ENG_Impl::Texture_Free(TextureHandle tex, int) {
-  if (!IsTextureListed(tex)) return;
+void EngTextures::Free(TextureHandle tex) {
+  if (!IsListed(tex)) return;
   if (--tex->references > 0) return;
-  ReleaseDeviceTexture(tex);
-  textures_.lockBuffers.erase(tex);
-  textures_.textures.remove(tex);
-  delete tex;
+  eng_.Graphics().ReleaseDeviceTexture(tex);
+  lockBuffers_.erase(tex);
+  textures_.remove_if([tex](const std::unique_ptr<TEngineTexture>& t) { return t.get() == tex; });
 }
 
-int ENG_Impl::Texture_GetWidth(TextureHandle tex, bool imageSize) {
-  if (!IsTextureListed(tex)) return 1;
+int EngTextures::GetWidth(TextureHandle tex, bool imageSize) {
+  if (!IsListed(tex)) return 1;
   if (imageSize) return tex->width;
   if (tex->texWidth) return tex->texWidth;
-  if (!tex->deviceTexture) LoadTextureData(tex);
+  if (!tex->deviceTexture) LoadData(tex);
   if (!tex->deviceTexture) return 1;
   tex->texWidth = tex->deviceTexture->width;
   return tex->texWidth;
 }
 
-int ENG_Impl::Texture_GetHeight(TextureHandle tex, bool imageSize) {
-  if (!IsTextureListed(tex)) return 1;
+int EngTextures::GetHeight(TextureHandle tex, bool imageSize) {
+  if (!IsListed(tex)) return 1;
   if (imageSize) return tex->height;
   if (tex->texHeight) return tex->texHeight;
-  if (!tex->deviceTexture) LoadTextureData(tex);
+  if (!tex->deviceTexture) LoadData(tex);
   if (!tex->deviceTexture) return 1;
   tex->texHeight = tex->deviceTexture->height;
   return tex->texHeight;
 }
 
-uint32* ENG_Impl::Texture_Lock(TextureHandle tex, bool readOnly, int left, int top, int width,
-                               int height) {
-  if (!IsTextureListed(tex)) return nullptr;
-  if (!tex->deviceTexture) LoadTextureData(tex);
+uint32* EngTextures::Lock(TextureHandle tex, bool readOnly, int left, int top, int width, int height) {
+  if (!IsListed(tex)) return nullptr;
+  if (!tex->deviceTexture) LoadData(tex);
   gpu::Texture* dev = tex->deviceTexture;
   if (!dev) return nullptr;
   // Render targets live in the device only.
   if (dev->renderTarget) {
-    PostError("Can't lock texture");
+    eng_.PostError("Can't lock texture");
     return nullptr;
   }
   if (width == 0 || height == 0) {
@@ -354,7 +354,7 @@ uint32* ENG_Impl::Texture_Lock(TextureHandle tex, bool readOnly, int left, int t
   }
   if (left < 0 || top < 0 || width < 0 || height < 0 || left > dev->width - width ||
       top > dev->height - height) {
-    PostError("Can't lock texture");
+    eng_.PostError("Can't lock texture");
     return nullptr;
   }
   const size_t first = static_cast<size_t>(top) * dev->width + left;
@@ -367,53 +367,53 @@ uint32* ENG_Impl::Texture_Lock(TextureHandle tex, bool readOnly, int left, int t
     // array is not written back.
     const DdsFormat f = DdsFormatOf(tex->format);
     if (tex->blocks.size() < DxtLevelSize(dev->width, dev->height, f)) {
-      PostError("Can't lock texture");
+      eng_.PostError("Can't lock texture");
       return nullptr;
     }
     try {
       lock.pixels.assign(count, 0u);
     } catch (const std::bad_alloc&) {
-      PostError("Can't lock texture");
+      eng_.PostError("Can't lock texture");
       return nullptr;
     }
     DecompressDxt(tex->blocks.data(), dev->width, dev->height, f, lock.pixels.data());
     // A second lock without an unlock replaces the first one's array.
-    TEngLockBuffer& entry = textures_.lockBuffers[tex];
+    TEngLockBuffer& entry = lockBuffers_[tex];
     entry = std::move(lock);
     return entry.pixels.data() + first;
   }
   if (tex->format != ENG_FMT_A8R8G8B8 && tex->format != ENG_FMT_X8R8G8B8) return nullptr;
-  textures_.lockBuffers[tex] = std::move(lock);
+  lockBuffers_[tex] = std::move(lock);
   return dev->pixels.data() + first;
 }
 
-void ENG_Impl::Texture_Unlock(TextureHandle tex) {
-  if (!IsTextureListed(tex) || !tex->deviceTexture) return;
-  auto it = textures_.lockBuffers.find(tex);
-  if (it == textures_.lockBuffers.end()) return;
+void EngTextures::Unlock(TextureHandle tex) {
+  if (!IsListed(tex) || !tex->deviceTexture) return;
+  auto it = lockBuffers_.find(tex);
+  if (it == lockBuffers_.end()) return;
   // The drawing thread refreshes its copy of a changed 32-bit texture.
   if (!IsDxtFormat(tex->format) && !it->second.readOnly) tex->deviceTexture->MarkDirty();
-  textures_.lockBuffers.erase(it);
+  lockBuffers_.erase(it);
 }
 
-bool ENG_Impl::Texture_HitTest(TextureHandle tex, int x, int y, bool boundsOnly) {
-  if (!IsTextureListed(tex)) return false;
+bool EngTextures::HitTest(TextureHandle tex, int x, int y, bool boundsOnly) {
+  if (!IsListed(tex)) return false;
   if (x < 0 || y < 0 || x >= tex->width || y >= tex->height) return false;
   if (boundsOnly) return true;
   if (!tex->alphaMask.empty())
     return MaskBit(tex, static_cast<long long>(x) + static_cast<long long>(y) * tex->width);
-  const uint32* px = Texture_Lock(tex, true, 0, 0, 0, 0);
+  const uint32* px = Lock(tex, true, 0, 0, 0, 0);
   if (!px) return false;
   const gpu::Texture* dev = tex->deviceTexture;
   const bool hit = x < dev->width && y < dev->height &&
                    (px[static_cast<size_t>(y) * dev->width + x] >> 24) != 0;
-  Texture_Unlock(tex);
+  Unlock(tex);
   return hit;
 }
 
-bool ENG_Impl::Texture_MasksOverlap(TextureHandle a, int ax, int ay, TextureHandle b, int bx,
-                                    int by, bool rectanglesOnly) {
-  if (!IsTextureListed(a) || !IsTextureListed(b)) return false;
+bool EngTextures::MasksOverlap(TextureHandle a, int ax, int ay, TextureHandle b, int bx, int by,
+                               bool rectanglesOnly) {
+  if (!IsListed(a) || !IsListed(b)) return false;
   // The placed rectangles first: apart, the masks are not looked at.
   const long long x1 = std::max<long long>(ax, bx);
   const long long y1 = std::max<long long>(ay, by);
@@ -434,14 +434,14 @@ bool ENG_Impl::Texture_MasksOverlap(TextureHandle a, int ax, int ay, TextureHand
   return false;
 }
 
-int ENG_Impl::Texture_FillRGB(const void* bitmap, TextureHandle tex, bool, const void* alphaPixels) {
-  if (!bitmap || !IsTextureListed(tex) || !tex->deviceTexture) {
-    System_Log("Texture_FillRGB: no bitmap, texture or device texture");
+int EngTextures::FillRGB(const void* bitmap, TextureHandle tex, const void* alphaPixels) {
+  if (!bitmap || !IsListed(tex) || !tex->deviceTexture) {
+    eng_.System_Log("Texture_FillRGB: no bitmap, texture or device texture");
     return ENG_E_FAIL;
   }
   gpu::Texture* dev = tex->deviceTexture;
   if (dev->renderTarget || IsDxtFormat(tex->format)) {
-    System_Log("Texture_FillRGB: the texture can't be locked");
+    eng_.System_Log("Texture_FillRGB: the texture can't be locked");
     return ENG_E_INVALIDCALL;
   }
   // A packed bitmap: the header's own size, then its width and height, then
@@ -456,9 +456,10 @@ int ENG_Impl::Texture_FillRGB(const void* bitmap, TextureHandle tex, bool, const
   std::memcpy(&height, p + 8, 4);
   if (headerSize < 40 || headerSize > 124 || width <= 0 || height <= 0 || width > dev->width ||
       height > dev->height) {
-    System_Log("Texture_FillRGB: a bitmap (header %u bytes, %d x %d) that does not fit the "
-               "texture (%d x %d)",
-               headerSize, width, height, dev->width, dev->height);
+    eng_.System_Log(
+        "Texture_FillRGB: a bitmap (header %u bytes, %d x %d) that does not fit the "
+        "texture (%d x %d)",
+        headerSize, width, height, dev->width, dev->height);
     return ENG_E_FAIL;
   }
   const unsigned char* src = p + headerSize;
@@ -475,32 +476,31 @@ int ENG_Impl::Texture_FillRGB(const void* bitmap, TextureHandle tex, bool, const
   return ENG_OK;
 }
 
-bool ENG_Impl::Texture_WriteFrame(int width, int height, const uint32* pixels, TextureHandle tex,
-                                  TextureHandle alpha) {
-  if (!pixels || !IsTextureListed(tex)) return false;
-  if (!tex->deviceTexture) LoadTextureData(tex);
+bool EngTextures::WriteFrame(int width, int height, const uint32* pixels, TextureHandle tex,
+                             TextureHandle alpha) {
+  if (!pixels || !IsListed(tex)) return false;
+  if (!tex->deviceTexture) LoadData(tex);
   gpu::Texture* dev = tex->deviceTexture;
   if (!dev || dev->renderTarget || IsDxtFormat(tex->format)) {
-    System_Log("Texture_WriteFrame: the texture can't be locked");
+    eng_.System_Log("Texture_WriteFrame: the texture can't be locked");
     return false;
   }
   if (width <= 0 || height <= 0 || width > dev->width || height > dev->height) {
-    System_Log("Texture_WriteFrame: a frame of %d x %d does not fit the texture (%d x %d)", width,
-               height, dev->width, dev->height);
+    eng_.System_Log("Texture_WriteFrame: a frame of %d x %d does not fit the texture (%d x %d)", width,
+                    height, dev->width, dev->height);
     return false;
   }
   // The alpha texture counts only with a device texture that can be locked.
   const uint32* alphaPx = nullptr;
   int alphaPitch = 0;
-  if (IsTextureListed(alpha) && alpha != tex && alpha->deviceTexture &&
-      !alpha->deviceTexture->renderTarget) {
+  if (IsListed(alpha) && alpha != tex && alpha->deviceTexture && !alpha->deviceTexture->renderTarget) {
     const gpu::Texture* adev = alpha->deviceTexture;
     if (width > adev->width || height > adev->height) {
-      System_Log("Texture_WriteFrame: a frame of %d x %d does not fit the alpha texture (%d x %d)",
-                 width, height, adev->width, adev->height);
+      eng_.System_Log("Texture_WriteFrame: a frame of %d x %d does not fit the alpha texture (%d x %d)",
+                      width, height, adev->width, adev->height);
       return false;
     }
-    alphaPx = Texture_Lock(alpha, true, 0, 0, 0, 0);
+    alphaPx = Lock(alpha, true, 0, 0, 0, 0);
     alphaPitch = adev->width;
   }
   for (int y = 0; y < height; ++y) {
@@ -514,13 +514,13 @@ bool ENG_Impl::Texture_WriteFrame(int width, int height, const uint32* pixels, T
     for (int x = 0; x < width; ++x) dst[x] = (src[x] & 0x00FFFFFFu) | ((a[x] >> 16) & 0xFFu) << 24;
   }
   dev->MarkDirty();
-  if (alphaPx) Texture_Unlock(alpha);
+  if (alphaPx) Unlock(alpha);
   return true;
 }
 
-int ENG_Impl::Texture_Upload(TextureHandle source, TextureHandle target) {
-  if (!IsTextureListed(source) || !IsTextureListed(target) || !HasDevice() ||
-      !source->deviceTexture || !target->deviceTexture)
+int EngTextures::Upload(TextureHandle source, TextureHandle target) {
+  if (!IsListed(source) || !IsListed(target) || !eng_.Graphics().HasDevice() || !source->deviceTexture ||
+      !target->deviceTexture)
     return ENG_E_INVALIDCALL;
   gpu::Texture* s = source->deviceTexture;
   gpu::Texture* t = target->deviceTexture;
@@ -528,8 +528,8 @@ int ENG_Impl::Texture_Upload(TextureHandle source, TextureHandle target) {
   // Both must be 32-bit textures in memory of one size.
   if (s->renderTarget || t->renderTarget || IsDxtFormat(source->format) ||
       IsDxtFormat(target->format) || s->width != t->width || s->height != t->height) {
-    System_Log("Texture_Upload: textures of different kinds or sizes (%d x %d, %d x %d)",
-               s->width, s->height, t->width, t->height);
+    eng_.System_Log("Texture_Upload: textures of different kinds or sizes (%d x %d, %d x %d)", s->width,
+                    s->height, t->width, t->height);
     return ENG_E_INVALIDCALL;
   }
   t->pixels = s->pixels;
@@ -537,14 +537,100 @@ int ENG_Impl::Texture_Upload(TextureHandle source, TextureHandle target) {
   return ENG_OK;
 }
 
-void ENG_Impl::UpdateTextureCache(unsigned frameCounter) {
-  for (TEngineTexture* tex : textures_.textures) {
-    if (!tex->deviceTexture || !(tex->flags & 1)) continue;
+void EngTextures::UpdateCache(unsigned frameCounter) {
+  // While a frame is open (the loading screen's) its batch may hold any
+  // texture: the cache waits for a later frame.
+  if (eng_.Graphics().IsFrameOpen()) return;
+  for (const std::unique_ptr<TEngineTexture>& record : textures_) {
+    TEngineTexture* tex = record.get();
+    if (!tex->deviceTexture || !(tex->flags & TEXTURE_RELOADABLE)) continue;
     if (frameCounter - tex->lastFrameUsed <= kCacheFrames) continue;
     // A texture still locked keeps its pixels until it is unlocked.
-    if (textures_.lockBuffers.count(tex)) continue;
-    ReleaseDeviceTexture(tex);
+    if (lockBuffers_.count(tex)) continue;
+    eng_.Graphics().ReleaseDeviceTexture(tex);
     tex->blocks.clear();
     tex->blocks.shrink_to_fit();
   }
+}
+
+void EngTextures::ReleaseAll(gpu::Device* device) {
+  for (const std::unique_ptr<TEngineTexture>& tex : textures_)
+    if (device && tex->deviceTexture) device->ReleaseTexture(tex->deviceTexture);
+  textures_.clear();
+  lockBuffers_.clear();
+}
+
+// The records' device textures belong to the device, which gives them back
+// itself when it goes.
+EngTextures::~EngTextures() = default;
+
+// ---- The Texture_ operations of the engine object ----
+
+TextureHandle ENG_Impl::Texture_Create(int width, int height, int kind) {
+  ENG_GUARD();
+  return textures_.Create(width, height, kind);
+}
+
+TextureHandle ENG_Impl::Texture_LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info,
+                                               const char* name) {
+  ENG_GUARD();
+  return textures_.LoadFromMemory(data, size, info, name);
+}
+
+TextureHandle ENG_Impl::Texture_Load(const char* nameOrData, uint32 size, bool /*mipmaps*/) {
+  ENG_GUARD();
+  return textures_.Load(nameOrData, size);
+}
+
+void ENG_Impl::Texture_Free(TextureHandle tex, int /*ignored*/) {
+  ENG_GUARD();
+  textures_.Free(tex);
+}
+
+int ENG_Impl::Texture_GetWidth(TextureHandle tex, bool imageSize) {
+  ENG_GUARD();
+  return textures_.GetWidth(tex, imageSize);
+}
+
+int ENG_Impl::Texture_GetHeight(TextureHandle tex, bool imageSize) {
+  ENG_GUARD();
+  return textures_.GetHeight(tex, imageSize);
+}
+
+uint32* ENG_Impl::Texture_Lock(TextureHandle tex, bool readOnly, int left, int top, int width, int height) {
+  ENG_GUARD();
+  return textures_.Lock(tex, readOnly, left, top, width, height);
+}
+
+void ENG_Impl::Texture_Unlock(TextureHandle tex) {
+  ENG_GUARD();
+  textures_.Unlock(tex);
+}
+
+int ENG_Impl::Texture_FillRGB(const void* bitmap, TextureHandle tex, bool /*discard*/,
+                              const void* alphaPixels) {
+  ENG_GUARD();
+  return textures_.FillRGB(bitmap, tex, alphaPixels);
+}
+
+bool ENG_Impl::Texture_HitTest(TextureHandle tex, int x, int y, bool boundsOnly) {
+  ENG_GUARD();
+  return textures_.HitTest(tex, x, y, boundsOnly);
+}
+
+bool ENG_Impl::Texture_MasksOverlap(TextureHandle a, int ax, int ay, TextureHandle b, int bx, int by,
+                                    bool rectanglesOnly) {
+  ENG_GUARD();
+  return textures_.MasksOverlap(a, ax, ay, b, bx, by, rectanglesOnly);
+}
+
+int ENG_Impl::Texture_Upload(TextureHandle source, TextureHandle target) {
+  ENG_GUARD();
+  return textures_.Upload(source, target);
+}
+
+bool ENG_Impl::Texture_WriteFrame(int width, int height, const uint32* pixels, TextureHandle tex,
+                                  TextureHandle alpha) {
+  ENG_GUARD();
+  return textures_.WriteFrame(width, height, pixels, tex, alpha);
 }

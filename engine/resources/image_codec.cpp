@@ -14,7 +14,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "engine/resources/dds_image.h"
+#include "engine/detail/dds_image.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 // scene's thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,10 +94,11 @@ struct Texture {
   Format format = Format::A8R8G8B8;
   bool renderTarget = false;
   std::vector<uint32_t> pixels;
-  // Set after the pixels change (MarkDirty); the drawing thread then refills
-  // the GL object before it draws with the texture.
-  bool dirty = true;
-  void MarkDirty() { dirty = true; }
+  // Set after the pixels change (MarkDirty), possibly by a thread that does
+  // not draw; the drawing thread then refills the GL object before it draws
+  // with the texture.
+  std::atomic<bool> dirty{true};
+  void MarkDirty() { dirty.store(true); }
   // Made by the drawing thread when first needed.
   uint32_t glTexture = 0;
   uint32_t glFramebuffer = 0;

@@ -3,15 +3,20 @@
 // stage 0.
 //
 // The back buffer is the window's own when the window has the back buffer's
-// size (and no depth buffer is asked for): frames are drawn straight into it,
-// and presenting swaps. The swap waits for the next frame to begin, so that
+// size, no depth buffer is asked for, and the video driver's window surface
+// follows the window's size: frames are drawn straight into it, and
+// presenting swaps. The swap waits for the next frame to begin, so that
 // between frames the back buffer still holds the last frame for snapshots.
 // Otherwise the back buffer is a framebuffer of the engine's screen size,
 // copied to the window (scaled to fit, keeping its aspect) when presented.
+// Some drivers (the offscreen one) keep the surface they made the window with
+// and report the new size all the same; their window surface is never drawn
+// into directly.
 #include <SDL2/SDL.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -133,6 +138,11 @@ class GlDevice final : public Device {
       return false;
     }
     ReadAdapterInfo();
+    // Only these drivers make the window's GL surface anew when the window
+    // changes size.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    surfaceFollowsWindow_ =
+        driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     GLint maxSize = 0;
     gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
@@ -225,10 +235,12 @@ class GlDevice final : public Device {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
     inScene_ = true;
     SwapIfPending();
-    // The window is the back buffer while it has the back buffer's size.
+    // The window is the back buffer while it has the back buffer's size and
+    // its surface can be trusted to have it too.
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
-    const bool direct = !params_.depthBuffer && ww == params_.width && wh == params_.height;
+    const bool direct =
+        surfaceFollowsWindow_ && !params_.depthBuffer && ww == params_.width && wh == params_.height;
     if (direct != direct_) {
       direct_ = direct;
       if (!target_) OnFramebufferKindChanged();
@@ -864,7 +876,7 @@ class GlDevice final : public Device {
                         GL_UNSIGNED_INT_8_8_8_8_REV, data);
     }
     boundGl_ = t->glTexture;
-    t->dirty = false;
+    t->dirty.store(false);
   }
 
   bool MakeRenderTarget(Texture* t) {
@@ -956,6 +968,7 @@ class GlDevice final : public Device {
   bool created_ = false;
   bool inScene_ = false;
   bool direct_ = false;       // the window is the back buffer
+  bool surfaceFollowsWindow_ = false;  // the driver resizes the window's GL surface
   bool swapPending_ = false;  // a presented frame waits for the next frame
   AdapterInfo adapter_;
   int maxTextureSize_ = 2048;

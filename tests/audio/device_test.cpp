@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 
@@ -33,7 +33,7 @@ TEST(SoundDevice, PlaysADemoSoundToItsEnd) {
   eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
   eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &DemoLoad);
   ASSERT_TRUE(eng->System_Initiate());
-  ASSERT_FALSE(ENG_Impl::Instance()->SoundSilent()) << test::ReadWholeFile(log);
+  ASSERT_FALSE(EngineTestAccess::SoundSilent(GetEngine())) << test::ReadWholeFile(log);
   EXPECT_NE(test::ReadWholeFile(log).find("Sound Device: "), std::string::npos);
 
   const EffectHandle click = eng->Effect_Load("Data/Sounds/click.wav");

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
 #include "platform/audio/audio_system.h"
 #include "tests/audio/audio_fixtures.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 
@@ -68,7 +68,7 @@ class EngineSound : public ::testing::Test {
 
   bool Start() { return eng->System_Initiate(); }
   std::vector<float> Mix(int frames) {
-    return audiotest::Mix(*ENG_Impl::Instance()->SoundLibrary(), frames);
+    return audiotest::Mix(*EngineTestAccess::SoundLibrary(GetEngine()), frames);
   }
   std::string Log() const { return test::ReadWholeFile(logPath); }
   float FramesToSeconds(int frames) const { return static_cast<float>(frames) / kRate; }
@@ -85,7 +85,7 @@ TEST_F(EngineSound, StartingSoundLogsTheDeviceAndTheRate) {
   EXPECT_NE(Log().find("Sound Device: manual test output\n"), std::string::npos);
   EXPECT_NE(Log().find("Sample rate: 22050\n"), std::string::npos);
   EXPECT_EQ(Log().find("BASS Init failed"), std::string::npos);
-  EXPECT_EQ(ENG_Impl::Instance()->SoundLibrary()->OutputRate(), 22050);
+  EXPECT_EQ(EngineTestAccess::SoundLibrary(GetEngine())->OutputRate(), 22050);
   // The rate is taken only while sound is not started.
   eng->System_SetStateInt(INT_SAMPLE_RATE, 48000);
   EXPECT_EQ(eng->System_GetStateInt(INT_SAMPLE_RATE), 22050);
@@ -95,7 +95,7 @@ TEST_F(EngineSound, WithoutADeviceTheEngineRunsSilentOnDummyHandles) {
   refuseDevice = true;
   ASSERT_TRUE(Start());
   EXPECT_NE(Log().find("BASS Init failed, using no sound\n"), std::string::npos);
-  EXPECT_TRUE(ENG_Impl::Instance()->SoundSilent());
+  EXPECT_TRUE(EngineTestAccess::SoundSilent(GetEngine()));
   EXPECT_EQ(eng->Effect_Load("Sounds/dc.wav"), 1u);
   EXPECT_EQ(eng->Sample_Load("Sounds/dc.wav"), 1u);
   EXPECT_EQ(eng->Stream_Load("Sounds/dc.wav"), 1u);
@@ -126,10 +126,10 @@ TEST_F(EngineSound, SoundSwitchedOffDoesNothingUntilSwitchedOn) {
   EXPECT_EQ(eng->Channel_GetPos(5), -1.0f);
   EXPECT_FALSE(eng->Music_GetPos(5, nullptr, nullptr));
   eng->System_SetStateBool(BOOL_USE_SOUND, true);
-  EXPECT_TRUE(ENG_Impl::Instance()->SoundLibraryLoaded());
+  EXPECT_TRUE(EngineTestAccess::SoundLibraryLoaded(GetEngine()));
   EXPECT_NE(eng->Effect_Load("Sounds/dc.wav"), 0u);
   eng->System_SetStateBool(BOOL_USE_SOUND, false);
-  EXPECT_FALSE(ENG_Impl::Instance()->SoundLibraryLoaded());
+  EXPECT_FALSE(EngineTestAccess::SoundLibraryLoaded(GetEngine()));
 }
 
 TEST_F(EngineSound, EffectsPlayWithVolumePanPitchAndLoop) {
@@ -286,7 +286,7 @@ TEST_F(EngineSound, PauseResumeAndStopOfAllOutput) {
 TEST_F(EngineSound, GlobalVolumesApplyAtStartAndAtOnce) {
   eng->System_SetStateInt(INT_FX_VOLUME, 50);
   ASSERT_TRUE(Start());
-  audio::AudioSystem* lib = ENG_Impl::Instance()->SoundLibrary();
+  audio::AudioSystem* lib = EngineTestAccess::SoundLibrary(GetEngine());
   EXPECT_EQ(lib->GetConfig(audio::kConfigSampleVolume), 50);
   EXPECT_EQ(lib->GetConfig(audio::kConfigMusicVolume), 100);
   const EffectHandle eff = eng->Effect_Load("Sounds/dc.wav");

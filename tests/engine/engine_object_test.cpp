@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 
@@ -20,12 +20,12 @@ TEST(EngineObject, CountsReferencesAndEndsWithTheLast) {
   EXPECT_EQ(a, b);
   EXPECT_EQ(b, c);
   EXPECT_EQ(CreateEngine(0x17F), nullptr);
-  EXPECT_EQ(ENG_Impl::Instance()->ReferenceCount(), 3);
+  EXPECT_EQ(EngineTestAccess::ReferenceCount(), 3);
   a->System_Release();
   b->System_Release();
-  EXPECT_NE(ENG_Impl::Instance(), nullptr);
+  EXPECT_NE(GetEngine(), nullptr);
   c->System_Release();
-  EXPECT_EQ(ENG_Impl::Instance(), nullptr);
+  EXPECT_EQ(GetEngine(), nullptr);
   // A new request builds a new object with fresh states.
   ENG* d = CreateEngine(ENG_VERSION);
   EXPECT_EQ(d->System_GetStateInt(INT_SCREEN_WIDTH), 800);
@@ -169,7 +169,7 @@ TEST(EngineLog, AnErrorTextIsNeverAFormat) {
   const std::string path = test::MakeTempFolder("EngineLogFormat") + "engine.log";
   ENG* eng = CreateEngine(ENG_VERSION);
   eng->System_SetStateString(STRING_LOG_FILE, path.c_str());
-  static_cast<ENG_Impl*>(eng)->PostError("100%s %n done");
+  EngineTestAccess::PostError(eng, "100%s %n done");
   EXPECT_STREQ(eng->System_GetErrorMessage(), "100%s %n done");
   EXPECT_EQ(test::ReadWholeFile(path), "100%s %n done\n");
   eng->System_Release();

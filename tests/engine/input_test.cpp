@@ -1,9 +1,10 @@
 // Input: window events into the queue and the per-frame state.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 
 namespace {
@@ -16,11 +17,11 @@ class Input : public ::testing::Test {
   void SetUp() override {
     fake.os.cursorX = 100;
     fake.os.cursorY = 50;
-    eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION));
+    eng = CreateEngine(ENG_VERSION);
     eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
     ASSERT_TRUE(eng->System_Initiate());
     // Events are taken only while the window is active, as in a running loop.
-    eng->ChangeFocus(true);
+    EngineTestAccess::ChangeFocus(eng, true);
   }
   void TearDown() override { eng->System_Release(); }
 
@@ -36,7 +37,7 @@ class Input : public ::testing::Test {
   }
 
   ScopedFakePlatform fake;
-  ENG_Impl* eng = nullptr;
+  ENG* eng = nullptr;
 };
 
 TEST_F(Input, MouseStartsAtTheCursor) {
@@ -58,7 +59,7 @@ TEST_F(Input, HeldKeySetsItsDownBitOnceAndRepeatsCarryTheFlag) {
   EXPECT_EQ(events[1].flags & INP_REPEAT, INP_REPEAT);
   EXPECT_EQ(events[0].x, 100);  // key events take the mouse position
 
-  eng->ClearInputQueue();  // end of frame
+  EngineTestAccess::ClearInputQueue(eng);  // end of frame
   fake.os.QueueKey(OsEventType::KeyDown, 'A', 'a', /*repeat=*/true);
   fake.os.QueueKey(OsEventType::KeyUp, 'A');
   Pump();
@@ -90,7 +91,7 @@ TEST_F(Input, DoubleClickIsASecondButtonDownWithTheRepeatFlag) {
   fake.os.QueueMouse(OsEventType::ButtonDown, 10, 20, 1);
   fake.os.QueueMouse(OsEventType::ButtonUp, 10, 20, 1);
   Pump();
-  eng->ClearInputQueue();
+  EngineTestAccess::ClearInputQueue(eng);
   fake.os.QueueMouse(OsEventType::ButtonDown, 10, 20, 1, /*repeat=*/true);
   Pump();
   EXPECT_TRUE(eng->Input_KeyDown(1));
@@ -112,7 +113,7 @@ TEST_F(Input, CaptureAndClampToTheScreen) {
   eng->Input_GetMousePos(&x, &y);
   EXPECT_FLOAT_EQ(x, 799);  // screen width - 1
   EXPECT_FLOAT_EQ(y, 0);
-  eng->PollMouseOver();
+  EngineTestAccess::PollMouseOver(eng);
   EXPECT_TRUE(eng->Input_IsMouseOver());
   // Release puts the cursor back under the engine's position.
   fake.os.QueueMouse(OsEventType::ButtonUp, 900, 900, 1);
@@ -124,7 +125,7 @@ TEST_F(Input, CaptureAndClampToTheScreen) {
   ASSERT_EQ(events.size(), 3u);
   EXPECT_FLOAT_EQ(events[2].x, 799);
   fake.os.cursorOver = false;
-  eng->PollMouseOver();
+  EngineTestAccess::PollMouseOver(eng);
   EXPECT_FALSE(eng->Input_IsMouseOver());
 }
 
@@ -148,12 +149,12 @@ TEST_F(Input, WheelNotchesAddUp) {
   EXPECT_EQ(events[0].type, INPUT_MOUSEWHEEL);
   EXPECT_EQ(events[0].wheel, -2);
   EXPECT_EQ(events[0].key, 0);
-  eng->ClearInputQueue();
+  EngineTestAccess::ClearInputQueue(eng);
   EXPECT_EQ(eng->Input_GetMouseWheel(), 0);
 }
 
 TEST_F(Input, InactiveWindowTakesNoInput) {
-  eng->ChangeFocus(false);
+  EngineTestAccess::ChangeFocus(eng, false);
   fake.os.QueueKey(OsEventType::KeyDown, 'B', 'b');
   fake.os.QueueMouse(OsEventType::ButtonDown, 1, 1, 1);
   fake.os.heldKeys.insert('B');
@@ -181,6 +182,18 @@ TEST_F(Input, KeyNamesAndKeysOutOfRange) {
   EXPECT_STREQ(eng->Input_GetKeyName(65), "A");
   EXPECT_STREQ(eng->Input_GetKeyName(112), "F1");
   EXPECT_STREQ(eng->Input_GetKeyName(222), "Apostrophe");
+  EXPECT_STREQ(eng->Input_GetKeyName(ENGK_NUMPAD_7), "NumPad 7");
+  EXPECT_STREQ(eng->Input_GetKeyName(ENGK_LEFT_BRACKET), "Left bracket");
+  // Every code has the name of its named key, and only named keys have one.
+  std::string named(ENG_KEY_COUNT, '?');
+  for (const EngKeyName& k : kEngKeyNames) {
+    EXPECT_STREQ(eng->Input_GetKeyName(k.key), k.name);
+    named[k.key] = 'n';
+  }
+  for (int key = 0; key < ENG_KEY_COUNT; ++key) {
+    if (named[key] != '?') continue;
+    EXPECT_STREQ(eng->Input_GetKeyName(key), "?") << key;
+  }
   EXPECT_STREQ(eng->Input_GetKeyName(3), "?");
   EXPECT_STREQ(eng->Input_GetKeyName(256), "?");
   EXPECT_STREQ(eng->Input_GetKeyName(-1), "?");

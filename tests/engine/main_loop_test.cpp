@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "engine/core/eng.h"
 #include "tests/support/fake_platform.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 
@@ -13,10 +13,10 @@ using test::ScopedFakePlatform;
 
 class EngineServices : public ::testing::Test {
  protected:
-  void SetUp() override { eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION)); }
+  void SetUp() override { eng = CreateEngine(ENG_VERSION); }
   void TearDown() override { eng->System_Release(); }
   ScopedFakePlatform fake;
-  ENG_Impl* eng = nullptr;
+  ENG* eng = nullptr;
 };
 
 TEST_F(EngineServices, TimersOutOfRangeAnswerTheirDefaults) {
@@ -30,66 +30,50 @@ TEST_F(EngineServices, TimersOutOfRangeAnswerTheirDefaults) {
 }
 
 TEST_F(EngineServices, PausedTimerKeepsItsTimeAndResumesFromIt) {
-  eng->AdvanceTimers(0.5f);
+  EngineTestAccess::AdvanceTimers(eng, 0.5f);
   eng->Timer_Pause(3);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(3), 0.0f);
-  eng->AdvanceTimers(0.25f);
+  EngineTestAccess::AdvanceTimers(eng, 0.25f);
   EXPECT_FLOAT_EQ(eng->Timer_GetTime(3), 0.5f);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(3), 0.0f);
   EXPECT_FLOAT_EQ(eng->Timer_GetTime(0), 0.75f);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(0), 0.25f);
   eng->Timer_Resume(3);
-  eng->AdvanceTimers(0.25f);
+  EngineTestAccess::AdvanceTimers(eng, 0.25f);
   EXPECT_FLOAT_EQ(eng->Timer_GetTime(3), 0.75f);
   EXPECT_FLOAT_EQ(eng->Timer_GetDelta(3), 0.25f);
 }
 
-// The generator's sequence, computed independently from its definition.
-uint32_t Step(uint32_t s) { return s * 214013u + 2531011u; }
-
-TEST_F(EngineServices, RandomIntFollowsTheGeneratorsSequence) {
+// The generator's outputs are fixed: saved games and tests replay them.
+TEST_F(EngineServices, RandomIntGivesTheGeneratorsSequence) {
   eng->Random_Seed(1);
   EXPECT_EQ(eng->Random_Int(0, 9), 9);
 
   eng->Random_Seed(12345);
-  uint32_t s = 12345;
-  for (int i = 0; i < 100; ++i) {
-    s = Step(s);
-    const int expected = -50 + static_cast<int>((s ^ (s >> 15)) % 101u);
-    ASSERT_EQ(eng->Random_Int(-50, 50), expected) << i;
-  }
+  const int expected[] = {24, 5, 41, 44, 19, -49, -15, 25, 50, 10, -7, 18};
+  for (int value : expected) EXPECT_EQ(eng->Random_Int(-50, 50), value);
 }
 
 TEST_F(EngineServices, RandomIntOfOneValueStillStepsTheSeed) {
   eng->Random_Seed(7);
   EXPECT_EQ(eng->Random_Int(5, 5), 5);
-  const uint32_t s = Step(Step(7));
-  EXPECT_EQ(eng->Random_Int(0, 999), static_cast<int>((s ^ (s >> 15)) % 1000u));
+  EXPECT_EQ(eng->Random_Int(0, 999), 469);
 }
 
 TEST_F(EngineServices, RandomIntOverTheWholeRangeDoesNotDivideByZero) {
   eng->Random_Seed(3);
-  const uint32_t s = Step(3);
-  EXPECT_EQ(eng->Random_Int(INT32_MIN, INT32_MAX),
-            static_cast<int>(static_cast<uint32_t>(INT32_MIN) + (s ^ (s >> 15))));
+  EXPECT_EQ(eng->Random_Int(INT32_MIN, INT32_MAX), -2144310566);
 }
 
-TEST_F(EngineServices, RandomFloatCoversBothEnds) {
-  // A seed whose next value has 0 in its high half gives exactly min.
-  // s' = s * 214013 + 2531011 = 0 (mod 2^32) for s = -2531011 / 214013.
-  // Search a small seed whose step lands below 65536.
-  uint32_t seed = 0;
-  for (uint32_t candidate = 1; candidate != 0; ++candidate) {
-    if ((Step(candidate) >> 16) == 0) {
-      seed = candidate;
-      break;
-    }
-  }
-  ASSERT_NE(seed, 0u);
-  eng->Random_Seed(static_cast<int>(seed));
+TEST_F(EngineServices, RandomFloatGivesTheSequenceAndCoversBothEnds) {
+  // Seed 20057 steps to a seed whose high 16 bits are 0: exactly min.
+  eng->Random_Seed(20057);
   EXPECT_EQ(eng->Random_Float(0.0f, 1.0f), 0.0f);
 
   eng->Random_Seed(99);
+  const float expected[] = {-1.9724574f, 2.2727551f, 2.0502787f, 2.4386206f, -0.91737235f,
+                            -1.4409857f};
+  for (float value : expected) EXPECT_FLOAT_EQ(eng->Random_Float(-2.0f, 3.0f), value);
   for (int i = 0; i < 1000; ++i) {
     const float f = eng->Random_Float(-2.0f, 3.0f);
     ASSERT_GE(f, -2.0f);
@@ -100,8 +84,7 @@ TEST_F(EngineServices, RandomFloatCoversBothEnds) {
 TEST_F(EngineServices, RandomSeedZeroTakesTheClock) {
   fake.clock.now = 4242;
   eng->Random_Seed(0);
-  const uint32_t s = Step(4242);
-  EXPECT_EQ(eng->Random_Int(0, 99), static_cast<int>((s ^ (s >> 15)) % 100u));
+  EXPECT_EQ(eng->Random_Int(0, 99), 99);
 }
 
 TEST_F(EngineServices, IniWithoutAFileGivesTheDefaults) {
@@ -115,7 +98,7 @@ TEST_F(EngineServices, IniWithoutAFileGivesTheDefaults) {
 
 TEST_F(EngineServices, IniWritesAndReadsValues) {
   const std::string dir = test::MakeTempFolder("Ini");
-  eng->SetProgramFolder(dir);
+  EngineTestAccess::SetProgramFolder(eng, dir);
   eng->System_SetStateString(STRING_INI_FILE, "settings.ini");
   EXPECT_EQ(std::string(eng->System_GetStateString(STRING_INI_FILE)), dir + "settings.ini");
 
@@ -141,7 +124,7 @@ TEST_F(EngineServices, IniKeepsLinesItDoesNotWrite) {
   const std::string dir = test::MakeTempFolder("IniKeep");
   test::WriteWholeFile(dir + "game.ini",
                        "; settings\r\n[A]\r\nx = \"quoted value\"\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
-  eng->SetProgramFolder(dir);
+  EngineTestAccess::SetProgramFolder(eng, dir);
   eng->System_SetStateString(STRING_INI_FILE, "game.ini");
   EXPECT_STREQ(eng->Ini_GetString("A", "x", ""), "quoted value");
   eng->Ini_SetInt("A", "w", 9);

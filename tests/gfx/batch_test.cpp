@@ -3,7 +3,7 @@
 // state changes a sequence of primitives costs.
 #include <functional>
 
-#include "tests/gfx/gfx_fixture.h"
+#include "tests/support/gfx_fixture.h"
 
 namespace gfxtest {
 namespace {
@@ -50,7 +50,7 @@ TEST_F(GfxTest, UntexturedPrimitivesKeepTheirColour) {
   eng->Gfx_RenderLine(200, 20.5f, 300, 20.5f, 0xFFFF8000u, 0.5f);
   // A record without device texture (a file that could not be loaded) also
   // draws as untextured.
-  TEngineTexture* missing = eng->NewTextureRecord(16, 16, nullptr, "missing.png", 1);
+  TEngineTexture* missing = EngineTestAccess::NewTextureRecord(eng, 16, 16, "missing.png", 1);
   Quad(400, 10, 40, 40, 0xFFC0C0C0u, missing);
   eng->Gfx_EndScene();
   EXPECT_TRUE(ColorNear(Pixel(30, 30), 0xFF3366CCu, 0));

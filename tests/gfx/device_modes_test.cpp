@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/eng_impl.h"
 #include "platform/gpu/device.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 
 namespace {
@@ -109,16 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
 class ModeSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
-    eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION));
+    eng = CreateEngine(ENG_VERSION);
     eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
     eng->System_SetStateBool(BOOL_WINDOWED, true);
     eng->System_SetStateInt(INT_SCREEN_BPP, 16);  // only 32-bit surfaces exist
     ASSERT_TRUE(eng->System_Initiate());
-    dev = eng->Device();
+    dev = EngineTestAccess::Device(eng);
   }
   void TearDown() override { eng->System_Release(); }
   test::ScopedFakePlatform fake;
-  ENG_Impl* eng = nullptr;
+  ENG* eng = nullptr;
   gpu::Device* dev = nullptr;
 };
 
@@ -135,7 +135,7 @@ TEST_F(ModeSwitch, FullScreenAndBackResetTheDeviceAndPlaceTheWindow) {
   EXPECT_FALSE(fake.os.fullscreen);
   EXPECT_EQ(dev->Counters().resets, 2u);
   EXPECT_EQ(dev->BackBufferWidth(), 1024);
-  EXPECT_EQ(eng->GfxState().presentedHeight, 768);
+  EXPECT_EQ(EngineTestAccess::PresentedHeight(eng), 768);
 }
 
 TEST_F(ModeSwitch, IsIgnoredWhileAFrameIsOpen) {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/gfx/gfx_fixture.h"
+#include "tests/support/gfx_fixture.h"
 
 namespace gfxtest {
 namespace {
@@ -140,7 +140,7 @@ TEST_P(Clipping, RectanglesAreCutToTheScreen) {
   const ClipCase& c = GetParam();
   eng->Gfx_SetClipping(5, 5, 10, 10);
   eng->Gfx_SetClipping(c.x, c.y, c.w, c.h);
-  const gpu::Viewport vp = eng->GfxState().viewport;
+  const gpu::Viewport vp = EngineTestAccess::Viewport(eng);
   EXPECT_EQ(vp.x, c.expected.x);
   EXPECT_EQ(vp.y, c.expected.y);
   EXPECT_EQ(vp.width, c.expected.width);
@@ -224,16 +224,16 @@ TEST_F(GfxTest, ClippingInATargetIsLimitedByItsSize) {
   ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
   ASSERT_TRUE(eng->Gfx_BeginTarget(target));
   eng->Gfx_SetClipping(60, 40, 10, 10);
-  const gpu::Viewport vp = eng->GfxState().viewport;
+  const gpu::Viewport vp = EngineTestAccess::Viewport(eng);
   EXPECT_EQ(vp.width, 4);
   EXPECT_EQ(vp.height, 8);
   eng->Gfx_SetClipping(0, 0, 0, 0);
-  EXPECT_EQ(eng->GfxState().viewport.width, 64);
+  EXPECT_EQ(EngineTestAccess::Viewport(eng).width, 64);
   eng->Gfx_SetClipping(20, 20, 8, 8);
   eng->Gfx_EndTarget();
   // The back buffer's viewport comes back with the target's end.
-  EXPECT_EQ(eng->GfxState().viewport.width, kWidth);
-  EXPECT_TRUE(dev->GetViewport() == eng->GfxState().viewport);
+  EXPECT_EQ(EngineTestAccess::Viewport(eng).width, kWidth);
+  EXPECT_TRUE(dev->GetViewport() == EngineTestAccess::Viewport(eng));
   eng->Gfx_Clear(kBlack);
   Quad(500, 500, 10, 10, kRed);
   eng->Gfx_EndScene();
@@ -269,7 +269,7 @@ TEST_F(GfxTest, TheTransformScalesRotatesAndMoves) {
 // ---- Device reset ----
 
 std::vector<std::string>* g_events = nullptr;
-ENG_Impl* g_eng = nullptr;
+ENG* g_eng = nullptr;
 TargetHandle g_target = nullptr;
 
 bool OnLost() {
@@ -324,8 +324,8 @@ TEST_F(DeviceReset, ALostDeviceSkipsAFrameThenResetsAndRemakesTargets) {
   TextureHandle after = eng->Target_GetTexture(target);
   ASSERT_NE(after, nullptr);
   EXPECT_NE(after, before);
-  EXPECT_TRUE(eng->IsTextureListed(after));
-  EXPECT_FALSE(eng->IsTextureListed(before));
+  EXPECT_TRUE(EngineTestAccess::IsTextureListed(eng, after));
+  EXPECT_FALSE(EngineTestAccess::IsTextureListed(eng, before));
   // The new texture is a working target.
   ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
   ASSERT_TRUE(eng->Gfx_BeginTarget(target));
@@ -342,7 +342,7 @@ TEST_F(DeviceReset, ANewScreenSizeIsAppliedBySettingTheWindowedFlagAgain) {
   EXPECT_EQ(events, (std::vector<std::string>{"lost 1", "restore 1"}));
   EXPECT_EQ(dev->BackBufferWidth(), 640);
   EXPECT_EQ(dev->BackBufferHeight(), 480);
-  EXPECT_EQ(eng->GfxState().viewport.width, 640);
+  EXPECT_EQ(EngineTestAccess::Viewport(eng).width, 640);
   // The same request again changes nothing.
   eng->System_SetStateBool(BOOL_WINDOWED, true);
   EXPECT_EQ(dev->Counters().resets, 1u);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/resources/image_codec.h"
-#include "tests/gfx/gfx_fixture.h"
+#include "tests/support/gfx_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace gfxtest {

@@ -1,6 +1,6 @@
 // Texture records as the device needs them: creation, reference counts,
 // locking pixels in and the device copy that follows them.
-#include "tests/gfx/gfx_fixture.h"
+#include "tests/support/gfx_fixture.h"
 
 namespace gfxtest {
 namespace {
@@ -13,9 +13,9 @@ TEST_F(GfxTest, CreatedTexturesAreCountedAndFreedWithTheirLastReference) {
   EXPECT_EQ(eng->Texture_GetHeight(tex, false), 8);
   ++tex->references;  // as a second load by name would
   eng->Texture_Free(tex, 0);
-  EXPECT_TRUE(eng->IsTextureListed(tex));
+  EXPECT_TRUE(EngineTestAccess::IsTextureListed(eng, tex));
   eng->Texture_Free(tex, 0);
-  EXPECT_FALSE(eng->IsTextureListed(tex));
+  EXPECT_FALSE(EngineTestAccess::IsTextureListed(eng, tex));
   eng->Texture_Free(tex, 0);  // no longer listed: ignored
   EXPECT_EQ(eng->Texture_GetWidth(tex, true), 1);
   EXPECT_EQ(eng->Texture_GetWidth(nullptr, false), 1);
@@ -93,7 +93,7 @@ TEST_F(GfxTest, ATextureFreedWhileBatchedIsDrawnFirstAndUnbound) {
   eng->Gfx_EndScene();
   EXPECT_TRUE(ColorNear(Pixel(20, 20), 0xFFFF0000u, 0));
   EXPECT_TRUE(ColorNear(Pixel(50, 20), 0xFF0000FFu, 0));
-  EXPECT_EQ(eng->GfxState().boundTexture, b);
+  EXPECT_EQ(EngineTestAccess::BoundTexture(eng), b);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "engine/core/eng_platform.h"
+#include "tests/support/engine_access.h"
 #include "platform/gpu/device.h"
 #include "tests/support/fake_platform.h"
 
@@ -138,6 +138,7 @@ class EngineFixture : public ::testing::Test {
   // inside it, where timer 0's frame time is ms / 1000.
   void RunFrame(unsigned ms, const std::function<void()>& body) {
     const uint32_t start = fake.clock.now;
+    fake.os.polls = 0;  // counted per run, so that frames can follow each other
     fake.os.onPoll = [this, start, ms](int pass) {
       if (pass == 0) fake.clock.now = start + ms;
     };

@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "media/animation_manager.h"
 #include "media/movie_manager.h"
 #include "media/movie_services.h"
+#include "media/particle_effects.h"
 #include "media/video_file_reader.h"
 #include "schema/game_params.h"
 #include "tests/media/video_fixture.h"
+#include "tests/support/engine_access.h"
+#include "tests/support/image_fixtures.h"
 #include "xmlbind/xml_binding.h"
 
 namespace {
@@ -66,25 +71,6 @@ struct FakeHooks : IMovieHooks {
   std::vector<std::string> events;
 };
 
-// Every animation name makes an instance; draws are counted per id.
-struct FakeAnimations : IMovieAnimations {
-  FakeAnimations() { SetMovieAnimations(this); }
-  ~FakeAnimations() override { SetMovieAnimations(nullptr); }
-  int CreateInstance(const std::string& name) override { return name == "none" ? -1 : ++lastId; }
-  void Render(int id, float, float, float, const float*, const int* alpha) override {
-    if (!alpha || *alpha > 0) ++draws[id];
-  }
-  bool ReleaseInstance(int& id, bool) override {
-    if (id == -1) return false;
-    ++released;
-    id = -1;
-    return true;
-  }
-  int lastId = 0;
-  int released = 0;
-  std::map<int, int> draws;
-};
-
 class MovieTest : public videotest::FrameTest {
  protected:
   void SetUp() override {
@@ -120,8 +106,17 @@ class MovieTest : public videotest::FrameTest {
         ms);
   }
 
+  uint64_t DrawCalls() { return EngineTestAccess::Device(eng)->DrawCallCount(); }
+  // A frame that draws what the body draws.
+  void DrawFrame(const std::function<void()>& body) {
+    RunFrame([&] {
+      ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+      body();
+      eng->Gfx_EndScene();
+    });
+  }
+
   FakeHooks hooks;
-  FakeAnimations animations;
 };
 
 TVarnekMovie Movie(float life, std::vector<TLayerMovie> layers = {Layer(0, 100)}) {
@@ -165,10 +160,11 @@ TEST_F(MovieTest, OwnersOfOneNameShareAnInstanceThatTheLastReleaseDestroys) {
 }
 
 TEST_F(MovieTest, ATopMovieHoldsTheOthersUntilHalfASecondBeforeItsEnd) {
+  ServeFile("Data/dot.png", test::EncodePng(test::Pixels(4 * 4, 0xFFFFFFFFu), 4, 4));
   TVarnekMovie top = Movie(2);
   top.top_video = true;
   TVarnekMovie other = Movie(5);
-  other.Layers[0].animation = "spin";
+  other.Layers[0].resource = "Data/dot.png";
   Declare({{"top", top}, {"other", other}});
   CMovieInstance* t = gMovieManager.GetInstance("top");
   CMovieInstance* o = gMovieManager.GetInstance("other");
@@ -177,18 +173,20 @@ TEST_F(MovieTest, ATopMovieHoldsTheOthersUntilHalfASecondBeforeItsEnd) {
     Play({t, o});
     if (!gTopMovie) break;
     EXPECT_EQ(o->GetClock(), 0.0f);
-    RunFrame([&] {
+    const uint64_t before = DrawCalls();
+    DrawFrame([&] {
       t->Render(nullptr, nullptr);
       o->Render(nullptr, nullptr);
     });
+    EXPECT_EQ(DrawCalls(), before);  // nothing of the other is drawn
   }
   // Released by the update after the clock passed 1.5 s, which let the
   // other movie take its first step.
   EXPECT_NEAR(t->GetClock(), 1.7f, 0.01f);
   EXPECT_NEAR(o->GetClock(), 0.1f, 0.01f);
-  EXPECT_TRUE(animations.draws.empty());  // nothing of the other was drawn
-  RunFrame([&] { o->Render(nullptr, nullptr); });
-  EXPECT_EQ(animations.draws.size(), 1u);
+  const uint64_t before = DrawCalls();
+  DrawFrame([&] { o->Render(nullptr, nullptr); });
+  EXPECT_GT(DrawCalls(), before);
 }
 
 TEST_F(MovieTest, AtItsLifeTimeAMovieEndsAtOnceWithFastStopOrFadesOutInAbout077Seconds) {
@@ -405,12 +403,15 @@ TEST_F(MovieTest, MoviesThatCantBeReadAreLeftOutAndMissingLayerPartsArePlayedWit
   EXPECT_EQ(gMovieManager.GetInstance("good"), nullptr);
 }
 
-TEST_F(MovieTest, TheDemoMoviesLoadAndIntroFirstPlaysItsVideoWithItsAlpha) {
+TEST_F(MovieTest, TheDemoMoviesPlayTheirVideoAnimationAndParticleLayers) {
   videotest::ServeDemoFolder(true);
+  ASSERT_TRUE(gAnimationManager.Load());
+  gParticleEffectManager.Init();
   ASSERT_TRUE(gMovieManager.Load());
   for (const char* name : {"demo_logo", "intro_first", "new_game", "loading"})
     EXPECT_NE(gMovieManager.FindDescription(name), nullptr) << name;
 
+  // The first-run movie: its video with the alpha companion, to its end.
   CMovieInstance* intro = gMovieManager.GetInstance("intro_first");
   ASSERT_NE(intro, nullptr);
   const CAVIObject* video = nullptr;
@@ -431,16 +432,37 @@ TEST_F(MovieTest, TheDemoMoviesLoadAndIntroFirstPlaysItsVideoWithItsAlpha) {
   EXPECT_TRUE(intro->finished);
   ASSERT_NE(video, nullptr);
   EXPECT_GT(video->GetVideoReader()->GetFramesWritten(), 50);
-  for (const char* name : {"new_game", "loading"}) {
-    CMovieInstance* m = gMovieManager.GetInstance(name);
-    ASSERT_NE(m, nullptr) << name;
-    for (int frame = 0; frame < 20; ++frame) Play({m});
+
+  // The loading movie's animation comes from the animation manager, the new
+  // game's embers from the particle-effect manager.
+  CMovieInstance* loading = gMovieManager.GetInstance("loading");
+  CMovieInstance* newGame = gMovieManager.GetInstance("new_game");
+  ASSERT_NE(loading, nullptr);
+  ASSERT_NE(newGame, nullptr);
+  for (int frame = 0; frame < 20; ++frame) {
+    RunFrame([&] {
+      for (CMovieInstance* m : {loading, newGame}) {
+        m->Update(eng->Timer_GetDelta(0));
+        m->Render(nullptr, nullptr);
+      }
+    });
   }
+  const int animation = loading->GetLayers()[1].animationId;
+  EXPECT_NE(animation, -1);
+  EXPECT_TRUE(gAnimationManager.IsPlaying(animation));
+  const int embers = newGame->GetLayers()[1].emitter;
+  EXPECT_NE(embers, -1);
+  EXPECT_TRUE(gParticleEffectManager.IsAlive(embers));
   gMovieManager.ReleaseAll();
+  EXPECT_EQ(gAnimationManager.FindInstance(animation), nullptr);
+  EXPECT_FALSE(gParticleEffectManager.IsAlive(embers));
+  gParticleEffectManager.Shutdown();
+  gAnimationManager.UnloadAll();
   // Nothing of the demo's data is missing or broken.
   EXPECT_EQ(log.Count("Can't"), 0u) << log.Text();
   EXPECT_EQ(log.Count("Video "), 0u) << log.Text();
   EXPECT_EQ(log.Count("XML"), 0u) << log.Text();
+  EXPECT_EQ(log.Count("Particle"), 0u) << log.Text();
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "engine/core/eng_impl.h"
 #include "engine/resources/image_codec.h"
 #include "platform/gpu/device.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -26,7 +26,7 @@ bool Render() {
 TEST(HeadlessEngine, OpensTheWindowRunsFramesAndTakesASnapshot) {
   const std::string dir = test::MakeTempFolder("HeadlessEngine");
   g_eng = CreateEngine(ENG_VERSION);
-  static_cast<ENG_Impl*>(g_eng)->SetProgramFolder(dir);
+  EngineTestAccess::SetProgramFolder(g_eng, dir);
   g_eng->System_SetStateString(STRING_LOG_FILE, "engine.log");
   g_eng->System_SetStateBool(BOOL_WINDOWED, true);
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/keys.h"
 #include "platform/os/fit.h"
 #include "platform/os/keymap.h"
 #include "platform/os/os_host.h"
@@ -169,12 +170,44 @@ TEST_F(SdlHostTest, CloseRequestIsNotAQuit) {
 }
 
 TEST_F(SdlHostTest, HeldKeysByVirtualKey) {
-  // SDL's keyboard state follows the events it sees.
-  PushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT);
-  OsEvent out;
-  while (host.PollEvent(&out)) {
+  // SDL's keyboard state is kept by its video driver, and the offscreen one
+  // has no keyboard: the test sets SDL's own state array as a press would.
+  int count = 0;
+  Uint8* state = const_cast<Uint8*>(SDL_GetKeyboardState(&count));
+  struct Case {
+    SDL_Scancode scan;
+    int vk;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_Q, ENGK_Q},
+      {SDL_SCANCODE_7, ENGK_7},
+      {SDL_SCANCODE_LSHIFT, ENGK_SHIFT},
+      {SDL_SCANCODE_RSHIFT, ENGK_SHIFT},
+      {SDL_SCANCODE_RCTRL, ENGK_CTRL},
+      {SDL_SCANCODE_LALT, ENGK_ALT},
+      {SDL_SCANCODE_KP_ENTER, ENGK_ENTER},
+      {SDL_SCANCODE_F5, ENGK_F5},
+      {SDL_SCANCODE_KP_3, ENGK_NUMPAD_3},
+      {SDL_SCANCODE_APOSTROPHE, ENGK_APOSTROPHE},
+  };
+  for (const Case& c : cases) {
+    ASSERT_LT(static_cast<int>(c.scan), count);
+    EXPECT_FALSE(host.IsKeyHeld(c.vk)) << c.vk;
+    state[c.scan] = 1;
+    EXPECT_TRUE(host.IsKeyHeld(c.vk)) << c.vk;
+    EXPECT_FALSE(host.IsKeyHeld(ENGK_W)) << c.vk;  // only that key
+    state[c.scan] = 0;
+    EXPECT_FALSE(host.IsKeyHeld(c.vk)) << c.vk;
   }
-  EXPECT_FALSE(host.IsKeyHeld('Q'));
+}
+
+TEST(KeyTable, EveryNamedKeyOfTheKeyboardHasAKey) {
+  for (const EngKeyName& k : kEngKeyNames) {
+    if (k.key == ENG_MOUSE_LEFT || k.key == ENG_MOUSE_RIGHT || k.key == ENG_MOUSE_MIDDLE) continue;
+    const SDL_Scancode scan = plat::ScancodeFromVirtualKey(k.key);
+    ASSERT_NE(scan, SDL_SCANCODE_UNKNOWN) << k.name;
+    EXPECT_EQ(plat::VirtualKeyFromSdl(SDL_GetKeyFromScancode(scan), scan), k.key) << k.name;
+  }
 }
 
 TEST(Fit, CentresAndKeepsTheAspect) {

@@ -165,7 +165,7 @@ TEST(SnapshotNames, CountTheShotsTheSearchFinds) {
   std::filesystem::create_directories(dir + "shot999.jpg");
 
   ENG* eng = CreateEngine(ENG_VERSION);
-  static_cast<ENG_Impl*>(eng)->SetProgramFolder(dir);
+  EngineTestAccess::SetProgramFolder(eng, dir);
   eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
   eng->System_SetStateBool(BOOL_WINDOWED, true);
   eng->System_SetStateInt(INT_SCREEN_WIDTH, 64);

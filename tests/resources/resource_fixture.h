@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_impl.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 #include "tools/make_pack/pack_writer.h"
@@ -27,7 +27,7 @@ class ResourceTest : public ::testing::Test {
     // The log lies outside the program folder, so that searches do not see it.
     logFile_ = MakeTempFolder(name + ".log") + "engine.log";
     eng_ = CreateEngine(ENG_VERSION);
-    static_cast<ENG_Impl*>(eng_)->SetProgramFolder(dir_);
+    EngineTestAccess::SetProgramFolder(eng_, dir_);
     eng_->System_SetStateString(STRING_LOG_FILE, logFile_.c_str());
   }
   void TearDown() override { ReleaseAllEngineReferences(); }

@@ -46,8 +46,8 @@ ISceneObject* FakeSceneRegistry::CreateObject(const char* name, int kind, int fi
                 " field " + Num(field) + " layer " + Num(layer) + " loop " + Num(loop));
   auto it = fields_.find(field);
   if (!name || it == fields_.end()) return nullptr;
-  if (kind < 0 || kind > 3) return nullptr;
-  if (kind != 3 && !descriptions.count(name)) return nullptr;
+  if (kind < WORLD_OBJECT_SPRITE || kind > WORLD_OBJECT_MOVIE) return nullptr;
+  if (kind != WORLD_OBJECT_MOVIE && !descriptions.count(name)) return nullptr;
   it->second.objects.push_back(std::make_unique<FakeSceneObject>(&log, kind, name));
   return it->second.objects.back().get();
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "schema/scene_records.h"
-#include "world/world_registry_iface.h"
+#include "schema/scene_registry.h"
 
 namespace scenetest {
 
@@ -22,8 +22,8 @@ class FakeSceneObject : public ISceneObject {
       : log_(log), kind_(kind), name_(std::move(name)) {}
 
   int GetKind() const override { return kind_; }
-  std::string GetDescName() const override { return kind_ == 3 ? "" : name_; }
-  std::string GetMovieName() const override { return kind_ == 3 ? name_ : ""; }
+  std::string GetDescName() const override { return kind_ == WORLD_OBJECT_MOVIE ? "" : name_; }
+  std::string GetMovieName() const override { return kind_ == WORLD_OBJECT_MOVIE ? name_ : ""; }
 
   void SetPosition(float x, float y) override {
     x_ = x, y_ = y;
@@ -97,6 +97,10 @@ class FakeSceneRegistry : public ISceneRegistry {
   ISceneObject* CreateObject(const char* name, int kind, int field, int layer,
                              bool loop) override;
   std::vector<SceneFieldInfo> GetSceneFields() const override;
+  void SetHandover(const SceneHandover& h) override { handover = h; }
+  SceneHandover GetHandover() const override { return handover; }
+
+  SceneHandover handover;
 
   // Owner names for the log.
   std::map<const CBaseGame*, std::string> gameNames;

@@ -8,7 +8,7 @@
 #include "schema/game_params.h"
 #include "schema/xml_loading.h"
 #include "tests/support/test_paths.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/gfx/font.h"
 #include "schema/global_object_records.h"
 #include "tests/support/test_paths.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 

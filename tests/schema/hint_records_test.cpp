@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/test_paths.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 

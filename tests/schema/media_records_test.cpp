@@ -13,7 +13,7 @@
 
 #include "schema/xml_loading.h"
 #include "tests/support/test_paths.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "schema/pair_records.h"
 #include "schema/play_desc.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 

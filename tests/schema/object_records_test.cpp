@@ -12,7 +12,7 @@
 
 #include "schema/media_objects.h"
 #include "tests/support/test_paths.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 

@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "play/handover_games.h"
 #include "schema/scene_document.h"
 #include "tests/schema/fake_scene_registry.h"
 #include "tests/support/test_paths.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 
@@ -258,12 +257,16 @@ TEST_F(SceneDocuments, DuringAHandoverNothingIsCreated) {
   }
   // The registry holds no field of the outgoing game: still nothing is made.
   ScopedSceneRegistry installed(&first_);
-  struct Handover {
-    Handover() { HandoverSourceGame = kGameA, HandoverTargetGame = kGameB; }
-    ~Handover() { HandoverSourceGame = HandoverTargetGame = nullptr; }
-  } handover;
+  first_.SetHandover({kGameA, kGameB});
   EXPECT_TRUE(LoadHOScene(text.c_str(), kGameB));
   EXPECT_EQ(first_.log, std::vector<std::string>{"ChangeFieldOwner A B"});
+
+  // Half a hand-over is none: the document is applied.
+  first_.log.clear();
+  first_.SetHandover({kGameA, nullptr});
+  EXPECT_TRUE(LoadHOScene(text.c_str(), kGameB));
+  ASSERT_FALSE(first_.log.empty());
+  EXPECT_EQ(first_.log.front().rfind("AddField", 0), 0u) << first_.log.front();
 }
 
 TEST_F(SceneDocuments, LoadersRefuseWhatIsNotASceneAndApplyNothing) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "engine/core/eng_platform.h"
+#include "tests/support/engine_access.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/gfx/gfx_fixture.h"
+#include "tests/support/gfx_fixture.h"
 #include "tests/services/fake_vfs.h"
 #include "tests/support/test_paths.h"
 

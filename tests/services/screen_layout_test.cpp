@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/eng_platform.h"
+#include "tests/support/engine_access.h"
 #include "engine/helpers/screen_transform.h"
 #include "platform/gpu/device.h"
 #include "tests/services/service_fixture.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/eng_platform.h"
+#include "tests/support/engine_access.h"
 #include "engine/resources/vfs_files.h"
 #include "tests/support/test_paths.h"
 

@@ -10,7 +10,7 @@
 #include "engine/gfx/animation.h"
 #include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
-#include "tests/gfx/gfx_fixture.h"
+#include "tests/support/gfx_fixture.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
 
@@ -29,7 +29,7 @@ class SpriteFrameTest : public gfxtest::GfxTest {
   void SetUp() override {
     GfxTest::SetUp();
     if (HasFatalFailure()) return;
-    eng->SetProgramFolder(ENG_DEMO_DIR);
+    EngineTestAccess::SetProgramFolder(eng, ENG_DEMO_DIR);
   }
 
   TextureHandle PatternTexture() {

@@ -9,9 +9,9 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/eng_impl.h"
 #include "engine/gfx/sprite.h"
 #include "tests/sprite/served_textures.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 
 namespace {
@@ -65,26 +65,26 @@ TEST_F(SpriteTest, DefaultsAndATextureOfNoneCountingAsOneTexel) {
 
 TEST_F(SpriteTest, EachSpriteHoldsItsOwnEngineReference) {
   ENG* eng = CreateEngine(ENG_VERSION);
-  const int base = ENG_Impl::Instance()->ReferenceCount();
+  const int base = EngineTestAccess::ReferenceCount();
   {
     CEngSprite a(nullptr, 0, 0, 4, 4);
     a.hotX = 2;
     a.SetColor(0x80FF0000);
     a.SetFlip(true, false);
-    EXPECT_EQ(ENG_Impl::Instance()->ReferenceCount(), base + 1);
+    EXPECT_EQ(EngineTestAccess::ReferenceCount(), base + 1);
     CEngSprite b(a);
-    EXPECT_EQ(ENG_Impl::Instance()->ReferenceCount(), base + 2);
+    EXPECT_EQ(EngineTestAccess::ReferenceCount(), base + 2);
     EXPECT_EQ(b.hotX, 2);
     EXPECT_TRUE(b.xFlip);
     EXPECT_EQ(b.quad.v[3].col, 0x80FF0000u);
     EXPECT_EQ(b.quad.v[0].tx, a.quad.v[0].tx);
     CEngSprite c(nullptr, 1, 1, 1, 1);
     c.CopyFrom(a);
-    EXPECT_EQ(ENG_Impl::Instance()->ReferenceCount(), base + 3);
+    EXPECT_EQ(EngineTestAccess::ReferenceCount(), base + 3);
     EXPECT_EQ(c.width, 4);
     EXPECT_TRUE(c.xFlip);
   }
-  EXPECT_EQ(ENG_Impl::Instance()->ReferenceCount(), base);
+  EXPECT_EQ(EngineTestAccess::ReferenceCount(), base);
   eng->System_Release();
 }
 

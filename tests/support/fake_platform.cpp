@@ -1,7 +1,6 @@
 // The platform fakes.
 #include "tests/support/fake_platform.h"
 
-#include "engine/core/eng_impl.h"
 #include "platform/gpu/device.h"
 
 namespace test {
@@ -107,7 +106,7 @@ ScopedFakePlatform::~ScopedFakePlatform() {
 }
 
 void ReleaseAllEngineReferences() {
-  while (ENG_Impl* eng = ENG_Impl::Instance()) eng->System_Release();
+  while (ENG* eng = GetEngine()) eng->System_Release();
 }
 
 }  // namespace test

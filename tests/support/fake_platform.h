@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "engine/core/eng_platform.h"
+#include "engine/detail/eng_platform.h"
 #include "platform/os/clock.h"
 #include "platform/os/os_host.h"
 

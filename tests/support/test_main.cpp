@@ -43,6 +43,14 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libogg\n";
 }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+// Races between the threads of the system's GL driver (its rasterizer's
+// worker threads), which is neither the project's code nor built with the
+// thread sanitizer.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:swrast_dri.so\n"
+         "race:libgallium\n"
+         "race:libLLVM\n";
+}
 
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -5,24 +5,24 @@
 
 #include <map>
 
-#include "engine/core/eng_impl.h"
-#include "tests/gfx/gfx_fixture.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/gfx_fixture.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/test_paths.h"
 
 namespace textest {
 namespace {
 
 struct CacheRun {
-  ENG_Impl* eng = nullptr;
+  ENG* eng = nullptr;
   TextureHandle tex = nullptr;
   std::map<unsigned, bool> loadedAtFrameStart;
   const uint8_t* maskAfterFirstDraw = nullptr;
 };
 CacheRun* g_run = nullptr;
 
-void Draw(ENG_Impl* eng, TextureHandle tex) {
+void Draw(ENG* eng, TextureHandle tex) {
   ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
   const TEngQuad q = gfxtest::MakeQuad(0, 0, 8, 8, 0xFFFFFFFFu, tex);
   eng->Gfx_RenderQuad(&q);
@@ -31,7 +31,7 @@ void Draw(ENG_Impl* eng, TextureHandle tex) {
 
 bool Frame() {
   CacheRun& run = *g_run;
-  const unsigned frame = run.eng->FrameCounter();
+  const unsigned frame = EngineTestAccess::FrameCounter(run.eng);
   run.loadedAtFrameStart[frame] = run.tex->deviceTexture != nullptr;
   if (frame == 10 || frame == 250) Draw(run.eng, run.tex);
   if (frame == 10) run.maskAfterFirstDraw = run.tex->alphaMask.data();
@@ -41,14 +41,14 @@ bool Frame() {
 TEST(TextureCache, AnUnusedTextureGivesBackItsDeviceTextureAndReloadsWithItsMask) {
   test::ScopedFakePlatform fake;
   fake.clock.stepPerRead = 16;
-  auto* eng = static_cast<ENG_Impl*>(CreateEngine(ENG_VERSION));
+  auto* eng = CreateEngine(ENG_VERSION);
   eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
   eng->System_SetStateBool(BOOL_WINDOWED, true);
   eng->System_SetStateFunc(FUNC_FRAME, Frame);
   ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
   const std::string folder = test::MakeTempFolder("textures/cache");
   test::WriteWholeFile(folder + "cached.png", test::EncodePng(test::QuarterPattern(8, 8), 8, 8));
-  eng->SetProgramFolder(folder);
+  EngineTestAccess::SetProgramFolder(eng, folder);
 
   CacheRun run;
   run.eng = eng;
@@ -66,7 +66,7 @@ TEST(TextureCache, AnUnusedTextureGivesBackItsDeviceTextureAndReloadsWithItsMask
   EXPECT_FALSE(run.loadedAtFrameStart[192]);
   EXPECT_FALSE(run.loadedAtFrameStart[250]);
   EXPECT_TRUE(run.loadedAtFrameStart[251]);
-  EXPECT_EQ(eng->TextureState().maskBuilds, 1u);
+  EXPECT_EQ(EngineTestAccess::MaskBuilds(eng), 1u);
   EXPECT_EQ(run.tex->alphaMask.data(), run.maskAfterFirstDraw);
   EXPECT_EQ(run.tex->references, 1);
   EXPECT_NE(kept->deviceTexture, nullptr);

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/core/eng_impl.h"
-#include "tests/gfx/gfx_fixture.h"
-#include "tests/support/test_paths.h"
+#include "tests/support/engine_access.h"
+#include "tests/support/gfx_fixture.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/test_paths.h"
 
 namespace textest {
 
@@ -32,7 +32,7 @@ class TextureTest : public gfxtest::GfxTest {
     for (char& c : name)
       if (c == '/') c = '_';
     folder = test::MakeTempFolder("textures/" + name);
-    eng->SetProgramFolder(folder);
+    EngineTestAccess::SetProgramFolder(eng, folder);
     logPath = folder + "engine.log";
     eng->System_SetStateString(STRING_LOG_FILE, logPath.c_str());
   }

@@ -26,11 +26,11 @@ TEST_F(TextureTest, TheSameNameSharesOneRecordUntilItsLastReference) {
   EXPECT_NE(other, first);
 
   eng->Texture_Free(first, 0);
-  EXPECT_TRUE(eng->IsTextureListed(first));
+  EXPECT_TRUE(EngineTestAccess::IsTextureListed(eng, first));
   EXPECT_EQ(first->references, 1);
   eng->Texture_Free(first, 0);
-  EXPECT_FALSE(eng->IsTextureListed(first));
-  EXPECT_TRUE(eng->IsTextureListed(other));
+  EXPECT_FALSE(EngineTestAccess::IsTextureListed(eng, first));
+  EXPECT_TRUE(EngineTestAccess::IsTextureListed(eng, other));
   eng->Texture_Free(other, 0);
 }
 
@@ -48,7 +48,7 @@ TEST_F(TextureTest, ATextureByNameHasItsSizeAtOnceAndItsPixelsAtTheFirstDrawOrLo
   }
   EXPECT_EQ(drawn->deviceTexture, nullptr);
   EXPECT_EQ(locked->deviceTexture, nullptr);
-  EXPECT_EQ(eng->TextureState().maskBuilds, 0u);
+  EXPECT_EQ(EngineTestAccess::MaskBuilds(eng), 0u);
 
   ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
   eng->Gfx_Clear(0xFF000000u);
@@ -64,7 +64,7 @@ TEST_F(TextureTest, ATextureByNameHasItsSizeAtOnceAndItsPixelsAtTheFirstDrawOrLo
 
   EXPECT_EQ(LockAll(locked), picture);
   EXPECT_NE(locked->deviceTexture, nullptr);
-  EXPECT_EQ(eng->TextureState().maskBuilds, 2u);
+  EXPECT_EQ(EngineTestAccess::MaskBuilds(eng), 2u);
 }
 
 enum class Kind { kPng, kJpeg, kDxt1, kDxt3, kDxt5, kDdsArgb, kDdsXrgb, kDdsR5G6B5 };

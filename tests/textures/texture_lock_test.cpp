@@ -39,9 +39,9 @@ TEST_F(TextureTest, ARectangleOfADxt5TextureIsDecompressedAndNotWrittenBack) {
   EXPECT_EQ(checked, 64);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) p[y * 16 + x] = 0;
-  EXPECT_EQ(eng->TextureState().lockBuffers.size(), 1u);
+  EXPECT_EQ(EngineTestAccess::OpenLocks(eng), 1u);
   eng->Texture_Unlock(tex);
-  EXPECT_TRUE(eng->TextureState().lockBuffers.empty());
+  EXPECT_TRUE(EngineTestAccess::OpenLocks(eng) == 0);
 
   // Nothing changed: neither the blocks nor what the device draws.
   const Pixels whole = LockAll(tex);
@@ -177,7 +177,7 @@ TEST_F(TextureTest, LockRectanglesOutsideTheTextureFail) {
         << r[0] << ", " << r[1] << ", " << r[2] << ", " << r[3];
     EXPECT_STREQ(eng->System_GetErrorMessage(), "Can't lock texture");
   }
-  EXPECT_TRUE(eng->TextureState().lockBuffers.empty());
+  EXPECT_TRUE(EngineTestAccess::OpenLocks(eng) == 0);
   EXPECT_NE(eng->Texture_Lock(tex, true, 3, 3, 1, 1), nullptr);
   eng->Texture_Unlock(tex);
 }

@@ -37,7 +37,7 @@ TEST_F(MaskTest, MaskBitsRunRowByRowMostSignificantBitFirst) {
   // byte 12; (3, 5) and (5, 5) are bits 2 and 0 of byte 6.
   const std::vector<uint8_t> expected = {0x81, 0x80, 0, 0, 0, 0, 0x05, 0, 0, 0, 0, 0, 0x10};
   EXPECT_EQ(tex->alphaMask, expected);
-  EXPECT_EQ(eng->TextureState().maskBuilds, 1u);
+  EXPECT_EQ(EngineTestAccess::MaskBuilds(eng), 1u);
 }
 
 struct HitCase {

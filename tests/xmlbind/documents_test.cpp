@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "engine/core/eng_impl.h"
-#include "schema/common_records.h"
 #include "engine/resources/vfs_files.h"
+#include "schema/common_records.h"
 #include "schema/xml_loading.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/engine_access.h"
+#include "tests/support/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
 namespace {
@@ -130,10 +130,10 @@ TEST_F(DocumentLoading, DataNamesAreFoundWhateverTheirCaseAndSeparators) {
   std::filesystem::create_directories(folder_ + "Data/Scripts");
   test::WriteWholeFile(folder_ + "Data/Scripts/Rect.xml",
                        "<Rect><left>1</left><top>2</top><right>3</right><bottom>4</bottom></Rect>");
-  ENG_Impl* eng = ENG_Impl::Instance();
+  ENG* eng = GetEngine();
   ASSERT_NE(eng, nullptr);
-  const std::string before = eng->ProgramFolder();
-  eng->SetProgramFolder(folder_);
+  const std::string before = EngineTestAccess::ProgramFolder(eng);
+  EngineTestAccess::SetProgramFolder(eng, folder_);
 
   TRECT r;
   EXPECT_TRUE(LoadXmlRecordDocument("data\\scripts\\RECT.XML", "Rect", &r).recordRead);
@@ -146,7 +146,7 @@ TEST_F(DocumentLoading, DataNamesAreFoundWhateverTheirCaseAndSeparators) {
   // A name that would leave the program folder is not read.
   TRECT outside;
   EXPECT_FALSE(LoadXmlRecordDocument("../x.xml", "Rect", &outside).loaded);
-  eng->SetProgramFolder(before);
+  EngineTestAccess::SetProgramFolder(eng, before);
 }
 
 TEST_F(DocumentLoading, DiskFirstThenTheVirtualFileSystem) {
@@ -227,7 +227,11 @@ TEST_F(DocumentLoading, ReportsTheFirstElementThatNoMemberConsumed) {
   EXPECT_TRUE(read.loaded);
   EXPECT_FALSE(read.recordRead);
   EXPECT_EQ(read.firstUnread, "\"oops\" (line 1)");
-  EXPECT_NE(log_.Text().find("short.xml: the \"Rect\" record is incomplete"), std::string::npos);
+  EXPECT_EQ(read.firstMissing, "\"top\" in \"Rect\" (line 1)");
+  EXPECT_NE(log_.Text().find("short.xml: the \"Rect\" record is incomplete: no required \"top\" in "
+                             "\"Rect\" (line 1)"),
+            std::string::npos)
+      << log_.Text();
 }
 
 TEST_F(DocumentLoading, SavedDocumentsReadBack) {
@@ -238,6 +242,24 @@ TEST_F(DocumentLoading, SavedDocumentsReadBack) {
   TRECT back;
   EXPECT_TRUE(LoadXmlRecordDocument((folder_ + "saved.xml").c_str(), "Rect", &back).recordRead);
   EXPECT_EQ(back, (TRECT{1, -2, 3, 4}));
+}
+
+// Documents are read, written and their problems reported without an engine
+// being made for it (the lines are dropped, there is no log).
+TEST(Documents, WithoutAnEngineNoneIsMade) {
+  ASSERT_EQ(GetEngine(), nullptr);
+  const unsigned made = EngineTestAccess::ObjectsMade();
+  const std::string folder = test::MakeTempFolder("xml_without_engine");
+  TiXmlDocument doc;
+  BuildXmlDocument(&doc, "Rect", TRECT{5, 6, 7, 8});
+  ASSERT_TRUE(SaveXmlDocument(doc, (folder + "rect.xml").c_str()));
+  TRECT r;
+  EXPECT_TRUE(LoadXmlRecordDocument((folder + "rect.xml").c_str(), "Rect", &r).recordRead);
+  EXPECT_EQ(r, (TRECT{5, 6, 7, 8}));
+  EXPECT_FALSE(LoadXmlRecordDocument((folder + "missing.xml").c_str(), "Rect", &r).loaded);
+  EXPECT_FALSE(LoadXmlRecordDocument((folder + "rect.xml").c_str(), "Wrong", &r).loaded);
+  EXPECT_EQ(EngineTestAccess::ObjectsMade(), made);
+  EXPECT_EQ(GetEngine(), nullptr);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "schema/common_records.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 #include "xmlbind/text_convert.h"
 
 namespace {

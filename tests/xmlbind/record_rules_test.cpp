@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "schema/common_records.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 
 namespace {
 

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "schema/common_records.h"
+#include "schema/conversation_records.h"
 #include "schema/game_params.h"
+#include "schema/global_map_records.h"
 #include "schema/global_object_records.h"
 #include "schema/hint_records.h"
 #include "schema/image_record.h"
+#include "schema/location_records.h"
 #include "schema/minigame_desc.h"
 #include "schema/minigame_states.h"
 #include "schema/pair_records.h"
@@ -18,7 +21,7 @@
 #include "schema/object_records.h"
 #include "schema/scene_records.h"
 #include "schema/sound_desc.h"
-#include "tests/xmlbind/xml_test_util.h"
+#include "tests/support/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
 namespace {
@@ -100,7 +103,30 @@ using RecordTypes = ::testing::Types<
     TActivateObj,
     TStateHidingObjDesc,
     THidingObjectDesc,
-    TSpriteStates>;
+    TSpriteStates,
+    TConversation,
+    TPersDialog,
+    TPersDialogs,
+    THistoryCommics,
+    TLabDesc,
+    TLaboratoryDesc,
+    TTransitionGlobalMap,
+    TStateGlobalSub,
+    TGlobalMapSub,
+    TGlobalMapDesc,
+    TGlobalRoomDesc,
+    TElementGlobalMap,
+    TGlobalMapAdvanced,
+    TLevelSprite,
+    TMapLevelSprites,
+    TPromt,
+    TSubGameBlock,
+    TSubGameDesc,
+    TInventoryFinish,
+    TGame,
+    TSubLocation,
+    TPlayerBlockDesc,
+    TLocation>;
 
 template <class T>
 class RecordRoundTrip : public ::testing::Test {};

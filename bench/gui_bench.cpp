@@ -1,0 +1,153 @@
+// A GUI page of 200 controls, each showing a sprite, updated and drawn for
+// one frame through the GUI manager on the null drawing device, beside the
+// same 200 sprites drawn directly in the same run. The ratio at the end is
+// the GUI's own cost per frame over plain sprite drawing.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/eng.h"
+#include "tests/support/engine_access.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/draw_helpers.h"
+#include "gui/base_gui.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "platform/gpu/device.h"
+
+namespace {
+
+constexpr int kControls = 200;
+constexpr float kFrame = 1.0f / 60;
+
+ENG* g_eng = nullptr;
+std::vector<std::unique_ptr<CEngSprite>> g_sprites;
+
+bool Setup() {
+  EnginePlatform p = GetEnginePlatform();
+  p.makeDevice = [] { return gpu::CreateNullDevice(); };
+  SetEnginePlatform(p);
+  g_eng = CreateEngine(ENG_VERSION);
+  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
+  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
+  g_eng->System_SetStateBool(BOOL_USE_SOUND, false);
+  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
+  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
+  if (!g_eng->System_Initiate()) {
+    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
+    return false;
+  }
+  for (int i = 0; i < kControls; ++i) {
+    g_sprites.push_back(std::make_unique<CEngSprite>(nullptr, 0.0f, 0.0f, 48.0f, 32.0f));
+    g_sprites.back()->SetColor(0xFF000000u | static_cast<uint32>(i * 0x010203));
+  }
+  return true;
+}
+
+float X(int i) { return static_cast<float>((i % 20) * 50); }
+float Y(int i) { return static_cast<float>((i / 20) * 40); }
+
+// Page 2 with one control per sprite, as the page loader leaves them.
+void BuildPage() {
+  CGuiManager& gui = GetGuiManager();
+  auto page = std::make_unique<CInterface>();
+  page->id = 2;
+  for (int i = 0; i < kControls; ++i) {
+    auto control = std::make_unique<CBaseGui>();
+    control->SetName("control_" + std::to_string(i));
+    control->AddSpriteAnimation(g_sprites[static_cast<size_t>(i)].get());
+    control->SetAnimation(0);
+    control->MoveTo(X(i), Y(i));
+    gui.RegisterNewControl(control.get());
+    page->AddControl(std::move(control));
+  }
+  gui.InstallPage(2, std::move(page));
+  gui.SwitchPage(2);
+  gui.GetPage(2)->InitControls();
+}
+
+void GuiPageFrame(benchmark::State& state) {
+  BuildPage();
+  CGuiManager& gui = GetGuiManager();
+  for (auto _ : state) {
+    g_eng->Gfx_BeginScene(nullptr);
+    gui.Update(kFrame);
+    gui.Render();
+    gui.RenderDialogs(false, true);
+    gui.RenderDialogs(false, false);
+    gui.RenderDialogs(true, false);
+    g_eng->Gfx_EndScene();
+  }
+  gui.ReleaseCurrentPage();
+  state.counters["controls"] = kControls;
+}
+
+// The peer: the same sprites at the same places, drawn directly.
+void SpritesDirect(benchmark::State& state) {
+  for (auto _ : state) {
+    g_eng->Gfx_BeginScene(nullptr);
+    for (int i = 0; i < kControls; ++i) {
+      CEngSprite* sprite = g_sprites[static_cast<size_t>(i)].get();
+      const uint32_t colour = sprite->quad.v[0].col;
+      RenderSprite(sprite, X(i), Y(i), 0.0f, 1.0f, 1.0f, &colour);
+    }
+    g_eng->Gfx_EndScene();
+  }
+  state.counters["controls"] = kControls;
+}
+
+BENCHMARK(GuiPageFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(SpritesDirect)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Keeps the time per iteration of each benchmark for the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      const std::string& name = run.run_name.function_name;
+      if (median || !medians_.count(name)) us_[name] = run.GetAdjustedRealTime();
+      if (median) medians_[name] = true;
+    }
+  }
+  void PrintRatio() const {
+    const auto time = [&](const char* name) {
+      auto it = us_.find(name);
+      return it == us_.end() ? 0.0 : it->second;
+    };
+    const double gui = time("GuiPageFrame"), direct = time("SpritesDirect");
+    if (gui > 0 && direct > 0)
+      std::printf(
+          "\n%d controls: GUI update + render %.1f us a frame, the same sprites drawn directly %.1f us, "
+          "ratio %.2f\n",
+          kControls, gui, direct, gui / direct);
+  }
+
+ private:
+  std::map<std::string, double> us_;
+  std::map<std::string, bool> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  if (!Setup()) {
+    if (g_eng) g_eng->System_Release();
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  g_sprites.clear();
+  g_eng->System_Release();
+  return 0;
+}

@@ -1,0 +1,58 @@
+// The engine lock: one recursive lock for the one engine object. Every
+// operation of the engine interface takes it first (ENG_GUARD, checked by a
+// test), so the loading-screen thread and the main thread never change the
+// engine's state at the same time. The engine calls the game back, and waits,
+// without it (EngineUnlocked), so a game thread that holds a lock of its own
+// and calls the engine never waits for a thread that waits for it.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+class EngineLock {
+ public:
+  // The process's one lock; it outlives every engine object.
+  static EngineLock& Get();
+
+  void Lock();
+  void Unlock();
+  // Whether the calling thread holds the lock.
+  bool HeldByThisThread() const { return owner_.load() == std::this_thread::get_id(); }
+  // Gives back every level the calling thread holds and says how many; 0 when
+  // it holds none.
+  int ReleaseAll();
+  // Takes the lock again as often as ReleaseAll gave it back.
+  void Reacquire(int depth);
+
+ private:
+  EngineLock() = default;
+  std::recursive_mutex mutex_;
+  std::atomic<std::thread::id> owner_{};
+  int depth_ = 0;  // levels held by the owner; read and written only while held
+};
+
+// Holds the engine lock for its scope.
+class EngineGuard {
+ public:
+  EngineGuard() { EngineLock::Get().Lock(); }
+  ~EngineGuard() { EngineLock::Get().Unlock(); }
+  EngineGuard(const EngineGuard&) = delete;
+  EngineGuard& operator=(const EngineGuard&) = delete;
+};
+
+// Releases the engine lock for its scope (the game's callbacks, sleeps) and
+// takes it again afterwards at the same depth.
+class EngineUnlocked {
+ public:
+  EngineUnlocked() : depth_(EngineLock::Get().ReleaseAll()) {}
+  ~EngineUnlocked() { EngineLock::Get().Reacquire(depth_); }
+  EngineUnlocked(const EngineUnlocked&) = delete;
+  EngineUnlocked& operator=(const EngineUnlocked&) = delete;
+
+ private:
+  int depth_;
+};
+
+// The first statement of every operation of the engine interface.
+#define ENG_GUARD() const EngineGuard engineGuard_

@@ -1,0 +1,44 @@
+// The installed providers of the engine's upward hooks and their neutral
+// stand-ins.
+#include "engine/helpers/upper_hooks.h"
+
+#include "engine/helpers/screen_transform.h"
+
+namespace {
+
+IEngineProfileHooks gNoProfile;
+IEngineGuiHooks gNoGui;
+IEnginePlayHooks gNoPlay;
+IEngineMediaHooks gNoMedia;
+IEngineShellHooks gNoShell;
+
+IEngineProfileHooks* gProfile = nullptr;
+IEngineGuiHooks* gGui = nullptr;
+IEnginePlayHooks* gPlay = nullptr;
+IEngineMediaHooks* gMedia = nullptr;
+IEngineShellHooks* gShell = nullptr;
+
+}  // namespace
+
+const std::vector<std::string>& IEngineShellHooks::GetStringArguments() {
+  static const std::vector<std::string> none;
+  return none;
+}
+
+void IEngineShellHooks::GetGameSpaceSize(int* width, int* height) {
+  const CScreenTransform& t = GetScreenTransform();
+  const bool known = t.width > 0 && t.height > 0;
+  if (width) *width = known ? t.width : 1024;
+  if (height) *height = known ? t.height : 768;
+}
+
+void SetEngineProfileHooks(IEngineProfileHooks* hooks) { gProfile = hooks; }
+IEngineProfileHooks& EngineProfileHooks() { return gProfile ? *gProfile : gNoProfile; }
+void SetEngineGuiHooks(IEngineGuiHooks* hooks) { gGui = hooks; }
+IEngineGuiHooks& EngineGuiHooks() { return gGui ? *gGui : gNoGui; }
+void SetEnginePlayHooks(IEnginePlayHooks* hooks) { gPlay = hooks; }
+IEnginePlayHooks& EnginePlayHooks() { return gPlay ? *gPlay : gNoPlay; }
+void SetEngineMediaHooks(IEngineMediaHooks* hooks) { gMedia = hooks; }
+IEngineMediaHooks& EngineMediaHooks() { return gMedia ? *gMedia : gNoMedia; }
+void SetEngineShellHooks(IEngineShellHooks* hooks) { gShell = hooks; }
+IEngineShellHooks& EngineShellHooks() { return gShell ? *gShell : gNoShell; }

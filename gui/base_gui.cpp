@@ -1,0 +1,463 @@
+// The control base: children, properties, events, focus, motion, sounds and
+// the media a control holds.
+#include "gui/base_gui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/core/eng.h"
+#include "engine/helpers/motion.h"
+#include "gui/gui_hooks.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/media_hooks.h"
+#include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
+#include "services/service_seams.h"
+
+namespace {
+
+// Text to number as the C library reads it: a text that does not start with
+// a number gives 0.
+float TextToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
+// Moves an interface by the control's position for one call and puts it back.
+template <class Fn>
+void WithInterfaceOffset(CInterface* iface, float dx, float dy, Fn&& fn) {
+  const float ox = iface->x, oy = iface->y;
+  iface->x = ox + dx;
+  iface->y = oy + dy;
+  fn();
+  iface->x = ox;
+  iface->y = oy;
+}
+
+}  // namespace
+
+CBaseGui::~CBaseGui() {
+  CGuiManager* gui = LiveGuiManager();
+  if (!gui) return;  // at exit: the managers may be gone already
+  ReleaseMedia();
+  gEventDispatcher.RemoveOwner(this);
+  gui->ForgetControl(this);
+}
+
+void CBaseGui::ReleaseMedia() {
+  IGuiMediaHooks& media = GuiMediaHooks();
+  for (const TGuiMovie& movie : movies_) media.ReleaseByName(movie.name);
+  movies_.clear();
+  if (ownsNamedAnimation_) media.ReleaseInstance(&namedAnimation_, false);
+  namedAnimation_ = -1;
+  ownsNamedAnimation_ = false;
+  if (!particles_.empty()) media.ReleaseParticleLayer(particles_);
+}
+
+// ---- Slots shared with CAnimObject ----
+
+void CBaseGui::Release() {
+  // Movies, the named animation and the particles first, then the sounds.
+  ReleaseMedia();
+  StopSounds();
+  if (CInterface* children = GetChildInterface()) {
+    children->ReleaseControls();
+    if (children->owner == this) children->owner = nullptr;
+  }
+  childStateId_ = -1;
+  childInterface_ = nullptr;
+  childInterfaceGeneration_ = 0;
+  if (CGuiManager* gui = LiveGuiManager()) gui->ForgetControl(this);
+  ClearAnimations();
+}
+
+void CBaseGui::Render() {
+  if (!drawFlag_) return;
+  CAnimObject::Render();
+  RenderMovies();
+  if (CInterface* children = GetChildInterface())
+    WithInterfaceOffset(children, x, y, [children] { children->Render(); });
+  const int namedAlpha = static_cast<int>(namedAnimAlpha_);
+  if (namedAnimation_ != -1 && namedAlpha != 0)
+    GuiMediaHooks().RenderAnimation(namedAnimation_, x + namedAnimOffset_.x, y + namedAnimOffset_.y, 0.0f,
+                                    nullptr, &namedAlpha);
+}
+
+void CBaseGui::SetAlpha(int value) {
+  CAnimObject::SetAlpha(value);
+  if (CInterface* children = GetChildInterface()) children->SetAlpha(value);
+}
+
+void CBaseGui::SetScale(float value) {
+  CAnimObject::SetScale(value);
+  if (CInterface* children = GetChildInterface()) children->SetScale(value);
+}
+
+bool CBaseGui::Swap(CAnimObject& other) {
+  CAnimObject::Swap(other);
+  CBaseGui* o = dynamic_cast<CBaseGui*>(&other);
+  if (!o || o == this) return true;
+  std::swap(base_, o->base_);
+  std::swap(name_, o->name_);
+  std::swap(uniqueName_, o->uniqueName_);
+  std::swap(gameType_, o->gameType_);
+  std::swap(properties_, o->properties_);
+  std::swap(controlType_, o->controlType_);
+  std::swap(id_, o->id_);
+  std::swap(enabled_, o->enabled_);
+  std::swap(visible_, o->visible_);
+  std::swap(manualRender_, o->manualRender_);
+  // The cached interface goes with the state id it was found by.
+  std::swap(childStateId_, o->childStateId_);
+  std::swap(childInterface_, o->childInterface_);
+  std::swap(childInterfaceGeneration_, o->childInterfaceGeneration_);
+  std::swap(serialNumber_, o->serialNumber_);
+  std::swap(manualUpdate_, o->manualUpdate_);
+  std::swap(fadeAlpha_, o->fadeAlpha_);
+  std::swap(cursorName_, o->cursorName_);
+  std::swap(slideOffset_, o->slideOffset_);
+  std::swap(slideSpeed_, o->slideSpeed_);
+  std::swap(drawFlag_, o->drawFlag_);
+  std::swap(sounds_, o->sounds_);
+  std::swap(movies_, o->movies_);
+  std::swap(particles_, o->particles_);
+  if (CGuiManager* gui = LiveGuiManager()) gui->AfterSwap(this, o);
+  return true;
+}
+
+void CBaseGui::Update(float dt) {
+  IGuiMediaHooks& media = GuiMediaHooks();
+  if (WindowHasFocus)
+    for (size_t i = 0; i < movies_.size(); ++i) media.UpdateMovie(movies_[i].instance, dt);
+  UpdateSounds(dt);
+  if (CInterface* children = GetChildInterface())
+    WithInterfaceOffset(children, x, y, [children, dt] { children->Update(dt); });
+  if (namedAnimation_ != -1) media.UpdateAnimation(namedAnimation_, dt);
+  const float target = IsLightVisible() ? 255.0f : 0.0f;
+  ApproachScalarDt(&namedAnimAlpha_, &target, 1000.0f, nullptr);
+  CAnimObject::Update(dt);
+}
+
+// ---- Slots of the control base ----
+
+bool CBaseGui::Init() {
+  CInterface* children = childStateId_ != -1 ? GetChildInterface() : nullptr;
+  if (children) children->InitControls();
+  base_ = engVector(x, y);
+  if (children) base_ += children->GetScreenPosition();
+
+  const std::string speed = GetProperty("coeff_visible_speed");
+  if (!speed.empty()) fadeSpeed_ = TextToFloat(speed);
+
+  IGuiMediaHooks& media = GuiMediaHooks();
+  if (ownsNamedAnimation_) media.ReleaseInstance(&namedAnimation_, false);
+  namedAnimation_ = -1;
+  ownsNamedAnimation_ = false;
+  const std::string anim = GetProperty("gui_anim");
+  if (!anim.empty()) namedAnimation_ = media.CreateInstance(anim);
+  if (namedAnimation_ != -1) {
+    ownsNamedAnimation_ = true;
+    media.Play(namedAnimation_, true, false, false);
+  }
+  namedAnimOffset_ =
+      engVector(TextToFloat(GetProperty("anim_delta_x")), TextToFloat(GetProperty("anim_delta_y")));
+  return true;
+}
+
+std::unique_ptr<CBaseGui> CBaseGui::Clone() { return nullptr; }
+
+void CBaseGui::CloneInto(const std::string& name, std::unique_ptr<CBaseGui>* out) {
+  if (!out) return;
+  // The copy is made here when no derived class made it, also for a control
+  // with children (they need a clone to hang on).
+  if (!*out) *out = Clone();
+  if (!*out) return;
+  (*out)->SetName(name);
+  if (GetChildInterface()) CloneChildrenInto(out->get());
+}
+
+void CBaseGui::CloneChildrenInto(CBaseGui* clone) {
+  CInterface* children = GetChildInterface();
+  if (!children || !clone || clone == this) return;
+  CGuiManager& gui = GetGuiManager();
+  CInterface* page = gui.GetPage(gui.GetCurrentPageIndex());
+  if (!page) {
+    // No page to hold the copied children: the copy goes without them rather
+    // than sharing (and later releasing) this control's.
+    if (ENG* eng = GetEngine())
+      eng->System_Log("GUI: no current page holds the copied children of \"%s\"", name_.c_str());
+    clone->childStateId_ = -1;
+    clone->childInterface_ = nullptr;
+    clone->childInterfaceGeneration_ = 0;
+    return;
+  }
+  std::unique_ptr<CInterface> copy = children->CopyEmpty();
+  const std::vector<CBaseGui*> originals = children->Controls();
+  for (CBaseGui* child : originals) {
+    if (!child) continue;
+    std::unique_ptr<CBaseGui> copied;
+    child->CloneInto(child->GetName(), &copied);
+    if (copied) copy->AddControl(std::move(copied));
+  }
+  copy->owner = clone;
+  const int stateId = gui.TakeStateId();
+  CInterface* placed = page->AddNested(stateId, std::move(copy));
+  clone->childStateId_ = stateId;
+  clone->childInterface_ = placed;
+  clone->childInterfaceGeneration_ = gui.InterfaceGeneration();
+}
+
+void CBaseGui::DestroyChildren() {
+  StopSounds();
+  if (CInterface* children = GetChildInterface()) {
+    children->DeleteAllControls();
+    if (CGuiManager* gui = LiveGuiManager()) {
+      if (std::unique_ptr<CInterface> taken = gui->TakeNestedInterface(childStateId_, children))
+        gui->Retire(std::move(taken));
+    }
+  }
+  childStateId_ = -1;
+  childInterface_ = nullptr;
+  childInterfaceGeneration_ = 0;
+  ClearAnimations();
+}
+
+void CBaseGui::OnChar(int chr) {
+  if (CInterface* children = GetChildInterface()) children->DispatchChar(chr);
+}
+
+void CBaseGui::OnKey(int key) {
+  if (CInterface* children = GetChildInterface()) children->DispatchKey(key);
+}
+
+void CBaseGui::Animate(float dt) {
+  if (!particles_.empty()) GuiMediaHooks().UpdateParticleLayer(particles_, dt);
+  if (CInterface* children = GetChildInterface())
+    WithInterfaceOffset(children, x, y, [children, dt] { children->Animate(dt); });
+
+  if (slideState_ == 1 || slideState_ == 2) {
+    const engVector target = slideState_ == 1 ? base_ + slideOffset_ : base_;
+    engVector position(x, y);
+    const bool moving = MoveTowards(&position, &target, slideSpeed_);
+    x = position.x;
+    y = position.y;
+    if (!moving) slideState_ = 0;
+  }
+
+  if (fadeState_ == 1) {
+    if (!ApproachScalar(&fadeAlpha_, 255.0f, fadeSpeed_)) fadeState_ = 0;
+    SetAlpha(static_cast<int>(fadeAlpha_));
+  } else if (fadeState_ == 2) {
+    if (!ApproachScalar(&fadeAlpha_, 0.0f, fadeSpeed_)) {
+      fadeState_ = 0;
+      SetVisible(false);
+    }
+    SetAlpha(static_cast<int>(fadeAlpha_));
+  } else {
+    fadeAlpha_ = static_cast<float>(alpha);
+  }
+
+  int type = 0;
+  if (gameType_ != 0 && CurrentGameDesc && ReadGameType(CurrentGameDesc, &type)) {
+    const bool on = type == gameType_;
+    SetEnabled(on);
+    SetVisible(on);
+  }
+}
+
+// ---- Children ----
+
+CInterface* CBaseGui::GetChildInterface() {
+  if (childStateId_ == -1) return nullptr;
+  CGuiManager* gui = LiveGuiManager();
+  if (!gui) return nullptr;
+  if (childInterfaceGeneration_ != gui->InterfaceGeneration()) {
+    childInterface_ = gui->FindInterface(childStateId_);
+    childInterfaceGeneration_ = gui->InterfaceGeneration();
+  }
+  return childInterface_;
+}
+
+CBaseGui* CBaseGui::FindChild(const std::string& name) {
+  if (name.empty()) return nullptr;
+  CInterface* children = GetChildInterface();
+  return children ? children->FindControl(name) : nullptr;
+}
+
+int CBaseGui::GetChildId(const std::string& name) {
+  CBaseGui* child = FindChild(name);
+  return child ? child->GetId() : -1;
+}
+
+CBaseGui* CBaseGui::GetChildById(int id) {
+  CInterface* children = GetChildInterface();
+  return children ? children->GetControlAt(id) : nullptr;
+}
+
+void CBaseGui::SetChildState(int state) {
+  if (CInterface* children = GetChildInterface()) children->SetState(state);
+}
+
+void CBaseGui::SetChildStateId(int id) {
+  childStateId_ = id;
+  childInterface_ = nullptr;
+  childInterfaceGeneration_ = 0;
+}
+
+// ---- Properties ----
+
+std::string CBaseGui::GetProperty(const std::string& key) const {
+  if (key.empty()) return std::string();
+  auto it = properties_.find(key);
+  return it == properties_.end() ? std::string() : it->second;
+}
+
+void CBaseGui::SetProperty(const std::string& key, const std::string& value) { properties_[key] = value; }
+
+// ---- Events and focus ----
+
+void CBaseGui::RaiseEvent(int code) {
+  // A handler may let this control go; it stays alive until the event ends.
+  CGuiManager::WalkGuard guard;
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, code, static_cast<void*>(this)});
+}
+
+void CBaseGui::SetFocus() { GetGuiManager().SetFocusedControl(this); }
+
+void CBaseGui::ClearFocus() { GetGuiManager().SetFocusedControl(nullptr); }
+
+bool CBaseGui::HasFocus() const {
+  CGuiManager* gui = LiveGuiManager();
+  return gui && gui->GetFocusedControl() == this;
+}
+
+// ---- Motion ----
+
+void CBaseGui::StartFade(bool fadeIn, bool keepAlpha) {
+  fadeState_ = fadeIn ? 1 : 2;
+  if (!fadeIn) return;
+  SetVisible(true);
+  if (!keepAlpha) {
+    SetAlpha(0);
+    fadeAlpha_ = 0.0f;
+  }
+}
+
+void CBaseGui::StartSlide(bool out, bool atOnce) {
+  slideState_ = out ? 1 : 2;
+  if (!atOnce) return;
+  const engVector target = out ? base_ + slideOffset_ : base_;
+  engVector position(x, y);
+  const bool moving = MoveTowards(&position, &target, 100000.0f);
+  x = position.x;
+  y = position.y;
+  if (!moving) slideState_ = 0;
+}
+
+bool CBaseGui::IsSlidOut() const {
+  const engVector target = base_ + slideOffset_;
+  const float dx = x - target.x, dy = y - target.y;
+  return std::sqrt(dx * dx + dy * dy) <= 0.001f;
+}
+
+engVector CBaseGui::GetScreenPosition(bool withParents) {
+  engVector position(x, y);
+  if (!withParents) return position;
+  CGuiManager* gui = LiveGuiManager();
+  CBaseGui* parent = gui ? gui->FindParentControl(this) : nullptr;
+  if (!parent || parent == this) return position;
+  position += parent->GetScreenPosition(true);
+  if (CInterface* siblings = parent->GetChildInterface()) position += siblings->GetScreenPosition();
+  return position;
+}
+
+// ---- Media ----
+
+void CBaseGui::RenderMovies() {
+  IGuiMediaHooks& media = GuiMediaHooks();
+  for (size_t i = 0; i < movies_.size(); ++i) media.RenderMovie(movies_[i].instance, nullptr, nullptr);
+}
+
+void CBaseGui::RenderParticles() {
+  if (!particles_.empty()) GuiMediaHooks().RenderParticleLayer(particles_);
+}
+
+bool CBaseGui::AddMovie(const std::string& name) {
+  CMovieInstance* instance = GuiMediaHooks().GetInstance(name);
+  if (!instance) return false;
+  movies_.push_back(TGuiMovie{name, instance});
+  return true;
+}
+
+void CBaseGui::CopyFrom(const CBaseGui& other) {
+  if (&other == this) return;
+  ReleaseMedia();
+  CAnimObject::CopyFrom(other);
+  childInterface_ = other.childInterface_;
+  childInterfaceGeneration_ = other.childInterfaceGeneration_;
+  renderedEarly_ = other.renderedEarly_;
+  topmost_ = other.topmost_;
+  base_ = other.base_;
+  sounds_ = other.sounds_;
+  name_ = other.name_;
+  uniqueName_ = other.uniqueName_;
+  gameType_ = other.gameType_;
+  properties_ = other.properties_;
+  spriteNames_ = other.spriteNames_;
+  maskSpriteName_ = other.maskSpriteName_;
+  controlType_ = other.controlType_;
+  id_ = other.id_;
+  enabled_ = other.enabled_;
+  visible_ = other.visible_;
+  manualRender_ = other.manualRender_;
+  childStateId_ = other.childStateId_;
+  serialNumber_ = other.serialNumber_;
+  manualUpdate_ = other.manualUpdate_;
+  tutorialIgnore_ = other.tutorialIgnore_;
+  timerUpdateId_ = other.timerUpdateId_;
+  fadeAlpha_ = other.fadeAlpha_;
+  cursorName_ = other.cursorName_;
+  slideOffset_ = other.slideOffset_;
+  slideSpeed_ = other.slideSpeed_;
+  particles_ = other.particles_;
+  drawFlag_ = other.drawFlag_;
+  // Each holder keeps a reference of its own, so either may go first.
+  IGuiMediaHooks& media = GuiMediaHooks();
+  for (const TGuiMovie& movie : other.movies_)
+    if (CMovieInstance* instance = media.GetInstance(movie.name))
+      movies_.push_back(TGuiMovie{movie.name, instance});
+  fadeState_ = other.fadeState_;
+  slideState_ = other.slideState_;
+  namedAnimation_ = other.namedAnimation_;
+  ownsNamedAnimation_ = false;
+  namedAnimOffset_ = other.namedAnimOffset_;
+  namedAnimAlpha_ = other.namedAnimAlpha_;
+  renderOrder_ = other.renderOrder_;
+  fadeSpeed_ = other.fadeSpeed_;
+  lockOffset_ = other.lockOffset_;
+}
+
+// ---- Sounds ----
+
+void CBaseGui::StopSounds() { StopGuiSounds(sounds_); }
+
+void CBaseGui::UpdateSounds(float dt) {
+  if (sounds_.empty()) return;
+  const bool waiting =
+      std::any_of(sounds_.begin(), sounds_.end(), [](const TSoundDesc& s) { return s.timer > 0.0f; });
+  if (!waiting) {
+    std::vector<size_t> fresh;
+    for (size_t i = 0; i < sounds_.size(); ++i)
+      if (!sounds_[i].started) fresh.push_back(i);
+    if (fresh.empty()) {
+      // A new cycle: every sound may be drawn again.
+      for (TSoundDesc& s : sounds_) s.started = false;
+      for (size_t i = 0; i < sounds_.size(); ++i) fresh.push_back(i);
+    }
+    ENG* eng = GetEngine();
+    const int last = static_cast<int>(fresh.size()) - 1;
+    const int pick = eng ? std::clamp(eng->Random_Int(0, last), 0, last) : 0;
+    sounds_[fresh[static_cast<size_t>(pick)]].Start();
+  }
+  for (TSoundDesc& s : sounds_) s.Update(dt);
+}

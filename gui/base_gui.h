@@ -1,0 +1,242 @@
+// CBaseGui: the base of every control and dialog. It adds to CAnimObject the
+// control's identity (name, unique name, id, serial number, type), the
+// property map that the page loader fills with the keys it does not handle
+// itself, the enabled and visible flags and the dialog-pass flags, an
+// optional child interface (the control's children), periodic sounds,
+// particles, movie instances, one named animation drawn over the control, a
+// slide between two positions and a fade in or out.
+//
+// Lifetime: a control is owned by the interface that lists it. Everything
+// else refers to it without owning it (the GUI manager's registry and focus,
+// the modal-dialog list, a child interface's owner); the control clears those
+// references when it is released or destroyed.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/helpers/vector.h"
+#include "gui/anim_object.h"
+#include "schema/media_records.h"
+#include "schema/sound_desc.h"
+
+class CInterface;
+class CMovieInstance;
+
+// A movie instance the control holds one reference of, with the name it was
+// taken under (the reference is given back by that name).
+struct TGuiMovie {
+  std::string name;
+  CMovieInstance* instance = nullptr;
+};
+
+class CBaseGui : public CAnimObject {
+ public:
+  CBaseGui() = default;
+  ~CBaseGui() override;
+
+  // ---- Slots shared with CAnimObject ----
+  // Gives the movie references back, stops the looping sounds, releases the
+  // children and the particles, leaves the GUI manager's registry and clears
+  // the animations.
+  void Release() override;
+  // Nothing while the draw flag is clear; else the frame, the movies, the
+  // children and the named animation.
+  void Render() override;
+  // Store the value and pass it on to the children.
+  void SetAlpha(int value) override;
+  void SetScale(float value) override;
+  // Exchanges the control's fields with another control's (a state switch).
+  bool Swap(CAnimObject& other) override;
+  // Movies, periodic sounds, children, the named animation and its alpha,
+  // then the frame.
+  void Update(float dt) override;
+
+  // ---- Slots of the control base ----
+  // Initialises the children, fixes the base position and reads "gui_anim",
+  // "anim_delta_x", "anim_delta_y" and "coeff_visible_speed". True.
+  virtual bool Init();
+  // A copy of the control; the base answers null.
+  virtual std::unique_ptr<CBaseGui> Clone();
+  // Fills *out with a copy named `name` whose children are copies too. A class
+  // with its own copy creates it (when *out is null) and then runs
+  // CloneChildrenInto on it.
+  virtual void CloneInto(const std::string& name, std::unique_ptr<CBaseGui>* out);
+  virtual int GetRadioGroup() { return 0; }
+  virtual int GetRenderOrder() { return renderOrder_; }
+  virtual bool IsRenderedEarly() { return renderedEarly_; }
+  virtual bool IsTopmost() { return topmost_; }
+  // Run around each child drawn by the child interface.
+  virtual void OnBeforeRenderChild(CBaseGui* /*child*/) {}
+  virtual void OnAfterRenderChild(CBaseGui* /*child*/) {}
+  virtual void Clear() {}
+  // Stops the sounds, deletes every child (after its own DestroyChildren)
+  // and the child interface, and clears the animations.
+  virtual void DestroyChildren();
+  // Forwarded to the enabled children.
+  virtual void OnChar(int chr);
+  virtual void OnKey(int key);
+  virtual void SetRenderOrder(int order) { renderOrder_ = order; }
+  virtual void SetRenderedEarly(bool early) { renderedEarly_ = early; }
+  virtual void SetTopmost(bool topmost) { topmost_ = topmost; }
+  virtual void SetVisible(bool visible) { visible_ = visible; }
+  virtual void SetEnabled(bool enabled) { enabled_ = enabled; }
+  // Particles, children, slide, fade and game-type gating: runs every frame
+  // for every control, whatever its flags.
+  virtual void Animate(float dt);
+  virtual bool IsLightVisible() { return true; }
+
+  // ---- Children ----
+  // The interface that holds the children: null without a child state id or
+  // when no page holds an interface under it.
+  CInterface* GetChildInterface();
+  CBaseGui* FindChild(const std::string& name);
+  int GetChildId(const std::string& name);
+  CBaseGui* GetChildById(int id);
+  void SetChildState(int state);
+  int GetChildStateId() const { return childStateId_; }
+  // The loader and the clones attach a child interface by its state id.
+  void SetChildStateId(int id);
+
+  // ---- Properties ----
+  // The stored value; empty for an empty or absent key.
+  std::string GetProperty(const std::string& key) const;
+  void SetProperty(const std::string& key, const std::string& value);
+  const std::map<std::string, std::string>& Properties() const { return properties_; }
+
+  // ---- Events and focus ----
+  // Fires the control event {0, code, this}.
+  void RaiseEvent(int code);
+  void SetFocus();
+  void ClearFocus();
+  bool HasFocus() const;
+
+  // ---- Motion ----
+  // Fade in (shown, from alpha 0 unless keepAlpha) or fade out (hidden at the end).
+  void StartFade(bool fadeIn, bool keepAlpha);
+  // Slide to base position + offset (out) or back; atOnce takes one big step.
+  void StartSlide(bool out, bool atOnce);
+  bool IsSlidOut() const;
+  int GetFadeState() const { return fadeState_; }
+  int GetSlideState() const { return slideState_; }
+
+  // The position; with parents, plus the screen position of the control whose
+  // children list this one and the position of that control's child interface.
+  engVector GetScreenPosition(bool withParents);
+
+  // ---- Media ----
+  void RenderMovies();
+  void RenderParticles();
+  // Takes a reference of the named movie; false when there is no such movie.
+  bool AddMovie(const std::string& name);
+  const std::vector<TGuiMovie>& Movies() const { return movies_; }
+  std::vector<TSoundDesc>& Sounds() { return sounds_; }
+  std::vector<TMagicParticleDescStruct>& Particles() { return particles_; }
+  int GetNamedAnimation() const { return namedAnimation_; }
+  float GetNamedAnimationAlpha() const { return namedAnimAlpha_; }
+
+  // Copies every field of the other control (movies take their own reference;
+  // a named animation is shared, not owned, by the copy).
+  void CopyFrom(const CBaseGui& other);
+
+  // ---- Fields ----
+  const std::string& GetName() const { return name_; }
+  void SetName(const std::string& name) { name_ = name; }
+  const std::string& GetUniqueName() const { return uniqueName_; }
+  void SetUniqueName(const std::string& name) { uniqueName_ = name; }
+  int GetId() const { return id_; }
+  void SetId(int id) { id_ = id; }
+  int GetControlType() const { return controlType_; }
+  void SetControlType(int type) { controlType_ = type; }
+  int GetSerialNumber() const { return serialNumber_; }
+  void SetSerialNumber(int serial) { serialNumber_ = serial; }
+  int GetGameType() const { return gameType_; }
+  void SetGameType(int type) { gameType_ = type; }
+  bool IsEnabled() const { return enabled_; }
+  bool IsVisible() const { return visible_; }
+  bool IsManualRender() const { return manualRender_; }
+  void SetManualRender(bool on) { manualRender_ = on; }
+  bool IsManualUpdate() const { return manualUpdate_; }
+  void SetManualUpdate(bool on) { manualUpdate_ = on; }
+  bool IsTutorialIgnore() const { return tutorialIgnore_; }
+  void SetTutorialIgnore(bool on) { tutorialIgnore_ = on; }
+  int GetTimerUpdateId() const { return timerUpdateId_; }
+  void SetTimerUpdateId(int timer) { timerUpdateId_ = timer; }
+  bool GetDrawFlag() const { return drawFlag_; }
+  void SetDrawFlag(bool draw) { drawFlag_ = draw; }
+  int GetAlpha() const { return alpha; }
+  float GetFadeAlpha() const { return fadeAlpha_; }
+  float GetFadeSpeed() const { return fadeSpeed_; }
+  void SetFadeSpeed(float speed) { fadeSpeed_ = speed; }
+  engVector GetBasePosition() const { return base_; }
+  void SetBasePosition(engVector base) { base_ = base; }
+  engVector GetSlideOffset() const { return slideOffset_; }
+  void SetSlideOffset(engVector offset) { slideOffset_ = offset; }
+  float GetSlideSpeed() const { return slideSpeed_; }
+  void SetSlideSpeed(float speed) { slideSpeed_ = speed; }
+  engVector GetLockOffset() const { return lockOffset_; }
+  void SetLockOffset(engVector offset) { lockOffset_ = offset; }
+  engVector GetNamedAnimationOffset() const { return namedAnimOffset_; }
+  const std::string& GetCursorName() const { return cursorName_; }
+  void SetCursorName(const std::string& name) { cursorName_ = name; }
+  std::vector<std::string>& SpriteNames() { return spriteNames_; }
+  const std::string& GetMaskSpriteName() const { return maskSpriteName_; }
+  void SetMaskSpriteName(const std::string& name) { maskSpriteName_ = name; }
+
+ protected:
+  // The base part of CloneInto: the children of this control, copied one by
+  // one, in a new interface that the current page holds under a new state id
+  // and that becomes the clone's child interface.
+  void CloneChildrenInto(CBaseGui* clone);
+  // Every sound's looping channel fades out and its name is cleared.
+  void StopSounds();
+  // Draws one not yet started sound of this cycle and starts it, once no
+  // sound waits; then advances every sound.
+  void UpdateSounds(float dt);
+
+ private:
+  friend class CGuiManager;
+  // Gives back what the control holds of the media managers.
+  void ReleaseMedia();
+
+  CInterface* childInterface_ = nullptr;   // cache of the lookup by child state id
+  unsigned childInterfaceGeneration_ = 0;  // the lookup's generation (0: none yet)
+  bool renderedEarly_ = false;
+  bool topmost_ = false;
+  engVector base_;
+  std::vector<TSoundDesc> sounds_;
+  std::string name_;
+  std::string uniqueName_;
+  int gameType_ = 0;
+  std::map<std::string, std::string> properties_;
+  std::vector<std::string> spriteNames_;
+  std::string maskSpriteName_;
+  int controlType_ = -1;
+  int id_ = -1;
+  bool enabled_ = true;
+  bool visible_ = true;
+  bool manualRender_ = false;
+  int childStateId_ = -1;
+  int serialNumber_ = -1;
+  bool manualUpdate_ = false;
+  bool tutorialIgnore_ = false;
+  int timerUpdateId_ = 0;
+  float fadeAlpha_ = 255.0f;
+  std::string cursorName_;
+  engVector slideOffset_;
+  float slideSpeed_ = 10000.0f;
+  std::vector<TMagicParticleDescStruct> particles_;
+  bool drawFlag_ = true;
+  std::vector<TGuiMovie> movies_;
+  int fadeState_ = 0;   // 0 none, 1 fading in, 2 fading out
+  int slideState_ = 0;  // 0 none, 1 to the shifted position, 2 back to the base
+  int namedAnimation_ = -1;
+  bool ownsNamedAnimation_ = false;  // a copy shares its original's instance
+  engVector namedAnimOffset_;
+  float namedAnimAlpha_ = 0.0f;
+  int renderOrder_ = -1;
+  float fadeSpeed_ = 10000.0f;
+  engVector lockOffset_;
+};

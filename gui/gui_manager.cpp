@@ -1,0 +1,464 @@
+// The GUI manager: pages, the control registry, focus, the frame passes, hit
+// tests, the modal-dialog list and the safe point at the end of each walk.
+#include "gui/gui_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/eng.h"
+#include "engine/resources/resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_hooks.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_types.h"
+#include "gui/xdialog.h"
+#include "schema/sound_desc.h"
+#include "services/sound_manager.h"
+
+// Defined before the manager's accessor, so they outlive the manager.
+std::vector<CXDialog*> ModalDialogList;
+std::set<std::string> ClickedControlSet;
+
+namespace {
+
+CGuiManager* gLiveManager = nullptr;
+
+// Clears every owner pointer to the control in the interface and the
+// interfaces it holds.
+void ClearOwner(CInterface* iface, const CBaseGui* control) {
+  if (!iface) return;
+  if (iface->owner == control) iface->owner = nullptr;
+  for (auto& [id, nested] : iface->Nested()) ClearOwner(nested.get(), control);
+}
+
+void ClearParent(CInterface* iface, const CInterface* gone) {
+  if (!iface) return;
+  if (iface->parent == gone) iface->parent = nullptr;
+  for (auto& [id, nested] : iface->Nested()) ClearParent(nested.get(), gone);
+}
+
+void Log(const char* format, int value) {
+  if (ENG* eng = GetEngine()) eng->System_Log(format, value);
+}
+
+}  // namespace
+
+CGuiManager& GetGuiManager() {
+  static CGuiManager manager;
+  return manager;
+}
+
+CGuiManager* LiveGuiManager() { return gLiveManager; }
+
+void StopGuiSounds(std::vector<TSoundDesc>& sounds) {
+  for (TSoundDesc& sound : sounds) {
+    sound.StopLoop(true);
+    sound.name.clear();
+  }
+}
+
+// ---- Dialog list ----
+
+void OpenDialog(CXDialog* dialog) {
+  if (!dialog) return;
+  if (!dialog->IsModeless()) ModalDialogList.push_back(dialog);
+  dialog->SetFocus();
+  dialog->SetVisible(true);
+  dialog->SetEnabled(true);
+}
+
+void CloseDialog(CXDialog* dialog) {
+  if (!dialog) return;
+  dialog->SetVisible(false);
+  dialog->SetEnabled(false);
+  if (dialog->IsModeless()) return;
+  auto it = std::find(ModalDialogList.begin(), ModalDialogList.end(), dialog);
+  if (it != ModalDialogList.end()) ModalDialogList.erase(it);
+  if (ModalDialogList.empty()) {
+    CSoundManager& sounds = GetSoundManager();
+    const int music = sounds.GetMusicChannel();
+    if (sounds.IsChannelPaused(music)) sounds.ResumeChannel(music);
+  } else {
+    ModalDialogList.back()->SetFocus();
+  }
+}
+
+// ---- The manager ----
+
+CGuiManager::CGuiManager() {
+  for (auto& page : pages_) page = std::make_unique<CInterface>();
+  gLiveManager = this;
+  SetGuiService(this);
+}
+
+CGuiManager::~CGuiManager() {
+  shuttingDown_ = true;
+  gLiveManager = nullptr;
+  if (&GetGuiService() == this) SetGuiService(nullptr);
+  safePointWork_.clear();
+  retired_.clear();
+  for (auto& page : pages_) page.reset();
+}
+
+// ---- Pages ----
+
+void CGuiManager::SwitchPage(int index) {
+  if (index < -1 || index >= kPageCount) {
+    Log("GUI: there is no page %d", index);
+    return;
+  }
+  currentPage_ = index;
+  if (index == -1) return;
+  LoadGuiPageThroughHook(index, kGuiPageTable[static_cast<size_t>(index)]);
+}
+
+void CGuiManager::ReleaseCurrentPage() {
+  CInterface* page = GetPage(currentPage_);
+  if (!page) return;
+  page->ReleaseControls();
+  ModalDialogList.clear();
+}
+
+CInterface* CGuiManager::GetPage(int index) const {
+  if (index < 0 || index >= kPageCount) return nullptr;
+  return pages_[static_cast<size_t>(index)].get();
+}
+
+bool CGuiManager::InstallPage(int index, std::unique_ptr<CInterface> page) {
+  if (index < 0 || index >= kPageCount || !page) return false;
+  std::unique_ptr<CInterface> old = std::move(pages_[static_cast<size_t>(index)]);
+  pages_[static_cast<size_t>(index)] = std::move(page);
+  BumpInterfaceGeneration();
+  Retire(std::move(old));
+  return true;
+}
+
+// ---- Finding controls ----
+
+CBaseGui* CGuiManager::FindControl(int page, const std::string& name) const {
+  const CInterface* iface = GetPage(page);
+  return iface ? iface->FindControl(name) : nullptr;
+}
+
+CInterface* CGuiManager::FindInterface(int stateId) const {
+  for (const auto& page : pages_)
+    if (CInterface* found = page ? page->FindNested(stateId) : nullptr) return found;
+  return nullptr;
+}
+
+CBaseGui* CGuiManager::FindUniqueControl(const std::string& uniqueName) const {
+  if (uniqueName.empty()) return nullptr;
+  for (const auto& [serial, control] : registry_)
+    if (control && control->GetUniqueName() == uniqueName) return control;
+  return nullptr;
+}
+
+void CGuiManager::ShowUniqueControls(const std::string& uniqueName, bool show) {
+  if (uniqueName.empty()) return;
+  std::vector<CBaseGui*> matching;
+  for (const auto& [serial, control] : registry_)
+    if (control && control->GetUniqueName() == uniqueName) matching.push_back(control);
+  for (CBaseGui* control : matching) control->SetVisible(show);
+}
+
+CBaseGui* CGuiManager::FindParentControl(const CBaseGui* control) const {
+  if (!control) return nullptr;
+  for (const auto& [serial, candidate] : registry_) {
+    CInterface* children = candidate ? candidate->GetChildInterface() : nullptr;
+    if (!children) continue;
+    const std::vector<CBaseGui*>& list = children->Controls();
+    if (std::find(list.begin(), list.end(), control) != list.end()) return candidate;
+  }
+  return nullptr;
+}
+
+CBaseGui* CGuiManager::FindControlBySerial(int serial) const {
+  auto it = registry_.find(serial);
+  return it == registry_.end() ? nullptr : it->second;
+}
+
+// ---- Registry ----
+
+int CGuiManager::RegisterNewControl(CBaseGui* control) {
+  if (!control) return -1;
+  const int serial = serialCounter_++;
+  control->SetSerialNumber(serial);
+  registry_[serial] = control;
+  return serial;
+}
+
+void CGuiManager::RegisterControl(int serial, CBaseGui* control) {
+  if (control) registry_[serial] = control;
+}
+
+void CGuiManager::UnregisterControl(int serial) { registry_.erase(serial); }
+
+// ---- Frames ----
+
+void CGuiManager::StopPageSounds() {
+  CInterface* page = GetPage(currentPage_);
+  if (!page) return;
+  for (CBaseGui* control : page->Controls())
+    if (control) StopGuiSounds(control->Sounds());
+}
+
+void CGuiManager::Update(float dt) {
+  if (!GetPage(currentPage_)) return;
+  WalkGuard guard;
+  GetPage(currentPage_)->Animate(dt);
+  if (!ModalDialogList.empty()) {
+    // Only the topmost modal dialog reacts; it is shown and enabled again in
+    // case something hid it without closing it.
+    CXDialog* top = ModalDialogList.back();
+    top->SetVisible(true);
+    top->SetEnabled(true);
+    ENG* eng = GetEngine();
+    top->Update(eng ? eng->Timer_GetDelta(top->GetTimerUpdateId()) : dt);
+  } else if (CInterface* page = GetPage(currentPage_)) {
+    page->Update(dt);
+  }
+}
+
+void CGuiManager::Render() {
+  CInterface* page = GetPage(currentPage_);
+  if (!page) return;
+  WalkGuard guard;
+  page->Render();
+}
+
+void CGuiManager::RenderDialogs(bool topmost, bool early) {
+  CInterface* page = GetPage(currentPage_);
+  if (!page) return;
+  WalkGuard guard;
+  page->RenderDialogsPass(topmost, early);
+}
+
+void CGuiManager::OnChar(int chr) {
+  CInterface* page = GetPage(currentPage_);
+  if (!page) return;
+  WalkGuard guard;
+  if (ModalDialogList.empty()) {
+    page->DispatchChar(chr);
+  } else {
+    ModalDialogList.back()->OnChar(chr);
+  }
+}
+
+void CGuiManager::OnKey(int key) {
+  CInterface* page = GetPage(currentPage_);
+  if (!page) return;
+  WalkGuard guard;
+  if (ModalDialogList.empty()) {
+    page->DispatchKey(key);
+  } else {
+    ModalDialogList.back()->OnKey(key);
+  }
+}
+
+// ---- Hit tests ----
+
+bool CGuiManager::HitTestInterface(float x, float y, int page, CBaseGui** out, CInterface* iface,
+                                   bool dialogs) {
+  if (out) *out = nullptr;
+  if (!iface) iface = GetPage(page);
+  if (!iface) return false;
+  const std::vector<CBaseGui*>& list = iface->Controls();
+  for (size_t i = list.size(); i-- > 0;) {
+    if (i >= list.size()) continue;
+    CBaseGui* control = list[i];
+    if (!control || !control->IsVisible()) continue;
+    if (control->GetControlType() == GUI_TYPE_DIALOG && !dialogs) continue;
+    if (CInterface* children = control->GetChildInterface(); children && children != iface) {
+      CBaseGui* child = nullptr;
+      if (HitTestInterface(x, y, page, &child, children, false)) {
+        if (out) *out = child;
+        return true;
+      }
+    }
+    const float ox = control->x, oy = control->y;
+    control->MoveTo(control->lastDrawnX, control->lastDrawnY);
+    const bool hit = control->HitTest(x, y);
+    control->MoveTo(ox, oy);
+    if (hit) {
+      if (out) *out = control;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CGuiManager::HitTest(float x, float y, int page, CBaseGui** out) {
+  if (currentPage_ == -1) return false;
+  const std::vector<CXDialog*> dialogs = ModalDialogList;
+  for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+    // Only a dialog's children are tested, never its own rectangle; a dialog
+    // without children has nothing to hit.
+    CInterface* children = (*it)->GetChildInterface();
+    if (children && HitTestInterface(x, y, page, out, children, true)) return true;
+  }
+  if (out) *out = nullptr;
+  CInterface* iface = GetPage(page);
+  return iface && HitTestInterface(x, y, page, out, iface, false);
+}
+
+bool CGuiManager::HitTestPage(float x, float y, int page, int excludedType, CBaseGui** out) {
+  if (out) *out = nullptr;
+  CInterface* iface = GetPage(page);
+  if (!iface) return false;
+  for (CBaseGui* control : iface->Controls()) {
+    if (!control || !control->IsVisible() || control->GetControlType() == excludedType) continue;
+    if (control->HitTest(x, y)) {
+      if (out) *out = control;
+      return true;
+    }
+  }
+  return false;
+}
+
+// ---- Dialogs ----
+
+void CGuiManager::CloseAllDialogsExcept(CXDialog* dialog) {
+  if (!dialog) {
+    const std::vector<CXDialog*> open = ModalDialogList;
+    for (CXDialog* entry : open) {
+      entry->SetEnabled(false);
+      entry->SetVisible(false);
+    }
+    ModalDialogList.clear();
+    return;
+  }
+  for (;;) {
+    auto it = std::find_if(ModalDialogList.begin(), ModalDialogList.end(),
+                           [dialog](const CXDialog* entry) { return entry != dialog; });
+    if (it == ModalDialogList.end()) break;
+    CXDialog* entry = *it;
+    ModalDialogList.erase(it);
+    entry->SetEnabled(false);
+    entry->SetVisible(false);
+  }
+}
+
+CXDialog* CGuiManager::GetTopModalDialog() const {
+  return ModalDialogList.empty() ? nullptr : ModalDialogList.back();
+}
+
+// ---- Safe points ----
+
+CGuiManager::WalkGuard::WalkGuard() : gui_(LiveGuiManager()) {
+  if (gui_) ++gui_->walkDepth_;
+}
+
+CGuiManager::WalkGuard::~WalkGuard() {
+  // Not when the manager has begun to go (its pointer is then no longer live).
+  if (gui_ && gui_ == LiveGuiManager()) gui_->EndWalk();
+}
+
+void CGuiManager::EndWalk() {
+  if (walkDepth_ > 0 && --walkDepth_ == 0) Flush();
+}
+
+void CGuiManager::Flush() {
+  if (flushing_) return;
+  flushing_ = true;
+  while (!safePointWork_.empty() || !retired_.empty()) {
+    std::vector<std::function<void()>> work = std::move(safePointWork_);
+    safePointWork_.clear();
+    for (auto& job : work) job();
+    std::vector<std::shared_ptr<void>> dead = std::move(retired_);
+    retired_.clear();
+    dead.clear();
+  }
+  flushing_ = false;
+}
+
+void CGuiManager::RunAtSafePoint(std::function<void()> work) {
+  if (!work) return;
+  if (walkDepth_ == 0) {
+    work();
+  } else {
+    safePointWork_.push_back(std::move(work));
+  }
+}
+
+void CGuiManager::Retire(std::unique_ptr<CBaseGui> control) {
+  if (!control) return;
+  if (walkDepth_ > 0) {
+    retired_.push_back(std::shared_ptr<CBaseGui>(std::move(control)));
+  } else {
+    control.reset();
+  }
+}
+
+void CGuiManager::Retire(std::unique_ptr<CInterface> iface) {
+  if (!iface) return;
+  if (walkDepth_ > 0) {
+    retired_.push_back(std::shared_ptr<CInterface>(std::move(iface)));
+  } else {
+    iface.reset();
+  }
+}
+
+void CGuiManager::Retire(std::unique_ptr<CEngResourceManager> resources) {
+  if (!resources) return;
+  if (walkDepth_ > 0) {
+    retired_.push_back(std::shared_ptr<CEngResourceManager>(std::move(resources)));
+  } else {
+    resources.reset();
+  }
+}
+
+// ---- What the services ask ----
+
+bool CGuiManager::FindControlFlags(int page, const std::string& name, bool* enabled, bool* visible) {
+  CBaseGui* control = FindControl(page == kCurrentPage ? currentPage_ : page, name);
+  if (!control) return false;
+  if (enabled) *enabled = control->IsEnabled();
+  if (visible) *visible = control->IsVisible();
+  return true;
+}
+
+void CGuiManager::CloseDialog(int page, const std::string& name, int result) {
+  CBaseGui* control = FindControl(page == kCurrentPage ? currentPage_ : page, name);
+  if (CXDialog* dialog = dynamic_cast<CXDialog*>(control)) dialog->Close(result);
+}
+
+std::string CGuiManager::GetTopModalDialogName() {
+  CXDialog* top = GetTopModalDialog();
+  return top ? top->GetName() : std::string();
+}
+
+// ---- Bookkeeping ----
+
+void CGuiManager::ForgetControl(CBaseGui* control) {
+  if (!control) return;
+  auto it = registry_.find(control->GetSerialNumber());
+  if (it != registry_.end() && it->second == control) registry_.erase(it);
+  if (focused_ == control) focused_ = nullptr;
+  std::erase_if(ModalDialogList,
+                [control](const CXDialog* d) { return static_cast<const CBaseGui*>(d) == control; });
+  for (auto& page : pages_) ClearOwner(page.get(), control);
+}
+
+void CGuiManager::ForgetInterface(CInterface* iface) {
+  BumpInterfaceGeneration();
+  for (auto& page : pages_) ClearParent(page.get(), iface);
+}
+
+std::unique_ptr<CInterface> CGuiManager::TakeNestedInterface(int stateId, const CInterface* expected) {
+  if (CInterface* current = GetPage(currentPage_))
+    if (auto taken = current->TakeNested(stateId, expected)) return taken;
+  for (auto& page : pages_)
+    if (auto taken = page ? page->TakeNested(stateId, expected) : nullptr) return taken;
+  return nullptr;
+}
+
+void CGuiManager::AfterSwap(CBaseGui* a, CBaseGui* b) {
+  for (CBaseGui* control : {a, b}) {
+    auto it = registry_.find(control->GetSerialNumber());
+    if (it != registry_.end() && (it->second == a || it->second == b)) it->second = control;
+  }
+  CInterface* ia = a->GetChildInterface();
+  CInterface* ib = b->GetChildInterface();
+  if (ia && ia->owner == b) ia->owner = a;
+  if (ib && ib->owner == a) ib->owner = b;
+}

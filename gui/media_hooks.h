@@ -1,0 +1,56 @@
+// What controls need of the media managers: named animations (the animation
+// manager), movie instances (the movie manager) and particle layers (placed
+// effects of the particle-effect manager). The media layer installs its
+// managers behind this interface at start-up; until then the neutral answers
+// hold: no animation (id -1), no movie, no particles, nothing drawn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CMovieInstance;
+struct TMagicParticleDescStruct;
+struct engVector;
+
+class IGuiMediaHooks {
+ public:
+  virtual ~IGuiMediaHooks() = default;
+
+  // ---- Named animations (CAnimationManager) ----
+  // A new instance of the named animation, not playing; -1 for an empty or
+  // unknown name.
+  virtual int CreateInstance(const std::string& /*name*/) { return -1; }
+  virtual bool Play(int /*id*/, bool /*play*/, bool /*restart*/, bool /*delayed*/) { return false; }
+  // CAnimationManager::Update and ::Render of one instance; nothing for -1.
+  virtual void UpdateAnimation(int /*id*/, float /*dt*/) {}
+  virtual void RenderAnimation(int /*id*/, float /*x*/, float /*y*/, float /*rotation*/,
+                               const float* /*scale*/, const int* /*alpha*/) {}
+  // Ends the instance and sets *id to -1; false for -1.
+  virtual bool ReleaseInstance(int* id, bool unload);
+
+  // ---- Movies (CMovieManager, CMovieInstance) ----
+  // The live instance of the movie with one more reference, or a new one;
+  // null for an empty or unknown name.
+  virtual CMovieInstance* GetInstance(const std::string& /*name*/) { return nullptr; }
+  // Gives one reference of the named movie's live instance back.
+  virtual void ReleaseByName(const std::string& /*name*/) {}
+  // CMovieInstance::Update and ::Render (offset and scale may be null).
+  virtual void UpdateMovie(CMovieInstance* /*movie*/, float /*dt*/) {}
+  virtual void RenderMovie(CMovieInstance* /*movie*/, const engVector* /*offset*/, const float* /*scale*/) {}
+
+  // ---- Particle layers (CParticleEffectManager) ----
+  // Creates and starts every entry's effect (and its sound).
+  virtual void StartParticleLayer(std::vector<TMagicParticleDescStruct>& /*layer*/) {}
+  // Advances every entry's effect and sound; restarts finished ones after
+  // their wait.
+  virtual void UpdateParticleLayer(std::vector<TMagicParticleDescStruct>& /*layer*/, float /*dt*/) {}
+  // Moves every effect to its entry's position and draws it.
+  virtual void RenderParticleLayer(std::vector<TMagicParticleDescStruct>& /*layer*/) {}
+  // Destroys every entry's effect and empties the layer.
+  virtual void ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer);
+};
+
+// Installs the media layer's hooks (null puts the neutral ones back); the
+// caller keeps ownership. The getter never fails.
+void SetGuiMediaHooks(IGuiMediaHooks* hooks);
+IGuiMediaHooks& GuiMediaHooks();

@@ -1,0 +1,105 @@
+// The screen fader's state machine and overlay.
+#include "media/black_blender.h"
+
+#include "engine/core/eng.h"
+#include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/motion.h"
+#include "engine/helpers/screen_transform.h"
+#include "services/event_dispatcher.h"
+#include "services/screen_layout.h"
+
+namespace {
+
+GlobalResourcesQuery gGlobalResourcesQuery = nullptr;
+
+// The game-space width: the current game size, else the last layout's.
+float GameSpaceWidth() {
+  int w = 0, h = 0;
+  GetGameScreenSize(&w, &h);
+  return w > 0 ? static_cast<float>(w) : GetScreenLayout().lastGameWidth;
+}
+
+}  // namespace
+
+void SetGlobalResourcesQuery(GlobalResourcesQuery query) { gGlobalResourcesQuery = query; }
+
+CBlackBlender::CBlackBlender() = default;
+
+void CBlackBlender::Post(int code) { gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, code, this}); }
+
+void CBlackBlender::Start(bool blackAtOnce, bool silent, bool keepAlpha, const float* speed) {
+  speed_ = speed ? *speed : kDefaultSpeed;
+  eventPending_ = false;
+  if (blackAtOnce) {
+    if (!keepAlpha) alpha_ = 255.0f;
+    state_ = kClearing;
+    // Nothing more is posted for this black phase.
+    if (!silent) Post(GAME_FADE_BLACK);
+    return;
+  }
+  state_ = kDarkening;
+}
+
+void CBlackBlender::Update(float) {
+  static constexpr float kBlack = 255.0f;
+  static constexpr float kClearAlpha = 0.0f;
+  switch (state_) {
+    case kDarkening:
+      if (!ApproachScalarDt(&alpha_, &kBlack, speed_)) {
+        state_ = kClearing;
+        eventPending_ = true;
+      }
+      break;
+    case kClearing:
+      if (eventPending_) {
+        eventPending_ = false;
+        Post(GAME_FADE_BLACK);
+      }
+      if (!ApproachScalarDt(&alpha_, &kClearAlpha, speed_)) state_ = kClear;
+      break;
+    case kClear:
+      state_ = kIdle;
+      Post(GAME_FADE_DONE);
+      break;
+    default:
+      break;
+  }
+}
+
+void CBlackBlender::Render() {
+  const int a = static_cast<int>(alpha_);
+  if (a > MaxOverlayAlpha) MaxOverlayAlpha = a;
+  if (alpha_ == 0.0f) return;
+  const float w = GameSpaceWidth();
+  const float xs[4] = {-512.0f, w + 512.0f, w + 512.0f, -512.0f};
+  const float ys[4] = {0.0f, 0.0f, 1024.0f, 1024.0f};
+  const uint32_t byte = static_cast<uint32_t>(a < 0 ? 0 : (a > 255 ? 255 : a));
+  // The corners are given on the screen: taken back into game space here so
+  // that RenderQuadScreen lands them on the same screen points whatever the
+  // scale and scroll.
+  const CScreenTransform& screen = GetScreenTransform();
+  TEngQuad quad;
+  quad.tex = nullptr;
+  quad.blend = BLEND_ALPHABLEND;
+  for (int i = 0; i < 4; ++i) {
+    engVector game;
+    screen.FromScreen(&game, engVector(xs[i], ys[i]));
+    quad.v[i].x = game.x;
+    quad.v[i].y = game.y;
+    quad.v[i].z = 0.5f;
+    quad.v[i].col = byte << 24;
+  }
+  RenderQuadScreen(quad);
+}
+
+void CBlackBlender::Reset() {
+  state_ = kIdle;
+  alpha_ = 0.0f;
+  eventPending_ = false;
+}
+
+bool CBlackBlender::Cancel() {
+  if (!gGlobalResourcesQuery || !gGlobalResourcesQuery()) return false;
+  alpha_ = 0.0f;
+  return true;
+}

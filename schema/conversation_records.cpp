@@ -1,0 +1,70 @@
+// Member tables and loaders of conversation scripts, the history comics and
+// the laboratory.
+#include "schema/conversation_records.h"
+
+void DeclareXmlMembers(MemberTiXmlBinding<TConversation>& b) {
+  b.Optional("image", &TConversation::image);
+  b.Optional("Images", &TConversation::Images);
+  b.Optional("Particles", &TConversation::Particles);
+  b.Optional("Animations", &TConversation::Animations);
+  b.Optional("Movies", &TConversation::Movies);
+  b.Optional("speech", &TConversation::speech);
+  b.Optional("align", &TConversation::align);
+  b.Optional("type", &TConversation::type);
+  b.Optional("talk_pos", &TConversation::talk_pos);
+  b.Optional("time", &TConversation::time);
+  b.Optional("sound", &TConversation::sound);
+}
+
+void DeclareXmlMembers(MemberTiXmlBinding<TPersDialog>& b) {
+  b.Optional("no_black_start", &TPersDialog::no_black_start);
+  b.Optional("Conversations", &TPersDialog::Conversations);
+  b.Optional("no_black_blender", &TPersDialog::no_black_blender);
+  b.Optional("sound", &TPersDialog::sound);
+}
+
+void DeclareXmlMembers(MemberTiXmlBinding<TPersDialogs>& b) {
+  b.Optional("Resources", &TPersDialogs::Resources);
+  b.Optional("Click_to_continue", &TPersDialogs::Click_to_continue);
+  b.Optional("Show_button_dialog", &TPersDialogs::Show_button_dialog);
+  b.Optional("Dialogs", &TPersDialogs::Dialogs);
+  b.Optional("Static_Images", &TPersDialogs::Static_Images);
+  b.Optional("Static_Particles", &TPersDialogs::Static_Particles);
+  b.Optional("Static_Animations", &TPersDialogs::Static_Animations);
+  b.Optional("Static_Movies", &TPersDialogs::Static_Movies);
+  b.Optional("Static_Sound", &TPersDialogs::Static_Sound);
+}
+
+void DeclareXmlMembers(MemberTiXmlBinding<THistoryCommics>& b) {
+  b.Required("vector", &THistoryCommics::vector);
+}
+
+void DeclareXmlMembers(MemberTiXmlBinding<TLabDesc>& b) {
+  b.Required("name", &TLabDesc::name);
+  b.Required("icon_spt", &TLabDesc::icon_spt);
+  b.Required("element_spt", &TLabDesc::element_spt);
+  b.Required("position", &TLabDesc::position);
+  b.Required("particle", &TLabDesc::particle);
+  b.Optional("particle_delta", &TLabDesc::particle_delta);
+  b.Required("money", &TLabDesc::money);
+  b.Optional("dependes_objects", &TLabDesc::dependes_objects);
+  b.Optional("artefact", &TLabDesc::artefact);
+  b.Optional("const_particles", &TLabDesc::const_particles);
+}
+
+void DeclareXmlMembers(MemberTiXmlBinding<TLaboratoryDesc>& b) {
+  b.Required("Resources", &TLaboratoryDesc::Resources);
+  b.Required("Objects_Descs", &TLaboratoryDesc::Objects_Descs);
+}
+
+XmlDocumentRead LoadPersDialogs(const char* path, TPersDialogs* out) {
+  return LoadXmlAnyRootDocument(path, out);
+}
+
+XmlDocumentRead LoadHistoryCommics(const char* path, THistoryCommics* out) {
+  return LoadXmlRecordDocument(path, kHistoryCommicsRoot, out);
+}
+
+XmlDocumentRead LoadLaboratoryDesc(const char* path, TLaboratoryDesc* out) {
+  return LoadXmlAnyRootDocument(path, out);
+}

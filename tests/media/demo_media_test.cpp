@@ -1,0 +1,128 @@
+// The demo's animations, lights and winds, read from the demo folder as the
+// game reads them: every named animation loads all its parts and plays (the
+// button's glow round and round, the inventory's opening to its end), the
+// "ThunderStorm" light has its sprite, and "leafs1" and "ice1" have their
+// pictures.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/gfx/animation.h"
+#include "engine/gfx/sprite.h"
+#include "engine/resources/vfs_files.h"
+#include "media/animation_manager.h"
+#include "media/lights.h"
+#include "media/wind.h"
+#include "platform/os/path_resolver.h"
+#include "tests/media/anim_engine_fixture.h"
+
+namespace {
+
+// A file of the demo folder, its name matched without regard to case.
+bool ReadDemoFile(const char* name, std::string* data) {
+  plat::ResolvedPath found;
+  if (!name || plat::ResolvePath(ENG_DEMO_DIR, name, &found) != plat::ResolveResult::kFound ||
+      found.kind != plat::PathKind::kFile)
+    return false;
+  std::ifstream in(found.path, std::ios::binary);
+  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return static_cast<bool>(in) || in.eof();
+}
+
+void* DemoBlock(const char* name, uint32* size) {
+  std::string data;
+  if (!ReadDemoFile(name, &data)) return nullptr;
+  auto* block = new char[data.size() + 1];
+  std::memcpy(block, data.data(), data.size());
+  block[data.size()] = '\0';
+  if (size) *size = static_cast<uint32>(data.size());
+  return block;
+}
+
+void FreeDemoBlock(void* data) { delete[] static_cast<char*>(data); }
+void FreeDemoVfsBlock(void** data) {
+  FreeDemoBlock(*data);
+  *data = nullptr;
+}
+
+class DemoMediaTest : public animtest::MediaEngineTest {
+ protected:
+  void SetUp() override {
+    MediaEngineTest::SetUp();
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, DemoBlock);
+    eng->System_SetFreeHook(HOOK_RESOURCE_FREE, FreeDemoBlock);
+    SetVfsFileOperations(DemoBlock, FreeDemoVfsBlock);
+  }
+};
+
+TEST_F(DemoMediaTest, EveryAnimationLoadsItsPartsAndPlays) {
+  CAnimationManager animations;
+  ASSERT_TRUE(animations.Load());
+  struct Case {
+    const char* name;
+    int parts;
+    bool loops;
+  };
+  for (const Case& c : {Case{"button_glow", 1, true}, Case{"inventory_open", 2, false},
+                        Case{"inventory_close", 1, false}, Case{"loading", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    int id = animations.CreateInstance(c.name);
+    ASSERT_NE(id, -1);
+    for (int n = 0; n < c.parts; ++n) {
+      CEngAnimation* part = animations.GetPartAnimation(c.name, n);
+      ASSERT_NE(part, nullptr) << n;
+      EXPECT_NE(part->quad.tex, nullptr) << n;
+      EXPECT_GT(part->frameCount, 1) << n;
+      // The frames lie within the picture.
+      EXPECT_LE(part->texX + part->width, static_cast<float>(eng->Texture_GetWidth(part->quad.tex, true)));
+      EXPECT_LE(part->texY + part->height, static_cast<float>(eng->Texture_GetHeight(part->quad.tex, true)));
+    }
+    EXPECT_EQ(animations.GetPartAnimation(c.name, c.parts), nullptr);
+    ASSERT_TRUE(animations.Play(id));
+    int ends = 0;
+    for (int i = 0; i < 60; ++i)
+      Frame(100, [&] {
+        animations.Update(id, eng->Timer_GetDelta(0));
+        ends += animations.LastUpdateEnded ? 1 : 0;
+      });
+    if (c.loops) {
+      EXPECT_GE(ends, 2) << "round and round";
+    } else {
+      EXPECT_TRUE(animations.IsFinished(id)) << "played once to its end";
+    }
+    EXPECT_EQ(DrawFrame([&] { animations.Render(id, 512, 384); }).size(), 1u);
+    animations.ReleaseInstance(id, true);
+  }
+  EXPECT_EQ(Log().find("declares no animation"), std::string::npos) << Log();
+}
+
+TEST_F(DemoMediaTest, TheThunderStormLightHasItsSprite) {
+  CLightsManager lights;
+  ASSERT_TRUE(lights.Load());
+  CLightInstance* storm = lights.CreateLight("ThunderStorm", 512, 120);
+  ASSERT_NE(storm, nullptr);
+  ASSERT_NE(storm->GetSprite(), nullptr);
+  EXPECT_NE(storm->GetSprite()->quad.tex, nullptr);
+  EXPECT_EQ(storm->GetDescription()->Ability, 0) << "it flashes";
+  EXPECT_GT(storm->GetDescription()->MaxLightDensity, 15) << "bright enough for its highlight";
+  lights.ReleaseLight(storm);
+}
+
+TEST_F(DemoMediaTest, TheMenuWindsHaveTheirPictures) {
+  CWindManager winds;
+  ASSERT_TRUE(winds.Load());
+  for (const char* name : {"leafs1", "ice1"}) {
+    SCOPED_TRACE(name);
+    auto wind = winds.CreateInstance(name);
+    ASSERT_NE(wind, nullptr);
+    EXPECT_GE(wind->SpriteCount(), 1u);
+    EXPECT_FALSE(wind->GetDrifters().empty());
+    wind->Clear();
+  }
+  EXPECT_EQ(winds.CreateInstance("ice1")->SpriteCount(), 2u);
+}
+
+}  // namespace

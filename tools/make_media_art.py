@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Writes the demo's animation strips and the pictures of its lights and its
+ice wind, all drawn here:
+
+  demo/Data/Sprites/Animations/button_glow.png  8 frames of a pulsing glow
+                                                 round a button (4 x 2 grid)
+  demo/Data/Sprites/Animations/inventory.png    a chest opening (row 0), the
+                                                 same closing (row 1), and a
+                                                 shine in the open chest (row 2)
+  demo/Data/Sprites/Animations/loading.png      12 frames of a turning ring
+                                                 of dots
+  demo/Data/Sprites/Lighting/thunder.png        a flash of sheet lightning
+  demo/Data/Sprites/Wind/ice_crystal.png        a six-armed ice crystal
+  demo/Data/Sprites/Wind/ice_flake.png          a small round flake
+
+The frame sizes here are the ones data/Scripts/Animations/Animations.res
+declares."""
+import math
+import os
+import struct
+import zlib
+
+GLOW_W, GLOW_H, GLOW_FRAMES, GLOW_COLUMNS = 224, 80, 8, 4
+CHEST, CHEST_FRAMES, SHINE_FRAMES = 96, 6, 4
+SPIN, SPIN_FRAMES = 64, 12
+
+
+def clamp(v, lo=0.0, hi=1.0):
+    return max(lo, min(hi, v))
+
+
+def smooth(e0, e1, x):
+    t = clamp((x - e0) / (e1 - e0))
+    return t * t * (3 - 2 * t)
+
+
+class Image:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # straight r, g, b, a
+
+    def blend(self, x, y, r, g, b, a):
+        if a <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
+            return
+        d = self.px[y * self.w + x]
+        oa = a + d[3] * (1 - a)
+        if oa <= 0:
+            return
+        for i, c in enumerate((r, g, b)):
+            d[i] = (c * a + d[i] * d[3] * (1 - a)) / oa
+        d[3] = oa
+
+    def png(self):
+        raw = bytearray()
+        for y in range(self.h):
+            raw.append(0)
+            for x in range(self.w):
+                r, g, b, a = self.px[y * self.w + x]
+                raw.extend(int(clamp(c) * 255 + 0.5) for c in (r, g, b, a))
+
+        def chunk(tag, data):
+            c = struct.pack(">I", len(data)) + tag + data
+            return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
+                chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def rounded_rect_distance(x, y, cx, cy, hw, hh, radius):
+    """Signed distance to a rounded rectangle (negative inside)."""
+    qx = abs(x - cx) - (hw - radius)
+    qy = abs(y - cy) - (hh - radius)
+    outside = math.hypot(max(qx, 0), max(qy, 0))
+    return outside + min(max(qx, qy), 0) - radius
+
+
+def button_glow():
+    rows = GLOW_FRAMES // GLOW_COLUMNS
+    img = Image(GLOW_W * GLOW_COLUMNS, GLOW_H * rows)
+    for k in range(GLOW_FRAMES):
+        ox, oy = (k % GLOW_COLUMNS) * GLOW_W, (k // GLOW_COLUMNS) * GLOW_H
+        pulse = 0.35 + 0.65 * (0.5 - 0.5 * math.cos(2 * math.pi * k / GLOW_FRAMES))
+        for y in range(GLOW_H):
+            for x in range(GLOW_W):
+                d = rounded_rect_distance(x + 0.5, y + 0.5, GLOW_W / 2, GLOW_H / 2, 96, 26, 14)
+                # A soft halo outside the button's edge and a faint sheen over it.
+                halo = math.exp(-max(d, 0) / (5 + 5 * pulse)) if d > -2 else 0.18 * smooth(-14, -2, d)
+                a = halo * pulse
+                img.blend(ox + x, oy + y, 1.0, 0.84, 0.45, a)
+    return img
+
+
+def chest_frame(img, ox, oy, opening, inner_light):
+    """A chest seen from the front; opening 0 is shut, 1 wide open."""
+    body_top, body_bottom, left, right = 46, 86, 14, 82
+    # The inside, seen once the lid rises, glowing warmly.
+    if opening > 0:
+        for y in range(body_top - 6, body_top + 4):
+            for x in range(left + 3, right - 3):
+                img.blend(ox + x, oy + y, 0.25 + 0.7 * inner_light, 0.18 + 0.6 * inner_light,
+                          0.08 + 0.3 * inner_light, 1.0)
+    # The body: planks with iron bands.
+    for y in range(body_top, body_bottom):
+        for x in range(left, right):
+            band = (x - left) in (8, 9, 58, 59) or y in (body_top, body_bottom - 1)
+            plank = 0.05 * ((y - body_top) // 10 % 2)
+            if band:
+                img.blend(ox + x, oy + y, 0.35, 0.35, 0.38, 1.0)
+            else:
+                img.blend(ox + x, oy + y, 0.52 - plank, 0.31 - plank, 0.14, 1.0)
+    # The lid turns up about its back edge (up to 85 degrees): its underside
+    # shows, lit by the inside, and its front face shortens.
+    theta = math.radians(85 * opening)
+    depth, thickness = 24, 16
+    front_edge = body_top - depth * math.sin(theta)
+    for y in range(int(round(front_edge)), body_top):
+        lit = (y - front_edge) / max(body_top - front_edge, 1)
+        for x in range(left - 2, right + 2):
+            img.blend(ox + x, oy + y, 0.3 + 0.35 * inner_light * lit, 0.18 + 0.25 * inner_light * lit, 0.08, 1.0)
+    face_top = int(round(front_edge - thickness * math.cos(theta)))
+    for y in range(face_top, int(round(front_edge))):
+        for x in range(left - 2, right + 2):
+            edge = y == face_top or x in (left - 2, right + 1)
+            img.blend(ox + x, oy + y, 0.36 if edge else 0.58, 0.22 if edge else 0.35, 0.1, 1.0)
+    # The lock.
+    if opening == 0:
+        for y in range(body_top - 3, body_top + 6):
+            for x in range(44, 52):
+                img.blend(ox + x, oy + y, 0.85, 0.72, 0.3, 1.0)
+
+
+def sparkle(img, cx, cy, size, strength):
+    for y in range(int(cy - size), int(cy + size) + 1):
+        for x in range(int(cx - size), int(cx + size) + 1):
+            dx, dy = abs(x - cx), abs(y - cy)
+            star = max(0.0, 1 - (dx * dy) ** 0.5 / 2.2 - math.hypot(dx, dy) / size)
+            img.blend(x, y, 1.0, 0.95, 0.7, clamp(star * strength))
+
+
+def inventory():
+    img = Image(CHEST * CHEST_FRAMES, CHEST * 3)
+    for k in range(CHEST_FRAMES):
+        t = k / (CHEST_FRAMES - 1)
+        chest_frame(img, k * CHEST, 0, t, t)  # opening
+        chest_frame(img, k * CHEST, CHEST, 1 - t, 1 - t)  # closing
+    spots = [(30, 38), (62, 34), (46, 28), (38, 40)]
+    for k in range(SHINE_FRAMES):
+        chest_frame(img, k * CHEST, 2 * CHEST, 1.0, 1.0)
+        for i, (sx, sy) in enumerate(spots):
+            phase = (k - i) % SHINE_FRAMES
+            sparkle(img, k * CHEST + sx, 2 * CHEST + sy, 9, 1.0 - phase / SHINE_FRAMES)
+    return img
+
+
+def loading():
+    img = Image(SPIN * SPIN_FRAMES, SPIN)
+    dots = 12
+    for k in range(SPIN_FRAMES):
+        for i in range(dots):
+            angle = 2 * math.pi * i / dots
+            cx = k * SPIN + SPIN / 2 + 22 * math.sin(angle)
+            cy = SPIN / 2 - 22 * math.cos(angle)
+            age = (k - i) % dots  # the dot at the head is brightest
+            a = 1.0 - age / dots
+            for y in range(int(cy) - 6, int(cy) + 7):
+                for x in range(int(cx) - 6, int(cx) + 7):
+                    d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+                    img.blend(x, y, 0.95, 0.9, 0.8, a * (1 - smooth(3.5, 5.5, d)))
+    return img
+
+
+def thunder():
+    w, h = 384, 192
+    img = Image(w, h)
+    for y in range(h):
+        for x in range(w):
+            u, v = (x - w / 2) / (w / 2), (y - h / 2) / (h / 2)
+            a = math.exp(-(u * u * 2.2 + v * v * 3.0)) * 0.8
+            img.blend(x, y, 0.8, 0.87, 1.0, a)
+    # A forked bolt across the glow.
+    x, y = w * 0.42, 0.0
+    step = 0
+    while y < h * 0.9:
+        nx = x + 7 * math.sin(step * 2.3) + 4 * math.cos(step * 5.1)
+        ny = y + 6
+        for t in range(8):
+            px = x + (nx - x) * t / 8
+            py = y + (ny - y) * t / 8
+            for dx in (-2, -1, 0, 1, 2):
+                img.blend(int(px) + dx, int(py), 1.0, 1.0, 1.0, 0.9 - 0.3 * abs(dx))
+        x, y, step = nx, ny, step + 1
+    return img
+
+
+def ice_crystal():
+    n = 24
+    img = Image(n, n)
+    c = (n - 1) / 2
+    for y in range(n):
+        for x in range(n):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            if r > c:
+                continue
+            angle = math.atan2(dy, dx)
+            # Six arms, each with a pair of side branches halfway out.
+            arm = abs(((angle / (math.pi / 3)) + 0.5) % 1 - 0.5) * r * math.pi / 3
+            branch = abs(r - c * 0.55) < 1.6 and arm < 3.2
+            a = clamp(1.3 - arm) + (0.8 if branch else 0)
+            a *= 1 - smooth(c - 2, c, r)
+            img.blend(x, y, 0.85, 0.95, 1.0, clamp(a))
+    return img
+
+
+def ice_flake():
+    n = 14
+    img = Image(n, n)
+    c = (n - 1) / 2
+    for y in range(n):
+        for x in range(n):
+            r = math.hypot(x - c, y - c)
+            img.blend(x, y, 0.9, 0.97, 1.0, (1 - smooth(2, c, r)) * 0.9)
+    return img
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "Data", "Sprites")
+    files = {
+        ("Animations", "button_glow.png"): button_glow,
+        ("Animations", "inventory.png"): inventory,
+        ("Animations", "loading.png"): loading,
+        ("Lighting", "thunder.png"): thunder,
+        ("Wind", "ice_crystal.png"): ice_crystal,
+        ("Wind", "ice_flake.png"): ice_flake,
+    }
+    for (folder, name), make in files.items():
+        os.makedirs(os.path.join(root, folder), exist_ok=True)
+        with open(os.path.join(root, folder, name), "wb") as f:
+            f.write(make().png())
+
+
+if __name__ == "__main__":
+    main()
