@@ -1,9 +1,9 @@
 // One second of the demo's 1024 x 768 intro video (25 frames) decoded,
-// converted to BGRA and uploaded to an engine texture that is drawn, through
-// the video module and the engine host as the game plays it, beside the same
-// decoding and conversion in a plain FFmpeg loop, in one run. Each side
-// reports its time as a share of the second it plays ("real_time_share");
-// the end prints the ratio module / plain loop.
+// converted to BGRA and uploaded to an engine texture that is drawn (into a
+// render target), through the video module and the engine host as the game
+// plays it, beside the same decoding and conversion in a plain FFmpeg loop,
+// in one run. Each side reports its time as a share of the second it plays
+// ("real_time_share"); the end prints the ratio module / plain loop.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -31,6 +31,9 @@ constexpr double kFrameSeconds = 1.0 / kFrames;
 
 ENG* g_eng = nullptr;
 CVideoModule* g_module = nullptr;
+// The frames are drawn into a render target: the upload and the draw are
+// measured, not the window's present.
+TargetHandle g_target = nullptr;
 
 // The engine host with a clock the benchmark moves.
 class BenchHost final : public CVideoHost {
@@ -60,6 +63,11 @@ bool Setup() {
     return false;
   }
   EngineTestAccess::SetProgramFolder(g_eng, ENG_DEMO_DIR);
+  g_target = g_eng->Target_Create(1024, 768, false);
+  if (!g_target) {
+    std::fprintf(stderr, "engine: no render target\n");
+    return false;
+  }
   std::string error;
   void* module = plat::LoadSharedModule(std::string(ENG_BIN_DIR) + "/libvideo.so", &error);
   void* symbol = module ? plat::FindModuleSymbol(module, "GetModuleDescription", &error) : nullptr;
@@ -90,7 +98,7 @@ void VideoModuleSecond(benchmark::State& state) {
     g_module->Seek(0);  // the frame of 0 ms
     for (int n = 1; n < kFrames; ++n) {
       g_host->seconds = n * kFrameSeconds;
-      if (!g_eng->Gfx_BeginScene(nullptr)) {
+      if (!g_eng->Gfx_BeginScene(g_target)) {
         state.SkipWithError("Gfx_BeginScene failed");
         return;
       }
@@ -197,6 +205,7 @@ int main(int argc, char** argv) {
     g_module->Close();
   }
   delete g_host;
+  if (g_target) g_eng->Target_Free(g_target);
   if (g_eng) g_eng->System_Release();
   return ready ? 0 : 1;
 }
