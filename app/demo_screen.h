@@ -4,7 +4,8 @@
 // light and winds, the game's own cursor from the cursor set (a hand while
 // the left button is held, a magnifier while the right one is; a button
 // under the mouse picks its own), a fade in from black, and the click effect
-// of "void_click_fx" where a click is left to the scene. "Play" is only
+// of "void_click_fx" where a click is left to the scene, and the
+// "intro_first" movie over it once. "Play" is only
 // reported in the log; "Exit" ends the game.
 #pragma once
 
@@ -16,6 +17,7 @@
 class CBaseGui;
 class CEngResourceManager;
 class CEngSprite;
+class CMovieInstance;
 class CLightInstance;
 class CWindInstance;
 
@@ -46,4 +48,5 @@ class DemoScreen {
   int handCursor_ = -1;  // shown while the left button is held
   int lupaCursor_ = -1;  // while the right one is
   bool exitRequested_ = false;
+  CMovieInstance* intro_ = nullptr;  // the movie manager's, released when it ends
 };
