@@ -15,6 +15,8 @@ GameTypeReader& TypeReader() {
   return reader;
 }
 
+CEngResourceManager* gMainResources = nullptr;
+
 }  // namespace
 
 void SetGuiPageLoader(GuiPageLoader loader) { Loader() = std::move(loader); }
@@ -31,3 +33,6 @@ bool ReadGameType(const TGame* game, int* type) {
   if (!game || !type || !reader) return false;
   return reader(game, type);
 }
+
+void SetGuiMainResources(CEngResourceManager* resources) { gMainResources = resources; }
+CEngResourceManager* GuiMainResources() { return gMainResources; }

@@ -18,5 +18,9 @@ bool IGuiMediaHooks::ReleaseInstance(int* id, bool /*unload*/) {
 
 void IGuiMediaHooks::ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer) { layer.clear(); }
 
+void IGuiMediaHooks::DestroyEmitter(int* handle) {
+  if (handle) *handle = -1;
+}
+
 void SetGuiMediaHooks(IGuiMediaHooks* hooks) { gMedia = hooks; }
 IGuiMediaHooks& GuiMediaHooks() { return gMedia ? *gMedia : gNoMedia; }
