@@ -5,6 +5,7 @@
 // is a 32 x 32 picture.
 #pragma once
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -19,22 +20,68 @@
 
 namespace guitest {
 
+inline constexpr int kTestGlyphWidth = 10;
+inline constexpr int kTestGlyphHeight = 20;
+
+// Glyphs on a grid of 16 columns; each "Char" line names its character by
+// the hexadecimal bytes of its UTF-8 form.
+inline std::string TestFontFile() {
+  std::string chars = " |";
+  for (char c = 'A'; c <= 'Z'; ++c) chars += c;
+  for (char c = 'a'; c <= 'z'; ++c) chars += c;
+  for (char c = '0'; c <= '9'; ++c) chars += c;
+  const std::string extra[] = {"C3A4", "C3B6"};  // ä, ö
+  std::string file = "[ENGFONT]\nBitmap = t.png\n";
+  int cell = 0;
+  auto line = [&](const std::string& hex) {
+    const int gx = (cell % 16) * kTestGlyphWidth, gy = (cell / 16) * kTestGlyphHeight;
+    file += "Char = " + hex + ", " + std::to_string(gx) + ", " + std::to_string(gy) + ", " +
+            std::to_string(kTestGlyphWidth) + ", " + std::to_string(kTestGlyphHeight) + ", 0, 0\n";
+    ++cell;
+  };
+  for (char c : chars) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+    line(hex);
+  }
+  for (const std::string& hex : extra) line(hex);
+  return file;
+}
+
+// The files the engine's load hook serves, by exact name.
+inline std::map<std::string, std::string>& TestFiles() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
+
+inline void* ServeTestFile(const char* name, uint32* size) {
+  auto it = TestFiles().find(name ? name : "");
+  if (it == TestFiles().end()) return nullptr;
+  auto* block = new unsigned char[it->second.size() + 1];
+  std::memcpy(block, it->second.data(), it->second.size());
+  block[it->second.size()] = 0;
+  if (size) *size = static_cast<uint32>(it->second.size());
+  return block;
+}
+
+// "main.res" with its font (white glyphs) and frame picture (0xFF3366CC).
+inline void PutTestResourceFiles() {
+  TestFiles()["t.png"] = test::EncodePng(test::Pixels(160 * 100, 0xFFFFFFFFu), 160, 100);
+  TestFiles()["frame.png"] = test::EncodePng(test::Pixels(32 * 32, 0xFF3366CCu), 32, 32);
+  TestFiles()["t.fnt"] = TestFontFile();
+  TestFiles()["main.res"] =
+      "Texture tex_frame { filename = frame.png }\n"
+      "Sprite spt_frame { texture = tex_frame rect = 0, 0, 32, 32 }\n"
+      "Font fnt_test { filename = t.fnt }\n"
+      "Font fnt_second { filename = t.fnt }\n";
+}
+
 class TextTest : public GuiTest {
  protected:
-  static constexpr int kGlyphWidth = 10;
-  static constexpr int kGlyphHeight = 20;
-
   void SetUp() override {
     GuiTest::SetUp();
-    Files()["t.png"] = test::EncodePng(test::Pixels(160 * 100, 0xFFFFFFFFu), 160, 100);
-    Files()["frame.png"] = test::EncodePng(test::Pixels(32 * 32, 0xFF3366CCu), 32, 32);
-    Files()["t.fnt"] = FontFile();
-    Files()["main.res"] =
-        "Texture tex_frame { filename = frame.png }\n"
-        "Sprite spt_frame { texture = tex_frame rect = 0, 0, 32, 32 }\n"
-        "Font fnt_test { filename = t.fnt }\n"
-        "Font fnt_second { filename = t.fnt }\n";
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &Serve);
+    PutTestResourceFiles();
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &ServeTestFile);
     resources = std::make_unique<CEngResourceManager>("main.res");
     SetGuiMainResources(resources.get());
     GetGuiManager().SwitchPage(2);
@@ -44,7 +91,7 @@ class TextTest : public GuiTest {
     SetGuiMainResources(nullptr);
     resources.reset();
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
-    Files().clear();
+    TestFiles().clear();
     GuiTest::TearDown();
   }
 
@@ -62,48 +109,7 @@ class TextTest : public GuiTest {
 
   CEngFont* Font(const char* name = "fnt_test") { return resources->GetFont(name); }
 
-  static std::map<std::string, std::string>& Files() {
-    static std::map<std::string, std::string> files;
-    return files;
-  }
-
   std::unique_ptr<CEngResourceManager> resources;
-
- private:
-  static void* Serve(const char* name, uint32* size) {
-    auto it = Files().find(name ? name : "");
-    if (it == Files().end()) return nullptr;
-    auto* block = new unsigned char[it->second.size() + 1];
-    std::memcpy(block, it->second.data(), it->second.size());
-    block[it->second.size()] = 0;
-    if (size) *size = static_cast<uint32>(it->second.size());
-    return block;
-  }
-
-  // Glyphs on a grid of 16 columns; each "Char" line names its character by
-  // the hexadecimal bytes of its UTF-8 form.
-  static std::string FontFile() {
-    std::string chars = " |";
-    for (char c = 'A'; c <= 'Z'; ++c) chars += c;
-    for (char c = 'a'; c <= 'z'; ++c) chars += c;
-    for (char c = '0'; c <= '9'; ++c) chars += c;
-    const std::string extra[] = {"C3A4", "C3B6"};  // ä, ö
-    std::string file = "[ENGFONT]\nBitmap = t.png\n";
-    int cell = 0;
-    auto line = [&](const std::string& hex) {
-      const int gx = (cell % 16) * kGlyphWidth, gy = (cell / 16) * kGlyphHeight;
-      file += "Char = " + hex + ", " + std::to_string(gx) + ", " + std::to_string(gy) + ", " +
-              std::to_string(kGlyphWidth) + ", " + std::to_string(kGlyphHeight) + ", 0, 0\n";
-      ++cell;
-    };
-    for (char c : chars) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
-      line(hex);
-    }
-    for (const std::string& hex : extra) line(hex);
-    return file;
-  }
 };
 
 }  // namespace guitest
