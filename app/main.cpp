@@ -1,9 +1,9 @@
 // The game program. Until the application shell exists it loads the plug-in
 // modules, opens the engine window on the data folder with the game
-// parameters and the title of the translate table, shows the demo screen
-// with the menu music played by the sound manager and the particle effects
-// of the effect manager, and ends on closing or Escape. "novfs" on the
-// command line reads loose files instead of the pack.
+// parameters and the title of the translate table, shows the main-menu page
+// of the GUI with the menu music played by the sound manager and the
+// particle effects of the effect manager, and ends on closing, Escape or
+// "Exit". "novfs" on the command line reads loose files instead of the pack.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     if (screen->Load()) {
       g_eng->System_Start();
     } else {
-      plat::ShowMessageBox("Error", "The demo's resources are missing (see engine.log).");
+      plat::ShowMessageBox("Error", "The demo's resources or its menu page are missing (see engine.log).");
       rc = 1;
     }
     g_screen = nullptr;

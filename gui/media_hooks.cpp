@@ -1,11 +1,63 @@
-// The neutral media hooks and the installed ones.
+// The media hooks: the neutral answers, the default provider that reaches the
+// media managers built so far, and the installed hooks.
 #include "gui/media_hooks.h"
 
+#include "engine/helpers/vector.h"
+#include "media/animation_manager.h"
+#include "media/particle_effects.h"
+#include "media/particle_layer.h"
 #include "schema/media_records.h"
 
 namespace {
 
-IGuiMediaHooks gNoMedia;
+// What the media layer offers controls today: named animations through the
+// animation manager, particle layers and single emitters through the
+// particle-effect manager. Movies keep the neutral answers until their
+// manager exists.
+class CMediaManagerHooks final : public IGuiMediaHooks {
+ public:
+  int CreateInstance(const std::string& name) override {
+    return gAnimationManager.CreateInstance(name.c_str());
+  }
+  bool Play(int id, bool play, bool restart, bool delayed) override {
+    return gAnimationManager.Play(id, play, restart, delayed);
+  }
+  void UpdateAnimation(int id, float dt) override { gAnimationManager.Update(id, dt); }
+  void RenderAnimation(int id, float x, float y, float rotation, const float* scale,
+                       const int* alpha) override {
+    gAnimationManager.Render(id, x, y, rotation, scale, alpha);
+  }
+  bool ReleaseInstance(int* id, bool unload) override {
+    return id && gAnimationManager.ReleaseInstance(*id, unload);
+  }
+  void StartParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override {
+    ::StartParticleLayer(layer);
+  }
+  void UpdateParticleLayer(std::vector<TMagicParticleDescStruct>& layer, float dt) override {
+    ::UpdateParticleLayer(layer, dt);
+  }
+  void RenderParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override {
+    ::RenderParticleLayer(layer);
+  }
+  void ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override {
+    ::ReleaseParticleLayer(layer);
+  }
+  int CreateEmitter(const std::string& name) override { return gParticleEffectManager.Create(name.c_str()); }
+  void StartEmitter(int handle) override { gParticleEffectManager.Start(handle); }
+  void StopEmitter(int handle, bool atOnce) override { gParticleEffectManager.Stop(handle, atOnce); }
+  void UpdateEmitter(int handle, float dt) override { gParticleEffectManager.Update(handle, dt); }
+  void MoveEmitter(int handle, const engVector& point, bool withoutTail) override {
+    gParticleEffectManager.Move(handle, point, withoutTail);
+  }
+  void RenderEmitter(int handle, int alphaCap) override {
+    gParticleEffectManager.Render(handle, &alphaCap, false);
+  }
+  void DestroyEmitter(int* handle) override {
+    if (handle) gParticleEffectManager.Destroy(*handle);
+  }
+};
+
+CMediaManagerHooks gManagerMedia;
 IGuiMediaHooks* gMedia = nullptr;
 
 }  // namespace
@@ -23,4 +75,4 @@ void IGuiMediaHooks::DestroyEmitter(int* handle) {
 }
 
 void SetGuiMediaHooks(IGuiMediaHooks* hooks) { gMedia = hooks; }
-IGuiMediaHooks& GuiMediaHooks() { return gMedia ? *gMedia : gNoMedia; }
+IGuiMediaHooks& GuiMediaHooks() { return gMedia ? *gMedia : gManagerMedia; }
