@@ -3,31 +3,21 @@
 #include "gui/edit_field.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <utility>
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
 #include "engine/helpers/text_convert.h"
+#include "gui/detail/text_number.h"
 #include "services/event_dispatcher.h"
 #include "services/screen_layout.h"
-
-namespace {
-
-int TextToInt(const std::string& text) {
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-}  // namespace
 
 bool CEditField::Init() {
   if (!CText::Init()) return false;
   const std::string autoEdit = GetProperty("auto_edit");
-  if (!autoEdit.empty()) autoEdit_ = TextToInt(autoEdit) != 0;
+  if (!autoEdit.empty()) autoEdit_ = GuiTextToInt(autoEdit) != 0;
   const std::string count = GetProperty("char_count");
-  if (!count.empty()) maxLength_ = TextToInt(count);
+  if (!count.empty()) maxLength_ = GuiTextToInt(count);
   std::wstring chars;
   Utf8ToWide(GetProperty("available_chars"), chars);
   accepted_.clear();

@@ -3,8 +3,6 @@
 #include "gui/text.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <utility>
 
 #include "engine/core/eng.h"
@@ -12,21 +10,13 @@
 #include "engine/helpers/motion.h"
 #include "engine/helpers/text_convert.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/detail/text_number.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_types.h"
 #include "gui/media_hooks.h"
 
 namespace {
-
-// Text to number as the C library reads it; integers past the range of int
-// stop at its ends.
-int TextToInt(const std::string& text) {
-  const long long value = std::strtoll(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
-
-float TextToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 constexpr float kParticleResetBelow = -900.0f;
 
@@ -74,23 +64,23 @@ bool CText::Init() {
   Utf8ToWide(text, wideText_);
   Utf8ToAnsi(text, narrowText_);
   const std::string align = GetProperty("align");
-  if (!align.empty()) align_ = TextToInt(align);
-  textShift_ = engVector(TextToFloat(GetProperty("text_dx")), TextToFloat(GetProperty("text_dy")));
-  effectOn_ = TextToInt(GetProperty("effect_on")) == 1;
-  shiftLeft_ = TextToInt(GetProperty("shift_left"));
-  shiftTop_ = TextToInt(GetProperty("shift_top"));
-  shiftRight_ = TextToInt(GetProperty("shift_right"));
-  shiftBottom_ = TextToInt(GetProperty("shift_bottom"));
-  lineSpacing_ = TextToInt(GetProperty("delta_h"));
-  typingSpeed_ = TextToFloat(GetProperty("coeff_fx"));
+  if (!align.empty()) align_ = GuiTextToInt(align);
+  textShift_ = engVector(GuiTextToFloat(GetProperty("text_dx")), GuiTextToFloat(GetProperty("text_dy")));
+  effectOn_ = GuiTextToInt(GetProperty("effect_on")) == 1;
+  shiftLeft_ = GuiTextToInt(GetProperty("shift_left"));
+  shiftTop_ = GuiTextToInt(GetProperty("shift_top"));
+  shiftRight_ = GuiTextToInt(GetProperty("shift_right"));
+  shiftBottom_ = GuiTextToInt(GetProperty("shift_bottom"));
+  lineSpacing_ = GuiTextToInt(GetProperty("delta_h"));
+  typingSpeed_ = GuiTextToFloat(GetProperty("coeff_fx"));
   DestroyEmitter();
   fxName_ = GetProperty("fx_particle");
   if (!fxName_.empty()) fxEmitter_ = GuiMediaHooks().CreateEmitter(fxName_);
   particleOffset_ =
-      engVector(TextToFloat(GetProperty("particle_dx")), TextToFloat(GetProperty("particle_dy")));
-  typingDelay_ = TextToFloat(GetProperty("start_fx_time"));
+      engVector(GuiTextToFloat(GetProperty("particle_dx")), GuiTextToFloat(GetProperty("particle_dy")));
+  typingDelay_ = GuiTextToFloat(GetProperty("start_fx_time"));
   // The font is shared: every text that uses it turns with it.
-  mainFont_->rotation = TextToFloat(GetProperty("angle_rotation"));
+  mainFont_->rotation = GuiTextToFloat(GetProperty("angle_rotation"));
   return true;
 }
 

@@ -4,14 +4,12 @@
 #include "gui/xdialog.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
 #include "engine/helpers/cursor_set.h"
 #include "engine/helpers/motion.h"
+#include "gui/detail/text_number.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_types.h"
@@ -24,16 +22,6 @@
 #include "services/service_seams.h"
 
 namespace {
-
-// Text to number as the C library reads it (an absent key reads 0); values
-// past the range of int are clamped to it.
-int TextToInt(const std::string& text) {
-  errno = 0;
-  const long value = std::strtol(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
-}
-
-float TextToFloat(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 
 void PlayDialogSound(const char* name) {
   if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
@@ -166,9 +154,9 @@ bool CXDialog::Init() {
   if (IsVisible() && IsEnabled()) dialogState_ = XDIALOG_OPEN_AT_START;
 
   const std::string ok = GetProperty("ok_id");
-  if (!ok.empty()) okId_ = TextToInt(ok);
+  if (!ok.empty()) okId_ = GuiTextToInt(ok);
   const std::string cancel = GetProperty("cancel_id");
-  if (!cancel.empty()) cancelId_ = TextToInt(cancel);
+  if (!cancel.empty()) cancelId_ = GuiTextToInt(cancel);
   struct Closer {
     int id;
     TEventCallback handler;
@@ -181,10 +169,10 @@ bool CXDialog::Init() {
   }
 
   const std::string effect = GetProperty("effect_active");
-  effect_ = TextToInt(effect);
-  alphaOnly_ = TextToInt(GetProperty("effect_active_only_alpha")) != 0;
+  effect_ = GuiTextToInt(effect);
+  alphaOnly_ = GuiTextToInt(GetProperty("effect_active_only_alpha")) != 0;
 
-  int density = std::max(1, TextToInt(GetProperty("density_particle")));
+  int density = std::max(1, GuiTextToInt(GetProperty("density_particle")));
   if (density > kMaxParticleDensity) {
     if (ENG* eng = GetEngine())
       eng->System_Log("Dialog \"%s\": density_particle %d cut to %d", GetName().c_str(), density,
@@ -197,9 +185,9 @@ bool CXDialog::Init() {
   if (dialogState_ == XDIALOG_OPEN_AT_START) OpenDialog(this);
 
   home_ = engVector(x, y);
-  particleTime_ = TextToFloat(effect);
+  particleTime_ = GuiTextToFloat(effect);
   particleOffset_ =
-      engVector(TextToFloat(GetProperty("particle_delta_x")), TextToFloat(GetProperty("particle_delta_y")));
+      engVector(GuiTextToFloat(GetProperty("particle_delta_x")), GuiTextToFloat(GetProperty("particle_delta_y")));
   return true;
 }
 
