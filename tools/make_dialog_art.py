@@ -89,7 +89,7 @@ def main():
     frame = plate(64, 64, 12, 2, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 0.88, flat=True)
     out.append(("Data/Sprites/popup_frame.png", frame))
 
-    back = plate(420, 220, 22, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 0.94)
+    back = plate(420, 220, 22, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)
     out.append(("Data/Gui/Authorize/dlg_back.png", back))
 
     looks = {
