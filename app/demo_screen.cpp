@@ -1,6 +1,7 @@
 // The demo screen: the main-menu page of the GUI under sheet lightning and
-// drifting leaves and ice, the game's cursor from the cursor set, and the
-// click effect on clicks that no control takes.
+// drifting leaves and ice, the game's cursor from the cursor set, the
+// click effect on clicks that no control takes, and the first-run movie
+// "intro_first" played over it once (a click skips it).
 #include "app/demo_screen.h"
 
 #include "engine/gfx/gui_container.h"
@@ -14,6 +15,7 @@
 #include "gui/popup_dialogs.h"
 #include "gui/xdialog.h"
 #include "media/lights.h"
+#include "media/movie_manager.h"
 #include "media/wind.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
@@ -34,6 +36,7 @@ DemoScreen::~DemoScreen() {
   PopupDialogSet::Destroy();
   GetGuiManager().ReleaseCurrentPage();
   SetGuiMainResources(nullptr);
+  gMovieManager.Release(intro_);
   clickEffects_.Clear();
   gLightsManager.ReleaseLight(storm_);
   if (leaves_) leaves_->Clear();
@@ -82,6 +85,8 @@ bool DemoScreen::Load() {
   storm_ = gLightsManager.CreateLight("ThunderStorm", static_cast<float>(w) / 2, 110);
   leaves_ = gWindManager.CreateInstance("leafs1");
   ice_ = gWindManager.CreateInstance("ice1");
+  // A missing movie leaves the screen as it is.
+  intro_ = gMovieManager.GetInstance("intro_first");
   return true;
 }
 
@@ -128,15 +133,26 @@ bool DemoScreen::Frame() {
 
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
-    // A click that no button took belongs to the scene: it gets the effect.
-    if (ev.type == INPUT_MBUTTONDOWN && ev.key == ENG_MOUSE_LEFT && SceneClickFree)
+    if (ev.type != INPUT_MBUTTONDOWN || ev.key != ENG_MOUSE_LEFT) continue;
+    if (intro_) {  // a click skips the first-run movie
+      gMovieManager.Release(intro_);
+      intro_ = nullptr;
+    } else if (SceneClickFree) {  // a click no button took belongs to the scene
       clickEffects_.SpawnAtCursor();
+    }
   }
   gCursorSet.Holder()->Update(dt);
   clickEffects_.Update(dt);
   gLightsManager.Update(dt);
   if (leaves_) leaves_->Update(dt);
   if (ice_) ice_->Update(dt);
+  if (intro_) {
+    intro_->Update(dt);
+    if (intro_->finished) {
+      gMovieManager.Release(intro_);
+      intro_ = nullptr;
+    }
+  }
   return exitRequested_;
 }
 
@@ -155,6 +171,7 @@ void DemoScreen::Render() {
   gui.RenderDialogs(true, false);
   clickEffects_.Render();
   if (PopupDialogSet* popups = PopupDialogSet::Instance()) popups->Render();
+  if (intro_) intro_->Render(nullptr, nullptr);
 
   // Out of black at the start.
   const float t = eng_->Timer_GetTime(0);

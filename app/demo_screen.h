@@ -4,11 +4,11 @@
 // light and winds, the game's own cursor from the cursor set (a hand while
 // the left button is held, a magnifier while the right one is; a button
 // under the mouse picks its own), a fade in from black, and the click effect
-// of "void_click_fx" where a click is left to the scene. "Play" is only
-// reported in the log, with a popup over it while the mouse rests there;
-// "Exit" opens "exit_dialog", whose OK ends the game (the main menu's two
-// handlers, until the menu scene exists). Escape closes an open dialog, or
-// else ends the game.
+// of "void_click_fx" where a click is left to the scene, and the
+// "intro_first" movie over it once. "Play" is only reported in the log, with
+// a popup over it while the mouse rests there; "Exit" opens "exit_dialog",
+// whose OK ends the game (the main menu's two handlers, until the menu scene
+// exists). Escape closes an open dialog, or else ends the game.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@
 class CBaseGui;
 class CEngResourceManager;
 class CEngSprite;
+class CMovieInstance;
 class CLightInstance;
 class CXDialog;
 class CWindInstance;
@@ -53,4 +54,5 @@ class DemoScreen {
   int handCursor_ = -1;  // shown while the left button is held
   int lupaCursor_ = -1;  // while the right one is
   bool exitRequested_ = false;
+  CMovieInstance* intro_ = nullptr;  // the movie manager's, released when it ends
 };

@@ -4,7 +4,8 @@
 // of the GUI with the menu music played by the sound manager and the
 // particle effects of the effect manager, and ends on closing, on Escape
 // (which first closes an open dialog) or when "Exit" is confirmed in its
-// dialog. "novfs" on the command line reads loose files instead of the pack.
+// dialog, with the first-run movie of the movie manager over it once.
+// "novfs" on the command line reads loose files instead of the pack.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "media/particle_pool.h"
 #include "media/animation_manager.h"
 #include "media/lights.h"
+#include "media/movie_manager.h"
+#include "media/video_object.h"
 #include "media/wind.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
@@ -51,8 +54,15 @@ bool RenderFunc() {
   return false;
 }
 
+// Video textures are made again after a device reset.
+bool LostFunc() {
+  NotifyVideosDeviceLost();
+  return true;
+}
+
 bool RestoreFunc() {
   gRenderTargetList.RecreateAll();
+  NotifyVideosDeviceRestored();
   return true;
 }
 
@@ -121,6 +131,7 @@ int main(int argc, char** argv) {
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, true);
   g_eng->System_SetStateFunc(FUNC_FRAME, FrameFunc);
   g_eng->System_SetStateFunc(FUNC_RENDER, RenderFunc);
+  g_eng->System_SetStateFunc(FUNC_GFX_LOST, LostFunc);
   g_eng->System_SetStateFunc(FUNC_GFX_RESTORE, RestoreFunc);
 
   int rc = 0;
@@ -145,6 +156,7 @@ int main(int argc, char** argv) {
     gEngParticlePool.Load();
     gParticleEffectManager.Init();
     PlayMenuMusic(params);
+    gMovieManager.Load();
     auto screen = std::make_unique<DemoScreen>(g_eng);
     g_screen = screen.get();
     if (screen->Load()) {
@@ -155,6 +167,7 @@ int main(int argc, char** argv) {
     }
     g_screen = nullptr;
     screen.reset();
+    gMovieManager.ReleaseAll();
     // Effects and pools end while the engine they draw with still lives.
     gParticleEffectManager.Shutdown();
     gEngParticlePool.Unload();
