@@ -12,11 +12,14 @@
 #include "gui/base_gui.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
+#include "gui/popup_dialogs.h"
+#include "gui/xdialog.h"
 #include "media/lights.h"
 #include "media/movie_manager.h"
 #include "media/wind.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
+#include "services/screen_layout.h"
 #include "services/service_seams.h"
 
 namespace {
@@ -30,6 +33,7 @@ DemoScreen::DemoScreen(ENG* eng) : eng_(eng) {}
 
 DemoScreen::~DemoScreen() {
   gEventDispatcher.RemoveOwner(this);
+  PopupDialogSet::Destroy();
   GetGuiManager().ReleaseCurrentPage();
   SetGuiMainResources(nullptr);
   gMovieManager.Release(intro_);
@@ -66,8 +70,13 @@ bool DemoScreen::Load() {
                      CGuiManager::kGuiPageTable[static_cast<size_t>(kMenuPage)]);
     return false;
   }
+  play_ = play;
   gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, play, this, &DemoScreen::OnPlay, true);
   gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, exit, this, &DemoScreen::OnExit, true);
+  exitDialog_ = dynamic_cast<CXDialog*>(gui.FindControl(kMenuPage, "exit_dialog"));
+  if (exitDialog_)
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, exitDialog_, this,
+                               &DemoScreen::OnExitConfirmed, true);
 
   clickEffects_.SetTemplate();
   // The winds drift over the screen's area; the light flashes over the top.
@@ -86,11 +95,24 @@ void DemoScreen::OnPlay(void* /*source*/, void* owner) {
 }
 
 void DemoScreen::OnExit(void* /*source*/, void* owner) {
+  auto* self = static_cast<DemoScreen*>(owner);
+  if (self->exitDialog_) {
+    self->exitDialog_->Show();
+  } else {
+    self->exitRequested_ = true;
+  }
+}
+
+void DemoScreen::OnExitConfirmed(void* /*source*/, void* owner) {
   static_cast<DemoScreen*>(owner)->exitRequested_ = true;
 }
 
 bool DemoScreen::Frame() {
-  if (eng_->Input_KeyDown(ENGK_ESCAPE) || exitRequested_) return true;
+  if (exitRequested_) return true;
+  if (eng_->Input_KeyDown(ENGK_ESCAPE)) {
+    if (!IsBlockingDialogOpen()) return true;
+    CloseBlockingDialog();
+  }
   const float dt = eng_->Timer_GetDelta(0);
   gCursorSet.Select(CCursorSet::kDefaultCursor);
   // -1 (a name the table lacks) would hide the cursor: keep the default.
@@ -102,7 +124,12 @@ bool DemoScreen::Frame() {
   if (MouseButtonReleased) SceneClickFree = true;
   MouseOverButton = false;
   ClickedControlSet.clear();
+  ForwardKeyboardInput();  // Enter in the exit dialog
   GetGuiManager().Update(dt);
+  float mx = 0, my = 0;
+  GetGameMousePos(&mx, &my);
+  if (ModalDialogList.empty() && play_->HitTest(mx, my))
+    if (PopupDialogSet* popups = PopupDialogSet::Instance()) popups->Show("object_hint", L"Start a new game");
 
   TEngInputEvent ev;
   while (eng_->Input_GetEvent(&ev)) {
@@ -143,6 +170,7 @@ void DemoScreen::Render() {
   gui.RenderDialogs(false, false);
   gui.RenderDialogs(true, false);
   clickEffects_.Render();
+  if (PopupDialogSet* popups = PopupDialogSet::Instance()) popups->Render();
   if (intro_) intro_->Render(nullptr, nullptr);
 
   // Out of black at the start.

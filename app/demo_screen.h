@@ -5,8 +5,10 @@
 // the left button is held, a magnifier while the right one is; a button
 // under the mouse picks its own), a fade in from black, and the click effect
 // of "void_click_fx" where a click is left to the scene, and the
-// "intro_first" movie over it once. "Play" is only
-// reported in the log; "Exit" ends the game.
+// "intro_first" movie over it once. "Play" is only reported in the log, with
+// a popup over it while the mouse rests there; "Exit" opens "exit_dialog",
+// whose OK ends the game (the main menu's two handlers, until the menu scene
+// exists). Escape closes an open dialog, or else ends the game.
 #pragma once
 
 #include <memory>
@@ -19,6 +21,7 @@ class CEngResourceManager;
 class CEngSprite;
 class CMovieInstance;
 class CLightInstance;
+class CXDialog;
 class CWindInstance;
 
 class DemoScreen {
@@ -35,6 +38,7 @@ class DemoScreen {
  private:
   static void OnPlay(void* source, void* owner);
   static void OnExit(void* source, void* owner);
+  static void OnExitConfirmed(void* source, void* owner);
 
   ENG* eng_;
   std::unique_ptr<CEngResourceManager> resources_;
@@ -42,6 +46,8 @@ class DemoScreen {
   // managers.
   CEngSprite* black_ = nullptr;
   CBaseGui* back_ = nullptr;
+  CBaseGui* play_ = nullptr;
+  CXDialog* exitDialog_ = nullptr;  // null: "Exit" ends the game at once
   CLightInstance* storm_ = nullptr;
   std::unique_ptr<CWindInstance> leaves_, ice_;
   CCursorEffects clickEffects_;

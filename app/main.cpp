@@ -2,8 +2,9 @@
 // modules, opens the engine window on the data folder with the game
 // parameters and the title of the translate table, shows the main-menu page
 // of the GUI with the menu music played by the sound manager and the
-// particle effects of the effect manager, and ends on closing, Escape or
-// "Exit", with the first-run movie of the movie manager over it once.
+// particle effects of the effect manager, and ends on closing, on Escape
+// (which first closes an open dialog) or when "Exit" is confirmed in its
+// dialog, with the first-run movie of the movie manager over it once.
 // "novfs" on the command line reads loose files instead of the pack.
 #include <algorithm>
 #include <cstdio>
