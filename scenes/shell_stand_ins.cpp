@@ -15,6 +15,10 @@ void CStandInProfile::Init() {
   options_.effectsVolume = d.sound_effects_volume;
   options_.environmentVolume = d.sound_envirinment_volume;
   options_.voiceVolume = d.sound_voice_volume;
+  // The settings have no defaults of their own for these: every effect shows.
+  options_.specialEffects = true;
+  options_.sparklesOnActiveAreas = true;
+  options_.sparklesOnHiddenObjects = true;
   fullScreen_ = d.full_screen;
   customCursor_ = d.custom_cursor;
   wideScreen_ = d.wide_screen;

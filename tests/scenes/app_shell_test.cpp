@@ -22,6 +22,7 @@
 #include "services/plugins.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -115,6 +116,14 @@ uint32_t ReadPixel(int x, int y) {
   return device && device->ReadBackBuffer(x, y, 1, 1, &px) ? px[0] : 0;
 }
 
+// The screen as a PNG picture in the tests' output folder.
+void SaveScreen(const std::string& name) {
+  std::vector<uint32_t> px;
+  gpu::Device* device = EngineTestAccess::Device(GetEngine());
+  if (device && device->ReadBackBuffer(0, 0, 1024, 768, &px))
+    test::WriteWholeFile(test::OutputFolder() + name, test::EncodePng(px, 1024, 768));
+}
+
 bool WatchedRender() {
   RenderFunc();
   CSceneManager& scenes = GetSceneManager();
@@ -122,13 +131,18 @@ bool WatchedRender() {
       splash && splash->GetPhase() == CSplashScene::kHold) {
     // The publisher's cream centre, the studio's coral sun.
     const int logo = splash->GetLogoIndex();
-    if (logo == 0 && !gWatch.logoPixel[0]) gWatch.logoPixel[0] = ReadPixel(512, 384);
+    if (logo == 0 && !gWatch.logoPixel[0]) {
+      gWatch.logoPixel[0] = ReadPixel(512, 384);
+      SaveScreen("shell_splash.png");
+    }
     if (logo == 1 && !gWatch.logoPixel[1]) gWatch.logoPixel[1] = ReadPixel(700, 220);
   }
   if (scenes.GetCurrentType() == SCENE_MAIN_MENU && !gWatch.menuFrame) {
     gWatch.menuFrame = gWatch.frames;
     gWatch.menuPage = GetGuiManager().GetCurrentPageIndex();
   }
+  // For a person to look at: the menu a while after it opened.
+  if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 40) SaveScreen("shell_menu.png");
   return false;
 }
 
