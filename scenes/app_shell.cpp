@@ -12,6 +12,7 @@
 #include "engine/helpers/screen_transform.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/gui_hooks.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -239,6 +240,7 @@ int AppInit(const std::string& commandLine) {
     eng->Resource_Free(script);
     gShell.mainResources = std::make_unique<CEngResourceManager>(kMainResourcesFile);
     gResources = gShell.mainResources.get();
+    SetGuiMainResources(gResources);
   }
   Step(L"AppInit: main resources made");
 
@@ -368,6 +370,7 @@ void AppShutdown() {
     gCursorSet.Release();
     gBlackSprite = nullptr;
     ForgetEdgeSprites();
+    SetGuiMainResources(nullptr);
     gResources = nullptr;
     gShell.mainResources.reset();
   }
@@ -396,6 +399,7 @@ void AppShutdown() {
   gCursorSet.Release();
   gBlackSprite = nullptr;
   ForgetEdgeSprites();
+  SetGuiMainResources(nullptr);
   gResources = nullptr;
   gShell.mainResources.reset();
   Step(L"AppShutdown: engine released");
@@ -421,12 +425,14 @@ int GameMain(const std::string& commandLine) {
       // Nothing else runs; what AppInit made goes with the process.
       if (ENG* eng = gShell.engine) {
         ReleaseVfsModule();
+        SetGuiMainResources(nullptr);
         gResources = nullptr;
         gShell.mainResources.reset();
         eng->System_Release();
         gShell.engine = nullptr;
       }
       RemoveShellStandIns();
+      gShell.instanceLock.Release();
       return result;
     }
     AppRun();

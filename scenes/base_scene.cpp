@@ -2,11 +2,10 @@
 // layers of particle effects and movies.
 #include "scenes/base_scene.h"
 
-#include "engine/core/eng.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_manager.h"
 #include "media/animation_manager.h"
-#include "media/particle_effects.h"
+#include "media/particle_layer.h"
 #include "scenes/scene_timer.h"
 #include "scenes/shell_seams.h"
 
@@ -18,63 +17,7 @@ constexpr int kPlacementMovie = 3;
 // The repeat wait that keeps a silenced sound from ever playing again.
 constexpr float kSilencedWait = 1000000.0f;
 
-float RandomWait(float low, float high) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Float(low, high) : low;
-}
-
 }  // namespace
-
-// ---- Particle entries ----
-
-void StartParticleEntries(std::vector<TMagicParticleDescStruct>& layer) {
-  for (TMagicParticleDescStruct& entry : layer) {
-    const int handle = gParticleEffectManager.Create(entry.name.c_str());
-    entry.emitter.Set(handle);
-    gParticleEffectManager.Start(handle);
-    gParticleEffectManager.SetLoop(handle, entry.loop);
-    entry.sound.Start();
-  }
-}
-
-void UpdateParticleEntries(std::vector<TMagicParticleDescStruct>& layer, float dt) {
-  for (TMagicParticleDescStruct& entry : layer) {
-    const int handle = entry.emitter.Get();
-    gParticleEffectManager.Update(handle, dt);
-    entry.sound.Update(dt);
-    if (gParticleEffectManager.IsAlive(handle)) continue;
-    // runtimeFlag: waiting to start again; runtimeValue: the wait left.
-    if (!entry.runtimeFlag) {
-      entry.sound.StopLoop(true);
-      entry.runtimeFlag = true;
-      entry.runtimeValue = RandomWait(entry.period_time_min_limit, entry.period_time_max_limit);
-      continue;
-    }
-    entry.runtimeValue -= dt;
-    if (entry.runtimeValue <= 0.0f) {
-      gParticleEffectManager.Start(handle);
-      entry.runtimeFlag = false;
-      entry.sound.Start();
-    }
-  }
-}
-
-void RenderParticleEntries(std::vector<TMagicParticleDescStruct>& layer) {
-  for (TMagicParticleDescStruct& entry : layer) {
-    const int handle = entry.emitter.Get();
-    gParticleEffectManager.Move(handle, entry.position, true);
-    gParticleEffectManager.Render(handle, nullptr, false);
-  }
-}
-
-void ReleaseParticleEntries(std::vector<TMagicParticleDescStruct>& layer) {
-  for (TMagicParticleDescStruct& entry : layer) {
-    // A looping sound would outlive its scene.
-    entry.sound.StopLoop(true);
-    entry.emitter.Free();
-  }
-  layer.clear();
-}
 
 // ---- The scene ----
 
@@ -138,13 +81,17 @@ bool CBaseScene::LoadMoviesFile(const char* path) {
   return true;
 }
 
-void CBaseScene::StartParticleLayer(int layer) { StartParticleEntries(ParticleLayer(layer)); }
+void CBaseScene::StartParticleLayer(int layer) { ::StartParticleLayer(ParticleLayer(layer)); }
 
-void CBaseScene::UpdateParticleLayer(int layer, float dt) { UpdateParticleEntries(ParticleLayer(layer), dt); }
+void CBaseScene::UpdateParticleLayer(int layer, float dt) { ::UpdateParticleLayer(ParticleLayer(layer), dt); }
 
-void CBaseScene::RenderParticleLayer(int layer) { RenderParticleEntries(ParticleLayer(layer)); }
+void CBaseScene::RenderParticleLayer(int layer) { ::RenderParticleLayer(ParticleLayer(layer)); }
 
-void CBaseScene::ReleaseParticleLayer(int layer) { ReleaseParticleEntries(ParticleLayer(layer)); }
+void CBaseScene::ReleaseParticleLayer(int layer) {
+  // A looping sound would outlive its scene.
+  for (TMagicParticleDescStruct& entry : ParticleLayer(layer)) entry.sound.StopLoop(true);
+  ::ReleaseParticleLayer(ParticleLayer(layer));
+}
 
 void CBaseScene::AttachMovieLayer(int layer) {
   for (TMagicParticleDescStruct& entry : MovieLayer(layer))

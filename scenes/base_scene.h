@@ -99,12 +99,3 @@ class CBaseScene {
   std::vector<SceneAnimation> animations_;
   std::vector<CMovieInstance*> movies_;
 };
-
-// The particle-layer steps on any list of placed effects (the GUI's controls
-// use them too): create and start every effect with its loop mode and
-// sound; advance them and restart a finished one after its random pause;
-// move each to its place and draw it; destroy them and empty the list.
-void StartParticleEntries(std::vector<TMagicParticleDescStruct>& layer);
-void UpdateParticleEntries(std::vector<TMagicParticleDescStruct>& layer, float dt);
-void RenderParticleEntries(std::vector<TMagicParticleDescStruct>& layer);
-void ReleaseParticleEntries(std::vector<TMagicParticleDescStruct>& layer);

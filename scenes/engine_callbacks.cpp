@@ -293,8 +293,10 @@ bool FrameFunc() {
 
   UpdateCursorMedia(dt);
   ShellDevTools().EndFrame();
-  return false;
+  return gFrame.endRequested;
 }
+
+void RequestGameEnd() { gFrame.endRequested = true; }
 
 bool RenderFunc() {
   ENG* eng = GetEngine();

@@ -16,6 +16,10 @@ bool FocusGainFunc();
 bool GfxLostFunc();
 bool GfxRestoreFunc();
 
+// Ends the main loop at the end of the current frame, through the normal
+// shutdown (the menu's way out).
+void RequestGameEnd();
+
 // Whether the scene is darkened behind the open dialogs, from what the
 // render callback sees: the number of open modal dialogs, the scene's wish,
 // whether "subsublocation_dlg" of page 2 is visible, and the topmost
@@ -32,5 +36,6 @@ struct TFrameState {
   int lastCursorAnimation = -1;         // instance drawn at the mouse
   int lastCursorEffect = -1;            // effect handle started at the mouse
   int systemCursorShown = -1;           // -1 before the first decision
+  bool endRequested = false;            // RequestGameEnd was called
 };
 TFrameState& FrameState();

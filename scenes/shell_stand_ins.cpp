@@ -2,7 +2,6 @@
 #include "scenes/shell_stand_ins.h"
 
 #include "media/animation_manager.h"
-#include "scenes/base_scene.h"
 #include "schema/game_params.h"
 #include "services/sound_manager.h"
 
@@ -45,41 +44,6 @@ bool CStandInProfile::GetCurrentProfileCursorOptions(bool* customCursor, bool* t
   return true;
 }
 
-int CShellMediaHooks::CreateInstance(const std::string& name) {
-  return gAnimationManager.CreateInstance(name.c_str());
-}
-
-bool CShellMediaHooks::Play(int id, bool play, bool restart, bool delayed) {
-  return gAnimationManager.Play(id, play, restart, delayed);
-}
-
-void CShellMediaHooks::UpdateAnimation(int id, float dt) { gAnimationManager.Update(id, dt); }
-
-void CShellMediaHooks::RenderAnimation(int id, float x, float y, float rotation, const float* scale,
-                                       const int* alpha) {
-  gAnimationManager.Render(id, x, y, rotation, scale, alpha);
-}
-
-bool CShellMediaHooks::ReleaseInstance(int* id, bool unload) {
-  return id && gAnimationManager.ReleaseInstance(*id, unload);
-}
-
-void CShellMediaHooks::StartParticleLayer(std::vector<TMagicParticleDescStruct>& layer) {
-  StartParticleEntries(layer);
-}
-
-void CShellMediaHooks::UpdateParticleLayer(std::vector<TMagicParticleDescStruct>& layer, float dt) {
-  UpdateParticleEntries(layer, dt);
-}
-
-void CShellMediaHooks::RenderParticleLayer(std::vector<TMagicParticleDescStruct>& layer) {
-  RenderParticleEntries(layer);
-}
-
-void CShellMediaHooks::ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer) {
-  ReleaseParticleEntries(layer);
-}
-
 void CShellMediaHooks::RenderAutoStates() { gAnimationManager.RenderAutoStates(); }
 
 namespace {
@@ -96,7 +60,6 @@ void InstallShellStandIns() {
   SetShellProfiles(&profile);
   SetProfileService(&profile);
   SetEngineProfileHooks(&profile);
-  SetGuiMediaHooks(&gMediaHooks);
   SetEngineMediaHooks(&gMediaHooks);
 }
 
@@ -105,6 +68,5 @@ void RemoveShellStandIns() {
   SetShellProfiles(nullptr);
   SetProfileService(nullptr);
   SetEngineProfileHooks(nullptr);
-  SetGuiMediaHooks(nullptr);
   SetEngineMediaHooks(nullptr);
 }

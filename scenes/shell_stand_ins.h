@@ -1,11 +1,10 @@
 // What start-up installs behind the seams of the folders below until the
 // subsystems that own them exist: an automatic profile made of the default
-// settings (held in memory, nothing written), and the media managers behind
-// the GUI's and the engine's media hooks.
+// settings (held in memory, nothing written), and the animation manager
+// behind the engine's media hooks.
 #pragma once
 
 #include "engine/helpers/upper_hooks.h"
-#include "gui/media_hooks.h"
 #include "scenes/shell_seams.h"
 #include "services/service_seams.h"
 
@@ -37,21 +36,9 @@ class CStandInProfile final : public IShellProfiles, public IProfileService, pub
   bool wideScreen_ = false;
 };
 
-// Animations and particle layers for the controls, and the animation
-// manager's free-running animations for the scene draw list. Movies stay
-// with the neutral answers until the movie manager exists.
-class CShellMediaHooks final : public IGuiMediaHooks, public IEngineMediaHooks {
+// The animation manager's free-running animations for the scene draw list.
+class CShellMediaHooks final : public IEngineMediaHooks {
  public:
-  int CreateInstance(const std::string& name) override;
-  bool Play(int id, bool play, bool restart, bool delayed) override;
-  void UpdateAnimation(int id, float dt) override;
-  void RenderAnimation(int id, float x, float y, float rotation, const float* scale,
-                       const int* alpha) override;
-  bool ReleaseInstance(int* id, bool unload) override;
-  void StartParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override;
-  void UpdateParticleLayer(std::vector<TMagicParticleDescStruct>& layer, float dt) override;
-  void RenderParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override;
-  void ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override;
   void RenderAutoStates() override;
 };
 

@@ -1,8 +1,8 @@
 // The frame-level flags of the engine callbacks that controls, dialogs and
 // play code read and write during a frame. The frame callback resets them
-// at the start of every frame; LoadingFinished and WindowHasFocus are in
-// service_seams.h, MouseButtonReleased and ProfileScreenshotRequest with the
-// globals of play (play_hooks.h), MaxOverlayAlpha beside the screen fader.
+// at the start of every frame; LoadingFinished, WindowHasFocus,
+// SceneClickFree and MouseOverButton are in service_seams.h, MouseButtonReleased and ProfileScreenshotRequest
+// with the globals of play (play_hooks.h), MaxOverlayAlpha beside the screen fader.
 #pragma once
 
 // Set by the play scene when its loading ends; the frame callback then sets
@@ -13,9 +13,5 @@ inline bool LocationLoadDone = true;
 inline bool CursorShown = true;
 // The cursor controls ask for during the frame (0: none); reset every frame.
 inline int RequestedCursor = 0;
-// Set by a button the mouse is over; reset every frame.
-inline bool MouseOverButton = false;
-// Cleared by whatever takes a click; set again once the button is released.
-inline bool SceneClickFree = true;
 // Opacity 0-255 of the black drawn over the scene behind dialogs.
 inline float DarkenAlpha = 0.0f;
