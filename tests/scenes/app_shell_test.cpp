@@ -229,6 +229,14 @@ TEST_F(ShellRun, WithoutTheMainResourcesTheGameSaysWhichFileAndFails) {
   EXPECT_EQ(GetSceneManager().GetCurrentScene(), nullptr) << "the main loop never ran";
 }
 
+TEST_F(ShellRun, ALockFileThatCannotBeMadeDoesNotStopTheGame) {
+  test::WriteWholeFile(work + "not_a_folder", "");
+  setenv("XDG_RUNTIME_DIR", (work + "not_a_folder").c_str(), 1);
+  ASSERT_EQ(AppInit("novfs"), 0);
+  EXPECT_TRUE(Contains(EngineLog(), "can't be made")) << EngineLog();
+  AppShutdown();
+}
+
 TEST_F(ShellRun, BadParametersAndDataChecksAtStartUp) {
   struct Case {
     const char* name;

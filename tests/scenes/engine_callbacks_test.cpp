@@ -8,6 +8,7 @@
 
 #include "engine/gfx/sprite.h"
 #include "media/black_blender.h"
+#include "scenes/menu_stand_in.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_drawing.h"
 #include "schema/game_params.h"
@@ -109,6 +110,25 @@ TEST_F(CallbacksTest, WithoutTheFocusThePlayPausesAndEverythingIsDimmed) {
   EXPECT_TRUE(FocusGainFunc());
   Frame(16, [&] { RenderFunc(); });
   EXPECT_LT(MaxOverlayAlpha, 170) << "only the darkening behind the open menu is left";
+}
+
+TEST_F(CallbacksTest, TheMenusExitOpensItsDialogOrEndsTheGame) {
+  for (bool withDialog : {true, false}) {
+    SCOPED_TRACE(withDialog ? "with exit_dialog" : "without");
+    FrameState() = TFrameState{};
+    GetGuiManager().InstallPage(1, std::make_unique<CInterface>());
+    if (withDialog) Add<CXDialog>(Page(1), "exit_dialog")->SetEnabled(false);
+    CBaseGui* exitButton = Add<CBaseGui>(Page(1), "Exit");
+    CMenuStandInScene menu;
+    ASSERT_TRUE(menu.Load("no_script.res"));
+    gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, exitButton});
+    EXPECT_EQ(IsOpen(1, "exit_dialog"), withDialog);
+    bool ended = false;
+    Frame(16, [&] { ended = FrameFunc(); });
+    EXPECT_EQ(ended, !withDialog);
+    menu.Release();
+  }
+  FrameState() = TFrameState{};
 }
 
 TEST(Darkening, WhenTheSceneDarkensBehindDialogs) {
