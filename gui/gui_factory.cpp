@@ -11,6 +11,7 @@
 #include "gui/check_box.h"
 #include "gui/edit_field.h"
 #include "gui/text.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 
 namespace {
@@ -63,6 +64,7 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CXDialog", &MakeGuiControl<CXDialog>);
   RegisterGuiClass("CText", &MakeGuiControl<CText>);
   RegisterGuiClass("CEditField", &MakeGuiControl<CEditField>);
+  RegisterGuiClass("CToolbarPanel", &MakeGuiControl<CToolbarPanel>);
 }
 
 int GuiControlType(const char* name) {
