@@ -29,6 +29,7 @@
 #include "scenes/shell_files.h"
 #include "scenes/shell_seams.h"
 #include "scenes/shell_stand_ins.h"
+#include "scenes/show_all_game_dialog.h"
 #include "scenes/splash_scene.h"
 #include "services/command_switches.h"
 #include "services/engine_hooks.h"
@@ -112,6 +113,8 @@ void InstallScenes() {
   scenes.SetFactory(SCENE_SPLASH, [] { return std::make_unique<CSplashScene>(); });
   // The real main menu replaces the stand-in when it exists.
   scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CMenuStandInScene>(); });
+  // The testers' game list is made from the play page's file by class.
+  RegisterDevToolClasses();
 }
 
 void ResolveEdgeSprites() {
