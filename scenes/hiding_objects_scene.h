@@ -67,8 +67,8 @@ class CHidingObjectsScene : public CBaseGameInitializatorScene, public CBlackBle
   IPlayController& Controller() { return *controller_; }
   bool IsLoadingInProgress() const { return LoadingInProgress; }
   int GetLoadingAnimation() const { return loadingAnimation_; }
-  // The loading screens the thread drew during the last load.
-  int LoadingFramesDrawn() const { return framesDrawn_; }
+  // The loading screens the thread has drawn in the current or last load.
+  static int LoadingFramesDrawn() { return framesDrawn_; }
 
  private:
   static void OnFaderBlack(void* source, void* owner);
@@ -89,5 +89,5 @@ class CHidingObjectsScene : public CBaseGameInitializatorScene, public CBlackBle
   CEngSprite* bar_ = nullptr;
   CEngSprite* cursor_ = nullptr;
   std::string scriptPath_;
-  std::atomic<int> framesDrawn_{0};
+  static inline std::atomic<int> framesDrawn_{0};
 };

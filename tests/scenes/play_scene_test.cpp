@@ -3,8 +3,6 @@
 // its cursor by the loading progress, the first frame after loading, the
 // announcement {1, 17}, the exit dialog, a location that fails to load and
 // the release; the next-location pause and the mini-games mode.
-#include "scenes/hiding_objects_scene.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +21,7 @@
 #include "media/animation_manager.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_manager.h"
 #include "schema/game_params.h"
@@ -75,7 +74,9 @@ std::vector<Quad> Quads(const std::vector<helperstest::RecordedDraw>& draws) {
 struct EventCounter {
   EventCounter(int kind, int code) { gEventDispatcher.SubscribeAny(kind, code, this, &Count, false); }
   ~EventCounter() { gEventDispatcher.RemoveOwner(this); }
-  static void Count(void* source, void* owner) { static_cast<EventCounter*>(owner)->sources.push_back(source); }
+  static void Count(void* source, void* owner) {
+    static_cast<EventCounter*>(owner)->sources.push_back(source);
+  }
   std::vector<void*> sources;
 };
 
@@ -109,11 +110,7 @@ class PlaySceneTest : public guitest::GuiTest {
     StartLog();
     GetSceneManager().ReleaseScene();
     GetSceneManager().ChangeScene(SCENE_NONE, true);
-    GetSceneManager().SetFactory(SCENE_PLAY, [this] {
-      auto scene = std::make_unique<CHidingObjectsScene>();
-      loading = scene.get();
-      return scene;
-    });
+    GetSceneManager().SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
   }
   void TearDown() override {
     GetSceneManager().ReleaseScene();
@@ -137,7 +134,6 @@ class PlaySceneTest : public guitest::GuiTest {
 
   test::FakePlay play;
   std::unique_ptr<CEngResourceManager> main;
-  CHidingObjectsScene* loading = nullptr;  // the play scene made last
 };
 
 TEST_F(PlaySceneTest, TheLoadingThreadDrawsWhileTheControllerLoadsAndIsJoinedBeforeTheLocationIsAnnounced) {
@@ -148,7 +144,7 @@ TEST_F(PlaySceneTest, TheLoadingThreadDrawsWhileTheControllerLoadsAndIsJoinedBef
     // while the progress moves.
     threadSeen = LoadingThread != nullptr && !LocationLoadDone && !LoadingFinished;
     SetLoadingShare(0, 40.0f);
-    drawn = WaitFor([&] { return loading->LoadingFramesDrawn() >= 3; });
+    drawn = WaitFor([] { return CHidingObjectsScene::LoadingFramesDrawn() >= 3; });
     SetLoadingShare(2, 30.0f);
     return true;
   };
@@ -193,8 +189,8 @@ TEST_F(PlaySceneTest, TheBarFillsWithTheSumOfTheSharesAndItsCursorRidesItsEnd) {
     float fill;  // percent of the bar
   };
   const Case cases[] = {
-      {{0, 0, 0}, 0},       {{30, 10, 5}, 45},  {{75, 0, 25}, 100},
-      {{80, 30, 0}, 100},   {{-50, 0, 0}, 0},   {{NAN, 0, 0}, 0},
+      {{0, 0, 0}, 0},     {{30, 10, 5}, 45}, {{75, 0, 25}, 100},
+      {{80, 30, 0}, 100}, {{-50, 0, 0}, 0},  {{NAN, 0, 0}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fill);
@@ -246,6 +242,18 @@ TEST_F(PlaySceneTest, ReleaseLeavesTheLocationAndForgetsTheLoad) {
   const test::CallLog expected = {"release games", "leave location", "editor release", "clear tutorial"};
   EXPECT_EQ(play.calls, expected);
   EXPECT_FALSE(PlaySceneLoaded);
+}
+
+TEST(StandInController, ItsLoadFillsTheWholeBar) {
+  ResetLoadingProgress();
+  CStandInController controller;
+  EXPECT_TRUE(controller.Load());
+  EXPECT_EQ(GetLoadingFill(), 100.0f);
+  {
+    CLoadingLock lock;
+    EXPECT_EQ(LoadingProgress[0], 75.0f) << "the object descriptions' share";
+  }
+  ResetLoadingProgress();
 }
 
 // ---- The next-location pause ----
