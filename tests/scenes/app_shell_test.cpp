@@ -28,8 +28,8 @@
 #include "services/plugins.h"
 #include "services/service_seams.h"
 #include "tests/support/engine_access.h"
-#include "tests/support/fake_play.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/fake_play.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
 
@@ -252,7 +252,7 @@ bool PlayFrame() {
 bool PlayRender() {
   RenderFunc();
   if (gPlay.frames == gPlay.loadFrame) {
-    gPlay.barPixel = ReadPixel(700, 600);  // inside the full bar
+    gPlay.barPixel = ReadPixel(700, 600);   // inside the full bar
     gPlay.backPixel = ReadPixel(700, 680);  // below it
     SaveScreen("shell_loading.png");
   }
@@ -289,8 +289,8 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
   // The render of the loading frame still shows the loading screen: the
   // bar's warm orange, full, under the scene's fader (which the loading
   // thread had cleared for at least three 50 ms frames: at most 210 black).
-  const int r = static_cast<int>(gPlay.barPixel >> 16 & 0xFF), g = static_cast<int>(gPlay.barPixel >> 8 & 0xFF),
-            b = static_cast<int>(gPlay.barPixel & 0xFF);
+  const int r = static_cast<int>(gPlay.barPixel >> 16 & 0xFF),
+            g = static_cast<int>(gPlay.barPixel >> 8 & 0xFF), b = static_cast<int>(gPlay.barPixel & 0xFF);
   EXPECT_GT(r, 2 * b + 10) << std::hex << gPlay.barPixel;
   EXPECT_GT(r, g) << std::hex << gPlay.barPixel;
   EXPECT_GT(r, static_cast<int>(gPlay.backPixel >> 16 & 0xFF) + 20) << std::hex << gPlay.backPixel;
