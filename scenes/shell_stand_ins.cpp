@@ -1,7 +1,11 @@
 // The stand-in profile and the media hooks.
 #include "scenes/shell_stand_ins.h"
 
+#include "engine/helpers/vector.h"
 #include "media/animation_manager.h"
+#include "media/movie_instance.h"
+#include "media/movie_manager.h"
+#include "media/video_object.h"
 #include "schema/game_params.h"
 #include "services/sound_manager.h"
 
@@ -55,7 +59,40 @@ CStandInProfile& StandInProfile() {
   return profile;
 }
 
+bool CShellMovieManager::Load() { return gMovieManager.Load(); }
+void CShellMovieManager::ReleaseAll() { gMovieManager.ReleaseAll(); }
+CMovieInstance* CShellMovieManager::GetInstance(const std::string& name) {
+  return gMovieManager.GetInstance(name);
+}
+void CShellMovieManager::Release(CMovieInstance* movie) {
+  if (movie) gMovieManager.Release(movie);
+}
+void CShellMovieManager::SetLooping(CMovieInstance* movie) {
+  if (movie) movie->AddFlags(CMovieInstance::kFlagRestart);
+}
+void CShellMovieManager::SetPosition(CMovieInstance* movie, const engVector& position) {
+  if (!movie) return;
+  movie->offsetX = position.x;
+  movie->offsetY = position.y;
+}
+void CShellMovieManager::Update(CMovieInstance* movie, float dt) {
+  if (movie) movie->Update(dt);
+}
+void CShellMovieManager::Render(CMovieInstance* movie) {
+  if (movie) movie->Render(nullptr, nullptr);
+}
+void CShellMovieManager::ReleaseLayers(CMovieInstance* movie) {
+  if (movie) movie->ReleaseLayers();
+}
+void CShellMovieManager::OnDeviceLost() { NotifyVideosDeviceLost(); }
+void CShellMovieManager::OnDeviceRestored() { NotifyVideosDeviceRestored(); }
+
+namespace {
+CShellMovieManager gShellMovies;
+}  // namespace
+
 void InstallShellStandIns() {
+  SetShellMovies(&gShellMovies);
   CStandInProfile& profile = StandInProfile();
   SetShellProfiles(&profile);
   SetProfileService(&profile);
@@ -64,6 +101,7 @@ void InstallShellStandIns() {
 }
 
 void RemoveShellStandIns() {
+  SetShellMovies(nullptr);
   StandInProfile().Reset();
   SetShellProfiles(nullptr);
   SetProfileService(nullptr);

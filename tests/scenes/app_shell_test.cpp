@@ -326,6 +326,14 @@ TEST_F(ShellRun, WithoutTheMainResourcesTheGameSaysWhichFileAndFails) {
   EXPECT_EQ(GetSceneManager().GetCurrentScene(), nullptr) << "the main loop never ran";
 }
 
+TEST_F(ShellRun, WithoutTheFileSystemModuleTheGameNamesItAndFails) {
+  ReleaseVfsModule();  // and the test program's folder has none
+  EXPECT_EQ(GameMain("novfs"), 1);
+  const std::string log = EngineLog();
+  EXPECT_TRUE(Contains(log, std::string(kVfsModuleFile) + " is missing")) << log;
+  EXPECT_EQ(Lines(log).back(), "The End.");
+}
+
 TEST_F(ShellRun, ALockFileThatCannotBeMadeDoesNotStopTheGame) {
   test::WriteWholeFile(work + "not_a_folder", "");
   setenv("XDG_RUNTIME_DIR", (work + "not_a_folder").c_str(), 1);
