@@ -18,6 +18,7 @@
 #include "engine/resources/main_resources.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/xdialog.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
@@ -228,6 +229,7 @@ struct PlayWatch {
   uint32_t barPixel = 0;
   uint32_t backPixel = 0;
   int loadingFramesDrawn = 0;
+  bool okPressed = false;
 };
 PlayWatch gPlay;
 
@@ -240,6 +242,15 @@ bool PlayFrame() {
     if (CBaseGui* play = GetGuiManager().FindControl(1, "Play")) {
       gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, play});
       gPlay.clicked = true;
+    }
+  // A while into play, the exit dialog is opened and its OK pressed.
+  if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + 5)
+    if (auto* exit = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_dialog"))) {
+      exit->Show();
+      if (CBaseGui* ok = exit->FindChild("button_ok")) {
+        gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+        gPlay.okPressed = true;
+      }
     }
   const bool end = FrameFunc();
   if (scenes.GetCurrentType() == SCENE_PLAY && !gPlay.loadFrame) {
@@ -297,7 +308,8 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
   EXPECT_EQ(GetSceneManager().GetCurrentType(), SCENE_PLAY);
   EXPECT_EQ(GetGuiManager().GetCurrentPageIndex(), 2);
   EXPECT_TRUE(LoadingFinished);
-  EXPECT_NE(GetGuiManager().FindControl(2, "exit_dialog"), nullptr);
+  EXPECT_TRUE(gPlay.okPressed);
+  EXPECT_LT(gPlay.frames, gPlay.lastFrame) << "OK on the exit dialog ended the game";
   AppShutdown();
   EXPECT_EQ(LoadingThread, nullptr);
   const std::string log = EngineLog();
