@@ -22,8 +22,11 @@
 #include "platform/os/desktop.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/menu_stand_in.h"
+#include "scenes/next_location_scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_drawing.h"
 #include "scenes/shell_files.h"
@@ -34,6 +37,7 @@
 #include "services/command_switches.h"
 #include "services/engine_hooks.h"
 #include "services/frame_flags.h"
+#include "services/loading_progress.h"
 #include "services/plugins.h"
 #include "services/render_targets.h"
 #include "services/screen_layout.h"
@@ -115,6 +119,9 @@ void InstallScenes() {
   scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CMenuStandInScene>(); });
   // The testers' game list is made from the play page's file by class.
   RegisterDevToolClasses();
+  scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
+  scenes.SetFactory(SCENE_NEXT_LOCATION, [] { return std::make_unique<CNextLocationScene>(); });
+  scenes.SetFactory(SCENE_MINI_GAMES, [] { return std::make_unique<CBaseGameScene>(); });
 }
 
 void ResolveEdgeSprites() {
@@ -234,6 +241,7 @@ int AppInit(const std::string& commandLine) {
   // 11-14. The loading lock, the pack, the file hooks, the main resources.
   gShell.loadingMutex.reset(CreateMutexObject());
   gShell.loadingMutex->Init();
+  SetLoadingMutex(gShell.loadingMutex.get());
   if (gVfsModule && gVfsModule->IsPackMode()) eng->Resource_AddPack(kVfsPackName);
   InstallFileHooks(eng);
   // A script that can't be read gives no main resources: the cursor set then
@@ -370,7 +378,7 @@ void AppShutdown() {
   // 1-3. Popups, the start-up objects, the cursor animation.
   ShellPopups().Destroy();
   if (gShell.started) {
-    ShellPlay().DeleteLoadingThread();
+    DeleteLoadingThread();
     gCursorSet.Release();
     gBlackSprite = nullptr;
     ForgetEdgeSprites();
@@ -410,6 +418,7 @@ void AppShutdown() {
   eng->System_Shutdown();
   eng->System_Release();
   gShell.engine = nullptr;
+  SetLoadingMutex(nullptr);
   if (gShell.loadingMutex) gShell.loadingMutex->Destroy();
   gShell.loadingMutex.reset();
 

@@ -6,22 +6,31 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/eng.h"
 #include "engine/resources/main_resources.h"
+#include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/xdialog.h"
 #include "scenes/engine_callbacks.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/splash_scene.h"
 #include "services/command_switches.h"
+#include "services/event_dispatcher.h"
+#include "services/loading_progress.h"
 #include "services/plugins.h"
+#include "services/service_seams.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/fake_play.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
 
@@ -207,6 +216,106 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   EXPECT_EQ(lines.back(), "The End.");
   EXPECT_FALSE(Contains(log, "Can't")) << log;
   EXPECT_FALSE(Contains(log, "Scenes:")) << log;
+}
+
+// ---- Play: from the menu through the loading screen into the play scene ----
+
+struct PlayWatch {
+  test::FakeClock* clock = nullptr;
+  int frames = 0;
+  int lastFrame = 0;
+  bool clicked = false;
+  int loadFrame = 0;  // the frame whose update loaded the play scene
+  uint32_t barPixel = 0;
+  uint32_t backPixel = 0;
+  int loadingFramesDrawn = 0;
+  bool okPressed = false;
+};
+PlayWatch gPlay;
+
+// Presses "Play" of the menu page as soon as the menu is there.
+bool PlayFrame() {
+  gPlay.clock->now += 50;
+  ++gPlay.frames;
+  CSceneManager& scenes = GetSceneManager();
+  if (!gPlay.clicked && scenes.GetCurrentType() == SCENE_MAIN_MENU)
+    if (CBaseGui* play = GetGuiManager().FindControl(1, "Play")) {
+      gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, play});
+      gPlay.clicked = true;
+    }
+  // A while into play, the exit dialog is opened and its OK pressed.
+  if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + 5)
+    if (auto* exit = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_dialog"))) {
+      exit->Show();
+      if (CBaseGui* ok = exit->FindChild("button_ok")) {
+        gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+        gPlay.okPressed = true;
+      }
+    }
+  const bool end = FrameFunc();
+  if (scenes.GetCurrentType() == SCENE_PLAY && !gPlay.loadFrame) {
+    gPlay.loadFrame = gPlay.frames;
+    gPlay.loadingFramesDrawn = CHidingObjectsScene::LoadingFramesDrawn();
+  }
+  return end || gPlay.frames >= gPlay.lastFrame;
+}
+
+bool PlayRender() {
+  RenderFunc();
+  if (gPlay.frames == gPlay.loadFrame) {
+    gPlay.barPixel = ReadPixel(700, 600);   // inside the full bar
+    gPlay.backPixel = ReadPixel(700, 680);  // below it
+    SaveScreen("shell_loading.png");
+  }
+  return false;
+}
+
+TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
+  fs::remove_all("branding");  // no logos: the menu comes at once
+  fs::create_directories("branding");
+  // A controller whose load lasts until the loading thread has drawn the
+  // demo's loading screen a few times, and then fills the bar.
+  test::FakePlay play;
+  play.onLoad = [] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CHidingObjectsScene::LoadingFramesDrawn() < 3 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    SetLoadingShare(0, 75.0f);
+    SetLoadingShare(1, 25.0f);
+    return true;
+  };
+  ASSERT_EQ(AppInit("novfs"), 0);
+  gPlay = PlayWatch{};
+  gPlay.clock = &clock;
+  gPlay.lastFrame = 60;
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  eng->System_SetStateFunc(FUNC_FRAME, PlayFrame);
+  eng->System_SetStateFunc(FUNC_RENDER, PlayRender);
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+  EXPECT_TRUE(gPlay.clicked);
+  EXPECT_GT(gPlay.loadFrame, 0);
+  EXPECT_GE(gPlay.loadingFramesDrawn, 3) << "the loading thread drew while the location loaded";
+  // The render of the loading frame still shows the loading screen: the
+  // bar's warm orange, full, under the scene's fader (which the loading
+  // thread had cleared for at least three 50 ms frames: at most 210 black).
+  const int r = static_cast<int>(gPlay.barPixel >> 16 & 0xFF),
+            g = static_cast<int>(gPlay.barPixel >> 8 & 0xFF), b = static_cast<int>(gPlay.barPixel & 0xFF);
+  EXPECT_GT(r, 2 * b + 10) << std::hex << gPlay.barPixel;
+  EXPECT_GT(r, g) << std::hex << gPlay.barPixel;
+  EXPECT_GT(r, static_cast<int>(gPlay.backPixel >> 16 & 0xFF) + 20) << std::hex << gPlay.backPixel;
+  EXPECT_EQ(GetSceneManager().GetCurrentType(), SCENE_PLAY);
+  EXPECT_EQ(GetGuiManager().GetCurrentPageIndex(), 2);
+  EXPECT_TRUE(LoadingFinished);
+  EXPECT_TRUE(gPlay.okPressed);
+  EXPECT_LT(gPlay.frames, gPlay.lastFrame) << "OK on the exit dialog ended the game";
+  AppShutdown();
+  EXPECT_EQ(LoadingThread, nullptr);
+  const std::string log = EngineLog();
+  EXPECT_FALSE(Contains(log, "Can't")) << log;
+  EXPECT_FALSE(Contains(log, "Scenes:")) << log;
+  EXPECT_FALSE(Contains(log, "Play:")) << log;
 }
 
 TEST_F(ShellRun, ASecondCopyEndsAtOnce) {
