@@ -22,8 +22,8 @@
 #include "platform/os/desktop.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
-#include "scenes/menu_stand_in.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_drawing.h"
 #include "scenes/shell_files.h"
@@ -110,8 +110,7 @@ void ApplyWindowMode(ENG* eng) {
 void InstallScenes() {
   CSceneManager& scenes = GetSceneManager();
   scenes.SetFactory(SCENE_SPLASH, [] { return std::make_unique<CSplashScene>(); });
-  // The real main menu replaces the stand-in when it exists.
-  scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CMenuStandInScene>(); });
+  scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CAuthorizeScene>(); });
 }
 
 void ResolveEdgeSprites() {
@@ -150,6 +149,7 @@ void ResetShellState() {
   gShell.runFailed = false;
   FrameState() = TFrameState{};
   LogAdvFlag = CheatsOn = FastHintFlag = false;
+  FirstRunMoviePlayed = false;
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ struct Watch {
   int lastFrame = 0;
   uint32_t logoPixel[2] = {0, 0};  // a pixel of each logo in its hold
   int menuFrame = 0;               // the first frame of the main menu
-  int menuPage = -1;
+  int introPage = -1;              // the page of the menu's first frame
+  int menuPage = -1;               // a few frames later
 };
 Watch gWatch;
 
@@ -139,8 +140,11 @@ bool WatchedRender() {
   }
   if (scenes.GetCurrentType() == SCENE_MAIN_MENU && !gWatch.menuFrame) {
     gWatch.menuFrame = gWatch.frames;
-    gWatch.menuPage = GetGuiManager().GetCurrentPageIndex();
+    gWatch.introPage = GetGuiManager().GetCurrentPageIndex();
   }
+  // The first-run movie is over by then (the demo has none).
+  if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 5)
+    gWatch.menuPage = GetGuiManager().GetCurrentPageIndex();
   // For a person to look at: the menu a while after it opened.
   if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 40) SaveScreen("shell_menu.png");
   return false;
@@ -172,6 +176,7 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   EXPECT_TRUE(Near(gWatch.logoPixel[1], 0xFFF06E5Au));
   EXPECT_GT(gWatch.menuFrame, 190);
   EXPECT_LT(gWatch.menuFrame, 240);
+  EXPECT_EQ(gWatch.introPage, 4);
   EXPECT_EQ(gWatch.menuPage, 1);
   AppShutdown();
 
