@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -101,6 +102,9 @@ struct Watch {
   int menuFrame = 0;               // the first frame of the main menu
   int introPage = -1;              // the page of the menu's first frame
   int menuPage = -1;               // a few frames later
+  uint32_t menuBack = 0;           // a pixel of the menu's background, away from the light
+  int skyLow = 1 << 30;            // the darkest and brightest sky under the thunder light
+  int skyHigh = -1;
 };
 Watch gWatch;
 
@@ -125,6 +129,10 @@ void SaveScreen(const std::string& name) {
     test::WriteWholeFile(test::OutputFolder() + name, test::EncodePng(px, 1024, 768));
 }
 
+int Brightness(uint32_t argb) {
+  return static_cast<int>((argb & 0xFF) + ((argb >> 8) & 0xFF) + ((argb >> 16) & 0xFF));
+}
+
 bool WatchedRender() {
   RenderFunc();
   CSceneManager& scenes = GetSceneManager();
@@ -145,6 +153,14 @@ bool WatchedRender() {
   // The first-run movie is over by then (the demo has none).
   if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 5)
     gWatch.menuPage = GetGuiManager().GetCurrentPageIndex();
+  // The sky under the light, once the menu has faded in: a flash brightens it.
+  if (gWatch.menuFrame && gWatch.frames > gWatch.menuFrame + 20) {
+    const uint32_t sky = ReadPixel(512, 110);
+    const int level = Brightness(sky);
+    gWatch.skyLow = std::min(gWatch.skyLow, level);
+    gWatch.skyHigh = std::max(gWatch.skyHigh, level);
+  }
+  if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 30) gWatch.menuBack = ReadPixel(60, 700);
   // For a person to look at: the menu a while after it opened.
   if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 40) SaveScreen("shell_menu.png");
   return false;
@@ -164,7 +180,7 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   ASSERT_EQ(AppInit("novfs log_adv"), 0);
   gWatch = Watch{};
   gWatch.clock = &clock;
-  gWatch.lastFrame = 300;  // 15 s of 50 ms frames: the logos take about 10.5 s
+  gWatch.lastFrame = 400;  // 20 s of 50 ms frames: the logos take about 10.5 s
   ENG* eng = Shell().engine;
   ASSERT_NE(eng, nullptr);
   eng->System_SetStateFunc(FUNC_FRAME, WatchedFrame);
@@ -177,6 +193,8 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   EXPECT_GT(gWatch.menuFrame, 190);
   EXPECT_LT(gWatch.menuFrame, 240);
   EXPECT_EQ(gWatch.introPage, 4);
+  EXPECT_GT(Brightness(gWatch.menuBack), 60) << "the menu's background is not drawn";
+  EXPECT_GT(gWatch.skyHigh - gWatch.skyLow, 60) << "no thunder flash lit the sky";
   EXPECT_EQ(gWatch.menuPage, 1);
   AppShutdown();
 
