@@ -5,7 +5,6 @@
 // whole splash (both logos, run on a stepping clock), beside the bare
 // engine's after its first frame.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,11 +28,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The process's resident set ("VmRSS", in kB) from the kernel's status file.
 double ResidentMiB() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(4096, '\n');
+  }
+  return 0;
 }
 
 // A clock that moves 50 ms every frame (and 1 ms at every read, so that the
@@ -65,7 +72,12 @@ bool Render() {
 
 // A copy of the demo tree (with its pack when the build made one) as the
 // working folder, and the per-user folders beside it.
-fs::path WorkFolder() { return fs::temp_directory_path() / ("startup_bench_" + std::to_string(getpid())); }
+// The process id names it ("/proc/self" links to it).
+fs::path WorkFolder() {
+  std::error_code ec;
+  const std::string pid = fs::read_symlink("/proc/self", ec).string();
+  return fs::temp_directory_path() / ("startup_bench_" + (ec ? std::string("run") : pid));
+}
 
 bool PrepareFolder() {
   const fs::path work = WorkFolder();

@@ -9,6 +9,8 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
+#include "gui/edit_field.h"
+#include "gui/text.h"
 #include "gui/xdialog.h"
 
 namespace {
@@ -59,6 +61,8 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CButton", &MakeGuiControl<CButton>);
   RegisterGuiClass("CCheckBox", &MakeGuiControl<CCheckBox>);
   RegisterGuiClass("CXDialog", &MakeGuiControl<CXDialog>);
+  RegisterGuiClass("CText", &MakeGuiControl<CText>);
+  RegisterGuiClass("CEditField", &MakeGuiControl<CEditField>);
 }
 
 int GuiControlType(const char* name) {

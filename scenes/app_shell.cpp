@@ -323,16 +323,17 @@ void AppRun() {
     params.cursorParticles.push_back(gParticleEffectManager.Create(name.c_str()));
   Step(L"AppRun: services started");
 
-  // 8. Without the cursors (the main resources) or the file system module
-  // nothing can be shown: the player is told which file is missing.
-  if (!gCursorSet.Load(gResources)) {
-    Fail(std::string("The game's main resources ") + kMainResourcesFile +
-         " are missing or can't be read: the game cannot start.");
-    return;
-  }
+  // 8. Without the file system module nothing of the data can be read, and
+  // without the main resources there are no cursors: the player is told
+  // which file is missing (the module first, as it hides every other file).
   if (!gVfsModule) {
     const std::string module = plat::ExecutableFolder() + kVfsModuleFile;
     Fail("The file system module " + module + " is missing: the game cannot read its data.");
+    return;
+  }
+  if (!gCursorSet.Load(gResources)) {
+    Fail(std::string("The game's main resources ") + kMainResourcesFile +
+         " are missing or can't be read: the game cannot start.");
     return;
   }
 

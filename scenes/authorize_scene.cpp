@@ -348,7 +348,10 @@ void CAuthorizeScene::Update(float dt) {
       movieRunning_ = skipRequested_ = movieHandedOver_ = false;
       skipDelay_ = params.delay_skip;
       skipButtonsShown_ = false;
-      GetGuiManager().SwitchPage(kMenuPage);
+      // The intro page is done with; its resources would outlive the scene.
+      CGuiManager& gui = GetGuiManager();
+      if (gui.GetCurrentPageIndex() == kIntroPage) gui.ReleaseCurrentPage();
+      gui.SwitchPage(kMenuPage);
       // The page came back afresh: bind it again before its buttons.
       BindMenuPage();
       ApplyMenuPageStates();

@@ -5,7 +5,11 @@
 #include <cstdlib>
 
 #include "engine/core/eng.h"
+#include "engine/helpers/vector.h"
 #include "media/animation_manager.h"
+#include "media/movie_instance.h"
+#include "media/movie_manager.h"
+#include "media/video_object.h"
 #include "platform/os/text.h"
 #include "scenes/dev_keys.h"
 #include "schema/game_params.h"
@@ -148,7 +152,45 @@ CStandInProfile& StandInProfile() {
   return profile;
 }
 
+bool CShellMovieManager::Load() { return gMovieManager.Load(); }
+void CShellMovieManager::ReleaseAll() { gMovieManager.ReleaseAll(); }
+CMovieInstance* CShellMovieManager::GetInstance(const std::string& name) {
+  return gMovieManager.GetInstance(name);
+}
+void CShellMovieManager::Release(CMovieInstance* movie) {
+  if (movie) gMovieManager.Release(movie);
+}
+void CShellMovieManager::SetLooping(CMovieInstance* movie) {
+  if (movie) movie->AddFlags(CMovieInstance::kFlagRestart);
+}
+void CShellMovieManager::SetPosition(CMovieInstance* movie, const engVector& position) {
+  if (!movie) return;
+  movie->offsetX = position.x;
+  movie->offsetY = position.y;
+}
+void CShellMovieManager::Update(CMovieInstance* movie, float dt) {
+  if (movie) movie->Update(dt);
+}
+void CShellMovieManager::Render(CMovieInstance* movie) {
+  if (movie) movie->Render(nullptr, nullptr);
+}
+bool CShellMovieManager::IsFinished(CMovieInstance* movie) { return !movie || movie->finished; }
+void CShellMovieManager::SetFinished(CMovieInstance* movie) {
+  if (movie) movie->finished = true;
+}
+bool CShellMovieManager::StartNextGroup(CMovieInstance* movie) { return movie && movie->StartNextGroup(); }
+void CShellMovieManager::ReleaseLayers(CMovieInstance* movie) {
+  if (movie) movie->ReleaseLayers();
+}
+void CShellMovieManager::OnDeviceLost() { NotifyVideosDeviceLost(); }
+void CShellMovieManager::OnDeviceRestored() { NotifyVideosDeviceRestored(); }
+
+namespace {
+CShellMovieManager gShellMovies;
+}  // namespace
+
 void InstallShellStandIns() {
+  SetShellMovies(&gShellMovies);
   CStandInProfile& profile = StandInProfile();
   SetShellProfiles(&profile);
   SetProfileService(&profile);
@@ -158,6 +200,7 @@ void InstallShellStandIns() {
 }
 
 void RemoveShellStandIns() {
+  SetShellMovies(nullptr);
   StandInProfile().Reset();
   SetShellProfiles(nullptr);
   SetProfileService(nullptr);

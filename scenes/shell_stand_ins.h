@@ -1,7 +1,8 @@
 // What start-up installs behind the seams of the folders below until the
 // subsystems that own them exist: an automatic profile made of the default
 // settings (held in memory, nothing written), and the animation manager
-// behind the engine's media hooks.
+// behind the engine's media hooks. The movie manager is installed beside
+// them.
 #pragma once
 
 #include <map>
@@ -79,6 +80,26 @@ class CStandInProfile final : public IShellProfiles, public IProfileService, pub
 class CShellMediaHooks final : public IEngineMediaHooks {
  public:
   void RenderAutoStates() override;
+};
+
+// The scenes' movies through the movie manager, with the videos' textures
+// made again after a device reset.
+class CShellMovieManager final : public IShellMovies {
+ public:
+  bool Load() override;
+  void ReleaseAll() override;
+  CMovieInstance* GetInstance(const std::string& name) override;
+  void Release(CMovieInstance* movie) override;
+  void SetLooping(CMovieInstance* movie) override;
+  void SetPosition(CMovieInstance* movie, const engVector& position) override;
+  void Update(CMovieInstance* movie, float dt) override;
+  void Render(CMovieInstance* movie) override;
+  bool IsFinished(CMovieInstance* movie) override;
+  void SetFinished(CMovieInstance* movie) override;
+  bool StartNextGroup(CMovieInstance* movie) override;
+  void ReleaseLayers(CMovieInstance* movie) override;
+  void OnDeviceLost() override;
+  void OnDeviceRestored() override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

@@ -5,20 +5,8 @@
 #include <string>
 
 #include "gui/base_gui.h"
-#if __has_include("gui/text.h")
 #include "gui/edit_field.h"
 #include "gui/text.h"
-#else
-class CText : public CBaseGui {
- public:
-  void SetText(const wchar_t*) {}
-  void SetTextA(const char*) {}
-};
-class CEditField : public CText {
- public:
-  std::wstring GetText() const { return {}; }
-};
-#endif
 
 inline void SetControlText(CBaseGui* control, const std::wstring& text) {
   if (auto* label = dynamic_cast<CText*>(control)) label->SetText(text.c_str());

@@ -16,6 +16,7 @@
 #include "engine/core/eng.h"
 #include "engine/resources/main_resources.h"
 #include "gui/gui_manager.h"
+#include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/scene_manager.h"
 #include "scenes/splash_scene.h"
@@ -101,7 +102,8 @@ struct Watch {
   uint32_t logoPixel[2] = {0, 0};  // a pixel of each logo in its hold
   int menuFrame = 0;               // the first frame of the main menu
   int introPage = -1;              // the page of the menu's first frame
-  int menuPage = -1;               // a few frames later
+  int menuStateFrame = 0;          // the first frame after the first-run movie
+  int menuPage = -1;               // its page
   uint32_t menuBack = 0;           // a pixel of the menu's background, away from the light
   int skyLow = 1 << 30;            // the darkest and brightest sky under the thunder light
   int skyHigh = -1;
@@ -150,19 +152,22 @@ bool WatchedRender() {
     gWatch.menuFrame = gWatch.frames;
     gWatch.introPage = GetGuiManager().GetCurrentPageIndex();
   }
-  // The first-run movie is over by then (the demo has none).
-  if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 5)
+  // The menu proper begins when the first-run movie has ended.
+  auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+  if (menu && menu->GetState() == CAuthorizeScene::kMenuState && !gWatch.menuStateFrame) {
+    gWatch.menuStateFrame = gWatch.frames;
     gWatch.menuPage = GetGuiManager().GetCurrentPageIndex();
+  }
   // The sky under the light, once the menu has faded in: a flash brightens it.
-  if (gWatch.menuFrame && gWatch.frames > gWatch.menuFrame + 20) {
-    const uint32_t sky = ReadPixel(512, 110);
-    const int level = Brightness(sky);
+  if (gWatch.menuStateFrame && gWatch.frames > gWatch.menuStateFrame + 20) {
+    const int level = Brightness(ReadPixel(512, 110));
     gWatch.skyLow = std::min(gWatch.skyLow, level);
     gWatch.skyHigh = std::max(gWatch.skyHigh, level);
   }
-  if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 30) gWatch.menuBack = ReadPixel(60, 700);
+  if (gWatch.menuStateFrame && gWatch.frames == gWatch.menuStateFrame + 30)
+    gWatch.menuBack = ReadPixel(60, 700);
   // For a person to look at: the menu a while after it opened.
-  if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 40) SaveScreen("shell_menu.png");
+  if (gWatch.menuStateFrame && gWatch.frames == gWatch.menuStateFrame + 40) SaveScreen("shell_menu.png");
   return false;
 }
 
@@ -180,7 +185,7 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   ASSERT_EQ(AppInit("novfs log_adv"), 0);
   gWatch = Watch{};
   gWatch.clock = &clock;
-  gWatch.lastFrame = 400;  // 20 s of 50 ms frames: the logos take about 10.5 s
+  gWatch.lastFrame = 500;  // 25 s of 50 ms frames: the logos take about 10.5 s, the movie 3.5 s
   ENG* eng = Shell().engine;
   ASSERT_NE(eng, nullptr);
   eng->System_SetStateFunc(FUNC_FRAME, WatchedFrame);
@@ -192,7 +197,9 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   EXPECT_TRUE(Near(gWatch.logoPixel[1], 0xFFF06E5Au));
   EXPECT_GT(gWatch.menuFrame, 190);
   EXPECT_LT(gWatch.menuFrame, 240);
-  EXPECT_EQ(gWatch.introPage, 4);
+  EXPECT_EQ(gWatch.introPage, 4) << "the first-run movie's page";
+  EXPECT_GT(gWatch.menuStateFrame, gWatch.menuFrame + 60);
+  EXPECT_LT(gWatch.menuStateFrame, gWatch.menuFrame + 90);
   EXPECT_GT(Brightness(gWatch.menuBack), 60) << "the menu's background is not drawn";
   EXPECT_GT(gWatch.skyHigh - gWatch.skyLow, 60) << "no thunder flash lit the sky";
   EXPECT_EQ(gWatch.menuPage, 1);
@@ -200,6 +207,7 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
 
   EXPECT_EQ(gResources, nullptr);
   EXPECT_EQ(GetSceneManager().GetCurrentScene(), nullptr);
+  EXPECT_EQ(EngineTestAccess::ReferenceCount(), 0) << "every engine reference was given back";
   const std::vector<std::string> expected = {
       "AppInit: switches read",
       "AppInit: plug-ins loaded",
@@ -250,6 +258,14 @@ TEST_F(ShellRun, WithoutTheMainResourcesTheGameSaysWhichFileAndFails) {
   EXPECT_TRUE(Contains(log, "Data/main.res are missing")) << log;
   EXPECT_EQ(Lines(log).back(), "The End.");
   EXPECT_EQ(GetSceneManager().GetCurrentScene(), nullptr) << "the main loop never ran";
+}
+
+TEST_F(ShellRun, WithoutTheFileSystemModuleTheGameNamesItAndFails) {
+  ReleaseVfsModule();  // and the test program's folder has none
+  EXPECT_EQ(GameMain("novfs"), 1);
+  const std::string log = EngineLog();
+  EXPECT_TRUE(Contains(log, std::string(kVfsModuleFile) + " is missing")) << log;
+  EXPECT_EQ(Lines(log).back(), "The End.");
 }
 
 TEST_F(ShellRun, ALockFileThatCannotBeMadeDoesNotStopTheGame) {

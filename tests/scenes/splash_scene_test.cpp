@@ -23,9 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fresh folder of the test inside the working folder (the splash refuses
-// absolute folders and "..").
+// absolute folders and ".."); every test removes the whole tree when done.
+constexpr const char* kOutputFolder = "splash_output";
+
 std::string RelativeFolder(const std::string& name) {
-  const std::string folder = "splash_output/" + name;
+  const std::string folder = std::string(kOutputFolder) + "/" + name;
   fs::remove_all(folder);
   fs::create_directories(folder);
   return folder;
@@ -49,6 +51,7 @@ class SplashTest : public helperstest::EngineFixture {
     GetGameParams().branding_folder.clear();
     gResources = nullptr;
     main.reset();
+    fs::remove_all(kOutputFolder);
     EngineFixture::TearDown();
   }
 
@@ -161,6 +164,7 @@ TEST(SplashLogoFiles, FilesOnlyInNameOrderInsideTheGame) {
   for (size_t i = 0; i < CSplashScene::kMaxLogos + 3; ++i)
     test::WriteWholeFile(many + "/" + std::to_string(100 + i), "");
   EXPECT_EQ(CSplashScene::ListLogoFiles(many).size(), CSplashScene::kMaxLogos);
+  fs::remove_all(kOutputFolder);
 }
 
 }  // namespace
