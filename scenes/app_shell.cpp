@@ -22,10 +22,10 @@
 #include "platform/os/desktop.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "scenes/authorize_scene.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
-#include "scenes/menu_stand_in.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_drawing.h"
@@ -115,8 +115,7 @@ void ApplyWindowMode(ENG* eng) {
 void InstallScenes() {
   CSceneManager& scenes = GetSceneManager();
   scenes.SetFactory(SCENE_SPLASH, [] { return std::make_unique<CSplashScene>(); });
-  // The real main menu replaces the stand-in when it exists.
-  scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CMenuStandInScene>(); });
+  scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CAuthorizeScene>(); });
   // The testers' game list is made from the play page's file by class.
   RegisterDevToolClasses();
   scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
@@ -160,6 +159,7 @@ void ResetShellState() {
   gShell.runFailed = false;
   FrameState() = TFrameState{};
   LogAdvFlag = CheatsOn = FastHintFlag = false;
+  FirstRunMoviePlayed = false;
 }
 
 }  // namespace

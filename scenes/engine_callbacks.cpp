@@ -263,7 +263,7 @@ bool FrameFunc() {
   GetGameMousePos(&mx, &my);
   CBaseGui* hit = nullptr;
   gui.HitTest(mx, my, gui.GetCurrentPageIndex(), &hit);
-  ShellDevTools().RunLayoutTool();
+  hit = ShellDevTools().RunLayoutTool(hit);
 
   ShellPlay().UpdateSceneScroller(dt);
   gSceneDrawList.AdvanceAnimations(dt);

@@ -8,6 +8,7 @@
 
 #include <string>
 
+class CBaseGui;
 class CMovieInstance;
 class CXDialog;
 struct engVector;
@@ -66,6 +67,8 @@ class IShellRewards {
   virtual void InitAchievements() {}
   virtual void UnsubscribeAchievements() {}
   virtual void AddFrameTime(float /*dt*/) {}
+  // Awards every achievement and writes the counts into the profile.
+  virtual void AwardAllAchievements() {}
 };
 
 // The popup-dialog set.
@@ -102,6 +105,11 @@ class IShellMovies {
   virtual void SetPosition(CMovieInstance* /*movie*/, const engVector& /*position*/) {}
   virtual void Update(CMovieInstance* /*movie*/, float /*dt*/) {}
   virtual void Render(CMovieInstance* /*movie*/) {}
+  // Whether the movie has played to its end; set to end it.
+  virtual bool IsFinished(CMovieInstance* /*movie*/) { return true; }
+  virtual void SetFinished(CMovieInstance* /*movie*/) {}
+  // Ends the movie's current group of layers (its "continue" skip).
+  virtual bool StartNextGroup(CMovieInstance* /*movie*/) { return false; }
   virtual void ReleaseLayers(CMovieInstance* /*movie*/) {}
   virtual void OnDeviceLost() {}
   virtual void OnDeviceRestored() {}
@@ -112,7 +120,9 @@ class IShellDevTools {
  public:
   virtual ~IShellDevTools() = default;
   virtual void RunKeys() {}
-  virtual void RunLayoutTool() {}
+  // Given the control under the mouse, answers the control the developer
+  // display shows.
+  virtual CBaseGui* RunLayoutTool(CBaseGui* hit) { return hit; }
   // The end of the frame: the key-M flag is cleared.
   virtual void EndFrame() {}
   virtual void ForgetSelectedControl() {}

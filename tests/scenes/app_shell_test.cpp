@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_manager.h"
@@ -108,7 +110,12 @@ struct Watch {
   int lastFrame = 0;
   uint32_t logoPixel[2] = {0, 0};  // a pixel of each logo in its hold
   int menuFrame = 0;               // the first frame of the main menu
-  int menuPage = -1;
+  int introPage = -1;              // the page of the menu's first frame
+  int menuStateFrame = 0;          // the first frame after the first-run movie
+  int menuPage = -1;               // its page
+  uint32_t menuBack = 0;           // a pixel of the menu's background, away from the light
+  int skyLow = 1 << 30;            // the darkest and brightest sky under the thunder light
+  int skyHigh = -1;
 };
 Watch gWatch;
 
@@ -133,6 +140,10 @@ void SaveScreen(const std::string& name) {
     test::WriteWholeFile(test::OutputFolder() + name, test::EncodePng(px, 1024, 768));
 }
 
+int Brightness(uint32_t argb) {
+  return static_cast<int>((argb & 0xFF) + ((argb >> 8) & 0xFF) + ((argb >> 16) & 0xFF));
+}
+
 bool WatchedRender() {
   RenderFunc();
   CSceneManager& scenes = GetSceneManager();
@@ -148,10 +159,24 @@ bool WatchedRender() {
   }
   if (scenes.GetCurrentType() == SCENE_MAIN_MENU && !gWatch.menuFrame) {
     gWatch.menuFrame = gWatch.frames;
+    gWatch.introPage = GetGuiManager().GetCurrentPageIndex();
+  }
+  // The menu proper begins when the first-run movie has ended.
+  auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+  if (menu && menu->GetState() == CAuthorizeScene::kMenuState && !gWatch.menuStateFrame) {
+    gWatch.menuStateFrame = gWatch.frames;
     gWatch.menuPage = GetGuiManager().GetCurrentPageIndex();
   }
+  // The sky under the light, once the menu has faded in: a flash brightens it.
+  if (gWatch.menuStateFrame && gWatch.frames > gWatch.menuStateFrame + 20) {
+    const int level = Brightness(ReadPixel(512, 110));
+    gWatch.skyLow = std::min(gWatch.skyLow, level);
+    gWatch.skyHigh = std::max(gWatch.skyHigh, level);
+  }
+  if (gWatch.menuStateFrame && gWatch.frames == gWatch.menuStateFrame + 30)
+    gWatch.menuBack = ReadPixel(60, 700);
   // For a person to look at: the menu a while after it opened.
-  if (gWatch.menuFrame && gWatch.frames == gWatch.menuFrame + 40) SaveScreen("shell_menu.png");
+  if (gWatch.menuStateFrame && gWatch.frames == gWatch.menuStateFrame + 40) SaveScreen("shell_menu.png");
   return false;
 }
 
@@ -169,7 +194,7 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   ASSERT_EQ(AppInit("novfs log_adv"), 0);
   gWatch = Watch{};
   gWatch.clock = &clock;
-  gWatch.lastFrame = 300;  // 15 s of 50 ms frames: the logos take about 10.5 s
+  gWatch.lastFrame = 500;  // 25 s of 50 ms frames: the logos take about 10.5 s, the movie 3.5 s
   ENG* eng = Shell().engine;
   ASSERT_NE(eng, nullptr);
   eng->System_SetStateFunc(FUNC_FRAME, WatchedFrame);
@@ -181,11 +206,17 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   EXPECT_TRUE(Near(gWatch.logoPixel[1], 0xFFF06E5Au));
   EXPECT_GT(gWatch.menuFrame, 190);
   EXPECT_LT(gWatch.menuFrame, 240);
+  EXPECT_EQ(gWatch.introPage, 4) << "the first-run movie's page";
+  EXPECT_GT(gWatch.menuStateFrame, gWatch.menuFrame + 60);
+  EXPECT_LT(gWatch.menuStateFrame, gWatch.menuFrame + 90);
+  EXPECT_GT(Brightness(gWatch.menuBack), 60) << "the menu's background is not drawn";
+  EXPECT_GT(gWatch.skyHigh - gWatch.skyLow, 60) << "no thunder flash lit the sky";
   EXPECT_EQ(gWatch.menuPage, 1);
   AppShutdown();
 
   EXPECT_EQ(gResources, nullptr);
   EXPECT_EQ(GetSceneManager().GetCurrentScene(), nullptr);
+  EXPECT_EQ(EngineTestAccess::ReferenceCount(), 0) << "every engine reference was given back";
   const std::vector<std::string> expected = {
       "AppInit: switches read",
       "AppInit: plug-ins loaded",
@@ -285,6 +316,7 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
     return true;
   };
   ASSERT_EQ(AppInit("novfs"), 0);
+  FirstRunMoviePlayed = true;  // straight to the menu page
   gPlay = PlayWatch{};
   gPlay.clock = &clock;
   gPlay.lastFrame = 60;

@@ -8,7 +8,7 @@
 
 #include "engine/gfx/sprite.h"
 #include "media/black_blender.h"
-#include "scenes/menu_stand_in.h"
+#include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_drawing.h"
 #include "schema/game_params.h"
@@ -112,23 +112,26 @@ TEST_F(CallbacksTest, WithoutTheFocusThePlayPausesAndEverythingIsDimmed) {
   EXPECT_LT(MaxOverlayAlpha, 170) << "only the darkening behind the open menu is left";
 }
 
-TEST_F(CallbacksTest, TheMenusExitOpensItsDialogOrEndsTheGame) {
-  for (bool withDialog : {true, false}) {
-    SCOPED_TRACE(withDialog ? "with exit_dialog" : "without");
+TEST_F(CallbacksTest, TheMenusExitOpensItsDialogAndItsOkEndsTheGame) {
+  for (int result : {1, 0}) {
+    SCOPED_TRACE(result ? "OK" : "cancel");
     FrameState() = TFrameState{};
+    FirstRunMoviePlayed = true;
     GetGuiManager().InstallPage(1, std::make_unique<CInterface>());
-    if (withDialog) Add<CXDialog>(Page(1), "exit_dialog")->SetEnabled(false);
+    Add<CXDialog>(Page(1), "exit_dialog")->SetEnabled(false);
     CBaseGui* exitButton = Add<CBaseGui>(Page(1), "Exit");
-    CMenuStandInScene menu;
+    CAuthorizeScene menu;
     ASSERT_TRUE(menu.Load("no_script.res"));
     gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, exitButton});
-    EXPECT_EQ(IsOpen(1, "exit_dialog"), withDialog);
+    ASSERT_TRUE(IsOpen(1, "exit_dialog"));
+    static_cast<CXDialog*>(GetGuiManager().FindControl(1, "exit_dialog"))->Close(result);
     bool ended = false;
     Frame(16, [&] { ended = FrameFunc(); });
-    EXPECT_EQ(ended, !withDialog);
+    EXPECT_EQ(ended, result != 0);
     menu.Release();
   }
   FrameState() = TFrameState{};
+  FirstRunMoviePlayed = false;
 }
 
 TEST(Darkening, WhenTheSceneDarkensBehindDialogs) {
