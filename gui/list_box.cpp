@@ -241,6 +241,9 @@ void CBaseListBox::ClearItems() {
   items_.clear();
   selected_ = secondSelected_ = -1;
   state_ = LISTBOX_IDLE;
+  // No row is left to drag either.
+  dragIndex_ = pendingDragIndex_ = -1;
+  draggedIcon_ = nullptr;
   if (CBaseListBox* sub = GetSubList()) {
     sub->state_ = LISTBOX_IDLE;
     sub->selected_ = sub->secondSelected_ = -1;

@@ -2,12 +2,13 @@
 // scrolling by lines and by the wheel, the picture in place of the text; the
 // tool tip's clamp, its pass-through of the mouse, its place beside the modal
 // list, and its three pieces laid out around the texts.
+#include "gui/rich_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "gui/rich_text.h"
 #include "gui/tool_tip.h"
 #include "tests/gui/text_fixture.h"
 #include "tests/support/fake_gui_world.h"
