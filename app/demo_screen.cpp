@@ -3,6 +3,8 @@
 // click effect on clicks that no control takes.
 #include "app/demo_screen.h"
 
+#include <string>
+
 #include "engine/gfx/gui_container.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/cursor_set.h"
@@ -12,6 +14,7 @@
 #include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/popup_dialogs.h"
+#include "gui/status_check.h"
 #include "gui/xdialog.h"
 #include "media/lights.h"
 #include "media/wind.h"
@@ -75,6 +78,17 @@ bool DemoScreen::Load() {
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, exitDialog_, this,
                                &DemoScreen::OnExitConfirmed, true);
 
+  // "Settings" and "ch_profile" open their dialogs; the music slider's
+  // changes are logged until the settings dialog's own class takes them.
+  for (const char* name : {"Settings", "ch_profile"})
+    if (CBaseGui* button = gui.FindControl(kMenuPage, name))
+      gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, button, this, &DemoScreen::OnDialogButton,
+                                 true);
+  if (CBaseGui* settings = gui.FindControl(kMenuPage, "setting_dialog"))
+    if (CBaseGui* volume = settings->FindChild("music_volume"))
+      gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_STATUS_CHANGED, volume, this, &DemoScreen::OnVolume,
+                                 true);
+
   clickEffects_.SetTemplate();
   // The winds drift over the screen's area; the light flashes over the top.
   const int w = eng_->System_GetStateInt(INT_SCREEN_WIDTH);
@@ -96,6 +110,17 @@ void DemoScreen::OnExit(void* /*source*/, void* owner) {
   } else {
     self->exitRequested_ = true;
   }
+}
+
+void DemoScreen::OnDialogButton(void* source, void* /*owner*/) {
+  const std::string& name = static_cast<CBaseGui*>(source)->GetName();
+  const char* dialog = name == "Settings" ? "setting_dialog" : "profile_dialog";
+  if (auto* shown = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(kMenuPage, dialog))) shown->Show();
+}
+
+void DemoScreen::OnVolume(void* source, void* owner) {
+  const float value = static_cast<CStatusCheck*>(source)->GetPercent();
+  static_cast<DemoScreen*>(owner)->eng_->System_Log("Demo screen: music volume %d", static_cast<int>(value));
 }
 
 void DemoScreen::OnExitConfirmed(void* /*source*/, void* owner) {

@@ -7,8 +7,9 @@
 // of "void_click_fx" where a click is left to the scene. "Play" is only
 // reported in the log, with a popup over it while the mouse rests there;
 // "Exit" opens "exit_dialog", whose OK ends the game (the main menu's two
-// handlers, until the menu scene exists). Escape closes an open dialog, or
-// else ends the game.
+// handlers, until the menu scene exists); "Settings" and "ch_profile" open
+// the settings dialog (its music slider's changes are logged) and the
+// profile dialog. Escape closes an open dialog, or else ends the game.
 #pragma once
 
 #include <memory>
@@ -38,6 +39,8 @@ class DemoScreen {
   static void OnPlay(void* source, void* owner);
   static void OnExit(void* source, void* owner);
   static void OnExitConfirmed(void* source, void* owner);
+  static void OnDialogButton(void* source, void* owner);
+  static void OnVolume(void* source, void* owner);
 
   ENG* eng_;
   std::unique_ptr<CEngResourceManager> resources_;
