@@ -16,6 +16,7 @@
 #include "gui/status_check.h"
 #include "gui/text.h"
 #include "gui/tool_tip.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 
 namespace {
@@ -74,6 +75,7 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CCompositeListBox", &MakeGuiControl<CCompositeListBox>);
   RegisterGuiClass("CStatusCheck", &MakeGuiControl<CStatusCheck>);
   RegisterGuiClass("CIterateGuiObject", &MakeGuiControl<CIterateGuiObject>, false);
+  RegisterGuiClass("CToolbarPanel", &MakeGuiControl<CToolbarPanel>);
 }
 
 int GuiControlType(const char* name) {

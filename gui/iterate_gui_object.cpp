@@ -11,9 +11,9 @@
 #include "engine/helpers/pixel_tests.h"
 #include "gui/detail/text_number.h"
 #include "gui/gui_manager.h"
-#include "gui/world_hooks.h"
 #include "schema/object_records.h"
 #include "services/screen_layout.h"
+#include "services/world_hooks.h"
 
 bool CIterateGuiObject::Init() {
   CButton::Init();
@@ -89,11 +89,11 @@ void CIterateGuiObject::Update(float dt) {
 }
 
 void CIterateGuiObject::TryDrop() {
-  IGuiWorldHooks& world = GuiWorldHooks();
+  IWorldHooks& world = WorldHooks();
   CBaseGame* game = world.GetDropGame();
   CEngSprite* sprite = GetCurrentSprite();
   if (!game || !sprite) return;
-  for (const TGuiSceneObject& object : world.GetSceneObjects(game)) {
+  for (const TWorldSceneObject& object : world.GetSceneObjects(game)) {
     if (!object.state || object.state->iterate_gui_item != GetUniqueName() || !object.inventorySprite)
       continue;
     if (!SpritesOverlap(object.inventorySprite, object.x, object.y, sprite, x, y, kDropOverlapValue, 0,
@@ -111,7 +111,7 @@ void CIterateGuiObject::Render() {
 
 void CIterateGuiObject::Animate(float dt) {
   CButton::Animate(dt);
-  if (!IsVisible() && GuiWorldHooks().GetResourceCount(GetUniqueName()) != 0) {
+  if (!IsVisible() && WorldHooks().GetResourceCount(GetUniqueName()) != 0) {
     SetVisible(true);
     SetEnabled(true);
   }

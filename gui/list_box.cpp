@@ -15,12 +15,12 @@
 #include "gui/edit_field.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
-#include "gui/world_hooks.h"
 #include "gui/xdialog.h"
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/world_hooks.h"
 
 namespace {
 
@@ -542,7 +542,7 @@ void CBaseListBox::Render() {
   CGuiManager::WalkGuard guard;
   CBaseGui::SetAlpha(alpha);
   CBaseGui::Render();
-  if (!isSubList_ && GuiWorldHooks().GetListMode(CurrentGame) != 4) RenderRows();
+  if (!isSubList_ && WorldHooks().GetListMode(CurrentGame) != 4) RenderRows();
   if (layoutLatch_ == 2) {
     const float zero = 0.0f;
     if (!ApproachScalarDt(&latchValue_, &zero, 500.0f)) layoutLatch_ = 0;

@@ -9,7 +9,7 @@
 #include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
-#include "gui/world_hooks.h"
+#include "services/world_hooks.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ bool CRichText::SetSprite(CEngSprite* sprite) {
 }
 
 bool CRichText::SetSpriteByName(const std::string& name) {
-  picture_ = name.empty() ? nullptr : GuiWorldHooks().GetObjectSprite(name);
+  picture_ = name.empty() ? nullptr : WorldHooks().GetObjectSprite(name);
   return picture_ != nullptr;
 }
 

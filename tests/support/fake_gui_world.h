@@ -1,5 +1,5 @@
-// A stand-in for what the GUI asks of the scene objects, the play controller
-// and the profile: sprites by name, a list of scene objects for any game,
+// A stand-in for what the GUI controls ask of the scene objects, the play
+// controller and the profile: sprites by name, a list of scene objects for any game,
 // the drops they accepted, a list mode and resource counts. It installs
 // itself while it lives.
 #pragma once
@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "gui/world_hooks.h"
+#include "services/world_hooks.h"
 
 namespace test {
 
-class FakeGuiWorld : public IGuiWorldHooks {
+class FakeGuiWorld : public IWorldHooks {
  public:
-  FakeGuiWorld() { SetGuiWorldHooks(this); }
-  ~FakeGuiWorld() override { SetGuiWorldHooks(nullptr); }
+  FakeGuiWorld() { SetWorldHooks(this); }
+  ~FakeGuiWorld() override { SetWorldHooks(nullptr); }
   FakeGuiWorld(const FakeGuiWorld&) = delete;
   FakeGuiWorld& operator=(const FakeGuiWorld&) = delete;
 
@@ -23,8 +23,8 @@ class FakeGuiWorld : public IGuiWorldHooks {
     auto it = sprites.find(name);
     return it == sprites.end() ? nullptr : it->second;
   }
-  std::vector<TGuiSceneObject> GetSceneObjects(CBaseGame* game) override {
-    return game == dropGame ? objects : std::vector<TGuiSceneObject>{};
+  std::vector<TWorldSceneObject> GetSceneObjects(CBaseGame* game) override {
+    return game == dropGame ? objects : std::vector<TWorldSceneObject>{};
   }
   void AcceptIterateDrop(CBaseGame* game, void* object) override {
     if (game == dropGame) accepted.push_back(object);
@@ -37,7 +37,7 @@ class FakeGuiWorld : public IGuiWorldHooks {
   }
 
   std::map<std::string, CEngSprite*> sprites;
-  std::vector<TGuiSceneObject> objects;
+  std::vector<TWorldSceneObject> objects;
   std::vector<void*> accepted;
   CBaseGame* dropGame = nullptr;
   int listMode = 0;
