@@ -40,6 +40,7 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
                        const int* alpha) override {
     gAnimationManager.Render(id, x, y, rotation, scale, alpha);
   }
+  void SkipToEnd(int id) override { gAnimationManager.SkipToEnd(id); }
   bool ReleaseInstance(int* id, bool unload) override {
     return id && gAnimationManager.ReleaseInstance(*id, unload);
   }
@@ -65,6 +66,7 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
   void RenderEmitter(int handle, int alphaCap) override {
     gParticleEffectManager.Render(handle, &alphaCap, false);
   }
+  bool IsEmitterAlive(int handle) override { return gParticleEffectManager.IsAlive(handle); }
   void DestroyEmitter(int* handle) override {
     if (handle) gParticleEffectManager.Destroy(*handle);
   }

@@ -26,6 +26,8 @@ class IGuiMediaHooks {
   virtual void UpdateAnimation(int /*id*/, float /*dt*/) {}
   virtual void RenderAnimation(int /*id*/, float /*x*/, float /*y*/, float /*rotation*/,
                                const float* /*scale*/, const int* /*alpha*/) {}
+  // Puts the instance at the end of its animation.
+  virtual void SkipToEnd(int /*id*/) {}
   // Ends the instance and sets *id to -1; false for -1.
   virtual bool ReleaseInstance(int* id, bool unload);
 
@@ -61,6 +63,8 @@ class IGuiMediaHooks {
   virtual void MoveEmitter(int /*handle*/, const engVector& /*point*/, bool /*withoutTail*/) {}
   // Draws the copy; every particle's alpha is capped at alphaCap (0..255).
   virtual void RenderEmitter(int /*handle*/, int /*alphaCap*/) {}
+  // Whether the copy still plays or has live particles.
+  virtual bool IsEmitterAlive(int /*handle*/) { return false; }
   // Ends the copy; *handle becomes -1.
   virtual void DestroyEmitter(int* handle);
 };

@@ -14,7 +14,16 @@ class CBaseGame;
 class CEngSprite;
 struct TGame;
 struct THidingObjectDesc;
+struct TStateHidingObjDesc;
 struct TSubLocation;
+
+// One scene object of a game as the iterating object's drop test sees it.
+struct TWorldSceneObject {
+  void* object = nullptr;                      // the world object; not owned
+  const TStateHidingObjDesc* state = nullptr;  // its current state's description
+  CEngSprite* inventorySprite = nullptr;       // its inventory sprite
+  float x = 0.0f, y = 0.0f;                    // its position
+};
 
 // The saved-game flags of the current profile that the toolbar reads and
 // writes.
@@ -48,6 +57,11 @@ class IWorldHooks {
   // The "inventory_cast_obj" of the current state of the game's object whose
   // description has that type; empty when there is none.
   virtual std::string GetInventoryCastOf(const std::string& /*type*/, CBaseGame* /*game*/) { return {}; }
+  // The scene objects of the game in registry order.
+  virtual std::vector<TWorldSceneObject> GetSceneObjects(CBaseGame* /*game*/) { return {}; }
+  // The object accepted a dropped iterating object: the game is told (its
+  // get-object dialog) and the object enters its state.
+  virtual void AcceptIterateDrop(CBaseGame* /*game*/, void* /*object*/) {}
 
   // ---- Game modes ----
   virtual bool IgnoresSceneScroll(CBaseGame* /*game*/) { return false; }
@@ -58,6 +72,11 @@ class IWorldHooks {
   // The running hidden-object game, and its requested next game.
   virtual CBaseGame* GetCurrentHiddenObjectGame() { return nullptr; }
   virtual void SetRequestedNextGame(CBaseGame* /*game*/, int /*gameNumber*/) {}
+  // The game a dropped iterating object goes to: the controller's second
+  // current game when it is set, else CurrentGame.
+  virtual CBaseGame* GetDropGame();
+  // The game's list mode (4: no list box draws its rows); 0 without a game.
+  virtual int GetListMode(CBaseGame* /*game*/) { return 0; }
 
   // ---- The current profile ----
   virtual bool HasCurrentProfile() { return false; }
@@ -67,6 +86,9 @@ class IWorldHooks {
   // The count of the named item in the current game's inventory list (0 when
   // it is not there).
   virtual int GetInventoryCount(const std::string& /*name*/) { return 0; }
+  // The current profile's amount of the named resource of its game progress
+  // (0 without a profile, for an empty or unknown name).
+  virtual int GetResourceCount(const std::string& /*name*/) { return 0; }
   // Removes the first item of the current game's inventory list with all its
   // count; false when the list is empty.
   virtual bool RemoveFirstInventoryItem() { return false; }
