@@ -10,6 +10,10 @@
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/edit_field.h"
+#include "gui/inventory.h"
+#include "gui/multi_element.h"
+#include "gui/palette.h"
+#include "gui/static_inventory.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
 
@@ -63,6 +67,10 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CXDialog", &MakeGuiControl<CXDialog>);
   RegisterGuiClass("CText", &MakeGuiControl<CText>);
   RegisterGuiClass("CEditField", &MakeGuiControl<CEditField>);
+  RegisterGuiClass("CMultiElement", &MakeGuiControl<CMultiElement>);
+  RegisterGuiClass("CInventory", &MakeGuiControl<CInventory>);
+  RegisterGuiClass("CStaticInventory", &MakeGuiControl<CStaticInventory>);
+  RegisterGuiClass("CXPalette", &MakeGuiControl<CXPalette>, false);
 }
 
 int GuiControlType(const char* name) {
