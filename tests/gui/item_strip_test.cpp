@@ -135,7 +135,7 @@ class ItemStrip : public guitest::GuiTest {
   // One 20 ms frame in which the mouse is at (x, y) with the left button
   // down or up, and the strip updates and draws.
   void Step(CMultiElement* strip, int mx, int my, bool down) {
-    fake.os.QueueMouse(OsEventType::MouseMove, mx, my);
+    // One event a frame, as the main loop handles them.
     const bool wasDown = fake.os.heldKeys.count(1) != 0;
     if (down && !wasDown) {
       fake.os.heldKeys.insert(1);
@@ -143,6 +143,8 @@ class ItemStrip : public guitest::GuiTest {
     } else if (!down && wasDown) {
       fake.os.heldKeys.erase(1);
       fake.os.QueueMouse(OsEventType::ButtonUp, mx, my, 1);
+    } else {
+      fake.os.QueueMouse(OsEventType::MouseMove, mx, my);
     }
     Frame(20, [&] {
       strip->Update(0.02f);
@@ -433,6 +435,7 @@ TEST_F(SlotInventory, FillAndCaptionFollowTheListItem) {
 }
 
 TEST_F(SlotInventory, ACompleteSetOfPartsBecomesItsObject) {
+  world.descs["key"].inventory_slot = 5;
   for (const char* part : {"part_a", "part_b", "rope"}) {
     world.descs[part].inventory_slot = 0;
     world.descs[part].inventory_max_parts = 3;

@@ -122,7 +122,7 @@ class Palette : public guitest::GuiTest {
 
   // One frame with the mouse at (x, y), the left button down or up.
   void Step(int mx, int my, bool down) {
-    fake.os.QueueMouse(OsEventType::MouseMove, mx, my);
+    // One event a frame, as the main loop handles them.
     const bool wasDown = fake.os.heldKeys.count(1) != 0;
     if (down && !wasDown) {
       fake.os.heldKeys.insert(1);
@@ -130,10 +130,15 @@ class Palette : public guitest::GuiTest {
     } else if (!down && wasDown) {
       fake.os.heldKeys.erase(1);
       fake.os.QueueMouse(OsEventType::ButtonUp, mx, my, 1);
+    } else {
+      fake.os.QueueMouse(OsEventType::MouseMove, mx, my);
     }
     Frame(20, [&] { palette->Update(0.02f); });
   }
+  // A move there, a press and a release (a button event does not move the
+  // mouse).
   void Press(int mx, int my) {
+    Step(mx, my, false);
     Step(mx, my, true);
     Step(mx, my, false);
   }
@@ -175,6 +180,7 @@ TEST_F(Palette, ReadsItsFileAndResolvesTheSprites) {
 TEST_F(Palette, BrushesArePaintedLaidDownAndTakenUpAgain) {
   Step(700, 700, false);
   EXPECT_FALSE(palette->IsMiniForm());
+  Step(110, 110, false);
   Step(110, 110, true);  // held on the brush
   EXPECT_EQ(palette->state, CXPalette::kCleanBrush);
   EXPECT_EQ(palette->grabOffset, engVector(10, 10));
@@ -183,9 +189,9 @@ TEST_F(Palette, BrushesArePaintedLaidDownAndTakenUpAgain) {
   EXPECT_EQ(palette->state, CXPalette::kIdle);
   EXPECT_EQ(palette->selectedBrush, nullptr);
 
+  Step(110, 110, false);
   Step(110, 110, true);
   Step(110, 110, false);
-  Step(310, 110, false);
   Press(310, 110);  // the brush over paint 7
   EXPECT_EQ(palette->state, CXPalette::kPaintedBrush);
   EXPECT_EQ(TutorialEventFlags[3], 1);
@@ -208,6 +214,7 @@ TEST_F(Palette, BrushesArePaintedLaidDownAndTakenUpAgain) {
 
 TEST_F(Palette, NothingIsTakenOrShownWithoutPaintsOrAPalette) {
   world.palette.paints.clear();
+  Step(110, 110, false);
   Step(110, 110, true);
   EXPECT_EQ(palette->state, CXPalette::kIdle) << "an empty paint list stops the update";
   EXPECT_EQ(Selection(), std::make_pair(-1, -1));
