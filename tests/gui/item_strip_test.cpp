@@ -114,12 +114,12 @@ class ItemStrip : public guitest::GuiTest {
     Add<CButton>(children, "right", 190, 0, 10, 10)->SetId(1);
     Add<CText>(children, "template_desc_text", 0, 0, 100, 20)->SetId(2);
     for (auto [key, value] : std::map<std::string, std::string>{{"left_button_id", "0"},
-                                                                 {"right_button_id", "1"},
-                                                                 {"drugable", "1"},
-                                                                 {"horizontal", "1"},
-                                                                 {"width_segment", "40"},
-                                                                 {"height_segment", "40"},
-                                                                 {"max_visible", std::to_string(maxVisible)}})
+                                                                {"right_button_id", "1"},
+                                                                {"drugable", "1"},
+                                                                {"horizontal", "1"},
+                                                                {"width_segment", "40"},
+                                                                {"height_segment", "40"},
+                                                                {"max_visible", std::to_string(maxVisible)}})
       strip->SetProperty(key, value);
     strip->Init();
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_ITEM_RELEASED, strip, this, &OnRelease, false);
@@ -408,18 +408,18 @@ TEST_F(SlotInventory, FillAndCaptionFollowTheListItem) {
     const wchar_t* caption;
   };
   const Case cases[] = {
-      {"key", true, 2, 0, 4, 50.0f, L"x0"},
-      {"key", true, 4, 3, 4, 100.0f, L"x3"},
-      {"key", true, 6, 0, 4, 150.0f, L"x0"},  // not clamped
-      {"key", true, 1, 0, 0, 100.0f, L"x0"},  // need 0 counts as full
-      {"key", false, 0, 0, 4, 0.0f, L"x0"},   // not in the list: drawn empty
+      {"key", true, 2, 0, 4, 50.0f, L"x0"},       {"key", true, 4, 3, 4, 100.0f, L"x3"},
+      {"key", true, 6, 0, 4, 150.0f, L"x0"},       // not clamped
+      {"key", true, 1, 0, 0, 100.0f, L"x0"},       // need 0 counts as full
+      {"key", false, 0, 0, 4, 0.0f, L"x0"},        // not in the list: drawn empty
       {"unknown", false, 0, 0, 0, 100.0f, L"x0"},  // no description: full
   };
   CStaticInventory* inventory = MakeSlots(1);
   CText* caption = dynamic_cast<CText*>(inventory->FindChild("template_desc_text"));
   ASSERT_NE(caption, nullptr);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.item) + " count " + std::to_string(c.count) + " need " + std::to_string(c.need));
+    SCOPED_TRACE(std::string(c.item) + " count " + std::to_string(c.count) + " need " +
+                 std::to_string(c.need));
     world.inventory.clear();
     world.descs["key"].inventory_need_cnt = c.need;
     if (c.listed) world.Hold(c.item, c.count).reservedCount = c.reserved;
@@ -462,7 +462,10 @@ TEST_F(SlotInventory, APartIsActiveOnlyWithMorePartsInItsSlotThanItsMaximum) {
     bool active;
   };
   const Case cases[] = {
-      {3, 1, 0, 1, true}, {2, 1, 0, 1, false}, {3, 0, 0, 1, false}, {3, 0, 2, 1, true},
+      {3, 1, 0, 1, true},
+      {2, 1, 0, 1, false},
+      {3, 0, 0, 1, false},
+      {3, 0, 2, 1, true},
   };
   CStaticInventory* inventory = MakeSlots(1);
   for (const Case& c : cases) {

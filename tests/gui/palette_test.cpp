@@ -1,6 +1,8 @@
 // The palette control: its file, the brush-and-paint state machine in the big
 // form, the mini form, the selection it reports, and what it shows and hits
 // without a profile or before the palette exists.
+#include "gui/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 
 #include "engine/gfx/sprite.h"
 #include "engine/resources/resource_manager.h"
-#include "gui/palette.h"
 #include "platform/os/os_host.h"
 #include "schema/location_records.h"
 #include "services/play_hooks.h"
@@ -39,7 +40,9 @@ void* Serve(const char* name, uint32* size) {
   return block;
 }
 
-std::string SolidPng(int w, int h) { return test::EncodePng(test::Pixels(static_cast<size_t>(w * h), 0xFFC08040u), w, h); }
+std::string SolidPng(int w, int h) {
+  return test::EncodePng(test::Pixels(static_cast<size_t>(w * h), 0xFFC08040u), w, h);
+}
 
 // Brush 1 (two painted forms: paints 7 and 8) at (100, 100) of the big form,
 // paint 7 at (300, 100), paint 8 at (300, 200); the big background covers
