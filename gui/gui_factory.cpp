@@ -15,6 +15,7 @@
 #include "gui/palette.h"
 #include "gui/static_inventory.h"
 #include "gui/text.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 
 namespace {
@@ -71,6 +72,7 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CInventory", &MakeGuiControl<CInventory>);
   RegisterGuiClass("CStaticInventory", &MakeGuiControl<CStaticInventory>);
   RegisterGuiClass("CXPalette", &MakeGuiControl<CXPalette>, false);
+  RegisterGuiClass("CToolbarPanel", &MakeGuiControl<CToolbarPanel>);
 }
 
 int GuiControlType(const char* name) {

@@ -17,7 +17,6 @@
 #include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/media_hooks.h"
-#include "gui/play_seams.h"
 #include "gui/text.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
@@ -25,6 +24,7 @@
 #include "services/plugins.h"
 #include "services/screen_layout.h"
 #include "services/translate_table.h"
+#include "services/world_hooks.h"
 
 namespace {
 
@@ -245,7 +245,7 @@ engVector CInventory::GetCellOffset(int index) {
   if (index < 0) return offset;
   const size_t i = static_cast<size_t>(index);
   if (i < params.inventory_elements_shift.size()) offset = params.inventory_elements_shift[i];
-  if (CurrentGame && GuiPlaySeams().GetSpecialTypeKind(CurrentGame) == 2 &&
+  if (CurrentGame && WorldHooks().GetSpecialTypeKind(CurrentGame) == 2 &&
       i < params.inventory_elements_shift_revert_xo.size())
     offset = params.inventory_elements_shift_revert_xo[i];
   return offset;

@@ -4,18 +4,31 @@
 
 #include "engine/helpers/vector.h"
 #include "media/animation_manager.h"
+#include "media/movie_instance.h"
+#include "media/movie_manager.h"
 #include "media/particle_effects.h"
 #include "media/particle_layer.h"
 #include "schema/media_records.h"
 
 namespace {
 
-// What the media layer offers controls today: named animations through the
-// animation manager, particle layers and single emitters through the
-// particle-effect manager. Movies keep the neutral answers until their
-// manager exists.
+// What the media layer offers controls: named animations through the
+// animation manager, movies through the movie manager, particle layers and
+// single emitters through the particle-effect manager.
 class CMediaManagerHooks final : public IGuiMediaHooks {
  public:
+  CMovieInstance* GetInstance(const std::string& name) override {
+    return name.empty() ? nullptr : gMovieManager.GetInstance(name);
+  }
+  void ReleaseByName(const std::string& name) override {
+    if (!name.empty()) gMovieManager.ReleaseByName(name);
+  }
+  void UpdateMovie(CMovieInstance* movie, float dt) override {
+    if (movie) movie->Update(dt);
+  }
+  void RenderMovie(CMovieInstance* movie, const engVector* offset, const float* scale) override {
+    if (movie) movie->Render(offset, scale);
+  }
   int CreateInstance(const std::string& name) override {
     return gAnimationManager.CreateInstance(name.c_str());
   }

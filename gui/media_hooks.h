@@ -1,10 +1,9 @@
 // What controls need of the media managers: named animations (the animation
 // manager), movie instances (the movie manager), particle layers (placed
 // effects of the particle-effect manager) and single emitters (dialogs and
-// texts). By default the hooks reach the media managers that exist (the
-// animation manager and the particle-effect manager); the movie calls give
-// the neutral answers of this base class: no movie, nothing drawn. Tests
-// install their own hooks.
+// texts). By default the hooks reach those managers; the base class gives
+// the neutral answers (no animation, no movie, no emitter, nothing drawn).
+// Tests install their own hooks.
 #pragma once
 
 #include <string>

@@ -20,7 +20,6 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/media_hooks.h"
-#include "gui/play_seams.h"
 #include "gui/text.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
@@ -30,6 +29,7 @@
 #include "services/render_targets.h"
 #include "services/screen_layout.h"
 #include "services/service_seams.h"
+#include "services/world_hooks.h"
 
 namespace {
 
@@ -234,10 +234,10 @@ std::unique_ptr<CBaseGui> CMultiElement::Clone() {
 // ---- Lookups ----
 
 const THidingObjectDesc* CMultiElement::FindDesc(const std::string& name) {
-  return name.empty() ? nullptr : GuiPlaySeams().FindDescByType(name);
+  return name.empty() ? nullptr : WorldHooks().FindDescByType(name);
 }
 
-std::vector<TInventoryItem>* CMultiElement::CurrentList() { return GuiPlaySeams().GetCurrentInventory(); }
+std::vector<TInventoryItem>* CMultiElement::CurrentList() { return WorldHooks().GetCurrentInventory(); }
 
 CBaseGui* CMultiElement::GetToolbarPanel() {
   CGuiManager* gui = LiveGuiManager();
@@ -384,7 +384,7 @@ void CMultiElement::AddItem(const std::string& itemName, int /*count*/, int posi
   desc = FindDesc(name);
   if (!desc) return;
 
-  IGuiPlaySeams& seams = GuiPlaySeams();
+  IWorldHooks& seams = WorldHooks();
   TInventoryPart part;
   part.icon = seams.GetObjectSprite(desc->sprite_icon);
   part.hover = LoadHoverSprite(desc->sprite_icon);
@@ -427,7 +427,7 @@ void CMultiElement::PlaceItem(TInventoryPart part, const std::string& name, cons
         return;
       }
   }
-  IGuiPlaySeams& seams = GuiPlaySeams();
+  IWorldHooks& seams = WorldHooks();
   const THidingObjectDesc* look = group.empty() ? &desc : FindDesc(group);
   if (!look) look = &desc;
   TInventoryCell cell;
@@ -541,7 +541,7 @@ void CMultiElement::FadeOutItem(int index) {
 void CMultiElement::SetExchangeItem(const std::string& newName, int index) {
   const THidingObjectDesc* desc = FindDesc(newName);
   if (!desc) return;
-  exchangeSprite_ = GuiPlaySeams().GetObjectSprite(desc->sprite_icon);
+  exchangeSprite_ = WorldHooks().GetObjectSprite(desc->sprite_icon);
   exchangeOld_ = GetItemName(index);
   exchangeNew_ = newName;
 }
@@ -656,7 +656,7 @@ void CMultiElement::Update(float dt) {
   UpdateButtons();
   UpdateFadingItems();
 
-  IGuiPlaySeams& seams = GuiPlaySeams();
+  IWorldHooks& seams = WorldHooks();
   const TGameParams& params = GetGameParams();
   switch (dragState_) {
     case 0: {
@@ -863,7 +863,7 @@ void CMultiElement::Render() {
 
   const int count = static_cast<int>(cells_.size());
   const bool smooth = GetGameParams().smooth_increase_invobject;
-  IGuiPlaySeams& seams = GuiPlaySeams();
+  IWorldHooks& seams = WorldHooks();
   if (count > 0 && first_ >= 0) {
     const int f = std::min(first_, count - 1);
     const int from = maxVisible_ > 1 ? f - 1 : f;

@@ -12,11 +12,11 @@
 #include "engine/helpers/pixel_tests.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_hooks.h"
-#include "gui/play_seams.h"
 #include "schema/location_records.h"
 #include "schema/xml_loading.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/world_hooks.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void ResolveElement(TPaletteElementXML& element, bool brush) {
 
 }  // namespace
 
-TPaletteProgress* CXPalette::Progress() { return GuiPlaySeams().GetPaletteProgress(); }
+TPaletteProgress* CXPalette::Progress() { return WorldHooks().GetPaletteProgress(); }
 
 uint32_t CXPalette::NowMs() {
   // The engine's main timer: it runs on the game's clock (a fake one in tests).
@@ -177,7 +177,7 @@ bool CXPalette::UpdateHoverCursor(engVector point) {
     if (!brush || !PixelHit(PictureOf(*brush), point - PlaceOf(*brush))) continue;
     if (brush->cursor.empty()) return false;
     const int index = gCursorSet.IndexOf(brush->cursor);
-    if (CurrentGame) GuiPlaySeams().SetGameCursorIndex(CurrentGame, index);
+    if (CurrentGame) WorldHooks().SetGameCursorIndex(CurrentGame, index);
     hoverCursor = index;
     gCursorSet.Select(index);
     return true;
@@ -190,7 +190,7 @@ void CXPalette::GetSelection(std::pair<int, int>* out) const {
 }
 
 void CXPalette::Update(float dt) {
-  miniForm_ = !((CurrentGameDesc && CurrentGameDesc->palette_on) || GuiPlaySeams().IsPaletteMiniGameOpen());
+  miniForm_ = !((CurrentGameDesc && CurrentGameDesc->palette_on) || WorldHooks().IsPaletteMiniGameOpen());
   CBackGround::Update(dt);
   engVector mouse;
   GetGameMousePos(&mouse.x, &mouse.y);

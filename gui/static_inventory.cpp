@@ -9,11 +9,11 @@
 #include "gui/detail/text_number.h"
 #include "gui/gui_manager.h"
 #include "gui/media_hooks.h"
-#include "gui/play_seams.h"
 #include "gui/text.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
+#include "services/world_hooks.h"
 
 namespace {
 constexpr int kPlayPage = 2;
@@ -27,12 +27,12 @@ bool CStaticInventory::Init() {
 }
 
 bool CStaticInventory::AskCurrentGame() {
-  return CurrentGame && GuiPlaySeams().IgnoresSceneScroll(CurrentGame);
+  return CurrentGame && WorldHooks().IgnoresSceneScroll(CurrentGame);
 }
 
 int CStaticInventory::NeedOf(const THidingObjectDesc& desc) {
   int need = desc.inventory_need_cnt;
-  if (CurrentGame) GuiPlaySeams().GetTargetCount(CurrentGame, &desc, &need);
+  if (CurrentGame) WorldHooks().GetTargetCount(CurrentGame, &desc, &need);
   return need;
 }
 
@@ -53,7 +53,7 @@ void CStaticInventory::ResetSlots() {
 
 CEngSprite* CStaticInventory::GetSlotBackSprite(int slot) {
   if (!CurrentGame) return nullptr;
-  IGuiPlaySeams& seams = GuiPlaySeams();
+  IWorldHooks& seams = WorldHooks();
   if (seams.GetSpecialTypeKind(CurrentGame) != 0) {
     for (const std::string& name : GetGameParams().match3_elements_objects_inventory) {
       const THidingObjectDesc* desc = FindDesc(name);
@@ -77,7 +77,7 @@ void CStaticInventory::RestoreItems() {
   ResetSlots();
   if (before.empty() || !hadArrival) SyncFromProgress();
   if (std::vector<TInventoryItem>* list = CurrentList()) {
-    IGuiPlaySeams& seams = GuiPlaySeams();
+    IWorldHooks& seams = WorldHooks();
     const std::vector<TInventoryItem> items = *list;
     for (const TInventoryItem& item : items) {
       if (CurrentGame && seams.GetSpecialTypeKind(CurrentGame) != item.value) continue;

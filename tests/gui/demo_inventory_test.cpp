@@ -16,7 +16,7 @@
 #include "gui/text.h"
 #include "services/play_hooks.h"
 #include "tests/gui/live_fixture.h"
-#include "tests/support/fake_play_seams.h"
+#include "tests/support/fake_item_world.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ class DemoPlayPage : public guitest::LiveGuiTest {
   }
 
   std::unique_ptr<CEngResourceManager> resources;
-  test::FakePlaySeams world;
+  test::FakeItemWorld world;
 };
 
 TEST_F(DemoPlayPage, TheInventoryOpensAndShowsAnAddedItem) {

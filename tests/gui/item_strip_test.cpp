@@ -22,7 +22,7 @@
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "tests/gui/gui_fixture.h"
-#include "tests/support/fake_play_seams.h"
+#include "tests/support/fake_item_world.h"
 #include "tests/support/image_fixtures.h"
 
 namespace {
@@ -160,7 +160,7 @@ class ItemStrip : public guitest::GuiTest {
   static int CellX(int i) { return 100 + 40 * i + 16; }
   static constexpr int kCellY = 416;  // the fake window is 800 x 600
 
-  test::FakePlaySeams world;
+  test::FakeItemWorld world;
   std::unique_ptr<CEngResourceManager> resources;
 };
 

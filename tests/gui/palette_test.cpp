@@ -18,7 +18,7 @@
 #include "schema/location_records.h"
 #include "services/play_hooks.h"
 #include "tests/gui/gui_fixture.h"
-#include "tests/support/fake_play_seams.h"
+#include "tests/support/fake_item_world.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
 
@@ -151,7 +151,7 @@ class Palette : public guitest::GuiTest {
     return out;
   }
 
-  test::FakePlaySeams world;
+  test::FakeItemWorld world;
   std::unique_ptr<CEngResourceManager> resources;
   std::string path;
   TGame game;

@@ -1,7 +1,6 @@
-// A fake of the GUI's play seams: object descriptions by type, sprites by
-// name from a resource manager the test gives, one inventory list and one
-// palette progress standing for the current profile, and a current game
-// whose answers the test sets. Installs itself while it lives.
+// A fake of the world hooks as the item strips and the palette use them: object descriptions by type, sprites
+// by name from a resource manager the test gives, one inventory list and one palette progress standing for
+// the current profile, and a current game whose answers the test sets. Installs itself while it lives.
 #pragma once
 
 #include <map>
@@ -9,15 +8,16 @@
 #include <vector>
 
 #include "engine/resources/resource_manager.h"
-#include "gui/play_seams.h"
 #include "schema/object_records.h"
+#include "schema/progress_records.h"
+#include "services/world_hooks.h"
 
 namespace test {
 
-class FakePlaySeams : public IGuiPlaySeams {
+class FakeItemWorld : public IWorldHooks {
  public:
-  FakePlaySeams() { SetGuiPlaySeams(this); }
-  ~FakePlaySeams() override { SetGuiPlaySeams(nullptr); }
+  FakeItemWorld() { SetWorldHooks(this); }
+  ~FakeItemWorld() override { SetWorldHooks(nullptr); }
 
   const THidingObjectDesc* FindDescByType(const std::string& type) override {
     auto it = descs.find(type);
