@@ -14,6 +14,10 @@
 #include "gui/list_box.h"
 #include "gui/rich_text.h"
 #include "gui/status_check.h"
+#include "gui/inventory.h"
+#include "gui/multi_element.h"
+#include "gui/palette.h"
+#include "gui/static_inventory.h"
 #include "gui/text.h"
 #include "gui/tool_tip.h"
 #include "gui/toolbar_panel.h"
@@ -75,6 +79,10 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CCompositeListBox", &MakeGuiControl<CCompositeListBox>);
   RegisterGuiClass("CStatusCheck", &MakeGuiControl<CStatusCheck>);
   RegisterGuiClass("CIterateGuiObject", &MakeGuiControl<CIterateGuiObject>, false);
+  RegisterGuiClass("CMultiElement", &MakeGuiControl<CMultiElement>);
+  RegisterGuiClass("CInventory", &MakeGuiControl<CInventory>);
+  RegisterGuiClass("CStaticInventory", &MakeGuiControl<CStaticInventory>);
+  RegisterGuiClass("CXPalette", &MakeGuiControl<CXPalette>, false);
   RegisterGuiClass("CToolbarPanel", &MakeGuiControl<CToolbarPanel>);
 }
 

@@ -4,7 +4,8 @@
 // higher up and install their provider at start-up; until then the neutral
 // answers hold: no object descriptions, no objects, no sprites, no game
 // description, no profile, no location, nothing loaded or opened. Main thread
-// only.
+// only. The developer toggle that fills a standalone slot inventory is here
+// too (the developer keys set it).
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ struct TGame;
 struct THidingObjectDesc;
 struct TStateHidingObjDesc;
 struct TSubLocation;
+struct TInventoryItem;
 
 // One scene object of a game as the iterating object's drop test sees it.
 struct TWorldSceneObject {
@@ -27,6 +29,14 @@ struct TWorldSceneObject {
 
 // The saved-game flags of the current profile that the toolbar reads and
 // writes.
+// The palette part of the current profile's saved game.
+struct TPaletteProgress {
+  bool created = false;      // the palette exists for the player
+  bool shown = false;        // the mini background has made its first appearance
+  std::vector<int> brushes;  // element types, in the order collected
+  std::vector<int> paints;
+};
+
 struct TProfileHudFlags {
   bool hudLock = false;         // the inventory stays open
   bool firstItemTaken = false;  // the first-item rule has run
@@ -62,6 +72,8 @@ class IWorldHooks {
   // The object accepted a dropped iterating object: the game is told (its
   // get-object dialog) and the object enters its state.
   virtual void AcceptIterateDrop(CBaseGame* /*game*/, void* /*object*/) {}
+  // The descriptions of the world objects held now, in registry order.
+  virtual std::vector<const THidingObjectDesc*> GetWorldObjectDescs() { return {}; }
 
   // ---- Game modes ----
   virtual bool IgnoresSceneScroll(CBaseGame* /*game*/) { return false; }
@@ -77,6 +89,16 @@ class IWorldHooks {
   virtual CBaseGame* GetDropGame();
   // The game's list mode (4: no list box draws its rows); 0 without a game.
   virtual int GetListMode(CBaseGame* /*game*/) { return 0; }
+  // 1 match-three, 2 reverse play, else 0.
+  virtual int GetSpecialTypeKind(CBaseGame* /*game*/) { return 0; }
+  // The "n" of the game's description, -1 without one.
+  virtual int GetGameNumber(CBaseGame* /*game*/) { return -1; }
+  // The game may change the needed count of an object.
+  virtual void GetTargetCount(CBaseGame* /*game*/, const THidingObjectDesc* /*desc*/, int* /*need*/) {}
+  // Objects are still on their way to the inventory.
+  virtual bool HasObjectsInFlight(CBaseGame* /*game*/) { return false; }
+  // The cursor the game shows (the palette sets it).
+  virtual void SetGameCursorIndex(CBaseGame* /*game*/, int /*index*/) {}
 
   // ---- The current profile ----
   virtual bool HasCurrentProfile() { return false; }
@@ -95,6 +117,11 @@ class IWorldHooks {
   // Removes the game's stored state and texts from the current location's
   // progress.
   virtual void ForgetGameProgress(int /*gameNumber*/) {}
+  // The current game's inventory list itself, for the item strips; null
+  // without a profile.
+  virtual std::vector<TInventoryItem>* GetCurrentInventory() { return nullptr; }
+  // The palette progress; null without a profile.
+  virtual TPaletteProgress* GetPaletteProgress() { return nullptr; }
 
   // ---- Locations and the controller ----
   // The sub-locations of the current location, null when none is loaded.
@@ -106,9 +133,14 @@ class IWorldHooks {
     return false;
   }
   virtual void OpenMiniGameWindow(int /*gameNumber*/, const TGame* /*game*/) {}
+  // An opened mini-window game that runs has a description with "palette_on".
+  virtual bool IsPaletteMiniGameOpen() { return false; }
 };
 
 // The installed provider, or the neutral one; never null in effect.
 IWorldHooks& WorldHooks();
 // Installs the provider (null puts the neutral one back); the caller keeps it.
 void SetWorldHooks(IWorldHooks* hooks);
+
+// The developer toggle that fills every slot of a standalone slot inventory.
+inline bool DevToggleA = false;
