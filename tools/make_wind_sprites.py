@@ -2,7 +2,6 @@
 """Writes the demo's wind sprite, demo/Data/Sprites/Wind/leaf.png: a small
 autumn leaf (an ellipse pointed at both ends with a darker middle vein) on a
 transparent background, drawn here."""
-import math
 import os
 import sys
 
