@@ -24,24 +24,11 @@
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/fake_item_world.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 
 namespace {
 
 using plat::OsEventType;
-
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-void* Serve(const char* name, uint32* size) {
-  auto it = Files().find(name ? name : "");
-  if (it == Files().end()) return nullptr;
-  auto* block = new unsigned char[it->second.size()];
-  std::memcpy(block, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
 
 // 32 x 32, opaque but for the 4 x 4 corners.
 std::string IconPng(uint32_t argb) {
@@ -65,16 +52,16 @@ class ItemStrip : public guitest::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, test::ServeFile);
     std::string script;
     for (const char* name : {"key", "rope", "hook", "anchor", "part_a", "part_b", "whole", "back", "hint"}) {
-      Files()[std::string(name) + ".png"] = IconPng(0xFF3070C0u);
+      test::ServedFiles()[std::string(name) + ".png"] = IconPng(0xFF3070C0u);
       script += std::string("Texture tex_") + name + " { filename = " + name + ".png }\nSprite spt_" + name +
                 " { texture = tex_" + name + " rect = 0, 0, 32, 32 }\n";
     }
     script += "Sprite spt_inventory_hint { texture = tex_hint rect = 0, 0, 32, 32 }\n";
-    Files()["key-hover.png"] = IconPng(0xFFE0E040u);
-    Files()["t.res"] = script;
+    test::ServedFiles()["key-hover.png"] = IconPng(0xFFE0E040u);
+    test::ServedFiles()["t.res"] = script;
     resources = std::make_unique<CEngResourceManager>("t.res");
     SetGuiMainResources(resources.get());
     world.sprites = resources.get();
@@ -100,7 +87,7 @@ class ItemStrip : public guitest::GuiTest {
     SetGuiMainResources(nullptr);
     resources.reset();
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
-    Files().clear();
+    test::ServedFiles().clear();
     GuiTest::TearDown();
   }
 

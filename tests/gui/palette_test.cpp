@@ -20,25 +20,12 @@
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/fake_item_world.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
 using plat::OsEventType;
-
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-void* Serve(const char* name, uint32* size) {
-  auto it = Files().find(name ? name : "");
-  if (it == Files().end()) return nullptr;
-  auto* block = new unsigned char[it->second.size()];
-  std::memcpy(block, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
 
 std::string SolidPng(int w, int h) {
   return test::EncodePng(test::Pixels(static_cast<size_t>(w * h), 0xFFC08040u), w, h);
@@ -80,11 +67,11 @@ class Palette : public guitest::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
-    Files()["brush.png"] = SolidPng(32, 32);
-    Files()["big.png"] = SolidPng(500, 300);
-    Files()["small.png"] = SolidPng(8, 8);
-    Files()["p.res"] =
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, test::ServeFile);
+    test::ServedFiles()["brush.png"] = SolidPng(32, 32);
+    test::ServedFiles()["big.png"] = SolidPng(500, 300);
+    test::ServedFiles()["small.png"] = SolidPng(8, 8);
+    test::ServedFiles()["p.res"] =
         "Texture tex_brush { filename = brush.png }\nTexture tex_big { filename = big.png }\n"
         "Texture tex_small { filename = small.png }\n"
         "Sprite spt_brush { texture = tex_brush rect = 0, 0, 32, 32 }\n"
@@ -119,7 +106,7 @@ class Palette : public guitest::GuiTest {
     SetGuiMainResources(nullptr);
     resources.reset();
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
-    Files().clear();
+    test::ServedFiles().clear();
     GuiTest::TearDown();
   }
 
