@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/helpers/scene_draw_list.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/vfs_files.h"
@@ -439,7 +440,8 @@ class DemoMenuTest : public MenuTest {
   }
   void TearDown() override {
     scene.Release();
-    ResetGui();  // the pages' resources go while the files are served
+    ResetGui();                  // the pages' resources go while the files are served
+    gScreenBackground.Forget();  // the menu's background goes with the main resources
     SetGuiMainResources(nullptr);
     gResources = nullptr;
     main.reset();
