@@ -520,7 +520,9 @@ TEST_F(DemoMenuTest, ThePageHoldsTheMenusControlsAndOffersTheDifficultyForANewGa
     }
   }
   EXPECT_EQ(static_cast<CText*>(Control("name_welcome"))->GetTextW(), L"Ann");
-  EXPECT_EQ(static_cast<CText*>(Control("rank_text"))->GetTextString(), profile.GetCurrentProfileRank());
+  auto* rank = static_cast<CText*>(Control("rank_text"));
+  EXPECT_EQ(rank->GetTextString(), "Recruit");
+  EXPECT_EQ(rank->GetTextW(), L"Recruit") << "the text drawn";
   for (const char* hidden : {"fps", "text_debug_gui_int", "ButtonSkip", "ButtonSkipToContinue"})
     EXPECT_FALSE(Control(hidden)->IsVisible()) << hidden;
   EXPECT_TRUE(Control("ButtonSkip")->IsManualRender()) << "the menu draws it over the movie";
