@@ -97,6 +97,19 @@ TEST_F(DevKeysTest, WithoutTheSwitchNothingActs) {
   EXPECT_FALSE(DevKeyF5);
   EXPECT_FALSE(FpsVisible);
   EXPECT_EQ(rewards.awarded, 0);
+
+  // The layout tool neither picks nor names the control under the mouse.
+  GetGuiManager().SwitchPage(1);
+  CBaseGui* button = Add(Page(1), "Play", 100, 200, 50, 20);
+  auto* debug = Add<CText>(Page(1), "text_debug_gui_int", 0, 0, 0, 0, GUI_TYPE_TEXT);
+  debug->SetVisible(false);
+  fake.os.heldKeys = {ENGK_RIGHT_MOUSE_BUTTON};
+  CBaseGui* shown = nullptr;
+  Frame(16, [&] { shown = tools.RunLayoutTool(button); });
+  EXPECT_EQ(shown, button);
+  EXPECT_EQ(tools.GetSelectedControl(), nullptr);
+  EXPECT_FALSE(debug->IsVisible());
+  EXPECT_TRUE(debug->GetTextW().empty());
 }
 
 TEST_F(DevKeysTest, TheLayoutToolMovesThePickedControl) {
