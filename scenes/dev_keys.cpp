@@ -61,9 +61,10 @@ void CDevTools::RunKeys() {
 }
 
 CBaseGui* CDevTools::RunLayoutTool(CBaseGui* hit) {
+  // Without the switch the tool is not there: players never see its line.
+  if (!CheatsOn) return hit;
   ENG* eng = GetEngine();
-  if (hit && CheatsOn && eng && eng->Input_GetKeyState(ENGK_RIGHT_MOUSE_BUTTON))
-    selectedSerial_ = hit->GetSerialNumber();
+  if (hit && eng && eng->Input_GetKeyState(ENGK_RIGHT_MOUSE_BUTTON)) selectedSerial_ = hit->GetSerialNumber();
 
   if (CBaseGui* selected = GetSelectedControl(); selected && eng) {
     const float step = eng->Input_GetKeyState(ENGK_SHIFT) ? kFastStep : kSlowStep;

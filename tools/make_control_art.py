@@ -6,12 +6,16 @@ plates of make_dialog_art.py:
   demo/Data/Gui/Authorize/slider_knob_<n>.png  its slider, 16 x 24, one per
                                              visual state n (0, 1, 2, 4)
   demo/Data/Gui/Authorize/list_back.png     the profile list's plate, 300 x 110
+  demo/Data/Gui/Authorize/check_<n>.png     the difficulty offer's check box,
+                                             28 x 28, one per visual state n
+                                             (0, 1, 2 = checked with its tick, 4)
   demo/Data/Gui/Dialogs/tip_up.png          the tool tip's top, 240 x 12
   demo/Data/Gui/Dialogs/tip_middle.png      its middle, 240 x 120 (cut to the
                                              texts' height)
   demo/Data/Gui/Dialogs/tip_down.png        its bottom, 240 x 12
 
 Usage: python3 tools/make_control_art.py [demo folder]"""
+import math
 import os
 import sys
 
@@ -32,6 +36,32 @@ def band(w, h, colour, alpha, rim=None):
     return pic
 
 
+def segment_distance(px, py, ax, ay, bx, by):
+    """Distance from the point to the segment a-b."""
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def tick(pic, colour, width):
+    """Draws a tick over the picture, smoothed over one unit."""
+    w, h = pic.w, pic.h
+    a = (w * 0.25, h * 0.52)
+    b = (w * 0.43, h * 0.72)
+    c = (w * 0.76, h * 0.30)
+    for y in range(h):
+        for x in range(w):
+            px, py = x + 0.5, y + 0.5
+            d = min(segment_distance(px, py, *a, *b), segment_distance(px, py, *b, *c))
+            cover = max(0.0, min(1.0, width / 2 + 0.5 - d))
+            if cover <= 0:
+                continue
+            r, g, bl, al = pic.px[y * w + x]
+            mixed = tuple(old + (new - old) * cover for old, new in zip((r, g, bl), colour))
+            pic.px[y * w + x] = (mixed[0], mixed[1], mixed[2], al + (1.0 - al) * cover)
+    return pic
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = [
@@ -45,6 +75,15 @@ def main():
     for state, (top, bottom) in knobs.items():
         out.append(("Data/Gui/Authorize/slider_knob_%d.png" % state,
                     plate(16, 24, 6, 1, rgb(top), rgb(bottom), rgb(0x3A2E50), 1.0)))
+    # The check box: normal, hover, checked (the pressed look of a latching
+    # box) and disabled.
+    boxes = {0: (0x3A2E50, 0x241C30, 0xC9B27A, None), 1: (0x5A4A78, 0x3A2E50, 0xF2DDA0, None),
+             2: (0x3A2E50, 0x241C30, 0xF2DDA0, 0xF2DDA0), 4: (0x4A4650, 0x34323A, 0x7C786E, None)}
+    for state, (top, bottom, rim, mark) in boxes.items():
+        box = plate(28, 28, 6, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)
+        if mark is not None:
+            box = tick(box, rgb(mark), 3.0)
+        out.append(("Data/Gui/Authorize/check_%d.png" % state, box))
     out.append(("Data/Gui/Dialogs/tip_up.png",
                 plate(240, 24, 8, 1, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 0.92, flat=True)))
     out.append(("Data/Gui/Dialogs/tip_middle.png", band(240, 120, 0x2A2238, 0.92, rim=0xD8C28A)))

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/helpers/text_convert.h"
 #include "gui/base_gui.h"
 #include "gui/edit_field.h"
 #include "gui/text.h"
@@ -12,8 +13,17 @@ inline void SetControlText(CBaseGui* control, const std::wstring& text) {
   if (auto* label = dynamic_cast<CText*>(control)) label->SetText(text.c_str());
 }
 
+// A text control draws only its wide text: the narrow text is stored for
+// its owners to read and shown through its wide copy.
 inline void SetControlTextA(CBaseGui* control, const std::string& text) {
-  if (auto* label = dynamic_cast<CText*>(control)) label->SetTextA(text.c_str());
+  auto* label = dynamic_cast<CText*>(control);
+  if (!label) return;
+  std::string utf8;
+  std::wstring wide;
+  AnsiToUtf8(text, utf8);
+  Utf8ToWide(utf8, wide);
+  label->SetText(wide.c_str());
+  label->SetTextA(text.c_str());
 }
 
 inline std::wstring GetControlText(CBaseGui* control) {

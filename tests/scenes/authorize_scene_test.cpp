@@ -1,15 +1,28 @@
 // The main menu as scripted scenarios on a page built in code, the stand-in
 // profile and the fake clock: the first-run movie and its skip delay, when
 // the menu music starts, each way Play leads into a game, the restart, the
-// custom difficulty, the gating of FreePlay and Bonus, and the history.
+// custom difficulty, the gating of FreePlay and Bonus, and the history; and
+// the demo's own menu page under the scene.
 #include "scenes/authorize_scene.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "engine/helpers/scene_draw_list.h"
+#include "engine/resources/main_resources.h"
+#include "engine/resources/resource_manager.h"
+#include "engine/resources/vfs_files.h"
+#include "gui/button.h"
 #include "gui/check_box.h"
+#include "gui/gui_hooks.h"
+#include "gui/text.h"
+#include "platform/os/path_resolver.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_seams.h"
 #include "scenes/shell_stand_ins.h"
@@ -385,6 +398,151 @@ TEST_F(MenuTest, TheHistoryPagesComeFromTheirFile) {
     EXPECT_EQ(scene.LoadHistory(path.c_str()), c.read) << c.text;
     EXPECT_EQ(scene.GetHistoryPages().size(), c.pages) << c.text;
   }
+}
+
+// ---- The demo's menu page ----
+
+// Files as the game reads them from its data folder (through the file-system
+// module and the engine's load hook), here straight from the demo tree.
+void* ServeDemoFile(const char* name, uint32* size) {
+  plat::ResolvedPath found;
+  if (!name || plat::ResolvePath(ENG_DEMO_DIR, name, &found) != plat::ResolveResult::kFound ||
+      found.kind != plat::PathKind::kFile)
+    return nullptr;
+  std::ifstream in(found.path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto* block = new char[bytes.size() + 1];
+  std::memcpy(block, bytes.data(), bytes.size());
+  block[bytes.size()] = '\0';
+  if (size) *size = static_cast<uint32>(bytes.size());
+  return block;
+}
+void FreeDemoFile(void* block) { delete[] static_cast<char*>(block); }
+void FreeVfsDemoFile(void** block) {
+  delete[] static_cast<char*>(*block);
+  *block = nullptr;
+}
+
+// The menu on the demo's page 1 and its child pages, with the demo's main
+// resources (fonts) in place of the page built in code.
+class DemoMenuTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    GetGuiManager().InstallPage(1, std::make_unique<CInterface>());
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &ServeDemoFile);
+    eng->System_SetFreeHook(HOOK_RESOURCE_FREE, &FreeDemoFile);
+    SetVfsFileOperations(&ServeDemoFile, &FreeVfsDemoFile);
+    StartLog();
+    main = std::make_unique<CEngResourceManager>("Data/main.res");
+    gResources = main.get();
+    SetGuiMainResources(main.get());
+  }
+  void TearDown() override {
+    scene.Release();
+    ResetGui();                  // the pages' resources go while the files are served
+    gScreenBackground.Forget();  // the menu's background goes with the main resources
+    SetGuiMainResources(nullptr);
+    gResources = nullptr;
+    main.reset();
+    SetVfsFileOperations(nullptr, nullptr);
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
+    eng->System_SetFreeHook(HOOK_RESOURCE_FREE, nullptr);
+    MenuTest::TearDown();
+  }
+  std::unique_ptr<CEngResourceManager> main;
+};
+
+TEST_F(DemoMenuTest, ThePageHoldsTheMenusControlsAndOffersTheDifficultyForANewGame) {
+  GetGameParams().hard_level_dialog = true;
+  ASSERT_TRUE(scene.Load("Data/Scripts/Scenes/AuthorizeScene.res"));
+  std::string log = Log();
+  // The profile dialogs' classes come with the profiles; nothing else of the
+  // page may be missing or unread.
+  for (const char* awaited : {"GUI: class CSettingDialog of ", "GUI: class CProfileDialog of "}) {
+    const size_t at = log.find(awaited);
+    if (at != std::string::npos) log.erase(at, log.find('\n', at) - at);
+  }
+  for (const char* fault : {"GUI:", "not found", "no font", "Can't", "not declared"})
+    EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
+
+  enum Kind { kAny, kText, kButton, kBox, kDialog };
+  struct Want {
+    const char* dialog;  // null: a control of the page itself
+    const char* name;
+    Kind kind;
+  };
+  const Want wants[] = {
+      {nullptr, "back-main", kAny},
+      {nullptr, "Play", kButton},
+      {nullptr, "Exit", kButton},
+      {nullptr, "exit_dialog", kDialog},
+      {nullptr, "name_welcome", kText},
+      {nullptr, "rank_text", kText},
+      {nullptr, "fps", kText},
+      {nullptr, "text_debug_gui_int", kText},
+      {nullptr, "ButtonSkip", kButton},
+      {nullptr, "ButtonSkipToContinue", kButton},
+      {nullptr, "offer_dialog", kDialog},
+      {nullptr, "play_game_confirm_dialog", kDialog},
+      {nullptr, "restart_game_confirm_dialog", kDialog},
+      {"offer_dialog", "button_easy", kBox},
+      {"offer_dialog", "button_norm", kBox},
+      {"offer_dialog", "button_hard", kBox},
+      {"offer_dialog", "button_ok", kButton},
+      {"play_game_confirm_dialog", "button_continue_game", kButton},
+      {"play_game_confirm_dialog", "button_new_game", kButton},
+      {"play_game_confirm_dialog", "button_cancel", kButton},
+      {"restart_game_confirm_dialog", "button_ok", kButton},
+      {"restart_game_confirm_dialog", "button_cancel", kButton},
+  };
+  for (const Want& w : wants) {
+    SCOPED_TRACE(w.name);
+    CBaseGui* c = w.dialog ? Child(w.dialog, w.name) : Control(w.name);
+    ASSERT_NE(c, nullptr);
+    switch (w.kind) {
+      case kAny:
+        break;
+      case kText:
+        EXPECT_NE(dynamic_cast<CText*>(c), nullptr);
+        break;
+      case kButton:
+        EXPECT_NE(dynamic_cast<CButton*>(c), nullptr);
+        break;
+      case kDialog:
+        EXPECT_FALSE(c->IsVisible()) << "dialogs wait until they are shown";
+        break;
+      case kBox:
+        EXPECT_NE(dynamic_cast<CCheckBox*>(c), nullptr);
+        EXPECT_EQ(c->GetProperty("subsubtype"), "pressed") << "the boxes choose; OK applies";
+        EXPECT_NE(c->GetRadioGroup(), 0);
+        break;
+    }
+  }
+  EXPECT_EQ(static_cast<CText*>(Control("name_welcome"))->GetTextW(), L"Ann");
+  auto* rank = static_cast<CText*>(Control("rank_text"));
+  EXPECT_EQ(rank->GetTextString(), "Recruit");
+  EXPECT_EQ(rank->GetTextW(), L"Recruit") << "the text drawn";
+  for (const char* hidden : {"fps", "text_debug_gui_int", "ButtonSkip", "ButtonSkipToContinue"})
+    EXPECT_FALSE(Control(hidden)->IsVisible()) << hidden;
+  EXPECT_TRUE(Control("ButtonSkip")->IsManualRender()) << "the menu draws it over the movie";
+
+  // A new game with the stand-in profile: the offer opens with the
+  // profile's difficulty checked; another choice and OK start the game.
+  Run(10);
+  Click(Control("Play"));
+  ASSERT_TRUE(IsOpen("offer_dialog"));
+  const char* boxes[] = {"button_easy", "button_norm", "button_hard"};
+  const int stored = Options().difficulty;
+  ASSERT_TRUE(stored >= 0 && stored <= 2) << stored;
+  EXPECT_TRUE(static_cast<CCheckBox*>(Child("offer_dialog", boxes[stored]))->IsChecked());
+  const int other = (stored + 1) % 3;
+  Click(Child("offer_dialog", boxes[other]));
+  EXPECT_FALSE(static_cast<CCheckBox*>(Child("offer_dialog", boxes[stored]))->IsChecked());
+  Click(Child("offer_dialog", "button_ok"));
+  EXPECT_EQ(Options().difficulty, other);
+  Run(10);
+  EXPECT_TRUE(PlayRequested());
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The developer keys act once per press and only under "cheats_on"; Alt+F
 // shows the frame rate; V awards everything through the rewards seam; the
-// layout tool picks a control with the right button and moves it with the
-// arrows.
+// layout tool picks a control with the right button, moves it with the
+// arrows and names it in "text_debug_gui_int".
 #include "scenes/dev_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 
+#include "gui/text.h"
 #include "services/dev_flags.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -96,12 +97,26 @@ TEST_F(DevKeysTest, WithoutTheSwitchNothingActs) {
   EXPECT_FALSE(DevKeyF5);
   EXPECT_FALSE(FpsVisible);
   EXPECT_EQ(rewards.awarded, 0);
+
+  // The layout tool neither picks nor names the control under the mouse.
+  GetGuiManager().SwitchPage(1);
+  CBaseGui* button = Add(Page(1), "Play", 100, 200, 50, 20);
+  auto* debug = Add<CText>(Page(1), "text_debug_gui_int", 0, 0, 0, 0, GUI_TYPE_TEXT);
+  debug->SetVisible(false);
+  fake.os.heldKeys = {ENGK_RIGHT_MOUSE_BUTTON};
+  CBaseGui* shown = nullptr;
+  Frame(16, [&] { shown = tools.RunLayoutTool(button); });
+  EXPECT_EQ(shown, button);
+  EXPECT_EQ(tools.GetSelectedControl(), nullptr);
+  EXPECT_FALSE(debug->IsVisible());
+  EXPECT_TRUE(debug->GetTextW().empty());
 }
 
 TEST_F(DevKeysTest, TheLayoutToolMovesThePickedControl) {
   GetGuiManager().SwitchPage(1);
   CBaseGui* button = Add(Page(1), "Play", 100, 200, 50, 20);
   button->SetBasePosition(engVector(100, 200));
+  auto* debug = Add<CText>(Page(1), "text_debug_gui_int", 0, 0, 0, 0, GUI_TYPE_TEXT);
   CBaseGui* shown = nullptr;
   auto frame = [&](std::initializer_list<int> keys, CBaseGui* hit) {
     fake.os.heldKeys.clear();
@@ -118,12 +133,15 @@ TEST_F(DevKeysTest, TheLayoutToolMovesThePickedControl) {
   EXPECT_FLOAT_EQ(button->x, 101.0f);
   EXPECT_FLOAT_EQ(button->y, 201.0f);
   EXPECT_FLOAT_EQ(button->GetBasePosition().x, 101.0f);
+  EXPECT_TRUE(debug->IsVisible());
+  EXPECT_EQ(debug->GetTextW(), L"Debug Gui: Play, coord X: 101, Y: 201") << "the text drawn";
   frame({ENGK_LEFT_ARROW}, nullptr);
   EXPECT_FLOAT_EQ(button->x, 101.0f - 0.03f);
 
   tools.ForgetSelectedControl();
   frame({ENGK_LEFT_ARROW}, nullptr);
   EXPECT_EQ(shown, nullptr);
+  EXPECT_FALSE(debug->IsVisible());
   EXPECT_FLOAT_EQ(button->x, 101.0f - 0.03f);
 }
 
