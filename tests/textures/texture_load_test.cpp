@@ -3,6 +3,9 @@
 // information), and from a pack onto the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/textures/texture_fixture.h"
 #include "tools/make_pack/pack_writer.h"
 
@@ -65,6 +68,55 @@ TEST_F(TextureTest, ATextureByNameHasItsSizeAtOnceAndItsPixelsAtTheFirstDrawOrLo
   EXPECT_EQ(LockAll(locked), picture);
   EXPECT_NE(locked->deviceTexture, nullptr);
   EXPECT_EQ(EngineTestAccess::MaskBuilds(eng), 2u);
+}
+
+// Load and free hooks that read the test's folder and count their calls.
+std::string g_hookFolder;
+int g_hookLoads = 0, g_hookFrees = 0;
+void* CountingLoad(const char* name, uint32* size) {
+  ++g_hookLoads;
+  const std::string bytes = test::ReadWholeFile(g_hookFolder + name);
+  if (bytes.empty()) return nullptr;
+  char* block = new char[bytes.size()];
+  std::copy(bytes.begin(), bytes.end(), block);
+  if (size) *size = static_cast<uint32>(bytes.size());
+  return block;
+}
+void CountingFree(void* data) {
+  ++g_hookFrees;
+  delete[] static_cast<char*>(data);
+}
+
+TEST_F(TextureTest, AFileIsReadOnceFromItsLoadByNameToItsFirstUse) {
+  const Pixels picture = QuarterPattern(16, 8);
+  Write("used.png", EncodePng(picture, 16, 8));
+  Write("unused.png", EncodePng(picture, 16, 8));
+  g_hookFolder = folder;
+  g_hookLoads = g_hookFrees = 0;
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, CountingLoad);
+  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, CountingFree);
+
+  TextureHandle used = eng->Texture_Load("used.png", 0, false);
+  TextureHandle unused = eng->Texture_Load("unused.png", 0, false);
+  ASSERT_NE(used, nullptr);
+  ASSERT_NE(unused, nullptr);
+  EXPECT_EQ(g_hookLoads, 2);
+  // The first use decodes the bytes the load read: no second read.
+  EXPECT_EQ(LockAll(used), picture);
+  EXPECT_EQ(g_hookLoads, 2);
+  EXPECT_EQ(g_hookFrees, 1);
+  // A texture freed unused gives its bytes back.
+  eng->Texture_Free(unused, 0);
+  EXPECT_EQ(g_hookFrees, 2);
+  EXPECT_EQ(EngineTestAccess::PendingTextureBytes(eng), 0u);
+  // Once the cache gave the pixels back, the next use reads the file again.
+  EngineTestAccess::ReleaseDeviceTexture(eng, used);
+  EXPECT_EQ(LockAll(used), picture);
+  EXPECT_EQ(g_hookLoads, 3);
+  EXPECT_EQ(g_hookFrees, 3);
+  eng->Texture_Free(used, 0);
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
+  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, nullptr);
 }
 
 enum class Kind { kPng, kJpeg, kDxt1, kDxt3, kDxt5, kDdsArgb, kDdsXrgb, kDdsR5G6B5 };
