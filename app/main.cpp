@@ -1,9 +1,10 @@
 // The game program. Until the application shell exists it loads the plug-in
 // modules, opens the engine window on the data folder with the game
-// parameters and the title of the translate table, shows the demo screen
-// with the menu music played by the sound manager and the particle effects
-// of the effect manager, and ends on closing or Escape. "novfs" on the
-// command line reads loose files instead of the pack.
+// parameters and the title of the translate table, shows the main-menu page
+// of the GUI with the menu music played by the sound manager and the
+// particle effects of the effect manager, and ends on closing, Escape or
+// "Exit", with the first-run movie of the movie manager over it once.
+// "novfs" on the command line reads loose files instead of the pack.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include "media/particle_pool.h"
 #include "media/animation_manager.h"
 #include "media/lights.h"
+#include "media/movie_manager.h"
+#include "media/video_object.h"
 #include "media/wind.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
@@ -50,8 +53,15 @@ bool RenderFunc() {
   return false;
 }
 
+// Video textures are made again after a device reset.
+bool LostFunc() {
+  NotifyVideosDeviceLost();
+  return true;
+}
+
 bool RestoreFunc() {
   gRenderTargetList.RecreateAll();
+  NotifyVideosDeviceRestored();
   return true;
 }
 
@@ -120,6 +130,7 @@ int main(int argc, char** argv) {
   g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, true);
   g_eng->System_SetStateFunc(FUNC_FRAME, FrameFunc);
   g_eng->System_SetStateFunc(FUNC_RENDER, RenderFunc);
+  g_eng->System_SetStateFunc(FUNC_GFX_LOST, LostFunc);
   g_eng->System_SetStateFunc(FUNC_GFX_RESTORE, RestoreFunc);
 
   int rc = 0;
@@ -144,16 +155,18 @@ int main(int argc, char** argv) {
     gEngParticlePool.Load();
     gParticleEffectManager.Init();
     PlayMenuMusic(params);
+    gMovieManager.Load();
     auto screen = std::make_unique<DemoScreen>(g_eng);
     g_screen = screen.get();
     if (screen->Load()) {
       g_eng->System_Start();
     } else {
-      plat::ShowMessageBox("Error", "The demo's resources are missing (see engine.log).");
+      plat::ShowMessageBox("Error", "The demo's resources or its menu page are missing (see engine.log).");
       rc = 1;
     }
     g_screen = nullptr;
     screen.reset();
+    gMovieManager.ReleaseAll();
     // Effects and pools end while the engine they draw with still lives.
     gParticleEffectManager.Shutdown();
     gEngParticlePool.Unload();

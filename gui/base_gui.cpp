@@ -389,6 +389,13 @@ bool CBaseGui::AddMovie(const std::string& name) {
   return true;
 }
 
+void CBaseGui::ClearMovies() {
+  IGuiMediaHooks& media = GuiMediaHooks();
+  const std::vector<TGuiMovie> held = std::move(movies_);
+  movies_.clear();
+  for (const TGuiMovie& movie : held) media.ReleaseByName(movie.name);
+}
+
 void CBaseGui::CopyFrom(const CBaseGui& other) {
   if (&other == this) return;
   ReleaseMedia();

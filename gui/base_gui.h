@@ -131,6 +131,8 @@ class CBaseGui : public CAnimObject {
   void RenderParticles();
   // Takes a reference of the named movie; false when there is no such movie.
   bool AddMovie(const std::string& name);
+  // Gives every movie reference back and empties the list.
+  void ClearMovies();
   const std::vector<TGuiMovie>& Movies() const { return movies_; }
   std::vector<TSoundDesc>& Sounds() { return sounds_; }
   std::vector<TMagicParticleDescStruct>& Particles() { return particles_; }

@@ -1,7 +1,9 @@
-// The installed page loader and game-type reader.
+// The installed page loader, game-type reader and main resources.
 #include "gui/gui_hooks.h"
 
 #include <utility>
+
+#include "gui/page_loader.h"
 
 namespace {
 
@@ -15,13 +17,15 @@ GameTypeReader& TypeReader() {
   return reader;
 }
 
+CEngResourceManager* gMainResources = nullptr;
+
 }  // namespace
 
 void SetGuiPageLoader(GuiPageLoader loader) { Loader() = std::move(loader); }
 
 bool LoadGuiPageThroughHook(int index, const char* path) {
   const GuiPageLoader& loader = Loader();
-  return loader ? loader(index, path) : false;
+  return loader ? loader(index, path) : LoadGuiPage(index, path);
 }
 
 void SetGameTypeReader(GameTypeReader reader) { TypeReader() = std::move(reader); }
@@ -31,3 +35,6 @@ bool ReadGameType(const TGame* game, int* type) {
   if (!game || !type || !reader) return false;
   return reader(game, type);
 }
+
+void SetGuiMainResources(CEngResourceManager* resources) { gMainResources = resources; }
+CEngResourceManager* GuiMainResources() { return gMainResources; }

@@ -86,6 +86,13 @@ bool CInterface::SetStateList(int state, std::vector<CBaseGui*> list) {
   return true;
 }
 
+bool CInterface::SetControlList(std::vector<CBaseGui*> list) {
+  for (CBaseGui* control : list)
+    if (control && !Owns(control)) return false;
+  controls_ = std::move(list);
+  return true;
+}
+
 bool CInterface::Owns(const CBaseGui* control) const {
   return std::any_of(owned_.begin(), owned_.end(), [control](const auto& c) { return c.get() == control; });
 }

@@ -38,6 +38,8 @@ class CInterface {
   // Replaces a state's list; false (and nothing changes) when an entry is
   // not owned here.
   bool SetStateList(int state, std::vector<CBaseGui*> list);
+  // Replaces the control list the same way (the page loader's "ctrls").
+  bool SetControlList(std::vector<CBaseGui*> list);
   bool Owns(const CBaseGui* control) const;
   const std::vector<CBaseGui*>& Controls() const { return controls_; }
   const std::vector<CBaseGui*>* FindState(int state) const;

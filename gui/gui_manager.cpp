@@ -8,6 +8,7 @@
 #include "engine/core/eng.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
+#include "gui/engine_gui_hooks.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_types.h"
@@ -89,12 +90,14 @@ CGuiManager::CGuiManager() {
   for (auto& page : pages_) page = std::make_unique<CInterface>();
   gLiveManager = this;
   SetGuiService(this);
+  InstallGuiEngineHooks(true);
 }
 
 CGuiManager::~CGuiManager() {
   shuttingDown_ = true;
   gLiveManager = nullptr;
   if (&GetGuiService() == this) SetGuiService(nullptr);
+  InstallGuiEngineHooks(false);
   safePointWork_.clear();
   retired_.clear();
   for (auto& page : pages_) page.reset();

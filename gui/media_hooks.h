@@ -1,8 +1,9 @@
 // What controls need of the media managers: named animations (the animation
 // manager), movie instances (the movie manager) and particle layers (placed
-// effects of the particle-effect manager). The media layer installs its
-// managers behind this interface at start-up; until then the neutral answers
-// hold: no animation (id -1), no movie, no particles, nothing drawn.
+// effects of the particle-effect manager). By default the hooks reach the
+// media managers that exist (the animation manager and the particle-effect
+// manager); the movie calls give the neutral answers of this base class: no
+// movie, nothing drawn. Tests install their own hooks.
 #pragma once
 
 #include <string>
@@ -50,7 +51,7 @@ class IGuiMediaHooks {
   virtual void ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer);
 };
 
-// Installs the media layer's hooks (null puts the neutral ones back); the
-// caller keeps ownership. The getter never fails.
+// Installs other hooks (null puts the default provider back); the caller
+// keeps ownership. The getter never fails.
 void SetGuiMediaHooks(IGuiMediaHooks* hooks);
 IGuiMediaHooks& GuiMediaHooks();

@@ -31,6 +31,8 @@ IMusicTrackSelector* gTrackSelector = nullptr;
 bool& LoadingFinished = gLocationReady;
 bool WindowHasFocus = true;
 bool CheatsOn = false;
+bool SceneClickFree = true;
+bool MouseOverButton = false;
 
 void SetProfileService(IProfileService* service) { gProfile = service; }
 IProfileService& GetProfileService() { return gProfile ? *gProfile : gNoProfile; }

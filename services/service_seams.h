@@ -79,3 +79,10 @@ extern bool& LoadingFinished;
 extern bool WindowHasFocus;
 // The developer switch "cheats_on" of the command line.
 extern bool CheatsOn;
+// Frame flags of the shell: a click reaches the scene only while
+// SceneClickFree is set (buttons, dialogs and the play controller clear it
+// when they take a click; the frame callback sets it again once the mouse
+// button is up); MouseOverButton is cleared every frame and set by a button
+// under the mouse.
+extern bool SceneClickFree;
+extern bool MouseOverButton;

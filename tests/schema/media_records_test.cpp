@@ -312,10 +312,19 @@ TEST_F(DemoMedia, DeclaredSetsAndPopupsLoadWithNothingUnread) {
   }
   std::map<std::string, TVarnekMovie> movies;
   ASSERT_TRUE(LoadMovieSet(kMoviesDeclarationPath, &movieList, &movies));
-  ASSERT_EQ(movies.size(), 1u);
-  const TLayerMovie& layer = movies.begin()->second.Layers.at(0);
-  EXPECT_TRUE(std::filesystem::exists(layer.resource)) << layer.resource;
+  ASSERT_EQ(movies.size(), movieList.Movies_array.size());
+  const TLayerMovie& layer = movies.at("demo_logo").Layers.at(0);
   EXPECT_EQ(layer.affine_behavior.at(0).type, "scale");
+  // Every file a layer names is there.
+  for (const auto& [name, movie] : movies) {
+    for (const TLayerMovie& l : movie.Layers) {
+      for (const std::string& file : {l.resource, l.movie_avi, l.movie_sprite_mask}) {
+        if (!file.empty()) {
+          EXPECT_TRUE(std::filesystem::exists(file)) << name << ": " << file;
+        }
+      }
+    }
+  }
 
   TDeclarations windList;
   ExpectReadWhole(kWindDeclarationPath, "Declarations", &windList);

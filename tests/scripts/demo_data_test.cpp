@@ -44,7 +44,7 @@ TEST_F(DemoData, MainScriptDeclaresWhatTheGameAsksFor) {
   {
     CEngResourceManager mgr("Data/main.res");
     for (const char* name :
-         {"spt_black", "spt_cursor_default", "spt_cursor_custom", "spt_cursor_hand", "spt_cursor_lupa",
+         {"spt_black", "spt_cursor_default", "spt_cursor_custom", "spt_cursor_hand", "spt_cursor_hand-finger", "spt_cursor_lupa",
           "spt_default_back", "spt_loading_back", "spt_back_loading", "spt_canvas_loading",
           "spt_canvas_loading_over", "spt_canvas_loading_line", "spt_loading_cursor", "spt_spark"}) {
       CEngSprite* s = mgr.GetSprite(name);

@@ -1,0 +1,101 @@
+// The background control: its hit tests, its events on release and its
+// selection.
+#include "gui/background.h"
+
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/pixel_tests.h"
+#include "engine/resources/resource_manager.h"
+#include "gui/detail/text_number.h"
+#include "gui/gui_hooks.h"
+#include "gui/gui_manager.h"
+#include "services/event_dispatcher.h"
+#include "services/screen_layout.h"
+
+CBackGround* SelectedBackground = nullptr;
+
+namespace {
+
+bool Listens(CBackGround* control, int code) {
+  return gEventDispatcher.HasSubscribers(TGuiEvent{EVENT_KIND_CONTROL, code, static_cast<void*>(control)});
+}
+
+}  // namespace
+
+CBackGround::~CBackGround() {
+  // Nobody may keep drawing or comparing against a background that is gone.
+  if (SelectedBackground == this) SelectedBackground = nullptr;
+}
+
+void CBackGround::Render() {
+  CBaseGui::Render();
+  if (!selectable_ || !selectSprite_) return;
+  float mx = 0, my = 0;
+  GetGameMousePos(&mx, &my);
+  if (IsEnabled() && HitTestPixel(mx, my, false, true)) RenderSprite(selectSprite_, x, y, 0.0f, scale);
+  if (SelectedBackground == this) RenderSprite(selectSprite_, x, y, 0.0f, scale);
+}
+
+void CBackGround::Update(float dt) {
+  // A handler may let this control go; it lives until the update ends.
+  CGuiManager::WalkGuard guard;
+  CBaseGui::Update(dt);
+  ENG* eng = GetEngine();
+  if (!eng || !eng->Input_KeyUp(ENG_MOUSE_LEFT)) return;
+  if (!Listens(this, GUI_BACK_RELEASED) && !Listens(this, GUI_BACK_RELEASED_OPAQUE)) return;
+  if (!IsMouseInImage()) return;
+  RaiseEvent(GUI_BACK_RELEASED);
+  float mx = 0, my = 0;
+  GetGameMousePos(&mx, &my);
+  if (!HitTestPixel(mx, my, false, false)) return;
+  RaiseEvent(GUI_BACK_RELEASED_OPAQUE);
+  if (!selectable_) return;
+  SelectedBackground = this;
+  RaiseEvent(GUI_CLICK);
+}
+
+bool CBackGround::Init() {
+  CBaseGui::Init();
+  const std::string selected = GetProperty("selected");
+  if (!selected.empty()) selectable_ = GuiTextToInt(selected) != 0;
+  const std::string sprite = GetProperty("select_spt");
+  CEngResourceManager* main = GuiMainResources();
+  selectSprite_ = main && !sprite.empty() ? main->GetSprite(sprite.c_str()) : nullptr;
+  return true;
+}
+
+void CBackGround::CloneInto(const std::string& name, std::unique_ptr<CBaseGui>* out) {
+  if (!out) return;
+  if (!*out) {
+    auto copy = std::make_unique<CBackGround>();
+    copy->CopyFrom(*this);
+    *out = std::move(copy);
+  }
+  CBaseGui::CloneInto(name, out);
+}
+
+bool CBackGround::HitTestPixel(float px, float py, bool boundsOnly, bool withParents) {
+  CEngSprite* sprite = GetCurrentSprite();
+  if (!sprite) return false;
+  const engVector at = GetScreenPosition(withParents);
+  const engVector point(px - at.x + sprite->hotX, py - at.y + sprite->hotY);
+  return SpritePixelHit(sprite, &point, scale, 0.1f, boundsOnly);
+}
+
+bool CBackGround::IsMouseInImage() {
+  CEngSprite* sprite = GetCurrentSprite();
+  if (!sprite) return false;
+  float mx = 0, my = 0;
+  GetGameMousePos(&mx, &my);
+  const engVector point(mx - x + sprite->hotX, my - y + sprite->hotY);
+  return SpritePixelHit(sprite, &point, scale, 0.1f, true);
+}
+
+void CBackGround::CopyFrom(const CBackGround& other) {
+  if (&other == this) return;
+  CBaseGui::CopyFrom(other);
+  selectable_ = other.selectable_;
+  selectSprite_ = other.selectSprite_;
+}

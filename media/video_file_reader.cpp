@@ -1,0 +1,141 @@
+// The video file reader: the file's bytes come through the engine's resource
+// load, the decoding and conversion from the platform's video decoder, the
+// pacing and the texture writes are the reader's own.
+#include "media/video_file_reader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/eng.h"
+#include "platform/video/video_decoder.h"
+
+namespace {
+
+void Log(const std::string& text) {
+  if (ENG* eng = GetEngine()) eng->System_Log("%s", text.c_str());
+}
+
+}  // namespace
+
+std::unique_ptr<CVideoFileReader> CVideoFileReader::Create(const std::string& name, bool logMissing) {
+  auto reader = std::make_unique<CVideoFileReader>();
+  reader->Init();
+  if (!reader->Open(name, logMissing)) return nullptr;
+  return reader;
+}
+
+CVideoFileReader::CVideoFileReader() = default;
+
+CVideoFileReader::~CVideoFileReader() { Free(); }
+
+void CVideoFileReader::Init() {
+  decoder_.reset();
+  name_.clear();
+  opened_ = false;
+  frameRate_ = 0;
+  frameWidth_ = frameHeight_ = 0;
+  nextFrameTime_ = 0;
+  framesWritten_ = 0;
+  logged_ = false;
+}
+
+bool CVideoFileReader::Open(const std::string& name, bool logMissing) {
+  Close();
+  name_ = name;
+  ENG* eng = GetEngine();
+  if (!eng || name.empty()) return false;
+  uint32 size = 0;
+  void* data = eng->Resource_Load(name.c_str(), &size);
+  if (!data) {
+    if (logMissing) LogOnce("Video " + name + ": file not found");
+    return false;
+  }
+  // The reader keeps its own copy: it may outlive the engine's buffers.
+  auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
+                                                      static_cast<const uint8_t*>(data) + size);
+  eng->Resource_Free(data);
+  plat::VideoBytes source;
+  source.data = bytes->data();
+  source.size = bytes->size();
+  source.release = [bytes]() mutable { bytes.reset(); };
+  std::string error;
+  decoder_ = plat::VideoDecoder::Open(std::move(source), name, &error);
+  if (!decoder_) {
+    LogOnce("Video " + name + ": " + error);
+    return false;
+  }
+  opened_ = true;
+  frameRate_ = decoder_->FrameRate();
+  frameWidth_ = decoder_->Width();
+  frameHeight_ = decoder_->Height();
+  nextFrameTime_ = 0;
+  return true;
+}
+
+int CVideoFileReader::ReadFrames(float clockMs, TextureHandle target, TextureHandle alphaSource) {
+  if (!opened_ || !decoder_) return kReadEnd;
+  if (nextFrameTime_ > clockMs) return kReadNothingNew;
+  const float step = static_cast<float>(1000.0 / frameRate_);
+  for (;;) {
+    switch (decoder_->DecodeNext()) {
+      case plat::VideoDecoder::Result::kNoPicture:
+        return kReadNothingNew;
+      case plat::VideoDecoder::Result::kEnd:
+        // Damage skipped on the way is told once.
+        if (!decoder_->Problem().empty()) LogOnce("Video " + name_ + ": " + decoder_->Problem());
+        return kReadEnd;
+      case plat::VideoDecoder::Result::kFailed:
+        LogOnce("Video " + name_ + ": " + decoder_->Problem());
+        return kReadEnd;
+      case plat::VideoDecoder::Result::kPicture:
+        break;
+    }
+    if (!decoder_->Convert()) {
+      LogOnce("Video " + name_ + ": " + decoder_->Problem());
+      return kReadEnd;
+    }
+    WriteFrame(decoder_->Pixels(), frameWidth_, frameHeight_, target, alphaSource);
+    ++framesWritten_;
+    nextFrameTime_ += step;
+    if (clockMs < nextFrameTime_) return kReadWritten;
+  }
+}
+
+bool CVideoFileReader::WriteFrame(const uint32_t* picture, int width, int height, TextureHandle target,
+                                  TextureHandle alphaSource) {
+  ENG* eng = GetEngine();
+  if (!eng || !picture || !target) return false;
+  if (width > eng->Texture_GetWidth(target) || height > eng->Texture_GetHeight(target)) {
+    LogOnce("Video " + name_ + ": a frame of " + std::to_string(width) + " x " + std::to_string(height) +
+            " is larger than its texture");
+    return false;
+  }
+  if (alphaSource &&
+      (width > eng->Texture_GetWidth(alphaSource) || height > eng->Texture_GetHeight(alphaSource))) {
+    LogOnce("Video " + name_ + ": the alpha source is smaller than the frames; they are drawn opaque");
+    alphaSource = nullptr;
+  }
+  return eng->Texture_WriteFrame(width, height, picture, target, alphaSource);
+}
+
+void CVideoFileReader::Rewind() {
+  nextFrameTime_ = 0;
+  if (decoder_ && !decoder_->Rewind()) LogOnce("Video " + name_ + ": " + decoder_->Problem());
+}
+
+void CVideoFileReader::Close() {
+  decoder_.reset();
+  opened_ = false;
+}
+
+void CVideoFileReader::Free() { Close(); }
+
+bool CVideoFileReader::HasFailed() const { return decoder_ && decoder_->HasFailed(); }
+
+int64_t CVideoFileReader::GetDurationMs() const { return decoder_ ? decoder_->DurationMs() : -1; }
+
+void CVideoFileReader::LogOnce(const std::string& text) {
+  if (logged_) return;
+  logged_ = true;
+  Log(text);
+}

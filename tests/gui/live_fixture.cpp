@@ -1,0 +1,140 @@
+// The live GUI tests' engine, events and drawing.
+#include "tests/gui/live_fixture.h"
+
+#include <SDL2/SDL.h>
+
+#include <cctype>
+#include <memory>
+
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "platform/gpu/device.h"
+#include "services/event_dispatcher.h"
+#include "services/service_seams.h"
+#include "tests/gui/page_files.h"
+#include "tests/support/test_paths.h"
+
+namespace guitest {
+
+namespace {
+
+const std::function<void()>* gBody = nullptr;
+
+bool FrameFunc() {
+  if (gBody) (*gBody)();
+  return true;  // one pass, then the loop ends
+}
+
+void ResetGui() {
+  CGuiManager& gui = GetGuiManager();
+  gui.SwitchPage(-1);
+  for (int page = 0; page < CGuiManager::kPageCount; ++page)
+    gui.InstallPage(page, std::make_unique<CInterface>());
+  ModalDialogList.clear();
+  ClickedControlSet.clear();
+  gui.SetFocusedControl(nullptr);
+  SceneClickFree = true;
+  MouseOverButton = false;
+  gEventDispatcher.Sweep();
+}
+
+SDL_Event Button(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+}  // namespace
+
+void LiveGuiTest::SetUp() {
+  eng = CreateEngine(ENG_VERSION);
+  std::string file;
+  for (char c : std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    file += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  logPath_ = test::MakeTempFolder("gui_" + file) + "engine.log";
+  eng->System_SetStateString(STRING_LOG_FILE, logPath_.c_str());
+  eng->System_SetStateBool(BOOL_WINDOWED, true);
+  eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
+  eng->System_SetStateBool(BOOL_USE_SOUND, false);
+  eng->System_SetStateBool(BOOL_DONT_SUSPEND, true);
+  eng->System_SetStateInt(INT_SCREEN_WIDTH, kWidth);
+  eng->System_SetStateInt(INT_SCREEN_HEIGHT, kHeight);
+  eng->System_SetStateFunc(FUNC_FRAME, &FrameFunc);
+  ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
+  PageFiles::Install(eng);
+  ResetGui();
+}
+
+void LiveGuiTest::TearDown() {
+  ResetGui();  // the pages' resources go while the engine lives
+  if (eng) {
+    PageFiles::Uninstall(eng);
+    eng->System_Release();
+  }
+  eng = nullptr;
+}
+
+void LiveGuiTest::Pass(const void* sdlEvent, bool updateGui) {
+  // Only the pushed event waits: what the window sent before is dropped.
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  if (sdlEvent) SDL_PushEvent(const_cast<SDL_Event*>(static_cast<const SDL_Event*>(sdlEvent)));
+  const std::function<void()> body = [updateGui] {
+    if (!updateGui) return;
+    ClickedControlSet.clear();
+    MouseOverButton = false;
+    SceneClickFree = true;
+    ENG* e = GetEngine();
+    GetGuiManager().Update(e ? e->Timer_GetDelta(0) : 0.0f);
+  };
+  gBody = &body;
+  EXPECT_TRUE(eng->System_Start()) << eng->System_GetErrorMessage();
+  gBody = nullptr;
+}
+
+void LiveGuiTest::MouseMove(int x, int y, bool updateGui) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  Pass(&e, updateGui);
+}
+
+void LiveGuiTest::MouseDown(int x, int y, bool updateGui) {
+  const SDL_Event e = Button(SDL_MOUSEBUTTONDOWN, x, y);
+  Pass(&e, updateGui);
+}
+
+void LiveGuiTest::MouseUp(int x, int y, bool updateGui) {
+  const SDL_Event e = Button(SDL_MOUSEBUTTONUP, x, y);
+  Pass(&e, updateGui);
+}
+
+void LiveGuiTest::Idle() { Pass(nullptr, true); }
+
+void LiveGuiTest::DrawPage(const std::function<void()>& under) {
+  ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+  eng->Gfx_Clear(0xFF000000u);
+  if (under) under();
+  GetGuiManager().Render();
+  eng->Gfx_EndScene();
+}
+
+uint32_t LiveGuiTest::Pixel(int x, int y) {
+  std::vector<uint32_t> px;
+  auto* device = static_cast<gpu::Device*>(eng->Gfx_GetDevice());
+  if (!device || !device->ReadBackBuffer(x, y, 1, 1, &px) || px.empty()) {
+    ADD_FAILURE() << "can't read pixel " << x << ", " << y;
+    return 0;
+  }
+  return px[0];
+}
+
+std::string LiveGuiTest::Log() const { return test::ReadWholeFile(logPath_); }
+
+}  // namespace guitest

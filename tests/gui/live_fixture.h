@@ -1,0 +1,49 @@
+// The GUI tests that need the real platform: the engine on SDL's offscreen
+// driver with an OpenGL context, mouse events pushed into SDL's queue as the
+// system would send them (one handled per pass of the main loop), page files
+// served from memory, and the back buffer read back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/eng.h"
+
+namespace guitest {
+
+class LiveGuiTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1024;
+  static constexpr int kHeight = 768;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // One pass of the main loop with only this mouse event waiting, then the
+  // GUI's frame (the frame flags reset, the clicked set emptied, the GUI
+  // manager updated) unless updateGui is false.
+  void MouseMove(int x, int y, bool updateGui = true);
+  void MouseDown(int x, int y, bool updateGui = true);
+  void MouseUp(int x, int y, bool updateGui = true);
+  // A pass without an event.
+  void Idle();
+
+  // Draws the current page (under it, the control drawn by hand, if any) on
+  // black and reads one pixel of the back buffer.
+  void DrawPage(const std::function<void()>& under = nullptr);
+  uint32_t Pixel(int x, int y);
+  std::string Log() const;
+
+  ENG* eng = nullptr;
+
+ private:
+  void Pass(const void* sdlEvent, bool updateGui);
+
+  std::string logPath_;
+};
+
+}  // namespace guitest
