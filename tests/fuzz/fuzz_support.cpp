@@ -26,6 +26,10 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libogg\n";
 }
 
+// As in the test programs (tests/support/test_main.cpp): the clang 14 leak
+// checker's guess at the bounds of dynamic TLS blocks may crash it.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 namespace fuzz {
 namespace {
 
