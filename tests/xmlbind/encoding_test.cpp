@@ -82,26 +82,44 @@ TEST(Encoding, TextClaimingUtf8ThatIsNotIsRefusedWithAReason) {
   }
 }
 
+// The text in a block whose bytes go on past its terminating zero with
+// `beyond` (a shorter size keeps the block and its bytes): a parser that
+// steps over the zero reads them. The XML library is not built with the
+// address sanitizer, so this is how a read past the end shows.
+std::string WithBytesBeyondTheEnd(const std::string& text, const std::string& beyond) {
+  std::string block = text + '\0' + beyond;
+  block.resize(text.size());
+  return block;
+}
+
 TEST(Encoding, TextEndingInsideASequenceIsNotReadPastItsEnd) {
-  // Each text lives in a heap block of its own exact size: a parser reading
-  // past the terminating zero is caught by the address sanitizer.
-  const std::string texts[] = {
-      "<?xml version=\"1.0\"?><Scene>\xF0",
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scene>\xF0",
-      "<Scene>\xE2\x82",
-      "<Scene a='\xF0",
-      "<Scene><a>x</a\xF4",
-      "<a><!-- \xF0",
+  // Each text is cut inside a multi-byte sequence; the bytes beyond its end
+  // would complete the document for a parser that skipped the whole sequence
+  // over the terminating zero.
+  struct Case {
+    std::string text, beyond;
+  };
+  // A declaration makes the parser read the text as UTF-8.
+  const std::string declared = "<?xml version=\"1.0\"?>";
+  const Case cases[] = {
+      {declared + "<Scene>\xF0", "XX</Scene>"},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scene>\xF0", "XX</Scene>"},
+      {declared + "<Scene>\xE2\x82", "XX</Scene>"},
+      {declared + "<Scene a='\xF0", "XX'/>"},
+      {declared + "<Scene><a>x</a\xF4", "XX></Scene>"},
+      {declared + "<a><!-- \xF0", "XX--></a>"},
+      {"<Scene>\xF0", "XX</Scene>"},
   };
   SetVfsFileOperations(ServeText, FreeServed);
-  for (const std::string& text : texts) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
     TiXmlDocument doc;
     std::string error;
-    EXPECT_FALSE(ParseXmlText(&doc, text, &error)) << text;
-    gServed = text;
+    EXPECT_FALSE(ParseXmlText(&doc, WithBytesBeyondTheEnd(c.text, c.beyond), &error));
+    gServed = c.text;
     TiXmlDocument served;
     EXPECT_TRUE(LoadFileInto("served.xml", &served));
-    EXPECT_TRUE(served.Error()) << text;
+    EXPECT_TRUE(served.Error());
   }
   SetVfsFileOperations(nullptr, nullptr);
 }
