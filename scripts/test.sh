@@ -17,7 +17,8 @@ for kind in normal asan; do
   scripts/build.sh "$kind"
   dir=build; [ "$kind" = asan ] && dir=build-asan
   if [ "$kind" = asan ]; then
-    # 12 targets of 15 s, as many at once as there are cores (up to 4).
+    # 13 targets of 15 s, as many at once as there are cores (up to 4):
+    # about two minutes on two cores.
     scripts/fuzz.sh 15 || status=1
   fi
   echo "== tests ($kind build) =="

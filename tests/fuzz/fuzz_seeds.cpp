@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/ini_file.h"
+#include "platform/video/video_encoder.h"
 #include "schema/conversation_records.h"
 #include "schema/game_params.h"
 #include "schema/global_map_records.h"
@@ -232,6 +233,26 @@ void Ini() {
   fs::remove(tmp);
 }
 
+// A short Motion JPEG video in an AVI file, by the project's video encoder.
+void Videos() {
+  const fs::path tmp = g_root / "seed.avi";
+  std::string error;
+  auto encoder = plat::VideoEncoder::Create(tmp.string(), 16, 16, 25, 20, &error);
+  bool ok = encoder != nullptr;
+  for (int frame = 0; ok && frame < 3; ++frame) {
+    test::Pixels px = test::QuarterPattern(16, 16);
+    for (uint32_t& p : px) p ^= static_cast<uint32_t>(frame) * 0x00204060u;
+    ok = encoder->AddFrame(px.data(), &error);
+  }
+  if (ok) ok = encoder->Finish(&error);
+  if (!ok) {
+    std::fprintf(stderr, "fuzz_seeds: video: %s\n", error.c_str());
+    return;
+  }
+  Put("video", "mjpeg_avi", ReadFile(tmp));
+  fs::remove(tmp);
+}
+
 // The demo's own files of the kinds that have no writer here.
 void DemoFiles(const fs::path& demo) {
   const struct {
@@ -272,6 +293,7 @@ int main(int argc, char** argv) {
   Images();
   Sounds();
   Ini();
+  Videos();
   DemoFiles(ENG_DEMO_DIR);
   std::printf("fuzz_seeds: %d seeds in %s\n", g_written, g_root.c_str());
   return 0;

@@ -2,7 +2,8 @@
 // picks the loader, the rest is the document, served under every name through
 // the virtual file system. Each loader reads it as the game would; then the
 // record goes through the writer and back until it is stable: whatever a
-// document held, what the game writes parses and loads back the same.
+// document held, what the game writes parses and loads back the same. What
+// lies in memory beyond the text's end changes nothing of how it parses.
 #include <cstdio>
 #include <map>
 #include <string>
@@ -63,6 +64,26 @@ void LoadAndRoundTrip(const std::string& text, Load load) {
   T record{};
   load(&record);
   RoundTrip<T>(text);
+}
+
+// The text parsed alone and with bytes beyond its end (in the same block,
+// after its terminating zero) that would close many a cut document: a parser
+// reading past the end would give another answer. The XML library is not
+// built with the sanitizers, so this is how such a read shows.
+void SameWhateverFollows(const std::string& text) {
+  std::string block = text + '\0' + "XX\"'></a></Scene>--></Scene>";
+  block.resize(text.size());
+  TiXmlDocument alone, followed;
+  std::string aloneError, followedError;
+  const bool parsed = ParseXmlText(&alone, text, &aloneError);
+  fuzz::Require(ParseXmlText(&followed, block, &followedError) == parsed && followedError == aloneError,
+                "a text parses the same whatever follows its end");
+  if (!parsed) return;
+  TiXmlPrinter aloneText, followedText;
+  alone.Accept(&aloneText);
+  followed.Accept(&followedText);
+  fuzz::Require(std::string(aloneText.CStr()) == followedText.CStr(),
+                "a text parses the same whatever follows its end");
 }
 
 using Runner = void (*)(const std::string& text);
@@ -158,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   fuzz::Engine();
   const std::string text = fuzz::Bytes(data + 1, size - 1);
+  SameWhateverFollows(text);
   fuzz::ServeDefault(text);
   kLoaders[data[0] % std::size(kLoaders)](text);
   fuzz::ClearServed();
