@@ -111,8 +111,10 @@ class EngTextures {
   TEngineTexture* FindByName(const char* name);
   // The 1-bit alpha mask, from a whole read-only lock.
   void BuildAlphaMask(TEngineTexture* tex);
-  // Gives the record's kept file bytes back (Resource_Free).
-  void DropPendingData(TEngineTexture* tex);
+  // Takes the record's kept file bytes off it (null when it keeps none). They
+  // go back through Resource_Free, whose hook runs without the engine lock:
+  // callers give them back once no record is left half-changed.
+  void* TakePendingData(TEngineTexture* tex);
   // The largest side the device takes; kMaxImageSide without a device.
   int MaxImageSide();
   // A record with a device texture from an image in memory; none with a

@@ -182,12 +182,12 @@ int EngTextures::MaxImageSide() {
   return device ? std::min(device->MaxTextureSize(), kMaxImageSide) : kMaxImageSide;
 }
 
-void EngTextures::DropPendingData(TEngineTexture* tex) {
-  if (!tex->pendingData) return;
-  eng_.Resources().Free(tex->pendingData);
+void* EngTextures::TakePendingData(TEngineTexture* tex) {
+  void* data = tex->pendingData;
   pendingBytes_ -= tex->pendingSize;
   tex->pendingData = nullptr;
   tex->pendingSize = 0;
+  return data;
 }
 
 bool EngTextures::LoadData(TEngineTexture* tex) {
@@ -197,15 +197,9 @@ bool EngTextures::LoadData(TEngineTexture* tex) {
   // A size once refused is refused again at the header, quietly: the file
   // is not read a second time.
   if (tex->sizeRefused) return false;
-  void* data = tex->pendingData;
   uint32 size = tex->pendingSize;
-  if (data) {
-    pendingBytes_ -= size;
-    tex->pendingData = nullptr;
-    tex->pendingSize = 0;
-  } else {
-    data = eng_.Resources().Load(tex->name.c_str(), &size);
-  }
+  void* data = TakePendingData(tex);
+  if (!data) data = eng_.Resources().Load(tex->name.c_str(), &size);
   if (!data) return false;
 
   // The size is checked at the header, before anything is allocated for the
@@ -364,10 +358,11 @@ TextureHandle EngTextures::Load(const char* nameOrData, uint32 size) {
 void EngTextures::Free(TextureHandle tex) {
   if (!IsListed(tex)) return;
   if (--tex->references > 0) return;
-  DropPendingData(tex);
+  void* pending = TakePendingData(tex);
   eng_.Graphics().ReleaseDeviceTexture(tex);
   lockBuffers_.erase(tex);
   textures_.remove_if([tex](const std::unique_ptr<TEngineTexture>& t) { return t.get() == tex; });
+  if (pending) eng_.Resources().Free(pending);
 }
 
 int EngTextures::GetWidth(TextureHandle tex, bool imageSize) {
@@ -607,19 +602,25 @@ void EngTextures::UpdateCache(unsigned frameCounter) {
 }
 
 void EngTextures::ReleaseAll(gpu::Device* device) {
+  std::vector<void*> pending;
   for (const std::unique_ptr<TEngineTexture>& tex : textures_) {
-    DropPendingData(tex.get());
+    if (void* data = TakePendingData(tex.get())) pending.push_back(data);
     if (device && tex->deviceTexture) device->ReleaseTexture(tex->deviceTexture);
   }
   textures_.clear();
   lockBuffers_.clear();
+  for (void* data : pending) eng_.Resources().Free(data);
 }
 
 // The records' device textures belong to the device, which gives them back
 // itself when it goes. Kept file bytes go back to the resource files, which
 // outlive this area.
 EngTextures::~EngTextures() {
-  for (const std::unique_ptr<TEngineTexture>& tex : textures_) DropPendingData(tex.get());
+  std::vector<void*> pending;
+  for (const std::unique_ptr<TEngineTexture>& tex : textures_)
+    if (void* data = TakePendingData(tex.get())) pending.push_back(data);
+  textures_.clear();
+  for (void* data : pending) eng_.Resources().Free(data);
 }
 
 // ---- The Texture_ operations of the engine object ----
