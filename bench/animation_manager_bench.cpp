@@ -18,6 +18,7 @@
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/vfs_files.h"
 #include "media/animation_manager.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -25,49 +26,26 @@ constexpr int kInstances = 1000;
 constexpr float kFrame = 1.0f / 60;
 
 ENG* g_eng = nullptr;
-std::map<std::string, std::string> g_files;
 
-void* Serve(const char* name, uint32* size) {
-  auto it = g_files.find(name ? name : "");
-  if (it == g_files.end()) return nullptr;
-  auto* block = new char[it->second.size() + 1];
-  std::memcpy(block, it->second.data(), it->second.size());
-  block[it->second.size()] = '\0';
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
-void FreeBlock(void* data) { delete[] static_cast<char*>(data); }
-void FreeVfsBlock(void** data) {
-  FreeBlock(*data);
-  *data = nullptr;
-}
 
 bool Setup() {
-  g_eng = CreateEngine(ENG_VERSION);
-  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
-  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
-  g_eng->System_SetStateBool(BOOL_USE_SOUND, false);
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
-  if (!g_eng->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
-    return false;
-  }
+  g_eng = bench::NewWindowedEngine();
+  if (!bench::StartEngine(g_eng)) return false;
   // Eight 16 x 16 frames side by side.
   std::vector<uint32_t> strip(128 * 16);
   for (size_t i = 0; i < strip.size(); ++i) strip[i] = 0xFF000000u | static_cast<uint32_t>(i % 128 * 2) << 8;
-  g_files["strip.png"] = EncodePng(strip.data(), 128, 16);
-  g_files["bench.res"] =
+  bench::MemoryFiles()["strip.png"] = EncodePng(strip.data(), 128, 16);
+  bench::MemoryFiles()["bench.res"] =
       "Texture tex_strip { filename = strip.png }\n"
       "Animation anim_strip { texture = tex_strip rect = 0, 0, 16, 16 hotspot = 8, 8 frames = 8 fps = 24 "
       "mode = FORWARD, LOOP }\n";
-  g_files["strip.xml"] =
+  bench::MemoryFiles()["strip.xml"] =
       "<Animation><Resource path=\"bench.res\"><part><name>anim_strip</name></part></Resource></Animation>";
-  g_files["list.xml"] =
+  bench::MemoryFiles()["list.xml"] =
       "<Animations><Animation><name>strip</name><path>strip.xml</path></Animation></Animations>";
-  g_eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
-  g_eng->System_SetFreeHook(HOOK_RESOURCE_FREE, FreeBlock);
-  SetVfsFileOperations(Serve, FreeVfsBlock);
+  g_eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, bench::ServeMemoryFile);
+  g_eng->System_SetFreeHook(HOOK_RESOURCE_FREE, bench::FreeMemoryFile);
+  SetVfsFileOperations(bench::ServeMemoryFile, bench::FreeMemoryFileVfs);
   return true;
 }
 
@@ -126,34 +104,13 @@ void OwnAnimations(benchmark::State& state) {
 BENCHMARK(ManagerInstances)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(OwnAnimations)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Keeps the time per iteration of each benchmark for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (median || !medians_.count(name)) us_[name] = run.GetAdjustedRealTime();
-      if (median) medians_[name] = true;
-    }
-  }
-  void PrintRatio() const {
-    const auto time = [&](const char* name) {
-      auto it = us_.find(name);
-      return it == us_.end() ? 0.0 : it->second;
-    };
-    const double shared = time("ManagerInstances"), own = time("OwnAnimations");
-    if (shared > 0 && own > 0)
-      std::printf("\n%d instances a frame: through the manager %.1f us, own animations %.1f us, ratio %.2f\n",
-                  kInstances, shared, own, shared / own);
-  }
-
- private:
-  std::map<std::string, double> us_;
-  std::map<std::string, bool> medians_;
-};
+// The two frame times side by side.
+void PrintRatio(const bench::TimeKeepingReporter& reporter) {
+  const double shared = reporter.RealTime("ManagerInstances"), own = reporter.RealTime("OwnAnimations");
+  if (shared > 0 && own > 0)
+    std::printf("\n%d instances a frame: through the manager %.1f us, own animations %.1f us, ratio %.2f\n",
+                kInstances, shared, own, shared / own);
+}
 
 }  // namespace
 
@@ -164,9 +121,9 @@ int main(int argc, char** argv) {
     if (g_eng) g_eng->System_Release();
     return 1;
   }
-  RatioReporter reporter;
+  bench::TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   SetVfsFileOperations(nullptr, nullptr);
   g_eng->System_Release();
   return 0;

@@ -17,6 +17,7 @@
 
 #include "tests/support/engine_access.h"
 #include "platform/gpu/device.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -65,17 +66,10 @@ std::string GlText(GLenum name) {
 }
 
 bool Setup() {
-  g_eng = CreateEngine(ENG_VERSION);
-  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
-  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
+  g_eng = bench::NewWindowedEngine(kWidth, kHeight, true);
   g_eng->System_SetStateBool(BOOL_TEXTURE_FILTER, true);
   g_eng->System_SetStateInt(INT_FPS, 0);
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, kWidth);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, kHeight);
-  if (!g_eng->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
-    return false;
-  }
+  if (!bench::StartEngine(g_eng)) return false;
   const std::vector<uint32_t> picture = Picture();
   g_engTexture = g_eng->Texture_Create(kSide, kSide, 0);
   uint32* p = g_engTexture ? g_eng->Texture_Lock(g_engTexture, false, 0, 0, 0, 0) : nullptr;

@@ -19,6 +19,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "platform/gpu/device.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -32,16 +33,8 @@ bool Setup() {
   EnginePlatform p = GetEnginePlatform();
   p.makeDevice = [] { return gpu::CreateNullDevice(); };
   SetEnginePlatform(p);
-  g_eng = CreateEngine(ENG_VERSION);
-  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
-  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
-  g_eng->System_SetStateBool(BOOL_USE_SOUND, false);
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
-  if (!g_eng->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
-    return false;
-  }
+  g_eng = bench::NewWindowedEngine();
+  if (!bench::StartEngine(g_eng)) return false;
   for (int i = 0; i < kControls; ++i) {
     g_sprites.push_back(std::make_unique<CEngSprite>(nullptr, 0.0f, 0.0f, 48.0f, 32.0f));
     g_sprites.back()->SetColor(0xFF000000u | static_cast<uint32>(i * 0x010203));
@@ -104,36 +97,15 @@ void SpritesDirect(benchmark::State& state) {
 BENCHMARK(GuiPageFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SpritesDirect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Keeps the time per iteration of each benchmark for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (median || !medians_.count(name)) us_[name] = run.GetAdjustedRealTime();
-      if (median) medians_[name] = true;
-    }
-  }
-  void PrintRatio() const {
-    const auto time = [&](const char* name) {
-      auto it = us_.find(name);
-      return it == us_.end() ? 0.0 : it->second;
-    };
-    const double gui = time("GuiPageFrame"), direct = time("SpritesDirect");
-    if (gui > 0 && direct > 0)
-      std::printf(
-          "\n%d controls: GUI update + render %.1f us a frame, the same sprites drawn directly %.1f us, "
-          "ratio %.2f\n",
-          kControls, gui, direct, gui / direct);
-  }
-
- private:
-  std::map<std::string, double> us_;
-  std::map<std::string, bool> medians_;
-};
+// The GUI's frame beside the same sprites drawn directly.
+void PrintRatio(const bench::TimeKeepingReporter& reporter) {
+  const double gui = reporter.RealTime("GuiPageFrame"), direct = reporter.RealTime("SpritesDirect");
+  if (gui > 0 && direct > 0)
+    std::printf(
+        "\n%d controls: GUI update + render %.1f us a frame, the same sprites drawn directly %.1f us, "
+        "ratio %.2f\n",
+        kControls, gui, direct, gui / direct);
+}
 
 }  // namespace
 
@@ -144,9 +116,9 @@ int main(int argc, char** argv) {
     if (g_eng) g_eng->System_Release();
     return 1;
   }
-  RatioReporter reporter;
+  bench::TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   g_sprites.clear();
   g_eng->System_Release();
   return 0;

@@ -16,6 +16,7 @@
 #include "media/mp_device.h"
 #include "media/mp_manager.h"
 #include "media/particle_effects.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ constexpr int kParticles = 10000;
 constexpr float kFrame = 1.0f / 60;
 
 ENG* g_eng = nullptr;
-std::map<std::string, std::string> g_files;
 
 // A warm effect: its first interval of one second fills it to 10,000
 // particles, each living a second, before its first frame.
@@ -72,40 +72,17 @@ std::string SparkDds() {
   return d;
 }
 
-void* Serve(const char* name, uint32* size) {
-  auto it = g_files.find(name ? name : "");
-  if (it == g_files.end()) return nullptr;
-  auto* block = new char[it->second.size() + 1];
-  std::memcpy(block, it->second.data(), it->second.size());
-  block[it->second.size()] = '\0';
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
-void Free(void* data) { delete[] static_cast<char*>(data); }
-void VfsFree(void** data) {
-  Free(*data);
-  *data = nullptr;
-}
-
 bool Setup() {
-  g_eng = CreateEngine(ENG_VERSION);
-  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
-  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
-  g_eng->System_SetStateBool(BOOL_USE_SOUND, false);
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
-  if (!g_eng->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
-    return false;
-  }
-  g_files["Data/Scripts/Particles/magic.xml"] =
+  g_eng = bench::NewWindowedEngine();
+  if (!bench::StartEngine(g_eng)) return false;
+  bench::MemoryFiles()["Data/Scripts/Particles/magic.xml"] =
       "<magic_particles><array><particle><name>swarm</name><dir>fx/swarm.ptc</dir></particle></array>"
       "</magic_particles>";
-  g_files["fx/swarm.ptc"] = kEffect;
-  g_files["Data/Sprites/fx_textures/spark.dds"] = SparkDds();
-  g_eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
-  g_eng->System_SetFreeHook(HOOK_RESOURCE_FREE, Free);
-  SetVfsFileOperations(Serve, VfsFree);
+  bench::MemoryFiles()["fx/swarm.ptc"] = kEffect;
+  bench::MemoryFiles()["Data/Sprites/fx_textures/spark.dds"] = SparkDds();
+  g_eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, bench::ServeMemoryFile);
+  g_eng->System_SetFreeHook(HOOK_RESOURCE_FREE, bench::FreeMemoryFile);
+  SetVfsFileOperations(bench::ServeMemoryFile, bench::FreeMemoryFileVfs);
   gParticleEffectManager.Init();
   return true;
 }
@@ -168,42 +145,17 @@ void PlainQuads(benchmark::State& state) {
 BENCHMARK(ModuleUpdateRender)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(PlainQuads)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Keeps the time per iteration of each benchmark for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (median || !medians_.count(name)) {
-        us_[name] = run.GetAdjustedRealTime();
-        cpu_[name] = run.GetAdjustedCPUTime();
-      }
-      if (median) medians_[name] = true;
-    }
-  }
-  void PrintSummary() const {
-    const auto time = [&](const std::map<std::string, double>& times, const char* name) {
-      auto it = times.find(name);
-      return it == times.end() ? 0.0 : it->second;
-    };
-    const double module = time(us_, "ModuleUpdateRender"), plain = time(us_, "PlainQuads");
-    const double moduleCpu = time(cpu_, "ModuleUpdateRender"), plainCpu = time(cpu_, "PlainQuads");
-    if (module > 0 && plain > 0 && plainCpu > 0)
-      std::printf(
-          "\n%d particles: update + render %.1f us a frame (%.0f%% of a 16.7 ms frame), the same quads drawn "
-          "directly %.1f us, ratio module/quads %.2f (on this thread's CPU: %.1f us / %.1f us = %.2f)\n",
-          kParticles, module, module / 166.67, plain, module / plain, moduleCpu, plainCpu,
-          moduleCpu / plainCpu);
-  }
-
- private:
-  std::map<std::string, double> us_;
-  std::map<std::string, double> cpu_;
-  std::map<std::string, bool> medians_;
-};
+// The module's frame beside the same quads drawn directly, in real and in CPU time.
+void PrintSummary(const bench::TimeKeepingReporter& reporter) {
+  const double module = reporter.RealTime("ModuleUpdateRender"), plain = reporter.RealTime("PlainQuads");
+  const double moduleCpu = reporter.CpuTime("ModuleUpdateRender"), plainCpu = reporter.CpuTime("PlainQuads");
+  if (module > 0 && plain > 0 && plainCpu > 0)
+    std::printf(
+        "\n%d particles: update + render %.1f us a frame (%.0f%% of a 16.7 ms frame), the same quads drawn "
+        "directly %.1f us, ratio module/quads %.2f (on this thread's CPU: %.1f us / %.1f us = %.2f)\n",
+        kParticles, module, module / 166.67, plain, module / plain, moduleCpu, plainCpu,
+        moduleCpu / plainCpu);
+}
 
 }  // namespace
 
@@ -214,9 +166,9 @@ int main(int argc, char** argv) {
     if (g_eng) g_eng->System_Release();
     return 1;
   }
-  RatioReporter reporter;
+  bench::TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintSummary();
+  PrintSummary(reporter);
   gParticleEffectManager.Shutdown();
   SetVfsFileOperations(nullptr, nullptr);
   g_eng->System_Release();

@@ -17,6 +17,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "engine/resources/resource_manager.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -49,16 +50,8 @@ const std::vector<std::string>& Names() {
 }
 
 bool Setup() {
-  g_eng = CreateEngine(ENG_VERSION);
-  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
-  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
-  g_eng->System_SetStateBool(BOOL_USE_SOUND, false);
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
-  if (!g_eng->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
-    return false;
-  }
+  g_eng = bench::NewWindowedEngine();
+  if (!bench::StartEngine(g_eng)) return false;
   for (int i = 0; i < kNames; ++i) {
     char line[96];
     std::snprintf(line, sizeof line, "Sprite spt_%04d { rect = 0, 0, 8, %d hotspot = 4, 4 }\n", i, 8 + i % 5);
@@ -196,39 +189,18 @@ void SpritesAlone(benchmark::State& state) {
 BENCHMARK(ParticleUpdateRender)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SpritesAlone)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Keeps the time per iteration of each benchmark for the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (median || !medians_.count(name)) us_[name] = run.GetAdjustedRealTime();
-      if (median) medians_[name] = true;
-    }
-  }
-  void PrintRatios() const {
-    const auto time = [&](const char* name) {
-      auto it = us_.find(name);
-      return it == us_.end() ? 0.0 : it->second;
-    };
-    const double mgr = time("ManagerGetSprite"), map = time("UnorderedMapFind");
-    if (mgr > 0 && map > 0)
-      std::printf("\n%d names: resource manager %.1f us, unordered_map %.1f us, ratio manager/map %.2f\n",
-                  kNames, mgr, map, mgr / map);
-    const double ps = time("ParticleUpdateRender"), spr = time("SpritesAlone");
-    if (ps > 0 && spr > 0)
-      std::printf(
-          "%d particles: update + render %.1f us a frame, the same sprites alone %.1f us, ratio %.2f\n",
-          kSystems * kMaxParticles, ps, spr, ps / spr);
-  }
-
- private:
-  std::map<std::string, double> us_;
-  std::map<std::string, bool> medians_;
-};
+// Each measurement beside its peer.
+void PrintRatios(const bench::TimeKeepingReporter& reporter) {
+  const double mgr = reporter.RealTime("ManagerGetSprite"), map = reporter.RealTime("UnorderedMapFind");
+  if (mgr > 0 && map > 0)
+    std::printf("\n%d names: resource manager %.1f us, unordered_map %.1f us, ratio manager/map %.2f\n",
+                kNames, mgr, map, mgr / map);
+  const double ps = reporter.RealTime("ParticleUpdateRender"), spr = reporter.RealTime("SpritesAlone");
+  if (ps > 0 && spr > 0)
+    std::printf(
+        "%d particles: update + render %.1f us a frame, the same sprites alone %.1f us, ratio %.2f\n",
+        kSystems * kMaxParticles, ps, spr, ps / spr);
+}
 
 }  // namespace
 
@@ -239,9 +211,9 @@ int main(int argc, char** argv) {
     if (g_eng) g_eng->System_Release();
     return 1;
   }
-  RatioReporter reporter;
+  bench::TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  PrintRatios(reporter);
   g_eng->System_Release();
   return 0;
 }

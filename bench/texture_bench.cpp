@@ -17,6 +17,7 @@
 #include "tests/support/engine_access.h"
 #include "platform/gpu/device.h"
 #include "tools/make_pack/pack_writer.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -70,15 +71,8 @@ bool Setup() {
     std::fprintf(stderr, "pack: %s\n", error.c_str());
     return false;
   }
-  g_eng = CreateEngine(ENG_VERSION);
-  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
-  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
-  if (!g_eng->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
-    return false;
-  }
+  g_eng = bench::NewWindowedEngine(1024, 768, true);
+  if (!bench::StartEngine(g_eng)) return false;
   EngineTestAccess::SetProgramFolder(g_eng, root.string());
   return g_eng->Resource_AddPack("textures.zip", nullptr);
 }
@@ -135,31 +129,14 @@ void LibpngDecode(benchmark::State& state) {
 BENCHMARK(EngineLoadAndDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LibpngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the time per iteration of each side for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (median || !medians_.count(name)) ms_[name] = run.GetAdjustedRealTime();
-      if (median) medians_[name] = true;
-    }
-  }
-  void PrintRatio() const {
-    auto e = ms_.find("EngineLoadAndDraw"), p = ms_.find("LibpngDecode");
-    if (e == ms_.end() || p == ms_.end() || p->second <= 0) return;
-    std::printf("\n%d PNG textures of %d x %d from a pack: engine load + first draw %.2f ms, "
-                "libpng decode %.2f ms, ratio engine/libpng %.2f\n",
-                kTextures, kSide, kSide, e->second, p->second, e->second / p->second);
-  }
-
- private:
-  std::map<std::string, double> ms_;
-  std::map<std::string, bool> medians_;
-};
+// The engine's load and first draw beside libpng's decode alone.
+void PrintRatio(const bench::TimeKeepingReporter& reporter) {
+  const double engine = reporter.RealTime("EngineLoadAndDraw"), png = reporter.RealTime("LibpngDecode");
+  if (engine <= 0 || png <= 0) return;
+  std::printf("\n%d PNG textures of %d x %d from a pack: engine load + first draw %.2f ms, "
+              "libpng decode %.2f ms, ratio engine/libpng %.2f\n",
+              kTextures, kSide, kSide, engine, png, engine / png);
+}
 
 }  // namespace
 
@@ -170,9 +147,9 @@ int main(int argc, char** argv) {
     if (g_eng) g_eng->System_Release();
     return 1;
   }
-  RatioReporter reporter;
+  bench::TimeKeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatio(reporter);
   g_eng->System_Release();
   return 0;
 }

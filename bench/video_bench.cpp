@@ -22,6 +22,7 @@ extern "C" {
 #include "platform/os/shared_module.h"
 #include "platform/video/video_module.h"
 #include "tests/support/engine_access.h"
+#include "bench/bench_support.h"
 
 namespace {
 
@@ -53,15 +54,8 @@ class BenchHost final : public CVideoHost {
 BenchHost* g_host = nullptr;
 
 bool Setup() {
-  g_eng = CreateEngine(ENG_VERSION);
-  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
-  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
-  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
-  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
-  if (!g_eng->System_Initiate()) {
-    std::fprintf(stderr, "engine: %s\n", g_eng->System_GetErrorMessage());
-    return false;
-  }
+  g_eng = bench::NewWindowedEngine(1024, 768, true);
+  if (!bench::StartEngine(g_eng)) return false;
   EngineTestAccess::SetProgramFolder(g_eng, ENG_DEMO_DIR);
   g_target = g_eng->Target_Create(1024, 768, false);
   if (!g_target) {
@@ -165,32 +159,15 @@ void PlainFfmpegSecond(benchmark::State& state) {
 BENCHMARK(VideoModuleSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainFfmpegSecond)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the time per iteration of each side for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.run_type != Run::RT_Iteration && !median) continue;
-      const std::string& name = run.run_name.function_name;
-      if (median || !medians_.count(name)) ms_[name] = run.GetAdjustedRealTime();
-      if (median) medians_[name] = true;
-    }
-  }
-  void PrintRatio() const {
-    auto m = ms_.find("VideoModuleSecond"), p = ms_.find("PlainFfmpegSecond");
-    if (m == ms_.end() || p == ms_.end() || p->second <= 0) return;
-    std::printf(
-        "\nOne second of the 1024 x 768 demo video: through the module %.1f ms (%.0f%% of real time), "
-        "plain FFmpeg decode + convert %.1f ms (%.0f%%), ratio module/plain %.2f\n",
-        m->second, m->second / 10.0, p->second, p->second / 10.0, m->second / p->second);
-  }
-
- private:
-  std::map<std::string, double> ms_;
-  std::map<std::string, bool> medians_;
-};
+// The module's second of video beside plain FFmpeg's.
+void PrintRatio(const bench::TimeKeepingReporter& reporter) {
+  const double module = reporter.RealTime("VideoModuleSecond"), plain = reporter.RealTime("PlainFfmpegSecond");
+  if (module <= 0 || plain <= 0) return;
+  std::printf(
+      "\nOne second of the 1024 x 768 demo video: through the module %.1f ms (%.0f%% of real time), "
+      "plain FFmpeg decode + convert %.1f ms (%.0f%%), ratio module/plain %.2f\n",
+      module, module / 10.0, plain, plain / 10.0, module / plain);
+}
 
 }  // namespace
 
@@ -199,9 +176,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const bool ready = Setup();
   if (ready) {
-    RatioReporter reporter;
+    bench::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    PrintRatio(reporter);
     g_module->Close();
   }
   delete g_host;

@@ -118,6 +118,8 @@ class CBaseGui : public CAnimObject {
   void StartFade(bool fadeIn, bool keepAlpha);
   // Slide to base position + offset (out) or back; atOnce takes one big step.
   void StartSlide(bool out, bool atOnce);
+  // Ends a running fade where it is (the alpha stays).
+  void StopFade() { fadeState_ = 0; }
   bool IsSlidOut() const;
   int GetFadeState() const { return fadeState_; }
   int GetSlideState() const { return slideState_; }

@@ -9,6 +9,9 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
+#include "gui/edit_field.h"
+#include "gui/text.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 
 namespace {
@@ -59,6 +62,9 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CButton", &MakeGuiControl<CButton>);
   RegisterGuiClass("CCheckBox", &MakeGuiControl<CCheckBox>);
   RegisterGuiClass("CXDialog", &MakeGuiControl<CXDialog>);
+  RegisterGuiClass("CText", &MakeGuiControl<CText>);
+  RegisterGuiClass("CEditField", &MakeGuiControl<CEditField>);
+  RegisterGuiClass("CToolbarPanel", &MakeGuiControl<CToolbarPanel>);
 }
 
 int GuiControlType(const char* name) {

@@ -2,8 +2,9 @@
 // the page loader that reads a page file into a page (the GUI's own page-file
 // loader unless another is installed), the game type of the description of
 // the game now played, and the main resource manager ("Data/main.res") where
-// some controls find global sprites. Until the others are installed no
-// control is gated by game type and no global sprite is found.
+// some controls find global sprites, texts their fonts and popups their
+// frames. Until the others are installed no control is gated by game type and
+// no global sprite or font is found.
 #pragma once
 
 #include <functional>

@@ -2,17 +2,33 @@
 // media managers built so far, and the installed hooks.
 #include "gui/media_hooks.h"
 
+#include "engine/helpers/vector.h"
 #include "media/animation_manager.h"
+#include "media/movie_instance.h"
+#include "media/movie_manager.h"
+#include "media/particle_effects.h"
 #include "media/particle_layer.h"
 #include "schema/media_records.h"
 
 namespace {
 
-// What the media layer offers controls today: named animations through the
-// animation manager and particle layers through the particle-effect manager.
-// Movies keep the neutral answers until their manager exists.
+// What the media layer offers controls: named animations through the
+// animation manager, movies through the movie manager, particle layers and
+// single emitters through the particle-effect manager.
 class CMediaManagerHooks final : public IGuiMediaHooks {
  public:
+  CMovieInstance* GetInstance(const std::string& name) override {
+    return name.empty() ? nullptr : gMovieManager.GetInstance(name);
+  }
+  void ReleaseByName(const std::string& name) override {
+    if (!name.empty()) gMovieManager.ReleaseByName(name);
+  }
+  void UpdateMovie(CMovieInstance* movie, float dt) override {
+    if (movie) movie->Update(dt);
+  }
+  void RenderMovie(CMovieInstance* movie, const engVector* offset, const float* scale) override {
+    if (movie) movie->Render(offset, scale);
+  }
   int CreateInstance(const std::string& name) override {
     return gAnimationManager.CreateInstance(name.c_str());
   }
@@ -39,6 +55,19 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
   void ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override {
     ::ReleaseParticleLayer(layer);
   }
+  int CreateEmitter(const std::string& name) override { return gParticleEffectManager.Create(name.c_str()); }
+  void StartEmitter(int handle) override { gParticleEffectManager.Start(handle); }
+  void StopEmitter(int handle, bool atOnce) override { gParticleEffectManager.Stop(handle, atOnce); }
+  void UpdateEmitter(int handle, float dt) override { gParticleEffectManager.Update(handle, dt); }
+  void MoveEmitter(int handle, const engVector& point, bool withoutTail) override {
+    gParticleEffectManager.Move(handle, point, withoutTail);
+  }
+  void RenderEmitter(int handle, int alphaCap) override {
+    gParticleEffectManager.Render(handle, &alphaCap, false);
+  }
+  void DestroyEmitter(int* handle) override {
+    if (handle) gParticleEffectManager.Destroy(*handle);
+  }
 };
 
 CMediaManagerHooks gManagerMedia;
@@ -53,6 +82,10 @@ bool IGuiMediaHooks::ReleaseInstance(int* id, bool /*unload*/) {
 }
 
 void IGuiMediaHooks::ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer) { layer.clear(); }
+
+void IGuiMediaHooks::DestroyEmitter(int* handle) {
+  if (handle) *handle = -1;
+}
 
 void SetGuiMediaHooks(IGuiMediaHooks* hooks) { gMedia = hooks; }
 IGuiMediaHooks& GuiMediaHooks() { return gMedia ? *gMedia : gManagerMedia; }

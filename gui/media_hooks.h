@@ -1,9 +1,9 @@
 // What controls need of the media managers: named animations (the animation
-// manager), movie instances (the movie manager) and particle layers (placed
-// effects of the particle-effect manager). By default the hooks reach the
-// media managers that exist (the animation manager and the particle-effect
-// manager); the movie calls give the neutral answers of this base class: no
-// movie, nothing drawn. Tests install their own hooks.
+// manager), movie instances (the movie manager), particle layers (placed
+// effects of the particle-effect manager) and single emitters (dialogs and
+// texts). By default the hooks reach those managers; the base class gives
+// the neutral answers (no animation, no movie, no emitter, nothing drawn).
+// Tests install their own hooks.
 #pragma once
 
 #include <string>
@@ -49,6 +49,20 @@ class IGuiMediaHooks {
   virtual void RenderParticleLayer(std::vector<TMagicParticleDescStruct>& /*layer*/) {}
   // Destroys every entry's effect and empties the layer.
   virtual void ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer);
+
+  // ---- Single emitters (CParticleEffectManager), for dialogs and texts ----
+  // A new stopped copy of the named effect; -1 for an empty or unknown name.
+  virtual int CreateEmitter(const std::string& /*name*/) { return -1; }
+  virtual void StartEmitter(int /*handle*/) {}
+  // Stops at once (the particles go) or lets the live particles finish.
+  virtual void StopEmitter(int /*handle*/, bool /*atOnce*/) {}
+  virtual void UpdateEmitter(int /*handle*/, float /*dt*/) {}
+  // withoutTail: the live particles jump along with the emitter.
+  virtual void MoveEmitter(int /*handle*/, const engVector& /*point*/, bool /*withoutTail*/) {}
+  // Draws the copy; every particle's alpha is capped at alphaCap (0..255).
+  virtual void RenderEmitter(int /*handle*/, int /*alphaCap*/) {}
+  // Ends the copy; *handle becomes -1.
+  virtual void DestroyEmitter(int* handle);
 };
 
 // Installs other hooks (null puts the default provider back); the caller

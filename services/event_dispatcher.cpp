@@ -46,6 +46,13 @@ void CEventDispatcher::Walk(const SubscriberList& list, void* source) {
 }
 
 void CEventDispatcher::Fire(const TGuiEvent& event) {
+  if (std::this_thread::get_id() != owner_) {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queued_.push_back(event);
+    hasQueued_ = true;
+    return;
+  }
+  DeliverQueued();
   if (table_.empty()) return;
   ApplyPendingRemovals();
   if (table_.find(event.kind) == table_.end()) return;
@@ -54,6 +61,17 @@ void CEventDispatcher::Fire(const TGuiEvent& event) {
   if (event.source) Walk(FindList(event.kind, event.code, event.source), event.source);
   // Looked up again: the first walk's callbacks may have changed the table.
   Walk(FindList(event.kind, event.code, nullptr), event.source);
+}
+
+void CEventDispatcher::DeliverQueued() {
+  if (!hasQueued_ || std::this_thread::get_id() != owner_) return;
+  std::vector<TGuiEvent> events;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    events.swap(queued_);
+    hasQueued_ = false;
+  }
+  for (const TGuiEvent& event : events) Fire(event);
 }
 
 bool CEventDispatcher::HasSubscribers(const TGuiEvent& event) const {

@@ -2,13 +2,17 @@
 // code what happened to them (control events) and game code tells other
 // game code about play (game events). Functions register with an owner for
 // an event kind and code, from one sender or from any; firing an event calls
-// every matching function with (sender, owner). Main thread only.
+// every matching function with (sender, owner). Main thread only, but for
+// the events another thread fires, which wait for the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -113,7 +117,12 @@ class CEventDispatcher {
 
   // Calls the exact-source registrations in the order they were added, then
   // the any-source ones. Callbacks may subscribe, remove, fire and sweep.
+  // An event fired on another thread than the dispatcher's own (the loading
+  // screen's) is only queued; the dispatcher's thread delivers the queue, in
+  // order, before its next event or with DeliverQueued.
   void Fire(const TGuiEvent& event);
+  // Fires the events other threads queued (on the dispatcher's thread only).
+  void DeliverQueued();
   // True when the exact (kind, code, source) list holds a callable entry.
   // Pending removals and the any-source list are not looked at.
   bool HasSubscribers(const TGuiEvent& event) const;
@@ -149,6 +158,11 @@ class CEventDispatcher {
 
   std::map<int, KindTable> table_;
   std::vector<TPendingUnsubscribe> pending_;
+  // The thread that made the dispatcher, and the events other threads fired.
+  std::thread::id owner_ = std::this_thread::get_id();
+  std::mutex queueMutex_;
+  std::vector<TGuiEvent> queued_;
+  std::atomic<bool> hasQueued_{false};
   std::vector<std::string> stringArguments_;
 };
 

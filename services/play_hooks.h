@@ -19,11 +19,21 @@ inline int ControllerState = 0;           // the controller's state
 inline bool ToolbarDisabled = false;      // the play toolbar is locked
 inline float GameFadeAlpha = 255.0f;      // alpha 0-255 of the running game's drawing
 inline bool StandaloneInventory = false;  // the inventory is page 2's own control
-inline bool MouseButtonReleased = false;
+inline bool MouseButtonReleased = true;  // the left button is up
 inline bool ProfileScreenshotRequest = false;
 inline unsigned char TutorialEventFlags[6] = {};  // events the tutorial watches for
 inline CBaseGame* CurrentGame = nullptr;          // the game now played
 inline TGame* CurrentGameDesc = nullptr;          // its description
+// The controller's start request (1, 3 or 4; the main menu resets it to 0),
+// the extras return request (5 or 6: the menu reopens the extras on tab 4 or
+// 5) and the mini-games mode selection (group -1 and level 0: none).
+inline int PlayStartRequest = 0;
+inline int ExtrasReturnRequest = 0;
+inline int MiniGamesGroupIndex = -1;
+inline int MiniGamesLevel = 0;
+// Raised by the hidden-object game at the end of the standard edition; the
+// main menu grants its resource and clears it.
+inline bool EndOfStandardEditionFlag = false;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks {

@@ -1,6 +1,8 @@
 // The installed providers of the services' seams and their neutral stand-ins.
 #include "services/service_seams.h"
 
+#include <string_view>
+
 #include "engine/helpers/scene_draw_list.h"
 
 namespace {
@@ -43,4 +45,26 @@ void SetMusicTrackSelector(IMusicTrackSelector* selector) { gTrackSelector = sel
 bool SelectNextMusicTrack(std::string* name, float* pause) {
   if (!gTrackSelector || !name || !pause) return false;
   return gTrackSelector->SelectNextMusicTrack(name, pause);
+}
+
+void ClearMusicTracks() {
+  if (gTrackSelector) gTrackSelector->ClearTracks();
+}
+
+bool IsUsableProfileName(const std::wstring& name, std::string* why) {
+  constexpr size_t kMaxLength = 64;
+  auto refuse = [why](const char* reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  if (name.empty()) return refuse("the name is empty");
+  if (name.size() > kMaxLength) return refuse("the name is longer than 64 characters");
+  if (name == L"." || name == L"..") return refuse("the name is a folder reference");
+  if (name.back() == L' ' || name.back() == L'.') return refuse("the name ends with a space or a dot");
+  for (wchar_t c : name) {
+    if (c < 0x20 || c == 0x7F) return refuse("the name holds a control character");
+    if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos)
+      return refuse("the name holds one of \\ / : * ? \" < > |");
+  }
+  return true;
 }

@@ -20,7 +20,28 @@ struct TProfileServiceOptions {
   bool sparklesOnActiveAreas = false;  // the custom difficulty's sparkle options
   bool sparklesOnHiddenObjects = false;
   bool specialEffects = false;  // the settings' special effects
+  bool customCursor = true;
+  bool relaxMode = false;
+  bool skipOn = false;        // puzzles may be skipped, after the recharge
+  float skipRecharge = 0.0f;  // seconds
+  bool hintOn = false;
+  float hintRecharge = 0.0f;  // seconds
+  bool tutorial = false;
+  bool activeTaskIndication = false;
 };
+
+// What the main menu reads of the current profile's game progress.
+struct TProfileProgressSummary {
+  bool completed = false;    // the last location was finished
+  bool subGame = false;      // the play controller's sub-game flag
+  int startedLocations = 0;  // entries of the per-location progress
+};
+
+// Whether a profile name can become a file and folder name: not empty, at
+// most 64 characters, none of \ / : * ? " < > | or a control character, not
+// "." or "..", and no trailing space or dot (such a folder cannot be made
+// everywhere). *why says what is wrong when it cannot.
+bool IsUsableProfileName(const std::wstring& name, std::string* why);
 
 class IProfileService {
  public:
@@ -28,6 +49,44 @@ class IProfileService {
   // The current profile's options; false, leaving *options alone, while no
   // profile is current.
   virtual bool GetCurrentProfileOptions(TProfileServiceOptions* options) = 0;
+
+  // What the main menu does with the profiles. The neutral answers: no
+  // profile, nothing saved, nothing written, nothing made.
+  virtual bool HasCurrentProfile() { return false; }
+  virtual std::wstring GetCurrentProfileName() { return {}; }
+  virtual std::string GetCurrentProfileRank() { return {}; }
+  // Copies the whole options block into the current profile and applies its
+  // sounds; false without a profile.
+  virtual bool SetCurrentProfileOptions(const TProfileServiceOptions& /*options*/) { return false; }
+  // Reads the current profile's saved game into its progress; true when one
+  // was read.
+  virtual bool LoadCurrentSave() { return false; }
+  virtual bool GetCurrentProgress(TProfileProgressSummary* /*progress*/) { return false; }
+  // The amount of a resource in the progress (0 for an unknown name); adds
+  // "name:count|name..." (count 1 when left out).
+  virtual int GetResourceCount(const std::string& /*name*/) { return 0; }
+  virtual void AddResourcesFromList(const std::string& /*list*/) {}
+  // Writes the current profile's file.
+  virtual bool WriteCurrentProfile() { return false; }
+  // Makes a profile of the default settings; false (with a log line) for a
+  // name that cannot be a file name or is taken.
+  virtual bool CreateProfile(const std::wstring& /*name*/, const std::string& /*rank*/) { return false; }
+  virtual bool DeleteProfile(const std::wstring& /*name*/) { return false; }
+  // Makes the named profile current (none when unknown) and writes the
+  // options file.
+  virtual void SelectProfile(const std::wstring& /*name*/) {}
+  // Sets the current profile's name without writing anything.
+  virtual void SetCurrentProfileName(const std::wstring& /*name*/) {}
+  virtual bool WriteOptionsFile() { return false; }
+  // The title of the first rank of the rank list.
+  virtual std::string GetFirstRankTitle() { return {}; }
+  // Applies the volumes and the cursor option; resumes the music channels
+  // once when asked to before.
+  virtual void ApplySoundOptions() {}
+  virtual void ResumeMusicOnNextApply() {}
+  // Raised while no profile existed at start-up, until the new-profile
+  // dialog makes one.
+  virtual bool IsNoProfileFlagRaised() { return false; }
 };
 
 // The GUI manager as the services use it: pages by number, controls by name.
@@ -56,6 +115,8 @@ class IMusicTrackSelector {
   // The next track of the current location and the pause after it; false
   // when the location offers none.
   virtual bool SelectNextMusicTrack(std::string* name, float* pause) = 0;
+  // Empties the location's track list (the main menu plays no track).
+  virtual void ClearTracks() {}
 };
 
 // Install a provider (null puts the neutral one back); the caller keeps
@@ -68,6 +129,8 @@ void SetMusicTrackSelector(IMusicTrackSelector* selector);
 
 // The installed selector's answer (false without one).
 bool SelectNextMusicTrack(std::string* name, float* pause);
+// Empties the installed selector's track list.
+void ClearMusicTracks();
 
 // The shell's frame flag: cleared while the play scene loads a location and
 // set again by the frame callback once the loading is done. It is the

@@ -156,9 +156,10 @@ Image Cursors() {
 }
 
 // The loading bar, 512 wide: its frame (row 0), the glass drawn over the
-// fill (row 48), a 16 x 32 piece of fill (row 96) and a 32 x 32 spinner.
+// fill (row 48), the fill that the loading progress uncovers from the left,
+// 480 x 24 (row 96), and a 32 x 32 spinner that rides its end (row 128).
 Image Loading() {
-  Image img(512, 128);
+  Image img(512, 160);
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 512; ++x) {
       const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
@@ -174,9 +175,9 @@ Image Loading() {
       if (d < -4) Blend(img, x, y + 48, fy < 22 ? 0.25f * (1 - fy / 22) : 0.0f, 1, 1, 1);
     }
   }
-  for (int y = 0; y < 32; ++y) {
-    const float t = static_cast<float>(y) / 31;
-    for (int x = 0; x < 16; ++x)
+  for (int y = 0; y < 24; ++y) {
+    const float t = static_cast<float>(y) / 23;
+    for (int x = 0; x < 480; ++x)
       img.at(x, 96 + y) = Argb(1, Mix(1.0f, 0.85f, t), Mix(0.8f, 0.45f, t), Mix(0.3f, 0.1f, t));
   }
   for (int y = 0; y < 32; ++y) {
@@ -185,7 +186,7 @@ Image Loading() {
       const float d = std::hypot(dx, dy);
       const float a = std::atan2(dy, dx) / (2 * kPi) + 0.5f;  // 0..1 round the circle
       const float ring = 1 - Smooth(0.5f, 2.0f, std::fabs(d - 11));
-      Blend(img, 32 + x, 96 + y, ring * (0.2f + 0.8f * a), 1.0f, 0.9f, 0.6f);
+      Blend(img, x, 128 + y, ring * (0.2f + 0.8f * a), 1.0f, 0.9f, 0.6f);
     }
   }
   return img;

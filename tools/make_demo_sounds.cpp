@@ -2,11 +2,12 @@
 // click and a bell-like chime as 16-bit WAV, and a two-second loop as Ogg
 // Vorbis whose end joins its start without a seam; the interface sounds that
 // the sound manager plays by name (button clicks, the game start, the profile
-// change, the splash and menu sounds) and the menu music "DefaultBackMusic",
-// an eight-second seamless loop in Ogg Vorbis.
+// change, the splash, dialog and menu sounds) and the menu music
+// "DefaultBackMusic", an eight-second seamless loop in Ogg Vorbis.
 //   make_demo_sounds <demo folder>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -211,6 +212,10 @@ int main(int argc, char** argv) {
       ok;
   ok = Write((dir / "change_profile.wav").string(), Arpeggio({587.33, 880.0}, 120, 300), 1, wav) && ok;
   ok = Write((dir / "splash_apear.wav").string(), Swoosh(450), 1, wav) && ok;
+  // A dialog closing: the opening swoosh played backwards.
+  std::vector<float> closing = Swoosh(350);
+  std::reverse(closing.begin(), closing.end());
+  ok = Write((dir / "splash_disapear.wav").string(), closing, 1, wav) && ok;
   ok = Write((dir / "DefaultBackMusic.ogg").string(), MenuMusic(), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) && ok;
   return ok ? 0 : 1;
 }

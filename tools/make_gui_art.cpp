@@ -3,6 +3,8 @@
 // with transparent corners and its label in the demo's bitmap font:
 //   Data/Gui/Authorize/btn_play_<state>.png, btn_exit_<state>.png
 //   Data/Gui/Splash/btn_skip_<state>.png
+//   Data/Gui/Hiding/btn_continue_<state>.png
+//   Data/Gui/Base/btn_menu_<state>.png, btn_pause_<state>.png
 // Each picture is a texture of its own: controls cut their frames from the
 // top-left corner of their texture.
 //   make_gui_art <demo folder>
@@ -193,5 +195,8 @@ int main(int argc, char** argv) {
   bool ok = WriteButtonSet(data + "/Gui/Authorize", "btn_play", L"Play", font);
   ok = WriteButtonSet(data + "/Gui/Authorize", "btn_exit", L"Exit", font) && ok;
   ok = WriteButtonSet(data + "/Gui/Splash", "btn_skip", L"Skip", font) && ok;
+  ok = WriteButtonSet(data + "/Gui/Hiding", "btn_continue", L"Continue", font) && ok;
+  ok = WriteButtonSet(data + "/Gui/Base", "btn_menu", L"Menu", font) && ok;
+  ok = WriteButtonSet(data + "/Gui/Base", "btn_pause", L"Pause", font) && ok;
   return ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes engine/splash_logo.inc, the engine's 128x128 splash logo held in the
+"""Writes engine/core/splash_logo.inc, the engine's 128x128 splash logo held in the
 program as a PNG image (a ring with a diamond, drawn here), and the same picture
-as the demo game's window icon, demo/branding/icon.png."""
+as the demo game's window icon, demo/resources/icon.png."""
 import math
 import struct
 import zlib
@@ -44,10 +44,10 @@ def png_bytes():
 def main():
     data = png_bytes()
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-    os.makedirs(os.path.join(root, "demo", "branding"), exist_ok=True)
-    with open(os.path.join(root, "demo", "branding", "icon.png"), "wb") as f:
+    os.makedirs(os.path.join(root, "demo", "resources"), exist_ok=True)
+    with open(os.path.join(root, "demo", "resources", "icon.png"), "wb") as f:
         f.write(data)
-    out = os.path.join(root, "engine", "splash_logo.inc")
+    out = os.path.join(root, "engine", "core", "splash_logo.inc")
     with open(out, "w") as f:
         f.write("// The engine's splash logo: a 128x128 PNG image. Made by tools/make_splash_logo.py.\n")
         f.write("constexpr unsigned char kSplashLogoPng[] = {\n")

@@ -6,6 +6,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/os/system.h"
+
 namespace {
 
 class ThreadStd final : public Thread {
@@ -15,7 +17,11 @@ class ThreadStd final : public Thread {
   bool Start(engThreadRoutine routine, void* param) override {
     if (running_ || !routine) return false;
     try {
-      thread_ = std::thread([routine, param] { routine(param); });
+      thread_ = std::thread([routine, param] {
+        routine(param);
+        // The routine may have drawn: the platform's data for this thread goes with it.
+        plat::ReleaseThreadData();
+      });
     } catch (const std::system_error&) {
       return false;
     }

@@ -14,4 +14,13 @@ bool QueryDesktopSize(int* width, int* height) {
   return true;
 }
 
+bool ReadDesktopSize(int* width, int* height) {
+  if (!width || !height) return false;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return QueryDesktopSize(width, height);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const bool ok = QueryDesktopSize(width, height);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
+
 }  // namespace plat

@@ -6,5 +6,8 @@ namespace plat {
 // The size of the first display's desktop in pixels; false while the video
 // side of the platform is not started (or there is no display).
 bool QueryDesktopSize(int* width, int* height);
+// The same before the window exists: starts the video side for the question
+// when it is not running and stops it again. False without a display.
+bool ReadDesktopSize(int* width, int* height);
 
 }  // namespace plat

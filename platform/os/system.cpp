@@ -119,4 +119,6 @@ void ShowMessageBox(const std::string& title, const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
 }
 
+void ReleaseThreadData() { SDL_TLSCleanup(); }
+
 }  // namespace plat

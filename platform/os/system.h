@@ -38,4 +38,9 @@ bool IsWebAddress(const std::string& url);
 // A modal message box; on stderr when there is no display.
 void ShowMessageBox(const std::string& title, const std::string& text);
 
+// Gives back what the platform keeps for the calling thread (the drawing
+// context's per-thread data); a thread the platform did not start calls it
+// before it ends.
+void ReleaseThreadData();
+
 }  // namespace plat

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "gui/media_hooks.h"
 #include "gui/xdialog.h"
 #include "schema/media_records.h"
+#include "schema/sound_desc.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
@@ -78,6 +80,38 @@ class FakeMedia : public IGuiMediaHooks {
     IGuiMediaHooks::ReleaseParticleLayer(layer);
   }
 
+  int CreateEmitter(const std::string& name) override {
+    calls.push_back("emitter create " + name);
+    return known.count(name) ? nextEmitter++ : -1;
+  }
+  void StartEmitter(int handle) override { calls.push_back("emitter start " + std::to_string(handle)); }
+  void StopEmitter(int handle, bool atOnce) override {
+    calls.push_back("emitter stop " + std::to_string(handle) + (atOnce ? " at once" : ""));
+  }
+  void UpdateEmitter(int handle, float) override {
+    calls.push_back("emitter update " + std::to_string(handle));
+  }
+  void MoveEmitter(int handle, const engVector& p, bool withoutTail) override {
+    calls.push_back("emitter move " + std::to_string(handle) + " to " +
+                    std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) +
+                    (withoutTail ? " jump" : ""));
+  }
+  void RenderEmitter(int handle, int cap) override {
+    calls.push_back("emitter render " + std::to_string(handle) + " cap " + std::to_string(cap));
+  }
+  void DestroyEmitter(int* handle) override {
+    if (handle) calls.push_back("emitter destroy " + std::to_string(*handle));
+    IGuiMediaHooks::DestroyEmitter(handle);
+  }
+
+  // The calls that begin with the prefix, in order.
+  std::vector<std::string> Calls(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+
   size_t Count(const std::string& call) const {
     size_t n = 0;
     for (const std::string& c : calls) n += c == call;
@@ -89,6 +123,59 @@ class FakeMedia : public IGuiMediaHooks {
   std::map<std::string, char> movieCells;  // addresses that stand for movie instances
   std::vector<std::string> calls;
   int nextId = 100;
+  int nextEmitter = 500;
+};
+
+// Plays sounds by name into a list while it lives.
+class SoundRecorder : public ISceneSoundPlayer {
+ public:
+  SoundRecorder() { SetSceneSoundPlayer(this); }
+  ~SoundRecorder() override { SetSceneSoundPlayer(nullptr); }
+  int PlaySound(const std::string& name, bool) override {
+    played.push_back(name);
+    return static_cast<int>(played.size());
+  }
+  void FadeOutChannel(int) override {}
+  void StopChannel(int) override {}
+  bool IsChannelPlaying(int) override { return false; }
+  std::vector<std::string> played;
+};
+
+// Records the codes of the control events of one kind from any source.
+class EventRecorder {
+ public:
+  struct Raised {
+    int code;
+    void* source;
+    bool operator==(const Raised&) const = default;
+  };
+  // Listens to each code from any control.
+  explicit EventRecorder(std::initializer_list<int> codes) {
+    for (int code : codes) gEventDispatcher.SubscribeAny(EVENT_KIND_CONTROL, code, this, Table(code), false);
+  }
+  ~EventRecorder() { gEventDispatcher.RemoveOwner(this); }
+  // The codes raised by the source, in order.
+  std::vector<int> CodesOf(const void* source) const {
+    std::vector<int> out;
+    for (const Raised& r : raised)
+      if (r.source == source) out.push_back(r.code);
+    return out;
+  }
+  std::vector<Raised> raised;
+
+ private:
+  template <int Code>
+  static void Record(void* source, void* owner) {
+    static_cast<EventRecorder*>(owner)->raised.push_back({Code, source});
+  }
+  static TEventCallback Table(int code) {
+    static const TEventCallback table[] = {
+        &Record<0>,  &Record<1>,  &Record<2>,  &Record<3>,  &Record<4>,  &Record<5>,  &Record<6>,
+        &Record<7>,  &Record<8>,  &Record<9>,  &Record<10>, &Record<11>, &Record<12>, &Record<13>,
+        &Record<14>, &Record<15>, &Record<16>, &Record<17>, &Record<18>, &Record<19>, &Record<20>,
+    };
+    return code >= 0 && code <= 20 ? table[code] : nullptr;
+  }
 };
 
 // A control that writes what the manager asks of it into a shared trace.

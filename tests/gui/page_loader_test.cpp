@@ -72,7 +72,7 @@ TEST_F(PageLoader, ControlsTakeTheCommonKeysAndKeepTheRestAsProperties) {
                "<custom>first</custom><custom>second</custom><empty/>") +
           Ctrl("<name>dlg</name><class_name>CSettingDialog</class_name><type>Dialog</type>") +
           Ctrl("<name>lower</name><class_name>cbutton</class_name><type>CheckBox</type>") +
-          Ctrl("<name>label</name><type>Text</type>") + Ctrl("<name>odd</name><type>Slider</type>") +
+          Ctrl("<name>label</name><type>StatusCheck</type>") + Ctrl("<name>odd</name><type>Slider</type>") +
           Ctrl("<name>none</name>") + Ctrl("<name>back</name><class_name>CBackGround</class_name>") +
           "</ctrls>"));
   ASSERT_TRUE(LoadGuiPage(2, "t/page.xml"));
@@ -137,7 +137,7 @@ TEST_F(PageLoader, ControlsTakeTheCommonKeysAndKeepTheRestAsProperties) {
   // A type whose class is not built yet: a plain control of that type.
   CBaseGui* label = page->FindControl("label");
   EXPECT_EQ(typeid(*label), typeid(CBaseGui));
-  EXPECT_EQ(label->GetControlType(), GUI_TYPE_TEXT);
+  EXPECT_EQ(label->GetControlType(), GUI_TYPE_STATUS_CHECK);
   CBaseGui* back = page->FindControl("back");
   EXPECT_NE(dynamic_cast<CBackGround*>(back), nullptr);
   EXPECT_EQ(back->GetControlType(), GUI_TYPE_NONE);
@@ -146,7 +146,7 @@ TEST_F(PageLoader, ControlsTakeTheCommonKeysAndKeepTheRestAsProperties) {
   for (const char* line :
        {"GUI: class CSettingDialog of t/page.xml is not registered; a plain control of type Dialog stands in",
         "GUI: class cbutton of t/page.xml is not registered",
-        "GUI: class CText of type Text is not registered",
+        "GUI: class CStatusCheck of type StatusCheck is not registered",
         "GUI: a control of t/page.xml has the unknown type Slider; skipped",
         "GUI: a control of t/page.xml has neither class_name nor type; skipped", "Can't load movie: nope"})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;

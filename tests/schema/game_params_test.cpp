@@ -177,6 +177,10 @@ TEST_F(GameParams, TheDemoDocumentIsReadWholeAndKeepsTheNonZeroDefaults) {
   EXPECT_EQ(p.default_window_height, 768);
   EXPECT_FALSE(p.game_tech_name.empty());
   EXPECT_NE(p.default_settings, TDefSettings{});
+  // What start-up reads: the logo folder, and no data check.
+  EXPECT_EQ(p.branding_folder, "branding");
+  EXPECT_EQ(p.advertiser_type, 0);
+  EXPECT_TRUE(p.message_error.empty());
 
   ASSERT_TRUE(LoadGameParams(path.c_str()));
   EXPECT_TRUE(gGameParams == p);

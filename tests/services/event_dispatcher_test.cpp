@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -274,6 +275,30 @@ TEST(Dispatcher, StringArgumentsAreSeenDuringTheCallAndClearedByThePoster) {
   EXPECT_EQ(d.GetStringArguments().size(), 1u);  // Fire leaves them
   d.ClearStringArguments();
   EXPECT_TRUE(d.GetStringArguments().empty());
+}
+
+TEST(Dispatcher, EventsFiredOnAnotherThreadWaitForTheDispatchersOwnThread) {
+  CEventDispatcher d;
+  std::vector<std::string> log;
+  gLog = &log;
+  Owner black{"black"}, done{"done"};
+  d.Subscribe(kGame, GAME_FADE_BLACK, kSrc1, &black, Call, true);
+  d.Subscribe(kGame, GAME_FADE_DONE, kSrc1, &done, Call, true);
+  std::thread other([&] {
+    d.Fire({kGame, GAME_FADE_BLACK, kSrc1});
+    d.Fire({kGame, GAME_FADE_DONE, kSrc1});
+  });
+  other.join();
+  EXPECT_TRUE(log.empty()) << "nothing is called on the other thread";
+  d.DeliverQueued();
+  EXPECT_EQ(log, (std::vector<std::string>{"black", "done"})) << "both, in order, on this one";
+  d.DeliverQueued();
+  EXPECT_EQ(log.size(), 2u) << "once";
+  // The next event of this thread delivers what waits first.
+  std::thread([&] { d.Fire({kGame, GAME_FADE_DONE, kSrc1}); }).join();
+  d.Fire({kGame, GAME_FADE_BLACK, kSrc1});
+  EXPECT_EQ(log, (std::vector<std::string>{"black", "done", "done", "black"}));
+  gLog = nullptr;
 }
 
 }  // namespace

@@ -469,7 +469,7 @@ TEST_F(SoundManager, EveryDemoSoundLoadsAndPlays) {
   const std::string music = mgr.FindSoundFile("DefaultBackMusic");
   EXPECT_EQ(music.substr(music.size() - 4), ".ogg");
   for (const char* name : {"DefaultBackMusic", "GameStart", "button_click", "change_profile", "splash_apear",
-                           "menu_btn_press", "menu_btn_rollover"}) {
+                           "splash_disapear", "menu_btn_press", "menu_btn_rollover"}) {
     const int channel = mgr.PlaySound(name, false);
     EXPECT_GT(channel, 0) << name;
     EXPECT_GT(servicetest::LeftRms(Mix(kRate / 20)), 0.001) << name;

@@ -1,0 +1,232 @@
+// Start-up of the game on the demo tree, headless: the time from the start
+// of AppInit to the first splash frame presented, beside the bare engine's
+// time from its creation to its first presented frame in the same run (the
+// ratio is the shell's own start-up cost); and the resident memory after the
+// whole splash (both logos, run on a stepping clock), beside the bare
+// engine's after its first frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/core/eng.h"
+#include "platform/os/clock.h"
+#include "scenes/app_shell.h"
+#include "scenes/engine_callbacks.h"
+#include "scenes/scene_manager.h"
+#include "services/plugins.h"
+#include "tests/support/engine_access.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The process's resident set ("VmRSS", in kB) from the kernel's status file.
+double ResidentMiB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    status.ignore(4096, '\n');
+  }
+  return 0;
+}
+
+// A clock that moves 50 ms every frame (and 1 ms at every read, so that the
+// main loop never waits for it).
+class SteppingClock : public plat::IClock {
+ public:
+  uint32_t Milliseconds() override { return ++now; }
+  void Sleep(uint32_t) override {}
+  uint32_t now = 1000;
+};
+
+// What the wrapped callbacks watch for.
+bool g_presented = false;
+bool g_untilMenu = false;
+SteppingClock* g_clock = nullptr;
+
+bool Frame() {
+  if (g_clock) g_clock->now += 50;
+  if (!g_untilMenu && g_presented) return true;
+  const bool end = FrameFunc();
+  return end || (g_untilMenu && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU);
+}
+
+bool Render() {
+  RenderFunc();
+  g_presented = true;
+  return false;
+}
+
+// A copy of the demo tree (with its pack when the build made one) as the
+// working folder, and the per-user folders beside it.
+// The process id names it ("/proc/self" links to it).
+fs::path WorkFolder() {
+  std::error_code ec;
+  const std::string pid = fs::read_symlink("/proc/self", ec).string();
+  return fs::temp_directory_path() / ("startup_bench_" + (ec ? std::string("run") : pid));
+}
+
+bool PrepareFolder() {
+  const fs::path work = WorkFolder();
+  std::error_code ec;
+  fs::remove_all(work, ec);
+  fs::create_directories(work / "run", ec);
+  fs::copy(ENG_DEMO_DIR, work / "demo", fs::copy_options::recursive, ec);
+  if (ec) {
+    std::fprintf(stderr, "can't copy the demo tree: %s\n", ec.message().c_str());
+    return false;
+  }
+  fs::current_path(work / "demo");
+  setenv("XDG_DATA_HOME", (work / "share").c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", (work / "run").c_str(), 1);
+  return true;
+}
+
+// The shell from AppInit until the first splash frame has been presented
+// (or, untilMenu, until the main menu follows the splash); false when it
+// did not start.
+bool RunShell(bool untilMenu, double* seconds) {
+  g_presented = false;
+  g_untilMenu = untilMenu;
+  LoadPluginsFrom(ENG_BIN_DIR);
+  const auto start = Clock::now();
+  if (AppInit("") != 0) return false;
+  ENG* eng = Shell().engine;
+  eng->System_SetStateFunc(FUNC_FRAME, Frame);
+  eng->System_SetStateFunc(FUNC_RENDER, Render);
+  AppRun();
+  if (seconds) *seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return !Shell().runFailed && g_presented;
+}
+
+void ShellToFirstSplashFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    double seconds = 0;
+    const bool ok = RunShell(false, &seconds);
+    state.SetIterationTime(seconds);
+    AppShutdown();
+    if (!ok) {
+      state.SkipWithError("the game did not start");
+      break;
+    }
+  }
+}
+
+// The bare engine: created, its window and device made, one frame cleared
+// and presented; the time it took, the memory then, and the engine ended.
+bool EngineFirstFrame(double* seconds, double* resident) {
+  const auto start = Clock::now();
+  ENG* eng = CreateEngine(ENG_VERSION);
+  eng->System_SetStateString(STRING_LOG_FILE, "bench_engine.log");
+  eng->System_SetStateBool(BOOL_WINDOWED, true);
+  eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
+  eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
+  eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
+  const bool ok = eng->System_Initiate() && eng->Gfx_BeginScene(nullptr);
+  if (ok) {
+    eng->Gfx_Clear(0xFF000000u);
+    eng->Gfx_EndScene();
+  }
+  if (seconds) *seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (resident) *resident = ResidentMiB();
+  eng->System_Shutdown();
+  eng->System_Release();
+  return ok;
+}
+
+void EngineToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    double seconds = 0, resident = 0;
+    const bool ok = EngineFirstFrame(&seconds, &resident);
+    state.SetIterationTime(seconds);
+    state.counters["resident_MiB"] = resident;
+    if (!ok) {
+      state.SkipWithError("the engine did not start");
+      break;
+    }
+  }
+}
+
+// One run through both logos; its time is the whole splash on a stepping
+// clock (frames as fast as they draw), its counter the memory after it.
+void ResidentAfterSplash(benchmark::State& state) {
+  SteppingClock clock;
+  EnginePlatform saved = GetEnginePlatform();
+  EnginePlatform p = saved;
+  p.clock = &clock;
+  SetEnginePlatform(p);
+  g_clock = &clock;
+  for (auto _ : state) {
+    double seconds = 0;
+    const bool ok = RunShell(true, &seconds);
+    state.SetIterationTime(seconds);
+    state.counters["resident_MiB"] = ResidentMiB();
+    AppShutdown();
+    if (!ok) {
+      state.SkipWithError("the game did not start");
+      break;
+    }
+  }
+  g_clock = nullptr;
+  SetEnginePlatform(saved);
+}
+
+BENCHMARK(ShellToFirstSplashFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(EngineToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(ResidentAfterSplash)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Keeps each benchmark's time for the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+  }
+  void PrintRatio() const {
+    const auto time = [&](const char* name) {
+      auto it = ms_.find(name);
+      return it == ms_.end() ? 0.0 : it->second;
+    };
+    const double shell = time("ShellToFirstSplashFrame"), engine = time("EngineToFirstFrame");
+    if (shell > 0 && engine > 0)
+      std::printf(
+          "\nstart-up to the first splash frame %.1f ms, the bare engine's first frame %.1f ms, ratio %.2f\n",
+          shell, engine, shell / engine);
+  }
+
+ private:
+  std::map<std::string, double> ms_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  if (!PrepareFolder()) return 1;
+  // The first window and device of a process load the system's drivers:
+  // neither side is charged with that.
+  EngineFirstFrame(nullptr, nullptr);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  std::error_code ec;
+  fs::current_path(fs::temp_directory_path(), ec);
+  fs::remove_all(WorkFolder(), ec);
+  return 0;
+}

@@ -1,0 +1,72 @@
+// CEditField (type "Edit"): a one-line input over the text control. While
+// editing, the caret is a "|" character kept inside the wide text itself;
+// typing inserts only the characters of "available_chars", up to
+// "char_count" of them; each change raises an event: 10 editing finished
+// (Enter or a click outside), 11 cancelled (Escape), 12 character inserted,
+// 13 character erased by Backspace, 14 caret moved.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "gui/text.h"
+
+class CEditField : public CText {
+ public:
+  static constexpr wchar_t kCaret = L'|';
+
+  CEditField() = default;
+  ~CEditField() override = default;
+
+  // A click with "auto_edit" begins editing; a click outside ends it (event
+  // 10) unless that is switched off. Then the text's update.
+  void Update(float dt) override;
+  // The text's keys, then "auto_edit", "char_count", "available_chars".
+  bool Init() override;
+  std::unique_ptr<CBaseGui> Clone() override;
+  // Enter, Escape, Backspace and the accepted characters while editing.
+  void OnChar(int chr) override;
+  // End, Home, Left, Right and Delete while editing.
+  void OnKey(int key) override;
+
+  // The text without the caret (every "|" removed).
+  virtual std::wstring GetText() const;
+  virtual void SetEndEditOnClickOutside(bool on) { endEditOnClickOutside_ = on; }
+  virtual bool GetEndEditOnClickOutside() const { return endEditOnClickOutside_; }
+  // Stored only; it changes nothing.
+  virtual void SetUnreadFlag(bool on) { unread_ = on; }
+
+  // The caret goes to the end of the text (every "|" removed first); the
+  // field takes the keyboard focus.
+  void BeginEdit();
+  // Only while editing: editing ends, the focus is given up and the caret
+  // character erased.
+  void EndEdit();
+
+  bool IsEditing() const { return editing_ != 0; }
+  int GetCaret() const { return caret_; }
+  int GetMaxLength() const { return maxLength_; }
+  bool IsAutoEdit() const { return autoEdit_; }
+  const std::set<wchar_t>& AcceptedChars() const { return accepted_; }
+
+  void CopyFrom(const CEditField& other);
+
+ private:
+  // Puts the caret index on the caret character again when an owner changed
+  // the text while editing (appending one when it is gone); never reads
+  // outside the text.
+  void SyncCaret();
+  void EraseCaret();
+  // Ends editing with the event (Enter: 10, Escape: 11).
+  void FinishEdit(int event);
+  void GiveUpFocus();
+
+  int editing_ = 0;
+  int caret_ = 0;
+  bool autoEdit_ = false;
+  int maxLength_ = -1;
+  std::set<wchar_t> accepted_;
+  bool endEditOnClickOutside_ = true;
+  bool unread_ = false;
+};

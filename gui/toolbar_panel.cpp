@@ -1,0 +1,720 @@
+// The play page's head-up toolbar.
+#include "gui/toolbar_panel.h"
+
+#include "engine/helpers/localization.h"
+#include "gui/background.h"
+#include "gui/button.h"
+#include "gui/check_box.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "schema/game_params.h"
+#include "schema/hint_records.h"
+#include "schema/location_records.h"
+#include "schema/sound_desc.h"
+#include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
+#include "services/screen_layout.h"
+#include "services/service_seams.h"
+#include "services/sound_manager.h"
+#include "services/world_hooks.h"
+
+namespace {
+
+IToolbarPartAccess gNeutralParts;
+IToolbarPartAccess* gParts = nullptr;
+
+// Kinds of tutorial steps the panel looks at.
+constexpr int kStepFindObject = 13;
+constexpr int kStepCombineInventory = 16;
+constexpr int kStepGiveInventory = 20;
+// The game type whose inventory always stays open, and the two the panel
+// leaves alone.
+constexpr int kTypeAlwaysOpen = 43;
+constexpr int kTypeUntouchedA = 64;
+constexpr int kTypeUntouchedB = 65;
+
+// Visual states of the tab buttons.
+constexpr int kStateNormal = 0;
+constexpr int kStateChecked = 2;
+constexpr int kStateDisabled = 4;
+
+void Play(const char* name) {
+  if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
+}
+
+bool IsTabType(int type) { return type == 3 || type == 4 || type == 8; }
+
+CBaseGui* PagePanel() { return GetGuiManager().FindControl(CToolbarPanel::kPage, "toolbar_panel"); }
+
+CBaseGui* Child(CBaseGui* parent, const char* name) { return parent ? parent->FindChild(name) : nullptr; }
+
+bool VisibleOrFading(CBaseGui* part) { return part->IsVisible() || part->GetFadeState() != 0; }
+
+// A control's own hit test takes points in the frame of the interface that
+// lists it; the panel's questions come in game space.
+bool HitsControl(CBaseGui* control, float px, float py) {
+  if (!control) return false;
+  const engVector at = control->GetScreenPosition(true);
+  return control->HitTest(px - (at.x - control->x), py - (at.y - control->y));
+}
+
+bool CurrentTypeIs(int type) { return CurrentGameDesc && CurrentGameDesc->game_type == type; }
+
+TStepHint* CurrentStep() { return PlayHooks().GetCurrentStep(); }
+
+bool StepKindIs(int kind) {
+  const TStepHint* step = CurrentStep();
+  return step && step->actionKind == kind;
+}
+
+TProfileHudFlags HudFlags() {
+  TProfileHudFlags flags;
+  WorldHooks().GetHudFlags(&flags);
+  return flags;
+}
+
+template <void (CToolbarPanel::*Method)()>
+void Forward(void* /*source*/, void* owner) {
+  (static_cast<CToolbarPanel*>(owner)->*Method)();
+}
+
+void Check(CCheckBox* box) {
+  if (box) box->SetChecked(true);
+}
+
+}  // namespace
+
+void SetToolbarPartAccess(IToolbarPartAccess* access) { gParts = access; }
+IToolbarPartAccess& ToolbarPartAccess() { return gParts ? *gParts : gNeutralParts; }
+
+// ---- Global lookups ----
+
+CBaseGui* GetHudPart(int part) {
+  CBaseGui* panel = PagePanel();
+  if (!panel) return nullptr;
+  switch (part) {
+    case HUD_INVENTORY:
+      return StandaloneInventory ? GetGuiManager().FindControl(CToolbarPanel::kPage, "inventory")
+                                 : panel->FindChild("inventory");
+    case HUD_SEARCH_LIST:
+      return panel->FindChild("list_game");
+    case HUD_DESC_PANEL:
+      return panel->FindChild("desc_panel");
+    default:
+      return nullptr;
+  }
+}
+CBaseGui* GetInventoryButton2() { return Child(PagePanel(), "InventoryBtn2"); }
+CBaseGui* GetInventoryButton() { return Child(PagePanel(), "InventoryBtn"); }
+CBaseGui* GetSearchListWidget() { return Child(PagePanel(), "list_game"); }
+CBaseGui* GetSearchListBack() { return Child(GetSearchListWidget(), "back_inv"); }
+CBaseGui* GetDescPanel() { return Child(PagePanel(), "desc_panel"); }
+CBaseGui* GetDescPanelBack() { return Child(GetDescPanel(), "back_inv"); }
+
+// ---- Life ----
+
+CToolbarPanel::~CToolbarPanel() { gEventDispatcher.RemoveOwner(this); }
+
+void CToolbarPanel::Release() {
+  gEventDispatcher.RemoveOwner(this);
+  CBaseGui::Release();
+}
+
+std::unique_ptr<CBaseGui> CToolbarPanel::Clone() {
+  auto copy = std::make_unique<CToolbarPanel>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+void CToolbarPanel::CopyFrom(const CToolbarPanel& other) {
+  CBaseGui::CopyFrom(other);
+  controller_ = other.controller_;
+  inventoryToggle_ = other.inventoryToggle_;
+  inventoryTab_ = other.inventoryTab_;
+  searchListTab_ = other.searchListTab_;
+  lockBox_ = other.lockBox_;
+  remainingCounter_ = other.remainingCounter_;
+  currentGame_ = other.currentGame_;
+  firstItemPending_ = other.firstItemPending_;
+  hoverEnabled_ = other.hoverEnabled_;
+  hintHold_ = other.hintHold_;
+  descriptionMode_ = other.descriptionMode_;
+  locked_ = other.locked_;
+  lockPending_ = other.lockPending_;
+}
+
+bool CToolbarPanel::Init() {
+  CBaseGui::Init();
+  if (CBaseGui* inventory = Inventory()) inventory->SetEnabled(true);
+  CBaseGui* panel = PagePanel();
+
+  inventoryToggle_ = dynamic_cast<CButton*>(Child(panel, "InventoryBtn2"));
+  if (inventoryToggle_)
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, inventoryToggle_, this,
+                               &Forward<&CToolbarPanel::ToggleInventory>, true);
+  inventoryTab_ = dynamic_cast<CCheckBox*>(Child(panel, "InventoryBtn"));
+  if (inventoryTab_) {
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, inventoryTab_, this,
+                               &Forward<&CToolbarPanel::ShowInventoryView>, true);
+    inventoryTab_->SetKeepChecked(true);
+  }
+  searchListTab_ = dynamic_cast<CCheckBox*>(Child(panel, "SearchListBtn"));
+  if (searchListTab_) {
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, searchListTab_, this,
+                               &Forward<&CToolbarPanel::ShowSearchListView>, true);
+    searchListTab_->SetKeepChecked(true);
+  }
+  lockBox_ = dynamic_cast<CCheckBox*>(Child(panel, "LockBtn"));
+  if (lockBox_) {
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, lockBox_, this,
+                               &Forward<&CToolbarPanel::OnLockClicked>, true);
+    TProfileHudFlags flags;
+    if (!WorldHooks().GetHudFlags(&flags) || !flags.hudLock) lockBox_->SetChecked(true);
+    OnLockClicked();
+  }
+  gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_LISTED_OBJECT_REMOVED, this,
+                                &Forward<&CToolbarPanel::OnGameListChanged>, true);
+  gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_HELD_ITEM_USED, this,
+                                &Forward<&CToolbarPanel::OnItemUsedUp>, true);
+  gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_TUTORIAL_OFF, this,
+                                &Forward<&CToolbarPanel::OnTutorialSwitchedOff>, true);
+  remainingCounter_ = Child(GetGuiManager().FindControl(kPage, "right_menu"), "remaining_obj");
+  return true;
+}
+
+// ---- Parts ----
+
+CBaseGui* CToolbarPanel::Inventory() {
+  return StandaloneInventory ? GetGuiManager().FindControl(kPage, "inventory") : FindChild("inventory");
+}
+
+CBaseGui* CToolbarPanel::Part(int part) {
+  switch (part) {
+    case HUD_INVENTORY:
+      return Inventory();
+    case HUD_SEARCH_LIST:
+      return FindChild("list_game");
+    case HUD_DESC_PANEL:
+      return FindChild("desc_panel");
+    default:
+      return nullptr;
+  }
+}
+
+const TGame* CToolbarPanel::CurrentDescription() {
+  return currentGame_ ? WorldHooks().GetGameDescription(currentGame_) : nullptr;
+}
+
+void CToolbarPanel::ClosePart(int part, bool instant) {
+  if (locked_) return;
+  CBaseGui* control = Part(part);
+  if (!control) return;
+  if (!control->IsSlidOut()) {
+    control->StartSlide(true, instant);
+    if (LoadingFinished && !instant && control->IsVisible() &&
+        !GetSoundManager().IsSoundPlaying("close_inventory"))
+      Play("close_inventory");
+  }
+  hintHold_ = false;
+}
+
+void CToolbarPanel::OpenPart(int part, bool instant) {
+  CBaseGui* control = Part(part);
+  if (!control) return;
+  if (!locked_) {
+    control->StartSlide(false, instant);
+  } else if (part != HUD_INVENTORY) {
+    control->StartSlide(false, true);
+  }
+}
+
+bool CToolbarPanel::IsPartVisible(int part) {
+  CBaseGui* control = Part(part);
+  return control && control->IsVisible();
+}
+
+void CToolbarPanel::FadePart(int part, bool show, bool fade) {
+  if (StandaloneInventory) return;
+  CBaseGui* control = Part(part);
+  if (!control) return;
+  if (control->IsVisible() == show && control->GetFadeState() == 0) return;
+  if (fade) {
+    control->StartFade(show, false);
+    return;
+  }
+  control->SetVisible(show);
+  control->StopFade();
+  if (show) control->SetAlpha(255);
+}
+
+void CToolbarPanel::ShowAtOnce(CBaseGui* part) {
+  if (StandaloneInventory || !part) return;
+  if (part->IsVisible() && part->GetFadeState() == 0) return;
+  part->SetVisible(true);
+  part->StopFade();
+  part->SetAlpha(255);
+}
+
+void CToolbarPanel::HideAtOnce(CBaseGui* part) {
+  if (StandaloneInventory || !part || !VisibleOrFading(part)) return;
+  part->SetVisible(false);
+  part->StopFade();
+}
+
+void CToolbarPanel::FadeIn(CBaseGui* part) {
+  if (StandaloneInventory || !part) return;
+  if (part->IsVisible() && part->GetFadeState() == 0) return;
+  part->StartFade(true, false);
+}
+
+void CToolbarPanel::FadeOut(CBaseGui* part) {
+  if (StandaloneInventory || !part || !VisibleOrFading(part)) return;
+  part->StartFade(false, false);
+}
+
+void CToolbarPanel::SlideInventoryOpen(bool instant) {
+  if (locked_) return;
+  if (CBaseGui* inventory = Inventory()) inventory->StartSlide(false, instant);
+}
+
+// ---- Drawing and updating ----
+
+void CToolbarPanel::RenderHud() {
+  if (lockBox_) {
+    engVector anchor(0.0f, 0.0f);
+    CBaseGui* inventory = Inventory();
+    if (inventory && inventory->IsVisible())
+      anchor = engVector(inventory->x, inventory->y) + inventory->GetLockOffset();
+    for (int part : {HUD_SEARCH_LIST, HUD_DESC_PANEL}) {
+      CBaseGui* control = Part(part);
+      if (control && control->IsVisible())
+        anchor = engVector(control->x, control->y) + control->GetLockOffset();
+    }
+    lockBox_->MoveTo(anchor.x, anchor.y);
+  }
+  CBaseGui::Render();
+}
+
+void CToolbarPanel::Update(float dt) {
+  CBaseGui::Update(dt);
+  CBaseGui* inventory = Inventory();
+  if (lockPending_ && inventory && !inventory->IsSlidOut() && inventory->GetSlideState() == 0) {
+    locked_ = true;
+    lockPending_ = false;
+  }
+  if (PlayHooks().IsGetObjectPending() || !hoverEnabled_ || hintHold_) return;
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) != 0) return;
+
+  bool allowed = true;
+  if (controller_) {
+    CBaseGui* desc = Part(HUD_DESC_PANEL);
+    if (PlayHooks().IsMenuDialogOpen() || (desc && desc->IsVisible())) allowed = false;
+  }
+  const TStepHint* step = CurrentStep();
+  if (step && step->actionKind == kStepCombineInventory && step->hintShown) return;
+  if (allowed && !ToolbarDisabled) UpdateInventoryHover();
+}
+
+void CToolbarPanel::UpdateInventoryHover() {
+  if (inventoryTab_ && inventoryTab_->IsVisible()) return;
+  CBaseGui* inventory = Inventory();
+  if (!inventory || inventory->GetSlideState() != 0) return;
+  const bool over = IsMouseOverInventoryArea();
+  const bool open = !inventory->IsSlidOut();
+  if (over && open) TutorialEventFlags[1] = 1;
+  if (inventoryToggle_) inventoryToggle_->SetEnabled(false);
+  const bool special = controller_ && CurrentTypeIs(kTypeAlwaysOpen);
+  if (over || special) {
+    if (inventoryToggle_ && inventoryToggle_->IsVisible() && !open) ToggleInventory();
+  } else if (!ToolbarPartAccess().HasLiveEffects(inventory) && open) {
+    ToggleInventory();
+  }
+}
+
+bool CToolbarPanel::IsMouseOverInventoryArea() {
+  float mx = 0.0f, my = 0.0f;
+  GetGameMousePos(&mx, &my);
+  CBaseGui* inventory = Inventory();
+  CBaseGui* back = ToolbarPartAccess().GetInventoryBack(inventory);
+  auto* backImage = dynamic_cast<CBackGround*>(back);
+  if (!inventory || !inventoryToggle_ || !inventoryTab_ || !backImage) return false;
+  return backImage->HitTestPixel(mx, my, true, true) || HitsControl(inventory, mx, my) ||
+         HitsControl(inventoryToggle_, mx, my);
+}
+
+bool CToolbarPanel::HitTestHud(const engVector* point) {
+  if (!point) return false;
+  const float px = point->x, py = point->y;
+  auto pixel = [px, py](CBaseGui* control) {
+    auto* image = dynamic_cast<CBackGround*>(control);
+    return image && image->IsVisible() && image->HitTestPixel(px, py, false, true);
+  };
+  CBaseGui* inventory = Inventory();
+  if (inventory && inventory->IsVisible()) {
+    if (HitsControl(inventory, px, py)) return true;
+    if (pixel(ToolbarPartAccess().GetInventoryBack(inventory))) return true;
+  }
+  CBaseGui* list = Part(HUD_SEARCH_LIST);
+  if (list && list->IsVisible()) {
+    if (HitsControl(list, px, py)) return true;
+    if (pixel(list->FindChild("back_inv"))) return true;
+  }
+  CBaseGui* desc = Part(HUD_DESC_PANEL);
+  if (desc && desc->IsVisible()) {
+    if (pixel(desc)) return true;
+    if (pixel(desc->FindChild("back_inv"))) return true;
+  }
+  for (CBaseGui* button : {static_cast<CBaseGui*>(inventoryToggle_), static_cast<CBaseGui*>(inventoryTab_),
+                           static_cast<CBaseGui*>(searchListTab_)})
+    if (button && button->IsVisible() && HitsControl(button, px, py)) return true;
+  return false;
+}
+
+// ---- Buttons ----
+
+void CToolbarPanel::ToggleInventory() {
+  CBaseGui* inventory = Inventory();
+  if (!inventory || !inventory->IsSlidOut()) {
+    ClosePart(HUD_INVENTORY, false);
+    return;
+  }
+  SlideInventoryOpen(false);
+  ShowAtOnce(inventory);
+  Play("press_inventory");
+}
+
+void CToolbarPanel::ShowInventoryView() {
+  Play("press_list_inv");
+  const TGame* desc = CurrentDescription();
+  if (desc && descriptionMode_ && IsTabType(desc->game_type)) {
+    FadePart(HUD_INVENTORY, true, true);
+    FadePart(HUD_DESC_PANEL, false, true);
+    if (remainingCounter_) remainingCounter_->StartFade(false, false);
+    return;
+  }
+  FadePart(HUD_INVENTORY, true, true);
+  FadePart(HUD_SEARCH_LIST, false, true);
+}
+
+void CToolbarPanel::ShowSearchListView() {
+  Play("press_list_inv");
+  const TGame* desc = CurrentDescription();
+  if (desc && descriptionMode_ && IsTabType(desc->game_type)) {
+    FadePart(HUD_INVENTORY, false, true);
+    FadePart(HUD_DESC_PANEL, true, true);
+    if (remainingCounter_) remainingCounter_->StartFade(true, false);
+    return;
+  }
+  FadePart(HUD_INVENTORY, false, true);
+  FadePart(HUD_SEARCH_LIST, true, true);
+}
+
+void CToolbarPanel::OnLockClicked() {
+  if (LoadingFinished) Play("press_list_inv");
+  if (!lockBox_) return;
+  const int state = lockBox_->GetState();
+  const bool checked = state == 2 || state == 3;
+  if (checked) {
+    locked_ = false;
+    lockPending_ = false;
+  } else {
+    if (!locked_) SlideInventoryOpen(false);
+    lockPending_ = true;
+  }
+  TProfileHudFlags flags;
+  if (WorldHooks().GetHudFlags(&flags)) {
+    flags.hudLock = !checked;
+    WorldHooks().SetHudFlags(flags);
+  }
+}
+
+// ---- What play asks ----
+
+void CToolbarPanel::RefreshDescPanel() {
+  const TGame* desc = CurrentDescription();
+  if (!desc) return;
+  if (IsTabType(desc->game_type) ? IsPartVisible(HUD_DESC_PANEL) : IsPartVisible(HUD_SEARCH_LIST)) return;
+  if (searchListTab_ && searchListTab_->GetProperty("subsubtype") == "pressed")
+    searchListTab_->SetChecked(true);
+  ShowSearchListView();
+}
+
+void CToolbarPanel::CloseDescPanel(const TGame* description) {
+  if (description && (description->game_type == kTypeUntouchedA || description->game_type == kTypeUntouchedB))
+    return;
+  FadeOut(Part(HUD_DESC_PANEL));
+  ClosePart(HUD_DESC_PANEL, false);
+  CBaseGui* list = Part(HUD_SEARCH_LIST);
+  HideAtOnce(list);
+  if (list) list->StartSlide(false, locked_);
+  hoverEnabled_ = true;
+  FadeIn(Inventory());
+}
+
+void CToolbarPanel::OnItemAdded() {
+  CBaseGui* inventory = Inventory();
+  const TProfileHudFlags flags = HudFlags();
+  if (GetGameParams().first_inventory_kill && WorldHooks().HasCurrentProfile() && !flags.firstItemTaken &&
+      !flags.firstItemOff) {
+    FadeIn(inventory);
+    // The rule only runs on a list that holds an item.
+    if (WorldHooks().RemoveFirstInventoryItem()) {
+      if (inventory) ToolbarPartAccess().ClearItems(inventory);
+      TProfileHudFlags updated = flags;
+      updated.firstItemTaken = true;
+      WorldHooks().SetHudFlags(updated);
+      firstItemPending_ = true;
+      if (lockBox_) lockBox_->SetVisible(true);
+    }
+  }
+  FadeIn(inventory);
+  SlideInventoryOpen(false);
+  CBaseGui* desc = Part(HUD_DESC_PANEL);
+  FadeOut(desc);
+  if (desc) desc->StartSlide(false, locked_);
+  FadeOut(Part(HUD_SEARCH_LIST));
+  if (inventoryTab_ && inventoryTab_->IsVisible()) inventoryTab_->SetChecked(true);
+  if (searchListTab_ && searchListTab_->IsVisible()) searchListTab_->SetState(kStateNormal);
+}
+
+void CToolbarPanel::ShowFindObjectInfo(CBaseGame* game) {
+  if (!game) return;
+  const TGame* desc = WorldHooks().GetGameDescription(game);
+  const int state = PlayHooks().GetGameState(desc ? desc->n : -1);
+  if (!ShowSpecialGameInfo(game, state)) ShowGameDescription(game, state);
+}
+
+bool CToolbarPanel::ShowSpecialGameInfo(CBaseGame* game, int state) {
+  const TGame* desc = WorldHooks().GetGameDescription(game);
+  if (!desc) return false;
+  if (desc->game_type == kTypeUntouchedA || desc->game_type == kTypeUntouchedB) return true;
+  if (desc->game_type != 11) return false;
+  if (state == 1) {
+    CBaseGui* list = Part(HUD_SEARCH_LIST);
+    if (!list || !ToolbarPartAccess().HasListEntries(list)) return false;
+    OpenPart(HUD_SEARCH_LIST, false);
+    FadePart(HUD_SEARCH_LIST, true, false);
+    HideAtOnce(Inventory());
+    hoverEnabled_ = false;
+    return true;
+  }
+  if (state == 2) {
+    CloseDescPanel(nullptr);
+    return true;
+  }
+  return false;
+}
+
+void CToolbarPanel::FillPlaceDesc(CBaseGui* placeDesc, const std::string& key) {
+  if (ToolbarPartAccess().SetSpriteByName(placeDesc, key)) return;
+  if (auto* text = dynamic_cast<CText*>(placeDesc)) text->SetText(gLocalization.GetText(key.c_str()).c_str());
+}
+
+bool CToolbarPanel::ShowGameDescription(CBaseGame* game, int state) {
+  CBaseGui* panel = Part(HUD_DESC_PANEL);
+  CBaseGui* placeDesc = panel ? panel->FindChild("place_desc") : nullptr;
+  const TGame* desc = WorldHooks().GetGameDescription(game);
+  if (!placeDesc || !desc) return false;
+  CBaseGui* inventory = Inventory();
+  switch (state) {
+    case 0:
+      if (desc->game_desc_local_top.empty()) return false;
+      ClosePart(HUD_INVENTORY, false);
+      HideAtOnce(inventory);
+      OpenPart(HUD_DESC_PANEL, false);
+      ShowAtOnce(panel);
+      FillPlaceDesc(placeDesc, desc->game_desc_local_top);
+      return true;
+    case 1:
+      if (inventory && ToolbarPartAccess().GetDragState(inventory) == 1 && desc->game_type != 18) {
+        ToolbarPartAccess().EndDrag(inventory, false);
+        inventory->SetEnabled(true);
+      }
+      if (desc->game_desc_local.empty()) return false;
+      ClosePart(HUD_INVENTORY, false);
+      HideAtOnce(inventory);
+      OpenPart(HUD_DESC_PANEL, true);
+      ShowAtOnce(panel);
+      FillPlaceDesc(placeDesc, desc->game_desc_local);
+      return true;
+    case 2:
+      ClosePart(HUD_INVENTORY, false);
+      if (!desc->game_desc_local_inside.empty()) {
+        HideAtOnce(inventory);
+        OpenPart(HUD_DESC_PANEL, true);
+        ShowAtOnce(panel);
+        if (auto* text = dynamic_cast<CText*>(placeDesc))
+          text->SetText(gLocalization.GetText(desc->game_desc_local_inside.c_str()).c_str());
+        return true;
+      }
+      FadePart(HUD_INVENTORY, true, false);
+      ClosePart(HUD_DESC_PANEL, false);
+      HideAtOnce(panel);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CToolbarPanel::ShowDescriptionMode(CBaseGame* game) {
+  const TGame* desc = WorldHooks().GetGameDescription(game);
+  if (!desc || !IsTabType(desc->game_type) || !ShowGameDescription(game, 1)) return false;
+  SlideInventoryOpen(false);
+  FadeIn(remainingCounter_);
+  if (searchListTab_) {
+    searchListTab_->SetVisible(false);
+    searchListTab_->SetState(kStateChecked);
+  }
+  if (inventoryTab_) {
+    inventoryTab_->SetVisible(false);
+    inventoryTab_->SetState(kStateNormal);
+  }
+  if (inventoryToggle_) inventoryToggle_->SetVisible(false);
+  descriptionMode_ = true;
+  return true;
+}
+
+bool CToolbarPanel::TutorialNeedsInventory() {
+  const TStepHint* step = CurrentStep();
+  if (!step) return false;
+  if (step->actionKind == kStepGiveInventory) return true;
+  if (step->actionKind != kStepFindObject) return false;
+  const std::string cast = WorldHooks().GetInventoryCastOf(step->param2, currentGame_);
+  if (cast.empty() || !WorldHooks().FindDescByType(cast)) return false;
+  return WorldHooks().GetInventoryCount(cast) > 0;
+}
+
+void CToolbarPanel::SetCurrentGame(CBaseGame* game) {
+  descriptionMode_ = false;
+
+  // Tutorial gate: while a step runs, the tabs wait for its end.
+  if (CurrentStep() && HudFlags().tutorial) {
+    bool disabled = false;
+    for (CCheckBox* tab : {inventoryTab_, searchListTab_}) {
+      if (tab && tab->IsEnabled()) {
+        tab->SetEnabled(false);
+        disabled = true;
+      }
+    }
+    if (disabled) {
+      gEventDispatcher.QueueUnsubscribeOwner(EVENT_KIND_GAME, GAME_TUTORIAL_ENDED, this);
+      gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_TUTORIAL_ENDED, this,
+                                    &Forward<&CToolbarPanel::OnTutorialFinished>, true);
+    }
+  } else {
+    for (CCheckBox* tab : {inventoryTab_, searchListTab_})
+      if (tab) tab->SetEnabled(true);
+  }
+
+  currentGame_ = game;
+  if (game) {
+    HideAtOnce(Part(HUD_DESC_PANEL));
+    if (ShowDescriptionMode(game)) return;
+  }
+  CBaseGui* list = Part(HUD_SEARCH_LIST);
+  if (!PagePanel() || !list) return;
+  CBaseGui* inventory = Inventory();
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) == 3) inventory->SetEnabled(true);
+  if (LoadingFinished) Play("hidden_play");
+
+  if (!ToolbarPartAccess().HasListEntries(list)) {
+    if (GetGameParams().first_inventory_kill && !HudFlags().firstItemTaken) {
+      HideAtOnce(inventory);
+      if (inventoryToggle_) inventoryToggle_->SetVisible(false);
+      if (lockBox_) lockBox_->SetVisible(false);
+      return;
+    }
+    HideAtOnce(list);
+    ClosePart(HUD_SEARCH_LIST, false);
+    ShowAtOnce(inventory);
+    ClosePart(HUD_INVENTORY, false);
+    CBaseGui* desc = Part(HUD_DESC_PANEL);
+    HideAtOnce(desc);
+    ClosePart(HUD_DESC_PANEL, false);
+    if (inventoryToggle_) inventoryToggle_->SetVisible(true);
+    if (inventoryTab_) inventoryTab_->SetVisible(false);
+    if (searchListTab_) searchListTab_->SetVisible(false);
+    return;
+  }
+
+  if (inventoryToggle_) inventoryToggle_->SetVisible(false);
+  const bool needsInventory = TutorialNeedsInventory();
+  list->StartSlide(false, locked_);
+  SlideInventoryOpen(true);
+  if (needsInventory) {
+    HideAtOnce(list);
+    ShowAtOnce(inventory);
+  } else {
+    ShowAtOnce(list);
+    HideAtOnce(inventory);
+  }
+  if (inventoryTab_) {
+    inventoryTab_->SetVisible(true);
+    if (inventory && inventory->IsVisible())
+      inventoryTab_->SetChecked(true);
+    else if (inventoryTab_->GetState() != kStateDisabled)
+      inventoryTab_->SetState(kStateNormal);
+  }
+  if (searchListTab_) {
+    searchListTab_->SetVisible(true);
+    if (list->IsVisible())
+      searchListTab_->SetChecked(true);
+    else if (searchListTab_->GetState() != kStateDisabled)
+      searchListTab_->SetState(kStateNormal);
+  }
+}
+
+// ---- Game events ----
+
+void CToolbarPanel::OnGameListChanged() {
+  if (GetGameParams().first_inventory_kill && firstItemPending_) {
+    firstItemPending_ = false;
+    FadeIn(inventoryToggle_);
+  }
+  if (!currentGame_) return;
+  if (!WorldHooks().IsHiddenObjectSearch(currentGame_) && !WorldHooks().HasSubGameFlag(currentGame_)) return;
+  if (IsPartVisible(HUD_SEARCH_LIST)) return;
+  CBaseGui* inventory = Inventory();
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) == 1) return;
+  if (IsMouseOverInventoryArea() || StepKindIs(kStepGiveInventory)) return;
+  SetCurrentGame(currentGame_);
+}
+
+void CToolbarPanel::OnItemUsedUp() {
+  if (controller_ && CurrentTypeIs(kTypeAlwaysOpen)) return;
+  if (!currentGame_) return;
+  if (!WorldHooks().IsHiddenObjectSearch(currentGame_) && !WorldHooks().HasSubGameFlag(currentGame_)) return;
+  if (IsPartVisible(HUD_SEARCH_LIST)) return;
+  FadePart(HUD_SEARCH_LIST, true, true);
+  FadePart(HUD_INVENTORY, false, true);
+  if (inventoryTab_ && inventoryTab_->IsVisible()) inventoryTab_->SetState(kStateNormal);
+  if (searchListTab_ && searchListTab_->IsVisible()) searchListTab_->SetChecked(true);
+}
+
+void CToolbarPanel::OnTutorialFinished() {
+  if (inventoryTab_) {
+    inventoryTab_->SetEnabled(true);
+    if (IsPartVisible(HUD_INVENTORY)) Check(inventoryTab_);
+  }
+  if (searchListTab_) {
+    searchListTab_->SetEnabled(true);
+    if (IsPartVisible(HUD_SEARCH_LIST)) Check(searchListTab_);
+  }
+  gEventDispatcher.QueueUnsubscribeOwner(EVENT_KIND_GAME, GAME_TUTORIAL_ENDED, this);
+}
+
+void CToolbarPanel::OnTutorialSwitchedOff() {
+  const struct {
+    CCheckBox* tab;
+    int part;
+  } tabs[] = {{inventoryTab_, HUD_INVENTORY}, {searchListTab_, HUD_SEARCH_LIST}};
+  for (const auto& entry : tabs) {
+    if (!entry.tab || entry.tab->IsEnabled()) continue;
+    entry.tab->SetEnabled(true);
+    if (IsPartVisible(entry.part))
+      entry.tab->SetChecked(true);
+    else
+      entry.tab->SetState(kStateNormal);
+  }
+  gEventDispatcher.QueueUnsubscribeOwner(EVENT_KIND_GAME, GAME_TUTORIAL_OFF, this);
+}

@@ -1,0 +1,430 @@
+// The engine callbacks: the frame's and the render's fixed order of steps,
+// the focus changes and the device loss.
+#include "scenes/engine_callbacks.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "engine/core/eng.h"
+#include "engine/gfx/gui_container.h"
+#include "engine/helpers/cursor_set.h"
+#include "engine/helpers/motion.h"
+#include "engine/helpers/scene_draw_list.h"
+#include "engine/helpers/text_format.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/black_blender.h"
+#include "media/lights.h"
+#include "media/particle_effects.h"
+#include "scenes/app_shell.h"
+#include "scenes/scene_manager.h"
+#include "scenes/shell_drawing.h"
+#include "scenes/shell_seams.h"
+#include "schema/game_params.h"
+#include "services/event_dispatcher.h"
+#include "services/frame_flags.h"
+#include "services/play_hooks.h"
+#include "services/render_targets.h"
+#include "services/screen_layout.h"
+#include "services/service_seams.h"
+#include "services/sound_manager.h"
+
+namespace {
+
+// GUI pages by number.
+constexpr int kMenuPage = 1;
+constexpr int kPlayPage = 2;
+constexpr int kSplashPage = 3;
+constexpr int kIntroPage = 4;
+constexpr int kNoFilePage = 5;
+
+constexpr int kDialogOnTop = 100;    // render order of the dialogs Escape opens
+constexpr int kUnfocusedDim = 0xAA;  // the black over everything without the focus
+constexpr int kDialogZoomingOut = 4;
+// The smallest desktop the game is made for.
+constexpr int kMinDesktopWidth = 1024;
+constexpr int kMinDesktopHeight = 768;
+
+TFrameState gFrame;
+
+CXDialog* FindDialog(int page, const char* name) {
+  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(page, name));
+}
+
+// "Open" is the enabled flag of the dialog.
+bool IsOpen(const CBaseGui* control) { return control && control->IsEnabled(); }
+
+void ShowDialogIfClosed(int page, const char* name, int renderOrder) {
+  CXDialog* dialog = FindDialog(page, name);
+  if (!dialog || IsOpen(dialog)) return;
+  if (renderOrder >= 0) dialog->SetRenderOrder(renderOrder);
+  dialog->Show();
+}
+
+void CloseDialogIfOpen(int page, const char* name, int result) {
+  CXDialog* dialog = FindDialog(page, name);
+  if (IsOpen(dialog)) dialog->Close(result);
+}
+
+// Runs the work with the engine's input enabled, whatever the game set.
+template <class F>
+auto WithInputEnabled(ENG* eng, F work) {
+  const bool was = eng->Input_IsEnabled();
+  eng->Input_SetEnabled(true);
+  auto result = work();
+  eng->Input_SetEnabled(was);
+  return result;
+}
+
+bool DesktopKnown() { return Shell().desktopWidth > 0 && Shell().desktopHeight > 0; }
+
+// Escape by the current page; true ends the main loop.
+bool HandleEscape() {
+  if (IsBlockingDialogOpen()) {
+    CloseBlockingDialog();
+    return false;
+  }
+  CGuiManager& gui = GetGuiManager();
+  switch (gui.GetCurrentPageIndex()) {
+    case kMenuPage:
+      ShowDialogIfClosed(kMenuPage, "exit_dialog", kDialogOnTop);
+      return false;
+    case kPlayPage: {
+      if (IsOpen(gui.FindControl(kPlayPage, "exit_dialog"))) return false;
+      CloseDialogIfOpen(kPlayPage, "setting_dialog", 0);
+      CXDialog* menu = FindDialog(kPlayPage, "menu_dialog");
+      if (menu && !IsOpen(menu)) {
+        menu->SetRenderOrder(kDialogOnTop);
+        menu->Show();
+        GetSoundManager().PauseMusic();
+      }
+      return false;
+    }
+    case kSplashPage:
+      gui.CloseAllDialogsExcept(nullptr);
+      GetSceneManager().ChangeScene(SCENE_MAIN_MENU, false);
+      return false;
+    case kIntroPage:
+    case kNoFilePage:
+      return false;
+    default:
+      // Page 0 or none: the game ends, through the normal shutdown.
+      return true;
+  }
+}
+
+// Alt+Enter: the profile's full-screen option flips; a desktop smaller than
+// the game keeps it in full screen and says why.
+void ToggleFullScreen(ENG* eng) {
+  IShellProfiles& profiles = ShellProfiles();
+  if (!profiles.HasCurrentProfile()) return;
+  if (!eng->Input_GetKeyState(ENGK_ALT) || !eng->Input_KeyUp(ENGK_ENTER)) return;
+  const bool fullScreen = !profiles.GetFullScreen();
+  profiles.SetFullScreen(fullScreen);
+  const TGameParams& params = GetGameParams();
+  const TShellState& shell = Shell();
+  if (!fullScreen && DesktopKnown() &&
+      (shell.desktopWidth < params.default_window_width ||
+       shell.desktopHeight < params.default_window_height)) {
+    profiles.SetFullScreen(true);
+    ShowDialogIfClosed(GetGuiManager().GetCurrentPageIndex(), "resolution_windowed_mode", -1);
+  }
+}
+
+void UpdateCursorMedia(float dt) {
+  TGameParams& params = GetGameParams();
+  for (int id : params.cursorAnimations) gAnimationManager.Update(id, dt);
+  for (int handle : params.cursorParticles) gParticleEffectManager.Update(handle, dt);
+}
+
+bool IsIndexOf(int index, const std::vector<int>& list) {
+  return index >= 0 && index < static_cast<int>(list.size());
+}
+
+// The cursor's animation and particle effect of the selected cursor.
+void RenderCursorMedia(ENG* eng, float mx, float my) {
+  TGameParams& params = GetGameParams();
+  const int c = gCursorSet.GetCurrentIndex();
+  if (eng->Input_IsMouseOver() && c != CCursorSet::kNoCursor) {
+    if (IsIndexOf(c, params.cursorAnimations) && params.cursorAnimations[c] != gFrame.lastCursorAnimation) {
+      gFrame.lastCursorAnimation = params.cursorAnimations[c];
+      gAnimationManager.Rewind(gFrame.lastCursorAnimation);
+    }
+    if (IsIndexOf(c, params.cursorParticles) && params.cursorParticles[c] != gFrame.lastCursorEffect) {
+      gParticleEffectManager.Stop(gFrame.lastCursorEffect, false);
+      gFrame.lastCursorEffect = params.cursorParticles[c];
+      gParticleEffectManager.Start(gFrame.lastCursorEffect);
+    }
+  }
+  if (gFrame.lastCursorAnimation != -1) gAnimationManager.Render(gFrame.lastCursorAnimation, mx, my);
+  if (IsIndexOf(c, params.cursorAnimations)) gFrame.lastCursorAnimation = params.cursorAnimations[c];
+  for (size_t i = 0; i < params.cursorParticles.size(); ++i) {
+    engVector at(mx, my);
+    if (i < params.Cursors_Particles_delta.size()) at = at + params.Cursors_Particles_delta[i];
+    gParticleEffectManager.Move(params.cursorParticles[i], at, true);
+    gParticleEffectManager.Render(params.cursorParticles[i], nullptr, false);
+  }
+}
+
+// The system's own cursor shows only where the game draws none of its own.
+void UpdateSystemCursor(ENG* eng) {
+  const int index = gCursorSet.GetCurrentIndex();
+  const bool show = eng->Input_IsMouseOver() && !gCursorSet.GetCurrentSprite() &&
+                    (index == CCursorSet::kDefaultCursor || index == CCursorSet::kCustomCursor);
+  if (gFrame.systemCursorShown == static_cast<int>(show)) return;
+  gFrame.systemCursorShown = show;
+  eng->System_SetStateBool(BOOL_HIDE_MOUSE, !show);
+}
+
+void RenderBars() {
+  const TScreenLayout& layout = GetScreenLayout();
+  const engRect& l = layout.leftBar;
+  const engRect& r = layout.rightBar;
+  if (l.x2 == 0 && l.y2 == 0 && r.x2 == 0 && r.y2 == 0) return;
+  DrawBlackBar(l.x1, l.y1, l.x2, l.y2);
+  DrawBlackBar(r.x1, r.y1, r.x2, r.y2);
+}
+
+void RenderCursorHolder() {
+  if (CEngGui* holder = gCursorSet.Holder(); holder && CursorShown) holder->Render();
+}
+
+void Darken() {
+  if (DarkenAlpha == 0.0f) return;
+  MaxOverlayAlpha = std::max(MaxOverlayAlpha, RenderBlackOverlay(static_cast<int>(DarkenAlpha)));
+}
+
+unsigned Milliseconds() {
+  return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+}  // namespace
+
+TFrameState& FrameState() { return gFrame; }
+
+bool ShouldDarkenScene(size_t openDialogs, bool wantsBlackout, bool subSubLocationVisible,
+                       const std::string& topName, bool topVisible, int topState) {
+  if (openDialogs == 0) return wantsBlackout;
+  if (subSubLocationVisible) return false;
+  if (topVisible &&
+      (topName == "hint_obj_dialog" || topName == "dialog_dialogs_obj" || topName == "dialog_dialogs"))
+    return false;
+  if (openDialogs == 1 && topState == kDialogZoomingOut) return false;
+  return true;
+}
+
+void DarkenTarget(bool darken, bool wantsBlackout, float* target, float* speed) {
+  if (darken && wantsBlackout) {
+    *target = 50.0f;
+    *speed = 255.0f;
+  } else if (darken) {
+    *target = GetGameParams().black_alpha;
+    *speed = 500.0f;
+  } else {
+    *target = 0.0f;
+    *speed = 500.0f;
+  }
+}
+
+bool FrameFunc() {
+  ENG* eng = GetEngine();
+  if (!eng) return true;
+  CGuiManager& gui = GetGuiManager();
+  CSceneManager& scenes = GetSceneManager();
+
+  CursorShown = true;
+  ShellDevTools().RunKeys();
+  const float dt = eng->Timer_GetDelta(0);
+  if (MouseButtonReleased) SceneClickFree = true;
+  ToggleFullScreen(eng);
+  if (!gui.GetFocusedControl())
+    if (CXDialog* top = gui.GetTopModalDialog()) top->SetFocus();
+  if (LocationLoadDone) LoadingFinished = true;
+  MouseOverButton = false;
+  RequestedCursor = 0;
+  gCursorSet.Select(CCursorSet::kDefaultCursor);
+  ShellRewards().AddFrameTime(dt);
+  if (CEngGui* holder = gCursorSet.Holder()) holder->Update(dt);
+
+  if (!LoadingFinished) {
+    scenes.Tick(dt);
+    return false;
+  }
+
+  ForwardKeyboardInput();
+  float mx = 0, my = 0;
+  GetGameMousePos(&mx, &my);
+  CBaseGui* hit = nullptr;
+  gui.HitTest(mx, my, gui.GetCurrentPageIndex(), &hit);
+  hit = ShellDevTools().RunLayoutTool(hit);
+
+  ShellPlay().UpdateSceneScroller(dt);
+  gSceneDrawList.AdvanceAnimations(dt);
+  gAnimationManager.UpdateAutoStates(dt);
+  gLightsManager.Update(dt);
+  gScreenBackground.Update();
+
+  ClickedControlSet.clear();
+  WithInputEnabled(eng, [&] {
+    gui.Update(dt);
+    return 0;
+  });
+  gParticleEffectManager.UpdateGroups(dt);
+  ShellPlay().UpdateHintBehavior(dt);
+  scenes.Update(dt);
+  if (WindowHasFocus) GetSoundManager().UpdateMusic(dt);
+
+  const TShellState& shell = Shell();
+  if (DesktopKnown() && (shell.desktopWidth < kMinDesktopWidth || shell.desktopHeight < kMinDesktopHeight) &&
+      gui.GetCurrentPageIndex() == kMenuPage && !gFrame.resolutionWarningShown) {
+    ShowDialogIfClosed(kMenuPage, "screen_resolution", -1);
+    gFrame.resolutionWarningShown = true;
+  }
+
+  const bool escape = WithInputEnabled(eng, [&] { return eng->Input_KeyDown(ENGK_ESCAPE); });
+  if (escape && HandleEscape()) return true;
+
+  UpdateCursorMedia(dt);
+  ShellDevTools().EndFrame();
+  return gFrame.endRequested;
+}
+
+void RequestGameEnd() { gFrame.endRequested = true; }
+
+bool RenderFunc() {
+  ENG* eng = GetEngine();
+  if (!eng) return false;
+  CGuiManager& gui = GetGuiManager();
+  CSceneManager& scenes = GetSceneManager();
+
+  if (ShellDevTools().TakeScreenshotRequest()) {
+    std::error_code ec;
+    std::filesystem::create_directories("ScreenShots", ec);
+    eng->System_Snapshot(FormatText("ScreenShots//%u.jpg", Milliseconds()));
+  }
+
+  const bool wantsBlackout = scenes.IsBlackoutRequested();
+  CXDialog* top = gui.GetTopModalDialog();
+  const CBaseGui* subSub = gui.FindControl(kPlayPage, "subsublocation_dlg");
+  const bool darken = ShouldDarkenScene(ModalDialogList.size(), wantsBlackout, subSub && subSub->IsVisible(),
+                                        top ? top->GetName() : std::string(), top && top->IsVisible(),
+                                        top ? ShellDialogs().GetDialogState(top) : 1);
+
+  if (!eng->Gfx_BeginScene(nullptr)) return false;
+  eng->Gfx_Clear(0xFF000000u);
+  MaxOverlayAlpha = 0;
+
+  if (!LoadingFinished) {
+    scenes.RenderBeforeLower();
+    RenderBars();
+    RenderCursorHolder();
+    eng->Gfx_EndScene();
+    return false;
+  }
+
+  scenes.RenderLowerLayer();
+  scenes.RenderMiddleLayer();
+  if (CBaseGui* hint = gui.FindControl(kPlayPage, "hint_obj_dialog");
+      hint && hint->IsVisible() && !hint->IsManualRender())
+    hint->Render();
+
+  const bool playSceneLoading = ControllerState == 1 && scenes.GetCurrentType() == SCENE_PLAY;
+  if (ControllerState != 3 && !playSceneLoading) {
+    float target = 0.0f, speed = 0.0f;
+    DarkenTarget(darken, wantsBlackout, &target, &speed);
+    float frameTime = eng->Timer_GetDelta(GetGameParams().pause_game_on_menu ? 1 : 0);
+    ApproachScalarDt(&DarkenAlpha, &target, speed, &frameTime);
+    if (DarkenAlpha == 0.0f) ShellPlay().ClearDarkenWaitFlags();
+  }
+
+  scenes.RenderAfterMiddle();
+  gui.Render();
+  Darken();
+  scenes.RenderUpperLayer();
+  gui.RenderDialogs(false, true);
+  Darken();
+  gui.RenderDialogs(false, false);
+  scenes.RenderAfterUpper();
+  gui.RenderDialogs(true, false);
+
+  if (RequestedCursor != 0) gCursorSet.Select(RequestedCursor);
+  RequestedCursor = 0;
+
+  if (CBaseGui* debug = gui.FindControl(gui.GetCurrentPageIndex(), "text_debug_gui_int")) {
+    const bool on = gui.FindControl(kPlayPage, "hint_splash") != nullptr;
+    debug->SetVisible(on);
+    debug->SetEnabled(on);
+    if (on) debug->Render();
+  }
+  if (ShellPlay().IsObjectStateViewOn())
+    if (CBaseGui* view = gui.FindControl(kPlayPage, "game_obj_state"); view && view->IsVisible())
+      view->Render();
+
+  RenderBars();
+  if (gCursorSet.Holder() && CursorShown) {
+    float mx = 0, my = 0;
+    GetGameMousePos(&mx, &my);
+    gCursorSet.Holder()->Render();
+    RenderCursorMedia(eng, mx, my);
+  }
+  UpdateSystemCursor(eng);
+
+  if (ProfileScreenshotRequest && !NoSaveFlag) {
+    ProfileScreenshotRequest = false;
+    const std::wstring folder = ShellProfiles().GetCurrentProfileFolder();
+    if (!folder.empty()) eng->System_SnapshotTo((folder + L"screen").c_str());
+  }
+
+  scenes.RenderLast();
+  if (ShellDevTools().IsFpsDisplayOn())
+    if (CBaseGui* fps = gui.FindControl(kPlayPage, "fps")) fps->Render();
+  ShellPopups().Render();
+  if (!WindowHasFocus) MaxOverlayAlpha = std::max(MaxOverlayAlpha, RenderBlackOverlay(kUnfocusedDim));
+  eng->Gfx_EndScene();
+
+  if (ShellProfiles().HasCurrentProfile()) {
+    UpdateScreenLayout();
+    eng->System_SetStateBool(BOOL_WINDOWED, !ShellProfiles().GetFullScreen());
+  }
+  // Without the focus the loop keeps running; a short sleep spares the processor.
+  if (!WindowHasFocus) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return false;
+}
+
+bool FocusLostFunc() {
+  WindowHasFocus = false;
+  if (ENG* eng = GetEngine()) eng->Channel_PauseAll();
+  if (GetGuiManager().GetCurrentPageIndex() == kPlayPage && LoadingFinished) {
+    CloseDialogIfOpen(kPlayPage, "setting_dialog", 0);
+    ShowDialogIfClosed(kPlayPage, "menu_dialog", kDialogOnTop);
+  }
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_FOCUS_LOST, kNoSenderObject});
+  return true;
+}
+
+bool FocusGainFunc() {
+  WindowHasFocus = true;
+  if (ENG* eng = GetEngine()) eng->Channel_ResumeAll();
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_FOCUS_GAINED, kNoSenderObject});
+  return true;
+}
+
+bool GfxLostFunc() {
+  ShellMovies().OnDeviceLost();
+  GetSceneManager().OnGraphicsLost();
+  return true;
+}
+
+bool GfxRestoreFunc() {
+  ShellMovies().OnDeviceRestored();
+  gRenderTargetList.RecreateAll();
+  GetSceneManager().OnGraphicsRestored();
+  return true;
+}

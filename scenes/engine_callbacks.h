@@ -1,0 +1,41 @@
+// The six functions the engine's main loop calls: the frame (update every
+// service of the game in a fixed order), the render (draw the scene's
+// layers, the GUI, the dialogs, the darkening behind them, popups and the
+// cursor in a fixed order), the focus changes and the loss and restoring of
+// the drawing device. Main thread only.
+#pragma once
+
+#include <string>
+
+// True ends the main loop: Escape on GUI page 0 (or with no page) ends the
+// game through the normal shutdown.
+bool FrameFunc();
+bool RenderFunc();
+bool FocusLostFunc();
+bool FocusGainFunc();
+bool GfxLostFunc();
+bool GfxRestoreFunc();
+
+// Ends the main loop at the end of the current frame, through the normal
+// shutdown (the menu's way out).
+void RequestGameEnd();
+
+// Whether the scene is darkened behind the open dialogs, from what the
+// render callback sees: the number of open modal dialogs, the scene's wish,
+// whether "subsublocation_dlg" of page 2 is visible, and the topmost
+// dialog's name, visibility and dialog state (4: zooming out).
+bool ShouldDarkenScene(size_t openDialogs, bool wantsBlackout, bool subSubLocationVisible,
+                       const std::string& topName, bool topVisible, int topState);
+
+// The darkening's target alpha and speed per second for a frame.
+void DarkenTarget(bool darken, bool wantsBlackout, float* target, float* speed);
+
+// The frame state the callbacks keep between frames, reset by start-up.
+struct TFrameState {
+  bool resolutionWarningShown = false;  // "screen_resolution" shown once
+  int lastCursorAnimation = -1;         // instance drawn at the mouse
+  int lastCursorEffect = -1;            // effect handle started at the mouse
+  int systemCursorShown = -1;           // -1 before the first decision
+  bool endRequested = false;            // RequestGameEnd was called
+};
+TFrameState& FrameState();

@@ -1,0 +1,49 @@
+// What the main menu needs of dialogs whose classes come later (the history
+// comics, the extras browser, the custom difficulty dialog, the new-profile
+// dialog). Until their folders install a provider the neutral one answers:
+// the dialogs stay plain dialogs and these calls change nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CEngResourceManager;
+class CXDialog;
+
+// The custom difficulty choice, field for field as the custom difficulty
+// dialog holds it. Defaults: every option on, both recharges 90 seconds.
+struct TCustomDifficulty {
+  bool tutorial = true;
+  bool activeTaskIndication = true;
+  bool sparklesOnActiveAreas = true;
+  bool sparklesOnHiddenObjects = true;
+  bool hint = true;
+  int hintRecharge = 90;  // seconds
+  bool skipPuzzle = true;
+  int skipRecharge = 90;  // seconds
+
+  bool operator==(const TCustomDifficulty&) const = default;
+};
+
+class IMenuDialogs {
+ public:
+  virtual ~IMenuDialogs() = default;
+  // The comics dialog's pages (sprite names of the resources), from the first.
+  virtual void SetComicsPages(CXDialog* /*comics*/, const std::vector<std::string>& /*pages*/,
+                              CEngResourceManager* /*resources*/) {}
+  // One panel (1..5) of the extras dialog.
+  virtual void SelectExtraTab(CXDialog* /*extras*/, int /*tab*/) {}
+  // The custom difficulty dialog's record: filled before it shows, read back
+  // when it closes with OK (false when the dialog holds none).
+  virtual void SetCustomDifficulty(CXDialog* /*dialog*/, const TCustomDifficulty& /*record*/) {}
+  virtual bool GetCustomDifficulty(CXDialog* /*dialog*/, TCustomDifficulty* /*record*/) { return false; }
+  // The new-profile dialog: the default player name in its name field, and
+  // typing into that field switched on or off.
+  virtual void SetDefaultProfileName(CXDialog* /*dialog*/) {}
+  virtual void EnableProfileNameInput(CXDialog* /*dialog*/, bool /*on*/) {}
+};
+
+// Installs the provider (null puts the neutral one back); the caller keeps
+// ownership. Never fails.
+void SetMenuDialogs(IMenuDialogs* provider);
+IMenuDialogs& MenuDialogs();

@@ -1,0 +1,108 @@
+// What start-up installs behind the seams of the folders below until the
+// subsystems that own them exist: an automatic profile made of the default
+// settings (held in memory, nothing written), and the animation manager
+// behind the engine's media hooks. The movie manager is installed beside
+// them.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "engine/helpers/upper_hooks.h"
+#include "scenes/shell_seams.h"
+#include "services/service_seams.h"
+
+// The profile the profile manager makes when none exists: the game
+// parameters' "default_settings" under "default_player_name", in memory
+// only. It is the one profile there is: making a profile replaces it,
+// deleting it leaves none. It has no saved game until one is marked.
+class CStandInProfile final : public IShellProfiles, public IProfileService, public IEngineProfileHooks {
+ public:
+  // The rank of every profile made here (there is no rank list yet).
+  static constexpr const char* kFirstRank = "Recruit";
+
+  // Makes the profile from the default settings.
+  void Init() override;
+  bool HasCurrentProfile() override { return exists_; }
+  bool GetFullScreen() override { return exists_ && options_.fullScreen; }
+  void SetFullScreen(bool fullScreen) override { options_.fullScreen = fullScreen; }
+  bool GetCustomCursor() override { return !exists_ || options_.customCursor; }
+  bool GetWideScreen() override { return exists_ && options_.wideScreen; }
+  // The group volumes of the sound manager; the music channels resume once
+  // when that was asked for.
+  void ApplySoundOptions() override;
+
+  bool GetCurrentProfileOptions(TProfileServiceOptions* options) override;
+  bool GetCurrentProfileCursorOptions(bool* customCursor, bool* tutorialRunning) override;
+
+  std::wstring GetCurrentProfileName() override { return exists_ ? name_ : std::wstring(); }
+  std::string GetCurrentProfileRank() override { return exists_ ? rank_ : std::string(); }
+  bool SetCurrentProfileOptions(const TProfileServiceOptions& options) override;
+  bool LoadCurrentSave() override { return exists_ && savedGame_; }
+  bool GetCurrentProgress(TProfileProgressSummary* progress) override;
+  int GetResourceCount(const std::string& name) override;
+  void AddResourcesFromList(const std::string& list) override;
+  // Nothing is written: true while the profile exists.
+  bool WriteCurrentProfile() override { return exists_; }
+  bool CreateProfile(const std::wstring& name, const std::string& rank) override;
+  bool DeleteProfile(const std::wstring& name) override;
+  void SelectProfile(const std::wstring& name) override;
+  void SetCurrentProfileName(const std::wstring& name) override;
+  bool WriteOptionsFile() override { return true; }
+  std::string GetFirstRankTitle() override { return kFirstRank; }
+  void ResumeMusicOnNextApply() override { resumeOnApply_ = true; }
+  bool IsNoProfileFlagRaised() override { return false; }
+
+  // What the play scene will leave behind; set by tests.
+  void SetSavedGame(bool saved) { savedGame_ = saved; }
+  void SetProgress(const TProfileProgressSummary& progress) { progress_ = progress; }
+  const std::map<std::string, int>& Resources() const { return resources_; }
+  bool IsResumeOnApplyPending() const { return resumeOnApply_; }
+
+  // Forgets the profile.
+  void Reset();
+
+ private:
+  // A fresh profile of the default settings.
+  void MakeDefault(const std::wstring& name, const std::string& rank);
+
+  bool exists_ = false;
+  std::wstring name_;
+  std::string rank_;
+  TProfileServiceOptions options_;
+  bool savedGame_ = false;
+  TProfileProgressSummary progress_;
+  std::map<std::string, int> resources_;
+  bool resumeOnApply_ = false;
+};
+
+// The animation manager's free-running animations for the scene draw list.
+class CShellMediaHooks final : public IEngineMediaHooks {
+ public:
+  void RenderAutoStates() override;
+};
+
+// The scenes' movies through the movie manager, with the videos' textures
+// made again after a device reset.
+class CShellMovieManager final : public IShellMovies {
+ public:
+  bool Load() override;
+  void ReleaseAll() override;
+  CMovieInstance* GetInstance(const std::string& name) override;
+  void Release(CMovieInstance* movie) override;
+  void SetLooping(CMovieInstance* movie) override;
+  void SetPosition(CMovieInstance* movie, const engVector& position) override;
+  void Update(CMovieInstance* movie, float dt) override;
+  void Render(CMovieInstance* movie) override;
+  bool IsFinished(CMovieInstance* movie) override;
+  void SetFinished(CMovieInstance* movie) override;
+  bool StartNextGroup(CMovieInstance* movie) override;
+  void ReleaseLayers(CMovieInstance* movie) override;
+  void OnDeviceLost() override;
+  void OnDeviceRestored() override;
+};
+
+// The stand-ins start-up installs (and shutdown removes).
+CStandInProfile& StandInProfile();
+void InstallShellStandIns();
+void RemoveShellStandIns();

@@ -1,0 +1,17 @@
+// The frame-level flags of the engine callbacks that controls, dialogs and
+// play code read and write during a frame. The frame callback resets them
+// at the start of every frame; LoadingFinished, WindowHasFocus,
+// SceneClickFree and MouseOverButton are in service_seams.h, MouseButtonReleased and ProfileScreenshotRequest
+// with the globals of play (play_hooks.h), MaxOverlayAlpha beside the screen fader.
+#pragma once
+
+// Set by the play scene when its loading ends; the frame callback then sets
+// LoadingFinished again.
+inline bool LocationLoadDone = true;
+// Set at the start of every frame; game code clears it to hide the cursor
+// for the frame.
+inline bool CursorShown = true;
+// The cursor controls ask for during the frame (0: none); reset every frame.
+inline int RequestedCursor = 0;
+// Opacity 0-255 of the black drawn over the scene behind dialogs.
+inline float DarkenAlpha = 0.0f;

@@ -1,0 +1,452 @@
+// The game as a whole on a copy of the demo tree, headless, with temporary
+// XDG folders and the fake clock: start-up and shutdown in order with their
+// log lines, the two logos on screen and then the menu, and the bad input of
+// start-up (a second copy, missing or broken files, long command lines).
+#include "scenes/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/eng.h"
+#include "engine/resources/main_resources.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/engine_callbacks.h"
+#include "scenes/hiding_objects_scene.h"
+#include "scenes/scene_manager.h"
+#include "scenes/splash_scene.h"
+#include "services/command_switches.h"
+#include "services/event_dispatcher.h"
+#include "services/loading_progress.h"
+#include "services/plugins.h"
+#include "services/service_seams.h"
+#include "tests/support/engine_access.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/fake_play.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/test_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The start-up log's messages without their time stamps.
+std::vector<std::string> StartupSteps(const std::string& path) {
+  std::vector<std::string> steps;
+  for (const std::string& line : Lines(test::ReadWholeFile(path))) {
+    const size_t at = line.find(" : , ");
+    steps.push_back(at == std::string::npos ? line : line.substr(at + 5, line.size() - at - 6));
+  }
+  return steps;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class ShellRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    work = test::MakeTempFolder("shell_" + name);
+    fs::create_directories(work + "demo");
+    for (const auto& entry : fs::directory_iterator(ENG_DEMO_DIR))
+      if (entry.path().filename() != "Packs")
+        fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(),
+                 fs::copy_options::recursive);
+    fs::create_directories(work + "run");
+    fs::current_path(work + "demo");
+    setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
+    savedPlatform_ = GetEnginePlatform();
+    EnginePlatform p = savedPlatform_;
+    clock.stepPerRead = 1;
+    p.clock = &clock;
+    SetEnginePlatform(p);
+    // The module as the game finds it beside itself.
+    LoadPluginsFrom(ENG_VFS_FOLDER);
+  }
+  void TearDown() override {
+    ReleaseVfsModule();
+    SetEnginePlatform(savedPlatform_);
+    fs::current_path(home_);
+  }
+
+  std::string EngineLog() const { return test::ReadWholeFile(work + "demo/engine.log"); }
+  std::vector<std::string> Steps() const { return StartupSteps(work + "demo/" + kStartupLogFile); }
+
+  std::string work;
+  test::FakeClock clock;
+
+ private:
+  fs::path home_;
+  EnginePlatform savedPlatform_;
+};
+
+// What the run saw, frame by frame: the callbacks are the game's own,
+// wrapped to move the fake clock, to end the run and to read the screen.
+struct Watch {
+  test::FakeClock* clock = nullptr;
+  int frames = 0;
+  int lastFrame = 0;
+  uint32_t logoPixel[2] = {0, 0};  // a pixel of each logo in its hold
+  int menuFrame = 0;               // the first frame of the main menu
+  int introPage = -1;              // the page of the menu's first frame
+  int menuStateFrame = 0;          // the first frame after the first-run movie
+  int menuPage = -1;               // its page
+  uint32_t menuBack = 0;           // a pixel of the menu's background, away from the light
+  int skyLow = 1 << 30;            // the darkest and brightest sky under the thunder light
+  int skyHigh = -1;
+};
+Watch gWatch;
+
+bool WatchedFrame() {
+  gWatch.clock->now += 50;
+  ++gWatch.frames;
+  const bool end = FrameFunc();
+  return end || gWatch.frames >= gWatch.lastFrame;
+}
+
+uint32_t ReadPixel(int x, int y) {
+  std::vector<uint32_t> px;
+  gpu::Device* device = EngineTestAccess::Device(GetEngine());
+  return device && device->ReadBackBuffer(x, y, 1, 1, &px) ? px[0] : 0;
+}
+
+// The screen as a PNG picture in the tests' output folder.
+void SaveScreen(const std::string& name) {
+  std::vector<uint32_t> px;
+  gpu::Device* device = EngineTestAccess::Device(GetEngine());
+  if (device && device->ReadBackBuffer(0, 0, 1024, 768, &px))
+    test::WriteWholeFile(test::OutputFolder() + name, test::EncodePng(px, 1024, 768));
+}
+
+int Brightness(uint32_t argb) {
+  return static_cast<int>((argb & 0xFF) + ((argb >> 8) & 0xFF) + ((argb >> 16) & 0xFF));
+}
+
+bool WatchedRender() {
+  RenderFunc();
+  CSceneManager& scenes = GetSceneManager();
+  if (auto* splash = dynamic_cast<CSplashScene*>(scenes.GetCurrentScene());
+      splash && splash->GetPhase() == CSplashScene::kHold) {
+    // The publisher's cream centre, the studio's coral sun.
+    const int logo = splash->GetLogoIndex();
+    if (logo == 0 && !gWatch.logoPixel[0]) {
+      gWatch.logoPixel[0] = ReadPixel(512, 384);
+      SaveScreen("shell_splash.png");
+    }
+    if (logo == 1 && !gWatch.logoPixel[1]) gWatch.logoPixel[1] = ReadPixel(700, 220);
+  }
+  if (scenes.GetCurrentType() == SCENE_MAIN_MENU && !gWatch.menuFrame) {
+    gWatch.menuFrame = gWatch.frames;
+    gWatch.introPage = GetGuiManager().GetCurrentPageIndex();
+  }
+  // The menu proper begins when the first-run movie has ended.
+  auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+  if (menu && menu->GetState() == CAuthorizeScene::kMenuState && !gWatch.menuStateFrame) {
+    gWatch.menuStateFrame = gWatch.frames;
+    gWatch.menuPage = GetGuiManager().GetCurrentPageIndex();
+  }
+  // The sky under the light, once the menu has faded in: a flash brightens it.
+  if (gWatch.menuStateFrame && gWatch.frames > gWatch.menuStateFrame + 20) {
+    const int level = Brightness(ReadPixel(512, 110));
+    gWatch.skyLow = std::min(gWatch.skyLow, level);
+    gWatch.skyHigh = std::max(gWatch.skyHigh, level);
+  }
+  if (gWatch.menuStateFrame && gWatch.frames == gWatch.menuStateFrame + 30)
+    gWatch.menuBack = ReadPixel(60, 700);
+  // For a person to look at: the menu a while after it opened.
+  if (gWatch.menuStateFrame && gWatch.frames == gWatch.menuStateFrame + 40) SaveScreen("shell_menu.png");
+  return false;
+}
+
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int a = static_cast<int>((actual >> shift) & 0xFF),
+              e = static_cast<int>((expected >> shift) & 0xFF);
+    if (std::abs(a - e) > 3)
+      return ::testing::AssertionFailure() << std::hex << "0x" << actual << ", expected 0x" << expected;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
+  ASSERT_EQ(AppInit("novfs log_adv"), 0);
+  gWatch = Watch{};
+  gWatch.clock = &clock;
+  gWatch.lastFrame = 500;  // 25 s of 50 ms frames: the logos take about 10.5 s, the movie 3.5 s
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  eng->System_SetStateFunc(FUNC_FRAME, WatchedFrame);
+  eng->System_SetStateFunc(FUNC_RENDER, WatchedRender);
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+  EXPECT_EQ(gWatch.frames, gWatch.lastFrame);
+  EXPECT_TRUE(Near(gWatch.logoPixel[0], 0xFFFAF5E6u));
+  EXPECT_TRUE(Near(gWatch.logoPixel[1], 0xFFF06E5Au));
+  EXPECT_GT(gWatch.menuFrame, 190);
+  EXPECT_LT(gWatch.menuFrame, 240);
+  EXPECT_EQ(gWatch.introPage, 4) << "the first-run movie's page";
+  EXPECT_GT(gWatch.menuStateFrame, gWatch.menuFrame + 60);
+  EXPECT_LT(gWatch.menuStateFrame, gWatch.menuFrame + 90);
+  EXPECT_GT(Brightness(gWatch.menuBack), 60) << "the menu's background is not drawn";
+  EXPECT_GT(gWatch.skyHigh - gWatch.skyLow, 60) << "no thunder flash lit the sky";
+  EXPECT_EQ(gWatch.menuPage, 1);
+  AppShutdown();
+
+  EXPECT_EQ(gResources, nullptr);
+  EXPECT_EQ(GetSceneManager().GetCurrentScene(), nullptr);
+  EXPECT_EQ(EngineTestAccess::ReferenceCount(), 0) << "every engine reference was given back";
+  const std::vector<std::string> expected = {
+      "AppInit: switches read",
+      "AppInit: plug-ins loaded",
+      "AppInit: translate table loaded",
+      "AppInit: game parameters loaded",
+      "AppInit: data checked",
+      "AppInit: main resources made",
+      "AppInit: profiles loaded",
+      "AppInit: done",
+      "AppRun: engine started",
+      "AppRun: services started",
+      "AppRun: cursors ready",
+      "AppRun: main loop",
+      "AppRun: main loop ended",
+      "AppShutdown: start-up objects released",
+      "AppShutdown: services ended",
+      "AppShutdown: engine released",
+      "AppShutdown: done",
+  };
+  EXPECT_EQ(Steps(), expected);
+
+  const std::string log = EngineLog();
+  std::vector<std::string> lines;
+  for (const std::string& line : Lines(log))
+    if (line.rfind("Plug-in module ", 0) != 0) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "ENG Started..");
+  EXPECT_EQ(lines.back(), "The End.");
+  EXPECT_FALSE(Contains(log, "Can't")) << log;
+  EXPECT_FALSE(Contains(log, "Scenes:")) << log;
+}
+
+// ---- Play: from the menu through the loading screen into the play scene ----
+
+struct PlayWatch {
+  test::FakeClock* clock = nullptr;
+  int frames = 0;
+  int lastFrame = 0;
+  bool clicked = false;
+  int loadFrame = 0;  // the frame whose update loaded the play scene
+  uint32_t barPixel = 0;
+  uint32_t backPixel = 0;
+  int loadingFramesDrawn = 0;
+  bool okPressed = false;
+};
+PlayWatch gPlay;
+
+// Presses "Play" of the menu page as soon as the menu is there.
+bool PlayFrame() {
+  gPlay.clock->now += 50;
+  ++gPlay.frames;
+  CSceneManager& scenes = GetSceneManager();
+  if (!gPlay.clicked && scenes.GetCurrentType() == SCENE_MAIN_MENU)
+    if (CBaseGui* play = GetGuiManager().FindControl(1, "Play")) {
+      gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, play});
+      gPlay.clicked = true;
+    }
+  // A while into play, the exit dialog is opened and its OK pressed.
+  if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + 5)
+    if (auto* exit = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_dialog"))) {
+      exit->Show();
+      if (CBaseGui* ok = exit->FindChild("button_ok")) {
+        gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+        gPlay.okPressed = true;
+      }
+    }
+  const bool end = FrameFunc();
+  if (scenes.GetCurrentType() == SCENE_PLAY && !gPlay.loadFrame) {
+    gPlay.loadFrame = gPlay.frames;
+    gPlay.loadingFramesDrawn = CHidingObjectsScene::LoadingFramesDrawn();
+  }
+  return end || gPlay.frames >= gPlay.lastFrame;
+}
+
+bool PlayRender() {
+  RenderFunc();
+  if (gPlay.frames == gPlay.loadFrame) {
+    gPlay.barPixel = ReadPixel(700, 600);   // inside the full bar
+    gPlay.backPixel = ReadPixel(700, 680);  // below it
+    SaveScreen("shell_loading.png");
+  }
+  return false;
+}
+
+TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
+  fs::remove_all("branding");  // no logos: the menu comes at once
+  fs::create_directories("branding");
+  // A controller whose load lasts until the loading thread has drawn the
+  // demo's loading screen a few times, and then fills the bar.
+  test::FakePlay play;
+  play.onLoad = [] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CHidingObjectsScene::LoadingFramesDrawn() < 3 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    SetLoadingShare(0, 75.0f);
+    SetLoadingShare(1, 25.0f);
+    return true;
+  };
+  ASSERT_EQ(AppInit("novfs"), 0);
+  FirstRunMoviePlayed = true;  // straight to the menu page
+  gPlay = PlayWatch{};
+  gPlay.clock = &clock;
+  gPlay.lastFrame = 60;
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  eng->System_SetStateFunc(FUNC_FRAME, PlayFrame);
+  eng->System_SetStateFunc(FUNC_RENDER, PlayRender);
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+  EXPECT_TRUE(gPlay.clicked);
+  EXPECT_GT(gPlay.loadFrame, 0);
+  EXPECT_GE(gPlay.loadingFramesDrawn, 3) << "the loading thread drew while the location loaded";
+  // The render of the loading frame still shows the loading screen: the
+  // bar's warm orange, full, under the scene's fader (which the loading
+  // thread had cleared for at least three 50 ms frames: at most 210 black).
+  const int r = static_cast<int>(gPlay.barPixel >> 16 & 0xFF),
+            g = static_cast<int>(gPlay.barPixel >> 8 & 0xFF), b = static_cast<int>(gPlay.barPixel & 0xFF);
+  EXPECT_GT(r, 2 * b + 10) << std::hex << gPlay.barPixel;
+  EXPECT_GT(r, g) << std::hex << gPlay.barPixel;
+  EXPECT_GT(r, static_cast<int>(gPlay.backPixel >> 16 & 0xFF) + 20) << std::hex << gPlay.backPixel;
+  EXPECT_EQ(GetSceneManager().GetCurrentType(), SCENE_PLAY);
+  EXPECT_EQ(GetGuiManager().GetCurrentPageIndex(), 2);
+  EXPECT_TRUE(LoadingFinished);
+  EXPECT_TRUE(gPlay.okPressed);
+  EXPECT_LT(gPlay.frames, gPlay.lastFrame) << "OK on the exit dialog ended the game";
+  AppShutdown();
+  EXPECT_EQ(LoadingThread, nullptr);
+  const std::string log = EngineLog();
+  EXPECT_FALSE(Contains(log, "Can't")) << log;
+  EXPECT_FALSE(Contains(log, "Scenes:")) << log;
+  EXPECT_FALSE(Contains(log, "Play:")) << log;
+}
+
+TEST_F(ShellRun, ASecondCopyEndsAtOnce) {
+  plat::InstanceLock running;
+  ASSERT_TRUE(running.Acquire(InstanceLockPath(L"Hidden Object Adventure – Demo")));
+  EXPECT_EQ(GameMain("novfs log_adv"), -1);
+  EXPECT_TRUE(Contains(EngineLog(), "running already"));
+  const std::vector<std::string> steps = Steps();
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back(), "AppInit: a second copy ends");
+  EXPECT_EQ(GetEngine(), nullptr) << "the engine was given back";
+}
+
+TEST_F(ShellRun, WithoutTheMainResourcesTheGameSaysWhichFileAndFails) {
+  fs::remove("Data/main.res");
+  EXPECT_EQ(GameMain("novfs"), 1);
+  const std::string log = EngineLog();
+  EXPECT_TRUE(Contains(log, "Data/main.res are missing")) << log;
+  EXPECT_EQ(Lines(log).back(), "The End.");
+  EXPECT_EQ(GetSceneManager().GetCurrentScene(), nullptr) << "the main loop never ran";
+}
+
+TEST_F(ShellRun, WithoutTheFileSystemModuleTheGameNamesItAndFails) {
+  ReleaseVfsModule();  // and the test program's folder has none
+  EXPECT_EQ(GameMain("novfs"), 1);
+  const std::string log = EngineLog();
+  EXPECT_TRUE(Contains(log, std::string(kVfsModuleFile) + " is missing")) << log;
+  EXPECT_EQ(Lines(log).back(), "The End.");
+}
+
+TEST_F(ShellRun, ALockFileThatCannotBeMadeDoesNotStopTheGame) {
+  test::WriteWholeFile(work + "not_a_folder", "");
+  setenv("XDG_RUNTIME_DIR", (work + "not_a_folder").c_str(), 1);
+  ASSERT_EQ(AppInit("novfs"), 0);
+  EXPECT_TRUE(Contains(EngineLog(), "can't be made")) << EngineLog();
+  AppShutdown();
+}
+
+TEST_F(ShellRun, BadParametersAndDataChecksAtStartUp) {
+  struct Case {
+    const char* name;
+    const char* params;   // Game_Param.xml; null: no file
+    const char* playUrl;  // play.url; null: no file
+    int result;
+    const char* logged;  // in the engine log or the start-up log
+  };
+  const Case cases[] = {
+      {"no parameters", nullptr, nullptr, 0, "Game_Param.xml"},
+      {"broken parameters", "<Game_Params><black_alpha>", nullptr, 0, "Game_Param.xml"},
+      {"site missing", "<Game_Params><message_error>Reinstall</message_error></Game_Params>", nullptr, -1,
+       "advertisement_site"},
+      {"play url read", "<Game_Params><advertiser_type>3</advertiser_type></Game_Params>",
+       "http://example.org/x", 0, "QIV_THIRD: Data Accept: http://example.org/x"},
+      {"play url missing", "<Game_Params><advertiser_type>3</advertiser_type></Game_Params>", nullptr, -1,
+       "QIV_THIRD: Data Failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("Data/Game_Param.xml");
+    fs::remove("play.url");
+    fs::remove(kStartupLogFile);
+    if (c.params) test::WriteWholeFile("Data/Game_Param.xml", c.params);
+    if (c.playUrl) test::WriteWholeFile("play.url", c.playUrl);
+    GetGameParams() = TGameParams{};
+    if (c.result == 0) {
+      EXPECT_EQ(AppInit("novfs log_adv"), 0);
+      EXPECT_EQ(Steps().back(), "AppInit: done") << "start-up goes on with the defaults";
+      AppShutdown();
+    } else {
+      EXPECT_EQ(GameMain("novfs log_adv"), -1);
+    }
+    const std::string logs = EngineLog() + test::ReadWholeFile(kStartupLogFile);
+    EXPECT_TRUE(Contains(logs, c.logged)) << logs;
+    LoadPluginsFrom(ENG_VFS_FOLDER);
+  }
+  GetGameParams() = TGameParams{};
+}
+
+TEST_F(ShellRun, SwitchesAreFoundOnlyInTheFirst511Characters) {
+  struct Case {
+    std::string line;
+    bool log, cheats, hint;
+  };
+  const Case cases[] = {
+      {"cheats_on xx log_adv", true, true, false},
+      {"fast_hintlog_adv", true, false, true},
+      // The 511th character ends the switch; one more and it is cut.
+      {std::string(kCommandLineChars - 7, ' ') + "log_adv", true, false, false},
+      {std::string(kCommandLineChars - 6, ' ') + "log_adv", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.size());
+    ASSERT_EQ(AppInit(c.line), 0);
+    EXPECT_EQ(LogAdvFlag, c.log);
+    EXPECT_EQ(CheatsOn, c.cheats);
+    EXPECT_EQ(FastHintFlag, c.hint);
+    AppShutdown();
+    LoadPluginsFrom(ENG_VFS_FOLDER);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+// The play scene and its loading thread with a fake controller: the loading
+// screen drawn by the second thread while the controller loads, the bar and
+// its cursor by the loading progress, the first frame after loading, the
+// announcement {1, 17}, the exit dialog, a location that fails to load and
+// the release; the next-location pause and the mini-games mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/gfx/sprite.h"
+#include "engine/resources/main_resources.h"
+#include "engine/resources/resource_manager.h"
+#include "gui/button.h"
+#include "media/animation_manager.h"
+#include "scenes/base_game_scene.h"
+#include "scenes/engine_callbacks.h"
+#include "scenes/hiding_objects_scene.h"
+#include "scenes/next_location_scene.h"
+#include "scenes/scene_manager.h"
+#include "schema/game_params.h"
+#include "services/frame_flags.h"
+#include "services/loading_progress.h"
+#include "services/plugins.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/support/fake_play.h"
+#include "tests/support/image_fixtures.h"
+
+namespace {
+
+// The bar and its cursor cut from one picture; the loading screen's other
+// sprites are left out, so these two are all it draws.
+constexpr float kBarX = 300, kBarY = 500, kBarWidth = 40, kCursorWidth = 8;
+
+std::map<std::string, std::string>& Files() {
+  static std::map<std::string, std::string> files;
+  return files;
+}
+
+void* Serve(const char* name, uint32* size) {
+  auto it = Files().find(name ? name : "");
+  if (it == Files().end()) return nullptr;
+  auto* block = new unsigned char[it->second.size() + 1];
+  std::memcpy(block, it->second.data(), it->second.size());
+  block[it->second.size()] = 0;
+  if (size) *size = static_cast<uint32>(it->second.size());
+  return block;
+}
+
+bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }
+
+struct Quad {
+  float left, top, right;
+};
+
+// The quads of the draws, in order (four vertices each).
+std::vector<Quad> Quads(const std::vector<helperstest::RecordedDraw>& draws) {
+  std::vector<Quad> quads;
+  for (const auto& d : draws)
+    for (size_t i = 0; i + 4 <= d.vertices.size(); i += 4) {
+      const auto* v = &d.vertices[i];
+      quads.push_back({std::min(v[0].x, v[3].x), std::min(v[0].y, v[1].y), std::max(v[1].x, v[2].x)});
+    }
+  return quads;
+}
+
+// Events of one kind and code fired from any source, counted by source.
+struct EventCounter {
+  EventCounter(int kind, int code) { gEventDispatcher.SubscribeAny(kind, code, this, &Count, false); }
+  ~EventCounter() { gEventDispatcher.RemoveOwner(this); }
+  static void Count(void* source, void* owner) {
+    static_cast<EventCounter*>(owner)->sources.push_back(source);
+  }
+  std::vector<void*> sources;
+};
+
+// Waits (on the real clock, at most ten seconds) until the predicate holds.
+template <class P>
+bool WaitFor(P done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+class PlaySceneTest : public guitest::GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    SetGuiPageLoader([](int, const char*) { return true; });
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+    Files()["loading.png"] = test::EncodePng(test::Pixels(64 * 8, 0xFFFFAA00u), 64, 8);
+    Files()["main.res"] =
+        "Texture tex_loading { filename = loading.png }\n"
+        "Sprite spt_canvas_loading_line { texture = tex_loading rect = 0, 0, 40, 8 hotspot = 0, 4 }\n"
+        "Sprite spt_loading_cursor { texture = tex_loading rect = 40, 0, 8, 8 hotspot = 4, 4 }\n";
+    main = std::make_unique<CEngResourceManager>("main.res");
+    gResources = main.get();
+    TGameParams& params = GetGameParams();
+    params.loading_position = engVector(kBarX, kBarY - 40);
+    params.delta_status = engVector(0, 40);
+    StartLog();
+    GetSceneManager().ReleaseScene();
+    GetSceneManager().ChangeScene(SCENE_NONE, true);
+    GetSceneManager().SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
+  }
+  void TearDown() override {
+    GetSceneManager().ReleaseScene();
+    GetSceneManager().SetFactory(SCENE_PLAY, nullptr);
+    GetSceneManager().ChangeScene(SCENE_NONE, true);
+    TGameParams& params = GetGameParams();
+    params.loading_position = params.delta_status = engVector();
+    FrameState().endRequested = false;
+    LoadingFinished = LocationLoadDone = true;
+    gResources = nullptr;
+    main.reset();
+    GuiTest::TearDown();
+  }
+
+  // The play scene made and loaded by the scene manager inside a frame.
+  CHidingObjectsScene* MakePlayScene() {
+    CBaseScene* made = nullptr;
+    Frame(16, [&] { made = GetSceneManager().ChangeScene(SCENE_PLAY, true); });
+    return dynamic_cast<CHidingObjectsScene*>(made);
+  }
+
+  test::FakePlay play;
+  std::unique_ptr<CEngResourceManager> main;
+};
+
+TEST_F(PlaySceneTest, TheLoadingThreadDrawsWhileTheControllerLoadsAndIsJoinedBeforeTheLocationIsAnnounced) {
+  EventCounter loaded(EVENT_KIND_GAME, GAME_LOCATION_LOADED);
+  bool threadSeen = false, drawn = false;
+  play.onLoad = [&] {
+    // The controller's load, on the main thread: the screen keeps coming
+    // while the progress moves.
+    threadSeen = LoadingThread != nullptr && !LocationLoadDone && !LoadingFinished;
+    SetLoadingShare(0, 40.0f);
+    drawn = WaitFor([] { return CHidingObjectsScene::LoadingFramesDrawn() >= 3; });
+    SetLoadingShare(2, 30.0f);
+    return true;
+  };
+  CHidingObjectsScene* made = MakePlayScene();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(threadSeen);
+  EXPECT_TRUE(drawn) << "the loading screen was drawn while the controller loaded";
+  EXPECT_EQ(LoadingThread, nullptr);
+  EXPECT_FALSE(made->IsLoadingInProgress());
+  EXPECT_TRUE(LocationLoadDone);
+  EXPECT_TRUE(PlaySceneLoaded);
+  EXPECT_EQ(GetGuiManager().GetCurrentPageIndex(), CHidingObjectsScene::kPage);
+  ASSERT_EQ(loaded.sources.size(), 1u);
+  EXPECT_EQ(loaded.sources[0], kNoSenderObject);
+  const test::CallLog expected = {"bind hint buttons", "controller load", "editor init"};
+  EXPECT_EQ(play.calls, expected);
+
+  // The render of the frame that loaded still shows the loading screen (the
+  // bar at 70 %); the next frame turns the loading off and plays.
+  made->CBlackBlender::Reset();
+  draws.clear();
+  RenderFunc();
+  const std::vector<Quad> first = Quads(draws);
+  EXPECT_TRUE(std::any_of(first.begin(), first.end(), [](const Quad& q) {
+    return Near(q.left, kBarX) && Near(q.right, kBarX + kBarWidth * 0.7f);
+  })) << "the bar at 70 %";
+  Frame(16, [] { FrameFunc(); });
+  EXPECT_TRUE(LoadingFinished);
+  draws.clear();
+  RenderFunc();
+  const std::vector<Quad> next = Quads(draws);
+  EXPECT_TRUE(std::none_of(next.begin(), next.end(), [](const Quad& q) { return Near(q.left, kBarX); }));
+  EXPECT_EQ(std::count(play.calls.begin(), play.calls.end(), "controller update"), 1);
+}
+
+TEST_F(PlaySceneTest, TheBarFillsWithTheSumOfTheSharesAndItsCursorRidesItsEnd) {
+  CHidingObjectsScene* scene = MakePlayScene();
+  ASSERT_NE(scene, nullptr);
+  scene->CBlackBlender::Reset();  // no fader over the bar
+  struct Case {
+    float shares[3];
+    float fill;  // percent of the bar
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, 0},     {{30, 10, 5}, 45}, {{75, 0, 25}, 100},
+      {{80, 30, 0}, 100}, {{-50, 0, 0}, 0},  {{NAN, 0, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fill);
+    for (int share = 0; share < 3; ++share) SetLoadingShare(share, c.shares[share]);
+    const std::vector<Quad> quads = Quads(DrawFrame([&] { scene->RenderBeforeLower(); }));
+    ASSERT_FALSE(quads.empty());
+    // The cursor comes last; an empty bar may give no quad at all.
+    const Quad& cursor = quads.back();
+    const float barWidth = quads.size() > 1 ? quads.front().right - quads.front().left : 0.0f;
+    EXPECT_TRUE(Near(barWidth, kBarWidth * c.fill / 100)) << barWidth;
+    // Its hot spot moves along it: its left edge at the start when empty,
+    // its right edge at the end when full.
+    EXPECT_TRUE(Near(cursor.left, kBarX + (kBarWidth - kCursorWidth) * c.fill / 100)) << cursor.left;
+    EXPECT_TRUE(Near(cursor.top, kBarY - 4));
+  }
+  // The picture is the bar's again after each draw.
+  CEngSprite* bar = gResources->GetSprite(CHidingObjectsScene::kBar);
+  EXPECT_EQ(bar->width, kBarWidth);
+}
+
+TEST_F(PlaySceneTest, OkOnTheExitDialogEndsTheGameAndCancelDoesNot) {
+  auto* exit = Add<CXDialog>(Page(CHidingObjectsScene::kPage), "exit_dialog");
+  ASSERT_NE(MakePlayScene(), nullptr);
+  for (int result : {0, 1}) {
+    exit->Show();
+    exit->Close(result);
+    EXPECT_EQ(FrameState().endRequested, result != 0);
+  }
+}
+
+TEST_F(PlaySceneTest, ALocationThatFailsToLoadGoesBackToTheMenu) {
+  EventCounter loaded(EVENT_KIND_GAME, GAME_LOCATION_LOADED);
+  play.onLoad = [] { return false; };
+  CHidingObjectsScene* scene = MakePlayScene();
+  ASSERT_NE(scene, nullptr) << "the scene stays until the menu comes";
+  EXPECT_EQ(LoadingThread, nullptr);
+  EXPECT_TRUE(LocationLoadDone);
+  EXPECT_FALSE(PlaySceneLoaded);
+  EXPECT_TRUE(loaded.sources.empty());
+  EXPECT_EQ(GetSceneManager().GetRequestedType(), SCENE_MAIN_MENU);
+  EXPECT_EQ(GetSceneManager().GetState(), CSceneManager::kWaiting);
+  EXPECT_NE(Log().find("Play: the location did not load; back to the main menu"), std::string::npos) << Log();
+}
+
+TEST_F(PlaySceneTest, ReleaseLeavesTheLocationAndForgetsTheLoad) {
+  ASSERT_NE(MakePlayScene(), nullptr);
+  play.calls.clear();
+  GetSceneManager().ReleaseScene();
+  const test::CallLog expected = {"release games", "leave location", "editor release", "clear tutorial"};
+  EXPECT_EQ(play.calls, expected);
+  EXPECT_FALSE(PlaySceneLoaded);
+}
+
+TEST(StandInController, ItsLoadFillsTheWholeBar) {
+  ResetLoadingProgress();
+  CStandInController controller;
+  EXPECT_TRUE(controller.Load());
+  EXPECT_EQ(GetLoadingFill(), 100.0f);
+  {
+    CLoadingLock lock;
+    EXPECT_EQ(LoadingProgress[0], 75.0f) << "the object descriptions' share";
+  }
+  ResetLoadingProgress();
+}
+
+// ---- The next-location pause ----
+
+class RecordingLocationHooks : public ILocationHooks {
+ public:
+  void ClearWorldObjects() override { calls.push_back("clear world"); }
+  void ResetProgressForNextLocation() override { calls.push_back("reset progress"); }
+  test::CallLog calls;
+};
+
+TEST_F(PlaySceneTest, TheNextLocationIsOneSecondOfBlackThenThePlayScene) {
+  RecordingLocationHooks hooks;
+  SetLocationHooks(&hooks);
+  for (float dt : {0.25f, 0.125f, 0.5f}) {
+    SCOPED_TRACE(dt);
+    GetSceneManager().ChangeScene(SCENE_NONE, true);
+    EventCounter black(EVENT_KIND_GAME, GAME_FADE_BLACK);
+    CNextLocationScene scene;
+    hooks.calls.clear();
+    ASSERT_TRUE(scene.Load("unused.res"));
+    EXPECT_EQ(hooks.calls, (test::CallLog{"clear world", "reset progress"}));
+    EXPECT_EQ(scene.GetAlpha(), 255.0f) << "black at once";
+    EXPECT_EQ(black.sources.size(), 1u);
+    const int steps = static_cast<int>(CNextLocationScene::kPause / dt);
+    for (int i = 1; i < steps; ++i) Frame(static_cast<unsigned>(dt * 1000), [&] { scene.Update(dt); });
+    EXPECT_EQ(GetSceneManager().GetRequestedType(), SCENE_NONE) << "not before a second";
+    Frame(static_cast<unsigned>(dt * 1000), [&] { scene.Update(dt); });
+    EXPECT_EQ(GetSceneManager().GetRequestedType(), SCENE_PLAY);
+    EXPECT_EQ(GetSceneManager().GetState(), CSceneManager::kWaiting);
+    scene.Release();
+  }
+  SetLocationHooks(nullptr);
+}
+
+// ---- The mini-games mode ----
+
+// The file system module as far as the mode asks it: pack mode or loose files.
+class PackSwitch final : public CVfsModule {
+ public:
+  void* ReadFile(const char*, uint32_t*) override { return nullptr; }
+  void FreeBuffer(void** buffer) override { *buffer = nullptr; }
+  void Initialize() override {}
+  bool IsPackMode() override { return pack; }
+  void SetPackMode(bool p) override { pack = p; }
+  void Release(int) override {}
+  bool pack = true;
+};
+
+TEST_F(PlaySceneTest, TheMiniGamesModeRunsItsSessionOnPageZeroAndDimsTheSceneForIt) {
+  CInterface* page = Page(CBaseGameScene::kPage);
+  auto* pause = Add<CButton>(page, "ButtonPause");
+  CBaseGui* menu = Add(page, "ButtonMenu");
+  CBaseGui* edit = Add(page, "edit_mode");
+  Files()["main.res"] += "Sprite spt_brown { texture = tex_loading rect = 0, 0, 64, 8 }\n";
+  main = std::make_unique<CEngResourceManager>("main.res");
+  gResources = main.get();
+  PackSwitch vfs;
+  CVfsModule* savedVfs = gVfsModule;
+  gVfsModule = &vfs;
+
+  CBaseGameScene scene;
+  ASSERT_TRUE(scene.Load("mini.res"));
+  EXPECT_EQ(GetGuiManager().GetCurrentPageIndex(), 0);
+  EXPECT_EQ(play.calls, (test::CallLog{"session resources", "session buttons", "session start"}));
+  EXPECT_FALSE(pause->IsEnabled());
+  EXPECT_EQ(pause->GetState(), 2);
+
+  // "edit_mode" shows only while loose files are read.
+  for (bool pack : {true, false, true}) {
+    vfs.pack = pack;
+    scene.Update(0.016f);
+    EXPECT_EQ(edit->IsVisible(), !pack);
+  }
+  EXPECT_EQ(std::count(play.calls.begin(), play.calls.end(), "session update"), 3);
+
+  // The dim comes at 500 a second up to 76.8 while the session dims, and goes.
+  play.dimmed = true;
+  for (int i = 0; i < 20; ++i) Frame(16, [&] { DrawFrame([&] { scene.RenderMiddleLayer(); }); });
+  EXPECT_FLOAT_EQ(scene.GetDimAlpha(), CBaseGameScene::kDimTarget);
+  play.dimmed = false;
+  Frame(100, [&] { DrawFrame([&] { scene.RenderMiddleLayer(); }); });
+  EXPECT_NEAR(scene.GetDimAlpha(), 26.8f, 0.5f);
+
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, menu});
+  EXPECT_EQ(GetSceneManager().GetRequestedType(), SCENE_MAIN_MENU);
+  play.calls.clear();
+  scene.Release();
+  EXPECT_EQ(play.calls, (test::CallLog{"session release", "session selection reset"}));
+  gVfsModule = savedVfs;
+}
+
+}  // namespace
