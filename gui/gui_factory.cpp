@@ -10,7 +10,16 @@
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/edit_field.h"
+#include "gui/iterate_gui_object.h"
+#include "gui/list_box.h"
+#include "gui/rich_text.h"
+#include "gui/status_check.h"
+#include "gui/inventory.h"
+#include "gui/multi_element.h"
+#include "gui/palette.h"
+#include "gui/static_inventory.h"
 #include "gui/text.h"
+#include "gui/tool_tip.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 
@@ -64,6 +73,16 @@ void RegisterGuiClasses() {
   RegisterGuiClass("CXDialog", &MakeGuiControl<CXDialog>);
   RegisterGuiClass("CText", &MakeGuiControl<CText>);
   RegisterGuiClass("CEditField", &MakeGuiControl<CEditField>);
+  RegisterGuiClass("CRichText", &MakeGuiControl<CRichText>);
+  RegisterGuiClass("CToolTip", &MakeGuiControl<CToolTip>);
+  RegisterGuiClass("CBaseListBox", &MakeGuiControl<CBaseListBox>);
+  RegisterGuiClass("CCompositeListBox", &MakeGuiControl<CCompositeListBox>);
+  RegisterGuiClass("CStatusCheck", &MakeGuiControl<CStatusCheck>);
+  RegisterGuiClass("CIterateGuiObject", &MakeGuiControl<CIterateGuiObject>, false);
+  RegisterGuiClass("CMultiElement", &MakeGuiControl<CMultiElement>);
+  RegisterGuiClass("CInventory", &MakeGuiControl<CInventory>);
+  RegisterGuiClass("CStaticInventory", &MakeGuiControl<CStaticInventory>);
+  RegisterGuiClass("CXPalette", &MakeGuiControl<CXPalette>, false);
   RegisterGuiClass("CToolbarPanel", &MakeGuiControl<CToolbarPanel>);
 }
 

@@ -36,10 +36,13 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
     return gAnimationManager.Play(id, play, restart, delayed);
   }
   void UpdateAnimation(int id, float dt) override { gAnimationManager.Update(id, dt); }
+  void RewindAnimation(int id) override { gAnimationManager.Rewind(id); }
+  bool IsAnimationFinished(int id) override { return id == -1 || gAnimationManager.IsFinished(id); }
   void RenderAnimation(int id, float x, float y, float rotation, const float* scale,
                        const int* alpha) override {
     gAnimationManager.Render(id, x, y, rotation, scale, alpha);
   }
+  void SkipToEnd(int id) override { gAnimationManager.SkipToEnd(id); }
   bool ReleaseInstance(int* id, bool unload) override {
     return id && gAnimationManager.ReleaseInstance(*id, unload);
   }
@@ -59,6 +62,7 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
   void StartEmitter(int handle) override { gParticleEffectManager.Start(handle); }
   void StopEmitter(int handle, bool atOnce) override { gParticleEffectManager.Stop(handle, atOnce); }
   void UpdateEmitter(int handle, float dt) override { gParticleEffectManager.Update(handle, dt); }
+  bool IsEmitterAlive(int handle) override { return handle != -1 && gParticleEffectManager.IsAlive(handle); }
   void MoveEmitter(int handle, const engVector& point, bool withoutTail) override {
     gParticleEffectManager.Move(handle, point, withoutTail);
   }

@@ -26,6 +26,12 @@ class IGuiMediaHooks {
   virtual void UpdateAnimation(int /*id*/, float /*dt*/) {}
   virtual void RenderAnimation(int /*id*/, float /*x*/, float /*y*/, float /*rotation*/,
                                const float* /*scale*/, const int* /*alpha*/) {}
+  // Puts the instance at the end of its animation.
+  virtual void SkipToEnd(int /*id*/) {}
+  // Back to the first frame (CAnimationManager::Rewind); nothing for -1.
+  virtual void RewindAnimation(int /*id*/) {}
+  // Whether the instance has played to its end; true for -1.
+  virtual bool IsAnimationFinished(int /*id*/) { return true; }
   // Ends the instance and sets *id to -1; false for -1.
   virtual bool ReleaseInstance(int* id, bool unload);
 
@@ -57,6 +63,8 @@ class IGuiMediaHooks {
   // Stops at once (the particles go) or lets the live particles finish.
   virtual void StopEmitter(int /*handle*/, bool /*atOnce*/) {}
   virtual void UpdateEmitter(int /*handle*/, float /*dt*/) {}
+  // Whether the copy still plays or has live particles; false for -1.
+  virtual bool IsEmitterAlive(int /*handle*/) { return false; }
   // withoutTail: the live particles jump along with the emitter.
   virtual void MoveEmitter(int /*handle*/, const engVector& /*point*/, bool /*withoutTail*/) {}
   // Draws the copy; every particle's alpha is capped at alphaCap (0..255).

@@ -69,6 +69,7 @@ class CText : public CBaseGui {
   void DrawText(const std::wstring& text, int line);
 
   void SelectFont(bool useMain) { useMainFont_ = useMain; }
+  bool UsesMainFont() const { return useMainFont_; }
   // The override, else the main font when selected, else the second font
   // when there is one, else the main font.
   CEngFont* GetFont() const;
@@ -83,6 +84,9 @@ class CText : public CBaseGui {
   uint32_t GetTextColor() const { return textColor_; }
   void SetTextColor(uint32_t argb) { textColor_ = argb; }
   engVector GetTextOffset() const { return textOffset_; }
+  // The shift of "text_dx" and "text_dy".
+  engVector GetTextShift() const { return textShift_; }
+  CEngFont* GetFontOverride() const { return fontOverride_; }
   void SetTextOffset(engVector offset) { textOffset_ = offset; }
   int GetLineSpacing() const { return lineSpacing_; }
   bool IsTypingEnabled() const { return effectOn_; }

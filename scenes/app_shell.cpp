@@ -9,6 +9,7 @@
 #include "engine/core/eng.h"
 #include "engine/core/thread.h"
 #include "engine/helpers/cursor_set.h"
+#include "engine/helpers/scene_draw_list.h"
 #include "engine/helpers/screen_transform.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
@@ -142,6 +143,17 @@ void ForgetEdgeSprites() {
   TEdgeFieldMask& mask = GetGameParams().edge_field_mask;
   mask.leftSprite = mask.topSprite = mask.rightSprite = mask.bottomSprite = nullptr;
   mask.leftSpriteOn = mask.topSpriteOn = mask.rightSpriteOn = mask.bottomSpriteOn = nullptr;
+}
+
+// Everything that points into the main resources lets go before they do.
+void ReleaseMainResources() {
+  gCursorSet.Release();
+  gBlackSprite = nullptr;
+  ForgetEdgeSprites();
+  gScreenBackground.Forget();
+  SetGuiMainResources(nullptr);
+  gResources = nullptr;
+  gShell.mainResources.reset();
 }
 
 void ResetShellState() {
@@ -379,12 +391,7 @@ void AppShutdown() {
   ShellPopups().Destroy();
   if (gShell.started) {
     DeleteLoadingThread();
-    gCursorSet.Release();
-    gBlackSprite = nullptr;
-    ForgetEdgeSprites();
-    SetGuiMainResources(nullptr);
-    gResources = nullptr;
-    gShell.mainResources.reset();
+    ReleaseMainResources();
   }
   gAnimationManager.ReleaseInstance(gShell.cursorAnimation);
   Step(L"AppShutdown: start-up objects released");
@@ -408,12 +415,7 @@ void AppShutdown() {
   // 9-11. The file system module and the engine. Main resources left by a
   // failed start go too: they hold an engine reference.
   ReleaseVfsModule();
-  gCursorSet.Release();
-  gBlackSprite = nullptr;
-  ForgetEdgeSprites();
-  SetGuiMainResources(nullptr);
-  gResources = nullptr;
-  gShell.mainResources.reset();
+  ReleaseMainResources();
   Step(L"AppShutdown: engine released");
   eng->System_Shutdown();
   eng->System_Release();
@@ -438,9 +440,7 @@ int GameMain(const std::string& commandLine) {
       // Nothing else runs; what AppInit made goes with the process.
       if (ENG* eng = gShell.engine) {
         ReleaseVfsModule();
-        SetGuiMainResources(nullptr);
-        gResources = nullptr;
-        gShell.mainResources.reset();
+        ReleaseMainResources();
         eng->System_Release();
         gShell.engine = nullptr;
       }

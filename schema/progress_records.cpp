@@ -117,3 +117,38 @@ void CGameProgress::AddShownPromt(const std::string& key) { awardedAchievements.
 bool CGameProgress::HasShownPromt(const std::string& key) const {
   return awardedAchievements.count(key) != 0;
 }
+
+TInventoryItem* FindInventoryItem(TInventoryList& list, const std::string& name) {
+  for (TInventoryItem& item : list)
+    if (item.name == name) return &item;
+  return nullptr;
+}
+
+void AddInventoryItem(TInventoryList& list, const std::string& name, int position, int count, int specialKind,
+                      int gameNumber) {
+  if (TInventoryItem* item = FindInventoryItem(list, name)) {
+    ++item->count;
+    return;
+  }
+  TInventoryItem item;
+  item.name = name;
+  item.count = count == -1 ? 1 : count;
+  item.value = specialKind;
+  item.variant = gameNumber;
+  if (position < 0 || position >= static_cast<int>(list.size()))
+    list.push_back(std::move(item));
+  else
+    list.insert(list.begin() + position, std::move(item));
+}
+
+void RemoveInventoryItem(TInventoryList& list, const std::string& name, bool all) {
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (it->name != name) continue;
+    if (it->reservedCount > 0) {
+      --it->reservedCount;
+    } else if (all || --it->count <= 0) {
+      list.erase(it);
+    }
+    return;
+  }
+}

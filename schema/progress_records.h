@@ -28,6 +28,24 @@ struct TInventoryItem {
   bool operator==(const TInventoryItem&) const = default;
 };
 
+// The operations on an inventory list (the items in display order). The
+// item's `value` is its special kind (0 normal, 1 match-three, 2 reverse
+// play) and its `variant` the number of the game that added it.
+using TInventoryList = std::vector<TInventoryItem>;
+// The item of that name, or null.
+TInventoryItem* FindInventoryItem(TInventoryList& list, const std::string& name);
+// An item of that name already listed counts one more; otherwise a new item
+// (count = the given count, 1 for -1) goes in at the position, or at the end
+// for -1 or a position out of range.
+void AddInventoryItem(TInventoryList& list, const std::string& name, int position, int count, int specialKind,
+                      int gameNumber);
+// A positive reserved count is decremented; otherwise the count is, and the
+// item goes when it drops to 0 or below, or at once with `all`.
+void RemoveInventoryItem(TInventoryList& list, const std::string& name, bool all);
+inline void RemoveInventoryItemAll(TInventoryList& list, const std::string& name) {
+  RemoveInventoryItem(list, name, true);
+}
+
 // Exchanges the whole contents of two items.
 void SwapInventoryItems(TInventoryItem& a, TInventoryItem& b);
 

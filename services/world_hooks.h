@@ -4,7 +4,8 @@
 // higher up and install their provider at start-up; until then the neutral
 // answers hold: no object descriptions, no objects, no sprites, no game
 // description, no profile, no location, nothing loaded or opened. Main thread
-// only.
+// only. The developer toggle that fills a standalone slot inventory is here
+// too (the developer keys set it).
 #pragma once
 
 #include <string>
@@ -14,10 +15,28 @@ class CBaseGame;
 class CEngSprite;
 struct TGame;
 struct THidingObjectDesc;
+struct TStateHidingObjDesc;
 struct TSubLocation;
+struct TInventoryItem;
+
+// One scene object of a game as the iterating object's drop test sees it.
+struct TWorldSceneObject {
+  void* object = nullptr;                      // the world object; not owned
+  const TStateHidingObjDesc* state = nullptr;  // its current state's description
+  CEngSprite* inventorySprite = nullptr;       // its inventory sprite
+  float x = 0.0f, y = 0.0f;                    // its position
+};
 
 // The saved-game flags of the current profile that the toolbar reads and
 // writes.
+// The palette part of the current profile's saved game.
+struct TPaletteProgress {
+  bool created = false;      // the palette exists for the player
+  bool shown = false;        // the mini background has made its first appearance
+  std::vector<int> brushes;  // element types, in the order collected
+  std::vector<int> paints;
+};
+
 struct TProfileHudFlags {
   bool hudLock = false;         // the inventory stays open
   bool firstItemTaken = false;  // the first-item rule has run
@@ -48,6 +67,13 @@ class IWorldHooks {
   // The "inventory_cast_obj" of the current state of the game's object whose
   // description has that type; empty when there is none.
   virtual std::string GetInventoryCastOf(const std::string& /*type*/, CBaseGame* /*game*/) { return {}; }
+  // The scene objects of the game in registry order.
+  virtual std::vector<TWorldSceneObject> GetSceneObjects(CBaseGame* /*game*/) { return {}; }
+  // The object accepted a dropped iterating object: the game is told (its
+  // get-object dialog) and the object enters its state.
+  virtual void AcceptIterateDrop(CBaseGame* /*game*/, void* /*object*/) {}
+  // The descriptions of the world objects held now, in registry order.
+  virtual std::vector<const THidingObjectDesc*> GetWorldObjectDescs() { return {}; }
 
   // ---- Game modes ----
   virtual bool IgnoresSceneScroll(CBaseGame* /*game*/) { return false; }
@@ -58,6 +84,21 @@ class IWorldHooks {
   // The running hidden-object game, and its requested next game.
   virtual CBaseGame* GetCurrentHiddenObjectGame() { return nullptr; }
   virtual void SetRequestedNextGame(CBaseGame* /*game*/, int /*gameNumber*/) {}
+  // The game a dropped iterating object goes to: the controller's second
+  // current game when it is set, else CurrentGame.
+  virtual CBaseGame* GetDropGame();
+  // The game's list mode (4: no list box draws its rows); 0 without a game.
+  virtual int GetListMode(CBaseGame* /*game*/) { return 0; }
+  // 1 match-three, 2 reverse play, else 0.
+  virtual int GetSpecialTypeKind(CBaseGame* /*game*/) { return 0; }
+  // The "n" of the game's description, -1 without one.
+  virtual int GetGameNumber(CBaseGame* /*game*/) { return -1; }
+  // The game may change the needed count of an object.
+  virtual void GetTargetCount(CBaseGame* /*game*/, const THidingObjectDesc* /*desc*/, int* /*need*/) {}
+  // Objects are still on their way to the inventory.
+  virtual bool HasObjectsInFlight(CBaseGame* /*game*/) { return false; }
+  // The cursor the game shows (the palette sets it).
+  virtual void SetGameCursorIndex(CBaseGame* /*game*/, int /*index*/) {}
 
   // ---- The current profile ----
   virtual bool HasCurrentProfile() { return false; }
@@ -67,12 +108,20 @@ class IWorldHooks {
   // The count of the named item in the current game's inventory list (0 when
   // it is not there).
   virtual int GetInventoryCount(const std::string& /*name*/) { return 0; }
+  // The current profile's amount of the named resource of its game progress
+  // (0 without a profile, for an empty or unknown name).
+  virtual int GetResourceCount(const std::string& /*name*/) { return 0; }
   // Removes the first item of the current game's inventory list with all its
   // count; false when the list is empty.
   virtual bool RemoveFirstInventoryItem() { return false; }
   // Removes the game's stored state and texts from the current location's
   // progress.
   virtual void ForgetGameProgress(int /*gameNumber*/) {}
+  // The current game's inventory list itself, for the item strips; null
+  // without a profile.
+  virtual std::vector<TInventoryItem>* GetCurrentInventory() { return nullptr; }
+  // The palette progress; null without a profile.
+  virtual TPaletteProgress* GetPaletteProgress() { return nullptr; }
 
   // ---- Locations and the controller ----
   // The sub-locations of the current location, null when none is loaded.
@@ -84,9 +133,14 @@ class IWorldHooks {
     return false;
   }
   virtual void OpenMiniGameWindow(int /*gameNumber*/, const TGame* /*game*/) {}
+  // An opened mini-window game that runs has a description with "palette_on".
+  virtual bool IsPaletteMiniGameOpen() { return false; }
 };
 
 // The installed provider, or the neutral one; never null in effect.
 IWorldHooks& WorldHooks();
 // Installs the provider (null puts the neutral one back); the caller keeps it.
 void SetWorldHooks(IWorldHooks* hooks);
+
+// The developer toggle that fills every slot of a standalone slot inventory.
+inline bool DevToggleA = false;

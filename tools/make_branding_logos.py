@@ -4,26 +4,14 @@ demo/branding/2_studio.png (1024x768): flat shapes on flat backgrounds, drawn
 here. The splash shows every picture of that folder in name order."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import encode_png  # noqa: E402
 
 W, H = 1024, 768
 
 
-def png(pixel):
-    raw = bytearray()
-    for y in range(H):
-        raw.append(0)
-        for x in range(W):
-            raw.extend(pixel(x, y))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    ihdr = struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def mix(a, b, t):
@@ -66,7 +54,7 @@ def main():
     os.makedirs(root, exist_ok=True)
     for name, pixel in (("1_publisher.png", publisher), ("2_studio.png", studio)):
         with open(os.path.join(root, name), "wb") as f:
-            f.write(png(pixel))
+            f.write(encode_png(W, H, pixel, alpha=False))
 
 
 if __name__ == "__main__":

@@ -14,13 +14,11 @@
 Usage: python3 tools/make_dialog_art.py [demo folder]"""
 import math
 import os
-import struct
 import sys
-import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import clamp, encode_float_png  # noqa: E402
 
-def clamp(v, lo=0.0, hi=1.0):
-    return max(lo, min(hi, v))
 
 
 class Picture:
@@ -29,20 +27,7 @@ class Picture:
         self.px = [(0.0, 0.0, 0.0, 0.0)] * (w * h)
 
     def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                r, g, b, a = self.px[y * self.w + x]
-                raw.extend(int(clamp(c) * 255 + 0.5) for c in (r, g, b, a))
-
-        def chunk(tag, data):
-            c = struct.pack(">I", len(data)) + tag + data
-            return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
-                chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+        return encode_float_png(self.w, self.h, self.px)
 
 
 def rounded_rect_distance(x, y, w, h, radius):

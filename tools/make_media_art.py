@@ -17,16 +17,15 @@ The frame sizes here are the ones data/Scripts/Animations/Animations.res
 declares."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import clamp, encode_float_png  # noqa: E402
 
 GLOW_W, GLOW_H, GLOW_FRAMES, GLOW_COLUMNS = 224, 80, 8, 4
 CHEST, CHEST_FRAMES, SHINE_FRAMES = 96, 6, 4
 SPIN, SPIN_FRAMES = 64, 12
 
-
-def clamp(v, lo=0.0, hi=1.0):
-    return max(lo, min(hi, v))
 
 
 def smooth(e0, e1, x):
@@ -51,20 +50,7 @@ class Image:
         d[3] = oa
 
     def png(self):
-        raw = bytearray()
-        for y in range(self.h):
-            raw.append(0)
-            for x in range(self.w):
-                r, g, b, a = self.px[y * self.w + x]
-                raw.extend(int(clamp(c) * 255 + 0.5) for c in (r, g, b, a))
-
-        def chunk(tag, data):
-            c = struct.pack(">I", len(data)) + tag + data
-            return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
-                chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+        return encode_float_png(self.w, self.h, self.px)
 
 
 def rounded_rect_distance(x, y, cx, cy, hw, hh, radius):

@@ -5,8 +5,10 @@ star.png (a four-pointed glint) and ring.png (a thin soft ring). All are white
 with the shape in the alpha channel, so the effects colour them."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import encode_png  # noqa: E402
 
 
 def spark(x, y, size):
@@ -30,21 +32,10 @@ def ring(x, y, size):
     return max(0.0, 1 - abs(r - 0.8) * 8)
 
 
-def png_bytes(shape, size):
-    raw = bytearray()
-    for y in range(size):
-        raw.append(0)
-        for x in range(size):
-            a = int(round(255 * min(1.0, max(0.0, shape(x, y, size)))))
-            raw.extend((255, 255, 255, a))
 
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
 
-    ihdr = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+def alpha(shape, x, y, size):
+    return int(round(255 * min(1.0, max(0.0, shape(x, y, size)))))
 
 
 def main():
@@ -53,7 +44,7 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for name, shape, size in (("spark", spark, 32), ("star", star, 32), ("ring", ring, 64)):
         with open(os.path.join(folder, name + ".png"), "wb") as f:
-            f.write(png_bytes(shape, size))
+            f.write(encode_png(size, size, lambda x, y: (255, 255, 255, alpha(shape, x, y, size))))
 
 
 if __name__ == "__main__":

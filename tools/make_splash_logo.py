@@ -3,9 +3,11 @@
 program as a PNG image (a ring with a diamond, drawn here), and the same picture
 as the demo game's window icon, demo/resources/icon.png."""
 import math
-import struct
-import zlib
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import encode_png  # noqa: E402
 
 W = H = 128
 
@@ -25,24 +27,10 @@ def pixel(x, y):
     return (*col, int(255 * a))
 
 
-def png_bytes():
-    raw = bytearray()
-    for y in range(H):
-        raw.append(0)
-        for x in range(W):
-            raw.extend(pixel(x, y))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    ihdr = struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def main():
-    data = png_bytes()
+    data = encode_png(W, H, pixel)
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     os.makedirs(os.path.join(root, "demo", "resources"), exist_ok=True)
     with open(os.path.join(root, "demo", "resources", "icon.png"), "wb") as f:

@@ -2,10 +2,11 @@
 """Writes the demo's wind sprite, demo/Data/Sprites/Wind/leaf.png: a small
 autumn leaf (an ellipse pointed at both ends with a darker middle vein) on a
 transparent background, drawn here."""
-import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import encode_png  # noqa: E402
 
 W, H = 24, 16
 
@@ -29,20 +30,6 @@ def pixel(x, y):
     return (*col, int(255 * a))
 
 
-def png_bytes():
-    raw = bytearray()
-    for y in range(H):
-        raw.append(0)
-        for x in range(W):
-            raw.extend(pixel(x, y))
-
-    def chunk(tag, data):
-        c = struct.pack(">I", len(data)) + tag + data
-        return c + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    ihdr = struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def main():
@@ -50,7 +37,7 @@ def main():
     folder = os.path.join(root, "demo", "Data", "Sprites", "Wind")
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "leaf.png"), "wb") as f:
-        f.write(png_bytes())
+        f.write(encode_png(W, H, pixel))
 
 
 if __name__ == "__main__":

@@ -38,6 +38,13 @@ class CScreenBackground {
   // become a copy of it; otherwise they stay. Nothing is owned.
   void SetBackSprite(CEngSprite* sprite, const std::vector<CEngSprite*>* extras = nullptr);
   void ClearExtraSprites() { extras_.clear(); }
+  // Drops the back sprite, the extra sprites and the texture at once, also
+  // while the location is not ready: for when the resources behind them go.
+  void Forget() {
+    back_ = nullptr;
+    extras_.clear();
+    texture_ = nullptr;
+  }
   // Records the texture (it is not drawn) and advances the wind once.
   void SetTexture(const TextureHandle* texture);
   // Advances the wind; called by the frame callback every frame.

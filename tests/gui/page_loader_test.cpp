@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/gui_factory.h"
+#include "gui/status_check.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/page_files.h"
 
@@ -75,7 +77,15 @@ TEST_F(PageLoader, ControlsTakeTheCommonKeysAndKeepTheRestAsProperties) {
           Ctrl("<name>label</name><type>StatusCheck</type>") + Ctrl("<name>odd</name><type>Slider</type>") +
           Ctrl("<name>none</name>") + Ctrl("<name>back</name><class_name>CBackGround</class_name>") +
           "</ctrls>"));
+  // The status check stands for a type whose class is not built yet: its
+  // registration is taken away while the page loads.
+  struct Unregistered {
+    Unregistered() { UnregisterGuiClass("CStatusCheck"); }
+    ~Unregistered() { RegisterGuiClass("CStatusCheck", &MakeGuiControl<CStatusCheck>); }
+  };
+  std::optional<Unregistered> withoutStatusCheck(std::in_place);
   ASSERT_TRUE(LoadGuiPage(2, "t/page.xml"));
+  withoutStatusCheck.reset();
   CInterface* page = Page(2);
   EXPECT_EQ(page->id, 2);
   EXPECT_EQ(page->name, "test_page");

@@ -12,30 +12,16 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "tests/support/engine_access.h"
 #include "engine/gfx/gui_container.h"
 #include "engine/helpers/cursor_set.h"
 #include "engine/resources/resource_manager.h"
 #include "platform/gpu/device.h"
 #include "platform/os/os_host.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 
 namespace {
-
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-void* Serve(const char* name, uint32* size) {
-  auto it = Files().find(name ? name : "");
-  if (it == Files().end()) return nullptr;
-  auto* block = new unsigned char[it->second.size() + 1];
-  std::memcpy(block, it->second.data(), it->second.size());
-  block[it->second.size()] = 0;
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
 
 // The SDL host, with the mouse always over the window.
 class MouseOverHost final : public plat::IOsHost {
@@ -105,15 +91,15 @@ class CursorDraw : public ::testing::Test {
     eng->System_SetStateInt(INT_SCREEN_HEIGHT, 240);
     eng->System_SetStateFunc(FUNC_FRAME, Loop::Frame);
     eng->System_SetStateFunc(FUNC_RENDER, Loop::Render);
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, test::ServeFile);
     ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
     // Cursor 0 red, cursor 3 ("spt_cursor_link") blue, 8 x 8 each with the
     // hot spot at (2, 2).
     test::Pixels px(16 * 8, kRed);
     for (int y = 0; y < 8; ++y)
       for (int x = 8; x < 16; ++x) px[static_cast<size_t>(y) * 16 + x] = kBlue;
-    Files()["cursors.png"] = test::EncodePng(px, 16, 8);
-    Files()["cursors.res"] =
+    test::ServedFiles()["cursors.png"] = test::EncodePng(px, 16, 8);
+    test::ServedFiles()["cursors.res"] =
         "Texture tex_cursors { filename = cursors.png }\n"
         "Sprite spt_cursor_default { texture = tex_cursors rect = 0, 0, 8, 8 hotspot = 2, 2 }\n"
         "Sprite spt_cursor_link { texture = tex_cursors rect = 8, 0, 8, 8 hotspot = 2, 2 }\n";

@@ -17,23 +17,9 @@
 #include "tests/helpers/engine_fixture.h"
 #include "tests/support/fake_engine_hooks.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 
 namespace {
-
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-void* Serve(const char* name, uint32* size) {
-  auto it = Files().find(name ? name : "");
-  if (it == Files().end()) return nullptr;
-  auto* block = new unsigned char[it->second.size() + 1];
-  std::memcpy(block, it->second.data(), it->second.size());
-  block[it->second.size()] = 0;
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
 
 // Every cursor of the table but "spt_cursor_shot" (4), each 8 x 8 of its own
 // texture column, and the main font left out.
@@ -51,11 +37,11 @@ class CursorSet : public helperstest::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    Files()["cursors.res"] = CursorScript();
-    Files()["cursors.png"] =
+    test::ServedFiles()["cursors.res"] = CursorScript();
+    test::ServedFiles()["cursors.png"] =
         test::EncodePng(test::Pixels(static_cast<size_t>(8) * 8 * CCursorSet::kCursorCount, 0xFFFF0000u),
                         8 * CCursorSet::kCursorCount, 8);
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, test::ServeFile);
     resources = std::make_unique<CEngResourceManager>("cursors.res");
   }
   void TearDown() override {

@@ -11,25 +11,12 @@
 #include <vector>
 
 #include "engine/gfx/sprite.h"
-#include "tests/support/engine_access.h"
 #include "tests/helpers/engine_fixture.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 
 namespace {
-
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-void* Serve(const char* name, uint32* size) {
-  auto it = Files().find(name ? name : "");
-  if (it == Files().end()) return nullptr;
-  auto* block = new unsigned char[it->second.size()];
-  std::memcpy(block, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
 
 // 8 x 8, opaque but for the 2 x 2 corners.
 test::Pixels CornersPattern() {
@@ -46,9 +33,9 @@ class PixelTests : public helperstest::EngineFixture {
  protected:
   void SetUp() override {
     EngineFixture::SetUp();
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, test::ServeFile);
     // Loaded by name: the texture gets its alpha mask.
-    Files()["corners.png"] = test::EncodePng(CornersPattern(), 8, 8);
+    test::ServedFiles()["corners.png"] = test::EncodePng(CornersPattern(), 8, 8);
     corners = eng->Texture_Load("corners.png");
     ASSERT_NE(corners, nullptr);
     // As if drawn once: its pixels, and with them its mask, are loaded.

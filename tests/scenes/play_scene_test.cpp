@@ -31,27 +31,13 @@
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/fake_play.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 
 namespace {
 
 // The bar and its cursor cut from one picture; the loading screen's other
 // sprites are left out, so these two are all it draws.
 constexpr float kBarX = 300, kBarY = 500, kBarWidth = 40, kCursorWidth = 8;
-
-std::map<std::string, std::string>& Files() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-void* Serve(const char* name, uint32* size) {
-  auto it = Files().find(name ? name : "");
-  if (it == Files().end()) return nullptr;
-  auto* block = new unsigned char[it->second.size() + 1];
-  std::memcpy(block, it->second.data(), it->second.size());
-  block[it->second.size()] = 0;
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
 
 bool Near(float a, float b) { return std::abs(a - b) < 0.01f; }
 
@@ -96,9 +82,9 @@ class PlaySceneTest : public guitest::GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     SetGuiPageLoader([](int, const char*) { return true; });
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
-    Files()["loading.png"] = test::EncodePng(test::Pixels(64 * 8, 0xFFFFAA00u), 64, 8);
-    Files()["main.res"] =
+    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, test::ServeFile);
+    test::ServedFiles()["loading.png"] = test::EncodePng(test::Pixels(64 * 8, 0xFFFFAA00u), 64, 8);
+    test::ServedFiles()["main.res"] =
         "Texture tex_loading { filename = loading.png }\n"
         "Sprite spt_canvas_loading_line { texture = tex_loading rect = 0, 0, 40, 8 hotspot = 0, 4 }\n"
         "Sprite spt_loading_cursor { texture = tex_loading rect = 40, 0, 8, 8 hotspot = 4, 4 }\n";
@@ -308,7 +294,7 @@ TEST_F(PlaySceneTest, TheMiniGamesModeRunsItsSessionOnPageZeroAndDimsTheSceneFor
   auto* pause = Add<CButton>(page, "ButtonPause");
   CBaseGui* menu = Add(page, "ButtonMenu");
   CBaseGui* edit = Add(page, "edit_mode");
-  Files()["main.res"] += "Sprite spt_brown { texture = tex_loading rect = 0, 0, 64, 8 }\n";
+  test::ServedFiles()["main.res"] += "Sprite spt_brown { texture = tex_loading rect = 0, 0, 64, 8 }\n";
   main = std::make_unique<CEngResourceManager>("main.res");
   gResources = main.get();
   PackSwitch vfs;

@@ -9,14 +9,15 @@
 
 #include "engine/core/eng.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 
 namespace test {
 
 class ServedTextures {
  public:
   ServedTextures() : eng_(CreateEngine(ENG_VERSION)) {
-    Files().clear();
-    eng_->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+    ServedFiles().clear();
+    eng_->System_SetLoadHook(HOOK_RESOURCE_LOAD, ServeFile);
   }
   ~ServedTextures() {
     for (auto& [name, tex] : textures_) eng_->Texture_Free(tex);
@@ -31,26 +32,13 @@ class ServedTextures {
     const std::string name = "tex_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    Files()[name] = EncodePng(Pixels(static_cast<size_t>(w) * h, 0xFF808080u), w, h);
+    ServedFiles()[name] = EncodePng(Pixels(static_cast<size_t>(w) * h, 0xFF808080u), w, h);
     TextureHandle tex = eng_->Texture_Load(name.c_str(), 0, false);
     textures_[name] = tex;
     return tex;
   }
 
  private:
-  static std::map<std::string, std::string>& Files() {
-    static std::map<std::string, std::string> files;
-    return files;
-  }
-  static void* Serve(const char* name, uint32* size) {
-    auto it = Files().find(name ? name : "");
-    if (it == Files().end()) return nullptr;
-    auto* block = new unsigned char[it->second.size()];
-    std::memcpy(block, it->second.data(), it->second.size());
-    if (size) *size = static_cast<uint32>(it->second.size());
-    return block;
-  }
-
   ENG* eng_;
   std::map<std::string, TextureHandle> textures_;
 };

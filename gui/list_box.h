@@ -1,0 +1,209 @@
+// CBaseListBox (type "ListBox") and CCompositeListBox: the list control. Rows
+// (CListBoxBaseElement) are drawn one under another with a template text
+// child, optionally in columns; a release over a row selects it, the
+// selected row can be edited in place through an edit-field child, a double
+// click confirms it, rows can be dragged and dropped, two arrow buttons
+// scroll, the hovered row gets a tool tip, and a linked sub-list opens under
+// a row with that row's sub-items. The owner hears of it through control
+// events 4, 10, 15, 17, 18 and 19, with the row concerned in the event item.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/helpers/vector.h"
+#include "gui/base_gui.h"
+#include "gui/list_box_item.h"
+
+class CEditField;
+class CEngFont;
+class CEngSprite;
+class CText;
+
+enum ListBoxState : int {
+  LISTBOX_IDLE = 0,
+  LISTBOX_EDITING = 1,
+  LISTBOX_EDIT_REQUESTED = 2,
+  LISTBOX_DRAG_PENDING = 3,
+  LISTBOX_DRAGGING = 4,
+  LISTBOX_DROP = 5,
+};
+
+class CBaseListBox : public CBaseGui {
+ public:
+  static constexpr int kDefaultMaxInColumn = 10000;
+  // A second press this close (units) and this soon (seconds) is a double click.
+  static constexpr float kDoubleClickDistance = 4.0f;
+  static constexpr float kDoubleClickSeconds = 0.35f;
+  // How far the mouse moves before a pressed row is dragged.
+  static constexpr float kDragDistance = 5.0f;
+  // The margin at the list's edges in which a drag of the sub-list scrolls.
+  static constexpr float kAutoScrollMargin = 80.0f;
+  // The modal dialog whose closing release selects nothing beneath it.
+  static constexpr const char* kNewProfileDialog = "new_profile_dialog";
+
+  CBaseListBox() = default;
+  ~CBaseListBox() override;
+
+  bool HitTest(float px, float py) const override;
+  void Render() override;
+  void Update(float dt) override;
+  bool Init() override;
+  std::unique_ptr<CBaseGui> Clone() override;
+  void Clear() override { ClearItems(); }
+  void Release() override;
+
+  // ---- Items ----
+  // Null for an empty text.
+  CListBoxBaseElement* AddItem(const std::wstring& text, intptr_t value, CEngFont* fontOverride);
+  // A row of an object to find: a picture row when the description names a
+  // sprite ("name_desc_sprite"), with the count when it is not 1.
+  CListBoxBaseElement* AddObjectItem(const std::wstring& text, const struct THidingObjectDesc* desc,
+                                     CEngFont* fontOverride, int count);
+  void AppendItem(const CListBoxBaseElement& item);
+  // An empty row before the first, selected, with editing requested.
+  void InsertBlankItem();
+  CListBoxBaseElement* GetItem(int index);
+  CListBoxBaseElement* FindItemByText(const std::wstring& text);
+  int GetItemCount() const { return static_cast<int>(items_.size()); }
+  // Event 15 before the row goes; the selection is cleared either way.
+  void RemoveItem(int index);
+  void RemoveSelectedItem();
+  // No event; the selected index then names the row that followed.
+  void RemoveSelectedItemSilently();
+  void ClearItems();
+
+  // ---- Geometry ----
+  // Where the row of the first object description of that type is drawn
+  // (the middle of its column); (0, 0) when none.
+  engVector GetItemPosition(const std::string& objectType);
+  // The row under the point, or -1.
+  int HitTestItem(float px, float py);
+  float GetContentHeight();
+  void Scroll(int delta);
+
+  // ---- In-place editing ----
+  std::wstring GetEditText();
+  void ClearSelectedText();
+  void BeginEdit();
+  void CommitEdit(bool cancel);
+
+  void ShowItemToolTip(int index);
+  // Draws the rows and handles clicks on them.
+  void RenderRows();
+
+  void CopyFrom(const CBaseListBox& other);
+
+  // ---- Fields ----
+  int GetState() const { return state_; }
+  int GetSelectedIndex() const { return selected_; }
+  int GetSecondSelectedIndex() const { return secondSelected_; }
+  void SetSelectedIndex(int index) { selected_ = secondSelected_ = index; }
+  int GetHoveredIndex() const { return hovered_; }
+  int GetDragIndex() const { return dragIndex_; }
+  float GetScrollOffset() const { return scrollOffset_; }
+  float GetWidthStep() const { return widthStep_; }
+  float GetHeightStep() const { return heightStep_; }
+  int GetMaxInColumn() const { return maxInColumn_; }
+  int GetMaxVisible() const { return maxVisible_; }
+  bool IsSelectable() const { return selectable_; }
+  void SetSelectable(bool on) { selectable_ = on; }
+  bool IsSubList() const { return isSubList_; }
+  bool GetToolTipsEnabled() const { return toolTipsEnabled_; }
+  void SetToolTipsEnabled(bool on) { toolTipsEnabled_ = on; }
+  bool IsDragEnabled() const { return dragEnabled_; }
+  void SetDragEnabled(bool on) { dragEnabled_ = on; }
+  int GetLayoutLatch() const { return layoutLatch_; }
+  int GetRenderPass() const { return renderPass_; }
+  engVector GetDropPosition() const { return dropPosition_; }
+  CEngSprite* GetDraggedIcon() const { return draggedIcon_; }
+  CEngSprite* GetOpenSprite() const { return openSprite_; }
+  CEngSprite* GetClosedSprite() const { return closedSprite_; }
+  engVector GetOpenSpriteOffset() const { return openSpriteOffset_; }
+  // Set around the events 4, 17, 18 and 19 for the owner's handler.
+  intptr_t GetEventValue() const { return eventValue_; }
+  CListBoxBaseElement* GetEventItem() const { return eventItem_; }
+  const std::vector<CListBoxBaseElement>& Items() const { return items_; }
+
+  // The children named by the page keys (null when absent).
+  CText* GetTemplate();
+  CEditField* GetEditField();
+  CBaseListBox* GetSubList();
+  CBaseGui* GetToolTip();
+
+ private:
+  static void OnEditFinished(void* source, void* owner);
+  static void OnEditCancelled(void* source, void* owner);
+  static void OnSubListDropped(void* source, void* owner);
+  static void OnSubListDragged(void* source, void* owner);
+  static void OnSubListConfirmed(void* source, void* owner);
+  void RelayFromSubList(int code, int subIndex);
+
+  // Before any change of the rows: the event item would point into them.
+  void ItemsChanging();
+  bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
+  // The sub-list's extent under an open row (0 for a closed row, or while
+  // the layout is changing).
+  float OpenExtent(const CListBoxBaseElement& item);
+  int Column(int i) const;
+  int Line(int i) const;
+  // The release over row j.
+  void Select(int j);
+  // The sub-list drawn under the open row at (rx, ry).
+  void RenderSubList(float rx, float ry);
+  // Raises the event with the row and its value set around it.
+  void RaiseForItem(int code, CListBoxBaseElement* item, bool keepAfter);
+
+  int renderPass_ = 0;
+  int maxInColumn_ = kDefaultMaxInColumn;
+  float widthStep_ = 30.0f;
+  bool toolTipsEnabled_ = true;
+  engVector hitOffset_;
+  int maxVisible_ = -1;
+  bool selectable_ = true;
+  int layoutLatch_ = 0;
+  float latchValue_ = 0.0f;
+  bool isSubList_ = false;
+  int upButtonId_ = -1;
+  int downButtonId_ = -1;
+  engVector dropPosition_;
+  CEngSprite* draggedIcon_ = nullptr;
+  engVector mouseOffset_;
+  bool dragEnabled_ = true;
+  int textId_ = -1;
+  int editId_ = -1;
+  float heightStep_ = 10.0f;
+  std::vector<CListBoxBaseElement> items_;
+  bool dialogLatch_ = false;
+  int selected_ = -1;
+  int hovered_ = -1;
+  int secondSelected_ = -1;
+  int state_ = LISTBOX_IDLE;
+  int subListId_ = -1;
+  float scrollOffset_ = 0.0f;
+  engVector pressPosition_;
+  int dragIndex_ = -1;
+  int pendingDragIndex_ = -1;
+  intptr_t eventValue_ = 0;
+  CListBoxBaseElement* eventItem_ = nullptr;
+  engVector lastPressPosition_;
+  bool lastPressWasDouble_ = false;
+  float lastPressTime_ = 0.0f;
+  bool autoScrollArmed_ = false;
+  CEngSprite* openSprite_ = nullptr;
+  CEngSprite* closedSprite_ = nullptr;
+  engVector openSpriteOffset_;
+  int toolTipId_ = -1;
+  int lastToolTipIndex_ = -1;
+};
+
+// The same list under its own class name; its update, drawing and keys are
+// the base list's.
+class CCompositeListBox : public CBaseListBox {
+ public:
+  void Render() override { CBaseListBox::Render(); }
+  void Update(float dt) override { CBaseListBox::Update(dt); }
+  bool Init() override { return CBaseListBox::Init(); }
+};

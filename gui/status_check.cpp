@@ -1,0 +1,122 @@
+// The status check: the slider's value, clicks on the bar, the drag with its
+// clamp, and the bar cut at the slider.
+#include "gui/status_check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
+#include "gui/button.h"
+#include "gui/detail/text_number.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "services/event_dispatcher.h"
+#include "services/screen_layout.h"
+
+namespace {
+
+bool IsPressedState(int state) { return state == BUTTON_PRESSED || state == 3; }
+
+}  // namespace
+
+CButton* CStatusCheck::Slider() { return dynamic_cast<CButton*>(GetChildById(sliderId_)); }
+
+bool CStatusCheck::Init() {
+  CBaseGui::Init();
+  const std::string position = GetProperty("cur_pos_per");
+  if (!position.empty()) value_ = static_cast<float>(GuiTextToInt(position));
+  const std::string slider = GetProperty("act_but_id");
+  if (!slider.empty()) sliderId_ = GuiTextToInt(slider);
+  const std::string edge = GetProperty("width_edge");
+  if (!edge.empty()) edgeWidth_ = GuiTextToInt(edge);
+  SetPercent(value_);
+  if (CInterface* children = GetChildInterface())
+    for (CBaseGui* child : children->Controls())
+      if (auto* button = dynamic_cast<CButton*>(child)) button->SetDragHold(true);
+  return true;
+}
+
+std::unique_ptr<CBaseGui> CStatusCheck::Clone() {
+  auto copy = std::make_unique<CStatusCheck>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+void CStatusCheck::CopyFrom(const CStatusCheck& other) {
+  if (&other == this) return;
+  CBaseGui::CopyFrom(other);
+  value_ = other.value_;
+  sliderId_ = other.sliderId_;
+  dragAnchor_ = other.dragAnchor_;
+  dragging_ = other.dragging_;
+  sliderWasPressed_ = other.sliderWasPressed_;
+  mouseWasDown_ = other.mouseWasDown_;
+  edgeWidth_ = other.edgeWidth_;
+}
+
+void CStatusCheck::SetPercent(float percent) {
+  value_ = percent;
+  if (CButton* slider = Slider())
+    slider->SetPosition(static_cast<float>(size.width) * percent / 100.0f, slider->y);
+}
+
+void CStatusCheck::MoveSliderTo(CButton* slider, float nx) {
+  // A bar without width has no value to move to.
+  if (size.width <= 0) return;
+  const float before = value_;
+  value_ = nx / static_cast<float>(size.width) * 100.0f;
+  slider->SetPosition(nx, slider->y);
+  if (value_ != before) RaiseEvent(GUI_STATUS_CHANGED);
+}
+
+void CStatusCheck::Update(float dt) {
+  // A handler of event 16 may let the control go; it lives until the end.
+  CGuiManager::WalkGuard guard;
+  CBaseGui::Update(dt);
+  CButton* slider = Slider();
+  if (!slider) return;
+  ENG* eng = GetEngine();
+  const bool held = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+  float mx = 0.0f, my = 0.0f;
+  GetGameMousePos(&mx, &my);
+  const float width = static_cast<float>(std::max(0, size.width));
+
+  if (!dragging_) {
+    if (IsPressedState(slider->GetState()) && !sliderWasPressed_) {
+      dragAnchor_ = engVector(mx, my);
+      dragging_ = 1;
+    } else if (slider->GetState() == BUTTON_NORMAL && held && !mouseWasDown_ &&
+               CAnimObject::HitTest(mx, my)) {
+      MoveSliderTo(slider, std::clamp(mx - x, 0.0f, width));
+    }
+  } else {
+    // A drag step even in the frame of the release, while the slider still
+    // shows pressed.
+    if (!held) dragging_ = 0;
+    if (!IsPressedState(slider->GetState())) {
+      dragging_ = 0;
+    } else {
+      DragStep(slider, mx, my, width);
+    }
+  }
+  sliderWasPressed_ = IsPressedState(slider->GetState());
+  mouseWasDown_ = held;
+}
+
+void CStatusCheck::DragStep(CButton* slider, float mx, float my, float width) {
+  const float wanted = slider->x + (mx - dragAnchor_.x);
+  const float nx = std::clamp(wanted, 0.0f, width);
+  // Held beyond an end with the slider already there: nothing changes.
+  if (nx != wanted && slider->x == nx) return;
+  MoveSliderTo(slider, nx);
+  dragAnchor_ = engVector(mx, my);
+}
+
+void CStatusCheck::Render() {
+  float shown = static_cast<float>(size.width);
+  if (CButton* slider = Slider()) shown = std::trunc(slider->x) + static_cast<float>(edgeWidth_);
+  SetTextureRect(static_cast<float>(size.left), static_cast<float>(size.top), shown,
+                 static_cast<float>(size.height));
+  CBaseGui::Render();
+}

@@ -1,0 +1,53 @@
+// CStatusCheck (type "StatusCheck"): a horizontal bar with a slider, its
+// child button. The slider is dragged, or the bar clicked, and the bar's
+// picture is cut off at the slider; every change of the value made by the
+// player raises event 16. Owners set the value with SetPercent, silently
+// (volume sliders, progress bars).
+#pragma once
+
+#include <memory>
+
+#include "engine/helpers/vector.h"
+#include "gui/base_gui.h"
+
+class CButton;
+
+class CStatusCheck : public CBaseGui {
+ public:
+  CStatusCheck() = default;
+  ~CStatusCheck() override = default;
+
+  // The bar cut at the slider (plus the edge width), then the control.
+  void Render() override;
+  // Clicks on the bar and drags of the slider.
+  void Update(float dt) override;
+  // "cur_pos_per", "act_but_id", "width_edge"; the slider is placed and every
+  // child button keeps its pressed state while the mouse leaves it.
+  bool Init() override;
+  std::unique_ptr<CBaseGui> Clone() override;
+
+  // Stores the value (percent) and moves the slider to it; no event.
+  void SetPercent(float percent);
+  float GetPercent() const { return value_; }
+  int GetSliderId() const { return sliderId_; }
+  int GetEdgeWidth() const { return edgeWidth_; }
+  bool IsDragging() const { return dragging_ != 0; }
+
+  void CopyFrom(const CStatusCheck& other);
+
+ private:
+  CButton* Slider();
+  // The slider to x (clamped by the caller) and the value from it; event 16
+  // when the value changed. Nothing for a bar without width.
+  void MoveSliderTo(CButton* slider, float nx);
+  // The slider follows the mouse's horizontal movement, within [0, width].
+  void DragStep(CButton* slider, float mx, float my, float width);
+
+  float value_ = 0.0f;
+  int sliderId_ = 0;
+  engVector dragAnchor_;
+  int dragging_ = 0;
+  bool sliderWasPressed_ = false;
+  bool mouseWasDown_ = false;
+  int edgeWidth_ = 0;
+};
