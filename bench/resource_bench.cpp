@@ -1,6 +1,6 @@
-// Resource_Load from a pack of a few hundred entries (opened and scanned anew
-// for every load) beside the same bytes read from the disk through the
-// case-insensitive resolver.
+// Resource_Load from a pack of a few hundred entries (indexed once when it is
+// attached, so the cost no longer grows with the entry's position) beside the
+// same bytes read from the disk through the case-insensitive resolver.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -74,7 +74,7 @@ void LoadLoop(benchmark::State& state, const std::string& name) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-// The entry at the given position of the pack: the scan grows with it.
+// The entry at the given position of the pack: the same cost wherever it lies.
 void BM_PackLoad(benchmark::State& state) {
   ENG* eng = Data().eng;
   eng->Resource_RemoveAllPacks();

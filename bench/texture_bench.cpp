@@ -1,8 +1,8 @@
 // Textures from a pack: loading a set of PNG textures by name and drawing
-// each once (the header read at the load, then the whole entry read, decoded,
-// masked and uploaded at the first draw), beside plain libpng decoding of the
-// same bytes from memory, in one run. Prints the time of each and the ratio
-// engine / libpng.
+// each once (the entry read and inflated once at the load, its header read,
+// then its kept bytes decoded, masked and uploaded at the first draw), beside
+// plain libpng decoding of the same bytes from memory, in one run. Prints the
+// time of each and the ratio engine / libpng.
 #include <png.h>
 #include <benchmark/benchmark.h>
 

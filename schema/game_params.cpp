@@ -6,7 +6,7 @@
 #include "schema/xml_loading.h"
 #include "xmlbind/text_convert.h"
 
-constinit TGameParams gGameParams{};
+TGameParams gGameParams{};
 
 TGameParams& GetGameParams() { return gGameParams; }
 

@@ -259,9 +259,10 @@ void DeclareXmlMembers(MemberTiXmlBinding<TGameParams>& b);
 
 template <> inline constexpr const char* kXmlListItemTag<TThunderStormAuthorize> = "desc";
 
-// The one record of game parameters. It is constant-initialised, so it holds
-// its defaults before any dynamic initialisation runs, in whatever order.
-extern constinit TGameParams gGameParams;
+// The one record of game parameters. Its std::string members keep it from
+// being constant-initialised on every compiler, so it is made with the
+// program's other static objects: nothing reads it before main.
+extern TGameParams gGameParams;
 TGameParams& GetGameParams();
 
 // Reads the document at path into gGameParams; false (and a line in the log)

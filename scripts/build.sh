@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder.
 #   scripts/build.sh [normal|asan|tsan]
-#     normal builds build/; asan builds build-asan/ (AddressSanitizer and
-#     UndefinedBehaviorSanitizer); tsan builds build-tsan/ (ThreadSanitizer).
+#     normal builds build/ (gcc); asan builds build-asan/ with clang
+#     (AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of
+#     tests/fuzz/); tsan builds build-tsan/ (ThreadSanitizer).
 # ENG_WERROR=ON in the environment makes every warning an error (CI does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +11,9 @@ cd "$(dirname "$0")/.."
 kind="${1:-normal}"
 case "$kind" in
   normal) dir=build; flags=(-DENG_SANITIZE=OFF) ;;
-  asan)   dir=build-asan; flags=(-DENG_SANITIZE=ON -DENG_BUILD_BENCH=OFF) ;;
+  asan)   dir=build-asan
+          flags=(-DENG_SANITIZE=ON -DENG_FUZZ=ON -DENG_BUILD_BENCH=OFF
+                 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   tsan)   dir=build-tsan; flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF) ;;
   *) echo "build: unknown build kind '$kind' (normal, asan or tsan)" >&2; exit 2 ;;
 esac

@@ -4,6 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ccache python3
+  clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev
   libgl-dev libgl1-mesa-dev libegl-dev libegl1-mesa-dev mesa-common-dev libgl1-mesa-dri

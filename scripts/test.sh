@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless: once in a normal build, once
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
+# Sets up, builds and runs every test headless: once in a normal build (gcc),
+# once with AddressSanitizer and UndefinedBehaviorSanitizer (clang), where
+# every fuzz target also runs for a short while over its seeds
+# (scripts/fuzz.sh). Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,6 +16,11 @@ status=0
 for kind in normal asan; do
   scripts/build.sh "$kind"
   dir=build; [ "$kind" = asan ] && dir=build-asan
+  if [ "$kind" = asan ]; then
+    # 13 targets of 15 s, as many at once as there are cores (up to 4):
+    # about two minutes on two cores.
+    scripts/fuzz.sh 15 || status=1
+  fi
   echo "== tests ($kind build) =="
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 || status=1
 done

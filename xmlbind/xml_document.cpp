@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/os/xml_text.h"
+
 bool ParseXmlText(TiXmlDocument* doc, const std::string& text, std::string* error) {
   if (text.size() > kMaxXmlDocumentBytes) {
     *error = "document too large (" + std::to_string(text.size()) + " bytes)";
@@ -12,7 +14,9 @@ bool ParseXmlText(TiXmlDocument* doc, const std::string& text, std::string* erro
     *error = "elements nested deeper than " + std::to_string(kMaxXmlNesting) + " levels";
     return false;
   }
-  doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UNKNOWN);
+  std::string parserText;
+  if (!plat::XmlTextForParser(text.data(), text.size(), &parserText, error)) return false;
+  doc->Parse(parserText.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc->Error()) {
     *error = std::string(doc->ErrorDesc() ? doc->ErrorDesc() : "parse error") + " at line " +
              std::to_string(doc->ErrorRow());

@@ -15,8 +15,9 @@
 // Documents larger than this are refused before they are parsed.
 constexpr size_t kMaxXmlDocumentBytes = 64u << 20;
 
-// Parses the text into an empty document. On failure gives the reason in
-// *error (with the line where the parser has one).
+// Parses the text into an empty document, its text kept as UTF-8: text that
+// is not valid UTF-8 and does not say it is UTF-8 is read as Latin-1. On
+// failure gives the reason in *error (with the line where the parser has one).
 bool ParseXmlText(TiXmlDocument* doc, const std::string& text, std::string* error);
 
 // The document's first element when its name is exactly rootName (letter case

@@ -4,19 +4,48 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <forward_list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/eng_types.h"
 
 class ENG_Impl;
 
-// One attached zip pack.
+// Where an entry lies in its pack's directory (minizip's file position).
+struct TEnginePackEntry {
+  uint64_t directoryOffset = 0;
+  uint64_t number = 0;
+};
+
+// An open zip archive (minizip's handle), closed when it goes.
+class TEnginePackFile {
+ public:
+  TEnginePackFile() = default;
+  explicit TEnginePackFile(void* zip) : zip_(zip) {}
+  TEnginePackFile(TEnginePackFile&& other) noexcept : zip_(other.zip_) { other.zip_ = nullptr; }
+  TEnginePackFile& operator=(TEnginePackFile&& other) noexcept;
+  TEnginePackFile(const TEnginePackFile&) = delete;
+  TEnginePackFile& operator=(const TEnginePackFile&) = delete;
+  ~TEnginePackFile();
+  void* Get() const { return zip_; }
+
+ private:
+  void* zip_ = nullptr;
+};
+
+// One attached zip pack, kept open, with its directory indexed once when it
+// is attached.
 struct TEnginePack {
   std::string path;      // MakePath of the name, upper-cased: the pack's identity
-  std::string diskPath;  // the file found on the disk for it, opened at each load
+  std::string diskPath;  // the file found on the disk for it
   std::string password;  // empty: none
+  TEnginePackFile zip;
+  // Entry names upper-cased with "/" as "\\" -> the first entry of that name
+  // in archive order.
+  std::unordered_map<std::string, TEnginePackEntry> index;
 };
 
 // One entry of the open file search.

@@ -52,6 +52,13 @@ struct TEngineTexture {
   // DXT formats, its blocks; both go with the device texture.
   int format = ENG_FMT_A8R8G8B8;
   std::vector<uint8_t> blocks;
+  // A texture loaded by name keeps the file's bytes that Texture_Load read
+  // (a block of Resource_Load) until its first use decodes them, so the file
+  // is read and inflated once.
+  void* pendingData = nullptr;
+  uint32 pendingSize = 0;
+  // Its image size was refused (logged once): later uses fail at the header.
+  bool sizeRefused = false;
 };
 
 // An open lock. A lock hands out a pointer to the rectangle's first pixel in
@@ -96,6 +103,7 @@ class EngTextures {
   // Every record goes, whatever its references (the device is released).
   void ReleaseAll(gpu::Device* device);
   unsigned MaskBuilds() const { return maskBuilds_; }
+  size_t PendingBytes() const { return pendingBytes_; }
   size_t OpenLocks() const { return lockBuffers_.size(); }
 
  private:
@@ -103,6 +111,12 @@ class EngTextures {
   TEngineTexture* FindByName(const char* name);
   // The 1-bit alpha mask, from a whole read-only lock.
   void BuildAlphaMask(TEngineTexture* tex);
+  // Takes the record's kept file bytes off it (null when it keeps none). They
+  // go back through Resource_Free, whose hook runs without the engine lock:
+  // callers give them back once no record is left half-changed.
+  void* TakePendingData(TEngineTexture* tex);
+  // The largest side the device takes; kMaxImageSide without a device.
+  int MaxImageSide();
   // A record with a device texture from an image in memory; none with a
   // reason. Fills the image information when given.
   TextureHandle CreateFromImage(const void* data, uint32 size, TEngImageInfo* info, const char* name,
@@ -112,4 +126,5 @@ class EngTextures {
   std::list<std::unique_ptr<TEngineTexture>> textures_;  // creation order
   std::map<TextureHandle, TEngLockBuffer> lockBuffers_;
   unsigned maskBuilds_ = 0;  // alpha masks built so far
+  size_t pendingBytes_ = 0;  // file bytes kept by records until their first use
 };

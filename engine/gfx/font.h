@@ -88,6 +88,4 @@ class CEngFont {
   std::map<wchar_t, float> postOffsets_;
   float height_ = 0;
   uint32 color_ = 0xFFFFFFFF;
-  float z_ = 0.5f;
-  int blend_ = BLEND_DEFAULT;
 };

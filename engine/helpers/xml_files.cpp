@@ -7,6 +7,7 @@
 #include "engine/core/eng.h"
 #include "engine/helpers/detail/xml_parse.h"
 #include "engine/resources/vfs_files.h"
+#include "platform/os/xml_text.h"
 
 namespace {
 
@@ -74,16 +75,18 @@ std::string VfsBufferText(const void* buffer, uint32 size) {
   return size > 0 ? std::string(text, strnlen(text, size)) : std::string(text);
 }
 
-bool ParseXmlBuffer(TiXmlDocument* document, const char* text, size_t length, bool* tooDeep) {
+bool ParseXmlBuffer(TiXmlDocument* document, const char* text, size_t length, bool* tooDeep,
+                    std::string* encodingError) {
   document->Clear();
   document->ClearError();
   const bool deep = !XmlNestingWithin(text, length, kMaxXmlFileNesting);
   if (tooDeep) *tooDeep = deep;
-  if (deep) {
+  std::string parserText;
+  if (deep || !plat::XmlTextForParser(text, length, &parserText, encodingError)) {
     document->Parse("");  // leaves the document empty and in error
     return false;
   }
-  document->Parse(text, nullptr, TIXML_ENCODING_UNKNOWN);
+  document->Parse(parserText.c_str(), nullptr, TIXML_ENCODING_UTF8);
   return !document->Error();
 }
 
@@ -104,10 +107,13 @@ bool LoadFileInto(const char* name, TiXmlDocument* document) {
   const std::string text = VfsBufferText(buffer, size);
   VfsFreeBuffer(buffer);
   bool tooDeep = false;
-  ParseXmlBuffer(document, text.c_str(), text.size(), &tooDeep);
-  if (tooDeep) {
-    if (ENG* eng = GetEngine())
+  std::string encodingError;
+  ParseXmlBuffer(document, text.c_str(), text.size(), &tooDeep, &encodingError);
+  if (ENG* eng = GetEngine()) {
+    if (tooDeep)
       eng->System_Log("LoadFileInto: %s: elements nested deeper than %d levels", name, kMaxXmlFileNesting);
+    else if (!encodingError.empty())
+      eng->System_Log("LoadFileInto: %s: %s", name, encodingError.c_str());
   }
   return true;
 }

@@ -22,8 +22,9 @@ bool XmlNestingWithin(const char* text, size_t length, int maxDepth);
 bool XmlDocumentToBuffer(const TiXmlDocument& document, std::string* out);
 
 // Reads the whole file through the virtual file system and parses it into
-// *document, which is emptied first (encoding detected from the text). False
+// *document, which is emptied first (its text kept as UTF-8). False
 // when the name or document is null or the file is not found; true otherwise,
 // whether or not the text parsed (the document then reports the error). A
-// text nested too deeply is not parsed and is logged.
+// text nested too deeply, or saying it is UTF-8 when it is not, is not parsed
+// and is logged.
 bool LoadFileInto(const char* name, TiXmlDocument* document);

@@ -73,9 +73,7 @@ bool ReadDdsHeader(const void* data, size_t size, DdsHeader* out, std::string* e
   const uint32_t flags = ReadU32(p + 8);
   const uint32_t height = ReadU32(p + 12);
   const uint32_t width = ReadU32(p + 16);
-  if (width == 0 || height == 0 || width > static_cast<uint32_t>(kMaxImageSide) ||
-      height > static_cast<uint32_t>(kMaxImageSide))
-    return Fail(error, "image size out of range");
+  if (!ImageSizeAllowed(width, height, kMaxImageSide, error)) return false;
   DdsHeader h;
   h.width = static_cast<int>(width);
   h.height = static_cast<int>(height);

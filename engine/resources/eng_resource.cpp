@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/detail/eng_impl.h"
 #include "engine/resources/data_files.h"
@@ -34,13 +36,6 @@ std::string PackSearchName(const char* name) {
   std::string s = name;
   for (char& c : s) c = PackNameChar(c);
   return s;
-}
-
-bool EntryNameEquals(const char* entry, size_t length, const std::string& searchName) {
-  if (length != searchName.size()) return false;
-  for (size_t i = 0; i < length; ++i)
-    if (PackNameChar(entry[i]) != searchName[i]) return false;
-  return true;
 }
 
 std::string UpperCase(std::string s) {
@@ -143,30 +138,44 @@ PackResult ReadCurrentEntry(unzFile zip, const unz_file_info64& info, const std:
   return ReadEncryptedEntry(zip, info, password, data, size);
 }
 
-// Walks the pack's entries in archive order for the first whose name equals
-// the search name. The pack is opened and scanned anew for every load.
-PackResult LoadFromPack(const TEnginePack& pack, const std::string& searchName,
-                        unsigned char** data, uint32* size) {
-  unzFile zip = unzOpen64(pack.diskPath.c_str());
-  if (!zip) return PackResult::kNoEntry;
-  std::string name(260, '\0');
-  PackResult result = PackResult::kNoEntry;
+// A pack whose directory holds more entries than this is not attached.
+constexpr uint64_t kMaxPackEntries = 1u << 20;
+
+// Reads the directory of an open pack in archive order: the first entry of
+// each name goes into the index. A directory that breaks off keeps the
+// entries read before the break, as a walk from the start would find them.
+bool IndexPack(unzFile zip, std::unordered_map<std::string, TEnginePackEntry>* index) {
+  std::string name;
+  uint64_t count = 0;
   for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
+    if (++count > kMaxPackEntries) return false;
     unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    name.assign(info.size_filename, '\0');
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0) != UNZ_OK)
       break;
-    if (info.size_filename != searchName.size()) continue;
-    if (info.size_filename > name.size()) {
-      name.resize(info.size_filename);
-      unzGetCurrentFileInfo64(zip, &info, name.data(), name.size(), nullptr, 0, nullptr, 0);
-    }
-    if (!EntryNameEquals(name.data(), info.size_filename, searchName)) continue;
-    result = ReadCurrentEntry(zip, info, pack.password, data, size);
-    break;
+    for (char& c : name) c = PackNameChar(c);
+    unz64_file_pos pos;
+    if (unzGetFilePos64(zip, &pos) != UNZ_OK) break;
+    index->emplace(name, TEnginePackEntry{pos.pos_in_zip_directory, pos.num_of_file});
   }
-  unzClose(zip);
-  return result;
+  return true;
+}
+
+// The entry of that search name through the pack's index.
+PackResult LoadFromPack(const TEnginePack& pack, const std::string& searchName, unsigned char** data,
+                        uint32* size) {
+  const auto found = pack.index.find(searchName);
+  if (found == pack.index.end()) return PackResult::kNoEntry;
+  unzFile zip = pack.zip.Get();
+  unz64_file_pos pos;
+  pos.pos_in_zip_directory = found->second.directoryOffset;
+  pos.num_of_file = found->second.number;
+  unz_file_info64 info;
+  if (unzGoToFilePos64(zip, &pos) != UNZ_OK ||
+      unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    return PackResult::kFailed;
+  return ReadCurrentEntry(zip, info, pack.password, data, size);
 }
 
 bool ReadDiskFile(const std::string& path, unsigned char** data, uint32* size) {
@@ -189,6 +198,19 @@ bool ReadDiskFile(const std::string& path, unsigned char** data, uint32* size) {
 }
 
 }  // namespace
+
+TEnginePackFile& TEnginePackFile::operator=(TEnginePackFile&& other) noexcept {
+  if (this != &other) {
+    if (zip_) unzClose(zip_);
+    zip_ = other.zip_;
+    other.zip_ = nullptr;
+  }
+  return *this;
+}
+
+TEnginePackFile::~TEnginePackFile() {
+  if (zip_) unzClose(zip_);
+}
 
 EngResources::EngResources(ENG_Impl& eng) : eng_(eng) {}
 
@@ -278,12 +300,19 @@ bool EngResources::AddPack(const char* file, const char* password) {
   for (const TEnginePack& pack : packs_)
     if (pack.path == path) return false;
   plat::ResolvedPath found;
-  if (!FindDataPath(programFolder_, file, &found) || found.kind != plat::PathKind::kFile)
+  if (!FindDataPath(programFolder_, file, &found) || found.kind != plat::PathKind::kFile) return false;
+  TEnginePack pack;
+  pack.zip = TEnginePackFile(unzOpen64(found.path.c_str()));
+  if (!pack.zip.Get()) return false;
+  if (!IndexPack(pack.zip.Get(), &pack.index)) {
+    eng_.System_Log("Resource_AddPack: %s: more than %llu entries", file,
+                    static_cast<unsigned long long>(kMaxPackEntries));
     return false;
-  unzFile zip = unzOpen64(found.path.c_str());
-  if (!zip) return false;
-  unzClose(zip);
-  packs_.push_front({path, found.path, password ? password : ""});
+  }
+  pack.path = path;
+  pack.diskPath = found.path;
+  pack.password = password ? password : "";
+  packs_.push_front(std::move(pack));
   return true;
 }
 

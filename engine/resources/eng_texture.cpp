@@ -17,6 +17,10 @@ namespace {
 // texture back.
 constexpr unsigned kCacheFrames = 180;
 
+// File bytes that textures loaded by name may keep, all together, until
+// their first use; past it a texture's file is read again at that use.
+constexpr size_t kMaxPendingBytes = 64u << 20;
+
 // A decoded image, ready to become a device texture.
 struct DeviceImage {
   int width = 0, height = 0;
@@ -173,16 +177,45 @@ TEngineTexture* EngTextures::FindByName(const char* name) {
   return nullptr;
 }
 
+int EngTextures::MaxImageSide() {
+  gpu::Device* device = eng_.Graphics().HasDevice() ? eng_.Graphics().Device() : nullptr;
+  return device ? std::min(device->MaxTextureSize(), kMaxImageSide) : kMaxImageSide;
+}
+
+void* EngTextures::TakePendingData(TEngineTexture* tex) {
+  void* data = tex->pendingData;
+  pendingBytes_ -= tex->pendingSize;
+  tex->pendingData = nullptr;
+  tex->pendingSize = 0;
+  return data;
+}
+
 bool EngTextures::LoadData(TEngineTexture* tex) {
   if (!eng_.Graphics().HasDevice() || !tex) return false;
   if (tex->deviceTexture) return true;
   if (tex->name.empty()) return false;
-  uint32 size = 0;
-  void* data = eng_.Resources().Load(tex->name.c_str(), &size);
+  // A size once refused is refused again at the header, quietly: the file
+  // is not read a second time.
+  if (tex->sizeRefused) return false;
+  uint32 size = tex->pendingSize;
+  void* data = TakePendingData(tex);
+  if (!data) data = eng_.Resources().Load(tex->name.c_str(), &size);
   if (!data) return false;
 
-  DeviceImage img;
+  // The size is checked at the header, before anything is allocated for the
+  // pixels.
+  ImageHeader header;
   std::string why;
+  const bool headerRead = ReadImageHeader(data, size, &header, &why);
+  if (header.sizeRefused ||
+      (headerRead && !ImageSizeAllowed(header.width, header.height, MaxImageSide(), &why))) {
+    eng_.Resources().Free(data);
+    tex->sizeRefused = true;
+    eng_.System_Log("%s: %s", tex->name.c_str(), why.c_str());
+    eng_.PostError(("Can't create texture " + tex->name).c_str());
+    return false;
+  }
+  DeviceImage img;
   gpu::Texture* dev = nullptr;
   if (DecodeTwoWays(data, size, &img, &why)) dev = MakeDeviceTexture(eng_.Graphics().Device(), &img, &why);
   eng_.Resources().Free(data);
@@ -251,6 +284,7 @@ TextureHandle EngTextures::CreateFromImage(const void* data, uint32 size, TEngIm
     *error = "no graphics device";
     return nullptr;
   }
+  if (!ImageSizeAllowed(header.width, header.height, MaxImageSide(), error)) return nullptr;
   // The file's own format where the device has it, else A8R8G8B8.
   DeviceImage img;
   if (!DecodeTwoWays(data, size, &img, error)) return nullptr;
@@ -294,15 +328,27 @@ TextureHandle EngTextures::Load(const char* nameOrData, uint32 size) {
     ++found->references;
     return found;
   }
-  // Only the header is read now; the pixels follow at the first use.
+  // Only the header is read now; the pixels follow at the first use, from
+  // the bytes kept here while the budget allows.
   uint32 length = 0;
   void* data = name && *name ? eng_.Resources().Load(name, &length) : nullptr;
   if (data) {
     ImageHeader header;
     std::string why;
-    const bool ok = ReadImageHeader(data, length, &header, &why);
+    const bool ok = ReadImageHeader(data, length, &header, &why) &&
+                    ImageSizeAllowed(header.width, header.height, MaxImageSide(), &why);
+    if (ok) {
+      TEngineTexture* tex = NewRecord(header.width, header.height, nullptr, name, TEXTURE_RELOADABLE);
+      if (length <= kMaxPendingBytes - pendingBytes_) {
+        tex->pendingData = data;
+        tex->pendingSize = length;
+        pendingBytes_ += length;
+      } else {
+        eng_.Resources().Free(data);
+      }
+      return tex;
+    }
     eng_.Resources().Free(data);
-    if (ok) return NewRecord(header.width, header.height, nullptr, name, TEXTURE_RELOADABLE);
     eng_.System_Log("%s: %s", name, why.c_str());
   }
   eng_.PostError((std::string("Can't create texture ") + (name ? name : "")).c_str());
@@ -312,9 +358,11 @@ TextureHandle EngTextures::Load(const char* nameOrData, uint32 size) {
 void EngTextures::Free(TextureHandle tex) {
   if (!IsListed(tex)) return;
   if (--tex->references > 0) return;
+  void* pending = TakePendingData(tex);
   eng_.Graphics().ReleaseDeviceTexture(tex);
   lockBuffers_.erase(tex);
   textures_.remove_if([tex](const std::unique_ptr<TEngineTexture>& t) { return t.get() == tex; });
+  if (pending) eng_.Resources().Free(pending);
 }
 
 int EngTextures::GetWidth(TextureHandle tex, bool imageSize) {
@@ -554,15 +602,26 @@ void EngTextures::UpdateCache(unsigned frameCounter) {
 }
 
 void EngTextures::ReleaseAll(gpu::Device* device) {
-  for (const std::unique_ptr<TEngineTexture>& tex : textures_)
+  std::vector<void*> pending;
+  for (const std::unique_ptr<TEngineTexture>& tex : textures_) {
+    if (void* data = TakePendingData(tex.get())) pending.push_back(data);
     if (device && tex->deviceTexture) device->ReleaseTexture(tex->deviceTexture);
+  }
   textures_.clear();
   lockBuffers_.clear();
+  for (void* data : pending) eng_.Resources().Free(data);
 }
 
 // The records' device textures belong to the device, which gives them back
-// itself when it goes.
-EngTextures::~EngTextures() = default;
+// itself when it goes. Kept file bytes go back to the resource files, which
+// outlive this area.
+EngTextures::~EngTextures() {
+  std::vector<void*> pending;
+  for (const std::unique_ptr<TEngineTexture>& tex : textures_)
+    if (void* data = TakePendingData(tex.get())) pending.push_back(data);
+  textures_.clear();
+  for (void* data : pending) eng_.Resources().Free(data);
+}
 
 // ---- The Texture_ operations of the engine object ----
 

@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -32,10 +34,8 @@ bool DecodePng(const unsigned char* data, size_t size, DecodedImage* out, std::s
     if (error) *error = image.message;
     return false;
   }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-      image.height > kMaxImageSide) {
+  if (!ImageSizeAllowed(image.width, image.height, kMaxImageSide, error)) {
     png_image_free(&image);
-    if (error) *error = "image size out of range";
     return false;
   }
   // BGRA bytes are 0xAARRGGBB words on a little-endian machine.
@@ -98,12 +98,10 @@ bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage* out, std::
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(&cinfo, TRUE);
-  if (cinfo.image_width == 0 || cinfo.image_height == 0 || cinfo.image_width > kMaxImageSide ||
-      cinfo.image_height > kMaxImageSide) {
+  if (!ImageSizeAllowed(cinfo.image_width, cinfo.image_height, kMaxImageSide, error)) {
     jpeg_destroy_decompress(&cinfo);
     delete pixels;
     delete row;
-    if (error) *error = "image size out of range";
     return false;
   }
   cinfo.out_color_space = JCS_RGB;
@@ -112,7 +110,9 @@ bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage* out, std::
   const int h = static_cast<int>(cinfo.output_height);
   pixels->assign(static_cast<size_t>(w) * h, 0);
   row->assign(static_cast<size_t>(w) * 3, 0);
-  while (cinfo.output_scanline < cinfo.output_height) {
+  // Data that ends early is broken: stop at once rather than decode the
+  // grey the library would fill the rest with.
+  while (cinfo.output_scanline < cinfo.output_height && !err.truncated) {
     const int y = static_cast<int>(cinfo.output_scanline);
     JSAMPROW rows[1] = {row->data()};
     jpeg_read_scanlines(&cinfo, rows, 1);
@@ -121,7 +121,7 @@ bool DecodeJpeg(const unsigned char* data, size_t size, DecodedImage* out, std::
     for (int x = 0; x < w; ++x, src += 3)
       dst[x] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
   }
-  jpeg_finish_decompress(&cinfo);
+  if (!err.truncated) jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   if (err.truncated) {
     delete pixels;
@@ -141,7 +141,13 @@ uint32_t ReadBigEndian32(const unsigned char* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-bool SideInRange(uint32_t side) { return side > 0 && side <= static_cast<uint32_t>(kMaxImageSide); }
+// Notes a header whose size is refused; always false.
+bool RefusedSize(int64_t width, int64_t height, ImageHeader* out) {
+  out->width = static_cast<int>(std::min<int64_t>(width, INT32_MAX));
+  out->height = static_cast<int>(std::min<int64_t>(height, INT32_MAX));
+  out->sizeRefused = true;
+  return false;
+}
 
 // The IHDR chunk, then the chunks before the first IDAT for a transparent
 // colour.
@@ -152,10 +158,7 @@ bool ReadPngHeader(const unsigned char* p, size_t size, ImageHeader* out, std::s
   }
   const uint32_t width = ReadBigEndian32(p + 16);
   const uint32_t height = ReadBigEndian32(p + 20);
-  if (!SideInRange(width) || !SideInRange(height)) {
-    if (error) *error = "image size out of range";
-    return false;
-  }
+  if (!ImageSizeAllowed(width, height, kMaxImageSide, error)) return RefusedSize(width, height, out);
   const unsigned colourType = p[25];
   bool alpha = colourType == 4 || colourType == 6;
   size_t pos = 33;  // after the IHDR chunk and its CRC
@@ -193,10 +196,7 @@ bool ReadJpegHeader(const unsigned char* data, size_t size, ImageHeader* out, st
   const uint32_t width = cinfo.image_width;
   const uint32_t height = cinfo.image_height;
   jpeg_destroy_decompress(&cinfo);
-  if (!SideInRange(width) || !SideInRange(height)) {
-    if (error) *error = "image size out of range";
-    return false;
-  }
+  if (!ImageSizeAllowed(width, height, kMaxImageSide, error)) return RefusedSize(width, height, out);
   out->type = ImageFileType::kJpeg;
   out->width = static_cast<int>(width);
   out->height = static_cast<int>(height);
@@ -207,6 +207,23 @@ bool ReadJpegHeader(const unsigned char* data, size_t size, ImageHeader* out, st
 
 }  // namespace
 
+bool ImageSizeAllowed(int64_t width, int64_t height, int maxSide, std::string* error) {
+  const int64_t side = std::min(maxSide, kMaxImageSide);
+  if (width < 1 || height < 1 || width > side || height > side) {
+    if (error)
+      *error = "image size " + std::to_string(width) + " x " + std::to_string(height) +
+               " out of range (sides up to " + std::to_string(side) + ")";
+    return false;
+  }
+  if (width * height > kMaxImagePixels) {
+    if (error)
+      *error = "image size " + std::to_string(width) + " x " + std::to_string(height) +
+               " over the limit of " + std::to_string(kMaxImagePixels) + " pixels";
+    return false;
+  }
+  return true;
+}
+
 bool ReadImageHeader(const void* data, size_t size, ImageHeader* out, std::string* error) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
   if (!p || size == 0) {
@@ -216,6 +233,12 @@ bool ReadImageHeader(const void* data, size_t size, ImageHeader* out, std::strin
   if (IsPng(p, size)) return ReadPngHeader(p, size, out, error);
   if (IsJpeg(p, size)) return ReadJpegHeader(p, size, out, error);
   if (IsDds(p, size)) {
+    // The size first, as for the other kinds.
+    if (size >= 20) {
+      const int64_t h = static_cast<int64_t>(p[12] | p[13] << 8 | p[14] << 16 | uint32_t(p[15]) << 24);
+      const int64_t w = static_cast<int64_t>(p[16] | p[17] << 8 | p[18] << 16 | uint32_t(p[19]) << 24);
+      if (!ImageSizeAllowed(w, h, kMaxImageSide, error)) return RefusedSize(w, h, out);
+    }
     DdsHeader dds;
     if (!ReadDdsHeader(p, size, &dds, error)) return false;
     out->type = ImageFileType::kDds;

@@ -15,6 +15,14 @@ struct DecodedImage {
 
 // Images larger than this on either side are refused before any allocation.
 constexpr int kMaxImageSide = 16384;
+// Nor is an image of more pixels than this decoded (64 MiB of 32-bit pixels):
+// a header is cheap to forge, and the pixels are allocated from it.
+constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+
+// Whether an image of that size may be decoded: both sides from 1 to maxSide
+// (at most kMaxImageSide) and no more than kMaxImagePixels in all. False with
+// the reason otherwise.
+bool ImageSizeAllowed(int64_t width, int64_t height, int maxSide, std::string* error);
 
 enum class ImageFileType { kUnknown, kPng, kJpeg, kDds };
 
@@ -25,15 +33,20 @@ struct ImageHeader {
   int height = 0;
   int mipLevels = 1;
   bool hasAlpha = false;  // an alpha channel or a transparent colour
+  // The header was read but its size is refused (ImageSizeAllowed): width
+  // and height hold what it claims.
+  bool sizeRefused = false;
 };
 
 // Reads the header of a PNG, JPEG or DDS file by content. False with a reason
-// for another kind, a header that is cut short or corrupt, or a size over the
-// limit. Only the header is looked at: a file whose pixels are broken passes.
+// for another kind, a header that is cut short or corrupt, or a size that
+// ImageSizeAllowed refuses. Only the header is looked at: a file whose pixels
+// are broken passes.
 bool ReadImageHeader(const void* data, size_t size, ImageHeader* out, std::string* error);
 
 // PNG or JPEG by content. False with a reason for anything else, for a
-// truncated or corrupt file, or for a size over the limit.
+// truncated or corrupt file, or for a size that ImageSizeAllowed refuses
+// (checked before the pixels are allocated).
 bool DecodeImage(const void* data, size_t size, DecodedImage* out, std::string* error);
 
 // 0xAARRGGBB pixels (rows top-down) as the bytes of a PNG file; empty when

@@ -52,7 +52,7 @@ class SceneDrawList : public helperstest::EngineFixture {
     GetScreenTransform() = CScreenTransform();
     EngineFixture::TearDown();
   }
-  const std::vector<CEngSprite*> none_;
+  const std::vector<CEngSprite*> none_{};
   test::FakeEngineShell shell;  // a 1024 x 768 game space
   test::FakeEnginePlay play;
 };

@@ -27,9 +27,9 @@ class Wrapper : public ParticleTest {
  protected:
   void SetUp() override {
     ParticleTest::SetUp();
-    Setup(true);
+    Prepare(true);
   }
-  void Setup(bool keepCopies) {
+  void Prepare(bool keepCopies) {
     mp.Clear();
     mp.Initialization(new MP_Platform_LINUX, 1, 1, 2, 1024, 1024, 1, 1.0f, 0.1f, keepCopies);
   }
@@ -115,7 +115,7 @@ const std::string kWarmEffect =
 TEST_F(Wrapper, FirstIntervalCopiesAreSharedWhenKeptAndCountedOtherwise) {
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep ? "kept" : "counted");
-    Setup(keep);
+    Prepare(keep);
     ASSERT_NE(Load(kWarmEffect), 0);
     const int tmpl = mp.GetLastAdded();
     const int a = mp.DuplicateEmitter(tmpl);

@@ -29,7 +29,7 @@ const std::string kPuffs =
 
 class Manager : public ParticleTest {
  protected:
-  void Setup(const std::vector<std::pair<std::string, std::string>>& entries) {
+  void Prepare(const std::vector<std::pair<std::string, std::string>>& entries) {
     Files::Put("fx/puffs.ptc", kPuffs);
     InitManager(Registry(entries));
   }
@@ -37,14 +37,14 @@ class Manager : public ParticleTest {
 };
 
 TEST_F(Manager, TheRegistryKeepsNamedEntriesWithDirsTheLastOneWhole) {
-  Setup({{"a",
-          "<dir>fx/puffs.ptc</dir><loop>0</loop><need_level>1x</need_level><type>3</type>"
-          "<hide_on_active_hint>7</hide_on_active_hint>"},
-         {"b", "<dir>fx/puffs.ptc</dir><loop>x</loop>"},
-         {"no_dir", "<loop>1</loop>"},
-         {"twice", "<dir>first.ptc</dir><need_level>0</need_level><type>2</type>"},
-         {"twice", "<dir>second.ptc</dir>"},
-         {"negative", "<dir>n.ptc</dir><need_level> -1</need_level>"}});
+  Prepare({{"a",
+            "<dir>fx/puffs.ptc</dir><loop>0</loop><need_level>1x</need_level><type>3</type>"
+            "<hide_on_active_hint>7</hide_on_active_hint>"},
+           {"b", "<dir>fx/puffs.ptc</dir><loop>x</loop>"},
+           {"no_dir", "<loop>1</loop>"},
+           {"twice", "<dir>first.ptc</dir><need_level>0</need_level><type>2</type>"},
+           {"twice", "<dir>second.ptc</dir>"},
+           {"negative", "<dir>n.ptc</dir><need_level> -1</need_level>"}});
   const TParticleEffectDesc* a = pm.FindDescription("a");
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(*a, (TParticleEffectDesc{"fx/puffs.ptc", false, 1, 3, true}));
@@ -71,12 +71,12 @@ TEST_F(Manager, TheRegistryKeepsNamedEntriesWithDirsTheLastOneWhole) {
 }
 
 TEST_F(Manager, ThePlayersOptionsDecideWhichEffectsPlay) {
-  Setup({{"plain", "<dir>fx/puffs.ptc</dir>"},
-         {"normal_only", "<dir>fx/puffs.ptc</dir><need_level>1</need_level>"},
-         {"areas", "<dir>fx/puffs.ptc</dir><type>1</type>"},
-         {"hidden", "<dir>fx/puffs.ptc</dir><type>2</type>"},
-         {"special", "<dir>fx/puffs.ptc</dir><type>3</type>"},
-         {"other", "<dir>fx/puffs.ptc</dir><type>4</type><need_level>0</need_level>"}});
+  Prepare({{"plain", "<dir>fx/puffs.ptc</dir>"},
+           {"normal_only", "<dir>fx/puffs.ptc</dir><need_level>1</need_level>"},
+           {"areas", "<dir>fx/puffs.ptc</dir><type>1</type>"},
+           {"hidden", "<dir>fx/puffs.ptc</dir><type>2</type>"},
+           {"special", "<dir>fx/puffs.ptc</dir><type>3</type>"},
+           {"other", "<dir>fx/puffs.ptc</dir><type>4</type><need_level>0</need_level>"}});
   struct Case {
     bool profile;
     int difficulty;
@@ -114,7 +114,7 @@ TEST_F(Manager, ThePlayersOptionsDecideWhichEffectsPlay) {
 }
 
 TEST_F(Manager, CopiesOfOneEffectMoveStopAndEndApart) {
-  Setup({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
+  Prepare({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
   EXPECT_EQ(pm.Create(""), -1);
   EXPECT_EQ(pm.Create("unknown"), -1);
   int a = pm.Create("puffs");
@@ -154,7 +154,7 @@ TEST_F(Manager, CopiesOfOneEffectMoveStopAndEndApart) {
 }
 
 TEST_F(Manager, StoppingLetsTheLiveParticlesFinishUnlessAtOnce) {
-  Setup({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
+  Prepare({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
   const int h = pm.Create("puffs");
   pm.Start(h);
   pm.Update(h, 0.5f);
@@ -179,7 +179,7 @@ TEST_F(Manager, StoppingLetsTheLiveParticlesFinishUnlessAtOnce) {
 }
 
 TEST_F(Manager, GroupsEndTheirCopiesOnceFinished) {
-  Setup({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
+  Prepare({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
   int h = pm.Create("puffs");
   pm.Start(h);
   pm.Update(h, 0.5f);
@@ -199,7 +199,7 @@ TEST_F(Manager, GroupsEndTheirCopiesOnceFinished) {
 }
 
 TEST_F(Manager, DrawingToTheScreenLeavesTheGamePlaceAlone) {
-  Setup({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
+  Prepare({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
   CScreenTransform& screen = GetScreenTransform();
   const CScreenTransform saved = screen;
   screen.scale = 2;
@@ -241,7 +241,7 @@ TEST_F(Manager, FilesThatCannotBeLoadedAreLoggedOnceAndTriedAgainLater) {
 }
 
 TEST_F(Manager, PreloadIgnoresTheFilterAndRecordsFreeTheirEmitters) {
-  Setup({{"special", "<dir>fx/puffs.ptc</dir><type>3</type>"}});
+  Prepare({{"special", "<dir>fx/puffs.ptc</dir><type>3</type>"}});
   test::FakeProfileService profile;
   pm.Preload("unknown");
   pm.Preload("special");

@@ -130,6 +130,23 @@ TEST_F(ResourcePackTest, NewestPackFirstThenTheDisk) {
   EXPECT_EQ(Load("a/b/c/deep.txt"), std::nullopt);
 }
 
+TEST_F(ResourcePackTest, ThePackIsIndexedOnceAndKeptOpen) {
+  // Two entries of one name: the first in archive order answers, as a walk
+  // from the start would find it.
+  PutPack(
+      "packs/dup.zip",
+      {{"dup.txt", "first", "", true}, {"DUP.TXT", "second", "", true}, {"other.txt", "other", "", false}});
+  ASSERT_TRUE(eng_->Resource_AddPack("packs/dup.zip"));
+  EXPECT_EQ(Load("Dup.Txt"), "first");
+  // The archive stays open from attaching to removing: its file going away
+  // changes no answer.
+  std::filesystem::remove(dir_ + "packs/dup.zip");
+  EXPECT_EQ(Load("other.txt"), "other");
+  EXPECT_EQ(Load("dup.txt"), "first");
+  eng_->Resource_RemovePack("packs/dup.zip");
+  EXPECT_EQ(Load("other.txt"), std::nullopt);
+}
+
 TEST_F(ResourcePackTest, AbsoluteNamesSkipThePacks) {
   Put("same.txt", "from the disk");
   ASSERT_TRUE(eng_->Resource_AddPack("packs/p.zip"));
@@ -277,13 +294,19 @@ TEST_P(DamagedPackTest, FailsCleanly) {
     EXPECT_EQ(ErrorText(), "Can't load resource: victim.txt");
   }
 
-  // A pack that turns bad after it was attached is passed over.
+  // A pack cut short after it was attached stays open and indexed, so the
+  // entry still matches: its read gives the bytes as they were (the archive
+  // may still hold them) or fails cleanly, and the disk is not tried.
   eng_->Resource_RemoveAllPacks();
   test::WriteWholeFile(dir_ + "bad.zip", good);
   ASSERT_TRUE(eng_->Resource_AddPack("bad.zip", password.c_str()));
   EXPECT_EQ(Load(victim), text + "end");
   test::WriteWholeFile(dir_ + "bad.zip", good.substr(0, good.size() / 2));
-  EXPECT_EQ(Load(victim), "from the disk");
+  const auto cut = Load(victim);
+  if (cut)
+    EXPECT_EQ(*cut, text + "end");
+  else
+    EXPECT_EQ(ErrorText(), "Can't load resource: victim.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, DamagedPackTest, ::testing::Values("", "secret"));

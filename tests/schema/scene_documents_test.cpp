@@ -128,6 +128,29 @@ TEST_F(SceneDocuments, TwoFieldsSavedToTextAndLoadedAgainRecreateTheSameCalls) {
   EXPECT_EQ(text.find("<index>3</index>"), std::string::npos) << text;
 }
 
+TEST_F(SceneDocuments, ALatinOneSceneIsSavedAsUtf8ThatLoadsBackTheSame) {
+  // A hand-made file without a declaration, its inventory name in Latin-1.
+  const char* latin1 =
+      "<Scene><fields size='1'><field><index>1</index>"
+      "<rect><left>0</left><top>0</top><right>9</right><bottom>9</bottom></rect>"
+      "<objects size='1'><object><name>vase</name><position><x>1</x><y>2</y></position>"
+      "<rotation>0</rotation><hide>0</hide><type>0</type><inventory_obj>cl\xE9</inventory_obj>"
+      "</object></objects></field></fields></Scene>";
+  std::string saved;
+  {
+    ScopedSceneRegistry installed(&first_);
+    ASSERT_TRUE(LoadHOScene(latin1, kGameA));
+    ASSERT_TRUE(SaveHOSceneToBuffer(&saved, kGameA));
+  }
+  EXPECT_NE(std::find(first_.log.begin(), first_.log.end(), "  SetInventoryObjectName cl\xC3\xA9"),
+            first_.log.end());
+  ScopedSceneRegistry installed(&second_);
+  ASSERT_TRUE(LoadHOScene(saved.c_str(), kGameA)) << saved;
+  std::string again;
+  ASSERT_TRUE(SaveHOSceneToBuffer(&again, kGameA));
+  EXPECT_EQ(again, saved);
+}
+
 TEST_F(SceneDocuments, CollectedObjectsComeBackActiveAndWithoutUnderGui) {
   ScopedSceneRegistry installed(&first_);
   THOObject disabled = FullObject("lamp", 0, 5);

@@ -56,6 +56,16 @@ bool EngineTestAccess::IsTextureListed(ENG* eng, TextureHandle tex) {
   return Impl(eng).textures_.IsListed(tex);
 }
 
+void EngineTestAccess::ReleaseDeviceTexture(ENG* eng, TextureHandle tex) {
+  const EngineGuard guard;
+  Impl(eng).graphics_.ReleaseDeviceTexture(tex);
+}
+
+size_t EngineTestAccess::PendingTextureBytes(ENG* eng) {
+  const EngineGuard guard;
+  return Impl(eng).textures_.PendingBytes();
+}
+
 size_t EngineTestAccess::OpenLocks(ENG* eng) {
   const EngineGuard guard;
   return Impl(eng).textures_.OpenLocks();

@@ -33,6 +33,10 @@ class EngineTestAccess {
   static unsigned MaskBuilds(ENG* eng);
   static bool IsTextureListed(ENG* eng, TextureHandle tex);
   static size_t OpenLocks(ENG* eng);            // textures locked and not unlocked
+  // What the texture cache does to a texture unused for long.
+  static void ReleaseDeviceTexture(ENG* eng, TextureHandle tex);
+  // File bytes that textures loaded by name keep until their first use.
+  static size_t PendingTextureBytes(ENG* eng);
   static TextureHandle BoundTexture(ENG* eng);  // what stage 0 of the device holds
   // A texture record as the engine makes them, without a device texture.
   static TextureHandle NewTextureRecord(ENG* eng, int width, int height, const char* name, int flags);

@@ -42,6 +42,12 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libvorbis\n"
          "leak:libogg\n";
 }
+// The leak checker of the clang 14 runtime guesses the bounds of a thread's
+// dynamic TLS blocks from a header layout of older C libraries; on this one
+// the guess may read a wild range and crash the checker at exit, depending on
+// where the block landed. Dynamic TLS blocks are heap blocks reached from the
+// thread's static TLS, so the checker still sees what they point to.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 // Races between the threads of the system's GL driver (its rasterizer's
 // worker threads), which is neither the project's code nor built with the

@@ -2,6 +2,7 @@
 // texture (or one that never loads), the texts the engine posts and a line
 // in its log; nothing reads past a buffer (the sanitizer build runs these).
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <functional>
@@ -124,6 +125,70 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         BrokenCase{"NotAnImage", [] { return std::string("just some text, no picture"); }, false}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
+
+// The PNG with its header claiming another size (the header's check sum
+// made to match), the rest of the file as it was.
+std::string PngClaiming(uint32_t width, uint32_t height) {
+  std::string s = Png();
+  Put32BigEndian(&s, 16, width);
+  Put32BigEndian(&s, 20, height);
+  const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(s.data() + 12), 17);
+  Put32BigEndian(&s, 29, static_cast<uint32_t>(crc));
+  return s;
+}
+
+std::string JpegClaiming(uint16_t width, uint16_t height) {
+  std::string s = Jpeg();
+  const size_t sof = s.find("\xFF\xC0");
+  s[sof + 5] = static_cast<char>(height >> 8);
+  s[sof + 6] = static_cast<char>(height);
+  s[sof + 7] = static_cast<char>(width >> 8);
+  s[sof + 8] = static_cast<char>(width);
+  return s;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(TextureTest, ASizeOverTheLimitsFailsAtTheHeaderBeforeAnyAllocationAndLogsOnce) {
+  const int deviceSide = EngineTestAccess::Device(eng)->MaxTextureSize();
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"png of 16384 x 16384", PngClaiming(16384, 16384)},
+      {"jpeg of 16384 x 16384", JpegClaiming(16384, 16384)},
+      {"png over the pixel budget", PngClaiming(4097, 4096)},
+      {"png past the device's side", PngClaiming(static_cast<uint32_t>(deviceSide) + 1, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const uint32 size = static_cast<uint32>(c.bytes.size());
+    EXPECT_EQ(eng->Texture_Load(c.bytes.data(), size, false), nullptr);
+    EXPECT_EQ(eng->Texture_LoadFromMemory(c.bytes.data(), size, nullptr, "huge"), nullptr);
+    Write("huge.img", c.bytes);
+    EXPECT_EQ(eng->Texture_Load("huge.img", 0, false), nullptr);
+    EXPECT_STREQ(eng->System_GetErrorMessage(), "Can't create texture huge.img");
+    EXPECT_NE(Log().find("huge.img: image size"), std::string::npos) << Log();
+  }
+
+  // A record whose file has grown past the limits since it was loaded: every
+  // use fails at the header, and only the first one says so.
+  Write("grown.png", PngClaiming(16384, 16384));
+  TextureHandle tex = EngineTestAccess::NewTextureRecord(eng, 32, 32, "grown.png", 1);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(eng->Texture_Lock(tex, true, 0, 0, 0, 0), nullptr);
+    EXPECT_FALSE(eng->Texture_HitTest(tex, 1, 1, false));
+  }
+  EXPECT_EQ(tex->deviceTexture, nullptr);
+  EXPECT_EQ(Count(Log(), "grown.png: image size"), 1u) << Log();
+  EXPECT_EQ(Count(Log(), "Can't create texture grown.png"), 1u) << Log();
+  eng->Texture_Free(tex, 0);
+}
 
 TEST_F(TextureTest, AMissingFileOrABrokenPackEntryGivesNoTexture) {
   EXPECT_EQ(eng->Texture_Load("missing.png", 0, false), nullptr);

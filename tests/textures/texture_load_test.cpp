@@ -3,6 +3,10 @@
 // information), and from a pack onto the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "tests/textures/texture_fixture.h"
 #include "tools/make_pack/pack_writer.h"
 
@@ -65,6 +69,84 @@ TEST_F(TextureTest, ATextureByNameHasItsSizeAtOnceAndItsPixelsAtTheFirstDrawOrLo
   EXPECT_EQ(LockAll(locked), picture);
   EXPECT_NE(locked->deviceTexture, nullptr);
   EXPECT_EQ(EngineTestAccess::MaskBuilds(eng), 2u);
+}
+
+// Load and free hooks that read the test's folder and count their calls; the
+// free hook then runs g_onFree when set.
+std::string g_hookFolder;
+int g_hookLoads = 0, g_hookFrees = 0;
+std::function<void()> g_onFree;
+void* CountingLoad(const char* name, uint32* size) {
+  ++g_hookLoads;
+  const std::string bytes = test::ReadWholeFile(g_hookFolder + name);
+  if (bytes.empty()) return nullptr;
+  char* block = new char[bytes.size()];
+  std::copy(bytes.begin(), bytes.end(), block);
+  if (size) *size = static_cast<uint32>(bytes.size());
+  return block;
+}
+void CountingFree(void* data) {
+  ++g_hookFrees;
+  delete[] static_cast<char*>(data);
+  if (g_onFree) g_onFree();
+}
+
+TEST_F(TextureTest, AFileIsReadOnceFromItsLoadByNameToItsFirstUse) {
+  const Pixels picture = QuarterPattern(16, 8);
+  Write("used.png", EncodePng(picture, 16, 8));
+  Write("unused.png", EncodePng(picture, 16, 8));
+  g_hookFolder = folder;
+  g_hookLoads = g_hookFrees = 0;
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, CountingLoad);
+  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, CountingFree);
+
+  TextureHandle used = eng->Texture_Load("used.png", 0, false);
+  TextureHandle unused = eng->Texture_Load("unused.png", 0, false);
+  ASSERT_NE(used, nullptr);
+  ASSERT_NE(unused, nullptr);
+  EXPECT_EQ(g_hookLoads, 2);
+  // The first use decodes the bytes the load read: no second read.
+  EXPECT_EQ(LockAll(used), picture);
+  EXPECT_EQ(g_hookLoads, 2);
+  EXPECT_EQ(g_hookFrees, 1);
+  // A texture freed unused gives its bytes back.
+  eng->Texture_Free(unused, 0);
+  EXPECT_EQ(g_hookFrees, 2);
+  EXPECT_EQ(EngineTestAccess::PendingTextureBytes(eng), 0u);
+  // Once the cache gave the pixels back, the next use reads the file again.
+  EngineTestAccess::ReleaseDeviceTexture(eng, used);
+  EXPECT_EQ(LockAll(used), picture);
+  EXPECT_EQ(g_hookLoads, 3);
+  EXPECT_EQ(g_hookFrees, 3);
+  eng->Texture_Free(used, 0);
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
+  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, nullptr);
+}
+
+TEST_F(TextureTest, ALoadWhileAFreedTexturesBytesGoBackMakesATextureOfItsOwn) {
+  // The free hook runs without the engine lock, so another thread may load
+  // the same name meanwhile; here the hook itself does. The texture being
+  // freed must be gone from the list by then, or the load would hand it out.
+  const Pixels picture = QuarterPattern(16, 8);
+  Write("shared.png", EncodePng(picture, 16, 8));
+  g_hookFolder = folder;
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, CountingLoad);
+  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, CountingFree);
+  TextureHandle first = eng->Texture_Load("shared.png", 0, false);
+  ASSERT_NE(first, nullptr);
+  TextureHandle during = nullptr;
+  g_onFree = [&] {
+    if (!during) during = eng->Texture_Load("shared.png", 0, false);
+  };
+  eng->Texture_Free(first, 0);
+  g_onFree = nullptr;
+  ASSERT_NE(during, nullptr);
+  ASSERT_TRUE(EngineTestAccess::IsTextureListed(eng, during));
+  EXPECT_EQ(LockAll(during), picture);
+  eng->Texture_Free(during, 0);
+  EXPECT_EQ(EngineTestAccess::PendingTextureBytes(eng), 0u);
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
+  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, nullptr);
 }
 
 enum class Kind { kPng, kJpeg, kDxt1, kDxt3, kDxt5, kDdsArgb, kDdsXrgb, kDdsR5G6B5 };

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/os/xml_text.h"
+
 namespace magic {
 
 float Curve::At(float t) const {
@@ -506,8 +508,14 @@ std::unique_ptr<EffectFile> ParseEffectFile(const void* data, size_t size, std::
     *report = "elements nested deeper than " + std::to_string(kMaxXmlNesting);
     return nullptr;
   }
+  std::string parserText;
+  std::string encodingError;
+  if (!plat::XmlTextForParser(text.data(), text.size(), &parserText, &encodingError)) {
+    *report = "not an effect file (" + encodingError + ")";
+    return nullptr;
+  }
   TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  doc.Parse(parserText.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (doc.Error()) {
     *report = std::string("not an effect file (XML: ") + doc.ErrorDesc() + " at line " +
               std::to_string(doc.ErrorRow()) + ")";

@@ -1,0 +1,300 @@
+// Writes the fuzz targets' seed corpora with the project's own writers: the
+// record writers of the schema, the pack writer, the image encoders, the ini
+// writer and the test fixtures' sound encoders, plus the demo's own font,
+// scripts, strings and effects. Inputs that once broke a reader are among
+// them, so that each run starts by trying them again.
+//   fuzz_seeds <corpus folder>   (one sub-folder per target)
+#include <sndfile.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/ini_file.h"
+#include "platform/video/video_encoder.h"
+#include "schema/conversation_records.h"
+#include "schema/game_params.h"
+#include "schema/global_map_records.h"
+#include "schema/global_object_records.h"
+#include "schema/hint_records.h"
+#include "schema/location_records.h"
+#include "schema/media_records.h"
+#include "schema/minigame_desc.h"
+#include "schema/minigame_states.h"
+#include "schema/object_records.h"
+#include "schema/pair_records.h"
+#include "schema/play_desc.h"
+#include "schema/scene_records.h"
+#include "tests/audio/audio_fixtures.h"
+#include "tests/support/image_fixtures.h"
+#include "tools/make_pack/pack_writer.h"
+#include "xmlbind/xml_document.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_root;
+int g_written = 0;
+
+void Put(const std::string& target, const std::string& name, const std::string& bytes) {
+  const fs::path dir = g_root / target;
+  fs::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary | std::ios::trunc) << bytes;
+  ++g_written;
+}
+
+std::string Selector(int index, const std::string& bytes) {
+  return std::string(1, static_cast<char>(index)) + bytes;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+template <class T>
+std::string Doc(const char* root, const T& record) {
+  return WriteXmlDocumentText(root, record);
+}
+
+// In the order of the loaders of xml_documents_fuzz.cpp.
+void XmlDocuments() {
+  TGameParams params;
+  THOScene scene;
+  TWorldField field;
+  field.rect = {0, 0, 512, 384};
+  THOObject object;
+  object.name = "vase";
+  object.inventory_obj = "key";
+  field.objects = {object};
+  scene.fields = {field};
+  TPromt promt;
+  const std::string docs[] = {
+      Doc("Game_Params", params),
+      "<?xml version=\"1.0\" ?>\n<resources><xml><Window fullscreen=\"0\" antialiasing=\"2\" "
+      "hardware_vertex=\"1\" /></xml></resources>\n",
+      Doc("Dialogs", TPersDialogs{}),
+      Doc(kHistoryCommicsRoot, THistoryCommics{}),
+      Doc("Laboratory", TLaboratoryDesc{}),
+      Doc(kGlobalMapRoomRoot, TGlobalMapDesc{}),
+      Doc(kGlobalRoomDescRoot, TGlobalRoomDesc{}),
+      Doc(kGlobalMapAdvancedRoot, TGlobalMapAdvanced{}),
+      Doc(kMapLevelSpritesRoot, TMapLevelSprites{}),
+      Doc(kGlobalObjectRoot, TGlobalObject{}),
+      Doc(kGlobalObjectStrRoot, TGlobalObjectStr{}),
+      Doc(kHintBehaviorRoot, THintBehavior{}),
+      Doc(kTutorialDescRoot, TTutorialDesc{}),
+      Doc(kDialogHintObjRoot, TDialogHintObj{}),
+      Doc(kPromtsRoot, std::vector<TPromt>{promt, promt}),
+      Doc("Location", TLocation{}),
+      Doc("LightsManager", TLightManagerDesc{}),
+      Doc("Movies", TMovieDescStr{}),
+      Doc("Declarations", TDeclarations{}),
+      Doc("ParticlesScene", TSceneMagicParticles{}),
+      Doc("Animations", TSceneAnimations{}),
+      Doc("PopupDialogs", std::vector<CPopupDialog>(2)),
+      Doc(kWordsDescRoot, TWordsDesc{}),
+      Doc("Object", THidingObjectDesc{}),
+      Doc(kPuzzleRoot, TPuzzleDesc{}),
+      Doc(kPuzzleRoot, TClassicPuzzleDesc{}),
+      Doc(kReadWordsDescRoot, TReadWordsDesc{}),
+      Doc(kLettersDescRoot, TLettersDesc{}),
+      Doc(kPaletteDescRoot, TPaletteDesc{}),
+      Doc(kCirclesDescRoot, TCirclesDesc{}),
+      Doc("Scene", scene),
+  };
+  int i = 0;
+  for (const std::string& doc : docs) {
+    Put("xml_documents", "loader_" + std::to_string(i), Selector(i, doc));
+    ++i;
+  }
+  // Texts that once broke the parser or the round trip: Latin-1 without a
+  // declaration or declared, a tail cut inside a multi-byte sequence, and a
+  // false claim of UTF-8.
+  const int sceneLoader = i - 1;
+  Put("xml_documents", "latin1_scene",
+      Selector(sceneLoader,
+               "<Scene><fields size='1'><field><index>1</index><rect><left>0</left><top>0</top>"
+               "<right>9</right><bottom>9</bottom></rect><objects size='1'><object><name>vase"
+               "</name><position><x>1</x><y>2</y></position><rotation>0</rotation><hide>0</hide>"
+               "<type>0</type><inventory_obj>cl\xE9</inventory_obj></object></objects></field>"
+               "</fields></Scene>"));
+  Put("xml_documents", "latin1_declared",
+      Selector(0,
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Game_Params><default_player_name>Ren\xE9"
+               "</default_player_name></Game_Params>"));
+  Put("xml_documents", "cut_sequence", Selector(sceneLoader, "<?xml version=\"1.0\"?><Scene>\xF0"));
+  Put("xml_documents", "false_utf8",
+      Selector(sceneLoader, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Scene>\xE9\xF0</Scene>"));
+}
+
+// In the order of the families of minigame_states_fuzz.cpp.
+void MiniGameStates() {
+  TMatch3Serialize match3;
+  match3.iteration_matrix = {1, 2, 3};
+  match3.counters_finding = {"apple", "pear"};
+  match3.current_clicks = 4;
+  TMiniGameWordsSerialize words;
+  words.fields = {{1, 2, 3}};
+  words.findings = {"word"};
+  words.indicies = {TIndiciesWords{{1, 2}}};
+  TSpriteFlower flower;
+  flower.spt_name = "rose";
+  flower.coord = {1.5f, -2.25f};
+  flower.angle = 0.5f;
+  const std::string states[] = {
+      WriteMiniGameState(TSerializeIntArray{{1, -2, 3}}),
+      WriteMiniGameState(TSerializeEngVectorArray{{{1, 2}, {3.5f, 4.25f}}}),
+      WriteMiniGameState(TSerializeFloatArray{{0.5f, -1e-3f, 1e6f}}),
+      WriteMiniGameState(TSerializePaletteFlower{TSerializeIntArray{{4, 5}}, 2}),
+      WriteMiniGameState(TSVecStringSerialize{{"one", "two words", "caf\xC3\xA9"}}),
+      WriteMiniGameState(std::vector<TMiniGameFieldSerialize>{{0, 1, 2}, {3, 4, 5}}),
+      WriteMiniGameState(words),
+      WriteMiniGameState(std::vector<TMemoryCellSave>{{"card", 1}, {"", 2}}),
+      WriteMiniGameState(std::vector<TIntAndEngVector>{{1, {2, 3}}}),
+      WriteMiniGameState(std::vector<TSpriteFlower>{flower}),
+      WriteMiniGameState(match3),
+      WriteMiniGameState(MakePairStrExVec(1, {{1, 2}, {3, 4}})),
+  };
+  int i = 0;
+  for (const std::string& state : states) {
+    Put("minigame_states", "family_" + std::to_string(i), Selector(i, state));
+    ++i;
+  }
+}
+
+void Packs() {
+  using tools::PackEntry;
+  const std::vector<std::vector<PackEntry>> packs = {
+      {{"data\\gui\\MAIN.XML", "<gui/>", "", true},
+       {"Data/Sounds/a.wav", std::string("RIFF\0\1", 6), "", false}},
+      {{"secret/key.txt", "the key text, deflated", "fuzz", true},
+       {"secret/stored.bin", "stored and encrypted", "fuzz", false},
+       {"plain.txt", "plain", "", true}},
+      {{"dup.txt", "first", "", true}, {"DUP.TXT", "second", "", true}, {"empty.txt", "", "", true}},
+  };
+  const fs::path tmp = g_root / "pack.tmp";
+  int i = 0;
+  for (const auto& entries : packs) {
+    std::string error;
+    if (!tools::WritePack(tmp.string(), entries, &error)) {
+      std::fprintf(stderr, "fuzz_seeds: pack: %s\n", error.c_str());
+      continue;
+    }
+    const std::string bytes = ReadFile(tmp);
+    Put("zip_pack", "pack_" + std::to_string(i), bytes);
+    Put("vfs_pack", "pack_" + std::to_string(i), bytes);
+    ++i;
+  }
+  fs::remove(tmp);
+}
+
+void Images() {
+  const test::Pixels px = test::QuarterPattern(16, 16);
+  Put("images", "png", test::EncodePng(px, 16, 16));
+  Put("images", "jpeg", test::EncodeJpeg(px, 16, 16));
+  Put("images", "dxt1", test::EncodeDds(px, 16, 16, test::DdsKind::kDxt1));
+  Put("images", "dxt5", test::EncodeDds(px, 16, 16, test::DdsKind::kDxt5));
+  Put("images", "argb_dds", test::EncodeDds(px, 16, 16, test::DdsKind::kA8R8G8B8));
+  Put("images", "r5g6b5_dds", test::EncodeDds(px, 4, 4, test::DdsKind::kR5G6B5));
+  // A header claiming 16384 x 16384 over a few bytes of data.
+  std::string huge = test::EncodePng(px, 16, 16);
+  for (int at : {16, 20}) {
+    huge[at] = 0;
+    huge[at + 1] = 0;
+    huge[at + 2] = 0x40;
+    huge[at + 3] = 0;
+  }
+  Put("images", "huge_png", huge);
+}
+
+void Sounds() {
+  const std::vector<float> tone = audiotest::Sine(2000, 22050, 440, 0.5f, 1);
+  Put("samples", "wav_sample", Selector(0, audiotest::FloatWav(tone, 1, 22050)));
+  Put("samples", "ogg_by_name",
+      Selector(1, audiotest::EncodeSound(tone, 1, 22050, SF_FORMAT_OGG | SF_FORMAT_VORBIS)));
+  Put("samples", "flac_stream",
+      Selector(2, audiotest::EncodeSound(tone, 1, 22050, SF_FORMAT_FLAC | SF_FORMAT_PCM_16)));
+  Put("samples", "wav16_stream",
+      Selector(2, audiotest::EncodeSound(tone, 2, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16)));
+  Put("music", "module", audiotest::MakeModule(2));
+}
+
+void Ini() {
+  const fs::path tmp = g_root / "seed.ini";
+  fs::remove(tmp);
+  ini::WriteValue(tmp.string(), "Game", "Volume", "80");
+  ini::WriteValue(tmp.string(), "Game", "Name", "Player One");
+  ini::WriteValue(tmp.string(), "Options", "Speed", "1.5");
+  Put("ini", "settings", ReadFile(tmp));
+  fs::remove(tmp);
+}
+
+// A short Motion JPEG video in an AVI file, by the project's video encoder.
+void Videos() {
+  const fs::path tmp = g_root / "seed.avi";
+  std::string error;
+  auto encoder = plat::VideoEncoder::Create(tmp.string(), 16, 16, 25, 20, &error);
+  bool ok = encoder != nullptr;
+  for (int frame = 0; ok && frame < 3; ++frame) {
+    test::Pixels px = test::QuarterPattern(16, 16);
+    for (uint32_t& p : px) p ^= static_cast<uint32_t>(frame) * 0x00204060u;
+    ok = encoder->AddFrame(px.data(), &error);
+  }
+  if (ok) ok = encoder->Finish(&error);
+  if (!ok) {
+    std::fprintf(stderr, "fuzz_seeds: video: %s\n", error.c_str());
+    return;
+  }
+  Put("video", "mjpeg_avi", ReadFile(tmp));
+  fs::remove(tmp);
+}
+
+// The demo's own files of the kinds that have no writer here.
+void DemoFiles(const fs::path& demo) {
+  const struct {
+    const char* target;
+    const char* file;
+  } files[] = {
+      {"font", "Data/Fonts/sans24.fnt"},
+      {"resource_scripts", "Data/main.res"},
+      {"resource_scripts", "Data/Scripts/Animations/inventory.res"},
+      {"resource_scripts", "Data/Scripts/Lighting/Lights.res"},
+      {"string_table", "Data/Strings/demo.txt"},
+      {"particle_effects", "Data/Particles/find_object.ptc"},
+      {"particle_effects", "Data/Particles/menu_embers.ptc"},
+      {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
+  };
+  for (const auto& f : files) {
+    const std::string bytes = ReadFile(demo / f.file);
+    if (bytes.empty()) {
+      std::fprintf(stderr, "fuzz_seeds: %s is missing\n", f.file);
+      continue;
+    }
+    Put(f.target, fs::path(f.file).filename().string(), bytes);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds <corpus folder>\n");
+    return 2;
+  }
+  g_root = argv[1];
+  fs::create_directories(g_root);
+  XmlDocuments();
+  MiniGameStates();
+  Packs();
+  Images();
+  Sounds();
+  Ini();
+  Videos();
+  DemoFiles(ENG_DEMO_DIR);
+  std::printf("fuzz_seeds: %d seeds in %s\n", g_written, g_root.c_str());
+  return 0;
+}
