@@ -20,5 +20,11 @@ esac
 if [ -n "${ENG_WERROR:-}" ]; then flags+=("-DENG_WERROR=$ENG_WERROR"); fi
 
 jobs="$(nproc 2>/dev/null || echo 2)"
+# A folder configured for another compiler (an older gcc sanitizer build) is
+# configured afresh: CMake cannot switch the compiler of a configured folder.
+cache="$dir/CMakeCache.txt"
+if [ "$kind" = asan ] && [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; then
+  rm -rf "$cache" "$dir/CMakeFiles"
+fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
