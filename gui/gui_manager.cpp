@@ -9,6 +9,7 @@
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/engine_gui_hooks.h"
+#include "gui/flight_target.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_types.h"
@@ -91,6 +92,7 @@ CGuiManager::CGuiManager() {
   gLiveManager = this;
   SetGuiService(this);
   InstallGuiEngineHooks(true);
+  InstallGuiFlightTarget(true);
 }
 
 CGuiManager::~CGuiManager() {
@@ -98,6 +100,7 @@ CGuiManager::~CGuiManager() {
   gLiveManager = nullptr;
   if (&GetGuiService() == this) SetGuiService(nullptr);
   InstallGuiEngineHooks(false);
+  InstallGuiFlightTarget(false);
   safePointWork_.clear();
   retired_.clear();
   for (auto& page : pages_) page.reset();

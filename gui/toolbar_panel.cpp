@@ -6,6 +6,9 @@
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "gui/multi_element.h"
+#include "gui/rich_text.h"
 #include "gui/text.h"
 #include "schema/game_params.h"
 #include "schema/hint_records.h"
@@ -20,7 +23,38 @@
 
 namespace {
 
-IToolbarPartAccess gNeutralParts;
+// The answers of the real strip, list box and rich text; a control of
+// another class gets the neutral answer.
+class CControlParts final : public IToolbarPartAccess {
+ public:
+  int GetDragState(CBaseGui* inventory) override {
+    CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory);
+    return strip ? strip->GetDragState() : 0;
+  }
+  void EndDrag(CBaseGui* inventory, bool silent) override {
+    if (CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory)) strip->EndDrag(silent);
+  }
+  void ClearItems(CBaseGui* inventory) override {
+    if (CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory)) strip->ClearItems();
+  }
+  bool HasLiveEffects(CBaseGui* inventory) override {
+    CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory);
+    return strip && strip->IsHintPlaying();
+  }
+  bool HasListEntries(CBaseGui* list) override {
+    CBaseListBox* box = dynamic_cast<CBaseListBox*>(list);
+    if (!box) return false;
+    if (box->GetItemCount() > 0) return true;
+    CBaseListBox* sub = box->GetSubList();
+    return sub && sub->GetItemCount() > 0;
+  }
+  bool SetSpriteByName(CBaseGui* richText, const std::string& key) override {
+    CRichText* text = dynamic_cast<CRichText*>(richText);
+    return text && text->SetSpriteByName(key);
+  }
+};
+
+CControlParts gControlParts;
 IToolbarPartAccess* gParts = nullptr;
 
 // Kinds of tutorial steps the panel looks at.
@@ -85,7 +119,7 @@ void Check(CCheckBox* box) {
 }  // namespace
 
 void SetToolbarPartAccess(IToolbarPartAccess* access) { gParts = access; }
-IToolbarPartAccess& ToolbarPartAccess() { return gParts ? *gParts : gNeutralParts; }
+IToolbarPartAccess& ToolbarPartAccess() { return gParts ? *gParts : gControlParts; }
 
 // ---- Global lookups ----
 

@@ -24,9 +24,10 @@ enum HudPart : int {
   HUD_DESC_PANEL = 2,   // "desc_panel"
 };
 
-// What the panel needs of the item strip, the list box and the rich text,
-// whose classes are built apart. The neutral answers: no item held, no
-// effect alive, an empty list, no picture for a key.
+// What the panel needs of the item strip, the list box and the rich text. By
+// default the real controls answer (a control of another class gets the
+// neutral answer: no item held, no effect alive, an empty list, no picture
+// for a key); tests install their own.
 class IToolbarPartAccess {
  public:
   virtual ~IToolbarPartAccess() = default;
@@ -48,6 +49,7 @@ class IToolbarPartAccess {
   // no such sprite.
   virtual bool SetSpriteByName(CBaseGui* /*richText*/, const std::string& /*key*/) { return false; }
 };
+// Null puts the real controls' answers back.
 void SetToolbarPartAccess(IToolbarPartAccess* access);
 IToolbarPartAccess& ToolbarPartAccess();
 

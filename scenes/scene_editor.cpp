@@ -9,6 +9,7 @@
 #include "gui/edit_field.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_types.h"
+#include "gui/list_box.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "platform/os/system.h"
@@ -20,7 +21,23 @@
 
 namespace {
 
-IEditorListAccess gNeutralList;
+// The real list box's answers; a control of another class gets the neutral
+// ones. The list's rows have no place for the sub-item offsets: they go.
+class CListBoxRows final : public IEditorListAccess {
+ public:
+  void ClearRows(CBaseGui* list) override {
+    if (CBaseListBox* box = dynamic_cast<CBaseListBox*>(list)) box->ClearItems();
+  }
+  void AddRow(CBaseGui* list, const std::wstring& text, float /*subX*/, float /*subY*/) override {
+    if (CBaseListBox* box = dynamic_cast<CBaseListBox*>(list)) box->AddItem(text, 0, nullptr);
+  }
+  int GetSelectedRow(CBaseGui* list) override {
+    CBaseListBox* box = dynamic_cast<CBaseListBox*>(list);
+    return box ? box->GetSelectedIndex() : -1;
+  }
+};
+
+CListBoxRows gListBoxRows;
 IEditorListAccess* gList = nullptr;
 
 // The list's selection event.
@@ -58,7 +75,7 @@ void Show(CBaseGui* control, bool on) {
 }  // namespace
 
 void SetEditorListAccess(IEditorListAccess* access) { gList = access; }
-IEditorListAccess& EditorListAccess() { return gList ? *gList : gNeutralList; }
+IEditorListAccess& EditorListAccess() { return gList ? *gList : gListBoxRows; }
 
 bool IsSafeLocationName(const std::wstring& name) {
   if (name.empty()) return false;

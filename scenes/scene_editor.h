@@ -18,8 +18,8 @@ class CXDialog;
 inline bool SceneSaveRequestMode2 = false;
 inline bool SceneSaveRequestMode3 = false;
 
-// What the editor needs of the list box "list_comp", whose class is built
-// apart; until it is installed the list stays empty and nothing is selected.
+// What the editor needs of the list box "list_comp". By default the real list
+// box answers; tests install their own.
 class IEditorListAccess {
  public:
   virtual ~IEditorListAccess() = default;

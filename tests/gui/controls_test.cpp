@@ -254,6 +254,9 @@ TEST_F(Controls, ButtonsPlayTheirSoundsAndTakeTheirCursor) {
   CInterface* page =
       LoadPage(2, Control("loud", "Button", "<over_sound>over</over_sound><press_sound>press</press_sound>") +
                       Control("quiet", "Button", "<cursor>spt_cursor_lupa</cursor>", 300));
+  // Switching to page 2 loads the demo's play page first, whose toolbar
+  // applies its lock setting with a sound; only the buttons' sounds count.
+  sounds.played.clear();
   const auto drawWith = [&](int cursorBefore) {
     gCursorSet.Select(cursorBefore);
     DrawPage();

@@ -1,19 +1,31 @@
 // The demo's play page: the inventory bar and the palette from their files
 // with the main resources, the bar closed while nothing is held and showing a
-// fake item's icon once it is added, read back from the screen.
+// fake item's icon once it is added, read back from the screen; the toolbar
+// with its parts and buttons, the developer tools' controls, and a found
+// object's flight that ends over the search list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/resources/resource_manager.h"
+#include "gui/background.h"
+#include "gui/button.h"
+#include "gui/check_box.h"
+#include "gui/gui_factory.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/inventory.h"
+#include "gui/list_box.h"
 #include "gui/page_loader.h"
 #include "gui/palette.h"
+#include "gui/rich_text.h"
 #include "gui/text.h"
+#include "gui/toolbar_panel.h"
+#include "gui/xdialog.h"
+#include "media/curve_fly_effect.h"
 #include "services/play_hooks.h"
 #include "tests/gui/live_fixture.h"
 #include "tests/support/fake_item_world.h"
@@ -29,6 +41,9 @@ class DemoPlayPage : public guitest::LiveGuiTest {
     world.sprites = resources.get();
     world.Desc("key", "spt_item_key");
     StandaloneInventory = true;
+    // The game registers the testers' game list at start-up, from a folder
+    // above this one; a plain dialog stands in for it here.
+    RegisterGuiClass("CShowAllGameDialog", &MakeGuiControl<CXDialog>);
   }
   void TearDown() override {
     GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
@@ -82,6 +97,68 @@ TEST_F(DemoPlayPage, TheInventoryOpensAndShowsAnAddedItem) {
   EXPECT_NE(inventory->Cells()[0].parts[0].HoverSprite(), nullptr) << "its -hover twin";
   DrawPage([&] {});
   EXPECT_TRUE(Near(Pixel(keyX, keyY), 0xD8B040u)) << std::hex << Pixel(keyX, keyY);
+}
+
+TEST_F(DemoPlayPage, TheToolbarShowsTheSearchListAndAFlightEndsOverIt) {
+  CGuiManager& gui = GetGuiManager();
+  gui.SwitchPage(2);
+  ASSERT_TRUE(LoadGuiPage(2, "Data/Gui/Hiding/main.xml")) << Log();
+  EXPECT_EQ(Log().find("GUI:"), std::string::npos) << Log();
+  auto* panel = dynamic_cast<CToolbarPanel*>(gui.FindControl(2, "toolbar_panel"));
+  ASSERT_NE(panel, nullptr);
+  auto* list = dynamic_cast<CBaseListBox*>(GetSearchListWidget());
+  ASSERT_NE(list, nullptr);
+  EXPECT_NE(dynamic_cast<CBackGround*>(GetSearchListBack()), nullptr);
+  EXPECT_NE(dynamic_cast<CBackGround*>(GetDescPanel()), nullptr);
+  EXPECT_NE(dynamic_cast<CBackGround*>(GetDescPanelBack()), nullptr);
+  EXPECT_NE(dynamic_cast<CRichText*>(GetDescPanel()->FindChild("place_desc")), nullptr);
+  EXPECT_NE(dynamic_cast<CButton*>(GetInventoryButton2()), nullptr);
+  EXPECT_NE(dynamic_cast<CCheckBox*>(GetInventoryButton()), nullptr);
+  for (const char* name : {"SearchListBtn", "LockBtn"})
+    EXPECT_NE(dynamic_cast<CCheckBox*>(panel->FindChild(name)), nullptr) << name;
+  EXPECT_NE(gui.FindControl(2, "right_menu")->FindChild("remaining_obj"), nullptr);
+  // The developers' tools, hidden.
+  EXPECT_NE(dynamic_cast<CBaseListBox*>(gui.FindControl(2, "list_comp")), nullptr);
+  for (const char* name : {"MainBackGround", "intersect_obj", "save_scene_dialog", "show_all_game_dialog"})
+    EXPECT_NE(gui.FindControl(2, name), nullptr) << name;
+  EXPECT_NE(gui.FindControl(2, "save_scene_dialog")->FindChild("edit_template3"), nullptr);
+  CBaseGui* games = gui.FindControl(2, "show_all_game_dialog");
+  EXPECT_FALSE(games->IsVisible());
+  EXPECT_NE(games->FindChild("BgBackGround"), nullptr);
+  EXPECT_NE(games->FindChild("button_ok"), nullptr);
+
+  // A search: the list has a row and the panel shows it.
+  StandaloneInventory = false;
+  list->AddItem(L"Key", 0, nullptr);
+  int game = 0;
+  panel->SetCurrentGame(reinterpret_cast<CBaseGame*>(&game));
+  EXPECT_TRUE(panel->IsPartVisible(HUD_SEARCH_LIST));
+  EXPECT_FALSE(GetInventoryButton2()->IsVisible());
+  MouseMove(10, 10);
+
+  // The found key flies from the scene onto the list; its ring lands where
+  // the list's panel showed before.
+  const engVector target(860.0f, 420.0f);
+  const int ringX = 860 + 10, ringY = 420 + 32;
+  DrawPage();
+  EXPECT_TRUE(Near(Pixel(ringX, ringY), 0x2C3E58u)) << std::hex << Pixel(ringX, ringY);
+  CSpriteEffectCurveFly fly(resources->GetSprite("spt_item_key"), engVector(500.0f, 200.0f), target, 100.0f,
+                            nullptr);
+  fly.name = "key";
+  float highest = 200.0f;
+  for (int i = 0; i < 300 && !fly.IsFinished(); ++i) {
+    fly.Update(0.02f);
+    highest = std::min(highest, fly.position.y);
+  }
+  EXPECT_LT(highest, 150.0f) << "it swings up first";
+  ASSERT_TRUE(fly.IsFinished());
+  EXPECT_EQ(fly.position, target);
+  ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+  eng->Gfx_Clear(0xFF000000u);
+  gui.Render();
+  fly.Render(0.0f, 0.0f, 0.0f, nullptr, 1.0f, 255.0f);
+  eng->Gfx_EndScene();
+  EXPECT_TRUE(Near(Pixel(ringX, ringY), 0xD8B040u)) << std::hex << Pixel(ringX, ringY);
 }
 
 }  // namespace

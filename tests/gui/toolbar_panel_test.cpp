@@ -9,6 +9,10 @@
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
+#include "gui/list_box.h"
+#include "gui/multi_element.h"
+#include "gui/rich_text.h"
+#include "media/curve_fly_effect.h"
 #include "schema/location_records.h"
 #include "services/world_hooks.h"
 #include "tests/gui/text_fixture.h"
@@ -16,6 +20,7 @@
 namespace {
 
 using guitest::TextTest;
+using RealParts = guitest::TextTest;
 
 class FakeParts : public IToolbarPartAccess {
  public:
@@ -296,6 +301,58 @@ TEST_F(ToolbarTest, LockBoxFollowsTheLastVisiblePartAndHudHitTest) {
   toggle->SetSprite(resources->GetSprite("spt_frame"));
   const engVector onToggle(20, 320);
   EXPECT_TRUE(panel->HitTestHud(&onToggle));
+}
+
+// The real strip, list box and rich text answer the panel, and the strip
+// answers the flights of found objects.
+TEST_F(RealParts, TheRealControlsAnswerThePanelAndTheFlights) {
+  IToolbarPartAccess& parts = ToolbarPartAccess();
+  StandaloneInventory = false;
+  CInterface* page = Page(2);
+  auto* panel = Add<CToolbarPanel>(page, "toolbar_panel", 0, 0, 1024, 768);
+  CInterface* kids = Children(panel, page);
+  auto* strip = Add<CMultiElement>(kids, "inventory", 100, 600, 200, 40, GUI_TYPE_MULTI_ELEMENT);
+  strip->SetProperty("width_segment", "40");
+  strip->SetProperty("height_segment", "30");
+  ASSERT_TRUE(strip->Init());
+  auto* list = Add<CBaseListBox>(kids, "list_game", 100, 500, 200, 100, GUI_TYPE_LISTBOX);
+  auto* sub = Add<CBaseListBox>(Children(list, page), "sub", 0, 0, 200, 60, GUI_TYPE_LISTBOX);
+  sub->SetId(3);
+  list->SetProperty("listbox_id", "3");
+  ASSERT_TRUE(list->Init());
+  auto* place = Add<CRichText>(kids, "place_desc", 0, 0, 300, 40, GUI_TYPE_RICHTEXT);
+  CBaseGui* plain = Add(kids, "plain", 0, 0, 10, 10);
+
+  EXPECT_FALSE(parts.HasListEntries(list));
+  sub->AddItem(L"rope", 0, nullptr);
+  EXPECT_TRUE(parts.HasListEntries(list)) << "the linked sub-list counts";
+  sub->ClearItems();
+  list->AddItem(L"hook", 0, nullptr);
+  EXPECT_TRUE(parts.HasListEntries(list));
+  EXPECT_FALSE(parts.SetSpriteByName(place, "no_such_sprite"));
+  EXPECT_EQ(parts.GetDragState(strip), 0);
+  EXPECT_FALSE(parts.HasLiveEffects(strip));
+  parts.EndDrag(strip, true);
+  EXPECT_EQ(parts.GetDragState(strip), 2);
+  strip->Reserve("rope", 0);
+  parts.ClearItems(strip);
+  EXPECT_EQ(strip->GetCellCount(), 0);
+  // Controls of other classes get the neutral answers.
+  EXPECT_FALSE(parts.HasListEntries(plain));
+  EXPECT_FALSE(parts.SetSpriteByName(plain, "x"));
+  EXPECT_EQ(parts.GetDragState(plain), 0);
+
+  IFlightTarget* target = FindFlightTarget();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->GetSegmentWidth(), 40.0f);
+  EXPECT_EQ(target->GetSegmentHeight(), 30.0f);
+  EXPECT_FALSE(target->HasCell(0));
+  strip->Reserve("rope", 0);
+  EXPECT_TRUE(target->HasCell(0));
+  EXPECT_EQ(target->GetCellPosition(0), strip->GetCellPosition(0, true));
+  StandaloneInventory = true;  // page 2 has no inventory of its own
+  EXPECT_EQ(FindFlightTarget(), nullptr);
+  StandaloneInventory = false;
 }
 
 }  // namespace

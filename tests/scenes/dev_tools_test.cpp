@@ -7,6 +7,7 @@
 
 #include "gui/background.h"
 #include "gui/button.h"
+#include "gui/list_box.h"
 #include "scenes/scene_editor.h"
 #include "scenes/show_all_game_dialog.h"
 #include "schema/location_records.h"
@@ -94,11 +95,16 @@ class DevToolsTest : public TextTest {
   }
 
   // The editor's controls on page 2; the right menu only when asked for.
-  void BuildEditorPage(bool withRightMenu) {
+  void BuildEditorPage(bool withRightMenu, bool realList = false) {
     CInterface* page = Page(2);
     if (withRightMenu) rightMenu = Add(page, "right_menu", 900, 0, 100, 700);
     background = Add(page, "MainBackGround", 0, 600, 300, 100);
-    listBox = Add(page, "list_comp", 0, 600, 300, 100, GUI_TYPE_LISTBOX);
+    if (realList) {
+      listBox = Add<CBaseListBox>(page, "list_comp", 0, 600, 300, 100, GUI_TYPE_LISTBOX);
+      listBox->Init();
+    } else {
+      listBox = Add(page, "list_comp", 0, 600, 300, 100, GUI_TYPE_LISTBOX);
+    }
     intersect = Add<CText>(page, "intersect_obj", 400, 0, 300, 20, GUI_TYPE_TEXT);
     intersect->SetText(L"untouched");
     saveDialog = Add<CXDialog>(page, "save_scene_dialog", 300, 200, 300, 200, GUI_TYPE_DIALOG);
@@ -181,6 +187,25 @@ TEST_F(DevToolsTest, EditingModeSwapsTheMenuForTheDescriptionList) {
   list.selected = 1;
   listBox->RaiseEvent(17);
   EXPECT_EQ(world.placed.size(), 1u);
+}
+
+// By default the rows go into the real list box, and its selection places.
+TEST_F(DevToolsTest, TheRealListBoxHoldsTheRowsAndTheSelection) {
+  THidingObjectDesc vase;
+  vase.name = "vase";
+  world.descs = {&vase};
+  SetEditorListAccess(nullptr);
+  BuildEditorPage(true, true);
+  auto* real = static_cast<CBaseListBox*>(listBox);
+  editor.Init();
+  editor.SetEditingMode(true);
+  editor.SetEditingMode(true);  // refilled, not appended
+  ASSERT_EQ(real->GetItemCount(), 2);
+  EXPECT_EQ(real->GetItem(0)->text, L"Editing Mode");
+  EXPECT_EQ(real->GetItem(1)->text, L"vase");
+  real->SetSelectedIndex(1);
+  real->RaiseEvent(17);
+  EXPECT_EQ(world.placed, (std::vector<const THidingObjectDesc*>{&vase}));
 }
 
 TEST_F(DevToolsTest, SaveHandsTheDialogTextsToTheLocationLoader) {
