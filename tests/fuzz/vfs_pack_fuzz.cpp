@@ -1,7 +1,6 @@
 // The file system module's pack: the input is "Packs/pack.dat" of the game
 // folder; the module opens (and indexes) it, and the first entries it names
 // are read whole, with a few names it may not hold.
-#include <minizip/unzip.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,26 +9,9 @@
 
 #include "platform/vfs/vfs_module.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/zip_names.h"
 
 extern "C" CVfsModule* GetModuleDescription();
-
-namespace {
-
-std::vector<std::string> EntryNames(const std::string& path, size_t limit) {
-  std::vector<std::string> names;
-  unzFile zip = unzOpen64(path.c_str());
-  if (!zip) return names;
-  char name[512];
-  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK && names.size() < limit; rc = unzGoToNextFile(zip)) {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-    names.emplace_back(name, std::min<size_t>(info.size_filename, sizeof name - 1));
-  }
-  unzClose(zip);
-  return names;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool inFolder = [] {
@@ -38,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   if (!inFolder) return 0;
   const std::string path = fuzz::WriteScratchFile(kVfsPackName, fuzz::Bytes(data, size));
-  std::vector<std::string> names = EntryNames(path, 8);
+  std::vector<std::string> names = fuzz::ZipEntryNames(path, 8);
   names.insert(names.end(), {"missing.txt", "data/gui/MAIN.XML", "../escape.txt", ""});
   CVfsModule* vfs = GetModuleDescription();
   vfs->Initialize();

@@ -1,31 +1,11 @@
 // Zip packs attached to the engine, without and with a password: the pack is
 // attached (its directory indexed), and the first entries it names are
 // loaded through Resource_Load, with a few names it may not hold.
-#include <minizip/unzip.h>
-
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/fuzz_support.h"
-
-namespace {
-
-// Up to `limit` entry names, read the way any zip reader would.
-std::vector<std::string> EntryNames(const std::string& path, size_t limit) {
-  std::vector<std::string> names;
-  unzFile zip = unzOpen64(path.c_str());
-  if (!zip) return names;
-  char name[512];
-  for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK && names.size() < limit; rc = unzGoToNextFile(zip)) {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-    names.emplace_back(name, std::min<size_t>(info.size_filename, sizeof name - 1));
-  }
-  unzClose(zip);
-  return names;
-}
-
-}  // namespace
+#include "tests/fuzz/zip_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ENG* eng = fuzz::Engine();
@@ -33,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
   eng->System_SetFreeHook(HOOK_RESOURCE_FREE, nullptr);
   const std::string path = fuzz::WriteScratchFile("fuzz.zip", fuzz::Bytes(data, size));
-  std::vector<std::string> names = EntryNames(path, 8);
+  std::vector<std::string> names = fuzz::ZipEntryNames(path, 8);
   names.insert(names.end(), {"missing.txt", "Data/Gui/main.xml", ""});
   for (const char* password : {static_cast<const char*>(nullptr), "fuzz"}) {
     if (!eng->Resource_AddPack("fuzz.zip", password)) continue;
