@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -87,5 +88,25 @@ class TimeKeepingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> cpu_;
   std::map<std::string, bool> medians_;
 };
+
+// The body of a benchmark program's main: offscreen video, the benchmark
+// options, the set-up (which makes *eng), the runs, the comparison the
+// program prints, its tear-down and the engine's release. 1 when the set-up
+// fails.
+inline int RunBenchmarks(int argc, char** argv, ENG* const& eng, bool (*setup)(),
+                         void (*print)(const TimeKeepingReporter&), void (*teardown)() = nullptr) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  benchmark::Initialize(&argc, argv);
+  if (!setup()) {
+    if (eng) eng->System_Release();
+    return 1;
+  }
+  TimeKeepingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  print(reporter);
+  if (teardown) teardown();
+  eng->System_Release();
+  return 0;
+}
 
 }  // namespace bench

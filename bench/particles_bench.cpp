@@ -160,17 +160,8 @@ void PrintSummary(const bench::TimeKeepingReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  if (!Setup()) {
-    if (g_eng) g_eng->System_Release();
-    return 1;
-  }
-  bench::TimeKeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintSummary(reporter);
-  gParticleEffectManager.Shutdown();
-  SetVfsFileOperations(nullptr, nullptr);
-  g_eng->System_Release();
-  return 0;
+  return bench::RunBenchmarks(argc, argv, g_eng, Setup, PrintSummary, [] {
+    gParticleEffectManager.Shutdown();
+    SetVfsFileOperations(nullptr, nullptr);
+  });
 }

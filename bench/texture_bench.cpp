@@ -140,16 +140,4 @@ void PrintRatio(const bench::TimeKeepingReporter& reporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  if (!Setup()) {
-    if (g_eng) g_eng->System_Release();
-    return 1;
-  }
-  bench::TimeKeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatio(reporter);
-  g_eng->System_Release();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, g_eng, Setup, PrintRatio); }
