@@ -3,7 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cctype>
 #include <memory>
 
 #include "gui/gui_interface.h"
@@ -53,10 +52,7 @@ SDL_Event Button(Uint32 type, int x, int y) {
 
 void LiveGuiTest::SetUp() {
   eng = CreateEngine(ENG_VERSION);
-  std::string file;
-  for (char c : std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    file += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  logPath_ = test::MakeTempFolder("gui_" + file) + "engine.log";
+  logPath_ = test::MakeTempFolder("gui_" + test::CurrentTestFileStem()) + "engine.log";
   eng->System_SetStateString(STRING_LOG_FILE, logPath_.c_str());
   eng->System_SetStateBool(BOOL_WINDOWED, true);
   eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);

@@ -2,13 +2,11 @@
 #include "tests/gui/page_files.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "engine/resources/vfs_files.h"
-#include "platform/os/path_resolver.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/test_paths.h"
 
 namespace guitest {
 
@@ -26,14 +24,7 @@ bool Find(const char* name, std::string* bytes) {
     *bytes = it->second;
     return true;
   }
-  plat::ResolvedPath found;
-  if (key.empty() || plat::ResolvePath(ENG_DEMO_DIR, key, &found) != plat::ResolveResult::kFound ||
-      found.kind != plat::PathKind::kFile)
-    return false;
-  std::ifstream in(found.path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return test::ReadDemoFile(key, bytes);
 }
 
 void* Load(const char* name, uint32* size) {

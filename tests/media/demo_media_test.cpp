@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/gfx/animation.h"
@@ -16,25 +14,14 @@
 #include "media/animation_manager.h"
 #include "media/lights.h"
 #include "media/wind.h"
-#include "platform/os/path_resolver.h"
 #include "tests/media/anim_engine_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
-// A file of the demo folder, its name matched without regard to case.
-bool ReadDemoFile(const char* name, std::string* data) {
-  plat::ResolvedPath found;
-  if (!name || plat::ResolvePath(ENG_DEMO_DIR, name, &found) != plat::ResolveResult::kFound ||
-      found.kind != plat::PathKind::kFile)
-    return false;
-  std::ifstream in(found.path, std::ios::binary);
-  data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return static_cast<bool>(in) || in.eof();
-}
-
 void* DemoBlock(const char* name, uint32* size) {
   std::string data;
-  if (!ReadDemoFile(name, &data)) return nullptr;
+  if (!test::ReadDemoFile(name ? name : "", &data)) return nullptr;
   auto* block = new char[data.size() + 1];
   std::memcpy(block, data.data(), data.size());
   block[data.size()] = '\0';

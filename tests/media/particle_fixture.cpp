@@ -1,15 +1,11 @@
 // The media tests' particle set-up.
 #include "tests/media/particle_fixture.h"
 
-#include <cctype>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/resources/vfs_files.h"
 #include "media/particle_effects.h"
 #include "platform/gpu/device.h"
-#include "platform/os/path_resolver.h"
 #include "schema/game_params.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
@@ -36,14 +32,7 @@ bool Find(const char* name, std::string* bytes) {
   }
   // The demo folder as the game's file system module reads it: "\\" as "/",
   // letter case ignored, never above the folder.
-  plat::ResolvedPath found;
-  if (key.empty() || plat::ResolvePath(ENG_DEMO_DIR, key, &found) != plat::ResolveResult::kFound ||
-      found.kind != plat::PathKind::kFile)
-    return false;
-  std::ifstream in(found.path, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  return test::ReadDemoFile(key, bytes);
 }
 
 void* Copy(const std::string& bytes, uint32* size) {
@@ -115,10 +104,7 @@ std::string SolidPng(int side, uint32_t argb) {
 void ParticleTest::SetUp() {
   Files::Clear();
   eng = CreateEngine(ENG_VERSION);
-  std::string file;
-  for (char c : std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-    file += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  logPath = test::MakeTempFolder("media_" + file) + "engine.log";
+  logPath = test::MakeTempFolder("media_" + test::CurrentTestFileStem()) + "engine.log";
   eng->System_SetStateString(STRING_LOG_FILE, logPath.c_str());
   eng->System_SetStateBool(BOOL_WINDOWED, true);
   eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +20,6 @@
 #include "gui/check_box.h"
 #include "gui/gui_hooks.h"
 #include "gui/text.h"
-#include "platform/os/path_resolver.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_seams.h"
 #include "scenes/shell_stand_ins.h"
@@ -30,6 +27,7 @@
 #include "services/play_hooks.h"
 #include "services/sound_manager.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -405,12 +403,8 @@ TEST_F(MenuTest, TheHistoryPagesComeFromTheirFile) {
 // Files as the game reads them from its data folder (through the file-system
 // module and the engine's load hook), here straight from the demo tree.
 void* ServeDemoFile(const char* name, uint32* size) {
-  plat::ResolvedPath found;
-  if (!name || plat::ResolvePath(ENG_DEMO_DIR, name, &found) != plat::ResolveResult::kFound ||
-      found.kind != plat::PathKind::kFile)
-    return nullptr;
-  std::ifstream in(found.path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!name || !test::ReadDemoFile(name, &bytes)) return nullptr;
   auto* block = new char[bytes.size() + 1];
   std::memcpy(block, bytes.data(), bytes.size());
   block[bytes.size()] = '\0';

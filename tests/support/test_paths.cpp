@@ -1,9 +1,15 @@
 // Test folders and whole-file helpers.
 #include "tests/support/test_paths.h"
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "platform/os/path_resolver.h"
 
 namespace test {
 
@@ -11,6 +17,24 @@ std::string OutputFolder() {
   std::filesystem::path p(ENG_TEST_OUTPUT_DIR);
   std::filesystem::create_directories(p);
   return p.string() + "/";
+}
+
+bool ReadDemoFile(const std::string& name, std::string* bytes) {
+  plat::ResolvedPath found;
+  if (name.empty() || plat::ResolvePath(ENG_DEMO_DIR, name, &found) != plat::ResolveResult::kFound ||
+      found.kind != plat::PathKind::kFile)
+    return false;
+  std::ifstream in(found.path, std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+std::string CurrentTestFileStem() {
+  std::string stem;
+  for (char c : std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    stem += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return stem;
 }
 
 std::string MakeTempFolder(const std::string& name) {

@@ -1,4 +1,4 @@
-// Folders for files that tests write.
+// Folders for files that tests write, and the demo tree tests read.
 #pragma once
 
 #include <string>
@@ -10,6 +10,13 @@ std::string MakeTempFolder(const std::string& name);
 // The folder where tests leave pictures for a person to look at, ending in "/".
 std::string OutputFolder();
 std::string ReadWholeFile(const std::string& path);
+// A file of the demo tree read as the game's file system module finds it:
+// "\\" as "/", letter case ignored, never above the tree. False when there is
+// no such file.
+bool ReadDemoFile(const std::string& name, std::string* bytes);
+// The running test's name with every character but letters and digits made
+// "_", for the files it writes.
+std::string CurrentTestFileStem();
 void WriteWholeFile(const std::string& path, const std::string& contents);
 
 }  // namespace test
