@@ -27,21 +27,6 @@ class CopyableControl : public CBaseGui {
   }
 };
 
-// Plays sounds by name into a list.
-class RecordingSoundPlayer : public ISceneSoundPlayer {
- public:
-  RecordingSoundPlayer() { SetSceneSoundPlayer(this); }
-  ~RecordingSoundPlayer() override { SetSceneSoundPlayer(nullptr); }
-  int PlaySound(const std::string& name, bool) override {
-    played.push_back(name);
-    return static_cast<int>(played.size());
-  }
-  void FadeOutChannel(int) override {}
-  void StopChannel(int) override {}
-  bool IsChannelPlaying(int) override { return false; }
-  std::vector<std::string> played;
-};
-
 class BaseGui : public GuiTest {};
 
 TEST_F(BaseGui, FadeInStartsAtZeroAndFadeOutHidesAtTheEnd) {
@@ -93,7 +78,7 @@ TEST_F(BaseGui, SlidesToTheShiftedPositionAndBack) {
 }
 
 TEST_F(BaseGui, PeriodicSoundsPlayInRandomOrderWithoutRepeatWithinACycle) {
-  RecordingSoundPlayer player;
+  guitest::SoundRecorder player;
   CBaseGui* control = Add(Page(2), "ambience");
   for (const char* name : {"wind", "bird", "bell"}) {
     TSoundDesc sound;
