@@ -30,10 +30,11 @@ namespace {
 constexpr size_t kMaxPageNesting = 16;
 
 // What the loads running now share: the files open (a file named again
-// inside itself is a circle) and the page whose nested interfaces the child
-// pages enter.
+// inside itself is a circle), every file this load has read so far, and the
+// page whose nested interfaces the child pages enter.
 struct TLoadContext {
   std::vector<std::string> openFiles;  // as compared: lower case, "/" separators
+  std::vector<std::string> loadedFiles;
   CInterface* target = nullptr;
 };
 
@@ -79,12 +80,16 @@ float ChildFloat(const TiXmlElement* parent, const char* name, float fallback) {
   return child ? GuiTextToFloat(child->GetText()) : fallback;
 }
 
-// Marks a file open for as long as it is loaded.
+// Marks a file open for as long as it is loaded. One load (a page with all
+// its child pages) reads each file once: page files that name each other
+// would otherwise be loaded once for every order in which they can be
+// reached, which grows with the factorial of their number.
 class OpenFile {
  public:
   explicit OpenFile(const char* path) {
     TLoadContext& context = Context();
     const std::string name = ComparableName(path);
+    if (context.openFiles.empty()) context.loadedFiles.clear();  // a new load
     if (context.openFiles.size() >= kMaxPageNesting) {
       Log("GUI: page file %s is nested more than %d deep; not loaded", path,
           static_cast<int>(kMaxPageNesting));
@@ -94,6 +99,13 @@ class OpenFile {
       Log("GUI: page file %s names itself through ext_path; not loaded again", path);
       return;
     }
+    const auto& loaded = context.loadedFiles;
+    if (std::find(loaded.begin(), loaded.end(), name) != loaded.end()) {
+      Log("GUI: page file %s is named again by %s through ext_path; a page loads it once", path,
+          context.openFiles.back().c_str());
+      return;
+    }
+    context.loadedFiles.push_back(name);
     context.openFiles.push_back(name);
     open_ = true;
   }

@@ -27,7 +27,8 @@ inline constexpr const auto& GuiPageTable = CGuiManager::kGuiPageTable;
 bool LoadGuiPage(int index, const char* path);
 // The key "ext_path": loads a page file as the control's child interface and
 // enters it into the page being loaded (or the current page) under a new
-// state id. A file already being loaded further up (a circle) is refused.
+// state id. A file already being loaded further up (a circle), or already
+// read by the same page load, is refused with a log line.
 bool LoadExternalInterface(CBaseGui* control, const char* path, CInterface* parent);
 // Fills the interface's states from the "state" children; a state that
 // inherits from one not loaded before it, repeats an id, or has no "ctrls"

@@ -421,13 +421,33 @@ void ENG_Impl::HandleWindowEvent(const plat::OsEvent& e) {
 bool ENG_Impl::System_ProcessMessages() {
   ENG_GUARD();
   if (IsChildMode()) return true;
+  // Every waiting event is taken, not one a pass: the system queues each
+  // pointer motion on its own, and at one a frame a fast mouse builds up
+  // seconds of lag in front of clicks, keys and the close request. A run of
+  // motions only moves the pointer, so it is handed on as its last one; all
+  // other events keep their order. The bound lets frames run even when
+  // events arrive as fast as they are taken.
+  constexpr int kMaxEventsPerPass = 65536;
   plat::OsEvent e;
-  if (!os_->PollEvent(&e)) return true;
-  if (e.type == plat::OsEventType::Quit) {
-    quitRequested_ = true;
-    return false;
+  plat::OsEvent motion;
+  bool motionWaiting = false;
+  for (int taken = 0; taken < kMaxEventsPerPass && os_->PollEvent(&e); ++taken) {
+    if (e.type == plat::OsEventType::MouseMove) {
+      motion = e;
+      motionWaiting = true;
+      continue;
+    }
+    if (motionWaiting) {
+      HandleWindowEvent(motion);
+      motionWaiting = false;
+    }
+    if (e.type == plat::OsEventType::Quit) {
+      quitRequested_ = true;
+      return false;
+    }
+    HandleWindowEvent(e);
   }
-  HandleWindowEvent(e);
+  if (motionWaiting) HandleWindowEvent(motion);
   return true;
 }
 

@@ -23,6 +23,8 @@ struct Recorder {
   int focusLost = 0, focusGain = 0;
   bool exitAnswer = true;
   int exitCalls = 0;
+  bool takeEvents = false;  // the frame callback empties the input queue
+  std::vector<std::vector<TEngInputEvent>> events;  // per frame
 };
 Recorder* g_rec = nullptr;
 ENG* g_eng = nullptr;
@@ -30,6 +32,11 @@ ENG* g_eng = nullptr;
 bool Frame() {
   ++g_rec->frames;
   g_rec->deltas.push_back(g_eng->Timer_GetDelta(0));
+  if (g_rec->takeEvents) {
+    std::vector<TEngInputEvent>& frame = g_rec->events.emplace_back();
+    TEngInputEvent e;
+    while (g_eng->Input_GetEvent(&e)) frame.push_back(e);
+  }
   return g_rec->frames >= g_rec->stopAfter;
 }
 bool Render() {
@@ -187,6 +194,73 @@ TEST_F(MainLoop, ExitCallbackCanKeepTheWindowOpen) {
   EXPECT_TRUE(eng->System_Start());
   EXPECT_EQ(rec.exitCalls, 3);
   EXPECT_LE(rec.frames, 1);
+}
+
+// A fast mouse queues thousands of motions between two frames: each frame
+// takes everything waiting, a run of motions as its last position.
+TEST_F(MainLoop, EachFrameTakesEveryWaitingEventWithMotionRunsMerged) {
+  ASSERT_TRUE(eng->System_Initiate());
+  fake.clock.stepPerRead = 10;
+  rec.stopAfter = 2;
+  rec.takeEvents = true;
+  for (int i = 0; i < 3000; ++i) fake.os.QueueMouse(OsEventType::MouseMove, i % 640, i % 480);
+  fake.os.QueueKey(OsEventType::KeyDown, 'A', 'a');
+  fake.os.QueueMouse(OsEventType::MouseMove, 50, 60);
+  fake.os.QueueMouse(OsEventType::MouseMove, 70, 80);
+  fake.os.QueueMouse(OsEventType::ButtonDown, 70, 80, 1);
+  fake.os.QueueMouse(OsEventType::ButtonUp, 75, 85, 1);
+  fake.os.QueueMouse(OsEventType::MouseMove, 90, 100);
+  fake.os.QueueMouse(OsEventType::Wheel, 90, 100, 2);
+  fake.os.QueueKey(OsEventType::KeyUp, 'A');
+  fake.os.onPoll = [&](int pass) {
+    if (pass == 1) fake.os.QueueMouse(OsEventType::MouseMove, 5, 6);
+  };
+  EXPECT_TRUE(eng->System_Start());
+  ASSERT_EQ(rec.events.size(), 2u);
+  struct Seen {
+    int type, key;
+    float x, y;
+  };
+  const std::vector<Seen> expected = {
+      {INPUT_MOUSEMOVE, 0, 2999 % 640, 2999 % 480},
+      {INPUT_KEYDOWN, 'A', 2999 % 640, 2999 % 480},
+      {INPUT_MOUSEMOVE, 0, 70, 80},
+      {INPUT_MBUTTONDOWN, 1, 70, 80},
+      {INPUT_MBUTTONUP, 1, 70, 80},  // a release takes the engine's pointer
+      {INPUT_MOUSEMOVE, 0, 90, 100},
+      {INPUT_MOUSEWHEEL, 0, 90, 100},
+      {INPUT_KEYUP, 'A', 90, 100},
+  };
+  const std::vector<TEngInputEvent>& first = rec.events[0];
+  ASSERT_EQ(first.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(first[i].type, expected[i].type);
+    EXPECT_EQ(first[i].key, expected[i].key);
+    EXPECT_FLOAT_EQ(first[i].x, expected[i].x);
+    EXPECT_FLOAT_EQ(first[i].y, expected[i].y);
+  }
+  EXPECT_EQ(first[6].wheel, 2);
+  ASSERT_EQ(rec.events[1].size(), 1u);
+  EXPECT_FLOAT_EQ(rec.events[1][0].x, 5);
+}
+
+// A close request behind a burst of input ends the loop in the pass that
+// takes it, after the input before it was handled.
+TEST_F(MainLoop, ACloseRequestBehindABurstEndsTheLoopAtOnce) {
+  ASSERT_TRUE(eng->System_Initiate());
+  fake.clock.stepPerRead = 10;
+  rec.stopAfter = 1000;
+  for (int i = 0; i < 3000; ++i) fake.os.QueueMouse(OsEventType::MouseMove, i % 640, i % 480);
+  plat::OsEvent close;
+  close.type = OsEventType::CloseRequest;
+  fake.os.Queue(close);
+  EXPECT_TRUE(eng->System_Start());
+  EXPECT_EQ(rec.frames, 0);
+  float x = 0, y = 0;
+  eng->Input_GetMousePos(&x, &y);
+  EXPECT_FLOAT_EQ(x, 2999 % 640);
+  EXPECT_FLOAT_EQ(y, 2999 % 480);
 }
 
 TEST_F(MainLoop, FocusChangesCallTheirCallbacksAndSuspendTheLoop) {

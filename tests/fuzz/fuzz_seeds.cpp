@@ -253,6 +253,32 @@ void Videos() {
   fs::remove(tmp);
 }
 
+// Page files as the page target takes them: zero-separated, the first one
+// the page. A ring and a full mesh of files that name each other, and a page
+// of the demo.
+void Pages(const fs::path& demo) {
+  auto page = [](const std::vector<int>& named) {
+    std::string ctrls;
+    for (int n : named)
+      ctrls += "<ctrl><name>c" + std::to_string(n) + "</name><type>Button</type><sprites><spt>spt</spt>"
+               "</sprites><ext_path>p" + std::to_string(n) + ".xml</ext_path></ctrl>";
+    return "<gui name=\"p\"><Resources>p.res</Resources><pos x=\"1\" y=\"2\"/><ctrls>" + ctrls +
+           "</ctrls></gui>";
+  };
+  constexpr int kFiles = 6;
+  std::string ring, mesh;
+  for (int i = 0; i < kFiles; ++i) {
+    std::vector<int> all;
+    for (int j = 0; j < kFiles; ++j)
+      if (j != i) all.push_back(j);
+    ring += page({(i + 1) % kFiles}) + (i + 1 < kFiles ? std::string(1, '\0') : "");
+    mesh += page(all) + (i + 1 < kFiles ? std::string(1, '\0') : "");
+  }
+  Put("pages", "ring", ring);
+  Put("pages", "mesh", mesh);
+  Put("pages", "authorize", ReadFile(demo / "Data/Gui/Authorize/AuthorizeInterface.xml"));
+}
+
 // The demo's own files of the kinds that have no writer here.
 void DemoFiles(const fs::path& demo) {
   const struct {
@@ -294,6 +320,7 @@ int main(int argc, char** argv) {
   Sounds();
   Ini();
   Videos();
+  Pages(ENG_DEMO_DIR);
   DemoFiles(ENG_DEMO_DIR);
   std::printf("fuzz_seeds: %d seeds in %s\n", g_written, g_root.c_str());
   return 0;

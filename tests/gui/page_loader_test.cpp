@@ -291,6 +291,64 @@ TEST_F(PageLoader, ChildPagesLoadThroughExtPathAndCirclesAreRefused) {
   EXPECT_NE(log.find("GUI: page file t/missing.xml is not found"), std::string::npos) << log;
 }
 
+// Page files that name each other: a load reads each file once, whatever
+// order the names come in, and the next load of the page reads them again.
+TEST_F(PageLoader, PageFilesThatNameEachOtherAreEachLoadedOncePerPageLoad) {
+  constexpr int kFiles = 8;
+  auto name = [](int i) { return "t/n" + std::to_string(i) + ".xml"; };
+  auto childPage = [](const std::vector<std::string>& names) {
+    std::string ctrls;
+    for (size_t i = 0; i < names.size(); ++i)
+      ctrls += Ctrl("<name>c" + std::to_string(i) + "</name><type>Button</type><ext_path>" + names[i] +
+                    "</ext_path>");
+    return "<gui><Resources>t/page.res</Resources><pos/><ctrls>" + ctrls + "</ctrls></gui>";
+  };
+  struct Case {
+    const char* what;
+    bool mesh;  // every file names every other one and the page; else a ring
+  };
+  for (const Case c : {Case{"ring", false}, Case{"mesh", true}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> all;
+    for (int i = 0; i < kFiles; ++i) all.push_back(name(i));
+    for (int i = 0; i < kFiles; ++i) {
+      std::vector<std::string> named;
+      if (c.mesh) {
+        named.push_back("t/web.xml");
+        for (int j = 0; j < kFiles; ++j)
+          if (j != i) named.push_back(name(j));
+      } else {
+        named.push_back(name((i + 1) % kFiles));
+      }
+      PageFiles::Put(name(i), childPage(named));
+    }
+    PageFiles::Put("t/web.xml", PageFile("<ctrls>" +
+                                         Ctrl("<name>first</name><type>Button</type><ext_path>" + name(0) +
+                                              "</ext_path>") +
+                                         Ctrl("<name>again</name><type>Button</type><ext_path>" + name(0) +
+                                              "</ext_path>") +
+                                         "</ctrls>"));
+    for (int load = 0; load < 2; ++load) {
+      const size_t before = Page(2) ? Page(2)->Nested().size() : 0;
+      ASSERT_TRUE(LoadGuiPage(2, "t/web.xml"));
+      CInterface* page = Page(2);
+      EXPECT_EQ(page->Nested().size() - before, static_cast<size_t>(kFiles));
+      EXPECT_NE(page->FindControl("first")->GetChildInterface(), nullptr);
+      EXPECT_EQ(page->FindControl("again")->GetChildInterface(), nullptr);
+    }
+    const std::string log = Log();
+    EXPECT_NE(log.find("GUI: page file " + name(0) +
+                       " is named again by t/web.xml through ext_path; a page loads it once"),
+              std::string::npos)
+        << log;
+    if (c.mesh) {
+      EXPECT_NE(log.find("GUI: page file " + name(2) + " is named again by " + name(0)), std::string::npos)
+          << log;
+    }
+    ResetGui();
+  }
+}
+
 TEST_F(PageLoader, ABrokenFileLeavesThePageAsItWas) {
   PageFiles::Put("t/good.xml",
                  PageFile("<ctrls>" + Ctrl("<name>keeper</name><type>Button</type>") + "</ctrls>"));

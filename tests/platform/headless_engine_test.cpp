@@ -1,8 +1,11 @@
 // The engine on the real platform, headless: an SDL window on the offscreen
-// driver with an OpenGL context, frames run, and a snapshot taken.
+// driver with an OpenGL context, frames run, and a snapshot taken; a burst of
+// system input reaches the game at once.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/resources/image_codec.h"
 #include "platform/gpu/device.h"
@@ -63,6 +66,83 @@ TEST(HeadlessEngine, OpensTheWindowRunsFramesAndTakesASnapshot) {
   EXPECT_EQ(log.rfind("ENG Started..", 0), 0u);
   EXPECT_NE(log.find("D3D Driver: "), std::string::npos);
   EXPECT_NE(log.find("The End.\n"), std::string::npos);
+}
+
+// A fast mouse: thousands of motions waiting before a frame runs, then a
+// click, or the window closed.
+std::vector<TEngInputEvent> g_seen;
+
+bool TakeInput() {
+  ++g_frames;
+  TEngInputEvent e;
+  bool released = false;
+  while (g_eng->Input_GetEvent(&e)) {
+    g_seen.push_back(e);
+    released = released || e.type == INPUT_MBUTTONUP;
+  }
+  return released || g_frames >= 100;
+}
+
+constexpr int kMotions = 3000;
+constexpr int kLastX = (kMotions - 1) % 300, kLastY = (kMotions - 1) % 190;
+
+void PushMotions() {
+  for (int i = 0; i < kMotions; ++i) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = i % 300;
+    e.motion.y = i % 190;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+}
+
+TEST(HeadlessEngine, ABurstOfMotionsDelaysNeitherAClickNorTheClose) {
+  g_eng = CreateEngine(ENG_VERSION);
+  EngineTestAccess::SetProgramFolder(g_eng, test::MakeTempFolder("HeadlessBurst"));
+  g_eng->System_SetStateBool(BOOL_WINDOWED, true);
+  g_eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
+  g_eng->System_SetStateBool(BOOL_DONT_SUSPEND, true);
+  g_eng->System_SetStateInt(INT_SCREEN_WIDTH, 320);
+  g_eng->System_SetStateInt(INT_SCREEN_HEIGHT, 200);
+  g_eng->System_SetStateFunc(FUNC_FRAME, TakeInput);
+  ASSERT_TRUE(g_eng->System_Initiate()) << g_eng->System_GetErrorMessage();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+  // The click, queued behind the motions, is read in the first frame where
+  // the last motion left the pointer.
+  g_frames = 0;
+  g_seen.clear();
+  PushMotions();
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.clicks = 1;
+    e.button.x = kLastX;
+    e.button.y = kLastY;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  }
+  ASSERT_TRUE(g_eng->System_Start());
+  EXPECT_EQ(g_frames, 1);
+  ASSERT_EQ(g_seen.size(), 3u);
+  EXPECT_EQ(g_seen[0].type, INPUT_MOUSEMOVE);
+  for (const TEngInputEvent& seen : g_seen) {
+    EXPECT_FLOAT_EQ(seen.x, kLastX);
+    EXPECT_FLOAT_EQ(seen.y, kLastY);
+  }
+  EXPECT_EQ(g_seen[2].type, INPUT_MBUTTONUP);
+
+  // The window closed behind the motions: the loop ends at once.
+  g_frames = 0;
+  PushMotions();
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  ASSERT_TRUE(g_eng->System_Start());
+  EXPECT_LE(g_frames, 2);
+  g_eng->System_Release();
+  g_eng = nullptr;
 }
 
 }  // namespace

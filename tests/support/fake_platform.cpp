@@ -32,11 +32,19 @@ bool FakeOsHost::CreateMainWindow(const plat::WindowDesc& desc, std::string* err
 }
 
 bool FakeOsHost::PollEvent(plat::OsEvent* event) {
-  if (onPoll) onPoll(polls);
-  ++polls;
-  if (events.empty()) return false;
+  // The engine takes events until none is left (or until a quit): onPoll runs
+  // once for each such pass, before its first event.
+  if (!midPass) {
+    if (onPoll) onPoll(polls);
+    ++polls;
+  }
+  if (events.empty()) {
+    midPass = false;
+    return false;
+  }
   *event = events.front();
   events.pop_front();
+  midPass = event->type != plat::OsEventType::Quit;
   return true;
 }
 

@@ -53,7 +53,8 @@ class FakeOsHost : public plat::IOsHost {
   int iconWidth = 0;
   bool fullscreen = false;
   std::deque<plat::OsEvent> events;
-  int polls = 0;
+  int polls = 0;  // the engine's passes over the events (each takes all waiting)
+  bool midPass = false;
   int cursorX = 0, cursorY = 0;
   std::vector<std::pair<int, int>> warps;
   bool captured = false;
@@ -61,7 +62,8 @@ class FakeOsHost : public plat::IOsHost {
   bool cursorShown = true;
   std::set<int> heldKeys;
   int modifiers = 0;
-  // Runs before each poll, so a test can act between loop passes.
+  // Runs before each pass over the events, so a test can act between loop
+  // passes.
   std::function<void(int pollIndex)> onPoll;
 };
 
