@@ -232,7 +232,7 @@ TEST_F(PlaySceneTest, ReleaseLeavesTheLocationAndForgetsTheLoad) {
 
 TEST(StandInController, ItsLoadFillsTheWholeBar) {
   ResetLoadingProgress();
-  CStandInController controller;
+  CStandInController controller{std::chrono::milliseconds(0)};
   EXPECT_TRUE(controller.Load());
   EXPECT_EQ(GetLoadingFill(), 100.0f);
   {
