@@ -71,6 +71,7 @@ std::unique_ptr<IPlayController> MakePlayController() {
 }
 
 void SetSceneEditorFactory(SceneEditorFactory factory) { gEditorFactory = std::move(factory); }
+bool HasSceneEditorFactory() { return static_cast<bool>(gEditorFactory); }
 
 std::unique_ptr<ISceneEditor> MakeSceneEditor() {
   std::unique_ptr<ISceneEditor> made = gEditorFactory ? gEditorFactory() : nullptr;

@@ -119,6 +119,7 @@ using MiniGamesSessionFactory = std::function<std::unique_ptr<IMiniGamesSession>
 void SetPlayControllerFactory(PlayControllerFactory factory);
 std::unique_ptr<IPlayController> MakePlayController();
 void SetSceneEditorFactory(SceneEditorFactory factory);
+bool HasSceneEditorFactory();
 std::unique_ptr<ISceneEditor> MakeSceneEditor();
 void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory);
 std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession();

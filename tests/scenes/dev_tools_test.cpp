@@ -2,9 +2,11 @@
 // a world, profile and location stand-in behind the world hooks.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/keys.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
@@ -233,6 +235,72 @@ TEST_F(DevToolsTest, SaveHandsTheDialogTextsToTheLocationLoader) {
   saveDialog->Close(1);
   EXPECT_EQ(world.loads.size(), 1u);
   EXPECT_EQ(editor.GetSaveMode(), 0);
+}
+
+// The editor the play scene embeds: under "cheats_on" with loose files, E
+// flips the editing mode and N (Shift+N) opens the save dialog for loader
+// mode 2 (3); without the switch or in pack mode the keys do nothing.
+TEST_F(DevToolsTest, ThePlaySceneEditorTakesItsKeysOnlyUnderCheatsWithLooseFiles) {
+  BuildEditorPage(true);
+  CPlaySceneEditor play;
+  play.Init();
+  auto press = [&](int vk, std::set<int> held = {}) {
+    fake.os.heldKeys = held;
+    fake.os.QueueKey(plat::OsEventType::KeyDown, vk);
+    Frame(16, [&] { play.Update(0.016f); });
+    fake.os.heldKeys.clear();
+    fake.os.QueueKey(plat::OsEventType::KeyUp, vk);
+    Frame(16, [&] { play.Update(0.016f); });
+  };
+  press(ENGK_E);
+  press(ENGK_N);
+  EXPECT_FALSE(listBox->IsVisible()) << "no cheats, no editing mode";
+  EXPECT_EQ(play.Editor().GetSaveMode(), 0);
+
+  CheatsOn = true;
+  press(ENGK_E);
+  EXPECT_TRUE(play.IsEditing());
+  EXPECT_TRUE(listBox->IsVisible());
+  EXPECT_FALSE(rightMenu->IsVisible());
+  press(ENGK_E);
+  EXPECT_FALSE(listBox->IsVisible());
+  EXPECT_TRUE(rightMenu->IsVisible());
+  press(ENGK_N, {ENGK_SHIFT});
+  EXPECT_EQ(play.Editor().GetSaveMode(), 3);
+  EXPECT_TRUE(saveDialog->IsVisible());
+  saveDialog->Close(0);
+  press(ENGK_N);
+  EXPECT_EQ(play.Editor().GetSaveMode(), 2);
+  saveDialog->Close(0);
+
+  PackModule pack;
+  gVfsModule = &pack;
+  press(ENGK_E);
+  press(ENGK_N);
+  EXPECT_FALSE(play.IsEditing());
+  EXPECT_EQ(play.Editor().GetSaveMode(), 0);
+}
+
+TEST_F(DevToolsTest, SaveNeedsAWholeGameNumber) {
+  BuildEditorPage(true);
+  editor.Init();
+  StartLog();
+  const struct {
+    const wchar_t* game;
+    const char* load;  // what the location loader is given; null: nothing
+  } cases[] = {{L"7", "2 Town 1 7"},   {L" -12 ", "2 Town 1 -12"}, {L"7x", nullptr},
+               {L"x7", nullptr},       {L"99999999999", nullptr},  {L" ", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.game)));
+    world.loads.clear();
+    SceneSaveRequestMode2 = true;
+    editor.Update(0.016f);
+    Type(L"Town", L"1", c.game);
+    saveDialog->Close(1);
+    EXPECT_EQ(editor.GetSaveMode(), 0);
+    EXPECT_EQ(world.loads, c.load ? std::vector<std::string>{c.load} : std::vector<std::string>{});
+  }
+  EXPECT_NE(Log().find("is not a whole number"), std::string::npos) << Log();
 }
 
 TEST_F(DevToolsTest, SaveRefusesNamesOutsideTheMapsFolder) {
