@@ -2,6 +2,7 @@
 // a world, profile and location stand-in behind the world hooks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,10 +11,13 @@
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
+#include "scenes/play_seams.h"
 #include "scenes/scene_editor.h"
 #include "scenes/show_all_game_dialog.h"
 #include "schema/location_records.h"
 #include "schema/object_records.h"
+#include "services/event_dispatcher.h"
+#include "services/loading_progress.h"
 #include "services/plugins.h"
 #include "services/world_hooks.h"
 #include "tests/gui/text_fixture.h"
@@ -116,7 +120,17 @@ class DevToolsTest : public TextTest {
     for (const char* name : {"edit_template", "edit_template2", "edit_template3"})
       edits.push_back(Add<CEditField>(kids, name, 0, 0, 100, 20, GUI_TYPE_EDIT));
   }
-  void Type(const wchar_t* location, const wchar_t* sub, const wchar_t* game) {
+  // A frame with the key going down (and the others held), then one with it
+  // going up; the update runs in both.
+  void Press(int vk, const std::function<void()>& update, const std::set<int>& held = {}) {
+    fake.os.heldKeys = held;
+    fake.os.QueueKey(plat::OsEventType::KeyDown, vk);
+    Frame(16, update);
+    fake.os.heldKeys.clear();
+    fake.os.QueueKey(plat::OsEventType::KeyUp, vk);
+    Frame(16, update);
+  }
+    void Type(const wchar_t* location, const wchar_t* sub, const wchar_t* game) {
     edits[0]->SetText(location);
     edits[1]->SetText(sub);
     edits[2]->SetText(game);
@@ -244,14 +258,7 @@ TEST_F(DevToolsTest, ThePlaySceneEditorTakesItsKeysOnlyUnderCheatsWithLooseFiles
   BuildEditorPage(true);
   CPlaySceneEditor play;
   play.Init();
-  auto press = [&](int vk, std::set<int> held = {}) {
-    fake.os.heldKeys = held;
-    fake.os.QueueKey(plat::OsEventType::KeyDown, vk);
-    Frame(16, [&] { play.Update(0.016f); });
-    fake.os.heldKeys.clear();
-    fake.os.QueueKey(plat::OsEventType::KeyUp, vk);
-    Frame(16, [&] { play.Update(0.016f); });
-  };
+  auto press = [&](int vk, std::set<int> held = {}) { Press(vk, [&] { play.Update(0.016f); }, held); };
   press(ENGK_E);
   press(ENGK_N);
   EXPECT_FALSE(listBox->IsVisible()) << "no cheats, no editing mode";
@@ -438,6 +445,26 @@ TEST_F(GameListTest, NoLocationGivesEmptyColumns) {
   // It still draws.
   const auto drawn = DrawFrame([&] { dialog->Render(); });
   (void)drawn;
+}
+
+// Until the play controller exists its stand-in fills the list when its
+// load ends and opens it with G, under "cheats_on" only.
+TEST_F(GameListTest, TheStandInControllerFillsTheListAndOpensItWithGUnderCheats) {
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+  ASSERT_FALSE(dialog->IsEnabled());
+  world.subs.resize(1);
+  CStandInController controller{std::chrono::milliseconds(0)};
+  ASSERT_TRUE(controller.Load());
+  ResetLoadingProgress();
+  EXPECT_EQ(Texts(dialog->LeftColumn()).size(), 1u) << "filled for the location just loaded";
+
+  const auto update = [&] { controller.Update(0.016f); };
+  Press(ENGK_G, update);
+  EXPECT_FALSE(dialog->IsEnabled()) << "no cheats, no list";
+  CheatsOn = true;
+  Press(ENGK_G, update);
+  EXPECT_TRUE(dialog->IsEnabled());
+  EXPECT_TRUE(dialog->IsVisible());
 }
 
 }  // namespace
