@@ -28,6 +28,7 @@
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/next_location_scene.h"
+#include "scenes/scene_editor.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_drawing.h"
 #include "scenes/shell_files.h"
@@ -119,6 +120,7 @@ void InstallScenes() {
   scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CAuthorizeScene>(); });
   // The testers' game list is made from the play page's file by class.
   RegisterDevToolClasses();
+  InstallSceneEditor();
   scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
   scenes.SetFactory(SCENE_NEXT_LOCATION, [] { return std::make_unique<CNextLocationScene>(); });
   scenes.SetFactory(SCENE_MINI_GAMES, [] { return std::make_unique<CBaseGameScene>(); });

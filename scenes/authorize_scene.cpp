@@ -533,17 +533,16 @@ void CAuthorizeScene::ApplyDifficulty(int value) {
 }
 
 void CAuthorizeScene::OnDifficultyClicked(CBaseGui* box, int value) {
-  if (value == kCustom) {
-    if (Latches(box)) {
+  if (Latches(box)) {
+    if (CXDialog* dialog = value == kCustom ? FindDialog(kCustomDialog) : nullptr) {
       chosenDifficulty_ = kCustom;
       if (offerDialog_) offerDialog_->Close(1);
-      if (CXDialog* dialog = FindDialog(kCustomDialog)) {
-        MenuDialogs().SetCustomDifficulty(dialog, custom_);
-        dialog->Show();
-      }
+      MenuDialogs().SetCustomDifficulty(dialog, custom_);
+      dialog->Show();
       return;
     }
-  } else if (Latches(box)) {
+    // Without the custom dialog the custom box latches like the others and
+    // OK applies the kept custom record: the offer never closes into nothing.
     static_cast<CCheckBox*>(box)->SetChecked(true);
     chosenDifficulty_ = value;
     return;
@@ -578,7 +577,7 @@ void CAuthorizeScene::RestartGame() {
     TProfileServiceOptions options;
     profiles.GetCurrentProfileOptions(&options);
     profiles.DeleteProfile(name);
-    profiles.CreateProfile(name, "Recruit");
+    profiles.CreateProfile(name, profiles.GetFirstRankTitle());
     profiles.SelectProfile(name);
     profiles.SetCurrentProfileOptions(options);
   }

@@ -8,6 +8,7 @@
 // only, but for what a controller's Load says of its own threads.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -87,14 +88,26 @@ class ILocationHooks {
 };
 
 // The stand-in controller: its Load reports the progress of a location in
-// steps up to the whole bar and succeeds; everything else is neutral.
+// steps up to the whole bar, with a pause per step so that the loading
+// screen can be seen, fills the testers' game list and lets the pause
+// menu's "button_exit" open "exit_dialog"; its Update clears its fader into
+// play and, under "cheats_on", opens the game list with G.
 class CStandInController final : public IPlayController {
  public:
   static constexpr int kSteps = 4;
+  static constexpr std::chrono::milliseconds kStepPause{300};
+
+  explicit CStandInController(std::chrono::milliseconds stepPause = kStepPause) : stepPause_(stepPause) {}
+  ~CStandInController() override;
   bool Load() override;
+  void Update(float dt) override;
+  void LeaveLocation() override;
   CBlackBlender& Fader() override { return fader_; }
 
  private:
+  static void OnMenuExit(void* source, void* owner);
+
+  std::chrono::milliseconds stepPause_;
   CBlackBlender fader_;
 };
 
@@ -106,6 +119,7 @@ using MiniGamesSessionFactory = std::function<std::unique_ptr<IMiniGamesSession>
 void SetPlayControllerFactory(PlayControllerFactory factory);
 std::unique_ptr<IPlayController> MakePlayController();
 void SetSceneEditorFactory(SceneEditorFactory factory);
+bool HasSceneEditorFactory();
 std::unique_ptr<ISceneEditor> MakeSceneEditor();
 void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory);
 std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession();

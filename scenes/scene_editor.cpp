@@ -1,9 +1,12 @@
 // The developers' scene editor of the play page.
 #include "scenes/scene_editor.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 #include "engine/core/eng.h"
+#include "engine/core/keys.h"
 #include "engine/helpers/text_convert.h"
 #include "engine/helpers/text_format.h"
 #include "gui/edit_field.h"
@@ -17,6 +20,7 @@
 #include "services/event_dispatcher.h"
 #include "services/plugins.h"
 #include "services/screen_layout.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -62,6 +66,19 @@ std::string Narrow(const std::wstring& text) {
   std::string out;
   WideToUtf8(text, out);
   return out;
+}
+
+// A whole decimal integer (blanks around it allowed) that fits an int.
+bool ParseDecimal(const std::string& text, int* value) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(begin, &end, 10);
+  if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end) return false;
+  *value = static_cast<int>(v);
+  return true;
 }
 
 bool PackMode() { return gVfsModule && gVfsModule->IsPackMode(); }
@@ -182,7 +199,11 @@ void CSceneEditor::SaveScene() {
     plat::ShowMessageBox("Error", text);
     return;
   }
-  const int gameNumber = std::atoi(Narrow(game).c_str());
+  int gameNumber = 0;
+  if (!ParseDecimal(Narrow(game), &gameNumber)) {
+    Log(("The scene is not saved: the game number \"" + Narrow(game) + "\" is not a whole number.").c_str());
+    return;
+  }
   if (!WorldHooks().LoadLocation(mode, Narrow(location), Narrow(sub), gameNumber))
     Log("The scene could not be saved by the location loader.");
 }
@@ -196,4 +217,36 @@ void CSceneEditor::OnSaveCancel(void* /*source*/, void* owner) {
 void CSceneEditor::OnListSelect(void* source, void* owner) {
   auto* editor = static_cast<CSceneEditor*>(owner);
   editor->PlaceSelectedObject(EditorListAccess().GetSelectedRow(static_cast<CBaseGui*>(source)));
+}
+
+void CPlaySceneEditor::Init() {
+  editing_ = false;
+  editor_.Init();
+}
+
+void CPlaySceneEditor::Update(float dt) {
+  ENG* eng = GetEngine();
+  if (CheatsOn && eng && editor_.IsActive() && !PackMode()) {
+    if (eng->Input_KeyDown(ENGK_E)) {
+      editing_ = !editing_;
+      editor_.SetEditingMode(editing_);
+    }
+    if (eng->Input_KeyDown(ENGK_N)) {
+      if (eng->Input_GetKeyState(ENGK_SHIFT))
+        SceneSaveRequestMode3 = true;
+      else
+        SceneSaveRequestMode2 = true;
+    }
+  }
+  editor_.Update(dt);
+}
+
+void CPlaySceneEditor::ReleaseResources() {
+  editing_ = false;
+  editor_.Release();
+}
+
+void InstallSceneEditor() {
+  if (HasSceneEditorFactory()) return;
+  SetSceneEditorFactory([] { return std::make_unique<CPlaySceneEditor>(); });
 }

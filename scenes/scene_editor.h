@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "scenes/play_seams.h"
+
 class CBaseGui;
 class CText;
 class CXDialog;
@@ -74,3 +76,24 @@ class CSceneEditor {
   CBaseGui* rightMenu_ = nullptr;
   CBaseGui* list_ = nullptr;
 };
+
+// The editor as the play scene embeds it. Under "cheats_on" with loose files
+// a developer drives it with keys: E turns the editing mode on and off, N
+// asks to save the scene as a new game (loader mode 2), Shift+N in mode 3.
+class CPlaySceneEditor final : public ISceneEditor {
+ public:
+  void Init() override;
+  void Update(float dt) override;
+  void ReleaseResources() override;
+
+  CSceneEditor& Editor() { return editor_; }
+  bool IsEditing() const { return editing_; }
+
+ private:
+  CSceneEditor editor_;
+  bool editing_ = false;
+};
+
+// Makes the play scene embed the editor above, unless an editor is
+// installed already.
+void InstallSceneEditor();

@@ -16,7 +16,7 @@
 #include "services/sound_manager.h"
 
 void CStandInProfile::Init() {
-  MakeDefault(plat::Utf8ToWideString(GetGameParams().default_player_name), kFirstRank);
+  MakeDefault(plat::Utf8ToWideString(GetGameParams().default_player_name), firstRank_);
 }
 
 void CStandInProfile::MakeDefault(const std::wstring& name, const std::string& rank) {

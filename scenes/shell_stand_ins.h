@@ -18,7 +18,7 @@
 // deleting it leaves none. It has no saved game until one is marked.
 class CStandInProfile final : public IShellProfiles, public IProfileService, public IEngineProfileHooks {
  public:
-  // The rank of every profile made here (there is no rank list yet).
+  // The first rank of the rank list (there is no rank list file yet).
   static constexpr const char* kFirstRank = "Recruit";
 
   // Makes the profile from the default settings.
@@ -49,13 +49,14 @@ class CStandInProfile final : public IShellProfiles, public IProfileService, pub
   void SelectProfile(const std::wstring& name) override;
   void SetCurrentProfileName(const std::wstring& name) override;
   bool WriteOptionsFile() override { return true; }
-  std::string GetFirstRankTitle() override { return kFirstRank; }
+  std::string GetFirstRankTitle() override { return firstRank_; }
   void ResumeMusicOnNextApply() override { resumeOnApply_ = true; }
   bool IsNoProfileFlagRaised() override { return false; }
 
   // What the play scene will leave behind; set by tests.
   void SetSavedGame(bool saved) { savedGame_ = saved; }
   void SetProgress(const TProfileProgressSummary& progress) { progress_ = progress; }
+  void SetFirstRankTitle(const std::string& rank) { firstRank_ = rank; }
   const std::map<std::string, int>& Resources() const { return resources_; }
   bool IsResumeOnApplyPending() const { return resumeOnApply_; }
 
@@ -69,6 +70,7 @@ class CStandInProfile final : public IShellProfiles, public IProfileService, pub
   bool exists_ = false;
   std::wstring name_;
   std::string rank_;
+  std::string firstRank_ = kFirstRank;
   TProfileServiceOptions options_;
   bool savedGame_ = false;
   TProfileProgressSummary progress_;

@@ -261,6 +261,12 @@ struct PlayWatch {
   uint32_t backPixel = 0;
   int loadingFramesDrawn = 0;
   bool okPressed = false;
+  // Frames after the load at which the exit dialog's OK is pressed, and
+  // whether the pause menu's Exit opens the dialog (else it is shown).
+  int exitAfter = 5;
+  bool viaPauseMenu = false;
+  uint32_t panelPixel = 0;  // the play page's right panel just before
+  uint32_t playPixel = 0;   // and the play page beside it
 };
 PlayWatch gPlay;
 
@@ -275,13 +281,21 @@ bool PlayFrame() {
       gPlay.clicked = true;
     }
   // A while into play, the exit dialog is opened and its OK pressed.
-  if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + 5)
+  if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter)
     if (auto* exit = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_dialog"))) {
-      exit->Show();
-      if (CBaseGui* ok = exit->FindChild("button_ok")) {
-        gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
-        gPlay.okPressed = true;
+      auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "menu_dialog"));
+      CBaseGui* menuExit = menu ? menu->FindChild("button_exit") : nullptr;
+      if (gPlay.viaPauseMenu && menuExit) {
+        menu->Show();
+        gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, menuExit});
+      } else if (!gPlay.viaPauseMenu) {
+        exit->Show();
       }
+      if (exit->IsEnabled())
+        if (CBaseGui* ok = exit->FindChild("button_ok")) {
+          gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+          gPlay.okPressed = true;
+        }
     }
   const bool end = FrameFunc();
   if (scenes.GetCurrentType() == SCENE_PLAY && !gPlay.loadFrame) {
@@ -297,6 +311,11 @@ bool PlayRender() {
     gPlay.barPixel = ReadPixel(700, 600);   // inside the full bar
     gPlay.backPixel = ReadPixel(700, 680);  // below it
     SaveScreen("shell_loading.png");
+  }
+  if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter - 1) {
+    gPlay.panelPixel = ReadPixel(912, 300);
+    gPlay.playPixel = ReadPixel(400, 300);
+    SaveScreen("shell_play.png");
   }
   return false;
 }
@@ -348,6 +367,40 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
   EXPECT_FALSE(Contains(log, "Can't")) << log;
   EXPECT_FALSE(Contains(log, "Scenes:")) << log;
   EXPECT_FALSE(Contains(log, "Play:")) << log;
+}
+
+// The game's own stand-in controller: the loading screen, then the play
+// page faded in from black, whose pause menu leads to the exit dialog that
+// ends the game.
+TEST_F(ShellRun, PlayShowsTheLoadingScreenThenThePlayPageWhosePauseMenuLeadsOut) {
+  fs::remove_all("branding");
+  fs::create_directories("branding");
+  ASSERT_EQ(AppInit("novfs"), 0);
+  FirstRunMoviePlayed = true;
+  gPlay = PlayWatch{};
+  gPlay.clock = &clock;
+  gPlay.lastFrame = 120;
+  gPlay.exitAfter = 40;  // 2 s of 50 ms frames: the fade into play is over
+  gPlay.viaPauseMenu = true;
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  eng->System_SetStateFunc(FUNC_FRAME, PlayFrame);
+  eng->System_SetStateFunc(FUNC_RENDER, PlayRender);
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+  ASSERT_GT(gPlay.loadFrame, 0);
+  EXPECT_GE(gPlay.loadingFramesDrawn, 3) << "the loading thread drew while the stand-in loaded";
+  // The loading screen: the full bar's warm orange over the dark background.
+  const auto channel = [](uint32_t argb, int shift) { return static_cast<int>(argb >> shift & 0xFF); };
+  EXPECT_GT(channel(gPlay.barPixel, 16), 2 * channel(gPlay.barPixel, 0) + 10) << std::hex << gPlay.barPixel;
+  // The play page: its blue right panel and the lit background, not black.
+  EXPECT_GT(channel(gPlay.panelPixel, 0), 60) << std::hex << gPlay.panelPixel;
+  EXPECT_GT(channel(gPlay.panelPixel, 0), channel(gPlay.panelPixel, 16)) << std::hex << gPlay.panelPixel;
+  EXPECT_GT(Brightness(gPlay.playPixel), 60) << std::hex << gPlay.playPixel;
+  EXPECT_TRUE(gPlay.okPressed) << "the pause menu's Exit opened the exit dialog";
+  EXPECT_LT(gPlay.frames, gPlay.lastFrame) << "OK on the exit dialog ended the game";
+  AppShutdown();
+  EXPECT_FALSE(Contains(EngineLog(), "Play:")) << EngineLog();
 }
 
 TEST_F(ShellRun, ASecondCopyEndsAtOnce) {

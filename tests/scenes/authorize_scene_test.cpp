@@ -259,6 +259,7 @@ TEST_F(MenuTest, StartedGamesAskFirstAndRestartKeepsTheProfilesNameAndOptions) {
   profile.SetCurrentProfileOptions(o);
   profile.SetSavedGame(true);
   profile.SetProgress({true, false, 2});
+  profile.SetFirstRankTitle("Cadet");  // the rank list's first
   ASSERT_TRUE(scene.Load("none.res"));
   EXPECT_FALSE(Child("play_game_confirm_dialog", "button_continue_game")->IsEnabled()) << "completed";
 
@@ -267,7 +268,7 @@ TEST_F(MenuTest, StartedGamesAskFirstAndRestartKeepsTheProfilesNameAndOptions) {
   Click(Child("play_game_confirm_dialog", "button_new_game"));
   EXPECT_FALSE(IsOpen("play_game_confirm_dialog"));
   EXPECT_EQ(profile.GetCurrentProfileName(), L"Ann");
-  EXPECT_EQ(profile.GetCurrentProfileRank(), "Recruit");
+  EXPECT_EQ(profile.GetCurrentProfileRank(), "Cadet");
   EXPECT_EQ(Options().musicVolume, 33);
   EXPECT_EQ(Options().difficulty, 2);
   EXPECT_FALSE(profile.LoadCurrentSave()) << "the new profile has no saved game";
@@ -295,6 +296,27 @@ TEST_F(MenuTest, TheNewGameMovieHandsOverToPlayAndTheMenuMusicComesBack) {
   EXPECT_EQ(GetGuiManager().GetCurrentPageIndex(), 1);
   EXPECT_TRUE(PlayRequested());
   EXPECT_EQ(GetSoundManager().GetCurrentMusicName(), "DefaultBackMusic");
+}
+
+// A page without the custom dialog: the custom box latches like the others
+// and OK applies the kept custom record (all on, 90 and 90).
+TEST_F(MenuTest, WithoutTheCustomDialogTheCustomBoxLatchesAndOkAppliesTheKeptRecord) {
+  Control("CustomDifficlutyDialog")->SetName("elsewhere");
+  GetGameParams().hard_level_dialog = true;
+  ASSERT_TRUE(scene.Load("none.res"));
+  Click(Control("Play"));
+  ASSERT_TRUE(IsOpen("offer_dialog"));
+  Click(Child("offer_dialog", "button_custom_difficulty"));
+  EXPECT_TRUE(IsOpen("offer_dialog")) << "the offer stays";
+  EXPECT_TRUE(static_cast<CCheckBox*>(Child("offer_dialog", "button_custom_difficulty"))->IsChecked());
+  EXPECT_EQ(scene.GetChosenDifficulty(), CAuthorizeScene::kCustom);
+  Click(Child("offer_dialog", "button_ok"));
+  const TProfileServiceOptions o = Options();
+  EXPECT_EQ(o.difficulty, 3);
+  EXPECT_TRUE(o.tutorial && o.hintOn && o.skipOn);
+  EXPECT_EQ(o.hintRecharge, 90.0f);
+  Run(10);
+  EXPECT_TRUE(PlayRequested());
 }
 
 TEST_F(MenuTest, CustomDifficultyKeepsItsValuesBetweenOpeningsAndOkAppliesThem) {

@@ -2,16 +2,22 @@
 // a world, profile and location stand-in behind the world hooks.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/keys.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
+#include "scenes/play_seams.h"
 #include "scenes/scene_editor.h"
 #include "scenes/show_all_game_dialog.h"
 #include "schema/location_records.h"
 #include "schema/object_records.h"
+#include "services/event_dispatcher.h"
+#include "services/loading_progress.h"
 #include "services/plugins.h"
 #include "services/world_hooks.h"
 #include "tests/gui/text_fixture.h"
@@ -114,7 +120,17 @@ class DevToolsTest : public TextTest {
     for (const char* name : {"edit_template", "edit_template2", "edit_template3"})
       edits.push_back(Add<CEditField>(kids, name, 0, 0, 100, 20, GUI_TYPE_EDIT));
   }
-  void Type(const wchar_t* location, const wchar_t* sub, const wchar_t* game) {
+  // A frame with the key going down (and the others held), then one with it
+  // going up; the update runs in both.
+  void Press(int vk, const std::function<void()>& update, const std::set<int>& held = {}) {
+    fake.os.heldKeys = held;
+    fake.os.QueueKey(plat::OsEventType::KeyDown, vk);
+    Frame(16, update);
+    fake.os.heldKeys.clear();
+    fake.os.QueueKey(plat::OsEventType::KeyUp, vk);
+    Frame(16, update);
+  }
+    void Type(const wchar_t* location, const wchar_t* sub, const wchar_t* game) {
     edits[0]->SetText(location);
     edits[1]->SetText(sub);
     edits[2]->SetText(game);
@@ -233,6 +249,65 @@ TEST_F(DevToolsTest, SaveHandsTheDialogTextsToTheLocationLoader) {
   saveDialog->Close(1);
   EXPECT_EQ(world.loads.size(), 1u);
   EXPECT_EQ(editor.GetSaveMode(), 0);
+}
+
+// The editor the play scene embeds: under "cheats_on" with loose files, E
+// flips the editing mode and N (Shift+N) opens the save dialog for loader
+// mode 2 (3); without the switch or in pack mode the keys do nothing.
+TEST_F(DevToolsTest, ThePlaySceneEditorTakesItsKeysOnlyUnderCheatsWithLooseFiles) {
+  BuildEditorPage(true);
+  CPlaySceneEditor play;
+  play.Init();
+  auto press = [&](int vk, std::set<int> held = {}) { Press(vk, [&] { play.Update(0.016f); }, held); };
+  press(ENGK_E);
+  press(ENGK_N);
+  EXPECT_FALSE(listBox->IsVisible()) << "no cheats, no editing mode";
+  EXPECT_EQ(play.Editor().GetSaveMode(), 0);
+
+  CheatsOn = true;
+  press(ENGK_E);
+  EXPECT_TRUE(play.IsEditing());
+  EXPECT_TRUE(listBox->IsVisible());
+  EXPECT_FALSE(rightMenu->IsVisible());
+  press(ENGK_E);
+  EXPECT_FALSE(listBox->IsVisible());
+  EXPECT_TRUE(rightMenu->IsVisible());
+  press(ENGK_N, {ENGK_SHIFT});
+  EXPECT_EQ(play.Editor().GetSaveMode(), 3);
+  EXPECT_TRUE(saveDialog->IsVisible());
+  saveDialog->Close(0);
+  press(ENGK_N);
+  EXPECT_EQ(play.Editor().GetSaveMode(), 2);
+  saveDialog->Close(0);
+
+  PackModule pack;
+  gVfsModule = &pack;
+  press(ENGK_E);
+  press(ENGK_N);
+  EXPECT_FALSE(play.IsEditing());
+  EXPECT_EQ(play.Editor().GetSaveMode(), 0);
+}
+
+TEST_F(DevToolsTest, SaveNeedsAWholeGameNumber) {
+  BuildEditorPage(true);
+  editor.Init();
+  StartLog();
+  const struct {
+    const wchar_t* game;
+    const char* load;  // what the location loader is given; null: nothing
+  } cases[] = {{L"7", "2 Town 1 7"},   {L" -12 ", "2 Town 1 -12"}, {L"7x", nullptr},
+               {L"x7", nullptr},       {L"99999999999", nullptr},  {L" ", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(c.game)));
+    world.loads.clear();
+    SceneSaveRequestMode2 = true;
+    editor.Update(0.016f);
+    Type(L"Town", L"1", c.game);
+    saveDialog->Close(1);
+    EXPECT_EQ(editor.GetSaveMode(), 0);
+    EXPECT_EQ(world.loads, c.load ? std::vector<std::string>{c.load} : std::vector<std::string>{});
+  }
+  EXPECT_NE(Log().find("is not a whole number"), std::string::npos) << Log();
 }
 
 TEST_F(DevToolsTest, SaveRefusesNamesOutsideTheMapsFolder) {
@@ -370,6 +445,26 @@ TEST_F(GameListTest, NoLocationGivesEmptyColumns) {
   // It still draws.
   const auto drawn = DrawFrame([&] { dialog->Render(); });
   (void)drawn;
+}
+
+// Until the play controller exists its stand-in fills the list when its
+// load ends and opens it with G, under "cheats_on" only.
+TEST_F(GameListTest, TheStandInControllerFillsTheListAndOpensItWithGUnderCheats) {
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+  ASSERT_FALSE(dialog->IsEnabled());
+  world.subs.resize(1);
+  CStandInController controller{std::chrono::milliseconds(0)};
+  ASSERT_TRUE(controller.Load());
+  ResetLoadingProgress();
+  EXPECT_EQ(Texts(dialog->LeftColumn()).size(), 1u) << "filled for the location just loaded";
+
+  const auto update = [&] { controller.Update(0.016f); };
+  Press(ENGK_G, update);
+  EXPECT_FALSE(dialog->IsEnabled()) << "no cheats, no list";
+  CheatsOn = true;
+  Press(ENGK_G, update);
+  EXPECT_TRUE(dialog->IsEnabled());
+  EXPECT_TRUE(dialog->IsVisible());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/button.h"
+#include "gui/list_box.h"
 #include "media/animation_manager.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
@@ -232,7 +233,7 @@ TEST_F(PlaySceneTest, ReleaseLeavesTheLocationAndForgetsTheLoad) {
 
 TEST(StandInController, ItsLoadFillsTheWholeBar) {
   ResetLoadingProgress();
-  CStandInController controller;
+  CStandInController controller{std::chrono::milliseconds(0)};
   EXPECT_TRUE(controller.Load());
   EXPECT_EQ(GetLoadingFill(), 100.0f);
   {
@@ -294,6 +295,20 @@ TEST_F(PlaySceneTest, TheMiniGamesModeRunsItsSessionOnPageZeroAndDimsTheSceneFor
   auto* pause = Add<CButton>(page, "ButtonPause");
   CBaseGui* menu = Add(page, "ButtonMenu");
   CBaseGui* edit = Add(page, "edit_mode");
+  // "list_comp" links by "listbox_id" to the child list of that id, which
+  // links to its own; a list outside the chain is left as it is.
+  auto* list = Add<CBaseListBox>(page, "list_comp");
+  list->SetProperty("listbox_id", "1");
+  CInterface* listKids = Children(list, page);
+  auto* notLinked = Add<CBaseListBox>(listKids, "rows");
+  auto* sub = Add<CBaseListBox>(listKids, "sub");
+  sub->SetProperty("listbox_id", "0");
+  auto* subSub = Add<CBaseListBox>(Children(sub, page), "sub_sub");
+  subSub->SetProperty("listbox_id", "7");  // no such child: the chain ends
+  notLinked->SetId(0);
+  sub->SetId(1);
+  subSub->SetId(0);
+  for (CBaseListBox* box : {list, notLinked, sub, subSub}) box->SetSelectable(false);
   test::ServedFiles()["main.res"] += "Sprite spt_brown { texture = tex_loading rect = 0, 0, 64, 8 }\n";
   main = std::make_unique<CEngResourceManager>("main.res");
   gResources = main.get();
@@ -307,6 +322,10 @@ TEST_F(PlaySceneTest, TheMiniGamesModeRunsItsSessionOnPageZeroAndDimsTheSceneFor
   EXPECT_EQ(play.calls, (test::CallLog{"session resources", "session buttons", "session start"}));
   EXPECT_FALSE(pause->IsEnabled());
   EXPECT_EQ(pause->GetState(), 2);
+  EXPECT_TRUE(list->IsSelectable());
+  EXPECT_TRUE(sub->IsSelectable());
+  EXPECT_TRUE(subSub->IsSelectable());
+  EXPECT_FALSE(notLinked->IsSelectable());
 
   // "edit_mode" shows only while loose files are read.
   for (bool pack : {true, false, true}) {
