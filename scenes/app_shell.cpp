@@ -151,6 +151,7 @@ void ReleaseMainResources() {
   gBlackSprite = nullptr;
   ForgetEdgeSprites();
   gScreenBackground.Forget();
+  gWindManager.ReleaseSceneWind();
   SetGuiMainResources(nullptr);
   gResources = nullptr;
   gShell.mainResources.reset();
