@@ -101,9 +101,9 @@ bool CSoundManager::LoadSettings(const char* path) {
   // until its channels have ended.
   for (auto& [name, handle] : samples_) {
     if (!handle || !eng) continue;
-    const std::set<int>& channels = channelsByName_[name];
-    if (AnyChannelLive(channels))
-      retired_.push_back({name, handle, channels});
+    auto channels = channelsByName_.find(name);
+    if (channels != channelsByName_.end() && AnyChannelLive(channels->second))
+      retired_.push_back({name, handle, channels->second});
     else
       eng->Sample_Free(handle);
   }
