@@ -448,10 +448,12 @@ TEST_F(FlightTrails, ARecordCopiesItsEffectAsTheSameKindAndLeavesTheEmittersWith
   {
     const std::vector<THeldSpriteEffect> copies = held;
     for (size_t i = 0; i < held.size(); ++i) {
-      SCOPED_TRACE(typeid(*held[i].Get()).name());
+      const IHeldSpriteEffect& original = *held[i].Get();
+      SCOPED_TRACE(typeid(original).name());
       ASSERT_TRUE(copies[i]);
-      EXPECT_NE(copies[i].Get(), held[i].Get());
-      EXPECT_EQ(typeid(*copies[i].Get()), typeid(*held[i].Get()));
+      const IHeldSpriteEffect& made = *copies[i].Get();
+      EXPECT_NE(&made, &original);
+      EXPECT_EQ(typeid(made), typeid(original));
       const auto* copy = dynamic_cast<const CSpriteEffect*>(copies[i].Get());
       ASSERT_NE(copy, nullptr);
       EXPECT_EQ(copy->name, "rope");
