@@ -3,6 +3,8 @@
 
 #include <cctype>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "engine/core/eng.h"
 #include "gui/background.h"
@@ -35,6 +37,18 @@ std::map<std::string, TRegisteredClass>& Registry() {
   return registry;
 }
 
+// The stand-ins logged so far: class name and where it was asked for.
+std::set<std::pair<std::string, std::string>>& StandInReports() {
+  static std::set<std::pair<std::string, std::string>> reports;
+  return reports;
+}
+
+void ForgetStandInReports(const std::string& className) {
+  std::set<std::pair<std::string, std::string>>& reports = StandInReports();
+  reports.erase(reports.lower_bound({className, std::string()}),
+                reports.lower_bound({className + '\0', std::string()}));
+}
+
 bool& OwnClassesRegistered() {
   static bool done = false;
   return done;
@@ -56,9 +70,17 @@ bool SameIgnoringCase(const char* a, const char* b) {
 void RegisterGuiClass(const std::string& className, GuiControlMaker make, bool byClassName) {
   if (className.empty() || !make) return;
   Registry()[className] = TRegisteredClass{make, byClassName};
+  ForgetStandInReports(className);
 }
 
-void UnregisterGuiClass(const std::string& className) { Registry().erase(className); }
+void UnregisterGuiClass(const std::string& className) {
+  Registry().erase(className);
+  ForgetStandInReports(className);
+}
+
+bool FirstStandInReport(const std::string& className, const std::string& where) {
+  return StandInReports().insert({className, where}).second;
+}
 
 bool IsGuiClassRegistered(const std::string& className) {
   EnsureOwnClasses();
@@ -102,7 +124,8 @@ std::unique_ptr<CBaseGui> GuiFactoryByType(const char* name) {
   std::unique_ptr<CBaseGui> control;
   if (it != Registry().end()) control = it->second.make();
   if (!control) {
-    if (ENG* eng = GetEngine())
+    ENG* eng = GetEngine();
+    if (eng && FirstStandInReport(entry.className, std::string()))
       eng->System_Log("GUI: class %s of type %s is not registered; a plain control stands in",
                       entry.className, entry.typeName);
     control = std::make_unique<CBaseGui>();

@@ -50,6 +50,11 @@ void RegisterGuiClass(const std::string& className, GuiControlMaker make, bool b
 // Forgets a registration (tests).
 void UnregisterGuiClass(const std::string& className);
 bool IsGuiClassRegistered(const std::string& className);
+// Whether a stand-in for the unregistered class, made for `where` (a page
+// file, or empty for the factory by type), is to be logged: only the first
+// time in a run, as pages are loaded again each time they are shown.
+// Registering or unregistering the class starts its reports over.
+bool FirstStandInReport(const std::string& className, const std::string& where);
 // Registers the classes of the GUI folder; runs by itself before the first
 // use of a factory.
 void RegisterGuiClasses();

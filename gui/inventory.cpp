@@ -17,6 +17,7 @@
 #include "gui/gui_hooks.h"
 #include "gui/gui_manager.h"
 #include "gui/media_hooks.h"
+#include "gui/rich_text.h"
 #include "gui/text.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
@@ -203,20 +204,28 @@ void CInventory::RenderItemCaption(int index, engVector pos) {
   CText* t = TemplateDescText();
   if (!t || index < 0 || index >= static_cast<int>(cells_.size())) return;
   const THidingObjectDesc* desc = FindDesc(cells_[static_cast<size_t>(index)].name);
-  // A caption picture ("text_inv_desc_sprite") needs the rich text; the plain
-  // text shows the description's text.
-  const std::wstring text = gLocalization.GetText(desc ? desc->text_inv_desc.c_str() : "");
-  if (text != t->GetTextW()) t->SetTextString(text);
+  // A rich text shows the description's caption picture when the location's
+  // objects declare it, and keeps its text; a plain text control has no
+  // picture and always shows the text.
+  auto* rich = dynamic_cast<CRichText*>(t);
+  const bool picture = rich && rich->SetSpriteByName(desc ? desc->text_inv_desc_sprite : std::string());
+  if (!picture) {
+    const std::wstring text = gLocalization.GetText(desc ? desc->text_inv_desc.c_str() : "");
+    if (text != t->GetTextW()) t->SetTextString(text);
+  }
   const engVector at = pos + descOffset_;
   t->SetPosition(at.x, at.y);
 
   CEngResourceManager* resources = GuiMainResources();
   CEngSprite* back = resources ? resources->GetSprite("spt_inventory_item_text_background") : nullptr;
   if (back && back->width > 0) {
-    CEngFont* font = t->GetFont();
-    const std::wstring shown = t->GetTextW();
-    const float w = font ? font->GetStringWidth(shown.c_str()) : 0.0f;
-    const float h = font ? font->GetHeight() : 0.0f;
+    float w = 0.0f, h = 0.0f;
+    if (rich) {
+      rich->MeasureText(&w, &h);
+    } else if (CEngFont* font = t->GetFont()) {
+      w = font->GetStringWidth(t->GetTextW().c_str());
+      h = font->GetHeight();
+    }
     const TGuiRect box = t->GetTextBox();
     engVector anchor = at + engVector(static_cast<float>(box.left), static_cast<float>(box.top));
     if (t->GetAlign() == TEXT_ALIGN_RIGHT) anchor.x -= w;

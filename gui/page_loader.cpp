@@ -179,8 +179,9 @@ std::unique_ptr<CBaseGui> CreateControl(const TiXmlElement* ctrl) {
     // A class of a folder that has not registered it (yet): the element's
     // type stands in for it.
     const char* typeName = type ? type->GetText() : nullptr;
-    Log("GUI: class %s of %s is not registered; a plain control of type %s stands in", name, CurrentFile(),
-        typeName ? typeName : "(none)");
+    if (FirstStandInReport(name, CurrentFile()))
+      Log("GUI: class %s of %s is not registered; a plain control of type %s stands in", name, CurrentFile(),
+          typeName ? typeName : "(none)");
     std::unique_ptr<CBaseGui> made = GuiControlType(typeName) != -1 ? GuiFactoryByType(typeName) : nullptr;
     return made ? std::move(made) : std::make_unique<CBaseGui>();
   }

@@ -69,6 +69,12 @@ CSpriteEffectCurveFly::~CSpriteEffectCurveFly() {
   trail = -1;
 }
 
+std::unique_ptr<IHeldSpriteEffect> CSpriteEffectCurveFly::Clone() const {
+  std::unique_ptr<CSpriteEffectCurveFly> copy(new CSpriteEffectCurveFly(*this));
+  copy->trail = -1;
+  return copy;
+}
+
 IFlightTarget* CSpriteEffectCurveFly::Target() const {
   return hasTargetControl ? FindFlightTarget() : nullptr;
 }

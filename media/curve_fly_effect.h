@@ -49,9 +49,10 @@ class CSpriteEffectCurveFly : public CSpriteEffect {
                         const char* trailName);
   // Hands a trail still held to group 1.
   ~CSpriteEffectCurveFly() override;
-  // The trail is handed on exactly once: a flight is not copied.
-  CSpriteEffectCurveFly(const CSpriteEffectCurveFly&) = delete;
+  // The trail is handed on exactly once: a flight is not copied but by
+  // Clone, whose copy has no trail.
   CSpriteEffectCurveFly& operator=(const CSpriteEffectCurveFly&) = delete;
+  std::unique_ptr<IHeldSpriteEffect> Clone() const override;
 
   void Update(float dt) override;
   // Draws at the flight's own position; the arguments are not used.
@@ -102,4 +103,6 @@ class CSpriteEffectCurveFly : public CSpriteEffect {
   IFlightTarget* Target() const;
   // A flight into a cell whose strip or cell has gone.
   bool CellGone() const;
+
+  CSpriteEffectCurveFly(const CSpriteEffectCurveFly&) = default;
 };

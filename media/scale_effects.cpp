@@ -50,6 +50,14 @@ CScaleEffect::CScaleEffect(CEngSprite* sprite, float targetPercent, float speed)
 
 void CScaleEffect::Update(float /*dt*/) { values[0].i = kFinished; }
 
+std::unique_ptr<IHeldSpriteEffect> CScaleEffect::Clone() const { return std::make_unique<CScaleEffect>(*this); }
+
+std::unique_ptr<IHeldSpriteEffect> CScaleFadeEffect::Clone() const {
+  auto copy = std::make_unique<CScaleFadeEffect>(*this);
+  copy->emitter = -1;
+  return copy;
+}
+
 void CScaleEffect::Render(float px, float py, float rotation, TSpriteEffectPlacement* placement,
                           float /*scale*/, float /*alpha*/) {
   if (!sprite) return;

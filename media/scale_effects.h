@@ -17,6 +17,7 @@ class CScaleEffect : public CSpriteEffect {
   explicit CScaleEffect(CEngSprite* sprite = nullptr, float targetPercent = 0.0f, float speed = 0.0f);
 
   void Update(float dt) override;
+  std::unique_ptr<IHeldSpriteEffect> Clone() const override;
   // Draws in game space scaled by current percent / 100 about the centre.
   void Render(float x, float y, float rotation, TSpriteEffectPlacement* placement, float scale,
               float alpha) override;
@@ -58,6 +59,8 @@ class CScaleFadeEffect : public CSpriteEffect {
   // emitter over, and the source must be dropped without Release.
   CScaleFadeEffect(const CScaleFadeEffect&) = default;
   CScaleFadeEffect& operator=(const CScaleFadeEffect&) = default;
+  // A copy without the emitter, which stays with this effect.
+  std::unique_ptr<IHeldSpriteEffect> Clone() const override;
 
   void Update(float dt) override;
   // The position and alpha are the effect's own; (x, y) is taken as the

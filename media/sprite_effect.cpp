@@ -9,6 +9,12 @@ CSpriteEffect::CSpriteEffect(CEngSprite* sprite) : sprite(sprite) {}
 
 void CSpriteEffect::Update(float /*dt*/) {}
 
+std::unique_ptr<IHeldSpriteEffect> CSpriteEffect::Clone() const { return std::make_unique<CSpriteEffect>(*this); }
+
+std::unique_ptr<IHeldSpriteEffect> CWinkingEffect::Clone() const {
+  return std::make_unique<CWinkingEffect>(*this);
+}
+
 void CSpriteEffect::Render(float px, float py, float rotation, TSpriteEffectPlacement* placement, float scale,
                            float alpha) {
   if (!sprite) return;

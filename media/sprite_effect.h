@@ -14,7 +14,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "schema/media_objects.h"
 
 class CEngSprite;
 
@@ -33,12 +36,17 @@ union TSpriteEffectValue {
   int32_t i;
 };
 
-class CSpriteEffect {
+// Records hold effects through IHeldSpriteEffect: each kind copies itself.
+class CSpriteEffect : public IHeldSpriteEffect {
  public:
   explicit CSpriteEffect(CEngSprite* sprite = nullptr);
   virtual ~CSpriteEffect() = default;
   CSpriteEffect(const CSpriteEffect&) = default;
   CSpriteEffect& operator=(const CSpriteEffect&) = default;
+
+  // A copy of this kind with its settings and state. A kind that holds an
+  // emitter keeps it: the copy gets none, so the emitter has one owner.
+  std::unique_ptr<IHeldSpriteEffect> Clone() const override;
 
   // No update in the base.
   virtual void Update(float dt);
@@ -78,6 +86,7 @@ class CWinkingEffect : public CSpriteEffect {
   // step takes engine timer 0's frame time. The sprite's colour then gets
   // the alpha on all corners.
   void Update(float dt) override;
+  std::unique_ptr<IHeldSpriteEffect> Clone() const override;
 
   float FirstTarget() const { return values[0].f; }
   float SecondTarget() const { return values[1].f; }

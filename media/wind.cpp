@@ -63,6 +63,17 @@ CWindInstance::CWindInstance() = default;
 
 CWindInstance::~CWindInstance() { Clear(); }
 
+void CWindManager::SetSceneWind(const std::string& name) {
+  std::unique_ptr<CWindInstance> next = name.empty() ? nullptr : CreateInstance(name.c_str());
+  if (!name.empty() && !next) {
+    if (ENG* eng = GetEngine()) eng->System_Log("Wind: no wind named %s", name.c_str());
+  }
+  // The background lets go of the old wind before it is freed.
+  gScreenBackground.SetWind(next.get());
+  if (sceneWind_) sceneWind_->Clear();
+  sceneWind_ = std::move(next);
+}
+
 CWindInstance::Area CWindInstance::GetArea() const {
   Area area;
   if (declaration_.nostandart) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/helpers/scene_draw_list.h"
 #include "schema/media_records.h"
 
 class CEngSprite;
@@ -23,7 +24,8 @@ struct WindDrifter {
   float alpha = 0.0f;
 };
 
-class CWindInstance {
+// The screen background holds an instance as its wind (IBackgroundWind).
+class CWindInstance : public IBackgroundWind {
  public:
   // Sprites made from more images, and drifters made of each, are left out.
   static constexpr size_t kMaxSprites = 64;
@@ -31,13 +33,13 @@ class CWindInstance {
 
   CWindInstance();
   // Frees what Clear frees, should the owner not have called it.
-  ~CWindInstance();
+  ~CWindInstance() override;
   CWindInstance(const CWindInstance&) = delete;
   CWindInstance& operator=(const CWindInstance&) = delete;
 
   // One step of every drifter (its motion takes engine timer 0's frame time).
-  void Update(float dt);
-  void Render();
+  void Update(float dt) override;
+  void Render() override;
   // Frees every sprite's texture, deletes the sprites, removes the drifters.
   void Clear();
 
@@ -74,8 +76,18 @@ class CWindManager {
 
   bool HasWind(const std::string& name) const { return winds_.count(name) != 0; }
 
+  // The scene's wind, as a game names it ("wind_name"): a new instance of
+  // that wind becomes the screen background's wind, and the one there before
+  // is cleared and deleted. An empty or undeclared name leaves no wind. The
+  // manager owns the instance; the background only draws it.
+  void SetSceneWind(const std::string& name);
+  // Takes the scene's wind off the background and frees it.
+  void ReleaseSceneWind() { SetSceneWind(std::string()); }
+  CWindInstance* GetSceneWind() const { return sceneWind_.get(); }
+
  private:
   std::map<std::string, TWindStruct> winds_;
+  std::unique_ptr<CWindInstance> sceneWind_;
 };
 
 // The one wind manager of the game.

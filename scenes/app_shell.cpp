@@ -153,6 +153,7 @@ void ReleaseMainResources() {
   gBlackSprite = nullptr;
   ForgetEdgeSprites();
   gScreenBackground.Forget();
+  gWindManager.ReleaseSceneWind();
   SetGuiMainResources(nullptr);
   gResources = nullptr;
   gShell.mainResources.reset();

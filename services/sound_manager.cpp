@@ -96,6 +96,17 @@ bool CSoundManager::LoadSettings(const char* path) {
   if (!path) return false;
   Lock lock(mutex_.get());
   ENG* eng = GetEngine();
+  // Samples of the old settings are freed, not just forgotten. One that is
+  // still heard (the music that "DefaultBackMusic2" switches from) is kept
+  // until its channels have ended.
+  for (auto& [name, handle] : samples_) {
+    if (!handle || !eng) continue;
+    auto channels = channelsByName_.find(name);
+    if (channels != channelsByName_.end() && AnyChannelLive(channels->second))
+      retired_.push_back({name, handle, channels->second});
+    else
+      eng->Sample_Free(handle);
+  }
   samples_.clear();
   failedNames_.clear();
 
@@ -258,6 +269,31 @@ void CSoundManager::SetGroupVolumes(int sound, int effects, int environment, int
   }
 }
 
+EffectHandle CSoundManager::GetSampleHandle(const std::string& name) {
+  Lock lock(mutex_.get());
+  auto it = samples_.find(name);
+  return it == samples_.end() ? 0 : it->second;
+}
+
+bool CSoundManager::AnyChannelLive(const std::set<int>& channels) {
+  for (int channel : channels)
+    if (IsChannelPlaying(channel) || IsChannelPaused(channel)) return true;
+  return false;
+}
+
+void CSoundManager::FreeRetiredSamples(bool all, const std::string& name) {
+  Lock lock(mutex_.get());
+  ENG* eng = GetEngine();
+  for (auto it = retired_.begin(); it != retired_.end();) {
+    if (!all && it->name != name && AnyChannelLive(it->channels)) {
+      ++it;
+      continue;
+    }
+    if (eng) eng->Sample_Free(it->handle);
+    it = retired_.erase(it);
+  }
+}
+
 void CSoundManager::StopCurrentMusic() {
   Lock lock(mutex_.get());
   auto it = samples_.find(currentMusicName_);
@@ -265,6 +301,8 @@ void CSoundManager::StopCurrentMusic() {
     if (ENG* eng = GetEngine()) eng->Sample_Free(it->second);
     it->second = 0;
   }
+  // The same music kept from settings read before is silenced as well.
+  if (!currentMusicName_.empty()) FreeRetiredSamples(false, currentMusicName_);
   currentMusicName_.clear();
   musicChannel_ = 0;
 }
@@ -394,6 +432,7 @@ void CSoundManager::UpdateMusic(float dt) {
   }
 
   SweepOneShots();
+  FreeRetiredSamples(false, std::string());
   UpdateMusicFade(dt);
   UpdateFadeOuts();
 }
@@ -488,6 +527,7 @@ void CSoundManager::Shutdown() {
     for (auto& [name, handle] : samples_)
       if (handle && eng) eng->Sample_Free(handle);
     samples_.clear();
+    FreeRetiredSamples(true, std::string());
   }
   // Outside the lock: the thread takes it once more before it ends.
   if (musicThread_) {

@@ -44,6 +44,8 @@ class CSoundManager final : public ISceneSoundPlayer {
   // false for no path, an unreadable file or no "Settings" root.
   bool LoadSettings(const char* path);
   bool IsLoaded() const { return loaded_; }
+  // The loaded sample of a declared name; 0 before its first play.
+  EffectHandle GetSampleHandle(const std::string& name);
 
   // Plays the name at its group's volume, taking a new playback when one is
   // free. The channel; 0 when nothing played; -1 for an undeclared name.
@@ -111,6 +113,11 @@ class CSoundManager final : public ISceneSoundPlayer {
   static uint32 MusicThreadProc(void* param);
   void RunMusicThread();
   void SweepOneShots();
+  // Whether any of the channels plays or is paused.
+  bool AnyChannelLive(const std::set<int>& channels);
+  // Frees the samples kept from earlier settings whose channels have ended,
+  // those of the name (empty: none) whatever their channels, or all.
+  void FreeRetiredSamples(bool all, const std::string& name);
   void UpdateFadeOuts();
   int GroupVolume(int group) const;
   std::string FileOf(const std::string& name) const;
@@ -121,6 +128,13 @@ class CSoundManager final : public ISceneSoundPlayer {
   std::map<std::string, EffectHandle> samples_;  // every declared name; 0 until loaded
   std::map<std::string, std::string> files_;     // name -> declared file
   std::map<std::string, std::set<int>> channelsByName_;
+  // Samples of earlier settings that were still heard when new ones were read.
+  struct RetiredSample {
+    std::string name;
+    EffectHandle handle = 0;
+    std::set<int> channels;
+  };
+  std::vector<RetiredSample> retired_;
   bool loaded_ = false;
   float crossFade_ = 0.0f;  // the menu music's part of the music volume
   int menuMusicChannel_ = 0;

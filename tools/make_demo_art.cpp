@@ -1,7 +1,7 @@
 // Writes the demo game's global pictures and its particle-info file, the
 // files that Data/main.res declares:
 //   Data/Sprites/black.png         the splash and menu cover
-//   Data/Sprites/cursors.png       the default arrow, the custom ring, a hand and a magnifier
+//   Data/Sprites/cursors.png       the twenty cursors of the cursor set
 //   Data/Sprites/back_default.png  the menu background
 //   Data/Sprites/back_loading.png  the loading-screen background
 //   Data/Sprites/loading.png       the loading bar (frame, glass, fill) and its spinner
@@ -86,10 +86,12 @@ Image Background(float r0, float g0, float b0, float r1, float g1, float b1, uns
   return img;
 }
 
-// Four cursors of 32 x 32 side by side: the default arrow, the custom ring
-// with a dot, a hand and a magnifier.
+// The cursors, 32 x 32 each, in two rows of ten. Row 0: the default arrow,
+// the custom ring with a dot, a hand, a magnifier, the arrow with a chain
+// link, a gun sight, an arrow pointing on, a magnifier on a pole and a text
+// line. Row 1: the arrow with a badge in ten hues, the numbered cursors.
 Image Cursors() {
-  Image img(128, 32);
+  Image img(320, 64);
   // The arrow: the triangle (1, 1) (1, 23) (16, 17) and a stem, outlined.
   const auto side = [](float ax, float ay, float bx, float by, float x, float y) {
     return (bx - ax) * (y - ay) - (by - ay) * (x - ax);
@@ -104,16 +106,20 @@ Image Cursors() {
     const bool head = (d1 <= 0 && d2 <= 0 && d3 <= 0) || (d1 >= 0 && d2 >= 0 && d3 >= 0);
     return head || nearSegment(7, 15, 12, 28, x, y, 2.5f);
   };
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-      if (inArrow(fx, fy)) {
-        const bool edge = !inArrow(fx - 1.2f, fy) || !inArrow(fx + 1.2f, fy) || !inArrow(fx, fy - 1.2f) ||
-                          !inArrow(fx, fy + 1.2f);
-        img.at(x, y) = edge ? 0xFF101010u : Argb(1, 0.98f, 0.96f, 0.9f);
+  // A shape filled light with a dark outline, in the cell at (ox, oy).
+  const auto outlined = [&](int ox, int oy, auto inside, uint32_t fill) {
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        if (!inside(fx, fy)) continue;
+        const bool edge = !inside(fx - 1.2f, fy) || !inside(fx + 1.2f, fy) || !inside(fx, fy - 1.2f) ||
+                          !inside(fx, fy + 1.2f);
+        img.at(ox + x, oy + y) = edge ? 0xFF101010u : fill;
       }
     }
-  }
+  };
+  const uint32_t arrowFill = Argb(1, 0.98f, 0.96f, 0.9f);
+  outlined(0, 0, inArrow, arrowFill);
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const float d = std::hypot(static_cast<float>(x) + 0.5f - 16, static_cast<float>(y) + 0.5f - 16);
@@ -134,22 +140,75 @@ Image Cursors() {
            inBox(x, y, 15, 10, 19, 18, 2) || inBox(x, y, 19, 11, 23, 18, 2) ||
            inBox(x, y, 22, 13, 26, 20, 2) || inBox(x, y, 4, 16, 11, 21, 2.5f);
   };
-  // The magnifier: a glass ring with a handle to the lower right.
+  outlined(64, 0, inHand, Argb(1, 0.98f, 0.9f, 0.8f));
+  // The magnifier: a glass ring with a handle to the lower right; on a pole,
+  // the handle runs on to the corner with a grip across it.
+  const auto magnifier = [&](int ox, bool pole) {
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+        const float d = std::hypot(fx - 12, fy - 12);
+        const float glass = d < 8 ? 0.3f : 0.0f;
+        const float ring = 1 - Smooth(1.0f, 2.0f, std::fabs(d - 9));
+        Blend(img, x + ox, y, std::max(ring, glass), ring > glass ? 0.3f : 0.75f, ring > glass ? 0.25f : 0.9f,
+              ring > glass ? 0.2f : 1.0f);
+        const bool handle = pole ? (nearSegment(19, 19, 31, 31, fx, fy, 1.6f) ||
+                                    nearSegment(22, 28, 28, 22, fx, fy, 1.4f))
+                                 : nearSegment(19, 19, 28, 28, fx, fy, 2.5f);
+        if (handle && d > 10) Blend(img, x + ox, y, 1, 0.45f, 0.3f, 0.15f);
+      }
+    }
+  };
+  magnifier(96, false);
+  // The link: the arrow with two rings of a chain below its tip.
+  outlined(128, 0, inArrow, arrowFill);
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
-      if (inHand(fx, fy)) {
-        const bool edge = !inHand(fx - 1.2f, fy) || !inHand(fx + 1.2f, fy) || !inHand(fx, fy - 1.2f) ||
-                          !inHand(fx, fy + 1.2f);
-        img.at(x + 64, y) = edge ? 0xFF101010u : Argb(1, 0.98f, 0.9f, 0.8f);
+      const float a = std::fabs(std::hypot(fx - 20, fy - 25) - 4), b = std::fabs(std::hypot(fx - 26, fy - 25) - 4);
+      Blend(img, x + 128, y, 1 - Smooth(0.6f, 1.6f, std::min(a, b)), 0.3f, 0.6f, 1.0f);
+    }
+  }
+  // The gun sight: a red ring with four ticks that leave the centre open.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const float fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+      const float d = std::hypot(fx - 16, fy - 16);
+      const float ring = 1 - Smooth(0.8f, 2.0f, std::fabs(d - 10));
+      const bool tick = (std::fabs(fx - 16) < 1.1f || std::fabs(fy - 16) < 1.1f) && d > 4 && d < 15;
+      Blend(img, x + 160, y, std::max(ring, tick ? 1.0f : 0.0f), 0.95f, 0.2f, 0.15f);
+    }
+  }
+  // Onwards: a green arrow pointing up, its tip at (16, 2).
+  const auto inOnwards = [&](float x, float y) {
+    const float d1 = side(16, 2, 5, 15, x, y), d2 = side(5, 15, 27, 15, x, y), d3 = side(27, 15, 16, 2, x, y);
+    const bool head = (d1 <= 0 && d2 <= 0 && d3 <= 0) || (d1 >= 0 && d2 >= 0 && d3 >= 0);
+    return head || inBox(x, y, 12, 14, 20, 29, 1);
+  };
+  outlined(192, 0, inOnwards, Argb(1, 0.45f, 0.9f, 0.4f));
+  magnifier(224, true);
+  // The text line: an upright bar with serifs, centred.
+  const auto inLine = [&](float x, float y) {
+    return inBox(x, y, 14, 4, 18, 28, 1) || inBox(x, y, 10, 3, 22, 7, 1) || inBox(x, y, 10, 25, 22, 29, 1);
+  };
+  outlined(256, 0, inLine, arrowFill);
+  // The numbered cursors: the arrow with a round badge, each in its own hue.
+  for (int i = 0; i < 10; ++i) {
+    const int ox = 32 * i;
+    outlined(ox, 32, inArrow, arrowFill);
+    const float hue = static_cast<float>(i) / 10.0f * 6.0f;
+    const auto channel = [hue](float shift) {
+      const float k = std::fmod(hue + shift, 6.0f);
+      return std::clamp(std::min(k, 4.0f - k), 0.0f, 1.0f) * 0.8f + 0.2f;
+    };
+    for (int y = 0; y < 32; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const float d = std::hypot(static_cast<float>(x) + 0.5f - 24, static_cast<float>(y) + 0.5f - 24);
+        const float disc = 1 - Smooth(5.0f, 6.0f, d);
+        const float rim = 1 - Smooth(0.5f, 1.2f, std::fabs(d - 6));
+        Blend(img, ox + x, 32 + y, disc, channel(5), channel(3), channel(1));
+        Blend(img, ox + x, 32 + y, rim, 0.06f, 0.06f, 0.06f);
       }
-      const float d = std::hypot(fx - 12, fy - 12);
-      const float glass = d < 8 ? 0.3f : 0.0f;
-      const float ring = 1 - Smooth(1.0f, 2.0f, std::fabs(d - 9));
-      Blend(img, x + 96, y, std::max(ring, glass), ring > glass ? 0.3f : 0.75f, ring > glass ? 0.25f : 0.9f,
-            ring > glass ? 0.2f : 1.0f);
-      const bool handle = nearSegment(19, 19, 28, 28, fx, fy, 2.5f) && d > 10;
-      if (handle) Blend(img, x + 96, y, 1, 0.45f, 0.3f, 0.15f);
     }
   }
   return img;

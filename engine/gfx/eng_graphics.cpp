@@ -119,9 +119,8 @@ bool EngGraphics::Create() {
   }
   gpu::Device* d = Device();
   const gpu::AdapterInfo info = d->GetAdapterInfo();
-  eng_.System_Log("D3D Driver: %s", info.driver.c_str());
-  eng_.System_Log("Description: %s", info.description.c_str());
-  eng_.System_Log("Version: %d.%d.%d.%d", info.version[0], info.version[1], info.version[2], info.version[3]);
+  eng_.System_Log("GL Renderer: %s (%s)", info.description.c_str(), info.driver.c_str());
+  eng_.System_Log("GL Version: %s", info.versionText.empty() ? "unknown" : info.versionText.c_str());
 
   const int screenWidth = eng_.ScreenWidth();
   const int screenHeight = eng_.ScreenHeight();

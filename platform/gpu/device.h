@@ -72,6 +72,7 @@ struct PresentParams {
 struct AdapterInfo {
   std::string driver;       // GL vendor
   std::string description;  // GL renderer
+  std::string versionText;  // GL version as the driver gives it
   // GL major and minor version, then the first two numbers of the driver's
   // own release when the version text names one.
   int version[4] = {0, 0, 0, 0};

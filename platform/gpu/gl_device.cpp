@@ -608,6 +608,7 @@ class GlDevice final : public Device {
     // "4.5 (Core Profile) Mesa 22.3.6": the driver's release follows the
     // first blank-separated word that is not the GL version.
     const std::string v = str(GL_VERSION);
+    adapter_.versionText = v;
     const size_t space = v.rfind(' ');
     if (space != std::string::npos && space + 1 < v.size() &&
         std::isdigit(static_cast<unsigned char>(v[space + 1]))) {

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/gfx/sprite.h"
+#include "engine/helpers/localization.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/button.h"
 #include "gui/gui_factory.h"
 #include "gui/inventory.h"
 #include "gui/multi_element.h"
+#include "gui/rich_text.h"
 #include "gui/static_inventory.h"
 #include "gui/text.h"
 #include "platform/os/os_host.h"
@@ -93,13 +95,13 @@ class ItemStrip : public guitest::GuiTest {
 
   // A horizontal strip of 40-point cells at (100, 400) with its two scroll
   // buttons, of class T, named `name` on page 2.
-  template <class T = CMultiElement>
+  template <class T = CMultiElement, class Caption = CText>
   T* MakeStrip(const std::string& name = "strip", int maxVisible = 3) {
     T* strip = Add<T>(Page(2), name, 100, 400, 200, 40);
     CInterface* children = Children(strip, Page(2));
     Add<CButton>(children, "left", 0, 0, 10, 10)->SetId(0);  // the loader numbers children in order
     Add<CButton>(children, "right", 190, 0, 10, 10)->SetId(1);
-    Add<CText>(children, "template_desc_text", 0, 0, 100, 20)->SetId(2);
+    Add<Caption>(children, "template_desc_text", 0, 0, 100, 20)->SetId(2);
     for (auto [key, value] : std::map<std::string, std::string>{{"left_button_id", "0"},
                                                                 {"right_button_id", "1"},
                                                                 {"drugable", "1"},
@@ -341,6 +343,40 @@ TEST_F(ItemStrip, TheInventoryOpensWithItsFirstItemAndClosesWithItsLast) {
   Frame(20, [&] { inventory->Update(0.02f); });
   EXPECT_EQ(inventory->GetOpenState(), 4);
   EXPECT_EQ(sounds.played.size(), 1u);
+}
+
+TEST_F(ItemStrip, TheItemCaptionShowsItsPictureWhereTheObjectsDeclareOne) {
+  struct Case {
+    const char* item;
+    const char* pictureName;  // the description's text_inv_desc_sprite
+    const char* picture;      // the sprite shown, or null for the text
+  };
+  const Case cases[] = {
+      {"key", "spt_rope", "spt_rope"},
+      {"rope", "spt_not_declared", nullptr},  // and the picture before is gone
+      {"key", "spt_hook", "spt_hook"},
+      {"hook", "", nullptr},
+  };
+  auto* inventory = MakeStrip<CInventory, CRichText>("inventory");
+  auto* caption = dynamic_cast<CRichText*>(inventory->FindChild("template_desc_text"));
+  ASSERT_NE(caption, nullptr);
+  for (const char* name : {"key", "rope", "hook"}) {
+    world.descs[name].text_inv_desc = std::string(name) + "_caption";
+    Give(inventory, name);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.item) + " with \"" + c.pictureName + "\"");
+    world.descs[c.item].text_inv_desc_sprite = c.pictureName;
+    caption->SetTextString(L"before");
+    DrawFrame([&] { inventory->RenderItemCaption(inventory->IndexOfItem(c.item), engVector(10, 10)); });
+    if (c.picture) {
+      EXPECT_EQ(caption->GetSprite(), resources->GetSprite(c.picture));
+      EXPECT_EQ(caption->GetTextW(), L"before");  // a picture leaves the text alone
+    } else {
+      EXPECT_EQ(caption->GetSprite(), nullptr);
+      EXPECT_EQ(caption->GetTextW(), gLocalization.GetText((std::string(c.item) + "_caption").c_str()));
+    }
+  }
 }
 
 class SlotInventory : public ItemStrip {

@@ -17,6 +17,7 @@
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/gui_factory.h"
+#include "gui/palette.h"
 #include "gui/status_check.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/gui/page_files.h"
@@ -84,6 +85,8 @@ TEST_F(PageLoader, ControlsTakeTheCommonKeysAndKeepTheRestAsProperties) {
     ~Unregistered() { RegisterGuiClass("CStatusCheck", &MakeGuiControl<CStatusCheck>); }
   };
   std::optional<Unregistered> withoutStatusCheck(std::in_place);
+  // Stand-ins are reported once a run; the page's own start over here.
+  for (const char* unknown : {"CSettingDialog", "cbutton"}) UnregisterGuiClass(unknown);
   ASSERT_TRUE(LoadGuiPage(2, "t/page.xml"));
   withoutStatusCheck.reset();
   CInterface* page = Page(2);
@@ -169,6 +172,36 @@ TEST_F(PageLoader, ControlsTakeTheCommonKeysAndKeepTheRestAsProperties) {
   EXPECT_FALSE(IsGuiClassRegistered("CSettingDialog"));
 }
 
+TEST_F(PageLoader, AStandInIsReportedOnceHoweverOftenItsPageIsShown) {
+  PageFiles::Put("t/again.xml",
+                 PageFile("<ctrls>" + Ctrl("<name>dlg</name><class_name>CSettingDialog</class_name><type>Dialog</type>") +
+                          Ctrl("<name>label</name><type>StatusCheck</type>") + "</ctrls>"));
+  UnregisterGuiClass("CSettingDialog");  // its reports start over
+  struct Unregistered {
+    Unregistered() { UnregisterGuiClass("CStatusCheck"); }
+    ~Unregistered() { RegisterGuiClass("CStatusCheck", &MakeGuiControl<CStatusCheck>); }
+  } withoutStatusCheck;
+  const auto count = [this](const std::string& line) {
+    const std::string log = Log();
+    int n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+    return n;
+  };
+  const std::string byClass = "GUI: class CSettingDialog of t/again.xml is not registered";
+  const std::string byType = "GUI: class CStatusCheck of type StatusCheck is not registered";
+  for (int shown = 1; shown <= 3; ++shown) {
+    ASSERT_TRUE(LoadGuiPage(2, "t/again.xml"));
+    EXPECT_EQ(count(byClass), 1) << "shown " << shown;
+    EXPECT_EQ(count(byType), 1) << "shown " << shown;
+  }
+  // A change of the registry starts the class's reports over.
+  UnregisterGuiClass("CSettingDialog");
+  UnregisterGuiClass("CStatusCheck");
+  ASSERT_TRUE(LoadGuiPage(2, "t/again.xml"));
+  EXPECT_EQ(count(byClass), 2);
+  EXPECT_EQ(count(byType), 2);
+}
+
 TEST_F(PageLoader, TypeNamesIgnoreCaseAndClassNamesDoNot) {
   struct Case {
     const char* name;
@@ -185,7 +218,8 @@ TEST_F(PageLoader, TypeNamesIgnoreCaseAndClassNamesDoNot) {
   RegisterGuiClass("CXPalette", &MakeGuiControl<CBackGround>, false);
   EXPECT_EQ(GuiFactoryByClassName("CXPalette"), nullptr);
   EXPECT_NE(dynamic_cast<CBackGround*>(GuiFactoryByType("palette").get()), nullptr);
-  UnregisterGuiClass("CXPalette");
+  // The real palette back for the tests that follow.
+  RegisterGuiClass("CXPalette", &MakeGuiControl<CXPalette>, false);
 }
 
 TEST_F(PageLoader, StatesInheritOnlyFromEarlierStatesAndTheFirstOfAnIdWins) {

@@ -1,7 +1,8 @@
 // The scaling and flying sprite effects: the scale pulse, the found-object
 // effect's states, fade near its target and lingering emitter, and the curve
 // flight's arc, straight, speeds, shrink, list phase, a strip that goes away
-// mid-flight and the trail handed to group 1.
+// mid-flight, the trail handed to group 1, and copies of effects held by
+// records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/gfx/sprite.h"
@@ -415,6 +417,63 @@ TEST_F(FlightTrails, TheFoundObjectsEmitterIsCopiedOverAndOutlivesTheFlightByThr
   other.Release();
   EXPECT_EQ(other.emitter, -1);
   EXPECT_FALSE(gParticleEffectManager.IsAlive(handle));
+}
+
+TEST_F(FlightTrails, ARecordCopiesItsEffectAsTheSameKindAndLeavesTheEmittersWithTheOriginal) {
+  CParticleEffectManager& pm = gParticleEffectManager;
+  CEngSprite sprite(nullptr, 0.0f, 0.0f, 16.0f, 16.0f);
+  int owner = 0;
+  std::vector<THeldSpriteEffect> held;
+  held.emplace_back(std::make_unique<CSpriteEffect>(&sprite));
+  held.emplace_back(std::make_unique<CWinkingEffect>(&sprite, 10.0f, 200.0f, 30.0f));
+  held.emplace_back(std::make_unique<CScaleEffect>(&sprite, 150.0f, 20.0f));
+  held.emplace_back(std::make_unique<CScaleFadeEffect>(&sprite, 1.2f, 350.5f, 500.0f, "trail", &owner, nullptr,
+                                                       10.0f, 255.0f, 0.0f, 0.0f, true, 1000000.0f, 3.0f,
+                                                       false));
+  held.emplace_back(std::make_unique<CSpriteEffectCurveFly>(&sprite, engVector(0.0f, 0.0f),
+                                                            engVector(100.0f, 0.0f), 100.0f, "trail"));
+  auto* fade = static_cast<CScaleFadeEffect*>(held[3].Get());
+  auto* fly = static_cast<CSpriteEffectCurveFly*>(held[4].Get());
+  ASSERT_NE(fade->emitter, -1);
+  ASSERT_NE(fly->trail, -1);
+  fade->state = CScaleFadeEffect::kFly;
+  fly->position = engVector(7.0f, 8.0f);
+  for (THeldSpriteEffect& h : held) {
+    auto* effect = static_cast<CSpriteEffect*>(h.Get());
+    effect->name = "rope";
+    effect->x = 5.0f;
+    effect->values[1].f = 42.0f;
+  }
+
+  {
+    const std::vector<THeldSpriteEffect> copies = held;
+    for (size_t i = 0; i < held.size(); ++i) {
+      const IHeldSpriteEffect& original = *held[i].Get();
+      SCOPED_TRACE(typeid(original).name());
+      ASSERT_TRUE(copies[i]);
+      const IHeldSpriteEffect& made = *copies[i].Get();
+      EXPECT_NE(&made, &original);
+      EXPECT_EQ(typeid(made), typeid(original));
+      const auto* copy = dynamic_cast<const CSpriteEffect*>(copies[i].Get());
+      ASSERT_NE(copy, nullptr);
+      EXPECT_EQ(copy->name, "rope");
+      EXPECT_EQ(copy->x, 5.0f);
+      EXPECT_EQ(copy->sprite, &sprite);
+      EXPECT_EQ(copy->values[1].f, 42.0f);
+    }
+    const auto* fadeCopy = static_cast<const CScaleFadeEffect*>(copies[3].Get());
+    EXPECT_EQ(fadeCopy->state, CScaleFadeEffect::kFly);
+    EXPECT_EQ(fadeCopy->emitter, -1);
+    const auto* flyCopy = static_cast<const CSpriteEffectCurveFly*>(copies[4].Get());
+    EXPECT_EQ(flyCopy->position, engVector(7.0f, 8.0f));
+    EXPECT_EQ(flyCopy->trail, -1);
+    static_cast<CSpriteEffect*>(copies[3].Get())->Release();
+  }
+  // The copies went, released or not: the emitters are the originals' still.
+  EXPECT_TRUE(pm.IsAlive(fade->emitter));
+  EXPECT_TRUE(pm.GetGroup(CSpriteEffectCurveFly::kTrailGroup).empty());
+  EXPECT_TRUE(pm.IsAlive(fly->trail));
+  fade->Release();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Wind: drifters made per image and density, where they start and come back
 // in for each sign of gravity and for a wind of its own area, the sideways
 // jitter, the fade and the turning, drawing, and declarations and images
-// that are missing or broken.
+// that are missing or broken, and the scene's wind on the screen background.
 #include "media/wind.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/gfx/sprite.h"
+#include "engine/helpers/scene_draw_list.h"
 #include "engine/helpers/screen_transform.h"
 #include "tests/media/anim_engine_fixture.h"
+#include "tests/support/engine_access.h"
 
 namespace {
 
@@ -65,6 +67,7 @@ class WindTest : public animtest::MediaEngineTest {
     ASSERT_TRUE(manager.LoadDeclarations("winds.xml"));
   }
   void TearDown() override {
+    manager.ReleaseSceneWind();
     GetScreenTransform() = saved_;
     MediaEngineTest::TearDown();
   }
@@ -109,6 +112,33 @@ TEST_F(WindTest, DriftersComePerImageAndDensity) {
   auto fall = manager.CreateInstance("fall");
   EXPECT_EQ(fall->GetDrifters().front().sprite->width, 4.0f);
   EXPECT_EQ(fall->GetDrifters().back().sprite->width, 6.0f);
+}
+
+TEST_F(WindTest, TheScenesWindIsTheBackgroundsUntilAnotherReplacesAndFreesIt) {
+  manager.SetSceneWind("fall");
+  CWindInstance* fall = manager.GetSceneWind();
+  ASSERT_NE(fall, nullptr);
+  EXPECT_EQ(gScreenBackground.GetWind(), fall);
+  // The background's per-frame step moves it.
+  const std::vector<WindDrifter> before = fall->GetDrifters();
+  Frame(20, [&] { gScreenBackground.Update(); });
+  EXPECT_NE(fall->GetDrifters().front().y, before.front().y);
+  const TextureHandle fallTexture = before.front().sprite->quad.tex;
+  ASSERT_TRUE(EngineTestAccess::IsTextureListed(eng, fallTexture));
+
+  manager.SetSceneWind("rise");
+  ASSERT_NE(manager.GetSceneWind(), nullptr);
+  EXPECT_EQ(gScreenBackground.GetWind(), manager.GetSceneWind());
+  EXPECT_FALSE(EngineTestAccess::IsTextureListed(eng, fallTexture));
+
+  for (const char* none : {"no_such_wind", ""}) {
+    SCOPED_TRACE(none);
+    manager.SetSceneWind("still");
+    manager.SetSceneWind(none);
+    EXPECT_EQ(manager.GetSceneWind(), nullptr);
+    EXPECT_EQ(gScreenBackground.GetWind(), nullptr);
+  }
+  EXPECT_NE(Log().find("no wind named no_such_wind"), std::string::npos);
 }
 
 TEST_F(WindTest, FallingDriftersStartAboveAndComeBackAboveOncePastTheBottom) {

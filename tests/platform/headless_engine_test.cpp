@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <vector>
 
@@ -64,7 +65,12 @@ TEST(HeadlessEngine, OpensTheWindowRunsFramesAndTakesASnapshot) {
   g_eng->System_Release();
   const std::string log = test::ReadWholeFile(dir + "engine.log");
   EXPECT_EQ(log.rfind("ENG Started..", 0), 0u);
-  EXPECT_NE(log.find("D3D Driver: "), std::string::npos);
+  // The drawing device is named as what it is: the GL renderer and version.
+  EXPECT_NE(log.find("GL Renderer: "), std::string::npos);
+  const size_t version = log.find("GL Version: ");
+  ASSERT_NE(version, std::string::npos);
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(log[version + 12]))) << log.substr(version, 40);
+  EXPECT_EQ(log.find("D3D"), std::string::npos);
   EXPECT_NE(log.find("The End.\n"), std::string::npos);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/gfx/font.h"
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
+#include "engine/helpers/cursor_set.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/string_table.h"
 #include "tests/scripts/script_fixture.h"
@@ -54,6 +55,24 @@ TEST_F(DemoData, MainScriptDeclaresWhatTheGameAsksFor) {
       EXPECT_GT(s->width, 0) << name;
       EXPECT_LE(s->texX + s->width, s->texWidth) << name;
       EXPECT_LE(s->texY + s->height, s->texHeight) << name;
+    }
+    // Every cursor of the cursor set has a picture of its own that is not
+    // blank.
+    for (const char* name : CCursorSet::kCursorNames) {
+      CEngSprite* s = mgr.GetSprite(name);
+      ASSERT_NE(s, nullptr) << name;
+      ASSERT_NE(s->quad.tex, nullptr) << name;
+      EXPECT_LE(s->texX + s->width, s->texWidth) << name;
+      EXPECT_LE(s->texY + s->height, s->texHeight) << name;
+      const int pitch = eng_->Texture_GetWidth(s->quad.tex);
+      const uint32* px = eng_->Texture_Lock(s->quad.tex, true);
+      ASSERT_NE(px, nullptr) << name;
+      int opaque = 0;
+      for (int y = 0; y < static_cast<int>(s->height); ++y)
+        for (int x = 0; x < static_cast<int>(s->width); ++x)
+          if ((px[(static_cast<int>(s->texY) + y) * pitch + static_cast<int>(s->texX) + x] >> 24) > 128) ++opaque;
+      eng_->Texture_Unlock(s->quad.tex);
+      EXPECT_GT(opaque, 30) << name;
     }
     for (const char* name : {"tex_back_default", "tex_back_loading"}) {
       TextureHandle t = mgr.GetTexture(name);

@@ -13,9 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/audio_system.h"
 #include "schema/game_params.h"
 #include "schema/sound_desc.h"
 #include "tests/services/service_fixture.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/test_paths.h"
 
@@ -218,6 +220,49 @@ TEST_F(SoundManager, ChannelsAreKnownByNameUntilTheyEndOrStop) {
   EXPECT_EQ(mgr.FindNameOfChannel(click), "");
   EXPECT_FALSE(mgr.IsChannelPlaying(click));
   EXPECT_FALSE(mgr.IsChannelPlaying(-1));
+}
+
+TEST_F(SoundManager, AReloadFreesTheOldSamplesOnceTheyAreSilent) {
+  ASSERT_TRUE(mgr.Init());
+  audio::AudioSystem* library = EngineTestAccess::SoundLibrary(eng);
+  ASSERT_NE(library, nullptr);
+  const auto loaded = [&](EffectHandle sample) { return library->SampleGetInfo(sample, nullptr); };
+  const int loop = mgr.PlaySound("click", true);
+  const int blip = mgr.PlaySound("blip", false);  // 10 ms
+  mgr.StopChannel(mgr.PlaySound("fx", false));
+  const EffectHandle menu = mgr.GetSampleHandle("DefaultBackMusic"), click = mgr.GetSampleHandle("click"),
+                     blipSample = mgr.GetSampleHandle("blip"), fx = mgr.GetSampleHandle("fx");
+  for (EffectHandle sample : {menu, click, blipSample, fx}) ASSERT_TRUE(loaded(sample));
+
+  ASSERT_TRUE(mgr.LoadSettings(kSettings));
+  // What nobody hears goes at once; the new settings load their own.
+  EXPECT_FALSE(loaded(menu));
+  EXPECT_FALSE(loaded(fx));
+  EXPECT_NE(mgr.GetSampleHandle("DefaultBackMusic"), 0u);
+  EXPECT_EQ(mgr.GetSampleHandle("click"), 0u);
+  // What is heard plays on, and goes once it has ended or is stopped.
+  EXPECT_TRUE(mgr.IsChannelPlaying(loop));
+  EXPECT_TRUE(loaded(click));
+  Mix(kRate / 50);
+  Frame();
+  EXPECT_FALSE(mgr.IsChannelPlaying(blip));
+  EXPECT_FALSE(loaded(blipSample));
+  EXPECT_TRUE(loaded(click));
+  mgr.StopChannel(loop);
+  Frame();
+  EXPECT_FALSE(loaded(click));
+  EXPECT_GT(mgr.PlaySound("click", true), 0);  // loaded again under the new settings
+  EXPECT_EQ(ServedFiles::Get().Loads("Music/menu.wav"), 2);
+}
+
+TEST_F(SoundManager, ShutdownFreesWhatAReloadKept) {
+  ASSERT_TRUE(mgr.Init());
+  const int loop = mgr.PlaySound("click", true);
+  const EffectHandle click = mgr.GetSampleHandle("click");
+  ASSERT_TRUE(mgr.LoadSettings(kSettings));
+  ASSERT_TRUE(mgr.IsChannelPlaying(loop));
+  mgr.Shutdown();
+  EXPECT_FALSE(EngineTestAccess::SoundLibrary(eng)->SampleGetInfo(click, nullptr));
 }
 
 TEST_F(SoundManager, AStoppedSceneLoopFadesOutAtFiftyASecond) {
