@@ -1,9 +1,14 @@
-// The installed page loader, game-type reader and main resources.
+// The installed page loader and game-type reader.
 #include "gui/gui_hooks.h"
 
 #include <utility>
 
+#include "gui/background.h"
+#include "gui/gui_manager.h"
+#include "gui/media_hooks.h"
 #include "gui/page_loader.h"
+#include "gui/xdialog.h"
+#include "services/game_context.h"
 
 namespace {
 
@@ -16,8 +21,6 @@ GameTypeReader& TypeReader() {
   static GameTypeReader reader;
   return reader;
 }
-
-CEngResourceManager* gMainResources = nullptr;
 
 }  // namespace
 
@@ -36,5 +39,20 @@ bool ReadGameType(const TGame* game, int* type) {
   return reader(game, type);
 }
 
-void SetGuiMainResources(CEngResourceManager* resources) { gMainResources = resources; }
-CEngResourceManager* GuiMainResources() { return gMainResources; }
+namespace {
+
+// The GUI's part of the game context: its installed providers and the
+// dialog and background it remembers. The live GUI manager stays the GUI
+// provider of the floors below.
+void ResetGuiContext() {
+  if (CGuiManager* gui = LiveGuiManager()) SetGuiService(gui);
+  SetGuiPageLoader(nullptr);
+  SetGameTypeReader(nullptr);
+  SetGuiMediaHooks(nullptr);
+  DialogJustClosed = false;
+  SelectedBackground = nullptr;
+}
+
+[[maybe_unused]] const bool kGuiContextRegistered = (AddGameContextReset(&ResetGuiContext), true);
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "engine/helpers/cursor_set.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/pixel_tests.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_hooks.h"
 #include "schema/location_records.h"
@@ -25,7 +26,7 @@ constexpr int kFadeStep = 4;
 constexpr int kFadeDone = 250;
 
 CEngSprite* Resolve(const std::string& name) {
-  CEngResourceManager* resources = GuiMainResources();
+  CEngResourceManager* resources = gResources;
   return resources && !name.empty() ? resources->GetSprite(name.c_str()) : nullptr;
 }
 

@@ -76,16 +76,6 @@ class IMiniGamesSession {
   virtual void ResetSelection() {}
 };
 
-// What the next-location scene asks of the world and the profile.
-class ILocationHooks {
- public:
-  virtual ~ILocationHooks() = default;
-  // Empties the world-object registry.
-  virtual void ClearWorldObjects() {}
-  // Resets the current profile's game progress for the next location.
-  virtual void ResetProgressForNextLocation() {}
-};
-
 // The stand-in controller: its Load reports the progress of a location in
 // steps up to the whole bar and succeeds; everything else is neutral.
 class CStandInController final : public IPlayController {
@@ -109,6 +99,3 @@ void SetSceneEditorFactory(SceneEditorFactory factory);
 std::unique_ptr<ISceneEditor> MakeSceneEditor();
 void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory);
 std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession();
-// The installed hooks (null: the neutral ones); the caller keeps ownership.
-void SetLocationHooks(ILocationHooks* hooks);
-ILocationHooks& LocationHooks();

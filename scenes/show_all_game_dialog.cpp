@@ -6,6 +6,7 @@
 #include "engine/gfx/font.h"
 #include "engine/helpers/text_convert.h"
 #include "engine/helpers/text_format.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_hooks.h"
@@ -78,7 +79,7 @@ bool CShowAllGameDialog::Init() {
   if (CBaseGui* ok = FindChild("button_ok"))
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, ok, this, &OnOk, true);
   font_ = nullptr;
-  if (CEngResourceManager* main = GuiMainResources()) font_ = main->GetFont(kFontName);
+  if (CEngResourceManager* main = gResources) font_ = main->GetFont(kFontName);
   if (!font_ && resources) font_ = resources->GetFont(kFontName);
   if (!font_)
     if (ENG* eng = GetEngine()) eng->System_Log("The game list has no font \"%s\".", kFontName);

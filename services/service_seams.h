@@ -3,9 +3,15 @@
 // the play controller's next music track. Each upper subsystem installs its
 // provider at start-up; until then a neutral one answers (no profile, no GUI
 // page, no music track). Main thread only.
+//
+// The profile and the GUI are asked by the engine's helpers too: their
+// interfaces here extend the engine's, and installing one here fills the
+// engine's slot as well, so a provider is installed with one call.
 #pragma once
 
 #include <string>
+
+#include "engine/helpers/upper_hooks.h"
 
 // The options of the current profile that the services read.
 struct TProfileServiceOptions {
@@ -43,12 +49,11 @@ struct TProfileProgressSummary {
 // everywhere). *why says what is wrong when it cannot.
 bool IsUsableProfileName(const std::wstring& name, std::string* why);
 
-class IProfileService {
+class IProfileService : public IEngineProfileHooks {
  public:
-  virtual ~IProfileService() = default;
   // The current profile's options; false, leaving *options alone, while no
   // profile is current.
-  virtual bool GetCurrentProfileOptions(TProfileServiceOptions* options) = 0;
+  virtual bool GetCurrentProfileOptions(TProfileServiceOptions* /*options*/) { return false; }
 
   // What the main menu does with the profiles. The neutral answers: no
   // profile, nothing saved, nothing written, nothing made.
@@ -90,11 +95,10 @@ class IProfileService {
 };
 
 // The GUI manager as the services use it: pages by number, controls by name.
-class IGuiService {
+class IGuiService : public IEngineGuiHooks {
  public:
   static constexpr int kCurrentPage = -1;
 
-  virtual ~IGuiService() = default;
   // The current page's number, -1 when none.
   virtual int GetCurrentPage() = 0;
   // Whether the page (kCurrentPage: the current one) has a control of that
@@ -120,7 +124,8 @@ class IMusicTrackSelector {
 };
 
 // Install a provider (null puts the neutral one back); the caller keeps
-// ownership. The getters never return null.
+// ownership. The getters never return null. The profile and the GUI fill the
+// engine's slot of the same provider too.
 void SetProfileService(IProfileService* service);
 IProfileService& GetProfileService();
 void SetGuiService(IGuiService* service);
@@ -139,13 +144,13 @@ void ClearMusicTracks();
 extern bool& LoadingFinished;
 // Whether the game window has the input focus; kept by the shell's focus
 // callbacks.
-extern bool WindowHasFocus;
+extern bool& WindowHasFocus;
 // The developer switch "cheats_on" of the command line.
-extern bool CheatsOn;
+extern bool& CheatsOn;
 // Frame flags of the shell: a click reaches the scene only while
 // SceneClickFree is set (buttons, dialogs and the play controller clear it
 // when they take a click; the frame callback sets it again once the mouse
 // button is up); MouseOverButton is cleared every frame and set by a button
 // under the mouse.
-extern bool SceneClickFree;
-extern bool MouseOverButton;
+extern bool& SceneClickFree;
+extern bool& MouseOverButton;

@@ -50,6 +50,8 @@ class IWorldHooks {
   virtual ~IWorldHooks() = default;
 
   // ---- The world-object registry ----
+  // Empties the registry (the next location starts without objects).
+  virtual void ClearWorldObjects() {}
   // The description of the current location whose "type" is the name.
   virtual const THidingObjectDesc* FindDescByType(const std::string& /*type*/) { return nullptr; }
   // The sprite of that name in the current location's objects resources.
@@ -143,4 +145,4 @@ IWorldHooks& WorldHooks();
 void SetWorldHooks(IWorldHooks* hooks);
 
 // The developer toggle that fills every slot of a standalone slot inventory.
-inline bool DevToggleA = false;
+extern bool& DevToggleA;

@@ -134,7 +134,6 @@ TEST_F(BaseGui, GameTypeShowsTheControlOnlyWhileAGameOfThatTypeIsPlayed) {
     EXPECT_EQ(control->IsVisible(), c.shown) << c.type;
     EXPECT_EQ(control->IsEnabled(), c.shown) << c.type;
   }
-  CurrentGameDesc = nullptr;
 }
 
 TEST_F(BaseGui, NamedAnimationMoviesAndParticlesGoThroughTheMediaLayer) {

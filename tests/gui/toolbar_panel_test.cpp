@@ -55,13 +55,9 @@ class ToolbarTest : public TextTest {
     TextTest::SetUp();
     SetToolbarPartAccess(&parts);
     SetWorldHooks(&world);
-    StandaloneInventory = false;
-    LoadingFinished = true;
   }
   void TearDown() override {
     SetToolbarPartAccess(nullptr);
-    SetWorldHooks(nullptr);
-    StandaloneInventory = false;
     TextTest::TearDown();
   }
 

@@ -19,6 +19,7 @@
 #include "media/scale_effects.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
+#include "services/game_context.h"
 #include "services/play_hooks.h"
 #include "services/world_hooks.h"
 #include "tests/helpers/engine_fixture.h"
@@ -84,8 +85,7 @@ class Flights : public helperstest::EngineFixture {
   void TearDown() override {
     SetFlightTargetFinder(nullptr);
     gStrip = nullptr;
-    CurrentGame = nullptr;
-    ToolbarDisabled = false;
+    GameContext().Reset();
     GetGameParams().first_inventory_kill = false;
     sprite.reset();
     wide.reset();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/main_resources.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
@@ -82,13 +83,11 @@ class DevToolsTest : public TextTest {
     TextTest::SetUp();
     guitest::TestFiles()["main.res"] += "Font fnt_zm_objectslist-active { filename = t.fnt }\n";
     resources = std::make_unique<CEngResourceManager>("main.res");
-    SetGuiMainResources(resources.get());
+    gResources = resources.get();
     SetWorldHooks(&world);
     SetEditorListAccess(&list);
-    SceneSaveRequestMode2 = SceneSaveRequestMode3 = false;
   }
   void TearDown() override {
-    SetWorldHooks(nullptr);
     SetEditorListAccess(nullptr);
     gVfsModule = nullptr;
     TextTest::TearDown();
