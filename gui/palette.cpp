@@ -17,6 +17,7 @@
 #include "schema/xml_loading.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -55,7 +56,7 @@ void ResolveElement(TPaletteElementXML& element, bool brush) {
 
 }  // namespace
 
-TPaletteProgress* CXPalette::Progress() { return WorldHooks().GetPaletteProgress(); }
+TPaletteProgress* CXPalette::Progress() { return GetProfileService().GetPaletteProgress(); }
 
 uint32_t CXPalette::NowMs() {
   // The engine's main timer: it runs on the game's clock (a fake one in tests).
@@ -191,7 +192,7 @@ void CXPalette::GetSelection(std::pair<int, int>* out) const {
 }
 
 void CXPalette::Update(float dt) {
-  miniForm_ = !((CurrentGameDesc && CurrentGameDesc->palette_on) || WorldHooks().IsPaletteMiniGameOpen());
+  miniForm_ = !((CurrentGameDesc && CurrentGameDesc->palette_on) || PlayHooks().IsPaletteMiniGameOpen());
   CBackGround::Update(dt);
   engVector mouse;
   GetGameMousePos(&mouse.x, &mouse.y);

@@ -15,6 +15,7 @@
 #include "platform/os/system.h"
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
 #include "services/plugins.h"
 #include "services/screen_layout.h"
 #include "services/world_hooks.h"
@@ -183,7 +184,7 @@ void CSceneEditor::SaveScene() {
     return;
   }
   const int gameNumber = std::atoi(Narrow(game).c_str());
-  if (!WorldHooks().LoadLocation(mode, Narrow(location), Narrow(sub), gameNumber))
+  if (!PlayHooks().LoadLocation(mode, Narrow(location), Narrow(sub), gameNumber))
     Log("The scene could not be saved by the location loader.");
 }
 

@@ -13,7 +13,9 @@
 #include "platform/os/system.h"
 #include "schema/location_records.h"
 #include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -55,7 +57,7 @@ const wchar_t* KindWord(int kind) {
 }
 
 const TGame* FindGameRecord(int number) {
-  std::vector<TSubLocation>* subs = WorldHooks().GetCurrentSubLocations();
+  std::vector<TSubLocation>* subs = PlayHooks().GetCurrentSubLocations();
   if (!subs) return nullptr;
   for (TSubLocation& sub : *subs)
     if (const TGame* game = sub.FindGame(number)) return game;
@@ -131,7 +133,7 @@ void CShowAllGameDialog::Fill() {
   games_.clear();
   left_.clear();
   right_.clear();
-  std::vector<TSubLocation>* subs = WorldHooks().GetCurrentSubLocations();
+  std::vector<TSubLocation>* subs = PlayHooks().GetCurrentSubLocations();
   if (!subs) return;
   int row = 0;
   for (const TSubLocation& sub : *subs) {
@@ -187,14 +189,14 @@ void CShowAllGameDialog::ClickAt(float mx, float my) {
   }
 
   auto picked = right_.find(row);
-  if (picked == right_.end() || !WorldHooks().HasCurrentProfile()) return;
+  if (picked == right_.end() || !GetProfileService().HasCurrentProfile()) return;
   const int number = picked->second.number;
   IWorldHooks& world = WorldHooks();
   if (picked->second.text.find(L"MiniGame") != std::wstring::npos) {
-    world.ForgetGameProgress(number);
+    GetProfileService().ForgetGameProgress(number);
     const TGame* record = FindGameRecord(number);
     CloseAllowed();
-    world.OpenMiniGameWindow(number, record);
+    PlayHooks().OpenMiniGameWindow(number, record);
   } else if (CBaseGame* game = world.GetCurrentHiddenObjectGame()) {
     CloseAllowed();
     world.SetRequestedNextGame(game, number);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/helpers/upper_hooks.h"
 
@@ -16,6 +17,7 @@ class CBaseGui;
 class CEngResourceManager;
 struct TGame;
 struct TStepHint;
+struct TSubLocation;
 
 // Globals of play, written by the play controller and read by controls,
 // effects and the frame callbacks; fields of the game context
@@ -63,6 +65,13 @@ class IPlayHooks : public IEnginePlayHooks {
   virtual void RecordTutorialDialogShown(const std::string& /*uniqueName*/) {}
   virtual void RecordTutorialDialogHidden(const std::string& /*uniqueName*/) {}
   virtual void SetTutorialLastInventoryObject(const std::string& /*name*/) {}
+
+  // The location loader and the current location: its sub-locations (null
+  // when none is loaded), and the mini-game windows.
+  virtual std::vector<TSubLocation>* GetCurrentSubLocations() { return nullptr; }
+  virtual void OpenMiniGameWindow(int /*gameNumber*/, const TGame* /*game*/) {}
+  // An opened mini-window game that runs has a description with "palette_on".
+  virtual bool IsPaletteMiniGameOpen() { return false; }
 };
 
 // The installed hooks, or the neutral ones.

@@ -10,8 +10,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/helpers/upper_hooks.h"
+
+struct TInventoryItem;
 
 // The options of the current profile that the services read.
 struct TProfileServiceOptions {
@@ -43,6 +46,24 @@ struct TProfileProgressSummary {
   int startedLocations = 0;  // entries of the per-location progress
 };
 
+// The palette part of the current profile's saved game.
+struct TPaletteProgress {
+  bool created = false;      // the palette exists for the player
+  bool shown = false;        // the mini background has made its first appearance
+  std::vector<int> brushes;  // element types, in the order collected
+  std::vector<int> paints;
+};
+
+// The saved-game flags of the current profile that the toolbar reads and
+// writes.
+struct TProfileHudFlags {
+  bool hudLock = false;         // the inventory stays open
+  bool firstItemTaken = false;  // the first-item rule has run
+  bool firstItemOff = false;    // the second flag that also turns the rule off
+  bool tutorial = false;        // the tutorial runs for this profile
+  bool inventoryShown = false;  // the inventory has been shown once
+};
+
 // Whether a profile name can become a file and folder name: not empty, at
 // most 64 characters, none of \ / : * ? " < > | or a control character, not
 // "." or "..", and no trailing space or dot (such a folder cannot be made
@@ -67,7 +88,8 @@ class IProfileService : public IEngineProfileHooks {
   // was read.
   virtual bool LoadCurrentSave() { return false; }
   virtual bool GetCurrentProgress(TProfileProgressSummary* /*progress*/) { return false; }
-  // The amount of a resource in the progress (0 for an unknown name); adds
+  // The amount of a resource in the progress (0 without a profile, for an
+  // empty or unknown name); adds
   // "name:count|name..." (count 1 when left out).
   virtual int GetResourceCount(const std::string& /*name*/) { return 0; }
   virtual void AddResourcesFromList(const std::string& /*list*/) {}
@@ -92,6 +114,25 @@ class IProfileService : public IEngineProfileHooks {
   // Raised while no profile existed at start-up, until the new-profile
   // dialog makes one.
   virtual bool IsNoProfileFlagRaised() { return false; }
+
+  // What the controls and effects read of the saved game: the head-up
+  // display's flags (false, leaving *flags alone, without a profile).
+  virtual bool GetHudFlags(TProfileHudFlags* /*flags*/) { return false; }
+  virtual void SetHudFlags(const TProfileHudFlags& /*flags*/) {}
+  // The count of the named item in the current game's inventory list (0 when
+  // it is not there).
+  virtual int GetInventoryCount(const std::string& /*name*/) { return 0; }
+  // Removes the first item of the current game's inventory list with all its
+  // count; false when the list is empty.
+  virtual bool RemoveFirstInventoryItem() { return false; }
+  // Removes the game's stored state and texts from the current location's
+  // progress.
+  virtual void ForgetGameProgress(int /*gameNumber*/) {}
+  // The current game's inventory list itself, for the item strips; null
+  // without a profile.
+  virtual std::vector<TInventoryItem>* GetCurrentInventory() { return nullptr; }
+  // The palette progress; null without a profile.
+  virtual TPaletteProgress* GetPaletteProgress() { return nullptr; }
 };
 
 // The GUI manager as the services use it: pages by number, controls by name.

@@ -14,6 +14,7 @@
 #include "gui/rich_text.h"
 #include "media/curve_fly_effect.h"
 #include "schema/location_records.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 #include "tests/gui/text_fixture.h"
 
@@ -32,7 +33,8 @@ class FakeParts : public IToolbarPartAccess {
   bool entries = true;
 };
 
-class FakeWorld : public IWorldHooks {
+// The world's game descriptions and the profile's head-up display flags.
+class FakeWorld : public IWorldHooks, public IProfileService {
  public:
   const TGame* GetGameDescription(CBaseGame* game) override { return game == Game() ? &desc : nullptr; }
   bool HasCurrentProfile() override { return profile; }
@@ -55,6 +57,7 @@ class ToolbarTest : public TextTest {
     TextTest::SetUp();
     SetToolbarPartAccess(&parts);
     SetWorldHooks(&world);
+    SetProfileService(&world);
   }
   void TearDown() override {
     SetToolbarPartAccess(nullptr);

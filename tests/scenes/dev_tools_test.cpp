@@ -13,7 +13,9 @@
 #include "scenes/show_all_game_dialog.h"
 #include "schema/location_records.h"
 #include "schema/object_records.h"
+#include "services/play_hooks.h"
 #include "services/plugins.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 #include "tests/gui/text_fixture.h"
 
@@ -21,7 +23,8 @@ namespace {
 
 using guitest::TextTest;
 
-class FakeWorld : public IWorldHooks {
+// The world's objects and games, the profile and the location loader.
+class FakeWorld : public IWorldHooks, public IProfileService, public IPlayHooks {
  public:
   std::vector<const THidingObjectDesc*> GetObjectDescriptions() override { return descs; }
   bool FindObjectAt(float, float, std::string* name, float* ox, float* oy) override {
@@ -85,6 +88,8 @@ class DevToolsTest : public TextTest {
     resources = std::make_unique<CEngResourceManager>("main.res");
     gResources = resources.get();
     SetWorldHooks(&world);
+    SetProfileService(&world);
+    SetPlayHooks(&world);
     SetEditorListAccess(&list);
   }
   void TearDown() override {

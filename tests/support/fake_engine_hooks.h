@@ -64,8 +64,9 @@ class FakeEnginePlay : public IEnginePlayHooks {
   FakeEnginePlay() { SetEnginePlayHooks(this); }
   ~FakeEnginePlay() override { SetEnginePlayHooks(nullptr); }
   bool UsesSceneScroll() override { return usesSceneScroll; }
-  void LoadLocation(int mode, const std::string& location, const std::string& second, int number) override {
+  bool LoadLocation(int mode, const std::string& location, const std::string& second, int number) override {
     loads.push_back({mode, location, second, number});
+    return true;
   }
 
   bool usesSceneScroll = true;
