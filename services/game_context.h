@@ -1,8 +1,8 @@
 // The process-wide mutable state of a game that the folders from services/
 // up share: the play and frame flags, the developer flags, the current game
 // and its description, and the providers installed behind the seams. It is
-// held in one object so that one call puts all of it back (a test between
-// two cases, the shell between two runs). The globals keep their names
+// held in one object so that one call puts all of it back (a test fixture
+// between two cases). The globals keep their names
 // (ToolbarDisabled, CurrentGame, NoSaveFlag, DevToggleA, ...): each is a
 // reference to its field here, declared in the header that documents it
 // (play_hooks.h, frame_flags.h, dev_flags.h, service_seams.h).

@@ -351,7 +351,6 @@ TEST_F(RealParts, TheRealControlsAnswerThePanelAndTheFlights) {
   EXPECT_EQ(target->GetCellPosition(0), strip->GetCellPosition(0, true));
   StandaloneInventory = true;  // page 2 has no inventory of its own
   EXPECT_EQ(FindFlightTarget(), nullptr);
-  StandaloneInventory = false;
 }
 
 }  // namespace
