@@ -1,4 +1,4 @@
-// The installed page loader and game-type reader.
+// The installed page loader, and the game type through the world hooks.
 #include "gui/gui_hooks.h"
 
 #include <utility>
@@ -9,17 +9,13 @@
 #include "gui/page_loader.h"
 #include "gui/xdialog.h"
 #include "services/game_context.h"
+#include "services/world_hooks.h"
 
 namespace {
 
 GuiPageLoader& Loader() {
   static GuiPageLoader loader;
   return loader;
-}
-
-GameTypeReader& TypeReader() {
-  static GameTypeReader reader;
-  return reader;
 }
 
 }  // namespace
@@ -31,13 +27,7 @@ bool LoadGuiPageThroughHook(int index, const char* path) {
   return loader ? loader(index, path) : LoadGuiPage(index, path);
 }
 
-void SetGameTypeReader(GameTypeReader reader) { TypeReader() = std::move(reader); }
-
-bool ReadGameType(const TGame* game, int* type) {
-  const GameTypeReader& reader = TypeReader();
-  if (!game || !type || !reader) return false;
-  return reader(game, type);
-}
+bool ReadGameType(const TGame* game, int* type) { return game && type && WorldHooks().GetGameType(game, type); }
 
 namespace {
 
@@ -47,7 +37,6 @@ namespace {
 void ResetGuiContext() {
   if (CGuiManager* gui = LiveGuiManager()) SetGuiService(gui);
   SetGuiPageLoader(nullptr);
-  SetGameTypeReader(nullptr);
   SetGuiMediaHooks(nullptr);
   DialogJustClosed = false;
   SelectedBackground = nullptr;

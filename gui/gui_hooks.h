@@ -1,8 +1,8 @@
 // What the GUI needs of parts of the game that are built above or after it:
 // the page loader that reads a page file into a page (the GUI's own page-file
 // loader unless another is installed) and the game type of the description of
-// the game now played. Until another is installed no control is gated by game
-// type.
+// the game now played (the world's game modes answer it; until they are
+// installed no control is gated by game type).
 #pragma once
 
 #include <functional>
@@ -17,6 +17,4 @@ void SetGuiPageLoader(GuiPageLoader loader);
 bool LoadGuiPageThroughHook(int index, const char* path);
 
 // The game type of a game description; false when it cannot be told.
-using GameTypeReader = std::function<bool(const TGame* game, int* type)>;
-void SetGameTypeReader(GameTypeReader reader);
 bool ReadGameType(const TGame* game, int* type);

@@ -60,6 +60,8 @@ class IWorldHooks {
 
   // ---- Game modes ----
   virtual bool IgnoresSceneScroll(CBaseGame* /*game*/) { return false; }
+  // The game type of a game description; false when it cannot be told.
+  virtual bool GetGameType(const TGame* /*game*/, int* /*type*/) { return false; }
   virtual const TGame* GetGameDescription(CBaseGame* /*game*/) { return nullptr; }
   virtual bool IsHiddenObjectSearch(CBaseGame* /*game*/) { return false; }
   // The copy of the description's "sub_game" the controller stored in the game.
