@@ -27,7 +27,9 @@ bool LoadGuiPageThroughHook(int index, const char* path) {
   return loader ? loader(index, path) : LoadGuiPage(index, path);
 }
 
-bool ReadGameType(const TGame* game, int* type) { return game && type && WorldHooks().GetGameType(game, type); }
+bool ReadGameType(const TGame* game, int* type) {
+  return game && type && WorldHooks().GetGameType(game, type);
+}
 
 namespace {
 

@@ -238,7 +238,9 @@ const THidingObjectDesc* CMultiElement::FindDesc(const std::string& name) {
   return name.empty() ? nullptr : WorldHooks().FindDescByType(name);
 }
 
-std::vector<TInventoryItem>* CMultiElement::CurrentList() { return GetProfileService().GetCurrentInventory(); }
+std::vector<TInventoryItem>* CMultiElement::CurrentList() {
+  return GetProfileService().GetCurrentInventory();
+}
 
 CBaseGui* CMultiElement::GetToolbarPanel() {
   CGuiManager* gui = LiveGuiManager();

@@ -488,8 +488,8 @@ void CToolbarPanel::CloseDescPanel(const TGame* description) {
 void CToolbarPanel::OnItemAdded() {
   CBaseGui* inventory = Inventory();
   const TProfileHudFlags flags = HudFlags();
-  if (GetGameParams().first_inventory_kill && GetProfileService().HasCurrentProfile() && !flags.firstItemTaken &&
-      !flags.firstItemOff) {
+  if (GetGameParams().first_inventory_kill && GetProfileService().HasCurrentProfile() &&
+      !flags.firstItemTaken && !flags.firstItemOff) {
     FadeIn(inventory);
     // The rule only runs on a list that holds an item.
     if (GetProfileService().RemoveFirstInventoryItem()) {

@@ -2,9 +2,9 @@
 #include "scenes/next_location_scene.h"
 
 #include "scenes/play_seams.h"
-#include "scenes/shell_seams.h"
 #include "scenes/scene_manager.h"
 #include "scenes/scene_timer.h"
+#include "scenes/shell_seams.h"
 #include "services/world_hooks.h"
 
 bool CNextLocationScene::Load(const char* /*path*/) {

@@ -22,11 +22,11 @@ struct TSubLocation;
 // Globals of play, written by the play controller and read by controls,
 // effects and the frame callbacks; fields of the game context
 // (game_context.h).
-extern int& ControllerState;            // the controller's state
-extern bool& ToolbarDisabled;           // the play toolbar is locked
-extern float& GameFadeAlpha;            // alpha 0-255 of the running game's drawing
-extern bool& StandaloneInventory;       // the inventory is page 2's own control
-extern bool& MouseButtonReleased;       // the left button is up
+extern int& ControllerState;       // the controller's state
+extern bool& ToolbarDisabled;      // the play toolbar is locked
+extern float& GameFadeAlpha;       // alpha 0-255 of the running game's drawing
+extern bool& StandaloneInventory;  // the inventory is page 2's own control
+extern bool& MouseButtonReleased;  // the left button is up
 extern bool& ProfileScreenshotRequest;
 extern unsigned char (&TutorialEventFlags)[6];  // events the tutorial watches for
 extern CBaseGame*& CurrentGame;                 // the game now played

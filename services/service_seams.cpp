@@ -7,7 +7,6 @@
 
 namespace {
 
-
 class NoGui final : public IGuiService {
  public:
   int GetCurrentPage() override { return -1; }
