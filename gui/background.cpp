@@ -7,6 +7,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/pixel_tests.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/detail/text_number.h"
 #include "gui/gui_hooks.h"
@@ -61,7 +62,7 @@ bool CBackGround::Init() {
   const std::string selected = GetProperty("selected");
   if (!selected.empty()) selectable_ = GuiTextToInt(selected) != 0;
   const std::string sprite = GetProperty("select_spt");
-  CEngResourceManager* main = GuiMainResources();
+  CEngResourceManager* main = gResources;
   selectSprite_ = main && !sprite.empty() ? main->GetSprite(sprite.c_str()) : nullptr;
   return true;
 }

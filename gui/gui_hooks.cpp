@@ -1,9 +1,15 @@
-// The installed page loader, game-type reader and main resources.
+// The installed page loader, and the game type through the world hooks.
 #include "gui/gui_hooks.h"
 
 #include <utility>
 
+#include "gui/background.h"
+#include "gui/gui_manager.h"
+#include "gui/media_hooks.h"
 #include "gui/page_loader.h"
+#include "gui/xdialog.h"
+#include "services/game_context.h"
+#include "services/world_hooks.h"
 
 namespace {
 
@@ -11,13 +17,6 @@ GuiPageLoader& Loader() {
   static GuiPageLoader loader;
   return loader;
 }
-
-GameTypeReader& TypeReader() {
-  static GameTypeReader reader;
-  return reader;
-}
-
-CEngResourceManager* gMainResources = nullptr;
 
 }  // namespace
 
@@ -28,13 +27,23 @@ bool LoadGuiPageThroughHook(int index, const char* path) {
   return loader ? loader(index, path) : LoadGuiPage(index, path);
 }
 
-void SetGameTypeReader(GameTypeReader reader) { TypeReader() = std::move(reader); }
-
 bool ReadGameType(const TGame* game, int* type) {
-  const GameTypeReader& reader = TypeReader();
-  if (!game || !type || !reader) return false;
-  return reader(game, type);
+  return game && type && WorldHooks().GetGameType(game, type);
 }
 
-void SetGuiMainResources(CEngResourceManager* resources) { gMainResources = resources; }
-CEngResourceManager* GuiMainResources() { return gMainResources; }
+namespace {
+
+// The GUI's part of the game context: its installed providers and the
+// dialog and background it remembers. The live GUI manager stays the GUI
+// provider of the floors below.
+void ResetGuiContext() {
+  if (CGuiManager* gui = LiveGuiManager()) SetGuiService(gui);
+  SetGuiPageLoader(nullptr);
+  SetGuiMediaHooks(nullptr);
+  DialogJustClosed = false;
+  SelectedBackground = nullptr;
+}
+
+[[maybe_unused]] const bool kGuiContextRegistered = (AddGameContextReset(&ResetGuiContext), true);
+
+}  // namespace

@@ -1,15 +1,12 @@
 // What the GUI needs of parts of the game that are built above or after it:
 // the page loader that reads a page file into a page (the GUI's own page-file
-// loader unless another is installed), the game type of the description of
-// the game now played, and the main resource manager ("Data/main.res") where
-// some controls find global sprites, texts their fonts and popups their
-// frames. Until the others are installed no control is gated by game type and
-// no global sprite or font is found.
+// loader unless another is installed) and the game type of the description of
+// the game now played (the world's game modes answer it; until they are
+// installed no control is gated by game type).
 #pragma once
 
 #include <functional>
 
-class CEngResourceManager;
 struct TGame;
 
 // Loads the page file into the page of that index; false when it could not.
@@ -20,11 +17,4 @@ void SetGuiPageLoader(GuiPageLoader loader);
 bool LoadGuiPageThroughHook(int index, const char* path);
 
 // The game type of a game description; false when it cannot be told.
-using GameTypeReader = std::function<bool(const TGame* game, int* type)>;
-void SetGameTypeReader(GameTypeReader reader);
 bool ReadGameType(const TGame* game, int* type);
-
-// The game's main resource manager; null until the shell installs it. Not
-// owned.
-void SetGuiMainResources(CEngResourceManager* resources);
-CEngResourceManager* GuiMainResources();

@@ -8,7 +8,7 @@
 #include "engine/core/eng.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
-#include "gui/engine_gui_hooks.h"
+#include "gui/button.h"
 #include "gui/flight_target.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
@@ -91,7 +91,6 @@ CGuiManager::CGuiManager() {
   for (auto& page : pages_) page = std::make_unique<CInterface>();
   gLiveManager = this;
   SetGuiService(this);
-  InstallGuiEngineHooks(true);
   InstallGuiFlightTarget(true);
 }
 
@@ -99,7 +98,6 @@ CGuiManager::~CGuiManager() {
   shuttingDown_ = true;
   gLiveManager = nullptr;
   if (&GetGuiService() == this) SetGuiService(nullptr);
-  InstallGuiEngineHooks(false);
   InstallGuiFlightTarget(false);
   safePointWork_.clear();
   retired_.clear();
@@ -414,6 +412,15 @@ void CGuiManager::Retire(std::unique_ptr<CEngResourceManager> resources) {
 }
 
 // ---- What the services ask ----
+
+bool CGuiManager::GetChildButtonState(int page, const char* control, const char* child, int* state) {
+  if (!control || !child || !state) return false;
+  CBaseGui* owner = FindControl(page, control);
+  auto* button = owner ? dynamic_cast<CButton*>(owner->FindChild(child)) : nullptr;
+  if (!button) return false;
+  *state = button->GetState();
+  return true;
+}
 
 bool CGuiManager::FindControlFlags(int page, const std::string& name, bool* enabled, bool* visible) {
   CBaseGui* control = FindControl(page == kCurrentPage ? currentPage_ : page, name);

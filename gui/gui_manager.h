@@ -138,6 +138,10 @@ class CGuiManager final : public IGuiService {
   bool FindControlFlags(int page, const std::string& name, bool* enabled, bool* visible) override;
   void CloseDialog(int page, const std::string& name, int result) override;
   std::string GetTopModalDialogName() override;
+  // What the engine's helpers ask: the visual state of a button among the
+  // children of a page's control (the cursor set reads the tutorial's skip
+  // button).
+  bool GetChildButtonState(int page, const char* control, const char* child, int* state) override;
 
   // ---- Bookkeeping of the control tree ----
   // Drops every reference the manager and the open-dialog list hold to the

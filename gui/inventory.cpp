@@ -11,6 +11,7 @@
 #include "engine/helpers/localization.h"
 #include "engine/helpers/motion.h"
 #include "engine/helpers/text_format.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/button.h"
 #include "gui/detail/text_number.h"
@@ -58,7 +59,7 @@ bool CInventory::Init() {
     media.Play(openAnim_, true, true, false);
   }
   const std::string closed = GetProperty("close_spt");
-  CEngResourceManager* resources = GuiMainResources();
+  CEngResourceManager* resources = gResources;
   if (!closed.empty() && resources) closedSprite_ = resources->GetSprite(closed.c_str());
   animOffset_ = engVector(num("delta_x_anim"), num("delta_y_anim"));
   descOffset_ = engVector(num("delta_x_desc"), num("delta_y_desc"));
@@ -216,7 +217,7 @@ void CInventory::RenderItemCaption(int index, engVector pos) {
   const engVector at = pos + descOffset_;
   t->SetPosition(at.x, at.y);
 
-  CEngResourceManager* resources = GuiMainResources();
+  CEngResourceManager* resources = gResources;
   CEngSprite* back = resources ? resources->GetSprite("spt_inventory_item_text_background") : nullptr;
   if (back && back->width > 0) {
     float w = 0.0f, h = 0.0f;

@@ -13,6 +13,7 @@
 #include "gui/gui_manager.h"
 #include "schema/object_records.h"
 #include "services/screen_layout.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 bool CIterateGuiObject::Init() {
@@ -111,7 +112,7 @@ void CIterateGuiObject::Render() {
 
 void CIterateGuiObject::Animate(float dt) {
   CButton::Animate(dt);
-  if (!IsVisible() && WorldHooks().GetResourceCount(GetUniqueName()) != 0) {
+  if (!IsVisible() && GetProfileService().GetResourceCount(GetUniqueName()) != 0) {
     SetVisible(true);
     SetEnabled(true);
   }

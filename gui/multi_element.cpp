@@ -13,6 +13,7 @@
 #include "engine/helpers/motion.h"
 #include "engine/helpers/pixel_tests.h"
 #include "engine/helpers/text_format.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/button.h"
 #include "gui/detail/text_number.h"
@@ -46,7 +47,7 @@ std::string HoverFileName(const std::string& file) {
 // The "-hover" twin of the icon sprite named `iconName`, through the main
 // resources; none when any step fails.
 std::shared_ptr<THoverSprite> LoadHoverSprite(const std::string& iconName) {
-  CEngResourceManager* resources = GuiMainResources();
+  CEngResourceManager* resources = gResources;
   ENG* eng = GetEngine();
   if (!resources || !eng || iconName.empty()) return nullptr;
   const char* file = resources->GetSpriteTextureFile(iconName.c_str());
@@ -237,7 +238,9 @@ const THidingObjectDesc* CMultiElement::FindDesc(const std::string& name) {
   return name.empty() ? nullptr : WorldHooks().FindDescByType(name);
 }
 
-std::vector<TInventoryItem>* CMultiElement::CurrentList() { return WorldHooks().GetCurrentInventory(); }
+std::vector<TInventoryItem>* CMultiElement::CurrentList() {
+  return GetProfileService().GetCurrentInventory();
+}
 
 CBaseGui* CMultiElement::GetToolbarPanel() {
   CGuiManager* gui = LiveGuiManager();
@@ -555,7 +558,7 @@ void CMultiElement::StartHintBlink() {
     media.StopEmitter(fx, true);
     media.StartEmitter(fx);
   }
-  CEngResourceManager* resources = GuiMainResources();
+  CEngResourceManager* resources = gResources;
   CEngSprite* sprite = resources ? resources->GetSprite("spt_inventory_hint") : nullptr;
   if (!sprite) return;
   hintBlink_.Assign(CWinkingEffect(sprite, hintAlphaMin_, hintAlphaMax_, hintAlphaCoeff_));

@@ -10,12 +10,14 @@
 #include "engine/helpers/cursor_set.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/pixel_tests.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_hooks.h"
 #include "schema/location_records.h"
 #include "schema/xml_loading.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -25,7 +27,7 @@ constexpr int kFadeStep = 4;
 constexpr int kFadeDone = 250;
 
 CEngSprite* Resolve(const std::string& name) {
-  CEngResourceManager* resources = GuiMainResources();
+  CEngResourceManager* resources = gResources;
   return resources && !name.empty() ? resources->GetSprite(name.c_str()) : nullptr;
 }
 
@@ -54,7 +56,7 @@ void ResolveElement(TPaletteElementXML& element, bool brush) {
 
 }  // namespace
 
-TPaletteProgress* CXPalette::Progress() { return WorldHooks().GetPaletteProgress(); }
+TPaletteProgress* CXPalette::Progress() { return GetProfileService().GetPaletteProgress(); }
 
 uint32_t CXPalette::NowMs() {
   // The engine's main timer: it runs on the game's clock (a fake one in tests).
@@ -190,7 +192,7 @@ void CXPalette::GetSelection(std::pair<int, int>* out) const {
 }
 
 void CXPalette::Update(float dt) {
-  miniForm_ = !((CurrentGameDesc && CurrentGameDesc->palette_on) || WorldHooks().IsPaletteMiniGameOpen());
+  miniForm_ = !((CurrentGameDesc && CurrentGameDesc->palette_on) || PlayHooks().IsPaletteMiniGameOpen());
   CBackGround::Update(dt);
   engVector mouse;
   GetGameMousePos(&mouse.x, &mouse.y);

@@ -12,6 +12,7 @@
 #include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "engine/resources/vfs_files.h"
 #include "gui/gui_hooks.h"
@@ -63,7 +64,7 @@ void SetGrid(std::vector<TEngQuad>& quads, const float (&cols)[4], const float (
 
 void SetPopupTexture(CPopupDialog& popup, TextureHandle texture) {
   popup.texture = texture;
-  if (CEngResourceManager* resources = GuiMainResources())
+  if (CEngResourceManager* resources = gResources)
     popup.fontObject = popup.font.empty() ? nullptr : resources->GetFont(popup.font.c_str());
   ENG* eng = GetEngine();
   if (!texture || !eng) return;
@@ -206,7 +207,7 @@ bool PopupDialogSet::Load(std::string* problem) {
   // A popup that did not read whole keeps what it read: loading succeeds.
   ReadXmlRecord(root, &popups_);
 
-  if (CEngResourceManager* resources = GuiMainResources()) {
+  if (CEngResourceManager* resources = gResources) {
     for (CPopupDialog& popup : popups_) {
       CEngSprite* sprite = popup.sprite.empty() ? nullptr : resources->GetSprite(popup.sprite.c_str());
       if (sprite) SetPopupTexture(popup, sprite->quad.tex);

@@ -9,6 +9,7 @@
 #include "engine/gfx/font.h"
 #include "engine/helpers/motion.h"
 #include "engine/helpers/text_convert.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/detail/text_number.h"
 #include "gui/gui_hooks.h"
@@ -48,7 +49,7 @@ void CText::DestroyEmitter() {
 
 bool CText::Init() {
   if (!CBaseGui::Init()) return false;
-  CEngResourceManager* resources = GuiMainResources();
+  CEngResourceManager* resources = gResources;
   const std::string fontName = GetProperty("font_name");
   mainFont_ = resources && !fontName.empty() ? resources->GetFont(fontName.c_str()) : nullptr;
   if (!mainFont_) {

@@ -103,7 +103,7 @@ bool StepKindIs(int kind) {
 
 TProfileHudFlags HudFlags() {
   TProfileHudFlags flags;
-  WorldHooks().GetHudFlags(&flags);
+  GetProfileService().GetHudFlags(&flags);
   return flags;
 }
 
@@ -203,7 +203,7 @@ bool CToolbarPanel::Init() {
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, lockBox_, this,
                                &Forward<&CToolbarPanel::OnLockClicked>, true);
     TProfileHudFlags flags;
-    if (!WorldHooks().GetHudFlags(&flags) || !flags.hudLock) lockBox_->SetChecked(true);
+    if (!GetProfileService().GetHudFlags(&flags) || !flags.hudLock) lockBox_->SetChecked(true);
     OnLockClicked();
   }
   gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_LISTED_OBJECT_REMOVED, this,
@@ -456,9 +456,9 @@ void CToolbarPanel::OnLockClicked() {
     lockPending_ = true;
   }
   TProfileHudFlags flags;
-  if (WorldHooks().GetHudFlags(&flags)) {
+  if (GetProfileService().GetHudFlags(&flags)) {
     flags.hudLock = !checked;
-    WorldHooks().SetHudFlags(flags);
+    GetProfileService().SetHudFlags(flags);
   }
 }
 
@@ -488,15 +488,15 @@ void CToolbarPanel::CloseDescPanel(const TGame* description) {
 void CToolbarPanel::OnItemAdded() {
   CBaseGui* inventory = Inventory();
   const TProfileHudFlags flags = HudFlags();
-  if (GetGameParams().first_inventory_kill && WorldHooks().HasCurrentProfile() && !flags.firstItemTaken &&
-      !flags.firstItemOff) {
+  if (GetGameParams().first_inventory_kill && GetProfileService().HasCurrentProfile() &&
+      !flags.firstItemTaken && !flags.firstItemOff) {
     FadeIn(inventory);
     // The rule only runs on a list that holds an item.
-    if (WorldHooks().RemoveFirstInventoryItem()) {
+    if (GetProfileService().RemoveFirstInventoryItem()) {
       if (inventory) ToolbarPartAccess().ClearItems(inventory);
       TProfileHudFlags updated = flags;
       updated.firstItemTaken = true;
-      WorldHooks().SetHudFlags(updated);
+      GetProfileService().SetHudFlags(updated);
       firstItemPending_ = true;
       if (lockBox_) lockBox_->SetVisible(true);
     }
@@ -615,7 +615,7 @@ bool CToolbarPanel::TutorialNeedsInventory() {
   if (step->actionKind != kStepFindObject) return false;
   const std::string cast = WorldHooks().GetInventoryCastOf(step->param2, currentGame_);
   if (cast.empty() || !WorldHooks().FindDescByType(cast)) return false;
-  return WorldHooks().GetInventoryCount(cast) > 0;
+  return GetProfileService().GetInventoryCount(cast) > 0;
 }
 
 void CToolbarPanel::SetCurrentGame(CBaseGame* game) {

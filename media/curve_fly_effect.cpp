@@ -13,6 +13,7 @@
 #include "schema/game_params.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -57,7 +58,7 @@ CSpriteEffectCurveFly::CSpriteEffectCurveFly(CEngSprite* sprite, const engVector
   hasTargetControl = FindFlightTarget() != nullptr;
   if (GetGameParams().first_inventory_kill) {
     TProfileHudFlags flags;
-    WorldHooks().GetHudFlags(&flags);
+    GetProfileService().GetHudFlags(&flags);
     noList = !flags.inventoryShown;
   }
   SetState(kArc);

@@ -3,6 +3,10 @@
 
 #include <atomic>
 
+#include "media/black_blender.h"
+#include "media/movie_instance.h"
+#include "services/game_context.h"
+
 namespace {
 
 // The neutral hooks are never destroyed: movies still alive at the process
@@ -21,3 +25,18 @@ IMovieHooks& MovieHooks() {
   IMovieHooks* installed = gHooks;
   return installed ? *installed : *NeutralHooks();
 }
+
+namespace {
+
+// The media part of the game context: the movie hooks, the movie on top and
+// the overlay cap.
+void ResetMediaContext() {
+  SetMovieHooks(nullptr);
+  gTopMovie = nullptr;
+  gMovieHidesCloseButton = false;
+  MaxOverlayAlpha = 0;
+}
+
+[[maybe_unused]] const bool kMediaContextRegistered = (AddGameContextReset(&ResetMediaContext), true);
+
+}  // namespace

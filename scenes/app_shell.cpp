@@ -154,14 +154,12 @@ void ReleaseMainResources() {
   ForgetEdgeSprites();
   gScreenBackground.Forget();
   gWindManager.ReleaseSceneWind();
-  SetGuiMainResources(nullptr);
-  gResources = nullptr;
-  gShell.mainResources.reset();
+  SetMainResources(nullptr);
 }
 
 void ResetShellState() {
   gShell.engine = nullptr;
-  gShell.mainResources.reset();
+  SetMainResources(nullptr);
   gShell.desktopWidth = gShell.desktopHeight = 0;
   gShell.commandLine.clear();
   gShell.advertiserType = 0;
@@ -245,7 +243,7 @@ int AppInit(const std::string& commandLine) {
 
   // 9-10. Parameters, extras, the data check.
   LoadGameParams(kGameParamsFile);
-  ShellRewards().InitExtras();
+  ShellDialogs().InitExtras();
   Step(L"AppInit: game parameters loaded");
   if (!CheckDataFiles()) {
     Step(L"AppInit: data check failed");
@@ -264,9 +262,7 @@ int AppInit(const std::string& commandLine) {
   uint32 size = 0;
   if (void* script = eng->Resource_Load(kMainResourcesFile, &size)) {
     eng->Resource_Free(script);
-    gShell.mainResources = std::make_unique<CEngResourceManager>(kMainResourcesFile);
-    gResources = gShell.mainResources.get();
-    SetGuiMainResources(gResources);
+    SetMainResources(std::make_unique<CEngResourceManager>(kMainResourcesFile));
   }
   Step(L"AppInit: main resources made");
 
@@ -337,10 +333,10 @@ void AppRun() {
     gAnimationManager.Play(id, true, true, false);
     params.cursorAnimations.push_back(id);
   }
-  ShellRewards().LoadAchievementTable();
+  ShellDialogs().LoadAchievementTable();
   if (params.achiev_max_visible_on_screen != 0)
-    ShellRewards().SetPopupLimit(params.achiev_max_visible_on_screen);
-  ShellRewards().InitAchievements();
+    ShellDialogs().SetPopupLimit(params.achiev_max_visible_on_screen);
+  ShellDialogs().InitAchievements();
   gLightsManager.Load();
   gParticleEffectManager.Init();
   gBlackSprite = gResources ? gResources->GetSprite("spt_black") : nullptr;
@@ -391,7 +387,7 @@ void AppShutdown() {
   ENG* eng = gShell.engine;
   if (!eng) return;
   // 1-3. Popups, the start-up objects, the cursor animation.
-  ShellPopups().Destroy();
+  ShellDialogs().DestroyPopups();
   if (gShell.started) {
     DeleteLoadingThread();
     ReleaseMainResources();
@@ -410,8 +406,8 @@ void AppShutdown() {
   gAnimationManager.UnloadAll();
   gRenderTargetList.ReleaseAll();
   GetSoundManager().Shutdown();
-  ShellRewards().UnsubscribeAchievements();
-  ShellRewards().ClearAchievementTable();
+  ShellDialogs().UnsubscribeAchievements();
+  ShellDialogs().ClearAchievementTable();
   gLightsManager.Unload();
   Step(L"AppShutdown: services ended");
 

@@ -19,8 +19,7 @@ class ENG;
 // The process-wide state of the shell (one instance, main thread).
 struct TShellState {
   ENG* engine = nullptr;
-  std::unique_ptr<CEngResourceManager> mainResources;  // "Data/main.res"; gResources points to it
-  int desktopWidth = 0;                                // 0 while the desktop is unknown (no display)
+  int desktopWidth = 0;  // 0 while the desktop is unknown (no display)
   int desktopHeight = 0;
   std::string commandLine;  // at most 511 characters
   int advertiserType = 0;

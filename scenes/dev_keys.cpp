@@ -52,7 +52,7 @@ void CDevTools::RunKeys() {
     if (held(ENGK_S) && held(ENGK_CTRL)) DevScreenshotRequest = true;
     if (held(ENGK_F)) DevToggleF = !DevToggleF;
     if (held(ENGK_A)) DevToggleA = !DevToggleA;
-    if (held(ENGK_V)) ShellRewards().AwardAllAchievements();
+    if (held(ENGK_V)) ShellDialogs().AwardAllAchievements();
   }
 
   bool any = held(ENGK_F4) && !held(ENGK_ALT);

@@ -250,7 +250,7 @@ bool FrameFunc() {
   MouseOverButton = false;
   RequestedCursor = 0;
   gCursorSet.Select(CCursorSet::kDefaultCursor);
-  ShellRewards().AddFrameTime(dt);
+  ShellDialogs().AddFrameTime(dt);
   if (CEngGui* holder = gCursorSet.Holder()) holder->Update(dt);
 
   if (!LoadingFinished) {
@@ -385,7 +385,7 @@ bool RenderFunc() {
   scenes.RenderLast();
   if (ShellDevTools().IsFpsDisplayOn())
     if (CBaseGui* fps = gui.FindControl(kPlayPage, "fps")) fps->Render();
-  ShellPopups().Render();
+  ShellDialogs().RenderPopups();
   if (!WindowHasFocus) MaxOverlayAlpha = std::max(MaxOverlayAlpha, RenderBlackOverlay(kUnfocusedDim));
   eng->Gfx_EndScene();
 

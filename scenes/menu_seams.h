@@ -1,7 +1,9 @@
 // What the main menu needs of dialogs whose classes come later (the history
 // comics, the extras browser, the custom difficulty dialog, the new-profile
-// dialog). Until their folders install a provider the neutral one answers:
-// the dialogs stay plain dialogs and these calls change nothing.
+// dialog). The provider of the dialogs and rewards answers it: its interface
+// (IShellDialogs, shell_seams.h) extends this one and SetShellDialogs
+// installs it. Until then the neutral one answers: the dialogs stay plain
+// dialogs and these calls change nothing.
 #pragma once
 
 #include <string>
@@ -43,7 +45,5 @@ class IMenuDialogs {
   virtual void EnableProfileNameInput(CXDialog* /*dialog*/, bool /*on*/) {}
 };
 
-// Installs the provider (null puts the neutral one back); the caller keeps
-// ownership. Never fails.
-void SetMenuDialogs(IMenuDialogs* provider);
+// The installed dialogs provider as the main menu sees it. Never fails.
 IMenuDialogs& MenuDialogs();

@@ -4,11 +4,13 @@
 #include "scenes/play_seams.h"
 #include "scenes/scene_manager.h"
 #include "scenes/scene_timer.h"
+#include "scenes/shell_seams.h"
+#include "services/world_hooks.h"
 
 bool CNextLocationScene::Load(const char* /*path*/) {
   timer_ = 0.0f;
-  LocationHooks().ClearWorldObjects();
-  LocationHooks().ResetProgressForNextLocation();
+  WorldHooks().ClearWorldObjects();
+  ShellProfiles().ResetProgressForNextLocation();
   Cancel();
   Start(true, false, false, nullptr);
   return true;

@@ -17,8 +17,6 @@ namespace {
 PlayControllerFactory gControllerFactory;
 SceneEditorFactory gEditorFactory;
 MiniGamesSessionFactory gSessionFactory;
-ILocationHooks gNeutralLocationHooks;
-ILocationHooks* gLocationHooks = nullptr;
 
 // The share the object descriptions fill, and how far they take the bar.
 constexpr int kDescriptionsShare = 0;
@@ -84,6 +82,3 @@ std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession() {
   std::unique_ptr<IMiniGamesSession> made = gSessionFactory ? gSessionFactory() : nullptr;
   return made ? std::move(made) : std::make_unique<IMiniGamesSession>();
 }
-
-void SetLocationHooks(ILocationHooks* hooks) { gLocationHooks = hooks; }
-ILocationHooks& LocationHooks() { return gLocationHooks ? *gLocationHooks : gNeutralLocationHooks; }

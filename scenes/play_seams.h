@@ -77,16 +77,6 @@ class IMiniGamesSession {
   virtual void ResetSelection() {}
 };
 
-// What the next-location scene asks of the world and the profile.
-class ILocationHooks {
- public:
-  virtual ~ILocationHooks() = default;
-  // Empties the world-object registry.
-  virtual void ClearWorldObjects() {}
-  // Resets the current profile's game progress for the next location.
-  virtual void ResetProgressForNextLocation() {}
-};
-
 // The stand-in controller: its Load reports the progress of a location in
 // steps up to the whole bar, with a pause per step so that the loading
 // screen can be seen, fills the testers' game list and lets the pause
@@ -123,6 +113,3 @@ bool HasSceneEditorFactory();
 std::unique_ptr<ISceneEditor> MakeSceneEditor();
 void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory);
 std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession();
-// The installed hooks (null: the neutral ones); the caller keeps ownership.
-void SetLocationHooks(ILocationHooks* hooks);
-ILocationHooks& LocationHooks();

@@ -18,6 +18,7 @@
 #include "platform/os/system.h"
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
 #include "services/plugins.h"
 #include "services/screen_layout.h"
 #include "services/service_seams.h"
@@ -204,7 +205,7 @@ void CSceneEditor::SaveScene() {
     Log(("The scene is not saved: the game number \"" + Narrow(game) + "\" is not a whole number.").c_str());
     return;
   }
-  if (!WorldHooks().LoadLocation(mode, Narrow(location), Narrow(sub), gameNumber))
+  if (!PlayHooks().LoadLocation(mode, Narrow(location), Narrow(sub), gameNumber))
     Log("The scene could not be saved by the location loader.");
 }
 

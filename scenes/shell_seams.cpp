@@ -1,6 +1,12 @@
 // The installed providers of the shell's seams and their neutral stand-ins.
 #include "scenes/shell_seams.h"
 
+#include "scenes/authorize_scene.h"
+#include "scenes/play_seams.h"
+#include "scenes/scene_editor.h"
+#include "scenes/shell_drawing.h"
+#include "services/game_context.h"
+
 namespace {
 
 // One slot per seam: the installed provider, else the neutral one.
@@ -13,25 +19,52 @@ struct Slot {
 
 Slot<IShellProfiles> gProfiles;
 Slot<IShellPlay> gPlay;
-Slot<IShellRewards> gRewards;
-Slot<IShellPopups> gPopups;
 Slot<IShellDialogs> gDialogs;
 Slot<IShellMovies> gMovies;
 Slot<IShellDevTools> gDevTools;
 
 }  // namespace
 
-void SetShellProfiles(IShellProfiles* provider) { gProfiles.installed = provider; }
+void SetShellProfiles(IShellProfiles* provider) {
+  gProfiles.installed = provider;
+  SetProfileService(provider);
+}
 IShellProfiles& ShellProfiles() { return gProfiles.Get(); }
-void SetShellPlay(IShellPlay* provider) { gPlay.installed = provider; }
+void SetShellPlay(IShellPlay* provider) {
+  gPlay.installed = provider;
+  SetPlayHooks(provider);
+}
 IShellPlay& ShellPlay() { return gPlay.Get(); }
-void SetShellRewards(IShellRewards* provider) { gRewards.installed = provider; }
-IShellRewards& ShellRewards() { return gRewards.Get(); }
-void SetShellPopups(IShellPopups* provider) { gPopups.installed = provider; }
-IShellPopups& ShellPopups() { return gPopups.Get(); }
 void SetShellDialogs(IShellDialogs* provider) { gDialogs.installed = provider; }
 IShellDialogs& ShellDialogs() { return gDialogs.Get(); }
-void SetShellMovies(IShellMovies* provider) { gMovies.installed = provider; }
+IMenuDialogs& MenuDialogs() { return gDialogs.Get(); }
+void SetShellMovies(IShellMovies* provider) {
+  gMovies.installed = provider;
+  SetEngineMediaHooks(provider);
+}
 IShellMovies& ShellMovies() { return gMovies.Get(); }
 void SetShellDevTools(IShellDevTools* provider) { gDevTools.installed = provider; }
 IShellDevTools& ShellDevTools() { return gDevTools.Get(); }
+
+namespace {
+
+// The scenes' part of the game context: their providers and factories (the
+// lower floors' slots go with them) and their flags.
+void ResetShellContext() {
+  SetShellProfiles(nullptr);
+  SetShellPlay(nullptr);
+  SetShellDialogs(nullptr);
+  SetShellMovies(nullptr);
+  SetShellDevTools(nullptr);
+  SetPlayControllerFactory(nullptr);
+  SetSceneEditorFactory(nullptr);
+  SetMiniGamesSessionFactory(nullptr);
+  FirstRunMoviePlayed = false;
+  SceneSaveRequestMode2 = false;
+  SceneSaveRequestMode3 = false;
+  gBlackSprite = nullptr;
+}
+
+[[maybe_unused]] const bool kShellContextRegistered = (AddGameContextReset(&ResetShellContext), true);
+
+}  // namespace

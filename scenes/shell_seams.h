@@ -1,48 +1,53 @@
 // What the application shell (start-up, shutdown, the engine callbacks and
 // the scenes) needs of subsystems that are built later: the profile manager,
-// the play controller, the achievements and extras, the popup set, the movie
+// the play controller, the achievements, extras and dialogs, the movie
 // manager and the developer tools. Each installs its provider at start-up;
 // until then a neutral one answers: no profile, no level list, no
 // achievements, no popups, no movies, no developer keys. Main thread only.
+//
+// One interface per provider. Where a lower folder asks the same provider
+// (the profile: services/ and the engine; the play controller: services/ and
+// the engine; the movies: the engine's free-running animations), the
+// interface here extends the lower one and installing it fills the lower
+// slots too, so each provider is installed with one call and null puts the
+// neutral answers back at every floor.
 #pragma once
 
 #include <string>
+
+#include "engine/helpers/upper_hooks.h"
+#include "scenes/menu_seams.h"
+#include "services/play_hooks.h"
+#include "services/service_seams.h"
 
 class CBaseGui;
 class CMovieInstance;
 class CXDialog;
 struct engVector;
 
-// Play without saving: progress is not stored and the profile's screenshot
-// request stays pending while it is set.
-inline bool NoSaveFlag = false;
-
 // The profile manager and the current profile.
-class IShellProfiles {
+class IShellProfiles : public IProfileService {
  public:
-  virtual ~IShellProfiles() = default;
   // Finds the per-user folder and loads the profiles.
   virtual void Init() {}
-  virtual bool HasCurrentProfile() { return false; }
   // The current profile's options; the neutral answers without one.
   virtual bool GetFullScreen() { return false; }
   virtual void SetFullScreen(bool /*fullScreen*/) {}
   virtual bool GetCustomCursor() { return true; }
   virtual bool GetWideScreen() { return false; }
-  // Applies the profile's volumes and cursor option.
-  virtual void ApplySoundOptions() {}
   // The current profile's folder, ending with "/"; empty without a profile.
   virtual std::wstring GetCurrentProfileFolder() { return {}; }
   // The per-user game folder, created on demand; empty when it cannot be
   // made. The stand-in builds it from the XDG data folder and the game
   // parameters "publisher", "company" and "game_tech_name".
   virtual std::wstring GetGamePath();
+  // Resets the current profile's game progress for the next location.
+  virtual void ResetProgressForNextLocation() {}
 };
 
 // The play controller and its neighbours.
-class IShellPlay {
+class IShellPlay : public IPlayHooks {
  public:
-  virtual ~IShellPlay() = default;
   // Reads the level list ("Data/Scripts/Game/Maps.xml").
   virtual bool LoadLevelList(const char* /*path*/) { return false; }
   virtual void UpdateSceneScroller(float /*dt*/) {}
@@ -55,10 +60,10 @@ class IShellPlay {
   virtual bool IsObjectStateViewOn() { return false; }
 };
 
-// Achievements, their popups and the extras.
-class IShellRewards {
+// The dialogs and rewards: achievements, their popups, the extras, the
+// dialog state the darkening asks of a dialog and the main menu's dialogs.
+class IShellDialogs : public IMenuDialogs {
  public:
-  virtual ~IShellRewards() = default;
   virtual void InitExtras() {}
   virtual void LoadAchievementTable() {}
   virtual void ClearAchievementTable() {}
@@ -69,30 +74,18 @@ class IShellRewards {
   virtual void AddFrameTime(float /*dt*/) {}
   // Awards every achievement and writes the counts into the profile.
   virtual void AwardAllAchievements() {}
-};
-
-// The popup-dialog set.
-class IShellPopups {
- public:
-  virtual ~IShellPopups() = default;
-  // Draws the popup being shown (the set is made on first use).
-  virtual void Render() {}
-  virtual void Destroy() {}
-};
-
-// The dialog state that the darkening asks of a dialog: 4 while it zooms
-// out, 1 while it rests.
-class IShellDialogs {
- public:
-  virtual ~IShellDialogs() = default;
+  // Draws the popup being shown (the set is made on first use), and
+  // destroys the popup set.
+  virtual void RenderPopups() {}
+  virtual void DestroyPopups() {}
+  // 4 while the dialog zooms out, 1 while it rests.
   virtual int GetDialogState(CXDialog* /*dialog*/) { return 1; }
 };
 
 // The movie manager, its instances, and the video objects that listen for
 // the loss of the drawing device.
-class IShellMovies {
+class IShellMovies : public IEngineMediaHooks {
  public:
-  virtual ~IShellMovies() = default;
   // Reads the movie declarations.
   virtual bool Load() { return false; }
   virtual void ReleaseAll() {}
@@ -131,16 +124,12 @@ class IShellDevTools {
   virtual bool IsFpsDisplayOn() { return false; }
 };
 
-// Install a provider (null puts the neutral one back); the caller keeps
-// ownership. The getters never fail.
+// Install a provider (null puts the neutral one back, at the lower floors
+// too); the caller keeps ownership. The getters never fail.
 void SetShellProfiles(IShellProfiles* provider);
 IShellProfiles& ShellProfiles();
 void SetShellPlay(IShellPlay* provider);
 IShellPlay& ShellPlay();
-void SetShellRewards(IShellRewards* provider);
-IShellRewards& ShellRewards();
-void SetShellPopups(IShellPopups* provider);
-IShellPopups& ShellPopups();
 void SetShellDialogs(IShellDialogs* provider);
 IShellDialogs& ShellDialogs();
 void SetShellMovies(IShellMovies* provider);

@@ -1,4 +1,4 @@
-// The stand-in profile and the media hooks.
+// The stand-in profile and the movie manager's adapter.
 #include "scenes/shell_stand_ins.h"
 
 #include <algorithm>
@@ -141,17 +141,12 @@ void CStandInProfile::SelectProfile(const std::wstring& name) {
 
 void CStandInProfile::SetCurrentProfileName(const std::wstring& name) { SelectProfile(name); }
 
-void CShellMediaHooks::RenderAutoStates() { gAnimationManager.RenderAutoStates(); }
-
-namespace {
-CShellMediaHooks gMediaHooks;
-}  // namespace
-
 CStandInProfile& StandInProfile() {
   static CStandInProfile profile;
   return profile;
 }
 
+void CShellMovieManager::RenderAutoStates() { gAnimationManager.RenderAutoStates(); }
 bool CShellMovieManager::Load() { return gMovieManager.Load(); }
 void CShellMovieManager::ReleaseAll() { gMovieManager.ReleaseAll(); }
 CMovieInstance* CShellMovieManager::GetInstance(const std::string& name) {
@@ -191,11 +186,7 @@ CShellMovieManager gShellMovies;
 
 void InstallShellStandIns() {
   SetShellMovies(&gShellMovies);
-  CStandInProfile& profile = StandInProfile();
-  SetShellProfiles(&profile);
-  SetProfileService(&profile);
-  SetEngineProfileHooks(&profile);
-  SetEngineMediaHooks(&gMediaHooks);
+  SetShellProfiles(&StandInProfile());
   SetShellDevTools(&DevTools());
 }
 
@@ -203,9 +194,6 @@ void RemoveShellStandIns() {
   SetShellMovies(nullptr);
   StandInProfile().Reset();
   SetShellProfiles(nullptr);
-  SetProfileService(nullptr);
-  SetEngineProfileHooks(nullptr);
-  SetEngineMediaHooks(nullptr);
   DevTools().Reset();
   SetShellDevTools(nullptr);
 }

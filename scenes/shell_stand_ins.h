@@ -1,22 +1,19 @@
-// What start-up installs behind the seams of the folders below until the
-// subsystems that own them exist: an automatic profile made of the default
-// settings (held in memory, nothing written), and the animation manager
-// behind the engine's media hooks. The movie manager is installed beside
-// them.
+// What start-up installs behind the seams until the subsystems that own them
+// exist: an automatic profile made of the default settings (held in memory,
+// nothing written), and the movie and animation managers. Both sit below
+// scenes/, so these are the scenes' thin adapters to them.
 #pragma once
 
 #include <map>
 #include <string>
 
-#include "engine/helpers/upper_hooks.h"
 #include "scenes/shell_seams.h"
-#include "services/service_seams.h"
 
 // The profile the profile manager makes when none exists: the game
 // parameters' "default_settings" under "default_player_name", in memory
 // only. It is the one profile there is: making a profile replaces it,
 // deleting it leaves none. It has no saved game until one is marked.
-class CStandInProfile final : public IShellProfiles, public IProfileService, public IEngineProfileHooks {
+class CStandInProfile final : public IShellProfiles {
  public:
   // The first rank of the rank list (there is no rank list file yet).
   static constexpr const char* kFirstRank = "Recruit";
@@ -78,16 +75,12 @@ class CStandInProfile final : public IShellProfiles, public IProfileService, pub
   bool resumeOnApply_ = false;
 };
 
-// The animation manager's free-running animations for the scene draw list.
-class CShellMediaHooks final : public IEngineMediaHooks {
- public:
-  void RenderAutoStates() override;
-};
-
 // The scenes' movies through the movie manager, with the videos' textures
-// made again after a device reset.
+// made again after a device reset, and the animation manager's free-running
+// animations for the scene draw list.
 class CShellMovieManager final : public IShellMovies {
  public:
+  void RenderAutoStates() override;
   bool Load() override;
   void ReleaseAll() override;
   CMovieInstance* GetInstance(const std::string& name) override;

@@ -6,13 +6,16 @@
 #include "engine/gfx/font.h"
 #include "engine/helpers/text_convert.h"
 #include "engine/helpers/text_format.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_hooks.h"
 #include "platform/os/system.h"
 #include "schema/location_records.h"
 #include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -54,7 +57,7 @@ const wchar_t* KindWord(int kind) {
 }
 
 const TGame* FindGameRecord(int number) {
-  std::vector<TSubLocation>* subs = WorldHooks().GetCurrentSubLocations();
+  std::vector<TSubLocation>* subs = PlayHooks().GetCurrentSubLocations();
   if (!subs) return nullptr;
   for (TSubLocation& sub : *subs)
     if (const TGame* game = sub.FindGame(number)) return game;
@@ -78,7 +81,7 @@ bool CShowAllGameDialog::Init() {
   if (CBaseGui* ok = FindChild("button_ok"))
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, ok, this, &OnOk, true);
   font_ = nullptr;
-  if (CEngResourceManager* main = GuiMainResources()) font_ = main->GetFont(kFontName);
+  if (CEngResourceManager* main = gResources) font_ = main->GetFont(kFontName);
   if (!font_ && resources) font_ = resources->GetFont(kFontName);
   if (!font_)
     if (ENG* eng = GetEngine()) eng->System_Log("The game list has no font \"%s\".", kFontName);
@@ -130,7 +133,7 @@ void CShowAllGameDialog::Fill() {
   games_.clear();
   left_.clear();
   right_.clear();
-  std::vector<TSubLocation>* subs = WorldHooks().GetCurrentSubLocations();
+  std::vector<TSubLocation>* subs = PlayHooks().GetCurrentSubLocations();
   if (!subs) return;
   int row = 0;
   for (const TSubLocation& sub : *subs) {
@@ -186,14 +189,14 @@ void CShowAllGameDialog::ClickAt(float mx, float my) {
   }
 
   auto picked = right_.find(row);
-  if (picked == right_.end() || !WorldHooks().HasCurrentProfile()) return;
+  if (picked == right_.end() || !GetProfileService().HasCurrentProfile()) return;
   const int number = picked->second.number;
   IWorldHooks& world = WorldHooks();
   if (picked->second.text.find(L"MiniGame") != std::wstring::npos) {
-    world.ForgetGameProgress(number);
+    GetProfileService().ForgetGameProgress(number);
     const TGame* record = FindGameRecord(number);
     CloseAllowed();
-    world.OpenMiniGameWindow(number, record);
+    PlayHooks().OpenMiniGameWindow(number, record);
   } else if (CBaseGame* game = world.GetCurrentHiddenObjectGame()) {
     CloseAllowed();
     world.SetRequestedNextGame(game, number);

@@ -1,21 +1,22 @@
 // The developer flags that the developer keys set under "cheats_on" and that
 // the play controller, the game modes, the main menu and some dialogs read.
-// Without the switch they keep their initial value false.
+// Without the switch they keep their initial value false. Fields of the game
+// context (game_context.h).
 #pragma once
 
 // Set for the frame in which their key went down (once per press).
-inline bool DevKeyF4 = false;  // F4 without Alt
-inline bool DevKeyF5 = false;
-inline bool DevKeyF2 = false;
-inline bool DevKeyL = false;
-inline bool DevKeyM = false;  // cleared at the end of the frame callback
+extern bool& DevKeyF4;  // F4 without Alt
+extern bool& DevKeyF5;
+extern bool& DevKeyF2;
+extern bool& DevKeyL;
+extern bool& DevKeyM;  // cleared at the end of the frame callback
 // Ctrl+S: cleared when the screenshot has been taken.
-inline bool DevScreenshotRequest = false;
+extern bool& DevScreenshotRequest;
 // Inverted by each press of their key.
-inline bool DevToggleTab = false;
-inline bool DevToggleF7 = false;
-inline bool DevToggleF8 = false;
-inline bool DevToggleF = false;  // F, also with Alt
-inline bool DevToggleA = false;
+extern bool& DevToggleTab;
+extern bool& DevToggleF7;
+extern bool& DevToggleF8;
+extern bool& DevToggleF;  // F, also with Alt
+extern bool& DevToggleA;
 // Alt+F: the frame-rate display.
-inline bool FpsVisible = false;
+extern bool& FpsVisible;

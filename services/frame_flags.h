@@ -1,5 +1,6 @@
 // The frame-level flags of the engine callbacks that controls, dialogs and
-// play code read and write during a frame. The frame callback resets them
+// play code read and write during a frame (fields of the game context,
+// game_context.h). The frame callback resets them
 // at the start of every frame; LoadingFinished, WindowHasFocus,
 // SceneClickFree and MouseOverButton are in service_seams.h, MouseButtonReleased and ProfileScreenshotRequest
 // with the globals of play (play_hooks.h), MaxOverlayAlpha beside the screen fader.
@@ -7,11 +8,11 @@
 
 // Set by the play scene when its loading ends; the frame callback then sets
 // LoadingFinished again.
-inline bool LocationLoadDone = true;
+extern bool& LocationLoadDone;
 // Set at the start of every frame; game code clears it to hide the cursor
 // for the frame.
-inline bool CursorShown = true;
+extern bool& CursorShown;
 // The cursor controls ask for during the frame (0: none); reset every frame.
-inline int RequestedCursor = 0;
+extern int& RequestedCursor;
 // Opacity 0-255 of the black drawn over the scene behind dialogs.
-inline float DarkenAlpha = 0.0f;
+extern float& DarkenAlpha;

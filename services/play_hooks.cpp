@@ -13,7 +13,10 @@ void (*gDestroySceneResources)(CEngResourceManager*) = nullptr;
 
 IPlayHooks& PlayHooks() { return gHooks ? *gHooks : gNeutralHooks; }
 
-void SetPlayHooks(IPlayHooks* hooks) { gHooks = hooks; }
+void SetPlayHooks(IPlayHooks* hooks) {
+  gHooks = hooks;
+  SetEnginePlayHooks(hooks);
+}
 
 void SetSceneResourceList(CEngResourceManager* list, void (*destroy)(CEngResourceManager*)) {
   // A list set over another one releases that one first.

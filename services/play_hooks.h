@@ -2,43 +2,52 @@
 // The play controller, its tutorial runner and its location loader live
 // higher up; they set these globals and install their hooks at start-up.
 // Until then every answer is the neutral one: no game, no tutorial, nothing
-// pending, every button click allowed.
+// pending, every button click allowed. The engine's helpers ask the play
+// controller too: IPlayHooks extends their interface, and installing it fills
+// the engine's slot as well.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/helpers/upper_hooks.h"
 
 class CBaseGame;
 class CBaseGui;
 class CEngResourceManager;
 struct TGame;
 struct TStepHint;
+struct TSubLocation;
 
 // Globals of play, written by the play controller and read by controls,
-// effects and the frame callbacks.
-inline int ControllerState = 0;           // the controller's state
-inline bool ToolbarDisabled = false;      // the play toolbar is locked
-inline float GameFadeAlpha = 255.0f;      // alpha 0-255 of the running game's drawing
-inline bool StandaloneInventory = false;  // the inventory is page 2's own control
-inline bool MouseButtonReleased = true;  // the left button is up
-inline bool ProfileScreenshotRequest = false;
-inline unsigned char TutorialEventFlags[6] = {};  // events the tutorial watches for
-inline CBaseGame* CurrentGame = nullptr;          // the game now played
-inline TGame* CurrentGameDesc = nullptr;          // its description
+// effects and the frame callbacks; fields of the game context
+// (game_context.h).
+extern int& ControllerState;       // the controller's state
+extern bool& ToolbarDisabled;      // the play toolbar is locked
+extern float& GameFadeAlpha;       // alpha 0-255 of the running game's drawing
+extern bool& StandaloneInventory;  // the inventory is page 2's own control
+extern bool& MouseButtonReleased;  // the left button is up
+extern bool& ProfileScreenshotRequest;
+extern unsigned char (&TutorialEventFlags)[6];  // events the tutorial watches for
+extern CBaseGame*& CurrentGame;                 // the game now played
+extern TGame*& CurrentGameDesc;                 // its description
 // The controller's start request (1, 3 or 4; the main menu resets it to 0),
 // the extras return request (5 or 6: the menu reopens the extras on tab 4 or
 // 5) and the mini-games mode selection (group -1 and level 0: none).
-inline int PlayStartRequest = 0;
-inline int ExtrasReturnRequest = 0;
-inline int MiniGamesGroupIndex = -1;
-inline int MiniGamesLevel = 0;
+extern int& PlayStartRequest;
+extern int& ExtrasReturnRequest;
+extern int& MiniGamesGroupIndex;
+extern int& MiniGamesLevel;
 // Raised by the hidden-object game at the end of the standard edition; the
 // main menu grants its resource and clears it.
-inline bool EndOfStandardEditionFlag = false;
+extern bool& EndOfStandardEditionFlag;
+// Play without saving: progress is not stored and the profile's screenshot
+// request stays pending while it is set.
+extern bool& NoSaveFlag;
 
 // Questions the lower folders put to the play controller and its tutorial.
-class IPlayHooks {
+class IPlayHooks : public IEnginePlayHooks {
  public:
-  virtual ~IPlayHooks() = default;
   // The current game takes clicks itself (false without a game).
   virtual bool CurrentGameConsumesClick() { return false; }
   // The saved state of a game of the current sub-location, -1 when none.
@@ -56,11 +65,19 @@ class IPlayHooks {
   virtual void RecordTutorialDialogShown(const std::string& /*uniqueName*/) {}
   virtual void RecordTutorialDialogHidden(const std::string& /*uniqueName*/) {}
   virtual void SetTutorialLastInventoryObject(const std::string& /*name*/) {}
+
+  // The location loader and the current location: its sub-locations (null
+  // when none is loaded), and the mini-game windows.
+  virtual std::vector<TSubLocation>* GetCurrentSubLocations() { return nullptr; }
+  virtual void OpenMiniGameWindow(int /*gameNumber*/, const TGame* /*game*/) {}
+  // An opened mini-window game that runs has a description with "palette_on".
+  virtual bool IsPaletteMiniGameOpen() { return false; }
 };
 
 // The installed hooks, or the neutral ones.
 IPlayHooks& PlayHooks();
-// Installs the play controller's hooks; null puts the neutral ones back.
+// Installs the play controller's hooks, at the engine's floor too; null puts
+// the neutral ones back.
 void SetPlayHooks(IPlayHooks* hooks);
 
 // The resource manager the location loader made for the current location,

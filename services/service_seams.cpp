@@ -7,11 +7,6 @@
 
 namespace {
 
-class NoProfile final : public IProfileService {
- public:
-  bool GetCurrentProfileOptions(TProfileServiceOptions*) override { return false; }
-};
-
 class NoGui final : public IGuiService {
  public:
   int GetCurrentPage() override { return -1; }
@@ -22,7 +17,7 @@ class NoGui final : public IGuiService {
   void OnKey(int) override {}
 };
 
-NoProfile gNoProfile;
+IProfileService gNoProfile;
 NoGui gNoGui;
 IProfileService* gProfile = nullptr;
 IGuiService* gGui = nullptr;
@@ -31,14 +26,16 @@ IMusicTrackSelector* gTrackSelector = nullptr;
 }  // namespace
 
 bool& LoadingFinished = gLocationReady;
-bool WindowHasFocus = true;
-bool CheatsOn = false;
-bool SceneClickFree = true;
-bool MouseOverButton = false;
 
-void SetProfileService(IProfileService* service) { gProfile = service; }
+void SetProfileService(IProfileService* service) {
+  gProfile = service;
+  SetEngineProfileHooks(service);
+}
 IProfileService& GetProfileService() { return gProfile ? *gProfile : gNoProfile; }
-void SetGuiService(IGuiService* service) { gGui = service; }
+void SetGuiService(IGuiService* service) {
+  gGui = service;
+  SetEngineGuiHooks(service);
+}
 IGuiService& GetGuiService() { return gGui ? *gGui : gNoGui; }
 void SetMusicTrackSelector(IMusicTrackSelector* selector) { gTrackSelector = selector; }
 

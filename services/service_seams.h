@@ -3,9 +3,18 @@
 // the play controller's next music track. Each upper subsystem installs its
 // provider at start-up; until then a neutral one answers (no profile, no GUI
 // page, no music track). Main thread only.
+//
+// The profile and the GUI are asked by the engine's helpers too: their
+// interfaces here extend the engine's, and installing one here fills the
+// engine's slot as well, so a provider is installed with one call.
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/helpers/upper_hooks.h"
+
+struct TInventoryItem;
 
 // The options of the current profile that the services read.
 struct TProfileServiceOptions {
@@ -37,18 +46,35 @@ struct TProfileProgressSummary {
   int startedLocations = 0;  // entries of the per-location progress
 };
 
+// The palette part of the current profile's saved game.
+struct TPaletteProgress {
+  bool created = false;      // the palette exists for the player
+  bool shown = false;        // the mini background has made its first appearance
+  std::vector<int> brushes;  // element types, in the order collected
+  std::vector<int> paints;
+};
+
+// The saved-game flags of the current profile that the toolbar reads and
+// writes.
+struct TProfileHudFlags {
+  bool hudLock = false;         // the inventory stays open
+  bool firstItemTaken = false;  // the first-item rule has run
+  bool firstItemOff = false;    // the second flag that also turns the rule off
+  bool tutorial = false;        // the tutorial runs for this profile
+  bool inventoryShown = false;  // the inventory has been shown once
+};
+
 // Whether a profile name can become a file and folder name: not empty, at
 // most 64 characters, none of \ / : * ? " < > | or a control character, not
 // "." or "..", and no trailing space or dot (such a folder cannot be made
 // everywhere). *why says what is wrong when it cannot.
 bool IsUsableProfileName(const std::wstring& name, std::string* why);
 
-class IProfileService {
+class IProfileService : public IEngineProfileHooks {
  public:
-  virtual ~IProfileService() = default;
   // The current profile's options; false, leaving *options alone, while no
   // profile is current.
-  virtual bool GetCurrentProfileOptions(TProfileServiceOptions* options) = 0;
+  virtual bool GetCurrentProfileOptions(TProfileServiceOptions* /*options*/) { return false; }
 
   // What the main menu does with the profiles. The neutral answers: no
   // profile, nothing saved, nothing written, nothing made.
@@ -62,7 +88,8 @@ class IProfileService {
   // was read.
   virtual bool LoadCurrentSave() { return false; }
   virtual bool GetCurrentProgress(TProfileProgressSummary* /*progress*/) { return false; }
-  // The amount of a resource in the progress (0 for an unknown name); adds
+  // The amount of a resource in the progress (0 without a profile, for an
+  // empty or unknown name); adds
   // "name:count|name..." (count 1 when left out).
   virtual int GetResourceCount(const std::string& /*name*/) { return 0; }
   virtual void AddResourcesFromList(const std::string& /*list*/) {}
@@ -87,14 +114,32 @@ class IProfileService {
   // Raised while no profile existed at start-up, until the new-profile
   // dialog makes one.
   virtual bool IsNoProfileFlagRaised() { return false; }
+
+  // What the controls and effects read of the saved game: the head-up
+  // display's flags (false, leaving *flags alone, without a profile).
+  virtual bool GetHudFlags(TProfileHudFlags* /*flags*/) { return false; }
+  virtual void SetHudFlags(const TProfileHudFlags& /*flags*/) {}
+  // The count of the named item in the current game's inventory list (0 when
+  // it is not there).
+  virtual int GetInventoryCount(const std::string& /*name*/) { return 0; }
+  // Removes the first item of the current game's inventory list with all its
+  // count; false when the list is empty.
+  virtual bool RemoveFirstInventoryItem() { return false; }
+  // Removes the game's stored state and texts from the current location's
+  // progress.
+  virtual void ForgetGameProgress(int /*gameNumber*/) {}
+  // The current game's inventory list itself, for the item strips; null
+  // without a profile.
+  virtual std::vector<TInventoryItem>* GetCurrentInventory() { return nullptr; }
+  // The palette progress; null without a profile.
+  virtual TPaletteProgress* GetPaletteProgress() { return nullptr; }
 };
 
 // The GUI manager as the services use it: pages by number, controls by name.
-class IGuiService {
+class IGuiService : public IEngineGuiHooks {
  public:
   static constexpr int kCurrentPage = -1;
 
-  virtual ~IGuiService() = default;
   // The current page's number, -1 when none.
   virtual int GetCurrentPage() = 0;
   // Whether the page (kCurrentPage: the current one) has a control of that
@@ -120,7 +165,8 @@ class IMusicTrackSelector {
 };
 
 // Install a provider (null puts the neutral one back); the caller keeps
-// ownership. The getters never return null.
+// ownership. The getters never return null. The profile and the GUI fill the
+// engine's slot of the same provider too.
 void SetProfileService(IProfileService* service);
 IProfileService& GetProfileService();
 void SetGuiService(IGuiService* service);
@@ -139,13 +185,13 @@ void ClearMusicTracks();
 extern bool& LoadingFinished;
 // Whether the game window has the input focus; kept by the shell's focus
 // callbacks.
-extern bool WindowHasFocus;
+extern bool& WindowHasFocus;
 // The developer switch "cheats_on" of the command line.
-extern bool CheatsOn;
+extern bool& CheatsOn;
 // Frame flags of the shell: a click reaches the scene only while
 // SceneClickFree is set (buttons, dialogs and the play controller clear it
 // when they take a click; the frame callback sets it again once the mouse
 // button is up); MouseOverButton is cleared every frame and set by a button
 // under the mouse.
-extern bool SceneClickFree;
-extern bool MouseOverButton;
+extern bool& SceneClickFree;
+extern bool& MouseOverButton;

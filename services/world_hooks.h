@@ -1,11 +1,12 @@
-// What the folders below the world-object registry, the game modes, the
-// player profiles and the location loader ask of them: the play toolbar, the
-// flights of found objects and the developer tools. Those subsystems live
-// higher up and install their provider at start-up; until then the neutral
-// answers hold: no object descriptions, no objects, no sprites, no game
-// description, no profile, no location, nothing loaded or opened. Main thread
-// only. The developer toggle that fills a standalone slot inventory is here
-// too (the developer keys set it).
+// What the folders below the world-object registry and the game modes ask
+// of them: the play toolbar, the flights of found objects and the developer
+// tools. Those subsystems live higher up and install their provider at
+// start-up; until then the neutral answers hold: no object descriptions, no
+// objects, no sprites, no game description. The profile's part is asked
+// through the profile's provider (service_seams.h), the location loader's
+// through the play controller's (play_hooks.h). Main thread only. The
+// developer toggle that fills a standalone slot inventory is here too (the
+// developer keys set it).
 #pragma once
 
 #include <string>
@@ -16,8 +17,6 @@ class CEngSprite;
 struct TGame;
 struct THidingObjectDesc;
 struct TStateHidingObjDesc;
-struct TSubLocation;
-struct TInventoryItem;
 
 // One scene object of a game as the iterating object's drop test sees it.
 struct TWorldSceneObject {
@@ -27,29 +26,13 @@ struct TWorldSceneObject {
   float x = 0.0f, y = 0.0f;                    // its position
 };
 
-// The saved-game flags of the current profile that the toolbar reads and
-// writes.
-// The palette part of the current profile's saved game.
-struct TPaletteProgress {
-  bool created = false;      // the palette exists for the player
-  bool shown = false;        // the mini background has made its first appearance
-  std::vector<int> brushes;  // element types, in the order collected
-  std::vector<int> paints;
-};
-
-struct TProfileHudFlags {
-  bool hudLock = false;         // the inventory stays open
-  bool firstItemTaken = false;  // the first-item rule has run
-  bool firstItemOff = false;    // the second flag that also turns the rule off
-  bool tutorial = false;        // the tutorial runs for this profile
-  bool inventoryShown = false;  // the inventory has been shown once
-};
-
 class IWorldHooks {
  public:
   virtual ~IWorldHooks() = default;
 
   // ---- The world-object registry ----
+  // Empties the registry (the next location starts without objects).
+  virtual void ClearWorldObjects() {}
   // The description of the current location whose "type" is the name.
   virtual const THidingObjectDesc* FindDescByType(const std::string& /*type*/) { return nullptr; }
   // The sprite of that name in the current location's objects resources.
@@ -77,6 +60,8 @@ class IWorldHooks {
 
   // ---- Game modes ----
   virtual bool IgnoresSceneScroll(CBaseGame* /*game*/) { return false; }
+  // The game type of a game description; false when it cannot be told.
+  virtual bool GetGameType(const TGame* /*game*/, int* /*type*/) { return false; }
   virtual const TGame* GetGameDescription(CBaseGame* /*game*/) { return nullptr; }
   virtual bool IsHiddenObjectSearch(CBaseGame* /*game*/) { return false; }
   // The copy of the description's "sub_game" the controller stored in the game.
@@ -99,42 +84,6 @@ class IWorldHooks {
   virtual bool HasObjectsInFlight(CBaseGame* /*game*/) { return false; }
   // The cursor the game shows (the palette sets it).
   virtual void SetGameCursorIndex(CBaseGame* /*game*/, int /*index*/) {}
-
-  // ---- The current profile ----
-  virtual bool HasCurrentProfile() { return false; }
-  // False, leaving *flags alone, without a profile.
-  virtual bool GetHudFlags(TProfileHudFlags* /*flags*/) { return false; }
-  virtual void SetHudFlags(const TProfileHudFlags& /*flags*/) {}
-  // The count of the named item in the current game's inventory list (0 when
-  // it is not there).
-  virtual int GetInventoryCount(const std::string& /*name*/) { return 0; }
-  // The current profile's amount of the named resource of its game progress
-  // (0 without a profile, for an empty or unknown name).
-  virtual int GetResourceCount(const std::string& /*name*/) { return 0; }
-  // Removes the first item of the current game's inventory list with all its
-  // count; false when the list is empty.
-  virtual bool RemoveFirstInventoryItem() { return false; }
-  // Removes the game's stored state and texts from the current location's
-  // progress.
-  virtual void ForgetGameProgress(int /*gameNumber*/) {}
-  // The current game's inventory list itself, for the item strips; null
-  // without a profile.
-  virtual std::vector<TInventoryItem>* GetCurrentInventory() { return nullptr; }
-  // The palette progress; null without a profile.
-  virtual TPaletteProgress* GetPaletteProgress() { return nullptr; }
-
-  // ---- Locations and the controller ----
-  // The sub-locations of the current location, null when none is loaded.
-  virtual std::vector<TSubLocation>* GetCurrentSubLocations() { return nullptr; }
-  // The location loader's template modes (2 and 3): false when nothing was
-  // written.
-  virtual bool LoadLocation(int /*mode*/, const std::string& /*location*/, const std::string& /*sub*/,
-                            int /*gameNumber*/) {
-    return false;
-  }
-  virtual void OpenMiniGameWindow(int /*gameNumber*/, const TGame* /*game*/) {}
-  // An opened mini-window game that runs has a description with "palette_on".
-  virtual bool IsPaletteMiniGameOpen() { return false; }
 };
 
 // The installed provider, or the neutral one; never null in effect.
@@ -143,4 +92,4 @@ IWorldHooks& WorldHooks();
 void SetWorldHooks(IWorldHooks* hooks);
 
 // The developer toggle that fills every slot of a standalone slot inventory.
-inline bool DevToggleA = false;
+extern bool& DevToggleA;

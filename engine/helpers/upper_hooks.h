@@ -43,9 +43,12 @@ class IEnginePlayHooks {
   // True without a current game, or when the current game follows the
   // scroll of a wide scene.
   virtual bool UsesSceneScroll() { return true; }
-  // The location loader in one of the scene editor's modes (2 or 3).
-  virtual void LoadLocation(int /*mode*/, const std::string& /*location*/, const std::string& /*second*/,
-                            int /*number*/) {}
+  // The location loader in one of the scene editor's template modes (2 or
+  // 3); false when nothing was written.
+  virtual bool LoadLocation(int /*mode*/, const std::string& /*location*/, const std::string& /*second*/,
+                            int /*number*/) {
+    return false;
+  }
 };
 
 // The animation manager.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "services/world_hooks.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace {
@@ -107,10 +108,13 @@ TEST_F(BaseGui, PeriodicSoundsPlayInRandomOrderWithoutRepeatWithinACycle) {
 }
 
 TEST_F(BaseGui, GameTypeShowsTheControlOnlyWhileAGameOfThatTypeIsPlayed) {
-  SetGameTypeReader([](const TGame* game, int* type) {
-    *type = *reinterpret_cast<const int*>(game);
-    return true;
-  });
+  struct Types : IWorldHooks {
+    bool GetGameType(const TGame* game, int* type) override {
+      *type = *reinterpret_cast<const int*>(game);
+      return true;
+    }
+  } types;
+  SetWorldHooks(&types);
   CBaseGui* control = Add(Page(2), "match_three_only");
   control->SetGameType(5);
   int playedType = 0;
@@ -134,7 +138,7 @@ TEST_F(BaseGui, GameTypeShowsTheControlOnlyWhileAGameOfThatTypeIsPlayed) {
     EXPECT_EQ(control->IsVisible(), c.shown) << c.type;
     EXPECT_EQ(control->IsEnabled(), c.shown) << c.type;
   }
-  CurrentGameDesc = nullptr;
+  SetWorldHooks(nullptr);
 }
 
 TEST_F(BaseGui, NamedAnimationMoviesAndParticlesGoThroughTheMediaLayer) {

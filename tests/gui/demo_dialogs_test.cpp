@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/resources/image_codec.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/background.h"
 #include "gui/button.h"
@@ -66,7 +67,7 @@ class DemoDialogs : public LiveGuiTest {
   void SetUp() override {
     LiveGuiTest::SetUp();
     resources = std::make_unique<CEngResourceManager>("Data/main.res");
-    SetGuiMainResources(resources.get());
+    gResources = resources.get();
   }
   void TearDown() override {
     gEventDispatcher.RemoveOwner(&menu);
@@ -75,7 +76,7 @@ class DemoDialogs : public LiveGuiTest {
     GetGuiManager().InstallPage(1, std::make_unique<CInterface>());
     gParticleEffectManager.Shutdown();
     gAnimationManager.UnloadAll();
-    SetGuiMainResources(nullptr);
+    gResources = nullptr;
     resources.reset();
     LiveGuiTest::TearDown();
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/background.h"
 #include "gui/button.h"
@@ -37,7 +38,7 @@ class DemoPlayPage : public guitest::LiveGuiTest {
   void SetUp() override {
     LiveGuiTest::SetUp();
     resources = std::make_unique<CEngResourceManager>("Data/main.res");
-    SetGuiMainResources(resources.get());
+    gResources = resources.get();
     world.sprites = resources.get();
     world.Desc("key", "spt_item_key");
     StandaloneInventory = true;
@@ -47,8 +48,7 @@ class DemoPlayPage : public guitest::LiveGuiTest {
   }
   void TearDown() override {
     GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-    StandaloneInventory = false;
-    SetGuiMainResources(nullptr);
+    gResources = nullptr;
     resources.reset();
     LiveGuiTest::TearDown();
   }

@@ -24,6 +24,7 @@
 #include "schema/media_records.h"
 #include "schema/sound_desc.h"
 #include "services/event_dispatcher.h"
+#include "services/game_context.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "tests/helpers/engine_fixture.h"
@@ -221,16 +222,16 @@ class GuiTest : public helperstest::EngineFixture {
     ResetGui();
     SetGuiMediaHooks(&media);
   }
+  // The game context goes back to its start (flags, providers) after each
+  // test, while the fixture's own fakes may still live.
   void TearDown() override {
     ResetGui();
-    SetGuiMediaHooks(nullptr);
-    SetGameTypeReader(nullptr);
-    SetGuiPageLoader(nullptr);
+    GameContext().Reset();
     helperstest::EngineFixture::TearDown();
   }
 
-  // Fresh empty pages, no page current, no dialog open, flags back to their
-  // start values, and no registration left in the dispatcher.
+  // Fresh empty pages, no page current, no dialog open, and no registration
+  // left in the dispatcher.
   static void ResetGui() {
     CGuiManager& gui = GetGuiManager();
     gui.SwitchPage(-1);
@@ -239,9 +240,6 @@ class GuiTest : public helperstest::EngineFixture {
     ModalDialogList.clear();
     ClickedControlSet.clear();
     gui.SetFocusedControl(nullptr);
-    CheatsOn = false;
-    WindowHasFocus = true;
-    CurrentGameDesc = nullptr;
     gEventDispatcher.Sweep();
   }
 

@@ -12,6 +12,7 @@
 
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/localization.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/button.h"
 #include "gui/gui_factory.h"
@@ -65,7 +66,7 @@ class ItemStrip : public guitest::GuiTest {
     test::ServedFiles()["key-hover.png"] = IconPng(0xFFE0E040u);
     test::ServedFiles()["t.res"] = script;
     resources = std::make_unique<CEngResourceManager>("t.res");
-    SetGuiMainResources(resources.get());
+    gResources = resources.get();
     world.sprites = resources.get();
     for (const char* name : {"key", "rope", "hook", "anchor", "part_a", "part_b", "whole"}) {
       world.Desc(name, std::string("spt_") + name);
@@ -82,11 +83,9 @@ class ItemStrip : public guitest::GuiTest {
   }
   void TearDown() override {
     gEventDispatcher.RemoveOwner(this);
-    StandaloneInventory = false;
-    CurrentGame = nullptr;
     gOnRelease = nullptr;
     ResetGui();
-    SetGuiMainResources(nullptr);
+    gResources = nullptr;
     resources.reset();
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
     test::ServedFiles().clear();

@@ -9,6 +9,7 @@
 #include "gui/gui_manager.h"
 #include "platform/gpu/device.h"
 #include "services/event_dispatcher.h"
+#include "services/game_context.h"
 #include "services/service_seams.h"
 #include "tests/gui/page_files.h"
 #include "tests/support/test_paths.h"
@@ -32,8 +33,6 @@ void ResetGui() {
   ModalDialogList.clear();
   ClickedControlSet.clear();
   gui.SetFocusedControl(nullptr);
-  SceneClickFree = true;
-  MouseOverButton = false;
   gEventDispatcher.Sweep();
 }
 
@@ -68,6 +67,7 @@ void LiveGuiTest::SetUp() {
 
 void LiveGuiTest::TearDown() {
   ResetGui();  // the pages' resources go while the engine lives
+  GameContext().Reset();
   if (eng) {
     PageFiles::Uninstall(eng);
     eng->System_Release();

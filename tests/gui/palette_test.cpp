@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/gfx/sprite.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "platform/os/os_host.h"
 #include "schema/location_records.h"
@@ -81,7 +82,7 @@ class Palette : public guitest::GuiTest {
         "Sprite spt_back_mini { texture = tex_small rect = 0, 0, 8, 8 }\n"
         "Sprite spt_small { texture = tex_small rect = 0, 0, 8, 8 }\n";
     resources = std::make_unique<CEngResourceManager>("p.res");
-    SetGuiMainResources(resources.get());
+    gResources = resources.get();
     for (const char* name : {"spt_brush", "spt_back_big", "spt_small"}) {
       CEngSprite* sprite = resources->GetSprite(name);
       ASSERT_NE(sprite, nullptr);
@@ -100,10 +101,8 @@ class Palette : public guitest::GuiTest {
     palette->Init();
   }
   void TearDown() override {
-    CurrentGameDesc = nullptr;
-    TutorialEventFlags[3] = TutorialEventFlags[4] = 0;
     ResetGui();
-    SetGuiMainResources(nullptr);
+    gResources = nullptr;
     resources.reset();
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
     test::ServedFiles().clear();

@@ -12,6 +12,7 @@
 
 #include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/vfs_files.h"
 #include "gui/popup_dialogs.h"
 #include "platform/gpu/device.h"
@@ -253,7 +254,7 @@ TEST(PopupPixels, TheFrameStandsAboveTheMouse) {
   eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &guitest::ServeTestFile);
   ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
   auto resources = std::make_unique<CEngResourceManager>("main.res");
-  SetGuiMainResources(resources.get());
+  gResources = resources.get();
   SetVfsFileOperations(&VfsRead, &VfsFree);
   VfsFiles()[PopupDialogSet::kPath] = File(Entry("tip"));
   PopupDialogSet::Destroy();
@@ -289,7 +290,7 @@ TEST(PopupPixels, TheFrameStandsAboveTheMouse) {
   PopupDialogSet::Destroy();
   SetVfsFileOperations(nullptr, nullptr);
   VfsFiles().clear();
-  SetGuiMainResources(nullptr);
+  gResources = nullptr;
   resources.reset();
   guitest::TestFiles().clear();
   eng->System_Release();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/edit_field.h"
 #include "gui/gui_hooks.h"
@@ -83,12 +84,12 @@ class TextTest : public GuiTest {
     PutTestResourceFiles();
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &ServeTestFile);
     resources = std::make_unique<CEngResourceManager>("main.res");
-    SetGuiMainResources(resources.get());
+    gResources = resources.get();
     GetGuiManager().SwitchPage(2);
   }
   void TearDown() override {
     ResetGui();
-    SetGuiMainResources(nullptr);
+    gResources = nullptr;
     resources.reset();
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
     TestFiles().clear();

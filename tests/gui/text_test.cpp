@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/gfx/font.h"
+#include "engine/resources/main_resources.h"
 #include "tests/gui/text_fixture.h"
 
 namespace {
@@ -56,7 +57,7 @@ TEST_F(Text, WithoutItsFontATextFailsWithOneLogLineAndDrawsNothing) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
 
   // Without main resources no font is found either.
-  SetGuiMainResources(nullptr);
+  gResources = nullptr;
   CText* orphan = Add<CText>(Page(2), "orphan", 0, 0, 100, 20, GUI_TYPE_TEXT);
   orphan->SetProperty("font_name", "fnt_test");
   EXPECT_FALSE(orphan->Init());

@@ -14,6 +14,7 @@
 #include "gui/rich_text.h"
 #include "media/curve_fly_effect.h"
 #include "schema/location_records.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 #include "tests/gui/text_fixture.h"
 
@@ -32,7 +33,8 @@ class FakeParts : public IToolbarPartAccess {
   bool entries = true;
 };
 
-class FakeWorld : public IWorldHooks {
+// The world's game descriptions and the profile's head-up display flags.
+class FakeWorld : public IWorldHooks, public IProfileService {
  public:
   const TGame* GetGameDescription(CBaseGame* game) override { return game == Game() ? &desc : nullptr; }
   bool HasCurrentProfile() override { return profile; }
@@ -55,13 +57,10 @@ class ToolbarTest : public TextTest {
     TextTest::SetUp();
     SetToolbarPartAccess(&parts);
     SetWorldHooks(&world);
-    StandaloneInventory = false;
-    LoadingFinished = true;
+    SetProfileService(&world);
   }
   void TearDown() override {
     SetToolbarPartAccess(nullptr);
-    SetWorldHooks(nullptr);
-    StandaloneInventory = false;
     TextTest::TearDown();
   }
 
@@ -352,7 +351,6 @@ TEST_F(RealParts, TheRealControlsAnswerThePanelAndTheFlights) {
   EXPECT_EQ(target->GetCellPosition(0), strip->GetCellPosition(0, true));
   StandaloneInventory = true;  // page 2 has no inventory of its own
   EXPECT_EQ(FindFlightTarget(), nullptr);
-  StandaloneInventory = false;
 }
 
 }  // namespace

@@ -44,13 +44,6 @@ class XDialog : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     GetGuiManager().SwitchPage(2);
-    DialogJustClosed = false;
-    savedLoadingFinished_ = LoadingFinished;
-    LoadingFinished = true;
-  }
-  void TearDown() override {
-    LoadingFinished = savedLoadingFinished_;
-    GuiTest::TearDown();
   }
 
   // Keys go into the property map before Init; the dialog starts hidden
@@ -82,7 +75,6 @@ class XDialog : public GuiTest {
   }
 
  private:
-  bool savedLoadingFinished_ = false;
 };
 
 TEST_F(XDialog, EventsComeInOrderAndTheMouseZoomClosesOnlyOnceItHasShrunk) {

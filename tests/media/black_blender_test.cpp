@@ -8,6 +8,7 @@
 
 #include "engine/helpers/screen_transform.h"
 #include "services/event_dispatcher.h"
+#include "services/game_context.h"
 #include "tests/media/anim_engine_fixture.h"
 
 namespace {
@@ -133,7 +134,7 @@ TEST_F(BlackBlenderTest, TheOverlayCoversTheScreenAndRaisesMaxOverlayAlpha) {
   MaxOverlayAlpha = 200;
   DrawFrame([&] { fader.Render(); });
   EXPECT_EQ(MaxOverlayAlpha, 200);
-  MaxOverlayAlpha = 0;
+  GameContext().Reset();
 }
 
 TEST_F(BlackBlenderTest, ResetAndCancel) {

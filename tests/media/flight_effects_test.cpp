@@ -21,7 +21,9 @@
 #include "media/scale_effects.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
+#include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 #include "tests/helpers/engine_fixture.h"
 #include "tests/media/particle_fixture.h"
@@ -46,10 +48,18 @@ FakeStrip* gStrip = nullptr;
 IFlightTarget* FindStrip() { return gStrip; }
 
 // Object descriptions by type with their icons, and a current game.
-class FakeWorld : public IWorldHooks {
+// The world's descriptions and sprites, and the profile's head-up display
+// flags.
+class FakeWorld : public IWorldHooks, public IProfileService {
  public:
-  FakeWorld() { SetWorldHooks(this); }
-  ~FakeWorld() override { SetWorldHooks(nullptr); }
+  FakeWorld() {
+    SetWorldHooks(this);
+    SetProfileService(this);
+  }
+  ~FakeWorld() override {
+    SetWorldHooks(nullptr);
+    SetProfileService(nullptr);
+  }
   const THidingObjectDesc* FindDescByType(const std::string& type) override {
     auto it = descs.find(type);
     return it == descs.end() ? nullptr : &it->second;
@@ -86,8 +96,7 @@ class Flights : public helperstest::EngineFixture {
   void TearDown() override {
     SetFlightTargetFinder(nullptr);
     gStrip = nullptr;
-    CurrentGame = nullptr;
-    ToolbarDisabled = false;
+    GameContext().Reset();
     GetGameParams().first_inventory_kill = false;
     sprite.reset();
     wide.reset();

@@ -16,6 +16,7 @@
 #include "media/particle_effects.h"
 #include "media/video_file_reader.h"
 #include "schema/game_params.h"
+#include "services/game_context.h"
 #include "tests/media/video_fixture.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/image_fixtures.h"
@@ -73,13 +74,9 @@ struct FakeHooks : IMovieHooks {
 
 class MovieTest : public videotest::FrameTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    gTopMovie = nullptr;
-    gMovieHidesCloseButton = false;
-  }
   void TearDown() override {
     gMovieManager.ReleaseAll();
+    GameContext().Reset();
     GetGameParams().scale_particle.clear();
     FrameTest::TearDown();
   }

@@ -60,7 +60,7 @@ class FakeMovies final : public IShellMovies {
 
 // The custom difficulty dialog's record, as a dialog of that class would
 // keep it.
-class FakeMenuDialogs final : public IMenuDialogs {
+class FakeMenuDialogs final : public IShellDialogs {
  public:
   void SetCustomDifficulty(CXDialog*, const TCustomDifficulty& record) override {
     given = record;
@@ -86,21 +86,14 @@ class MenuTest : public guitest::GuiTest {
     profile.Init();
     SetProfileService(&profile);
     SetShellMovies(&movies);
-    SetMenuDialogs(&dialogs);
+    SetShellDialogs(&dialogs);
     FirstRunMoviePlayed = true;
-    NoSaveFlag = false;
     BuildMenuPage();
   }
   void TearDown() override {
     scene.Release();
-    SetMenuDialogs(nullptr);
-    SetShellMovies(nullptr);
-    SetProfileService(nullptr);
     profile.Reset();
     GetGameParams() = params;
-    FirstRunMoviePlayed = false;
-    NoSaveFlag = false;
-    EndOfStandardEditionFlag = false;
     GetSoundManager().SetCurrentMusicName("");
     GetSceneManager().ChangeScene(SCENE_NONE, true);
     GuiTest::TearDown();
@@ -452,13 +445,11 @@ class DemoMenuTest : public MenuTest {
     StartLog();
     main = std::make_unique<CEngResourceManager>("Data/main.res");
     gResources = main.get();
-    SetGuiMainResources(main.get());
   }
   void TearDown() override {
     scene.Release();
     ResetGui();                  // the pages' resources go while the files are served
     gScreenBackground.Forget();  // the menu's background goes with the main resources
-    SetGuiMainResources(nullptr);
     gResources = nullptr;
     main.reset();
     SetVfsFileOperations(nullptr, nullptr);

@@ -14,7 +14,7 @@
 
 namespace {
 
-class CountingRewards final : public IShellRewards {
+class CountingRewards final : public IShellDialogs {
  public:
   void AwardAllAchievements() override { ++awarded; }
   int awarded = 0;
@@ -26,12 +26,10 @@ class DevKeysTest : public guitest::GuiTest {
     GuiTest::SetUp();
     tools.Reset();
     CheatsOn = true;
-    SetShellRewards(&rewards);
+    SetShellDialogs(&rewards);
   }
   void TearDown() override {
-    SetShellRewards(nullptr);
     tools.Reset();
-    CheatsOn = false;
     GuiTest::TearDown();
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/keys.h"
+#include "engine/resources/main_resources.h"
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
@@ -18,7 +19,9 @@
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
 #include "services/loading_progress.h"
+#include "services/play_hooks.h"
 #include "services/plugins.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 #include "tests/gui/text_fixture.h"
 
@@ -26,7 +29,8 @@ namespace {
 
 using guitest::TextTest;
 
-class FakeWorld : public IWorldHooks {
+// The world's objects and games, the profile and the location loader.
+class FakeWorld : public IWorldHooks, public IProfileService, public IPlayHooks {
  public:
   std::vector<const THidingObjectDesc*> GetObjectDescriptions() override { return descs; }
   bool FindObjectAt(float, float, std::string* name, float* ox, float* oy) override {
@@ -88,13 +92,13 @@ class DevToolsTest : public TextTest {
     TextTest::SetUp();
     guitest::TestFiles()["main.res"] += "Font fnt_zm_objectslist-active { filename = t.fnt }\n";
     resources = std::make_unique<CEngResourceManager>("main.res");
-    SetGuiMainResources(resources.get());
+    gResources = resources.get();
     SetWorldHooks(&world);
+    SetProfileService(&world);
+    SetPlayHooks(&world);
     SetEditorListAccess(&list);
-    SceneSaveRequestMode2 = SceneSaveRequestMode3 = false;
   }
   void TearDown() override {
-    SetWorldHooks(nullptr);
     SetEditorListAccess(nullptr);
     gVfsModule = nullptr;
     TextTest::TearDown();

@@ -13,6 +13,7 @@
 #include "scenes/shell_drawing.h"
 #include "schema/game_params.h"
 #include "services/frame_flags.h"
+#include "services/game_context.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace {
@@ -31,11 +32,7 @@ class CallbacksTest : public guitest::GuiTest {
       }
     }
   }
-  void TearDown() override {
-    gBlackSprite = nullptr;
-    WindowHasFocus = true;
-    GuiTest::TearDown();
-  }
+  void TearDown() override { GuiTest::TearDown(); }
 
   // One frame with Escape pressed; whether the frame ended the main loop.
   bool EscapeOn(int page) {
@@ -131,7 +128,7 @@ TEST_F(CallbacksTest, TheMenusExitOpensItsDialogAndItsOkEndsTheGame) {
     menu.Release();
   }
   FrameState() = TFrameState{};
-  FirstRunMoviePlayed = false;
+  GameContext().Reset();
 }
 
 TEST(Darkening, WhenTheSceneDarkensBehindDialogs) {

@@ -25,10 +25,12 @@
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_manager.h"
+#include "scenes/shell_seams.h"
 #include "schema/game_params.h"
 #include "services/frame_flags.h"
 #include "services/loading_progress.h"
 #include "services/plugins.h"
+#include "services/world_hooks.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/fake_play.h"
 #include "tests/support/image_fixtures.h"
@@ -106,7 +108,6 @@ class PlaySceneTest : public guitest::GuiTest {
     TGameParams& params = GetGameParams();
     params.loading_position = params.delta_status = engVector();
     FrameState().endRequested = false;
-    LoadingFinished = LocationLoadDone = true;
     gResources = nullptr;
     main.reset();
     GuiTest::TearDown();
@@ -245,16 +246,27 @@ TEST(StandInController, ItsLoadFillsTheWholeBar) {
 
 // ---- The next-location pause ----
 
-class RecordingLocationHooks : public ILocationHooks {
- public:
-  void ClearWorldObjects() override { calls.push_back("clear world"); }
-  void ResetProgressForNextLocation() override { calls.push_back("reset progress"); }
+// The world-object registry and the profile, writing to one log.
+struct RecordingNextLocation {
+  struct World : IWorldHooks {
+    explicit World(test::CallLog* log) : calls(log) {}
+    void ClearWorldObjects() override { calls->push_back("clear world"); }
+    test::CallLog* calls;
+  };
+  struct Profile : IShellProfiles {
+    explicit Profile(test::CallLog* log) : calls(log) {}
+    void ResetProgressForNextLocation() override { calls->push_back("reset progress"); }
+    test::CallLog* calls;
+  };
   test::CallLog calls;
+  World world{&calls};
+  Profile profile{&calls};
 };
 
 TEST_F(PlaySceneTest, TheNextLocationIsOneSecondOfBlackThenThePlayScene) {
-  RecordingLocationHooks hooks;
-  SetLocationHooks(&hooks);
+  RecordingNextLocation hooks;
+  SetWorldHooks(&hooks.world);
+  SetShellProfiles(&hooks.profile);
   for (float dt : {0.25f, 0.125f, 0.5f}) {
     SCOPED_TRACE(dt);
     GetSceneManager().ChangeScene(SCENE_NONE, true);
@@ -273,7 +285,8 @@ TEST_F(PlaySceneTest, TheNextLocationIsOneSecondOfBlackThenThePlayScene) {
     EXPECT_EQ(GetSceneManager().GetState(), CSceneManager::kWaiting);
     scene.Release();
   }
-  SetLocationHooks(nullptr);
+  SetWorldHooks(nullptr);
+  SetShellProfiles(nullptr);
 }
 
 // ---- The mini-games mode ----

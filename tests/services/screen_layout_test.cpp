@@ -13,6 +13,7 @@
 #include "tests/support/engine_access.h"
 #include "engine/helpers/screen_transform.h"
 #include "platform/gpu/device.h"
+#include "services/game_context.h"
 #include "tests/services/service_fixture.h"
 #include "tests/support/fake_services.h"
 
@@ -209,7 +210,7 @@ TEST_F(EngineTest, KeysReachTheGuiOnlyOnceLoadingHasFinished) {
     RunFrame([&] { result = ForwardKeyboardInput(); });
     EXPECT_FALSE(result);
   }
-  LoadingFinished = true;
+  GameContext().Reset();
   EXPECT_EQ(gui.chars, std::vector<int>({'a'}));
   EXPECT_EQ(gui.keys, std::vector<int>({'A'}));
 }

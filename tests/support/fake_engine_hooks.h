@@ -2,7 +2,9 @@
 // options, GUI controls with a button state and edit-field texts, a play
 // controller that records location loads and answers the scroll question,
 // an animation manager that counts its draws, and a shell with string
-// arguments and a game-space size. Each installs itself while it lives.
+// arguments and a game-space size. Each installs itself while it lives. They
+// stand in at the engine's floor only; above it, the fakes of the services'
+// interfaces, which extend these, answer the engine as well.
 #pragma once
 
 #include <map>
@@ -64,8 +66,9 @@ class FakeEnginePlay : public IEnginePlayHooks {
   FakeEnginePlay() { SetEnginePlayHooks(this); }
   ~FakeEnginePlay() override { SetEnginePlayHooks(nullptr); }
   bool UsesSceneScroll() override { return usesSceneScroll; }
-  void LoadLocation(int mode, const std::string& location, const std::string& second, int number) override {
+  bool LoadLocation(int mode, const std::string& location, const std::string& second, int number) override {
     loads.push_back({mode, location, second, number});
+    return true;
   }
 
   bool usesSceneScroll = true;

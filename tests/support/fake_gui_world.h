@@ -1,21 +1,28 @@
-// A stand-in for what the GUI controls ask of the scene objects, the play
-// controller and the profile: sprites by name, a list of scene objects for any game,
-// the drops they accepted, a list mode and resource counts. It installs
-// itself while it lives.
+// A stand-in for what the GUI controls ask of the scene objects and the
+// profile: sprites by name, a list of scene objects for any game, the drops
+// they accepted, a list mode and resource counts. It installs itself as both
+// providers while it lives.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace test {
 
-class FakeGuiWorld : public IWorldHooks {
+class FakeGuiWorld : public IWorldHooks, public IProfileService {
  public:
-  FakeGuiWorld() { SetWorldHooks(this); }
-  ~FakeGuiWorld() override { SetWorldHooks(nullptr); }
+  FakeGuiWorld() {
+    SetWorldHooks(this);
+    SetProfileService(this);
+  }
+  ~FakeGuiWorld() override {
+    SetWorldHooks(nullptr);
+    SetProfileService(nullptr);
+  }
   FakeGuiWorld(const FakeGuiWorld&) = delete;
   FakeGuiWorld& operator=(const FakeGuiWorld&) = delete;
 

@@ -1,6 +1,7 @@
-// A fake of the world hooks as the item strips and the palette use them: object descriptions by type, sprites
-// by name from a resource manager the test gives, one inventory list and one palette progress standing for
-// the current profile, and a current game whose answers the test sets. Installs itself while it lives.
+// A fake of the world, the profile and the play controller as the item strips and the palette use them:
+// object descriptions by type, sprites by name from a resource manager the test gives, one inventory list
+// and one palette progress standing for the current profile, and a current game whose answers the test
+// sets. Installs itself as the three providers while it lives.
 #pragma once
 
 #include <map>
@@ -10,14 +11,24 @@
 #include "engine/resources/resource_manager.h"
 #include "schema/object_records.h"
 #include "schema/progress_records.h"
+#include "services/play_hooks.h"
+#include "services/service_seams.h"
 #include "services/world_hooks.h"
 
 namespace test {
 
-class FakeItemWorld : public IWorldHooks {
+class FakeItemWorld : public IWorldHooks, public IProfileService, public IPlayHooks {
  public:
-  FakeItemWorld() { SetWorldHooks(this); }
-  ~FakeItemWorld() override { SetWorldHooks(nullptr); }
+  FakeItemWorld() {
+    SetWorldHooks(this);
+    SetProfileService(this);
+    SetPlayHooks(this);
+  }
+  ~FakeItemWorld() override {
+    SetWorldHooks(nullptr);
+    SetProfileService(nullptr);
+    SetPlayHooks(nullptr);
+  }
 
   const THidingObjectDesc* FindDescByType(const std::string& type) override {
     auto it = descs.find(type);

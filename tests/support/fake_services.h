@@ -1,6 +1,7 @@
 // Fakes of the services' seams: a current profile whose options the test
 // sets, a GUI manager of named controls per page, and a music-track list that
-// rotates like the play controller's. Each installs itself while it lives.
+// rotates like the play controller's. Each installs itself while it lives
+// (the profile and the GUI at the engine's floor too).
 #pragma once
 
 #include <map>

@@ -1,0 +1,72 @@
+// The process-wide mutable state of a game that the folders from services/
+// up share: the play and frame flags, the developer flags, the current game
+// and its description, and the providers installed behind the seams. It is
+// held in one object so that one call puts all of it back (a test fixture
+// between two cases). The globals keep their names
+// (ToolbarDisabled, CurrentGame, NoSaveFlag, DevToggleA, ...): each is a
+// reference to its field here, declared in the header that documents it
+// (play_hooks.h, frame_flags.h, dev_flags.h, service_seams.h).
+//
+// Folders above services/ keep state of their own (their installed
+// providers, their flags); each registers the step that puts it back, and
+// Reset runs those steps too. Main thread only.
+#pragma once
+
+class CBaseGame;
+struct TGame;
+
+struct TGameContext {
+  // ---- Play (play_hooks.h) ----
+  int controllerState = 0;
+  bool toolbarDisabled = false;
+  float gameFadeAlpha = 255.0f;
+  bool standaloneInventory = false;
+  bool mouseButtonReleased = true;
+  bool profileScreenshotRequest = false;
+  unsigned char tutorialEventFlags[6] = {};
+  CBaseGame* currentGame = nullptr;
+  TGame* currentGameDesc = nullptr;
+  int playStartRequest = 0;
+  int extrasReturnRequest = 0;
+  int miniGamesGroupIndex = -1;
+  int miniGamesLevel = 0;
+  bool endOfStandardEditionFlag = false;
+  bool noSaveFlag = false;
+
+  // ---- Frame (frame_flags.h, service_seams.h) ----
+  bool locationLoadDone = true;
+  bool cursorShown = true;
+  int requestedCursor = 0;
+  float darkenAlpha = 0.0f;
+  bool windowHasFocus = true;
+  bool sceneClickFree = true;
+  bool mouseOverButton = false;
+
+  // ---- Developer flags (dev_flags.h, service_seams.h) ----
+  bool cheatsOn = false;
+  bool devKeyF4 = false;
+  bool devKeyF5 = false;
+  bool devKeyF2 = false;
+  bool devKeyL = false;
+  bool devKeyM = false;
+  bool devScreenshotRequest = false;
+  bool devToggleTab = false;
+  bool devToggleF7 = false;
+  bool devToggleF8 = false;
+  bool devToggleF = false;
+  bool devToggleA = false;
+  bool fpsVisible = false;
+
+  // Puts every field back to its start value, the engine's location-ready
+  // flag and background alpha too, installs the neutral providers at the
+  // services' and the engine's floors and runs the registered steps of the
+  // folders above.
+  void Reset();
+};
+
+// The one context.
+TGameContext& GameContext();
+
+// Registers the step that puts a folder's own state back; the steps run in
+// the order they were registered. Called once per step, at start-up.
+void AddGameContextReset(void (*reset)());

@@ -1,0 +1,178 @@
+// Each upper subsystem plugs in with one call: the provider installed at the
+// top answers at every floor that asks it, and null or the game context's
+// reset puts the neutral answers back at every floor.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/helpers/scene_draw_list.h"
+#include "engine/helpers/upper_hooks.h"
+#include "gui/gui_manager.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/menu_seams.h"
+#include "scenes/shell_seams.h"
+#include "services/dev_flags.h"
+#include "services/engine_hooks.h"
+#include "services/frame_flags.h"
+#include "services/game_context.h"
+#include "services/play_hooks.h"
+#include "services/service_seams.h"
+#include "services/world_hooks.h"
+
+namespace {
+
+class Profile final : public IShellProfiles {
+ public:
+  bool HasCurrentProfile() override { return true; }
+  bool GetCurrentProfileOptions(TProfileServiceOptions* options) override {
+    options->musicVolume = 42;
+    options->wideScreen = true;
+    return true;
+  }
+  bool GetCurrentProfileCursorOptions(bool* customCursor, bool* tutorialRunning) override {
+    *customCursor = false;
+    *tutorialRunning = true;
+    return true;
+  }
+};
+
+class Play final : public IShellPlay {
+ public:
+  bool UsesSceneScroll() override { return false; }
+  bool IsMenuDialogOpen() override { return true; }
+  bool IsObjectStateViewOn() override { return true; }
+};
+
+class Movies final : public IShellMovies {
+ public:
+  void RenderAutoStates() override { ++autoRenders; }
+  int autoRenders = 0;
+};
+
+class Dialogs final : public IShellDialogs {
+ public:
+  bool GetCustomDifficulty(CXDialog*, TCustomDifficulty* record) override {
+    record->hintRecharge = 7;
+    return true;
+  }
+  int GetDialogState(CXDialog*) override { return 4; }
+};
+
+TEST(Seams, OneInstalledProviderAnswersAtEveryFloorThatAsksIt) {
+  Profile profile;
+  SetShellProfiles(&profile);
+  Play play;
+  SetShellPlay(&play);
+  Movies movies;
+  SetShellMovies(&movies);
+  Dialogs dialogs;
+  SetShellDialogs(&dialogs);
+
+  // The profile: the engine's cursor set, the services and the shell.
+  bool custom = true, tutorial = false;
+  EXPECT_TRUE(EngineProfileHooks().GetCurrentProfileCursorOptions(&custom, &tutorial));
+  EXPECT_FALSE(custom);
+  EXPECT_TRUE(tutorial);
+  TProfileServiceOptions options;
+  EXPECT_TRUE(GetProfileService().GetCurrentProfileOptions(&options));
+  EXPECT_EQ(options.musicVolume, 42);
+  EXPECT_TRUE(ShellProfiles().HasCurrentProfile());
+  // ... and the engine's game-space size, which the services work out from
+  // the profile's wide-screen option.
+  InstallEngineShellHooks();
+  int width = 0, height = 0;
+  EngineShellHooks().GetGameSpaceSize(&width, &height);
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 800);
+
+  // The play controller: the engine, the services and the shell.
+  EXPECT_FALSE(EnginePlayHooks().UsesSceneScroll());
+  EXPECT_TRUE(PlayHooks().IsMenuDialogOpen());
+  EXPECT_TRUE(ShellPlay().IsObjectStateViewOn());
+
+  // The movies: the engine's free-running animations and the shell.
+  EngineMediaHooks().RenderAutoStates();
+  EXPECT_EQ(movies.autoRenders, 1);
+  EXPECT_EQ(&ShellMovies(), &movies);
+
+  // The dialogs and rewards: the main menu and the shell.
+  TCustomDifficulty record;
+  EXPECT_TRUE(MenuDialogs().GetCustomDifficulty(nullptr, &record));
+  EXPECT_EQ(record.hintRecharge, 7);
+  EXPECT_EQ(ShellDialogs().GetDialogState(nullptr), 4);
+
+  // Null puts the neutral answers back at every floor.
+  SetShellProfiles(nullptr);
+  SetShellPlay(nullptr);
+  SetShellMovies(nullptr);
+  SetShellDialogs(nullptr);
+  EXPECT_FALSE(EngineProfileHooks().GetCurrentProfileCursorOptions(&custom, &tutorial));
+  EXPECT_FALSE(GetProfileService().GetCurrentProfileOptions(&options));
+  EXPECT_FALSE(ShellProfiles().HasCurrentProfile());
+  EXPECT_TRUE(EnginePlayHooks().UsesSceneScroll());
+  EXPECT_FALSE(PlayHooks().IsMenuDialogOpen());
+  EXPECT_FALSE(ShellPlay().IsObjectStateViewOn());
+  EngineMediaHooks().RenderAutoStates();
+  EXPECT_EQ(movies.autoRenders, 1);
+  EXPECT_FALSE(MenuDialogs().GetCustomDifficulty(nullptr, &record));
+  EXPECT_EQ(ShellDialogs().GetDialogState(nullptr), 1);
+}
+
+TEST(Seams, TheGuiManagerIsTheGuiProviderOfTheServicesAndTheEngine) {
+  CGuiManager& gui = GetGuiManager();
+  EXPECT_EQ(&GetGuiService(), static_cast<IGuiService*>(&gui));
+  EXPECT_EQ(&EngineGuiHooks(), static_cast<IEngineGuiHooks*>(&gui));
+}
+
+TEST(Seams, TheContextsResetPutsEveryFloorBack) {
+  CGuiManager& gui = GetGuiManager();
+  Profile profile;
+  SetShellProfiles(&profile);
+  Play play;
+  SetShellPlay(&play);
+  Movies movies;
+  SetShellMovies(&movies);
+  Dialogs dialogs;
+  SetShellDialogs(&dialogs);
+  IWorldHooks world;
+  SetWorldHooks(&world);
+  int game = 0;
+  CurrentGame = reinterpret_cast<CBaseGame*>(&game);
+  ToolbarDisabled = true;
+  NoSaveFlag = true;
+  TutorialEventFlags[5] = 1;
+  CheatsOn = true;
+  DevToggleA = true;
+  SceneClickFree = false;
+  LoadingFinished = false;
+  FirstRunMoviePlayed = true;
+
+  GameContext().Reset();
+
+  EXPECT_EQ(CurrentGame, nullptr);
+  EXPECT_FALSE(ToolbarDisabled);
+  EXPECT_FALSE(NoSaveFlag);
+  EXPECT_EQ(TutorialEventFlags[5], 0);
+  EXPECT_FALSE(CheatsOn);
+  EXPECT_FALSE(DevToggleA);
+  EXPECT_TRUE(SceneClickFree);
+  EXPECT_TRUE(LoadingFinished);
+  EXPECT_TRUE(gLocationReady) << "the engine's name of the same flag";
+  EXPECT_FALSE(FirstRunMoviePlayed) << "the scenes' own flags go back too";
+  EXPECT_NE(&ShellProfiles(), &profile);
+  EXPECT_NE(&GetProfileService(), &profile);
+  EXPECT_NE(&EngineProfileHooks(), &profile);
+  EXPECT_NE(&ShellPlay(), &play);
+  EXPECT_NE(&PlayHooks(), &play);
+  EXPECT_NE(&EnginePlayHooks(), &play);
+  EXPECT_NE(&EngineMediaHooks(), &movies);
+  EXPECT_NE(&ShellDialogs(), &dialogs);
+  EXPECT_NE(&MenuDialogs(), &dialogs);
+  EXPECT_NE(&WorldHooks(), &world);
+  EXPECT_EQ(&GetGuiService(), static_cast<IGuiService*>(&gui)) << "the live GUI manager stays installed";
+  EXPECT_EQ(&EngineGuiHooks(), static_cast<IEngineGuiHooks*>(&gui));
+}
+
+}  // namespace
