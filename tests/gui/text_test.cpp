@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/gfx/font.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "media/curve_fly_effect.h"
 #include "schema/location_records.h"
 #include "services/world_hooks.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/helpers/screen_transform.h"
 #include "services/event_dispatcher.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 
 namespace {
 

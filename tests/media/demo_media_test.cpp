@@ -14,7 +14,7 @@
 #include "media/animation_manager.h"
 #include "media/lights.h"
 #include "media/wind.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace {

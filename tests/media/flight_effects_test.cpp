@@ -21,7 +21,7 @@
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
 #include "services/world_hooks.h"
-#include "tests/helpers/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/media/particle_fixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/screen_transform.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "schema/game_params.h"
 #include "services/play_hooks.h"
 #include "services/sound_manager.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace {

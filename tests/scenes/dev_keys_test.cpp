@@ -10,7 +10,7 @@
 
 #include "gui/text.h"
 #include "services/dev_flags.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "schema/object_records.h"
 #include "services/plugins.h"
 #include "services/world_hooks.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 
 namespace {
 

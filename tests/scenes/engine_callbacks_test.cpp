@@ -13,7 +13,7 @@
 #include "scenes/shell_drawing.h"
 #include "schema/game_params.h"
 #include "services/frame_flags.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "services/frame_flags.h"
 #include "services/loading_progress.h"
 #include "services/plugins.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "tests/support/fake_play.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/served_files.h"
