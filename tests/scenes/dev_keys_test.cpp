@@ -10,29 +10,21 @@
 
 #include "gui/text.h"
 #include "services/dev_flags.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 namespace {
 
-class CountingRewards final : public IShellRewards {
- public:
-  void AwardAllAchievements() override { ++awarded; }
-  int awarded = 0;
-};
-
-class DevKeysTest : public guitest::GuiTest {
+class DevKeysTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    SceneTest::SetUp();
     tools.Reset();
     CheatsOn = true;
-    SetShellRewards(&rewards);
   }
   void TearDown() override {
-    SetShellRewards(nullptr);
     tools.Reset();
     CheatsOn = false;
-    GuiTest::TearDown();
+    SceneTest::TearDown();
   }
 
   // One frame with exactly these keys held; the developer keys run in it.
@@ -43,7 +35,6 @@ class DevKeysTest : public guitest::GuiTest {
   }
 
   CDevTools tools;
-  CountingRewards rewards;
 };
 
 TEST_F(DevKeysTest, HeldKeysActOncePerPress) {
