@@ -18,39 +18,15 @@
 #include "tests/support/engine_fixture.h"
 #include "tests/support/fake_vfs.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/served_files.h"
 #include "tests/support/test_paths.h"
 
 namespace animtest {
 
 // Resource files by exact name; every block handed out comes back.
-struct ServedResources {
-  std::map<std::string, std::string> files;
-  std::map<std::string, int> loads;
-  int outstanding = 0;
-};
-
-inline ServedResources& Resources() {
-  static ServedResources served;
-  return served;
-}
-
-inline void* ServeResource(const char* name, uint32* size) {
-  const std::string key = name ? name : "";
-  ++Resources().loads[key];
-  auto it = Resources().files.find(key);
-  if (it == Resources().files.end()) return nullptr;
-  auto* block = new unsigned char[it->second.size() + 1];
-  std::memcpy(block, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32>(it->second.size());
-  ++Resources().outstanding;
-  return block;
-}
-
-inline void FreeResource(void* data) {
-  if (!data) return;
-  --Resources().outstanding;
-  delete[] static_cast<unsigned char*>(data);
-}
+inline test::FileServer& Resources() { return test::FileServer::Get(); }
+inline void* ServeResource(const char* name, uint32* size) { return test::FileServer::Load(name, size); }
+inline void FreeResource(void* data) { test::FileServer::Free(data); }
 
 // The 32 x 32 texture of four rows of four 8 x 8 frames; each cell has its
 // own grey level.
@@ -67,7 +43,7 @@ inline std::string FrameGridPng() {
 class MediaEngineTest : public helperstest::EngineFixture {
  protected:
   void SetUp() override {
-    Resources() = ServedResources();
+    Resources().Reset();
     EngineFixture::SetUp();
     if (!eng) return;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

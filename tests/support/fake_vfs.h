@@ -1,54 +1,34 @@
-// An in-memory file system module for the tables read through the file
-// system: files are strings by exact name; every buffer handed out must come
-// back.
+// The file system module's reads served from memory while it lives, for the
+// documents and tables read through the file system: the tests' one file
+// server, emptied at the start, files by exact name; every buffer handed out
+// must come back.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
-#include "engine/resources/vfs_files.h"
+#include "tests/support/served_files.h"
 
 namespace servicestest {
 
 class FakeVfs {
  public:
-  FakeVfs() {
-    files_ = &files;
-    outstanding_ = 0;
-    SetVfsFileOperations(Read, Free);
+  FakeVfs() : files(test::FileServer::Get().files), asked(test::FileServer::Get().requests) {
+    test::FileServer::Get().Reset();
+    test::FileServer::InstallVfs();
   }
   ~FakeVfs() {
-    SetVfsFileOperations(nullptr, nullptr);
-    EXPECT_EQ(outstanding_, 0) << "buffers not given back";
-    files_ = nullptr;
+    test::FileServer::UninstallVfs();
+    EXPECT_EQ(test::FileServer::Get().outstanding, 0) << "buffers not given back";
   }
   FakeVfs(const FakeVfs&) = delete;
   FakeVfs& operator=(const FakeVfs&) = delete;
 
-  std::map<std::string, std::string> files;
-
- private:
-  static void* Read(const char* name, uint32* size) {
-    const auto it = files_->find(name);
-    if (it == files_->end()) return nullptr;
-    char* buffer = new char[it->second.size() + 1];
-    std::memcpy(buffer, it->second.data(), it->second.size());
-    buffer[it->second.size()] = '\0';
-    if (size) *size = static_cast<uint32>(it->second.size());
-    ++outstanding_;
-    return buffer;
-  }
-  static void Free(void** buffer) {
-    delete[] static_cast<char*>(*buffer);
-    *buffer = nullptr;
-    --outstanding_;
-  }
-
-  static inline std::map<std::string, std::string>* files_ = nullptr;
-  static inline int outstanding_ = 0;
+  std::map<std::string, std::string>& files;
+  std::vector<std::string>& asked;  // every name asked for, in order
 };
 
 }  // namespace servicestest

@@ -32,7 +32,7 @@ void FileServer::Reset() {
   requests.clear();
   outstanding = 0;
   anyCase_ = demo_ = false;
-  loads_.clear();
+  loads.clear();
   held_.clear();
   heldStarted_ = released_ = heldReturned_ = false;
 }
@@ -54,7 +54,7 @@ void FileServer::ServeDemoFolder(bool on) {
 
 int FileServer::Loads(const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
-  return loads_[name];
+  return loads[name];
 }
 
 void FileServer::Hold(const std::string& name) {
@@ -90,7 +90,8 @@ bool FileServer::Find(const std::string& name, std::string* bytes) {
     *bytes = it->second;
     return true;
   }
-  return demo_ && ReadDemoFile(name, bytes);
+  if (!demo_ || name.empty() || name[0] == '/' || name[0] == '\\') return false;
+  return ReadDemoFile(name, bytes);
 }
 
 void* FileServer::Load(const char* name, uint32* size) {
@@ -98,7 +99,7 @@ void* FileServer::Load(const char* name, uint32* size) {
   std::unique_lock<std::mutex> lock(s.mutex_);
   const std::string key = name ? name : "";
   s.requests.push_back(key);
-  ++s.loads_[key];
+  ++s.loads[key];
   const bool held = !s.held_.empty() && key == s.held_;
   if (held) {
     s.heldStarted_ = true;

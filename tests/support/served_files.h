@@ -28,7 +28,8 @@ class FileServer {
   // Names matched as the game's file system module matches them: "\\" as
   // "/" and letter case ignored.
   void MatchAnyCase(bool on);
-  // A name not held is read from the demo folder (as the pack would give it).
+  // A name not held is read from the demo folder as the pack would give it
+  // (never an absolute name, never above the folder).
   void ServeDemoFolder(bool on);
 
   int Loads(const std::string& name);
@@ -52,8 +53,9 @@ class FileServer {
 
   // Read and changed by the test while no load runs on another thread.
   std::map<std::string, std::string> files;
-  std::vector<std::string> requests;  // every name asked for, in order
-  int outstanding = 0;                // blocks handed out and not given back
+  std::vector<std::string> requests;   // every name asked for, in order
+  std::map<std::string, int> loads;    // the times each name was asked for
+  int outstanding = 0;                 // blocks handed out and not given back
 
  private:
   bool Find(const std::string& name, std::string* bytes);
@@ -62,7 +64,6 @@ class FileServer {
   std::condition_variable changed_;
   bool anyCase_ = false;
   bool demo_ = false;
-  std::map<std::string, int> loads_;
   std::string held_;
   bool heldStarted_ = false;
   bool released_ = false;
