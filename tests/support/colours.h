@@ -13,17 +13,20 @@ namespace test {
 
 // Whether two 0xAARRGGBB colours match within `tolerance` on each channel,
 // alpha included.
-inline ::testing::AssertionResult ColourNear(uint32_t actual, uint32_t expected, int tolerance) {
+inline bool ChannelsWithin(uint32_t a, uint32_t b, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF);
-    const int e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << text;
-    }
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(d) > tolerance) return false;
   }
-  return ::testing::AssertionSuccess();
+  return true;
+}
+
+// The same as a test assertion that names both colours when they differ.
+inline ::testing::AssertionResult ColourNear(uint32_t actual, uint32_t expected, int tolerance) {
+  if (ChannelsWithin(actual, expected, tolerance)) return ::testing::AssertionSuccess();
+  char text[64];
+  std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
+  return ::testing::AssertionFailure() << text;
 }
 
 // The same on red, green and blue only (alpha ignored).

@@ -74,8 +74,9 @@ class SceneTest : public guitest::GuiTest {
   // The profile is installed without a player: a test that wants one sets
   // the game parameters it depends on and calls profile.Init().
   void SetUp() override {
-    GuiTest::SetUp();
+    // Emptied before the base puts its own files.
     test::FileServer::Get().Reset();
+    GuiTest::SetUp();
     SetProfileService(&profile);
     SetShellMovies(&movies);
     SetMenuDialogs(&dialogs);
