@@ -13,38 +13,15 @@
 #include "engine/helpers/xml_files.h"
 #include "engine/resources/vfs_files.h"
 #include "platform/os/path_resolver.h"
+#include "tests/support/served_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-// Files of the fake module, and a folder it also reads from (the demo tree).
-std::map<std::string, std::string> gFiles;
-std::string gRoot;
-int gOutstanding = 0;
-
-void* FakeRead(const char* name, uint32* size) {
-  std::string text;
-  plat::ResolvedPath disk;
-  if (const auto it = gFiles.find(name); it != gFiles.end()) {
-    text = it->second;
-  } else if (!gRoot.empty() && plat::ResolvePath(gRoot, name, &disk) == plat::ResolveResult::kFound &&
-             disk.kind == plat::PathKind::kFile) {
-    text = test::ReadWholeFile(disk.path);
-  } else {
-    return nullptr;
-  }
-  char* data = new char[text.size() + 1];
-  std::memcpy(data, text.c_str(), text.size() + 1);
-  if (size) *size = static_cast<uint32>(text.size());
-  ++gOutstanding;
-  return data;
-}
-
-void FakeFree(void** buffer) {
-  delete[] static_cast<char*>(*buffer);
-  *buffer = nullptr;
-  --gOutstanding;
-}
+// Files of the fake module, which also reads the demo tree when asked to.
+std::map<std::string, std::string>& gFiles = test::ServedFiles();
+constexpr auto FakeRead = &test::FileServer::Load;
+constexpr auto FakeFree = &test::FileServer::FreeVfs;
 
 std::string Nested(int levels) {
   std::string s;
@@ -56,14 +33,13 @@ std::string Nested(int levels) {
 class VfsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    gFiles.clear();
-    gRoot.clear();
+    test::FileServer::Get().Reset();
     SetVfsFileOperations(FakeRead, FakeFree);
   }
   void TearDown() override {
     SetVfsFileOperations(nullptr, nullptr);
     gLocalization.Load(nullptr);
-    EXPECT_EQ(gOutstanding, 0) << "every buffer goes back to the module";
+    EXPECT_EQ(test::FileServer::Get().outstanding, 0) << "every buffer goes back to the module";
   }
 };
 
@@ -151,7 +127,7 @@ TEST_F(LocalizationTable, AFailedLoadLeavesTheTableEmpty) {
 }
 
 TEST_F(LocalizationTable, TheDemoLocationsTexts) {
-  gRoot = ENG_DEMO_DIR;
+  test::FileServer::Get().ServeDemoFolder(true);
   const std::string name = std::string("data/Maps/") + "Demo" + "/" + "Localization.xml";
   gLocalization.Load(name.c_str());
   EXPECT_EQ(gLocalization.GetText("obj_apple"), L"Apple");

@@ -12,6 +12,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "tests/engine/gfx/effects/loop_fixture.h"
+#include "tests/support/served_files.h"
 #include "tests/support/test_paths.h"
 
 namespace {
@@ -32,16 +33,8 @@ TEngParticleSystemInfo StillInfo(int emission, float lifetime, float particleLif
 
 // ---- The info file ----
 
-std::map<std::string, std::string> g_files;
-
-void* Serve(const char* name, uint32* size) {
-  auto it = g_files.find(name ? name : "");
-  if (it == g_files.end()) return nullptr;
-  auto* block = new unsigned char[it->second.size() + 1];
-  std::memcpy(block, it->second.data(), it->second.size());
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return block;
-}
+std::map<std::string, std::string>& g_files = test::ServedFiles();
+using test::ServeFile;
 
 void PutF32(std::string& b, size_t at, float f) {
   uint32_t u;
@@ -106,7 +99,7 @@ TEST(ParticleInfo, ShortOrMissingFilesGiveAnEmptyStoppedSystem) {
   ENG* eng = CreateEngine(ENG_VERSION);
   const std::string log = test::MakeTempFolder("ParticleInfoShort") + "engine.log";
   eng->System_SetStateString(STRING_LOG_FILE, log.c_str());
-  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, Serve);
+  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, ServeFile);
   const auto full = WriteParticleInfo(StillInfo(100, -1, 1));
   g_files["short.psi"] = std::string(reinterpret_cast<const char*>(full.data()), 127);
   CEngSprite sprite(nullptr, 0, 0, 4, 4);
