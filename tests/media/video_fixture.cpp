@@ -54,15 +54,11 @@ std::string EncodeClip(int width, int height, int framesPerSecond, int frames,
   return test::ColourNear(actual, expected, tolerance);
 }
 
-// Names are matched as the pack matches them.
 void ServeFile(const std::string& name, const std::string& bytes) { test::FileServer::Get().Put(name, bytes); }
 
 void ServeDemoFolder(bool on) { test::FileServer::Get().ServeDemoFolder(on); }
 
-void ClearServedFiles() {
-  test::FileServer::Get().Reset();
-  test::FileServer::Get().MatchAnyCase(true);
-}
+void ClearServedFiles() { test::FileServer::Get().Reset(); }
 
 int OutstandingLoads() { return test::FileServer::Get().outstanding; }
 

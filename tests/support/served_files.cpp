@@ -9,18 +9,6 @@
 
 namespace test {
 
-namespace {
-
-std::string Folded(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c == '\\') c = '/';
-  }
-  return s;
-}
-
-}  // namespace
-
 FileServer& FileServer::Get() {
   static FileServer server;
   return server;
@@ -31,7 +19,7 @@ void FileServer::Reset() {
   files.clear();
   requests.clear();
   outstanding = 0;
-  anyCase_ = demo_ = false;
+  demo_ = false;
   loads.clear();
   held_.clear();
   heldStarted_ = released_ = heldReturned_ = false;
@@ -40,11 +28,6 @@ void FileServer::Reset() {
 void FileServer::Put(const std::string& name, const std::string& bytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   files[name] = bytes;
-}
-
-void FileServer::MatchAnyCase(bool on) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  anyCase_ = on;
 }
 
 void FileServer::ServeDemoFolder(bool on) {
@@ -80,12 +63,7 @@ bool FileServer::HeldLoadReturned() {
 
 // Called with the mutex held.
 bool FileServer::Find(const std::string& name, std::string* bytes) {
-  auto it = files.find(name);
-  if (it == files.end() && anyCase_) {
-    const std::string folded = Folded(name);
-    for (it = files.begin(); it != files.end(); ++it)
-      if (Folded(it->first) == folded) break;
-  }
+  const auto it = files.find(name);
   if (it != files.end()) {
     *bytes = it->second;
     return true;

@@ -21,14 +21,11 @@ class FileServer {
  public:
   static FileServer& Get();
 
-  // No files, no counts, no hold; names matched exactly, the demo folder not
-  // served.
+  // No files, no counts, no hold, the demo folder not served.
   void Reset();
+  // Files put are found by exact name.
   void Put(const std::string& name, const std::string& bytes);
-  // Names matched as the game's file system module matches them: "\\" as
-  // "/" and letter case ignored.
-  void MatchAnyCase(bool on);
-  // A name not held is read from the demo folder as the pack would give it
+  // A name not put is read from the demo folder as the pack would give it
   // (never an absolute name, never above the folder).
   void ServeDemoFolder(bool on);
 
@@ -62,7 +59,6 @@ class FileServer {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool anyCase_ = false;
   bool demo_ = false;
   std::string held_;
   bool heldStarted_ = false;
