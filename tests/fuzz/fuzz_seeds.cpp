@@ -27,7 +27,7 @@
 #include "schema/pair_records.h"
 #include "schema/play_desc.h"
 #include "schema/scene_records.h"
-#include "tests/audio/audio_fixtures.h"
+#include "tests/support/audio_fixtures.h"
 #include "tests/support/image_fixtures.h"
 #include "tools/make_pack/pack_writer.h"
 #include "xmlbind/xml_document.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/sprite.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "services/world_hooks.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "media/curve_fly_effect.h"
 #include "services/play_hooks.h"
 #include "tests/gui/live_fixture.h"
+#include "tests/support/colours.h"
 #include "tests/support/fake_item_world.h"
 
 namespace {
@@ -53,13 +54,7 @@ class DemoPlayPage : public guitest::LiveGuiTest {
     LiveGuiTest::TearDown();
   }
 
-  static bool Near(uint32_t a, uint32_t b) {
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int d = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
-      if (d < -12 || d > 12) return false;
-    }
-    return true;
-  }
+  static bool Near(uint32_t a, uint32_t b) { return test::RgbNear(a, b, 12); }
 
   std::unique_ptr<CEngResourceManager> resources;
   test::FakeItemWorld world;

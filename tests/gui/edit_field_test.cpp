@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "platform/os/os_host.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "tests/support/fake_item_world.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/served_files.h"

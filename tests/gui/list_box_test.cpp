@@ -14,7 +14,7 @@
 #include "gui/edit_field.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 #include "tests/support/fake_gui_world.h"
 
 namespace {

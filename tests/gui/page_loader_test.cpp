@@ -19,7 +19,7 @@
 #include "gui/gui_factory.h"
 #include "gui/palette.h"
 #include "gui/status_check.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 #include "tests/gui/page_files.h"
 
 namespace {

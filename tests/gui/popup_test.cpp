@@ -16,7 +16,7 @@
 #include "engine/resources/vfs_files.h"
 #include "gui/popup_dialogs.h"
 #include "platform/gpu/device.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 #include "tests/support/image_fixtures.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui/tool_tip.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 #include "tests/support/fake_gui_world.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "engine/gfx/font.h"
 #include "engine/resources/main_resources.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "schema/location_records.h"
 #include "services/service_seams.h"
 #include "services/world_hooks.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 
 namespace {
 

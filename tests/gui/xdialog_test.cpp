@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

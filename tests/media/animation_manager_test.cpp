@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/gfx/animation.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 
 // The test's way to the free-running list, which no operation fills.
 struct AnimationManagerTestAccess {

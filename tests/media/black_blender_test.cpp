@@ -9,7 +9,7 @@
 #include "engine/helpers/screen_transform.h"
 #include "services/event_dispatcher.h"
 #include "services/game_context.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 
 namespace {
 

@@ -14,34 +14,17 @@
 #include "media/animation_manager.h"
 #include "media/lights.h"
 #include "media/wind.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace {
-
-void* DemoBlock(const char* name, uint32* size) {
-  std::string data;
-  if (!test::ReadDemoFile(name ? name : "", &data)) return nullptr;
-  auto* block = new char[data.size() + 1];
-  std::memcpy(block, data.data(), data.size());
-  block[data.size()] = '\0';
-  if (size) *size = static_cast<uint32>(data.size());
-  return block;
-}
-
-void FreeDemoBlock(void* data) { delete[] static_cast<char*>(data); }
-void FreeDemoVfsBlock(void** data) {
-  FreeDemoBlock(*data);
-  *data = nullptr;
-}
 
 class DemoMediaTest : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, DemoBlock);
-    eng->System_SetFreeHook(HOOK_RESOURCE_FREE, FreeDemoBlock);
-    SetVfsFileOperations(DemoBlock, FreeDemoVfsBlock);
+    // The demo folder's files as the pack gives them, through both readers.
+    animtest::Resources().ServeDemoFolder(true);
   }
 };
 

@@ -25,7 +25,7 @@
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "services/world_hooks.h"
-#include "tests/helpers/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/media/particle_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/gfx/sprite.h"
-#include "tests/helpers/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace {
 

@@ -8,84 +8,13 @@
 
 #include "engine/resources/vfs_files.h"
 #include "platform/video/video_encoder.h"
+#include "tests/support/colours.h"
+#include "tests/support/served_files.h"
 #include "tests/support/test_paths.h"
 
 namespace videotest {
 
 namespace {
-
-std::mutex gServedMutex;
-std::map<std::string, std::string> gServed;
-bool gServeDemo = false;
-int gOutstanding = 0;
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  for (char& c : s) c = c == '\\' ? '/' : c;
-  return s;
-}
-
-bool Find(const char* name, std::string* bytes) {
-  if (!name) return false;
-  std::lock_guard<std::mutex> lock(gServedMutex);
-  const auto it = gServed.find(Lower(name));
-  if (it != gServed.end()) {
-    *bytes = it->second;
-    return true;
-  }
-  if (!gServeDemo) return false;
-  // The demo's names mix "Data/" and "data/": matched as the pack matches.
-  const std::filesystem::path root(ENG_DEMO_DIR);
-  std::filesystem::path path = root;
-  std::string rest = name;
-  for (char& c : rest) c = c == '\\' ? '/' : c;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    const size_t end = std::min(rest.find('/', start), rest.size());
-    const std::string part = rest.substr(start, end - start);
-    start = end + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") return false;
-    bool found = false;
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
-      if (Lower(entry.path().filename().string()) == Lower(part)) {
-        path = entry.path();
-        found = true;
-        break;
-      }
-    }
-    if (!found) return false;
-  }
-  if (!std::filesystem::is_regular_file(path)) return false;
-  *bytes = test::ReadWholeFile(path.string());
-  return true;
-}
-
-void* Load(const char* name, uint32* size) {
-  std::string bytes;
-  if (!Find(name, &bytes)) return nullptr;
-  auto* block = new unsigned char[bytes.size() + 1];
-  std::memcpy(block, bytes.data(), bytes.size());
-  block[bytes.size()] = 0;
-  if (size) *size = static_cast<uint32>(bytes.size());
-  std::lock_guard<std::mutex> lock(gServedMutex);
-  ++gOutstanding;
-  return block;
-}
-
-void Free(void* data) {
-  if (!data) return;
-  delete[] static_cast<unsigned char*>(data);
-  std::lock_guard<std::mutex> lock(gServedMutex);
-  --gOutstanding;
-}
-
-void FreeVfs(void** buffer) {
-  if (!buffer) return;
-  Free(*buffer);
-  *buffer = nullptr;
-}
 
 std::string TestName() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -95,9 +24,8 @@ std::string TestName() {
 }
 
 void InstallHooks(ENG* eng) {
-  eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &Load);
-  eng->System_SetFreeHook(HOOK_RESOURCE_FREE, &Free);
-  SetVfsFileOperations(&Load, &FreeVfs);
+  test::FileServer::Install(eng);
+  test::FileServer::InstallVfs();
 }
 
 }  // namespace
@@ -123,38 +51,16 @@ std::string EncodeClip(int width, int height, int framesPerSecond, int frames,
 }
 
 ::testing::AssertionResult ColourNear(uint32_t actual, uint32_t expected, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF);
-    const int e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << text;
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return test::ColourNear(actual, expected, tolerance);
 }
 
-void ServeFile(const std::string& name, const std::string& bytes) {
-  std::lock_guard<std::mutex> lock(gServedMutex);
-  gServed[Lower(name)] = bytes;
-}
+void ServeFile(const std::string& name, const std::string& bytes) { test::FileServer::Get().Put(name, bytes); }
 
-void ServeDemoFolder(bool on) {
-  std::lock_guard<std::mutex> lock(gServedMutex);
-  gServeDemo = on;
-}
+void ServeDemoFolder(bool on) { test::FileServer::Get().ServeDemoFolder(on); }
 
-void ClearServedFiles() {
-  std::lock_guard<std::mutex> lock(gServedMutex);
-  gServed.clear();
-  gServeDemo = false;
-}
+void ClearServedFiles() { test::FileServer::Get().Reset(); }
 
-int OutstandingLoads() {
-  std::lock_guard<std::mutex> lock(gServedMutex);
-  return gOutstanding;
-}
+int OutstandingLoads() { return test::FileServer::Get().outstanding; }
 
 void LogReader::Start(ENG* eng, const std::string& testName) {
   path_ = test::MakeTempFolder("media_" + testName) + "engine.log";

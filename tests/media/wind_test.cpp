@@ -14,7 +14,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/scene_draw_list.h"
 #include "engine/helpers/screen_transform.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 #include "tests/support/engine_access.h"
 
 namespace {

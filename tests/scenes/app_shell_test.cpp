@@ -30,6 +30,7 @@
 #include "services/loading_progress.h"
 #include "services/plugins.h"
 #include "services/service_seams.h"
+#include "tests/support/colours.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/fake_play.h"
@@ -180,15 +181,7 @@ bool WatchedRender() {
   return false;
 }
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF),
-              e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > 3)
-      return ::testing::AssertionFailure() << std::hex << "0x" << actual << ", expected 0x" << expected;
-  }
-  return ::testing::AssertionSuccess();
-}
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) { return test::ColourNear(actual, expected, 3); }
 
 TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   ASSERT_EQ(AppInit("novfs log_adv"), 0);

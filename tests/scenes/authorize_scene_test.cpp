@@ -26,77 +26,30 @@
 #include "schema/game_params.h"
 #include "services/play_hooks.h"
 #include "services/sound_manager.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/scene_fixture.h"
 #include "tests/support/test_paths.h"
 
 namespace {
 
-// Movies by name: each known name has one instance that ends when the test
-// says so.
-class FakeMovies final : public IShellMovies {
- public:
-  CMovieInstance* GetInstance(const std::string& name) override {
-    if (!known.count(name)) return nullptr;
-    ++refs[name];
-    return reinterpret_cast<CMovieInstance*>(&cells[name]);
-  }
-  void Release(CMovieInstance* movie) override { --refs[NameOf(movie)]; }
-  bool IsFinished(CMovieInstance* movie) override { return finished[NameOf(movie)]; }
-  void SetFinished(CMovieInstance* movie) override { finished[NameOf(movie)] = true; }
-  bool StartNextGroup(CMovieInstance* movie) override {
-    ++nextGroups[NameOf(movie)];
-    return true;
-  }
-  std::string NameOf(CMovieInstance* movie) {
-    for (auto& [name, cell] : cells)
-      if (reinterpret_cast<CMovieInstance*>(&cell) == movie) return name;
-    return {};
-  }
-
-  std::map<std::string, bool> known, finished;
-  std::map<std::string, int> refs, nextGroups;
-  std::map<std::string, char> cells;
-};
-
-// The custom difficulty dialog's record, as a dialog of that class would
-// keep it.
-class FakeMenuDialogs final : public IShellDialogs {
- public:
-  void SetCustomDifficulty(CXDialog*, const TCustomDifficulty& record) override {
-    given = record;
-    ++sets;
-  }
-  bool GetCustomDifficulty(CXDialog*, TCustomDifficulty* record) override {
-    *record = answer;
-    return true;
-  }
-  TCustomDifficulty given, answer;
-  int sets = 0;
-};
-
-class MenuTest : public guitest::GuiTest {
+class MenuTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    SceneTest::SetUp();
     GetSceneManager().ReleaseScene();
     GetSceneManager().ChangeScene(SCENE_NONE, true);
     params = GetGameParams();
     GetGameParams().default_player_name = "Ann";
     GetGameParams().delay_skip = 2.0f;
     profile.Init();
-    SetProfileService(&profile);
-    SetShellMovies(&movies);
-    SetShellDialogs(&dialogs);
     FirstRunMoviePlayed = true;
     BuildMenuPage();
   }
   void TearDown() override {
     scene.Release();
-    profile.Reset();
     GetGameParams() = params;
     GetSoundManager().SetCurrentMusicName("");
     GetSceneManager().ChangeScene(SCENE_NONE, true);
-    GuiTest::TearDown();
+    SceneTest::TearDown();
   }
 
   CXDialog* Dialog(CInterface* iface, const char* name) {
@@ -160,9 +113,6 @@ class MenuTest : public guitest::GuiTest {
   }
 
   TGameParams params;
-  CStandInProfile profile;
-  FakeMovies movies;
-  FakeMenuDialogs dialogs;
   CXDialog* offer = nullptr;
   CAuthorizeScene scene;
 };

@@ -11,7 +11,7 @@
 
 #include "media/animation_manager.h"
 #include "schema/sound_desc.h"
-#include "tests/media/anim_engine_fixture.h"
+#include "tests/support/anim_engine_fixture.h"
 
 namespace {
 

@@ -10,27 +10,21 @@
 
 #include "gui/text.h"
 #include "services/dev_flags.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/scene_fixture.h"
 
 namespace {
 
-class CountingRewards final : public IShellDialogs {
- public:
-  void AwardAllAchievements() override { ++awarded; }
-  int awarded = 0;
-};
-
-class DevKeysTest : public guitest::GuiTest {
+class DevKeysTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    SceneTest::SetUp();
     tools.Reset();
     CheatsOn = true;
-    SetShellDialogs(&rewards);
   }
   void TearDown() override {
     tools.Reset();
-    GuiTest::TearDown();
+    CheatsOn = false;
+    SceneTest::TearDown();
   }
 
   // One frame with exactly these keys held; the developer keys run in it.
@@ -41,7 +35,6 @@ class DevKeysTest : public guitest::GuiTest {
   }
 
   CDevTools tools;
-  CountingRewards rewards;
 };
 
 TEST_F(DevKeysTest, HeldKeysActOncePerPress) {
@@ -59,7 +52,7 @@ TEST_F(DevKeysTest, HeldKeysActOncePerPress) {
 
   Hold({});
   for (int i = 0; i < 4; ++i) Hold({ENGK_V});
-  EXPECT_EQ(rewards.awarded, 1);
+  EXPECT_EQ(dialogs.awarded, 1);
 
   Hold({});
   Hold({ENGK_ALT, ENGK_F4});
@@ -94,7 +87,7 @@ TEST_F(DevKeysTest, WithoutTheSwitchNothingActs) {
   EXPECT_FALSE(DevToggleF8);
   EXPECT_FALSE(DevKeyF5);
   EXPECT_FALSE(FpsVisible);
-  EXPECT_EQ(rewards.awarded, 0);
+  EXPECT_EQ(dialogs.awarded, 0);
 
   // The layout tool neither picks nor names the control under the mouse.
   GetGuiManager().SwitchPage(1);

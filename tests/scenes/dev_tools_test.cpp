@@ -23,7 +23,7 @@
 #include "services/plugins.h"
 #include "services/service_seams.h"
 #include "services/world_hooks.h"
-#include "tests/gui/text_fixture.h"
+#include "tests/support/text_fixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "schema/game_params.h"
 #include "services/frame_flags.h"
 #include "services/game_context.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/support/gui_fixture.h"
 
 namespace {
 

@@ -31,9 +31,9 @@
 #include "services/loading_progress.h"
 #include "services/plugins.h"
 #include "services/world_hooks.h"
-#include "tests/gui/gui_fixture.h"
 #include "tests/support/fake_play.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/scene_fixture.h"
 #include "tests/support/served_files.h"
 
 namespace {
@@ -80,10 +80,10 @@ bool WaitFor(P done) {
   return true;
 }
 
-class PlaySceneTest : public guitest::GuiTest {
+class PlaySceneTest : public scenetest::SceneTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    SceneTest::SetUp();
     SetGuiPageLoader([](int, const char*) { return true; });
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, test::ServeFile);
     test::ServedFiles()["loading.png"] = test::EncodePng(test::Pixels(64 * 8, 0xFFFFAA00u), 64, 8);
@@ -110,7 +110,7 @@ class PlaySceneTest : public guitest::GuiTest {
     FrameState().endRequested = false;
     gResources = nullptr;
     main.reset();
-    GuiTest::TearDown();
+    SceneTest::TearDown();
   }
 
   // The play scene made and loaded by the scene manager inside a frame.
@@ -120,7 +120,6 @@ class PlaySceneTest : public guitest::GuiTest {
     return dynamic_cast<CHidingObjectsScene*>(made);
   }
 
-  test::FakePlay play;
   std::unique_ptr<CEngResourceManager> main;
 };
 

@@ -14,7 +14,7 @@
 #include "engine/resources/resource_manager.h"
 #include "scenes/scene_manager.h"
 #include "schema/game_params.h"
-#include "tests/helpers/engine_fixture.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/gfx_fixture.h"
-#include "tests/services/fake_vfs.h"
+#include "tests/support/fake_vfs.h"
 #include "tests/support/test_paths.h"
 
 namespace {

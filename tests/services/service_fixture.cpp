@@ -55,97 +55,7 @@ std::vector<float> PulledOutput::Pull(int frames) {
   return out;
 }
 
-ServedFiles& ServedFiles::Get() {
-  static ServedFiles files;
-  return files;
-}
-
-void ServedFiles::Reset() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  files_.clear();
-  loads_.clear();
-  held_.clear();
-  heldStarted_ = released_ = heldReturned_ = false;
-}
-
-void ServedFiles::Put(const std::string& name, const std::string& bytes) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  files_[name] = bytes;
-}
-
-int ServedFiles::Loads(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return loads_[name];
-}
-
-void ServedFiles::Hold(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  held_ = name;
-}
-
-bool ServedFiles::WaitUntilHeldLoadStarts() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return heldStarted_; });
-}
-
-void ServedFiles::Release() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  released_ = true;
-  changed_.notify_all();
-}
-
-bool ServedFiles::HeldLoadReturned() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return heldReturned_;
-}
-
-void* ServedFiles::Load(const char* name, uint32* size) {
-  ServedFiles& f = Get();
-  std::unique_lock<std::mutex> lock(f.mutex_);
-  const std::string key = name ? name : "";
-  ++f.loads_[key];
-  const bool held = !f.held_.empty() && key == f.held_;
-  if (held) {
-    f.heldStarted_ = true;
-    f.changed_.notify_all();
-    f.changed_.wait(lock, [&f] { return f.released_; });
-  }
-  auto it = f.files_.find(key);
-  void* block = nullptr;
-  if (it != f.files_.end()) {
-    auto* bytes = new unsigned char[it->second.size() + 1];
-    std::memcpy(bytes, it->second.data(), it->second.size());
-    if (size) *size = static_cast<uint32>(it->second.size());
-    block = bytes;
-  }
-  if (held) f.heldReturned_ = true;
-  return block;
-}
-
-void ServedFiles::Free(void* data) { delete[] static_cast<unsigned char*>(data); }
-
 namespace {
-
-std::map<std::string, std::string>& VfsFiles() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-
-void* VfsRead(const char* name, uint32* size) {
-  auto it = VfsFiles().find(name ? name : "");
-  if (it == VfsFiles().end()) return nullptr;
-  auto* bytes = new char[it->second.size() + 1];
-  std::memcpy(bytes, it->second.data(), it->second.size());
-  bytes[it->second.size()] = '\0';
-  if (size) *size = static_cast<uint32>(it->second.size());
-  return bytes;
-}
-
-void VfsFree(void** buffer) {
-  if (!buffer) return;
-  delete[] static_cast<char*>(*buffer);
-  *buffer = nullptr;
-}
 
 std::function<void()>* gFrameBody = nullptr;
 
@@ -156,15 +66,13 @@ bool FrameFunc() {
 
 }  // namespace
 
+// The virtual file system reads from the same server as the load hook.
 void PutVfsFile(const std::string& name, const std::string& text) {
-  VfsFiles()[name] = text;
-  SetVfsFileOperations(&VfsRead, &VfsFree);
+  ServedFiles::Get().Put(name, text);
+  ServedFiles::InstallVfs();
 }
 
-void ClearVfsFiles() {
-  VfsFiles().clear();
-  SetVfsFileOperations(nullptr, nullptr);
-}
+void ClearVfsFiles() { ServedFiles::UninstallVfs(); }
 
 void EngineTest::SetUp() {
   ServedFiles::Get().Reset();

@@ -16,6 +16,7 @@
 #include "engine/core/eng.h"
 #include "platform/audio/output.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/served_files.h"
 
 namespace servicetest {
 
@@ -43,31 +44,7 @@ class PulledOutput final : public audio::Output {
 
 // Resource files served by the engine's load hook. A name can be held: its
 // load then waits until the test releases it.
-class ServedFiles {
- public:
-  static ServedFiles& Get();
-  void Reset();
-  void Put(const std::string& name, const std::string& bytes);
-  int Loads(const std::string& name);
-  void Hold(const std::string& name);
-  // Waits (at most ten seconds) until a load of the held name has begun.
-  bool WaitUntilHeldLoadStarts();
-  void Release();
-  bool HeldLoadReturned();
-
-  static void* Load(const char* name, uint32* size);
-  static void Free(void* data);
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::map<std::string, std::string> files_;
-  std::map<std::string, int> loads_;
-  std::string held_;
-  bool heldStarted_ = false;
-  bool released_ = false;
-  bool heldReturned_ = false;
-};
+using ServedFiles = test::FileServer;
 
 // Files of the virtual file system (documents read through it).
 void PutVfsFile(const std::string& name, const std::string& text);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/eng.h"
-#include "tests/services/fake_vfs.h"
+#include "tests/support/fake_vfs.h"
 #include "tests/support/test_paths.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gpu/device.h"
+#include "tests/support/colours.h"
 #include "tests/support/engine_access.h"
 
 namespace gfxtest {
@@ -44,16 +45,7 @@ inline TEngTriangle MakeTriangle(float x0, float y0, float x1, float y1, float x
 // Whether two colours match within a tolerance per channel (rasterisers
 // round blends differently by a step or two).
 inline ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, int tolerance = 2) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF);
-    const int e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << text;
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return test::ColourNear(actual, expected, tolerance);
 }
 
 class GfxTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "tests/support/image_fixtures.h"
 
 #include "engine/resources/image_codec.h"
+#include "tests/support/colours.h"
 
 #include <png.h>
 #include <squish.h>
@@ -119,12 +120,6 @@ Pixels QuarterPattern(int width, int height) {
   return px;
 }
 
-bool Near(uint32_t a, uint32_t b, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > tolerance || d < -tolerance) return false;
-  }
-  return true;
-}
+bool Near(uint32_t a, uint32_t b, int tolerance) { return ChannelsWithin(a, b, tolerance); }
 
 }  // namespace test

@@ -12,6 +12,7 @@
 #include "schema/common_records.h"
 #include "schema/xml_loading.h"
 #include "tests/support/engine_access.h"
+#include "tests/support/served_files.h"
 #include "tests/support/xml_test_util.h"
 #include "xmlbind/xml_document.h"
 
@@ -82,38 +83,18 @@ TEST(Documents, WrittenWithDeclarationAndFourBlanksOfIndentation) {
 }
 
 // A virtual file system holding a few files for the test.
-std::map<std::string, std::string>& VfsFiles() {
-  static std::map<std::string, std::string> files;
-  return files;
-}
-int gVfsOutstanding = 0;
-
-void* FakeVfsRead(const char* name, uint32* size) {
-  auto it = VfsFiles().find(name);
-  if (it == VfsFiles().end()) return nullptr;
-  char* data = new char[it->second.size() + 1];
-  std::memcpy(data, it->second.c_str(), it->second.size() + 1);
-  if (size) *size = static_cast<uint32>(it->second.size());
-  ++gVfsOutstanding;
-  return data;
-}
-
-void FakeVfsFree(void** buffer) {
-  delete[] static_cast<char*>(*buffer);
-  *buffer = nullptr;
-  --gVfsOutstanding;
-}
+std::map<std::string, std::string>& VfsFiles() { return test::ServedFiles(); }
 
 class DocumentLoading : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = test::MakeTempFolder(std::string("xml_loading_") + TestName());
-    VfsFiles().clear();
-    SetVfsFileOperations(FakeVfsRead, FakeVfsFree);
+    test::FileServer::Get().Reset();
+    test::FileServer::InstallVfs();
   }
   void TearDown() override {
-    SetVfsFileOperations(nullptr, nullptr);
-    EXPECT_EQ(gVfsOutstanding, 0);
+    test::FileServer::UninstallVfs();
+    EXPECT_EQ(test::FileServer::Get().outstanding, 0);
   }
   // Each test runs in its own process, possibly at the same time as others.
   static std::string TestName() {
