@@ -39,8 +39,8 @@ class LoopTest : public ::testing::Test {
   }
 
   // Runs `frames` frames of the main loop. before(i) runs just before the
-  // window events of frame i are taken (one event a frame: queue at most
-  // one); frame(i) is the frame callback's work, render(i) the render
+  // window events of frame i are taken (every event queued then is handled
+  // in that frame); frame(i) is the frame callback's work, render(i) the render
   // callback's.
   void Run(int frames, std::function<void(int)> before, std::function<void(int)> frame,
            std::function<void(int)> render = nullptr) {
