@@ -98,12 +98,10 @@ bool CButton::Swap(CAnimObject& other) {
 }
 
 void CButton::ReadMouse(bool* over, bool* down, bool* up) const {
-  float mx = 0, my = 0;
-  GetGameMousePos(&mx, &my);
-  ENG* eng = GetEngine();
-  *over = HitTest(mx, my);
-  *down = eng && eng->Input_KeyDown(ENG_MOUSE_LEFT);
-  *up = eng && eng->Input_KeyUp(ENG_MOUSE_LEFT);
+  const TGuiInput& input = GuiInput();
+  *over = HitTest(input.mouseX, input.mouseY);
+  *down = input.LeftPressed();
+  *up = input.LeftReleased();
   if (!PlayHooks().AllowsButtonClick(this)) *over = *down = *up = false;
 }
 

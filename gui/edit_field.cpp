@@ -9,6 +9,7 @@
 #include "engine/core/keys.h"
 #include "engine/helpers/text_convert.h"
 #include "gui/detail/text_number.h"
+#include "gui/gui_manager.h"
 #include "services/event_dispatcher.h"
 #include "services/screen_layout.h"
 
@@ -111,11 +112,8 @@ void CEditField::FinishEdit(int event) {
 // ---- Frames and input ----
 
 void CEditField::Update(float dt) {
-  ENG* eng = GetEngine();
-  if (eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON)) {
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
-    const bool over = HitTest(mx, my);
+  if (const TGuiInput& input = GuiInput(); input.LeftDown()) {
+    const bool over = HitTest(input.mouseX, input.mouseY);
     if (autoEdit_ && !editing_ && over) {
       BeginEdit();
     } else if (!over && editing_ && endEditOnClickOutside_) {

@@ -78,14 +78,10 @@ CText* CInventory::TemplateDescText() {
 
 void CInventory::Update(float dt) {
   CMultiElement::Update(dt);
-  ENG* eng = GetEngine();
-  if (eng) {
-    // Developer snapshot, only while the data are read as loose files.
-    const bool down = eng->Input_GetKeyState(kKeyP);
-    if (down && !snapKeyWasDown_ && gVfsModule && !gVfsModule->IsPackMode())
-      eng->System_Snapshot("fast_snap.jpg");
-    snapKeyWasDown_ = down;
-  }
+  // Developer snapshot, only while the data are read as loose files.
+  if (ENG* eng = GetEngine();
+      eng && GuiInput().KeyPressed(kKeyP) && gVfsModule && !gVfsModule->IsPackMode())
+    eng->System_Snapshot("fast_snap.jpg");
   IGuiMediaHooks& media = GuiMediaHooks();
   media.UpdateEmitter(selectFx_, dt);
   if (CText* t = TemplateDescText()) t->Update(dt);
@@ -174,8 +170,7 @@ void CInventory::RenderDraggedItem() {
   if (smooth) half = engVector(half.x * dragScale_.x, half.y * dragScale_.y);
   engVector pos = dragPos_;
   if (dragState_ == 1 || dragState_ == 2) {
-    engVector mouse;
-    GetGameMousePos(&mouse.x, &mouse.y);
+    const engVector mouse(GuiInput().mouseX, GuiInput().mouseY);
     pos = mouse - half + engVector(drag->hotX, drag->hotY);
   }
   if (smooth) {

@@ -52,5 +52,4 @@ class CInventory : public CMultiElement {
   int selectFx_ = -1;
   bool drawDragged_ = true;
   int openState_ = 4;
-  bool snapKeyWasDown_ = false;
 };

@@ -54,8 +54,8 @@ bool CIterateGuiObject::Swap(CAnimObject& other) {
 void CIterateGuiObject::Update(float dt) {
   CGuiManager::WalkGuard guard;
   CButton::Update(dt);
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
+  const TGuiInput& input = GuiInput();
+  const float mx = input.mouseX, my = input.mouseY;
   switch (carryState_) {
     case ITERATE_RESTING:
       if (GetState() == BUTTON_PRESSED) {
@@ -65,8 +65,7 @@ void CIterateGuiObject::Update(float dt) {
       break;
     case ITERATE_CARRIED: {
       MoveTo(mx - grabOffset_.x, my - grabOffset_.y);
-      ENG* eng = GetEngine();
-      if (eng && eng->Input_KeyDown(ENG_MOUSE_LEFT)) {
+      if (input.LeftPressed()) {
         dropPosition_ = engVector(x, y);
         carryState_ = ITERATE_FLYING_HOME;
         TryDrop();

@@ -428,8 +428,8 @@ void CBaseListBox::ShowItemToolTip(int index) {
 
 void CBaseListBox::Update(float dt) {
   CGuiManager::WalkGuard guard;
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
+  const TGuiInput& input = GuiInput();
+  const float mx = input.mouseX, my = input.mouseY;
   const bool up = upButtonId_ != -1 && ButtonPressed(GetChildById(upButtonId_));
   const bool down = downButtonId_ != -1 && ButtonPressed(GetChildById(downButtonId_));
   Scroll(down ? -1 : up ? 1 : 0);
@@ -437,8 +437,8 @@ void CBaseListBox::Update(float dt) {
   if (state_ == LISTBOX_EDIT_REQUESTED) BeginEdit();
 
   ENG* eng = GetEngine();
-  const bool pressed = eng && eng->Input_KeyDown(ENG_MOUSE_LEFT);
-  const bool held = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+  const bool pressed = input.LeftPressed();
+  const bool held = input.LeftDown();
   const float now = eng ? eng->Timer_GetTime(0) : 0.0f;
 
   bool doubleClick = false;
@@ -549,9 +549,8 @@ void CBaseListBox::Render() {
   }
   CBaseGui* toolTip = GetToolTip();
   if (toolTip && toolTip->IsVisible()) {
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
-    toolTip->MoveTo(mx + 38.0f, my + 35.0f);
+    const TGuiInput& input = GuiInput();
+    toolTip->MoveTo(input.mouseX + 38.0f, input.mouseY + 35.0f);
     toolTip->Render();
   }
 }
@@ -613,14 +612,13 @@ void CBaseListBox::RenderSubList(float rx, float ry) {
 void CBaseListBox::RenderRows() {
   CGuiManager::WalkGuard guard;
   hovered_ = -1;
-  ENG* eng = GetEngine();
-  const bool released = eng && eng->Input_KeyUp(ENG_MOUSE_LEFT);
+  const TGuiInput& input = GuiInput();
+  const bool released = input.LeftReleased();
   CText* tmpl = GetTemplate();
   if (tmpl) {
     tmpl->SetVisible(true);
     const float keepX = tmpl->x, keepY = tmpl->y;
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
+    const float mx = input.mouseX, my = input.mouseY;
     float extra = 0.0f;
     bool clicked = false;
     int dragged = -1;

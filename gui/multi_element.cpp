@@ -69,15 +69,11 @@ uint32_t WithAlpha(int alpha) {
   return (a << 24) | 0x00FFFFFFu;
 }
 
-bool MouseLeftDown() {
-  ENG* eng = GetEngine();
-  return eng && eng->Input_GetKeyState(ENG_MOUSE_LEFT);
-}
+bool MouseLeftDown() { return GuiInput().LeftDown(); }
 
 engVector GameMouse() {
-  engVector m;
-  GetGameMousePos(&m.x, &m.y);
-  return m;
+  const TGuiInput& input = GuiInput();
+  return engVector(input.mouseX, input.mouseY);
 }
 
 void DrawCut(CEngSprite* sprite, float px, float py, uint32_t colour, float fill) {

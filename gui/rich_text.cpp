@@ -9,6 +9,7 @@
 #include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
+#include "gui/gui_manager.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -160,8 +161,7 @@ int CRichText::ScrollLines(int delta) {
 
 void CRichText::Update(float dt) {
   CEditField::Update(dt);
-  ENG* eng = GetEngine();
-  const int wheel = eng ? eng->Input_GetMouseWheel() : 0;
+  const int wheel = GuiInput().wheel;
   if (wheel != 0) ScrollLines(-wheel);
 }
 

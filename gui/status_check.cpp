@@ -76,10 +76,9 @@ void CStatusCheck::Update(float dt) {
   CBaseGui::Update(dt);
   CButton* slider = Slider();
   if (!slider) return;
-  ENG* eng = GetEngine();
-  const bool held = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
+  const TGuiInput& input = GuiInput();
+  const bool held = input.LeftDown();
+  const float mx = input.mouseX, my = input.mouseY;
   const float width = static_cast<float>(std::max(0, size.width));
 
   if (!dragging_) {

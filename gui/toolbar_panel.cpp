@@ -366,8 +366,7 @@ void CToolbarPanel::UpdateInventoryHover() {
 }
 
 bool CToolbarPanel::IsMouseOverInventoryArea() {
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
+  const float mx = GuiInput().mouseX, my = GuiInput().mouseY;
   CBaseGui* inventory = Inventory();
   CBaseGui* back = ToolbarPartAccess().GetInventoryBack(inventory);
   auto* backImage = dynamic_cast<CBackGround*>(back);

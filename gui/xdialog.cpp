@@ -92,11 +92,7 @@ void CXDialog::Render() {
 }
 
 void CXDialog::Update(float dt) {
-  if (ENG* eng = GetEngine()) {
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
-    if (HitTest(mx, my) && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON)) SetFocus();
-  }
+  if (const TGuiInput& input = GuiInput(); input.LeftDown() && HitTest(input.mouseX, input.mouseY)) SetFocus();
   CBaseGui::Update(dt);
 
   IGuiMediaHooks& media = GuiMediaHooks();
