@@ -235,21 +235,21 @@ void CBaseGui::Animate(float dt) {
   if (CInterface* children = GetChildInterface())
     WithInterfaceOffset(children, x, y, [children, dt] { children->Animate(dt); });
 
-  if (slideState_ == 1 || slideState_ == 2) {
-    const engVector target = slideState_ == 1 ? base_ + slideOffset_ : base_;
+  if (slideState_ == GUI_SLIDE_OUT || slideState_ == GUI_SLIDE_BACK) {
+    const engVector target = slideState_ == GUI_SLIDE_OUT ? base_ + slideOffset_ : base_;
     engVector position(x, y);
     const bool moving = MoveTowards(&position, &target, slideSpeed_);
     x = position.x;
     y = position.y;
-    if (!moving) slideState_ = 0;
+    if (!moving) slideState_ = GUI_SLIDE_NONE;
   }
 
-  if (fadeState_ == 1) {
-    if (!ApproachScalar(&fadeAlpha_, 255.0f, fadeSpeed_)) fadeState_ = 0;
+  if (fadeState_ == GUI_FADE_IN) {
+    if (!ApproachScalar(&fadeAlpha_, 255.0f, fadeSpeed_)) fadeState_ = GUI_FADE_NONE;
     SetAlpha(static_cast<int>(fadeAlpha_));
-  } else if (fadeState_ == 2) {
+  } else if (fadeState_ == GUI_FADE_OUT) {
     if (!ApproachScalar(&fadeAlpha_, 0.0f, fadeSpeed_)) {
-      fadeState_ = 0;
+      fadeState_ = GUI_FADE_NONE;
       SetVisible(false);
     }
     SetAlpha(static_cast<int>(fadeAlpha_));
@@ -334,7 +334,7 @@ bool CBaseGui::HasFocus() const {
 // ---- Motion ----
 
 void CBaseGui::StartFade(bool fadeIn, bool keepAlpha) {
-  fadeState_ = fadeIn ? 1 : 2;
+  fadeState_ = fadeIn ? GUI_FADE_IN : GUI_FADE_OUT;
   if (!fadeIn) return;
   SetVisible(true);
   if (!keepAlpha) {
@@ -344,14 +344,14 @@ void CBaseGui::StartFade(bool fadeIn, bool keepAlpha) {
 }
 
 void CBaseGui::StartSlide(bool out, bool atOnce) {
-  slideState_ = out ? 1 : 2;
+  slideState_ = out ? GUI_SLIDE_OUT : GUI_SLIDE_BACK;
   if (!atOnce) return;
   const engVector target = out ? base_ + slideOffset_ : base_;
   engVector position(x, y);
   const bool moving = MoveTowards(&position, &target, 100000.0f);
   x = position.x;
   y = position.y;
-  if (!moving) slideState_ = 0;
+  if (!moving) slideState_ = GUI_SLIDE_NONE;
 }
 
 bool CBaseGui::IsSlidOut() const {

@@ -32,6 +32,11 @@ struct TGuiMovie {
   CMovieInstance* instance = nullptr;
 };
 
+// Fade and slide states; each runs from its start operation to arrival,
+// then returns to none.
+enum GuiFadeState : int { GUI_FADE_NONE = 0, GUI_FADE_IN = 1, GUI_FADE_OUT = 2 };
+enum GuiSlideState : int { GUI_SLIDE_NONE = 0, GUI_SLIDE_OUT = 1, GUI_SLIDE_BACK = 2 };
+
 class CBaseGui : public CAnimObject {
  public:
   CBaseGui() = default;
@@ -119,7 +124,7 @@ class CBaseGui : public CAnimObject {
   // Slide to base position + offset (out) or back; atOnce takes one big step.
   void StartSlide(bool out, bool atOnce);
   // Ends a running fade where it is (the alpha stays).
-  void StopFade() { fadeState_ = 0; }
+  void StopFade() { fadeState_ = GUI_FADE_NONE; }
   bool IsSlidOut() const;
   int GetFadeState() const { return fadeState_; }
   int GetSlideState() const { return slideState_; }
@@ -234,8 +239,8 @@ class CBaseGui : public CAnimObject {
   std::vector<TMagicParticleDescStruct> particles_;
   bool drawFlag_ = true;
   std::vector<TGuiMovie> movies_;
-  int fadeState_ = 0;   // 0 none, 1 fading in, 2 fading out
-  int slideState_ = 0;  // 0 none, 1 to the shifted position, 2 back to the base
+  int fadeState_ = GUI_FADE_NONE;
+  int slideState_ = GUI_SLIDE_NONE;
   int namedAnimation_ = -1;
   bool ownsNamedAnimation_ = false;  // a copy shares its original's instance
   engVector namedAnimOffset_;

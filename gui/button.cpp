@@ -72,7 +72,7 @@ bool CButton::HitTest(float px, float py) const {
 void CButton::Render() {
   CBaseGui::Render();
   const std::string& cursor = GetCursorName();
-  if (updated_ && !cursor.empty() && state_ >= BUTTON_HOVER && state_ <= 3) {
+  if (updated_ && !cursor.empty() && state_ >= BUTTON_HOVER && state_ <= BUTTON_EXTRA) {
     gCursorSet.Select(gCursorSet.IndexOf(cursor));
   }
   updated_ = false;

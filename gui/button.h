@@ -18,6 +18,7 @@ enum GuiButtonState : int {
   BUTTON_NORMAL = 0,
   BUTTON_HOVER = 1,
   BUTTON_PRESSED = 2,  // for a check box: checked
+  BUTTON_EXTRA = 3,    // selected only by owners; counts as pressed
   BUTTON_DISABLED = 4,
 };
 

@@ -28,7 +28,7 @@ float Distance(float ax, float ay, float bx, float by) { return std::hypot(ax - 
 
 bool ButtonPressed(CBaseGui* control) {
   auto* button = dynamic_cast<CButton*>(control);
-  return button && (button->GetState() == BUTTON_PRESSED || button->GetState() == 3);
+  return button && (button->GetState() == BUTTON_PRESSED || button->GetState() == BUTTON_EXTRA);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 
-bool IsPressedState(int state) { return state == BUTTON_PRESSED || state == 3; }
+bool IsPressedState(int state) { return state == BUTTON_PRESSED || state == BUTTON_EXTRA; }
 
 }  // namespace
 

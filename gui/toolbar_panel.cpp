@@ -29,7 +29,7 @@ class CControlParts final : public IToolbarPartAccess {
  public:
   int GetDragState(CBaseGui* inventory) override {
     CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory);
-    return strip ? strip->GetDragState() : 0;
+    return strip ? strip->GetDragState() : DRAG_IDLE;
   }
   void EndDrag(CBaseGui* inventory, bool silent) override {
     if (CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory)) strip->EndDrag(silent);
@@ -82,7 +82,7 @@ CBaseGui* PagePanel() { return GetGuiManager().FindControl(CToolbarPanel::kPage,
 
 CBaseGui* Child(CBaseGui* parent, const char* name) { return parent ? parent->FindChild(name) : nullptr; }
 
-bool VisibleOrFading(CBaseGui* part) { return part->IsVisible() || part->GetFadeState() != 0; }
+bool VisibleOrFading(CBaseGui* part) { return part->IsVisible() || part->GetFadeState() != GUI_FADE_NONE; }
 
 // A control's own hit test takes points in the frame of the interface that
 // lists it; the panel's questions come in game space.
@@ -271,7 +271,7 @@ void CToolbarPanel::FadePart(int part, bool show, bool fade) {
   if (StandaloneInventory) return;
   CBaseGui* control = Part(part);
   if (!control) return;
-  if (control->IsVisible() == show && control->GetFadeState() == 0) return;
+  if (control->IsVisible() == show && control->GetFadeState() == GUI_FADE_NONE) return;
   if (fade) {
     control->StartFade(show, false);
     return;
@@ -283,7 +283,7 @@ void CToolbarPanel::FadePart(int part, bool show, bool fade) {
 
 void CToolbarPanel::ShowAtOnce(CBaseGui* part) {
   if (StandaloneInventory || !part) return;
-  if (part->IsVisible() && part->GetFadeState() == 0) return;
+  if (part->IsVisible() && part->GetFadeState() == GUI_FADE_NONE) return;
   part->SetVisible(true);
   part->StopFade();
   part->SetAlpha(255);
@@ -297,7 +297,7 @@ void CToolbarPanel::HideAtOnce(CBaseGui* part) {
 
 void CToolbarPanel::FadeIn(CBaseGui* part) {
   if (StandaloneInventory || !part) return;
-  if (part->IsVisible() && part->GetFadeState() == 0) return;
+  if (part->IsVisible() && part->GetFadeState() == GUI_FADE_NONE) return;
   part->StartFade(true, false);
 }
 
@@ -332,12 +332,12 @@ void CToolbarPanel::RenderHud() {
 void CToolbarPanel::Update(float dt) {
   CBaseGui::Update(dt);
   CBaseGui* inventory = Inventory();
-  if (lockPending_ && inventory && !inventory->IsSlidOut() && inventory->GetSlideState() == 0) {
+  if (lockPending_ && inventory && !inventory->IsSlidOut() && inventory->GetSlideState() == GUI_SLIDE_NONE) {
     locked_ = true;
     lockPending_ = false;
   }
   if (PlayHooks().IsGetObjectPending() || !hoverEnabled_ || hintHold_) return;
-  if (inventory && ToolbarPartAccess().GetDragState(inventory) != 0) return;
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) != DRAG_IDLE) return;
 
   bool allowed = true;
   if (controller_) {
@@ -352,7 +352,7 @@ void CToolbarPanel::Update(float dt) {
 void CToolbarPanel::UpdateInventoryHover() {
   if (inventoryTab_ && inventoryTab_->IsVisible()) return;
   CBaseGui* inventory = Inventory();
-  if (!inventory || inventory->GetSlideState() != 0) return;
+  if (!inventory || inventory->GetSlideState() != GUI_SLIDE_NONE) return;
   const bool over = IsMouseOverInventoryArea();
   const bool open = !inventory->IsSlidOut();
   if (over && open) TutorialEventFlags[1] = 1;
@@ -446,7 +446,7 @@ void CToolbarPanel::OnLockClicked() {
   if (LoadingFinished) Play("press_list_inv");
   if (!lockBox_) return;
   const int state = lockBox_->GetState();
-  const bool checked = state == 2 || state == 3;
+  const bool checked = state == kStateChecked || state == BUTTON_EXTRA;
   if (checked) {
     locked_ = false;
     lockPending_ = false;
@@ -559,7 +559,7 @@ bool CToolbarPanel::ShowGameDescription(CBaseGame* game, int state) {
       FillPlaceDesc(placeDesc, desc->game_desc_local_top);
       return true;
     case 1:
-      if (inventory && ToolbarPartAccess().GetDragState(inventory) == 1 && desc->game_type != 18) {
+      if (inventory && ToolbarPartAccess().GetDragState(inventory) == DRAG_CARRIED && desc->game_type != 18) {
         ToolbarPartAccess().EndDrag(inventory, false);
         inventory->SetEnabled(true);
       }
@@ -647,7 +647,7 @@ void CToolbarPanel::SetCurrentGame(CBaseGame* game) {
   CBaseGui* list = Part(HUD_SEARCH_LIST);
   if (!PagePanel() || !list) return;
   CBaseGui* inventory = Inventory();
-  if (inventory && ToolbarPartAccess().GetDragState(inventory) == 3) inventory->SetEnabled(true);
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) == DRAG_RETURNING) inventory->SetEnabled(true);
   if (LoadingFinished) Play("hidden_play");
 
   if (!ToolbarPartAccess().HasListEntries(list)) {
@@ -708,7 +708,7 @@ void CToolbarPanel::OnGameListChanged() {
   if (!WorldHooks().IsHiddenObjectSearch(currentGame_) && !WorldHooks().HasSubGameFlag(currentGame_)) return;
   if (IsPartVisible(HUD_SEARCH_LIST)) return;
   CBaseGui* inventory = Inventory();
-  if (inventory && ToolbarPartAccess().GetDragState(inventory) == 1) return;
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) == DRAG_CARRIED) return;
   if (IsMouseOverInventoryArea() || StepKindIs(kStepGiveInventory)) return;
   SetCurrentGame(currentGame_);
 }
