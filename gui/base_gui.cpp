@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "engine/core/eng.h"
@@ -12,6 +13,8 @@
 #include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/detail/text_number.h"
+#include "gui/list_box.h"
 #include "gui/media_hooks.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
@@ -292,6 +295,20 @@ int CBaseGui::GetChildId(const std::string& name) {
 CBaseGui* CBaseGui::GetChildById(int id) {
   CInterface* children = GetChildInterface();
   return children ? children->GetControlAt(id) : nullptr;
+}
+
+void CBaseGui::SetInteractiveChain(bool on) {
+  // Links run down the tree; the set only guards against a shared child
+  // interface leading back to a list already set.
+  std::set<const CBaseGui*> visited;
+  CBaseGui* link = this;
+  while (auto* list = dynamic_cast<CBaseListBox*>(link)) {
+    if (!visited.insert(list).second) break;
+    list->SetSelectable(on);
+    const std::string id = list->GetProperty("listbox_id");
+    if (id.empty()) break;
+    link = list->GetChildById(GuiTextToInt(id));
+  }
 }
 
 void CBaseGui::SetChildState(int state) {

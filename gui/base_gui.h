@@ -100,6 +100,9 @@ class CBaseGui : public CAnimObject {
   CBaseGui* FindChild(const std::string& name);
   int GetChildId(const std::string& name);
   CBaseGui* GetChildById(int id);
+  // Makes this list box selectable or not, then the sub-list its
+  // "listbox_id" names among its children, and so on down the links.
+  void SetInteractiveChain(bool on);
   void SetChildState(int state);
   int GetChildStateId() const { return childStateId_; }
   // The loader and the clones attach a child interface by its state id.
