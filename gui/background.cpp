@@ -31,10 +31,10 @@ CBackGround::~CBackGround() {
 
 void CBackGround::Render() {
   CBaseGui::Render();
-  if (!selectable_ || !selectSprite_) return;
+  if (!back_.selectable || !back_.selectSprite) return;
   const TGuiInput& input = GuiInput();
-  if (IsEnabled() && HitTestPixel(input.mouseX, input.mouseY, false, true)) RenderSprite(selectSprite_, x, y, 0.0f, scale);
-  if (SelectedBackground == this) RenderSprite(selectSprite_, x, y, 0.0f, scale);
+  if (IsEnabled() && HitTestPixel(input.mouseX, input.mouseY, false, true)) RenderSprite(back_.selectSprite, x, y, 0.0f, scale);
+  if (SelectedBackground == this) RenderSprite(back_.selectSprite, x, y, 0.0f, scale);
 }
 
 void CBackGround::Update(float dt) {
@@ -48,7 +48,7 @@ void CBackGround::Update(float dt) {
   RaiseEvent(GUI_BACK_RELEASED);
   if (!HitTestPixel(input.mouseX, input.mouseY, false, false)) return;
   RaiseEvent(GUI_BACK_RELEASED_OPAQUE);
-  if (!selectable_) return;
+  if (!back_.selectable) return;
   SelectedBackground = this;
   RaiseEvent(GUI_CLICK);
 }
@@ -56,10 +56,10 @@ void CBackGround::Update(float dt) {
 bool CBackGround::Init() {
   CBaseGui::Init();
   const std::string selected = GetProperty("selected");
-  if (!selected.empty()) selectable_ = GuiTextToInt(selected) != 0;
+  if (!selected.empty()) back_.selectable = GuiTextToInt(selected) != 0;
   const std::string sprite = GetProperty("select_spt");
   CEngResourceManager* main = GuiMainResources();
-  selectSprite_ = main && !sprite.empty() ? main->GetSprite(sprite.c_str()) : nullptr;
+  back_.selectSprite = main && !sprite.empty() ? main->GetSprite(sprite.c_str()) : nullptr;
   return true;
 }
 
@@ -92,6 +92,5 @@ bool CBackGround::IsMouseInImage() {
 void CBackGround::CopyFrom(const CBackGround& other) {
   if (&other == this) return;
   CBaseGui::CopyFrom(other);
-  selectable_ = other.selectable_;
-  selectSprite_ = other.selectSprite_;
+  back_ = other.back_;
 }
