@@ -44,8 +44,7 @@ class CBackGround : public CBaseGui {
   void CopyFrom(const CBackGround& other);
 
  private:
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     bool selectable = false;
     CEngSprite* selectSprite = nullptr;  // the main resources'

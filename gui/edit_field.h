@@ -62,8 +62,7 @@ class CEditField : public CText {
   void FinishEdit(int event);
   void GiveUpFocus();
 
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     int editing = 0;
     int caret = 0;

@@ -1,6 +1,6 @@
 // The control types that the page files' "type" key names, by index. The GUI
 // manager treats buttons and dialogs apart; every other type is an ordinary
-// control to it.
+// control to it. Also the input the controls read each frame.
 #pragma once
 
 #include <string>
@@ -22,10 +22,6 @@ enum GuiControlTypeId : int {
   GUI_TYPE_ITERATE_OBJECT = 11,
 };
 
-// What the mouse and keyboard did in one frame, taken once by the GUI manager
-// before it updates the controls; controls read it instead of asking the
-// engine, so a frame's controls all see the same input and tests can feed it.
-
 // The mouse buttons as the snapshot names them.
 enum GuiMouseButton : int {
   GUI_MOUSE_LEFT = 0,
@@ -33,6 +29,9 @@ enum GuiMouseButton : int {
   GUI_MOUSE_BUTTON_COUNT = 2,
 };
 
+// What the mouse and keyboard did in one frame, taken once by the GUI manager
+// before it updates the controls; controls read it instead of asking the
+// engine, so a frame's controls all see the same input and tests can feed it.
 struct TGuiInput {
   // Game space.
   float mouseX = 0.0f;

@@ -156,8 +156,7 @@ class CBaseListBox : public CBaseGui {
   // Raises the event with the row and its value set around it.
   void RaiseForItem(int code, CListBoxBaseElement* item, bool keepAfter);
 
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     int renderPass = 0;
     int maxInColumn = kDefaultMaxInColumn;

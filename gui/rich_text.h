@@ -62,8 +62,7 @@ class CRichText : public CEditField {
   int VisibleLines(CEngFont* font) const;
   void Rewrap();
 
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     std::vector<std::wstring> wrapped;
     int firstLine = 0;

@@ -43,8 +43,7 @@ class CStatusCheck : public CBaseGui {
   // The slider follows the mouse's horizontal movement, within [0, width].
   void DragStep(CButton* slider, float mx, float my, float width);
 
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     float value = 0.0f;
     int sliderId = 0;

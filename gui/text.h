@@ -101,8 +101,7 @@ class CText : public CBaseGui {
   void CopyFrom(const CText& other);
 
  protected:
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     std::wstring wideText;
     CEngFont* fontOverride = nullptr;

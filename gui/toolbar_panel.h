@@ -138,8 +138,7 @@ class CToolbarPanel : public CBaseGui {
   void FillPlaceDesc(CBaseGui* placeDesc, const std::string& key);
   bool TutorialNeedsInventory();
 
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     CGameController* controller = nullptr;
     CButton* inventoryToggle = nullptr;

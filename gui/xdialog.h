@@ -116,8 +116,7 @@ class CXDialog : public CBaseGui {
   float GetParticleTimer() const { return dialog_.particleTimer; }
 
  protected:
-  // What a copy (and a swap) carries, in one piece, so that none of it
-  // can be left out.
+  // What a copy carries, in one piece, so that none of it can be left out.
   struct Fields {
     bool result = false;
     int dialogState = XDIALOG_IDLE;
