@@ -33,7 +33,8 @@ void CBackGround::Render() {
   CBaseGui::Render();
   if (!back_.selectable || !back_.selectSprite) return;
   const TGuiInput& input = GuiInput();
-  if (IsEnabled() && HitTestPixel(input.mouseX, input.mouseY, false, true)) RenderSprite(back_.selectSprite, x, y, 0.0f, scale);
+  if (IsEnabled() && HitTestPixel(input.mouseX, input.mouseY, false, true))
+    RenderSprite(back_.selectSprite, x, y, 0.0f, scale);
   if (SelectedBackground == this) RenderSprite(back_.selectSprite, x, y, 0.0f, scale);
 }
 

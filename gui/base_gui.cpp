@@ -10,10 +10,10 @@
 
 #include "engine/core/eng.h"
 #include "engine/helpers/motion.h"
+#include "gui/detail/text_number.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
-#include "gui/detail/text_number.h"
 #include "gui/list_box.h"
 #include "gui/media_hooks.h"
 #include "services/event_dispatcher.h"
@@ -308,7 +308,9 @@ std::string CBaseGui::GetProperty(const std::string& key) const {
   return it == common_.properties.end() ? std::string() : it->second;
 }
 
-void CBaseGui::SetProperty(const std::string& key, const std::string& value) { common_.properties[key] = value; }
+void CBaseGui::SetProperty(const std::string& key, const std::string& value) {
+  common_.properties[key] = value;
+}
 
 // ---- Events and focus ----
 
@@ -425,8 +427,8 @@ void CBaseGui::StopSounds() { StopGuiSounds(common_.sounds); }
 
 void CBaseGui::UpdateSounds(float dt) {
   if (common_.sounds.empty()) return;
-  const bool waiting =
-      std::any_of(common_.sounds.begin(), common_.sounds.end(), [](const TSoundDesc& s) { return s.timer > 0.0f; });
+  const bool waiting = std::any_of(common_.sounds.begin(), common_.sounds.end(),
+                                   [](const TSoundDesc& s) { return s.timer > 0.0f; });
   if (!waiting) {
     std::vector<size_t> fresh;
     for (size_t i = 0; i < common_.sounds.size(); ++i)

@@ -218,7 +218,8 @@ void CGuiManager::CaptureInput() {
     input_ = snapshot;
     return;
   }
-  static constexpr int kButtonKeys[GUI_MOUSE_BUTTON_COUNT] = {ENGK_LEFT_MOUSE_BUTTON, ENGK_RIGHT_MOUSE_BUTTON};
+  static constexpr int kButtonKeys[GUI_MOUSE_BUTTON_COUNT] = {ENGK_LEFT_MOUSE_BUTTON,
+                                                              ENGK_RIGHT_MOUSE_BUTTON};
   for (int b = 0; b < GUI_MOUSE_BUTTON_COUNT; ++b) {
     const int key = kButtonKeys[b];
     snapshot.pressed[b] = eng->Input_KeyDown(key);

@@ -79,8 +79,7 @@ CText* CInventory::TemplateDescText() {
 void CInventory::Update(float dt) {
   CMultiElement::Update(dt);
   // Developer snapshot, only while the data are read as loose files.
-  if (ENG* eng = GetEngine();
-      eng && GuiInput().KeyPressed(kKeyP) && gVfsModule && !gVfsModule->IsPackMode())
+  if (ENG* eng = GetEngine(); eng && GuiInput().KeyPressed(kKeyP) && gVfsModule && !gVfsModule->IsPackMode())
     eng->System_Snapshot("fast_snap.jpg");
   IGuiMediaHooks& media = GuiMediaHooks();
   media.UpdateEmitter(selectFx_, dt);

@@ -58,7 +58,9 @@ CBaseListBox* CBaseListBox::GetSubList() {
   return sub == this ? nullptr : sub;
 }
 
-CBaseGui* CBaseListBox::GetToolTip() { return list_.toolTipId == -1 ? nullptr : GetChildById(list_.toolTipId); }
+CBaseGui* CBaseListBox::GetToolTip() {
+  return list_.toolTipId == -1 ? nullptr : GetChildById(list_.toolTipId);
+}
 
 // ---- Keys ----
 
@@ -437,7 +439,8 @@ void CBaseListBox::Update(float dt) {
         if (CListBoxBaseElement* item = GetItem(list_.selected)) RaiseForItem(GUI_ROW_CONFIRMED, item, false);
       if (list_.state != LISTBOX_IDLE) break;  // a handler started something else
       const CListBoxBaseElement* row = GetItem(h);
-      if (list_.dragEnabled && pressed && row && row->active && (!sub || sub->list_.state != LISTBOX_DRAGGING)) {
+      if (list_.dragEnabled && pressed && row && row->active &&
+          (!sub || sub->list_.state != LISTBOX_DRAGGING)) {
         list_.state = LISTBOX_DRAG_PENDING;
         list_.pressPosition = engVector(mx, my);
         list_.pendingDragIndex = h;
@@ -519,7 +522,8 @@ void CBaseListBox::Render() {
 
 void CBaseListBox::Select(int j) {
   const int saved = list_.selected;
-  if (j != saved && (list_.state == LISTBOX_EDITING || list_.state == LISTBOX_EDIT_REQUESTED)) list_.state = LISTBOX_IDLE;
+  if (j != saved && (list_.state == LISTBOX_EDITING || list_.state == LISTBOX_EDIT_REQUESTED))
+    list_.state = LISTBOX_IDLE;
   list_.selected = list_.secondSelected = j;
   CListBoxBaseElement* k = GetItem(j);
   CBaseListBox* sub = GetSubList();
@@ -592,10 +596,12 @@ void CBaseListBox::RenderRows() {
     for (int i = 0; i < static_cast<int>(list_.items.size()); ++i) {
       if (list_.maxVisible != -1 && i >= list_.maxVisible) break;
       const float rx = x + keepX + list_.widthStep * static_cast<float>(Column(i));
-      const float ry = y + static_cast<float>(Line(i)) * list_.heightStep * scale + extra - list_.scrollOffset;
+      const float ry =
+          y + static_cast<float>(Line(i)) * list_.heightStep * scale + extra - list_.scrollOffset;
       tmpl->SelectFont(!list_.items[static_cast<size_t>(i)].open);
 
-      if (HitTest(mx, my) && (!sub || (sub->list_.state != LISTBOX_DRAGGING && sub->list_.state != LISTBOX_DROP))) {
+      if (HitTest(mx, my) &&
+          (!sub || (sub->list_.state != LISTBOX_DRAGGING && sub->list_.state != LISTBOX_DROP))) {
         const int j = HitTestItem(mx, my);
         list_.hovered = j;
         if (gui) {

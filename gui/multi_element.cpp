@@ -696,7 +696,8 @@ void CMultiElement::Update(float dt) {
       if (params.drug_no_cursor) CursorShown = false;
       if (buttonWasDown_ && !down) {
         RaiseEvent(GUI_ITEM_RELEASED);
-        if (dragState_ == DRAG_CARRIED && CurrentGame && seams.IgnoresSceneScroll(CurrentGame)) EndDrag(false);
+        if (dragState_ == DRAG_CARRIED && CurrentGame && seams.IgnoresSceneScroll(CurrentGame))
+          EndDrag(false);
       }
       break;
     case DRAG_RELEASED:

@@ -224,8 +224,7 @@ void CXPalette::Update(float dt) {
         }
         break;
       case kPaintedBrush:
-        if (input.LeftPressed() && IsOverBigBack(mouse) && !HitPaint(mouse))
-          state = kLaidDown;
+        if (input.LeftPressed() && IsOverBigBack(mouse) && !HitPaint(mouse)) state = kLaidDown;
         break;
       case kLaidDown:
         if (pressed)

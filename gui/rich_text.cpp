@@ -170,7 +170,8 @@ void CRichText::Render() {
   CAnimObject::Render();
   if (rich_.picture) {
     const engVector shift = GetTextShift();
-    const float px = x + static_cast<float>(size.width - size.left) * 0.5f - rich_.picture->width * 0.5f + shift.x;
+    const float px =
+        x + static_cast<float>(size.width - size.left) * 0.5f - rich_.picture->width * 0.5f + shift.x;
     const float py = y + shift.y;
     const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
     const uint32_t colour = (GetTextColor() & 0x00FFFFFFu) | (a << 24);

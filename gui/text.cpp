@@ -178,7 +178,8 @@ CEngFont* CText::GetFont() const {
 }
 
 TGuiRect CText::GetTextBox() const {
-  return TGuiRect{size.left + text_.shiftLeft, size.top + text_.shiftTop, size.width + text_.shiftRight - text_.shiftLeft,
+  return TGuiRect{size.left + text_.shiftLeft, size.top + text_.shiftTop,
+                  size.width + text_.shiftRight - text_.shiftLeft,
                   size.height + text_.shiftBottom - text_.shiftTop};
 }
 
@@ -201,7 +202,8 @@ void CText::DrawText(const std::wstring& text, int line) {
   const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
   font->SetColor((text_.textColor & 0x00FFFFFFu) | (a << 24));
   font->scale = scale;
-  ay += (font->GetHeight() * scale + static_cast<float>(text_.lineSpacing)) * static_cast<float>(line) * scale;
+  ay +=
+      (font->GetHeight() * scale + static_cast<float>(text_.lineSpacing)) * static_cast<float>(line) * scale;
   const float tx = ax + text_.textOffset.x + text_.textShift.x;
   const float ty = ay + text_.textOffset.y + text_.textShift.y;
 

@@ -320,7 +320,8 @@ void CToolbarPanel::RenderHud() {
 void CToolbarPanel::Update(float dt) {
   CBaseGui::Update(dt);
   CBaseGui* inventory = Inventory();
-  if (panel_.lockPending && inventory && !inventory->IsSlidOut() && inventory->GetSlideState() == GUI_SLIDE_NONE) {
+  if (panel_.lockPending && inventory && !inventory->IsSlidOut() &&
+      inventory->GetSlideState() == GUI_SLIDE_NONE) {
     panel_.locked = true;
     panel_.lockPending = false;
   }
@@ -385,8 +386,9 @@ bool CToolbarPanel::HitTestHud(const engVector* point) {
     if (pixel(desc)) return true;
     if (pixel(desc->FindChild("back_inv"))) return true;
   }
-  for (CBaseGui* button : {static_cast<CBaseGui*>(panel_.inventoryToggle), static_cast<CBaseGui*>(panel_.inventoryTab),
-                           static_cast<CBaseGui*>(panel_.searchListTab)})
+  for (CBaseGui* button :
+       {static_cast<CBaseGui*>(panel_.inventoryToggle), static_cast<CBaseGui*>(panel_.inventoryTab),
+        static_cast<CBaseGui*>(panel_.searchListTab)})
     if (button && button->IsVisible() && HitsControl(button, px, py)) return true;
   return false;
 }
@@ -693,7 +695,9 @@ void CToolbarPanel::OnGameListChanged() {
     FadeIn(panel_.inventoryToggle);
   }
   if (!panel_.currentGame) return;
-  if (!WorldHooks().IsHiddenObjectSearch(panel_.currentGame) && !WorldHooks().HasSubGameFlag(panel_.currentGame)) return;
+  if (!WorldHooks().IsHiddenObjectSearch(panel_.currentGame) &&
+      !WorldHooks().HasSubGameFlag(panel_.currentGame))
+    return;
   if (IsPartVisible(HUD_SEARCH_LIST)) return;
   CBaseGui* inventory = Inventory();
   if (inventory && ToolbarPartAccess().GetDragState(inventory) == DRAG_CARRIED) return;
@@ -704,7 +708,9 @@ void CToolbarPanel::OnGameListChanged() {
 void CToolbarPanel::OnItemUsedUp() {
   if (panel_.controller && CurrentTypeIs(kTypeAlwaysOpen)) return;
   if (!panel_.currentGame) return;
-  if (!WorldHooks().IsHiddenObjectSearch(panel_.currentGame) && !WorldHooks().HasSubGameFlag(panel_.currentGame)) return;
+  if (!WorldHooks().IsHiddenObjectSearch(panel_.currentGame) &&
+      !WorldHooks().HasSubGameFlag(panel_.currentGame))
+    return;
   if (IsPartVisible(HUD_SEARCH_LIST)) return;
   FadePart(HUD_SEARCH_LIST, true, true);
   FadePart(HUD_INVENTORY, false, true);

@@ -92,7 +92,8 @@ void CXDialog::Render() {
 }
 
 void CXDialog::Update(float dt) {
-  if (const TGuiInput& input = GuiInput(); input.LeftDown() && HitTest(input.mouseX, input.mouseY)) SetFocus();
+  if (const TGuiInput& input = GuiInput(); input.LeftDown() && HitTest(input.mouseX, input.mouseY))
+    SetFocus();
   CBaseGui::Update(dt);
 
   IGuiMediaHooks& media = GuiMediaHooks();
@@ -121,8 +122,8 @@ void CXDialog::Update(float dt) {
       const float full = 100.0f;
       if (!ApproachScalarDt(&dialog_.effectScale, &full, speed, &dt))
         dialog_.dialogState = dialog_.returnState == XDIALOG_ZOOM_IN || dialog_.returnState == XDIALOG_SETTLE
-                           ? XDIALOG_OPEN_AT_START
-                           : dialog_.returnState;
+                                  ? XDIALOG_OPEN_AT_START
+                                  : dialog_.returnState;
       break;
     }
     case XDIALOG_ZOOM_OUT: {
@@ -182,8 +183,8 @@ bool CXDialog::Init() {
 
   dialog_.home = engVector(x, y);
   dialog_.particleTime = GuiTextToFloat(effect);
-  dialog_.particleOffset =
-      engVector(GuiTextToFloat(GetProperty("particle_delta_x")), GuiTextToFloat(GetProperty("particle_delta_y")));
+  dialog_.particleOffset = engVector(GuiTextToFloat(GetProperty("particle_delta_x")),
+                                     GuiTextToFloat(GetProperty("particle_delta_y")));
   return true;
 }
 
@@ -229,7 +230,8 @@ int CXDialog::Show() {
     dialog_.returnState = dialog_.dialogState;
     dialog_.dialogState = XDIALOG_ZOOM_IN;
     dialog_.effectAlpha = 0.0f;
-    if (dialog_.effect == XDIALOG_EFFECT_ZOOM_MOUSE) GetGameMousePos(&dialog_.zoomOrigin.x, &dialog_.zoomOrigin.y);
+    if (dialog_.effect == XDIALOG_EFFECT_ZOOM_MOUSE)
+      GetGameMousePos(&dialog_.zoomOrigin.x, &dialog_.zoomOrigin.y);
   } else if (dialog_.effect == XDIALOG_EFFECT_NONE && dialog_.alphaOnly) {
     dialog_.effectScale = 100.0f;
     dialog_.returnState = dialog_.dialogState;

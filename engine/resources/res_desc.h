@@ -206,7 +206,6 @@ class RSprite : public ResDesc, public TSpriteParams {
   // The sprite made, or null; the descriptor keeps owning it.
   CEngSprite* Handle() const { return sprite_.get(); }
 
-
  protected:
   // Resolves the texture and takes a reference of the descriptor's own on it.
   TextureHandle AcquireTexture(CEngResourceManager* mgr);
@@ -232,7 +231,6 @@ class RAnimation : public RSprite, public TAnimationParams {
   CEngAnimation* Get(CEngResourceManager* mgr);
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
-
 };
 
 // The script parameters of RFont; a descriptor made from a base copies them
@@ -257,7 +255,6 @@ class RFont : public ResDesc, public TFontParams {
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
 
-
  private:
   std::unique_ptr<CEngFont> font_;
 };
@@ -281,7 +278,6 @@ class RParticle : public ResDesc, public TParticleParams {
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
   // The system stops drawing with a sprite that is being deleted.
   void ForgetSprite(const CEngSprite* sprite);
-
 
  private:
   std::unique_ptr<CEngParticleSystem> ps_;
@@ -308,7 +304,6 @@ class RDistort : public ResDesc, public TDistortParams {
   bool IsLoaded() const override { return mesh_ != nullptr; }
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
-
 
  private:
   std::unique_ptr<CEngDistortionMesh> mesh_;
