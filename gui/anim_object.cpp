@@ -46,19 +46,7 @@ void CAnimObject::SetAlpha(int value) { alpha = value; }
 void CAnimObject::SetScale(float value) { scale = value; }
 
 bool CAnimObject::Swap(CAnimObject& other) {
-  std::swap(size, other.size);
-  std::swap(pageSize, other.pageSize);
-  std::swap(currentAnimation, other.currentAnimation);
-  std::swap(currentFrame, other.currentFrame);
-  std::swap(x, other.x);
-  std::swap(y, other.y);
-  std::swap(rotation, other.rotation);
-  std::swap(animations, other.animations);
-  std::swap(resources, other.resources);
-  std::swap(alpha, other.alpha);
-  std::swap(scale, other.scale);
-  std::swap(lastDrawnX, other.lastDrawnX);
-  std::swap(lastDrawnY, other.lastDrawnY);
+  std::swap(static_cast<TAnimObjectFields&>(*this), static_cast<TAnimObjectFields&>(other));
   return true;
 }
 
@@ -145,17 +133,5 @@ engVector CAnimObject::GetCenter() const {
 
 void CAnimObject::CopyFrom(const CAnimObject& other) {
   if (&other == this) return;
-  size = other.size;
-  pageSize = other.pageSize;
-  currentAnimation = other.currentAnimation;
-  currentFrame = other.currentFrame;
-  x = other.x;
-  y = other.y;
-  rotation = other.rotation;
-  animations = other.animations;
-  resources = other.resources;
-  alpha = other.alpha;
-  scale = other.scale;
-  lastDrawnX = other.lastDrawnX;
-  lastDrawnY = other.lastDrawnY;
+  TAnimObjectFields::operator=(other);
 }

@@ -28,10 +28,26 @@ struct TGuiRect {
   bool operator==(const TGuiRect&) const = default;
 };
 
-class CAnimObject {
+// The fields of an animated object, open: the controls and the game code read
+// and set them. Swap and CopyFrom take them in one piece.
+struct TAnimObjectFields {
+  TGuiRect size;      // extent for hit tests and the shown part of the frame
+  TGuiRect pageSize;  // "width" and "height" of the page file
+  int currentAnimation = -1;
+  int currentFrame = -1;
+  float x = 0.0f, y = 0.0f;  // top-left corner in the containing interface
+  float rotation = 0.0f;     // radians
+  std::vector<TGuiAnimation> animations;
+  CEngResourceManager* resources = nullptr;  // the page's; not owned
+  int alpha = 255;
+  float scale = 1.0f;
+  float lastDrawnX = 0.0f, lastDrawnY = 0.0f;
+};
+
+class CAnimObject : public TAnimObjectFields {
  public:
   CAnimObject() = default;
-  explicit CAnimObject(CEngResourceManager* resources) : resources(resources) {}
+  explicit CAnimObject(CEngResourceManager* pageResources) { resources = pageResources; }
   virtual ~CAnimObject() = default;
   CAnimObject(const CAnimObject&) = delete;
   CAnimObject& operator=(const CAnimObject&) = delete;
@@ -83,17 +99,4 @@ class CAnimObject {
   engVector GetCenter() const;
   // Copies every field of the other object.
   void CopyFrom(const CAnimObject& other);
-
-  // The fields are open: the controls and the game code read and set them.
-  TGuiRect size;      // extent for hit tests and the shown part of the frame
-  TGuiRect pageSize;  // "width" and "height" of the page file
-  int currentAnimation = -1;
-  int currentFrame = -1;
-  float x = 0.0f, y = 0.0f;  // top-left corner in the containing interface
-  float rotation = 0.0f;     // radians
-  std::vector<TGuiAnimation> animations;
-  CEngResourceManager* resources = nullptr;  // the page's; not owned
-  int alpha = 255;
-  float scale = 1.0f;
-  float lastDrawnX = 0.0f, lastDrawnY = 0.0f;
 };

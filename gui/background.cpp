@@ -32,27 +32,25 @@ CBackGround::~CBackGround() {
 
 void CBackGround::Render() {
   CBaseGui::Render();
-  if (!selectable_ || !selectSprite_) return;
-  float mx = 0, my = 0;
-  GetGameMousePos(&mx, &my);
-  if (IsEnabled() && HitTestPixel(mx, my, false, true)) RenderSprite(selectSprite_, x, y, 0.0f, scale);
-  if (SelectedBackground == this) RenderSprite(selectSprite_, x, y, 0.0f, scale);
+  if (!back_.selectable || !back_.selectSprite) return;
+  const TGuiInput& input = GuiInput();
+  if (IsEnabled() && HitTestPixel(input.mouseX, input.mouseY, false, true))
+    RenderSprite(back_.selectSprite, x, y, 0.0f, scale);
+  if (SelectedBackground == this) RenderSprite(back_.selectSprite, x, y, 0.0f, scale);
 }
 
 void CBackGround::Update(float dt) {
   // A handler may let this control go; it lives until the update ends.
   CGuiManager::WalkGuard guard;
   CBaseGui::Update(dt);
-  ENG* eng = GetEngine();
-  if (!eng || !eng->Input_KeyUp(ENG_MOUSE_LEFT)) return;
+  const TGuiInput& input = GuiInput();
+  if (!input.LeftReleased()) return;
   if (!Listens(this, GUI_BACK_RELEASED) && !Listens(this, GUI_BACK_RELEASED_OPAQUE)) return;
   if (!IsMouseInImage()) return;
   RaiseEvent(GUI_BACK_RELEASED);
-  float mx = 0, my = 0;
-  GetGameMousePos(&mx, &my);
-  if (!HitTestPixel(mx, my, false, false)) return;
+  if (!HitTestPixel(input.mouseX, input.mouseY, false, false)) return;
   RaiseEvent(GUI_BACK_RELEASED_OPAQUE);
-  if (!selectable_) return;
+  if (!back_.selectable) return;
   SelectedBackground = this;
   RaiseEvent(GUI_CLICK);
 }
@@ -60,10 +58,10 @@ void CBackGround::Update(float dt) {
 bool CBackGround::Init() {
   CBaseGui::Init();
   const std::string selected = GetProperty("selected");
-  if (!selected.empty()) selectable_ = GuiTextToInt(selected) != 0;
+  if (!selected.empty()) back_.selectable = GuiTextToInt(selected) != 0;
   const std::string sprite = GetProperty("select_spt");
   CEngResourceManager* main = gResources;
-  selectSprite_ = main && !sprite.empty() ? main->GetSprite(sprite.c_str()) : nullptr;
+  back_.selectSprite = main && !sprite.empty() ? main->GetSprite(sprite.c_str()) : nullptr;
   return true;
 }
 
@@ -88,15 +86,13 @@ bool CBackGround::HitTestPixel(float px, float py, bool boundsOnly, bool withPar
 bool CBackGround::IsMouseInImage() {
   CEngSprite* sprite = GetCurrentSprite();
   if (!sprite) return false;
-  float mx = 0, my = 0;
-  GetGameMousePos(&mx, &my);
-  const engVector point(mx - x + sprite->hotX, my - y + sprite->hotY);
+  const TGuiInput& input = GuiInput();
+  const engVector point(input.mouseX - x + sprite->hotX, input.mouseY - y + sprite->hotY);
   return SpritePixelHit(sprite, &point, scale, 0.1f, true);
 }
 
 void CBackGround::CopyFrom(const CBackGround& other) {
   if (&other == this) return;
   CBaseGui::CopyFrom(other);
-  selectable_ = other.selectable_;
-  selectSprite_ = other.selectSprite_;
+  back_ = other.back_;
 }

@@ -36,16 +36,20 @@ class CBackGround : public CBaseGui {
   // Whether the game-space mouse lies within the current frame's texture.
   virtual bool IsMouseInImage();
 
-  bool IsSelectable() const { return selectable_; }
-  void SetSelectable(bool selectable) { selectable_ = selectable; }
-  CEngSprite* GetSelectSprite() const { return selectSprite_; }
+  bool IsSelectable() const { return back_.selectable; }
+  void SetSelectable(bool selectable) { back_.selectable = selectable; }
+  CEngSprite* GetSelectSprite() const { return back_.selectSprite; }
 
   // Copies the control and the background's own fields.
   void CopyFrom(const CBackGround& other);
 
  private:
-  bool selectable_ = false;
-  CEngSprite* selectSprite_ = nullptr;  // the main resources'
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    bool selectable = false;
+    CEngSprite* selectSprite = nullptr;  // the main resources'
+  };
+  Fields back_;
 };
 
 // The background selected last; null when none is, or once it is gone.

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include "engine/core/eng.h"
 #include "engine/helpers/motion.h"
+#include "gui/detail/text_number.h"
 #include "gui/gui_hooks.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "gui/media_hooks.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
@@ -51,7 +54,7 @@ void CBaseGui::ReleaseMedia() {
   if (ownsNamedAnimation_) media.ReleaseInstance(&namedAnimation_, false);
   namedAnimation_ = -1;
   ownsNamedAnimation_ = false;
-  if (!particles_.empty()) media.ReleaseParticleLayer(particles_);
+  if (!common_.particles.empty()) media.ReleaseParticleLayer(common_.particles);
 }
 
 // ---- Slots shared with CAnimObject ----
@@ -64,15 +67,15 @@ void CBaseGui::Release() {
     children->ReleaseControls();
     if (children->owner == this) children->owner = nullptr;
   }
-  childStateId_ = -1;
-  childInterface_ = nullptr;
-  childInterfaceGeneration_ = 0;
+  common_.childStateId = -1;
+  common_.childInterface = nullptr;
+  common_.childInterfaceGeneration = 0;
   if (CGuiManager* gui = LiveGuiManager()) gui->ForgetControl(this);
   ClearAnimations();
 }
 
 void CBaseGui::Render() {
-  if (!drawFlag_) return;
+  if (!common_.drawFlag) return;
   CAnimObject::Render();
   RenderMovies();
   if (CInterface* children = GetChildInterface())
@@ -97,30 +100,9 @@ bool CBaseGui::Swap(CAnimObject& other) {
   CAnimObject::Swap(other);
   CBaseGui* o = dynamic_cast<CBaseGui*>(&other);
   if (!o || o == this) return true;
-  std::swap(base_, o->base_);
-  std::swap(name_, o->name_);
-  std::swap(uniqueName_, o->uniqueName_);
-  std::swap(gameType_, o->gameType_);
-  std::swap(properties_, o->properties_);
-  std::swap(controlType_, o->controlType_);
-  std::swap(id_, o->id_);
-  std::swap(enabled_, o->enabled_);
-  std::swap(visible_, o->visible_);
-  std::swap(manualRender_, o->manualRender_);
-  // The cached interface goes with the state id it was found by.
-  std::swap(childStateId_, o->childStateId_);
-  std::swap(childInterface_, o->childInterface_);
-  std::swap(childInterfaceGeneration_, o->childInterfaceGeneration_);
-  std::swap(serialNumber_, o->serialNumber_);
-  std::swap(manualUpdate_, o->manualUpdate_);
-  std::swap(fadeAlpha_, o->fadeAlpha_);
-  std::swap(cursorName_, o->cursorName_);
-  std::swap(slideOffset_, o->slideOffset_);
-  std::swap(slideSpeed_, o->slideSpeed_);
-  std::swap(drawFlag_, o->drawFlag_);
-  std::swap(sounds_, o->sounds_);
+  // The cached child interface goes with the state id it was found by.
+  std::swap(common_, o->common_);
   std::swap(movies_, o->movies_);
-  std::swap(particles_, o->particles_);
   if (CGuiManager* gui = LiveGuiManager()) gui->AfterSwap(this, o);
   return true;
 }
@@ -141,10 +123,10 @@ void CBaseGui::Update(float dt) {
 // ---- Slots of the control base ----
 
 bool CBaseGui::Init() {
-  CInterface* children = childStateId_ != -1 ? GetChildInterface() : nullptr;
+  CInterface* children = common_.childStateId != -1 ? GetChildInterface() : nullptr;
   if (children) children->InitControls();
-  base_ = engVector(x, y);
-  if (children) base_ += children->GetScreenPosition();
+  common_.base = engVector(x, y);
+  if (children) common_.base += children->GetScreenPosition();
 
   const std::string speed = GetProperty("coeff_visible_speed");
   if (!speed.empty()) fadeSpeed_ = TextToFloat(speed);
@@ -185,10 +167,10 @@ void CBaseGui::CloneChildrenInto(CBaseGui* clone) {
     // No page to hold the copied children: the copy goes without them rather
     // than sharing (and later releasing) this control's.
     if (ENG* eng = GetEngine())
-      eng->System_Log("GUI: no current page holds the copied children of \"%s\"", name_.c_str());
-    clone->childStateId_ = -1;
-    clone->childInterface_ = nullptr;
-    clone->childInterfaceGeneration_ = 0;
+      eng->System_Log("GUI: no current page holds the copied children of \"%s\"", common_.name.c_str());
+    clone->common_.childStateId = -1;
+    clone->common_.childInterface = nullptr;
+    clone->common_.childInterfaceGeneration = 0;
     return;
   }
   std::unique_ptr<CInterface> copy = children->CopyEmpty();
@@ -202,9 +184,9 @@ void CBaseGui::CloneChildrenInto(CBaseGui* clone) {
   copy->owner = clone;
   const int stateId = gui.TakeStateId();
   CInterface* placed = page->AddNested(stateId, std::move(copy));
-  clone->childStateId_ = stateId;
-  clone->childInterface_ = placed;
-  clone->childInterfaceGeneration_ = gui.InterfaceGeneration();
+  clone->common_.childStateId = stateId;
+  clone->common_.childInterface = placed;
+  clone->common_.childInterfaceGeneration = gui.InterfaceGeneration();
 }
 
 void CBaseGui::DestroyChildren() {
@@ -212,13 +194,13 @@ void CBaseGui::DestroyChildren() {
   if (CInterface* children = GetChildInterface()) {
     children->DeleteAllControls();
     if (CGuiManager* gui = LiveGuiManager()) {
-      if (std::unique_ptr<CInterface> taken = gui->TakeNestedInterface(childStateId_, children))
+      if (std::unique_ptr<CInterface> taken = gui->TakeNestedInterface(common_.childStateId, children))
         gui->Retire(std::move(taken));
     }
   }
-  childStateId_ = -1;
-  childInterface_ = nullptr;
-  childInterfaceGeneration_ = 0;
+  common_.childStateId = -1;
+  common_.childInterface = nullptr;
+  common_.childInterfaceGeneration = 0;
   ClearAnimations();
 }
 
@@ -231,35 +213,35 @@ void CBaseGui::OnKey(int key) {
 }
 
 void CBaseGui::Animate(float dt) {
-  if (!particles_.empty()) GuiMediaHooks().UpdateParticleLayer(particles_, dt);
+  if (!common_.particles.empty()) GuiMediaHooks().UpdateParticleLayer(common_.particles, dt);
   if (CInterface* children = GetChildInterface())
     WithInterfaceOffset(children, x, y, [children, dt] { children->Animate(dt); });
 
-  if (slideState_ == 1 || slideState_ == 2) {
-    const engVector target = slideState_ == 1 ? base_ + slideOffset_ : base_;
+  if (slideState_ == GUI_SLIDE_OUT || slideState_ == GUI_SLIDE_BACK) {
+    const engVector target = slideState_ == GUI_SLIDE_OUT ? common_.base + common_.slideOffset : common_.base;
     engVector position(x, y);
-    const bool moving = MoveTowards(&position, &target, slideSpeed_);
+    const bool moving = MoveTowards(&position, &target, common_.slideSpeed);
     x = position.x;
     y = position.y;
-    if (!moving) slideState_ = 0;
+    if (!moving) slideState_ = GUI_SLIDE_NONE;
   }
 
-  if (fadeState_ == 1) {
-    if (!ApproachScalar(&fadeAlpha_, 255.0f, fadeSpeed_)) fadeState_ = 0;
-    SetAlpha(static_cast<int>(fadeAlpha_));
-  } else if (fadeState_ == 2) {
-    if (!ApproachScalar(&fadeAlpha_, 0.0f, fadeSpeed_)) {
-      fadeState_ = 0;
+  if (fadeState_ == GUI_FADE_IN) {
+    if (!ApproachScalar(&common_.fadeAlpha, 255.0f, fadeSpeed_)) fadeState_ = GUI_FADE_NONE;
+    SetAlpha(static_cast<int>(common_.fadeAlpha));
+  } else if (fadeState_ == GUI_FADE_OUT) {
+    if (!ApproachScalar(&common_.fadeAlpha, 0.0f, fadeSpeed_)) {
+      fadeState_ = GUI_FADE_NONE;
       SetVisible(false);
     }
-    SetAlpha(static_cast<int>(fadeAlpha_));
+    SetAlpha(static_cast<int>(common_.fadeAlpha));
   } else {
-    fadeAlpha_ = static_cast<float>(alpha);
+    common_.fadeAlpha = static_cast<float>(alpha);
   }
 
   int type = 0;
-  if (gameType_ != 0 && CurrentGameDesc && ReadGameType(CurrentGameDesc, &type)) {
-    const bool on = type == gameType_;
+  if (common_.gameType != 0 && CurrentGameDesc && ReadGameType(CurrentGameDesc, &type)) {
+    const bool on = type == common_.gameType;
     SetEnabled(on);
     SetVisible(on);
   }
@@ -268,14 +250,14 @@ void CBaseGui::Animate(float dt) {
 // ---- Children ----
 
 CInterface* CBaseGui::GetChildInterface() {
-  if (childStateId_ == -1) return nullptr;
+  if (common_.childStateId == -1) return nullptr;
   CGuiManager* gui = LiveGuiManager();
   if (!gui) return nullptr;
-  if (childInterfaceGeneration_ != gui->InterfaceGeneration()) {
-    childInterface_ = gui->FindInterface(childStateId_);
-    childInterfaceGeneration_ = gui->InterfaceGeneration();
+  if (common_.childInterfaceGeneration != gui->InterfaceGeneration()) {
+    common_.childInterface = gui->FindInterface(common_.childStateId);
+    common_.childInterfaceGeneration = gui->InterfaceGeneration();
   }
-  return childInterface_;
+  return common_.childInterface;
 }
 
 CBaseGui* CBaseGui::FindChild(const std::string& name) {
@@ -294,25 +276,41 @@ CBaseGui* CBaseGui::GetChildById(int id) {
   return children ? children->GetControlAt(id) : nullptr;
 }
 
+void CBaseGui::SetInteractiveChain(bool on) {
+  // Links run down the tree; the set only guards against a shared child
+  // interface leading back to a list already set.
+  std::set<const CBaseGui*> visited;
+  CBaseGui* link = this;
+  while (auto* list = dynamic_cast<CBaseListBox*>(link)) {
+    if (!visited.insert(list).second) break;
+    list->SetSelectable(on);
+    const std::string id = list->GetProperty("listbox_id");
+    if (id.empty()) break;
+    link = list->GetChildById(GuiTextToInt(id));
+  }
+}
+
 void CBaseGui::SetChildState(int state) {
   if (CInterface* children = GetChildInterface()) children->SetState(state);
 }
 
 void CBaseGui::SetChildStateId(int id) {
-  childStateId_ = id;
-  childInterface_ = nullptr;
-  childInterfaceGeneration_ = 0;
+  common_.childStateId = id;
+  common_.childInterface = nullptr;
+  common_.childInterfaceGeneration = 0;
 }
 
 // ---- Properties ----
 
 std::string CBaseGui::GetProperty(const std::string& key) const {
   if (key.empty()) return std::string();
-  auto it = properties_.find(key);
-  return it == properties_.end() ? std::string() : it->second;
+  auto it = common_.properties.find(key);
+  return it == common_.properties.end() ? std::string() : it->second;
 }
 
-void CBaseGui::SetProperty(const std::string& key, const std::string& value) { properties_[key] = value; }
+void CBaseGui::SetProperty(const std::string& key, const std::string& value) {
+  common_.properties[key] = value;
+}
 
 // ---- Events and focus ----
 
@@ -334,28 +332,28 @@ bool CBaseGui::HasFocus() const {
 // ---- Motion ----
 
 void CBaseGui::StartFade(bool fadeIn, bool keepAlpha) {
-  fadeState_ = fadeIn ? 1 : 2;
+  fadeState_ = fadeIn ? GUI_FADE_IN : GUI_FADE_OUT;
   if (!fadeIn) return;
   SetVisible(true);
   if (!keepAlpha) {
     SetAlpha(0);
-    fadeAlpha_ = 0.0f;
+    common_.fadeAlpha = 0.0f;
   }
 }
 
 void CBaseGui::StartSlide(bool out, bool atOnce) {
-  slideState_ = out ? 1 : 2;
+  slideState_ = out ? GUI_SLIDE_OUT : GUI_SLIDE_BACK;
   if (!atOnce) return;
-  const engVector target = out ? base_ + slideOffset_ : base_;
+  const engVector target = out ? common_.base + common_.slideOffset : common_.base;
   engVector position(x, y);
   const bool moving = MoveTowards(&position, &target, 100000.0f);
   x = position.x;
   y = position.y;
-  if (!moving) slideState_ = 0;
+  if (!moving) slideState_ = GUI_SLIDE_NONE;
 }
 
 bool CBaseGui::IsSlidOut() const {
-  const engVector target = base_ + slideOffset_;
+  const engVector target = common_.base + common_.slideOffset;
   const float dx = x - target.x, dy = y - target.y;
   return std::sqrt(dx * dx + dy * dy) <= 0.001f;
 }
@@ -379,7 +377,7 @@ void CBaseGui::RenderMovies() {
 }
 
 void CBaseGui::RenderParticles() {
-  if (!particles_.empty()) GuiMediaHooks().RenderParticleLayer(particles_);
+  if (!common_.particles.empty()) GuiMediaHooks().RenderParticleLayer(common_.particles);
 }
 
 bool CBaseGui::AddMovie(const std::string& name) {
@@ -400,34 +398,13 @@ void CBaseGui::CopyFrom(const CBaseGui& other) {
   if (&other == this) return;
   ReleaseMedia();
   CAnimObject::CopyFrom(other);
-  childInterface_ = other.childInterface_;
-  childInterfaceGeneration_ = other.childInterfaceGeneration_;
+  common_ = other.common_;
   renderedEarly_ = other.renderedEarly_;
   topmost_ = other.topmost_;
-  base_ = other.base_;
-  sounds_ = other.sounds_;
-  name_ = other.name_;
-  uniqueName_ = other.uniqueName_;
-  gameType_ = other.gameType_;
-  properties_ = other.properties_;
   spriteNames_ = other.spriteNames_;
   maskSpriteName_ = other.maskSpriteName_;
-  controlType_ = other.controlType_;
-  id_ = other.id_;
-  enabled_ = other.enabled_;
-  visible_ = other.visible_;
-  manualRender_ = other.manualRender_;
-  childStateId_ = other.childStateId_;
-  serialNumber_ = other.serialNumber_;
-  manualUpdate_ = other.manualUpdate_;
   tutorialIgnore_ = other.tutorialIgnore_;
   timerUpdateId_ = other.timerUpdateId_;
-  fadeAlpha_ = other.fadeAlpha_;
-  cursorName_ = other.cursorName_;
-  slideOffset_ = other.slideOffset_;
-  slideSpeed_ = other.slideSpeed_;
-  particles_ = other.particles_;
-  drawFlag_ = other.drawFlag_;
   // Each holder keeps a reference of its own, so either may go first.
   IGuiMediaHooks& media = GuiMediaHooks();
   for (const TGuiMovie& movie : other.movies_)
@@ -446,25 +423,25 @@ void CBaseGui::CopyFrom(const CBaseGui& other) {
 
 // ---- Sounds ----
 
-void CBaseGui::StopSounds() { StopGuiSounds(sounds_); }
+void CBaseGui::StopSounds() { StopGuiSounds(common_.sounds); }
 
 void CBaseGui::UpdateSounds(float dt) {
-  if (sounds_.empty()) return;
-  const bool waiting =
-      std::any_of(sounds_.begin(), sounds_.end(), [](const TSoundDesc& s) { return s.timer > 0.0f; });
+  if (common_.sounds.empty()) return;
+  const bool waiting = std::any_of(common_.sounds.begin(), common_.sounds.end(),
+                                   [](const TSoundDesc& s) { return s.timer > 0.0f; });
   if (!waiting) {
     std::vector<size_t> fresh;
-    for (size_t i = 0; i < sounds_.size(); ++i)
-      if (!sounds_[i].started) fresh.push_back(i);
+    for (size_t i = 0; i < common_.sounds.size(); ++i)
+      if (!common_.sounds[i].started) fresh.push_back(i);
     if (fresh.empty()) {
       // A new cycle: every sound may be drawn again.
-      for (TSoundDesc& s : sounds_) s.started = false;
-      for (size_t i = 0; i < sounds_.size(); ++i) fresh.push_back(i);
+      for (TSoundDesc& s : common_.sounds) s.started = false;
+      for (size_t i = 0; i < common_.sounds.size(); ++i) fresh.push_back(i);
     }
     ENG* eng = GetEngine();
     const int last = static_cast<int>(fresh.size()) - 1;
     const int pick = eng ? std::clamp(eng->Random_Int(0, last), 0, last) : 0;
-    sounds_[fresh[static_cast<size_t>(pick)]].Start();
+    common_.sounds[fresh[static_cast<size_t>(pick)]].Start();
   }
-  for (TSoundDesc& s : sounds_) s.Update(dt);
+  for (TSoundDesc& s : common_.sounds) s.Update(dt);
 }

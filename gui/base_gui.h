@@ -32,6 +32,11 @@ struct TGuiMovie {
   CMovieInstance* instance = nullptr;
 };
 
+// Fade and slide states; each runs from its start operation to arrival,
+// then returns to none.
+enum GuiFadeState : int { GUI_FADE_NONE = 0, GUI_FADE_IN = 1, GUI_FADE_OUT = 2 };
+enum GuiSlideState : int { GUI_SLIDE_NONE = 0, GUI_SLIDE_OUT = 1, GUI_SLIDE_BACK = 2 };
+
 class CBaseGui : public CAnimObject {
  public:
   CBaseGui() = default;
@@ -81,8 +86,8 @@ class CBaseGui : public CAnimObject {
   virtual void SetRenderOrder(int order) { renderOrder_ = order; }
   virtual void SetRenderedEarly(bool early) { renderedEarly_ = early; }
   virtual void SetTopmost(bool topmost) { topmost_ = topmost; }
-  virtual void SetVisible(bool visible) { visible_ = visible; }
-  virtual void SetEnabled(bool enabled) { enabled_ = enabled; }
+  virtual void SetVisible(bool visible) { common_.visible = visible; }
+  virtual void SetEnabled(bool enabled) { common_.enabled = enabled; }
   // Particles, children, slide, fade and game-type gating: runs every frame
   // for every control, whatever its flags.
   virtual void Animate(float dt);
@@ -95,8 +100,11 @@ class CBaseGui : public CAnimObject {
   CBaseGui* FindChild(const std::string& name);
   int GetChildId(const std::string& name);
   CBaseGui* GetChildById(int id);
+  // Makes this list box selectable or not, then the sub-list its
+  // "listbox_id" names among its children, and so on down the links.
+  void SetInteractiveChain(bool on);
   void SetChildState(int state);
-  int GetChildStateId() const { return childStateId_; }
+  int GetChildStateId() const { return common_.childStateId; }
   // The loader and the clones attach a child interface by its state id.
   void SetChildStateId(int id);
 
@@ -104,7 +112,7 @@ class CBaseGui : public CAnimObject {
   // The stored value; empty for an empty or absent key.
   std::string GetProperty(const std::string& key) const;
   void SetProperty(const std::string& key, const std::string& value);
-  const std::map<std::string, std::string>& Properties() const { return properties_; }
+  const std::map<std::string, std::string>& Properties() const { return common_.properties; }
 
   // ---- Events and focus ----
   // Fires the control event {0, code, this}.
@@ -119,7 +127,7 @@ class CBaseGui : public CAnimObject {
   // Slide to base position + offset (out) or back; atOnce takes one big step.
   void StartSlide(bool out, bool atOnce);
   // Ends a running fade where it is (the alpha stays).
-  void StopFade() { fadeState_ = 0; }
+  void StopFade() { fadeState_ = GUI_FADE_NONE; }
   bool IsSlidOut() const;
   int GetFadeState() const { return fadeState_; }
   int GetSlideState() const { return slideState_; }
@@ -136,8 +144,8 @@ class CBaseGui : public CAnimObject {
   // Gives every movie reference back and empties the list.
   void ClearMovies();
   const std::vector<TGuiMovie>& Movies() const { return movies_; }
-  std::vector<TSoundDesc>& Sounds() { return sounds_; }
-  std::vector<TMagicParticleDescStruct>& Particles() { return particles_; }
+  std::vector<TSoundDesc>& Sounds() { return common_.sounds; }
+  std::vector<TMagicParticleDescStruct>& Particles() { return common_.particles; }
   int GetNamedAnimation() const { return namedAnimation_; }
   float GetNamedAnimationAlpha() const { return namedAnimAlpha_; }
 
@@ -146,45 +154,45 @@ class CBaseGui : public CAnimObject {
   void CopyFrom(const CBaseGui& other);
 
   // ---- Fields ----
-  const std::string& GetName() const { return name_; }
-  void SetName(const std::string& name) { name_ = name; }
-  const std::string& GetUniqueName() const { return uniqueName_; }
-  void SetUniqueName(const std::string& name) { uniqueName_ = name; }
-  int GetId() const { return id_; }
-  void SetId(int id) { id_ = id; }
-  int GetControlType() const { return controlType_; }
-  void SetControlType(int type) { controlType_ = type; }
-  int GetSerialNumber() const { return serialNumber_; }
-  void SetSerialNumber(int serial) { serialNumber_ = serial; }
-  int GetGameType() const { return gameType_; }
-  void SetGameType(int type) { gameType_ = type; }
-  bool IsEnabled() const { return enabled_; }
-  bool IsVisible() const { return visible_; }
-  bool IsManualRender() const { return manualRender_; }
-  void SetManualRender(bool on) { manualRender_ = on; }
-  bool IsManualUpdate() const { return manualUpdate_; }
-  void SetManualUpdate(bool on) { manualUpdate_ = on; }
+  const std::string& GetName() const { return common_.name; }
+  void SetName(const std::string& name) { common_.name = name; }
+  const std::string& GetUniqueName() const { return common_.uniqueName; }
+  void SetUniqueName(const std::string& name) { common_.uniqueName = name; }
+  int GetId() const { return common_.id; }
+  void SetId(int id) { common_.id = id; }
+  int GetControlType() const { return common_.controlType; }
+  void SetControlType(int type) { common_.controlType = type; }
+  int GetSerialNumber() const { return common_.serialNumber; }
+  void SetSerialNumber(int serial) { common_.serialNumber = serial; }
+  int GetGameType() const { return common_.gameType; }
+  void SetGameType(int type) { common_.gameType = type; }
+  bool IsEnabled() const { return common_.enabled; }
+  bool IsVisible() const { return common_.visible; }
+  bool IsManualRender() const { return common_.manualRender; }
+  void SetManualRender(bool on) { common_.manualRender = on; }
+  bool IsManualUpdate() const { return common_.manualUpdate; }
+  void SetManualUpdate(bool on) { common_.manualUpdate = on; }
   bool IsTutorialIgnore() const { return tutorialIgnore_; }
   void SetTutorialIgnore(bool on) { tutorialIgnore_ = on; }
   int GetTimerUpdateId() const { return timerUpdateId_; }
   void SetTimerUpdateId(int timer) { timerUpdateId_ = timer; }
-  bool GetDrawFlag() const { return drawFlag_; }
-  void SetDrawFlag(bool draw) { drawFlag_ = draw; }
+  bool GetDrawFlag() const { return common_.drawFlag; }
+  void SetDrawFlag(bool draw) { common_.drawFlag = draw; }
   int GetAlpha() const { return alpha; }
-  float GetFadeAlpha() const { return fadeAlpha_; }
+  float GetFadeAlpha() const { return common_.fadeAlpha; }
   float GetFadeSpeed() const { return fadeSpeed_; }
   void SetFadeSpeed(float speed) { fadeSpeed_ = speed; }
-  engVector GetBasePosition() const { return base_; }
-  void SetBasePosition(engVector base) { base_ = base; }
-  engVector GetSlideOffset() const { return slideOffset_; }
-  void SetSlideOffset(engVector offset) { slideOffset_ = offset; }
-  float GetSlideSpeed() const { return slideSpeed_; }
-  void SetSlideSpeed(float speed) { slideSpeed_ = speed; }
+  engVector GetBasePosition() const { return common_.base; }
+  void SetBasePosition(engVector base) { common_.base = base; }
+  engVector GetSlideOffset() const { return common_.slideOffset; }
+  void SetSlideOffset(engVector offset) { common_.slideOffset = offset; }
+  float GetSlideSpeed() const { return common_.slideSpeed; }
+  void SetSlideSpeed(float speed) { common_.slideSpeed = speed; }
   engVector GetLockOffset() const { return lockOffset_; }
   void SetLockOffset(engVector offset) { lockOffset_ = offset; }
   engVector GetNamedAnimationOffset() const { return namedAnimOffset_; }
-  const std::string& GetCursorName() const { return cursorName_; }
-  void SetCursorName(const std::string& name) { cursorName_ = name; }
+  const std::string& GetCursorName() const { return common_.cursorName; }
+  void SetCursorName(const std::string& name) { common_.cursorName = name; }
   std::vector<std::string>& SpriteNames() { return spriteNames_; }
   const std::string& GetMaskSpriteName() const { return maskSpriteName_; }
   void SetMaskSpriteName(const std::string& name) { maskSpriteName_ = name; }
@@ -205,37 +213,43 @@ class CBaseGui : public CAnimObject {
   // Gives back what the control holds of the media managers.
   void ReleaseMedia();
 
-  CInterface* childInterface_ = nullptr;   // cache of the lookup by child state id
-  unsigned childInterfaceGeneration_ = 0;  // the lookup's generation (0: none yet)
+  // What a copy (and a swap) carries, in one piece, so that none of it
+  // can be left out.
+  struct Fields {
+    CInterface* childInterface = nullptr;   // cache of the lookup by child state id
+    unsigned childInterfaceGeneration = 0;  // the lookup's generation (0: none yet)
+    engVector base;
+    std::vector<TSoundDesc> sounds;
+    std::string name;
+    std::string uniqueName;
+    int gameType = 0;
+    int controlType = -1;
+    int id = -1;
+    bool enabled = true;
+    bool visible = true;
+    bool manualRender = false;
+    int childStateId = -1;
+    int serialNumber = -1;
+    bool manualUpdate = false;
+    float fadeAlpha = 255.0f;
+    std::string cursorName;
+    engVector slideOffset;
+    float slideSpeed = 10000.0f;
+    std::vector<TMagicParticleDescStruct> particles;
+    bool drawFlag = true;
+    std::map<std::string, std::string> properties;
+  };
+  Fields common_;
+  // A copy takes the fields below one by one and Swap leaves them in place.
   bool renderedEarly_ = false;
   bool topmost_ = false;
-  engVector base_;
-  std::vector<TSoundDesc> sounds_;
-  std::string name_;
-  std::string uniqueName_;
-  int gameType_ = 0;
-  std::map<std::string, std::string> properties_;
   std::vector<std::string> spriteNames_;
   std::string maskSpriteName_;
-  int controlType_ = -1;
-  int id_ = -1;
-  bool enabled_ = true;
-  bool visible_ = true;
-  bool manualRender_ = false;
-  int childStateId_ = -1;
-  int serialNumber_ = -1;
-  bool manualUpdate_ = false;
   bool tutorialIgnore_ = false;
   int timerUpdateId_ = 0;
-  float fadeAlpha_ = 255.0f;
-  std::string cursorName_;
-  engVector slideOffset_;
-  float slideSpeed_ = 10000.0f;
-  std::vector<TMagicParticleDescStruct> particles_;
-  bool drawFlag_ = true;
   std::vector<TGuiMovie> movies_;
-  int fadeState_ = 0;   // 0 none, 1 fading in, 2 fading out
-  int slideState_ = 0;  // 0 none, 1 to the shifted position, 2 back to the base
+  int fadeState_ = GUI_FADE_NONE;
+  int slideState_ = GUI_SLIDE_NONE;
   int namedAnimation_ = -1;
   bool ownsNamedAnimation_ = false;  // a copy shares its original's instance
   engVector namedAnimOffset_;

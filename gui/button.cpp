@@ -43,25 +43,25 @@ void PlayGuiSound(const std::string& name) {
 bool CButton::HitTest(float px, float py) const {
   const float lx = px - x, ly = py - y;
   const TGuiAnimation* anim = nullptr;
-  if (firstFrameTest_) {
+  if (btn_.firstFrameTest) {
     if (!animations.empty()) anim = &animations.front();
   } else if (currentAnimation >= 0 && static_cast<size_t>(currentAnimation) < animations.size()) {
     anim = &animations[static_cast<size_t>(currentAnimation)];
   }
   if (!anim) return false;
 
-  bool strict = standart_;
+  bool strict = btn_.standart;
   if (currentFrame < 0 || static_cast<size_t>(currentFrame) >= anim->frames.size()) strict = true;
   if (const CGuiManager* gui = LiveGuiManager(); !gui || gui->GetCurrentPageIndex() != kPixelTestPage)
     strict = true;
-  if (special_) strict = false;
+  if (btn_.special) strict = false;
 
   if (!strict) return !anim->frames.empty() && PixelHit(TestedSprite(*anim, currentFrame), lx, ly);
-  if (hitShape_ == BUTTON_SHAPE_CIRCLE) {
+  if (btn_.hitShape == BUTTON_SHAPE_CIRCLE) {
     const engVector centre = GetCenter();
     return std::hypot(px - centre.x, py - centre.y) <= static_cast<float>(size.width) / 2.0f;
   }
-  if (hitShape_ == BUTTON_SHAPE_BOX) {
+  if (btn_.hitShape == BUTTON_SHAPE_BOX) {
     if (CEngSprite* sprite = TestedSprite(*anim, currentFrame)) return PixelHit(sprite, lx, ly);
     return px >= x && px <= x + static_cast<float>(pageSize.width) && py >= y &&
            py <= y + static_cast<float>(pageSize.height);
@@ -72,38 +72,25 @@ bool CButton::HitTest(float px, float py) const {
 void CButton::Render() {
   CBaseGui::Render();
   const std::string& cursor = GetCursorName();
-  if (updated_ && !cursor.empty() && state_ >= BUTTON_HOVER && state_ <= 3) {
+  if (btn_.updated && !cursor.empty() && btn_.state >= BUTTON_HOVER && btn_.state <= BUTTON_EXTRA) {
     gCursorSet.Select(gCursorSet.IndexOf(cursor));
   }
-  updated_ = false;
+  btn_.updated = false;
 }
 
 bool CButton::Swap(CAnimObject& other) {
   CBaseGui::Swap(other);
   CButton* o = dynamic_cast<CButton*>(&other);
   if (!o || o == this) return true;
-  std::swap(updated_, o->updated_);
-  std::swap(dragHold_, o->dragHold_);
-  std::swap(state_, o->state_);
-  std::swap(hitShape_, o->hitShape_);
-  std::swap(pressedLook_, o->pressedLook_);
-  std::swap(standart_, o->standart_);
-  std::swap(special_, o->special_);
-  std::swap(firstFrameTest_, o->firstFrameTest_);
-  std::swap(overSound_, o->overSound_);
-  std::swap(pressSound_, o->pressSound_);
-  std::swap(interactive_, o->interactive_);
-  std::swap(pressedDown_, o->pressedDown_);
+  std::swap(btn_, o->btn_);
   return true;
 }
 
 void CButton::ReadMouse(bool* over, bool* down, bool* up) const {
-  float mx = 0, my = 0;
-  GetGameMousePos(&mx, &my);
-  ENG* eng = GetEngine();
-  *over = HitTest(mx, my);
-  *down = eng && eng->Input_KeyDown(ENG_MOUSE_LEFT);
-  *up = eng && eng->Input_KeyUp(ENG_MOUSE_LEFT);
+  const TGuiInput& input = GuiInput();
+  *over = HitTest(input.mouseX, input.mouseY);
+  *down = input.LeftPressed();
+  *up = input.LeftReleased();
   if (!PlayHooks().AllowsButtonClick(this)) *over = *down = *up = false;
 }
 
@@ -111,11 +98,11 @@ void CButton::Update(float dt) {
   // An event handler may let this button go; it lives until the update ends.
   CGuiManager::WalkGuard guard;
   CBaseGui::Update(dt);
-  if (!interactive_ || !IsEnabled()) return;
+  if (!btn_.interactive || !IsEnabled()) return;
   bool over = false, down = false, up = false;
   ReadMouse(&over, &down, &up);
 
-  switch (state_) {
+  switch (btn_.state) {
     case BUTTON_NORMAL:
       if (!over) break;
       RaiseEvent(GUI_MOUSE_OVER);
@@ -125,23 +112,23 @@ void CButton::Update(float dt) {
     case BUTTON_HOVER:
       if (!over) {
         SetAnimation(BUTTON_NORMAL);
-        state_ = BUTTON_NORMAL;
+        btn_.state = BUTTON_NORMAL;
         break;
       }
       if (down) {
-        pressedDown_ = true;
+        btn_.pressedDown = true;
         SetState(BUTTON_PRESSED);
         PlayPressSound();
         PlayHooks().RecordTutorialButtonClick(GetUniqueName());
         SceneClickFree = false;
       }
       // Both in one frame: a press and release within a frame still clicks.
-      if (up && pressedDown_) Press();
+      if (up && btn_.pressedDown) Press();
       break;
     case BUTTON_PRESSED:
       if (over && up) {
         Press();
-      } else if (!over && !(dragHold_ && !up)) {
+      } else if (!over && !(btn_.dragHold && !up)) {
         SetState(BUTTON_NORMAL);
       }
       break;
@@ -149,29 +136,29 @@ void CButton::Update(float dt) {
       break;
   }
 
-  if (up) pressedDown_ = false;
+  if (up) btn_.pressedDown = false;
   if (over) MouseOverButton = true;
-  updated_ = true;
+  btn_.updated = true;
 }
 
 bool CButton::Init() {
   CBaseGui::Init();
   pageSize = size;
   const std::string subtype = GetProperty("subtype");
-  if (subtype == "circle") hitShape_ = BUTTON_SHAPE_CIRCLE;
-  if (subtype == "box") hitShape_ = BUTTON_SHAPE_BOX;
-  if (GetProperty("subsubtype") == "pressed") pressedLook_ = 1;
+  if (subtype == "circle") btn_.hitShape = BUTTON_SHAPE_CIRCLE;
+  if (subtype == "box") btn_.hitShape = BUTTON_SHAPE_BOX;
+  if (GetProperty("subsubtype") == "pressed") btn_.pressedLook = 1;
   const std::string clientWidth = GetProperty("client_width");
   if (!clientWidth.empty()) pageSize.width = GuiTextToInt(clientWidth);
   const std::string clientHeight = GetProperty("client_height");
   if (!clientHeight.empty()) pageSize.height = GuiTextToInt(clientHeight);
   const std::string standart = GetProperty("standart");
-  if (!standart.empty()) standart_ = GuiTextToInt(standart) != 0;
+  if (!standart.empty()) btn_.standart = GuiTextToInt(standart) != 0;
   const std::string special = GetProperty("special");
-  if (!special.empty()) special_ = GuiTextToInt(special) != 0;
-  firstFrameTest_ = GuiTextToInt(GetProperty("first_frame_test")) != 0;
-  overSound_ = GetProperty("over_sound");
-  pressSound_ = GetProperty("press_sound");
+  if (!special.empty()) btn_.special = GuiTextToInt(special) != 0;
+  btn_.firstFrameTest = GuiTextToInt(GetProperty("first_frame_test")) != 0;
+  btn_.overSound = GetProperty("over_sound");
+  btn_.pressSound = GetProperty("press_sound");
   if (GetCursorName().empty()) SetCursorName(kDefaultCursor);
   return true;
 }
@@ -190,16 +177,16 @@ void CButton::SetEnabled(bool enabled) {
 }
 
 bool CButton::IsLightVisible() {
-  return state_ == BUTTON_NORMAL || (state_ == BUTTON_PRESSED && pressedLook_ != 0);
+  return btn_.state == BUTTON_NORMAL || (btn_.state == BUTTON_PRESSED && btn_.pressedLook != 0);
 }
 
 void CButton::Press() {
   // The handlers of event 0 may let the button go: it lives until the end.
   CGuiManager::WalkGuard guard;
-  if (pressedLook_ == 0) {
+  if (btn_.pressedLook == 0) {
     SetAnimation(BUTTON_HOVER);
-    state_ = BUTTON_HOVER;
-    if (pressSound_.empty()) PlayGuiSound(kClickSound);
+    btn_.state = BUTTON_HOVER;
+    if (btn_.pressSound.empty()) PlayGuiSound(kClickSound);
     OnPress(1);
   }
   RaiseEvent(GUI_CLICK);
@@ -209,26 +196,15 @@ void CButton::Press() {
 
 void CButton::SetState(int state) {
   SetAnimation(state);
-  state_ = state;
+  btn_.state = state;
 }
 
-void CButton::PlayPressSound() { PlayGuiSound(pressSound_); }
+void CButton::PlayPressSound() { PlayGuiSound(btn_.pressSound); }
 
-void CButton::PlayOverSound() { PlayGuiSound(overSound_); }
+void CButton::PlayOverSound() { PlayGuiSound(btn_.overSound); }
 
 void CButton::CopyFrom(const CButton& other) {
   if (&other == this) return;
   CBaseGui::CopyFrom(other);
-  updated_ = other.updated_;
-  dragHold_ = other.dragHold_;
-  state_ = other.state_;
-  hitShape_ = other.hitShape_;
-  pressedLook_ = other.pressedLook_;
-  standart_ = other.standart_;
-  special_ = other.special_;
-  firstFrameTest_ = other.firstFrameTest_;
-  overSound_ = other.overSound_;
-  pressSound_ = other.pressSound_;
-  interactive_ = other.interactive_;
-  pressedDown_ = other.pressedDown_;
+  btn_ = other.btn_;
 }

@@ -18,6 +18,7 @@ enum GuiButtonState : int {
   BUTTON_NORMAL = 0,
   BUTTON_HOVER = 1,
   BUTTON_PRESSED = 2,  // for a check box: checked
+  BUTTON_EXTRA = 3,    // selected only by owners; counts as pressed
   BUTTON_DISABLED = 4,
 };
 
@@ -63,18 +64,18 @@ class CButton : public CBaseGui {
 
   // Selects the animation of that index and stores the state.
   void SetState(int state);
-  int GetState() const { return state_; }
+  int GetState() const { return btn_.state; }
   void PlayPressSound();
 
-  int GetHitShape() const { return hitShape_; }
-  bool HasPressedLook() const { return pressedLook_ != 0; }
-  bool IsInteractive() const { return interactive_; }
-  void SetInteractive(bool on) { interactive_ = on; }
-  bool GetDragHold() const { return dragHold_; }
-  void SetDragHold(bool on) { dragHold_ = on; }
-  bool IsPressedDown() const { return pressedDown_; }
-  const std::string& GetOverSound() const { return overSound_; }
-  const std::string& GetPressSound() const { return pressSound_; }
+  int GetHitShape() const { return btn_.hitShape; }
+  bool HasPressedLook() const { return btn_.pressedLook != 0; }
+  bool IsInteractive() const { return btn_.interactive; }
+  void SetInteractive(bool on) { btn_.interactive = on; }
+  bool GetDragHold() const { return btn_.dragHold; }
+  void SetDragHold(bool on) { btn_.dragHold = on; }
+  bool IsPressedDown() const { return btn_.pressedDown; }
+  const std::string& GetOverSound() const { return btn_.overSound; }
+  const std::string& GetPressSound() const { return btn_.pressSound; }
 
   // Copies the control and the button's own fields.
   void CopyFrom(const CButton& other);
@@ -86,18 +87,23 @@ class CButton : public CBaseGui {
   void ReadMouse(bool* over, bool* down, bool* up) const;
   void PlayOverSound();
 
-  bool updated_ = false;
-  bool dragHold_ = false;
-  int state_ = BUTTON_NORMAL;
-  int hitShape_ = BUTTON_SHAPE_CIRCLE;
-  int pressedLook_ = 0;
-  bool standart_ = false;
-  bool special_ = false;
-  bool firstFrameTest_ = false;
-  std::string overSound_;
-  std::string pressSound_;
-  bool interactive_ = true;
-  bool pressedDown_ = false;
+  // What a copy (and a swap) carries, in one piece, so that none of it
+  // can be left out.
+  struct Fields {
+    bool updated = false;
+    bool dragHold = false;
+    int state = BUTTON_NORMAL;
+    int hitShape = BUTTON_SHAPE_CIRCLE;
+    int pressedLook = 0;
+    bool standart = false;
+    bool special = false;
+    bool firstFrameTest = false;
+    std::string overSound;
+    std::string pressSound;
+    bool interactive = true;
+    bool pressedDown = false;
+  };
+  Fields btn_;
 };
 
 // Plays a sound by name through the sound manager, once; nothing for an

@@ -11,7 +11,7 @@
 #include "services/play_hooks.h"
 
 void CCheckBox::PressDown() {
-  pressedDown_ = true;
+  btn_.pressedDown = true;
   SetState(BUTTON_PRESSED);
   PlayPressSound();
   PlayHooks().RecordTutorialButtonClick(GetUniqueName());
@@ -21,11 +21,11 @@ void CCheckBox::Update(float dt) {
   // An event handler may let this box go; it lives until the update ends.
   CGuiManager::WalkGuard guard;
   CBaseGui::Update(dt);
-  if (!interactive_ || !IsEnabled()) return;
+  if (!btn_.interactive || !IsEnabled()) return;
   bool over = false, down = false, up = false;
   ReadMouse(&over, &down, &up);
 
-  switch (state_) {
+  switch (btn_.state) {
     case BUTTON_NORMAL:
       if (over && down) {
         PressDown();
@@ -37,23 +37,23 @@ void CCheckBox::Update(float dt) {
       break;
     case BUTTON_HOVER:
       if (!over) {
-        if (!checked_) SetState(BUTTON_NORMAL);
+        if (!box_.checked) SetState(BUTTON_NORMAL);
       } else if (down) {
         PressDown();
       }
       break;
     case BUTTON_PRESSED:
       if (!over) {
-        if (!checked_) SetState(BUTTON_NORMAL);
+        if (!box_.checked) SetState(BUTTON_NORMAL);
       } else if (up) {
-        if (!checked_) {
+        if (!box_.checked) {
           SetState(BUTTON_PRESSED);
-          checked_ = true;
+          box_.checked = true;
           ExcludeOthers(true);
           RaiseEvent(GUI_CLICK);
-        } else if (!keepChecked_) {
+        } else if (!box_.keepChecked) {
           SetState(BUTTON_NORMAL);
-          checked_ = false;
+          box_.checked = false;
           RaiseEvent(GUI_CLICK);
         }
       }
@@ -62,15 +62,15 @@ void CCheckBox::Update(float dt) {
       break;
   }
 
-  if (up) pressedDown_ = false;
-  updated_ = over;
+  if (up) btn_.pressedDown = false;
+  btn_.updated = over;
 }
 
 bool CCheckBox::Init() {
   CButton::Init();
-  hitShape_ = BUTTON_SHAPE_BOX;
-  pressedLook_ = 1;
-  radioGroup_ = GuiTextToInt(GetProperty("mutex"));
+  btn_.hitShape = BUTTON_SHAPE_BOX;
+  btn_.pressedLook = 1;
+  box_.radioGroup = GuiTextToInt(GetProperty("mutex"));
   return true;
 }
 
@@ -86,20 +86,18 @@ bool CCheckBox::Swap(CAnimObject& other) {
   CCheckBox* o = dynamic_cast<CCheckBox*>(&other);
   if (!o || o == this) return true;
   // The checked flag goes with the state it is shown by.
-  std::swap(radioGroup_, o->radioGroup_);
-  std::swap(checked_, o->checked_);
-  std::swap(keepChecked_, o->keepChecked_);
+  std::swap(box_, o->box_);
   return true;
 }
 
 void CCheckBox::SetChecked(bool checked) {
   SetState(checked ? BUTTON_PRESSED : BUTTON_NORMAL);
-  checked_ = checked;
+  box_.checked = checked;
   ExcludeOthers(checked);
 }
 
 void CCheckBox::ExcludeOthers(bool checked) {
-  if (radioGroup_ == 0 || !checked) return;
+  if (box_.radioGroup == 0 || !checked) return;
   CGuiManager* gui = LiveGuiManager();
   if (!gui) return;
   CBaseGui* parent = gui->FindParentControl(this);
@@ -110,7 +108,7 @@ void CCheckBox::ExcludeOthers(bool checked) {
     if (!control || control == this || control->GetRadioGroup() == 0 || !control->IsEnabled()) continue;
     if (CCheckBox* box = dynamic_cast<CCheckBox*>(control)) {
       box->SetState(BUTTON_NORMAL);
-      box->checked_ = false;
+      box->box_.checked = false;
     }
   }
 }
@@ -118,7 +116,5 @@ void CCheckBox::ExcludeOthers(bool checked) {
 void CCheckBox::CopyFrom(const CCheckBox& other) {
   if (&other == this) return;
   CButton::CopyFrom(other);
-  radioGroup_ = other.radioGroup_;
-  checked_ = other.checked_;
-  keepChecked_ = other.keepChecked_;
+  box_ = other.box_;
 }

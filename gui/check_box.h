@@ -19,14 +19,14 @@ class CCheckBox : public CButton {
   bool Init() override;
   std::unique_ptr<CBaseGui> Clone() override;
   bool Swap(CAnimObject& other) override;
-  int GetRadioGroup() override { return radioGroup_; }
+  int GetRadioGroup() override { return box_.radioGroup; }
 
   // State 2 and checked, or state 0 and unchecked; then the radio
   // exclusion. No event.
   void SetChecked(bool checked);
-  bool IsChecked() const { return checked_; }
-  void SetKeepChecked(bool keep) { keepChecked_ = keep; }
-  bool GetKeepChecked() const { return keepChecked_; }
+  bool IsChecked() const { return box_.checked; }
+  void SetKeepChecked(bool keep) { box_.keepChecked = keep; }
+  bool GetKeepChecked() const { return box_.keepChecked; }
 
   void CopyFrom(const CCheckBox& other);
 
@@ -37,7 +37,12 @@ class CCheckBox : public CButton {
   void ExcludeOthers(bool checked);
   void PressDown();
 
-  int radioGroup_ = -1;
-  bool checked_ = false;
-  bool keepChecked_ = false;
+  // What a copy (and a swap) carries, in one piece, so that none of it
+  // can be left out.
+  struct Fields {
+    int radioGroup = -1;
+    bool checked = false;
+    bool keepChecked = false;
+  };
+  Fields box_;
 };

@@ -9,19 +9,20 @@
 #include "engine/core/keys.h"
 #include "engine/helpers/text_convert.h"
 #include "gui/detail/text_number.h"
+#include "gui/gui_manager.h"
 #include "services/event_dispatcher.h"
 #include "services/screen_layout.h"
 
 bool CEditField::Init() {
   if (!CText::Init()) return false;
   const std::string autoEdit = GetProperty("auto_edit");
-  if (!autoEdit.empty()) autoEdit_ = GuiTextToInt(autoEdit) != 0;
+  if (!autoEdit.empty()) edit_.autoEdit = GuiTextToInt(autoEdit) != 0;
   const std::string count = GetProperty("char_count");
-  if (!count.empty()) maxLength_ = GuiTextToInt(count);
+  if (!count.empty()) edit_.maxLength = GuiTextToInt(count);
   std::wstring chars;
   Utf8ToWide(GetProperty("available_chars"), chars);
-  accepted_.clear();
-  accepted_.insert(chars.begin(), chars.end());
+  edit_.accepted.clear();
+  edit_.accepted.insert(chars.begin(), chars.end());
   return true;
 }
 
@@ -34,17 +35,11 @@ std::unique_ptr<CBaseGui> CEditField::Clone() {
 void CEditField::CopyFrom(const CEditField& other) {
   if (&other == this) return;
   CText::CopyFrom(other);
-  editing_ = other.editing_;
-  caret_ = other.caret_;
-  autoEdit_ = other.autoEdit_;
-  maxLength_ = other.maxLength_;
-  accepted_ = other.accepted_;
-  endEditOnClickOutside_ = other.endEditOnClickOutside_;
-  unread_ = other.unread_;
+  edit_ = other.edit_;
 }
 
 std::wstring CEditField::GetText() const {
-  std::wstring text = wideText_;
+  std::wstring text = text_.wideText;
   std::erase(text, kCaret);
   return text;
 }
@@ -52,21 +47,21 @@ std::wstring CEditField::GetText() const {
 // ---- Editing ----
 
 void CEditField::BeginEdit() {
-  if (!wideText_.empty()) {
-    std::erase(wideText_, kCaret);
-    caret_ = static_cast<int>(wideText_.size());
-    wideText_.insert(wideText_.begin() + caret_, kCaret);
+  if (!text_.wideText.empty()) {
+    std::erase(text_.wideText, kCaret);
+    edit_.caret = static_cast<int>(text_.wideText.size());
+    text_.wideText.insert(text_.wideText.begin() + edit_.caret, kCaret);
   } else {
-    wideText_ = std::wstring(1, kCaret);
-    caret_ = 0;
+    text_.wideText = std::wstring(1, kCaret);
+    edit_.caret = 0;
   }
-  editing_ = 1;
+  edit_.editing = 1;
   SetFocus();
 }
 
 void CEditField::EndEdit() {
-  if (!editing_) return;
-  editing_ = 0;
+  if (!edit_.editing) return;
+  edit_.editing = 0;
   GiveUpFocus();
   EraseCaret();
 }
@@ -78,31 +73,31 @@ void CEditField::GiveUpFocus() {
 }
 
 void CEditField::SyncCaret() {
-  const size_t at = static_cast<size_t>(caret_);
-  if (caret_ >= 0 && at < wideText_.size() && wideText_[at] == kCaret) return;
-  const size_t found = wideText_.find(kCaret);
+  const size_t at = static_cast<size_t>(edit_.caret);
+  if (edit_.caret >= 0 && at < text_.wideText.size() && text_.wideText[at] == kCaret) return;
+  const size_t found = text_.wideText.find(kCaret);
   if (found == std::wstring::npos) {
-    wideText_.push_back(kCaret);
-    caret_ = static_cast<int>(wideText_.size()) - 1;
+    text_.wideText.push_back(kCaret);
+    edit_.caret = static_cast<int>(text_.wideText.size()) - 1;
   } else {
-    caret_ = static_cast<int>(found);
+    edit_.caret = static_cast<int>(found);
   }
 }
 
 void CEditField::EraseCaret() {
-  const size_t at = static_cast<size_t>(caret_);
-  if (caret_ >= 0 && at < wideText_.size() && wideText_[at] == kCaret) {
-    wideText_.erase(at, 1);
+  const size_t at = static_cast<size_t>(edit_.caret);
+  if (edit_.caret >= 0 && at < text_.wideText.size() && text_.wideText[at] == kCaret) {
+    text_.wideText.erase(at, 1);
     return;
   }
   // An owner changed the text while editing: take off the caret it holds,
   // and nothing else.
-  const size_t found = wideText_.find(kCaret);
-  if (found != std::wstring::npos) wideText_.erase(found, 1);
+  const size_t found = text_.wideText.find(kCaret);
+  if (found != std::wstring::npos) text_.wideText.erase(found, 1);
 }
 
 void CEditField::FinishEdit(int event) {
-  editing_ = 0;
+  edit_.editing = 0;
   EraseCaret();
   RaiseEvent(event);
   GiveUpFocus();
@@ -111,14 +106,11 @@ void CEditField::FinishEdit(int event) {
 // ---- Frames and input ----
 
 void CEditField::Update(float dt) {
-  ENG* eng = GetEngine();
-  if (eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON)) {
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
-    const bool over = HitTest(mx, my);
-    if (autoEdit_ && !editing_ && over) {
+  if (const TGuiInput& input = GuiInput(); input.LeftDown()) {
+    const bool over = HitTest(input.mouseX, input.mouseY);
+    if (edit_.autoEdit && !edit_.editing && over) {
       BeginEdit();
-    } else if (!over && editing_ && endEditOnClickOutside_) {
+    } else if (!over && edit_.editing && edit_.endEditOnClickOutside) {
       EndEdit();
       RaiseEvent(GUI_EDIT_FINISHED);
     }
@@ -128,7 +120,7 @@ void CEditField::Update(float dt) {
 
 void CEditField::OnChar(int chr) {
   CBaseGui::OnChar(chr);
-  if (!editing_) return;
+  if (!edit_.editing) return;
   SyncCaret();
   switch (chr) {
     case ENGK_ENTER:
@@ -138,9 +130,9 @@ void CEditField::OnChar(int chr) {
       FinishEdit(GUI_EDIT_CANCELLED);  // what was typed stays
       return;
     case ENGK_BACKSPACE:
-      if (wideText_.size() > 1 && caret_ > 0) {
-        wideText_.erase(static_cast<size_t>(caret_) - 1, 1);
-        --caret_;
+      if (text_.wideText.size() > 1 && edit_.caret > 0) {
+        text_.wideText.erase(static_cast<size_t>(edit_.caret) - 1, 1);
+        --edit_.caret;
         RaiseEvent(GUI_CHAR_DELETED);
       }
       return;
@@ -148,52 +140,52 @@ void CEditField::OnChar(int chr) {
       break;
   }
   const wchar_t c = static_cast<wchar_t>(chr);
-  if (chr <= 0 || !accepted_.count(c)) return;
-  if (maxLength_ >= 0 && wideText_.size() >= static_cast<size_t>(maxLength_) + 1) return;
-  wideText_.insert(static_cast<size_t>(caret_), 1, c);
-  ++caret_;
+  if (chr <= 0 || !edit_.accepted.count(c)) return;
+  if (edit_.maxLength >= 0 && text_.wideText.size() >= static_cast<size_t>(edit_.maxLength) + 1) return;
+  text_.wideText.insert(static_cast<size_t>(edit_.caret), 1, c);
+  ++edit_.caret;
   RaiseEvent(GUI_CHAR_INSERTED);
 }
 
 void CEditField::OnKey(int key) {
   CBaseGui::OnKey(key);
-  if (!editing_) return;
+  if (!edit_.editing) return;
   SyncCaret();
-  const int last = static_cast<int>(wideText_.size()) - 1;
-  const size_t at = static_cast<size_t>(caret_);
+  const int last = static_cast<int>(text_.wideText.size()) - 1;
+  const size_t at = static_cast<size_t>(edit_.caret);
   switch (key) {
     case ENGK_END:
-      if (wideText_.size() > 1 && caret_ != last) {
-        wideText_.push_back(kCaret);
-        wideText_.erase(at, 1);
-        caret_ = static_cast<int>(wideText_.size()) - 1;
+      if (text_.wideText.size() > 1 && edit_.caret != last) {
+        text_.wideText.push_back(kCaret);
+        text_.wideText.erase(at, 1);
+        edit_.caret = static_cast<int>(text_.wideText.size()) - 1;
         RaiseEvent(GUI_CARET_MOVED);
       }
       break;
     case ENGK_HOME:
-      if (wideText_.size() > 1 && caret_ != 0) {
-        wideText_.erase(at, 1);
-        wideText_.insert(wideText_.begin(), kCaret);
-        caret_ = 0;
+      if (text_.wideText.size() > 1 && edit_.caret != 0) {
+        text_.wideText.erase(at, 1);
+        text_.wideText.insert(text_.wideText.begin(), kCaret);
+        edit_.caret = 0;
         RaiseEvent(GUI_CARET_MOVED);
       }
       break;
     case ENGK_LEFT_ARROW:
-      if (caret_ > 0) {
-        std::swap(wideText_[at], wideText_[at - 1]);
-        --caret_;
+      if (edit_.caret > 0) {
+        std::swap(text_.wideText[at], text_.wideText[at - 1]);
+        --edit_.caret;
         RaiseEvent(GUI_CARET_MOVED);
       }
       break;
     case ENGK_RIGHT_ARROW:
-      if (caret_ < last) {
-        std::swap(wideText_[at], wideText_[at + 1]);
-        ++caret_;
+      if (edit_.caret < last) {
+        std::swap(text_.wideText[at], text_.wideText[at + 1]);
+        ++edit_.caret;
         RaiseEvent(GUI_CARET_MOVED);
       }
       break;
     case ENGK_DELETE:
-      if (caret_ < last) wideText_.erase(at + 1, 1);
+      if (edit_.caret < last) text_.wideText.erase(at + 1, 1);
       break;
     default:
       break;

@@ -32,10 +32,10 @@ class CEditField : public CText {
 
   // The text without the caret (every "|" removed).
   virtual std::wstring GetText() const;
-  virtual void SetEndEditOnClickOutside(bool on) { endEditOnClickOutside_ = on; }
-  virtual bool GetEndEditOnClickOutside() const { return endEditOnClickOutside_; }
+  virtual void SetEndEditOnClickOutside(bool on) { edit_.endEditOnClickOutside = on; }
+  virtual bool GetEndEditOnClickOutside() const { return edit_.endEditOnClickOutside; }
   // Stored only; it changes nothing.
-  virtual void SetUnreadFlag(bool on) { unread_ = on; }
+  virtual void SetUnreadFlag(bool on) { edit_.unread = on; }
 
   // The caret goes to the end of the text (every "|" removed first); the
   // field takes the keyboard focus.
@@ -44,11 +44,11 @@ class CEditField : public CText {
   // character erased.
   void EndEdit();
 
-  bool IsEditing() const { return editing_ != 0; }
-  int GetCaret() const { return caret_; }
-  int GetMaxLength() const { return maxLength_; }
-  bool IsAutoEdit() const { return autoEdit_; }
-  const std::set<wchar_t>& AcceptedChars() const { return accepted_; }
+  bool IsEditing() const { return edit_.editing != 0; }
+  int GetCaret() const { return edit_.caret; }
+  int GetMaxLength() const { return edit_.maxLength; }
+  bool IsAutoEdit() const { return edit_.autoEdit; }
+  const std::set<wchar_t>& AcceptedChars() const { return edit_.accepted; }
 
   void CopyFrom(const CEditField& other);
 
@@ -62,11 +62,15 @@ class CEditField : public CText {
   void FinishEdit(int event);
   void GiveUpFocus();
 
-  int editing_ = 0;
-  int caret_ = 0;
-  bool autoEdit_ = false;
-  int maxLength_ = -1;
-  std::set<wchar_t> accepted_;
-  bool endEditOnClickOutside_ = true;
-  bool unread_ = false;
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    int editing = 0;
+    int caret = 0;
+    bool autoEdit = false;
+    int maxLength = -1;
+    std::set<wchar_t> accepted;
+    bool endEditOnClickOutside = true;
+    bool unread = false;
+  };
+  Fields edit_;
 };

@@ -160,6 +160,9 @@ void CInterface::SetState(int state) {
 
 void CInterface::InitControls() {
   if (initialised_) return;
+  // Outside a frame's walk (a page being switched to) the controls' first
+  // update reads the input as it is now, not as the last frame left it.
+  if (CGuiManager* gui = LiveGuiManager(); gui && !gui->IsWalking()) gui->CaptureInput();
   CGuiManager::WalkGuard guard;
   std::set<CBaseGui*> done;
   for (size_t i = 0; i < controls_.size(); ++i) {

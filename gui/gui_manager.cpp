@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/eng.h"
+#include "engine/core/keys.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
@@ -15,6 +16,7 @@
 #include "gui/gui_types.h"
 #include "gui/xdialog.h"
 #include "schema/sound_desc.h"
+#include "services/screen_layout.h"
 #include "services/sound_manager.h"
 
 // Defined before the manager's accessor, so they outlive the manager.
@@ -206,7 +208,47 @@ void CGuiManager::StopPageSounds() {
     if (control) StopGuiSounds(control->Sounds());
 }
 
+void CGuiManager::CaptureInput() {
+  TGuiInput snapshot;
+  GetGameMousePos(&snapshot.mouseX, &snapshot.mouseY);
+  ENG* eng = GetEngine();
+  if (!eng) {
+    input_ = snapshot;
+    return;
+  }
+  static constexpr int kButtonKeys[GUI_MOUSE_BUTTON_COUNT] = {ENGK_LEFT_MOUSE_BUTTON,
+                                                              ENGK_RIGHT_MOUSE_BUTTON};
+  for (int b = 0; b < GUI_MOUSE_BUTTON_COUNT; ++b) {
+    const int key = kButtonKeys[b];
+    snapshot.pressed[b] = eng->Input_KeyDown(key);
+    snapshot.released[b] = eng->Input_KeyUp(key);
+    // A press seen this frame counts as held for it, even when the button
+    // came up again before the frame (a quick tap) or the system's button
+    // state lags behind its events.
+    snapshot.down[b] = eng->Input_GetKeyState(key) || snapshot.pressed[b];
+  }
+  snapshot.wheel = eng->Input_GetMouseWheel();
+  for (int key = 0; key < ENG_KEY_COUNT; ++key)
+    if (key != ENGK_LEFT_MOUSE_BUTTON && key != ENGK_RIGHT_MOUSE_BUTTON && key != ENGK_MIDDLE_MOUSE_BUTTON &&
+        eng->Input_KeyDown(key))
+      snapshot.keysPressed.push_back(key);
+  if (const int chr = eng->Input_GetChar(); chr > 0) snapshot.typed.push_back(static_cast<char32_t>(chr));
+  input_ = std::move(snapshot);
+}
+
+const TGuiInput& GuiInput() { return GetGuiManager().Input(); }
+
 void CGuiManager::Update(float dt) {
+  CaptureInput();
+  UpdateControls(dt);
+}
+
+void CGuiManager::Update(float dt, const TGuiInput& input) {
+  input_ = input;
+  UpdateControls(dt);
+}
+
+void CGuiManager::UpdateControls(float dt) {
   if (!GetPage(currentPage_)) return;
   WalkGuard guard;
   GetPage(currentPage_)->Animate(dt);

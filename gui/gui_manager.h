@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/gui_types.h"
 #include "services/service_seams.h"
 
 class CBaseGui;
@@ -95,11 +96,22 @@ class CGuiManager final : public IGuiService {
 
   // ---- Frames ----
   void StopPageSounds();
+  // Takes this frame's input from the engine, then updates the page (or the
+  // topmost modal dialog).
   void Update(float dt);
+  // The same with the input given instead of the engine's.
+  void Update(float dt, const TGuiInput& input);
   void Render();
   void RenderDialogs(bool topmost, bool early);
   void OnChar(int chr) override;
   void OnKey(int key) override;
+
+  // ---- Input ----
+  // This frame's snapshot: what the controls' updates read.
+  const TGuiInput& Input() const { return input_; }
+  // Takes the snapshot from the engine (the mouse in game space).
+  void CaptureInput();
+  void SetInput(const TGuiInput& input) { input_ = input; }
 
   // ---- Hit tests ----
   bool HitTest(float x, float y, int page, CBaseGui** out);
@@ -166,8 +178,10 @@ class CGuiManager final : public IGuiService {
  private:
   void EndWalk();
   void Flush();
+  void UpdateControls(float dt);
 
   int currentPage_ = -1;
+  TGuiInput input_;
   std::array<std::unique_ptr<CInterface>, kPageCount> pages_;
   std::map<int, CBaseGui*> registry_;
   CBaseGui* focused_ = nullptr;
@@ -184,6 +198,9 @@ class CGuiManager final : public IGuiService {
 
 // Stops every sound's looping channel (faded) and clears its name.
 void StopGuiSounds(std::vector<struct TSoundDesc>& sounds);
+
+// The input snapshot of the current frame (GetGuiManager().Input()).
+const TGuiInput& GuiInput();
 
 // The one GUI manager; it installs itself as the services' GUI on first use.
 CGuiManager& GetGuiManager();

@@ -80,14 +80,9 @@ CText* CInventory::TemplateDescText() {
 
 void CInventory::Update(float dt) {
   CMultiElement::Update(dt);
-  ENG* eng = GetEngine();
-  if (eng) {
-    // Developer snapshot, only while the data are read as loose files.
-    const bool down = eng->Input_GetKeyState(kKeyP);
-    if (down && !snapKeyWasDown_ && gVfsModule && !gVfsModule->IsPackMode())
-      eng->System_Snapshot("fast_snap.jpg");
-    snapKeyWasDown_ = down;
-  }
+  // Developer snapshot, only while the data are read as loose files.
+  if (ENG* eng = GetEngine(); eng && GuiInput().KeyPressed(kKeyP) && gVfsModule && !gVfsModule->IsPackMode())
+    eng->System_Snapshot("fast_snap.jpg");
   IGuiMediaHooks& media = GuiMediaHooks();
   media.UpdateEmitter(selectFx_, dt);
   if (CText* t = TemplateDescText()) t->Update(dt);
@@ -106,33 +101,33 @@ void CInventory::Update(float dt) {
   }
 
   switch (openState_) {
-    case 4:
+    case INVENTORY_CLOSED:
       if (count > 0) {
         PlayGuiSound("open_inventory");
-        openState_ = 0;
+        openState_ = INVENTORY_OPENING;
         media.RewindAnimation(openAnim_);
       }
       break;
-    case 0:
+    case INVENTORY_OPENING:
       media.UpdateAnimation(openAnim_, dt);
-      if (media.IsAnimationFinished(openAnim_)) openState_ = 3;
+      if (media.IsAnimationFinished(openAnim_)) openState_ = INVENTORY_OPEN;
       break;
-    case 1:
+    case INVENTORY_OPENING_FOR_ITEM:
       media.UpdateAnimation(openAnim_, dt);
-      if (media.IsAnimationFinished(openAnim_)) openState_ = 5;
+      if (media.IsAnimationFinished(openAnim_)) openState_ = INVENTORY_WAITING;
       break;
-    case 5:
-      if (count > 0) openState_ = 3;
+    case INVENTORY_WAITING:
+      if (count > 0) openState_ = INVENTORY_OPEN;
       break;
-    case 3:
+    case INVENTORY_OPEN:
       if (count == 0) {
-        openState_ = 2;
+        openState_ = INVENTORY_CLOSING;
         media.RewindAnimation(closeAnim_);
       }
       break;
-    case 2:
+    case INVENTORY_CLOSING:
       media.UpdateAnimation(closeAnim_, dt);
-      if (media.IsAnimationFinished(closeAnim_)) openState_ = 4;
+      if (media.IsAnimationFinished(closeAnim_)) openState_ = INVENTORY_CLOSED;
       break;
     default:
       break;
@@ -142,20 +137,20 @@ void CInventory::Update(float dt) {
 void CInventory::Render() {
   if (ToolbarDisabled) return;
   CMultiElement::Render();
-  if (HitTestCell() == -1 && dragState_ == 0)
+  if (HitTestCell() == -1 && dragState_ == DRAG_IDLE)
     if (CText* t = TemplateDescText()) t->SetTextString(std::wstring());
   const engVector at = GetScreenPosition(true) + animOffset_;
   const int a = GetAlpha();
   IGuiMediaHooks& media = GuiMediaHooks();
   switch (openState_) {
-    case 0:
-    case 1:
+    case INVENTORY_OPENING:
+    case INVENTORY_OPENING_FOR_ITEM:
       media.RenderAnimation(openAnim_, at.x, at.y, 0.0f, nullptr, &a);
       break;
-    case 2:
+    case INVENTORY_CLOSING:
       media.RenderAnimation(closeAnim_, at.x, at.y, 0.0f, nullptr, &a);
       break;
-    case 4:
+    case INVENTORY_CLOSED:
       if (closedSprite_) {
         const uint32_t colour = (static_cast<uint32_t>(std::clamp(a, 0, 255)) << 24) | 0x00FFFFFFu;
         RenderSprite(closedSprite_, at.x, at.y, 0.0f, 1.0f, 1.0f, &colour);
@@ -167,7 +162,7 @@ void CInventory::Render() {
 }
 
 void CInventory::RenderDraggedItem() {
-  if (!ModalDialogList.empty() || selected_ == -1 || dragState_ == 0) return;
+  if (!ModalDialogList.empty() || selected_ == -1 || dragState_ == DRAG_IDLE) return;
   if (selected_ < 0 || selected_ >= static_cast<int>(cells_.size())) return;
   CEngSprite* drag = cells_[static_cast<size_t>(selected_)].dragSprite;
   if (!drag || !drawDragged_) return;
@@ -175,9 +170,8 @@ void CInventory::RenderDraggedItem() {
   engVector half(drag->width / 2.0f, drag->height / 2.0f);
   if (smooth) half = engVector(half.x * dragScale_.x, half.y * dragScale_.y);
   engVector pos = dragPos_;
-  if (dragState_ == 1 || dragState_ == 2) {
-    engVector mouse;
-    GetGameMousePos(&mouse.x, &mouse.y);
+  if (dragState_ == DRAG_CARRIED || dragState_ == DRAG_RELEASED) {
+    const engVector mouse(GuiInput().mouseX, GuiInput().mouseY);
     pos = mouse - half + engVector(drag->hotX, drag->hotY);
   }
   if (smooth) {
@@ -201,7 +195,7 @@ void CInventory::RenderDraggedItem() {
 }
 
 void CInventory::RenderItemCaption(int index, engVector pos) {
-  if (index == -1 || dragState_ != 0) return;
+  if (index == -1 || dragState_ != DRAG_IDLE) return;
   CText* t = TemplateDescText();
   if (!t || index < 0 || index >= static_cast<int>(cells_.size())) return;
   const THidingObjectDesc* desc = FindDesc(cells_[static_cast<size_t>(index)].name);

@@ -16,6 +16,15 @@
 
 class CText;
 
+enum InventoryOpenState : int {
+  INVENTORY_OPENING = 0,
+  INVENTORY_OPENING_FOR_ITEM = 1,  // an item flies towards the closed inventory
+  INVENTORY_CLOSING = 2,
+  INVENTORY_OPEN = 3,
+  INVENTORY_CLOSED = 4,
+  INVENTORY_WAITING = 5,  // opened, waiting for the first item
+};
+
 class CInventory : public CMultiElement {
  public:
   CInventory() = default;
@@ -51,6 +60,5 @@ class CInventory : public CMultiElement {
   engVector fxOffset_;
   int selectFx_ = -1;
   bool drawDragged_ = true;
-  int openState_ = 4;
-  bool snapKeyWasDown_ = false;
+  int openState_ = INVENTORY_CLOSED;
 };

@@ -18,9 +18,9 @@
 
 bool CIterateGuiObject::Init() {
   CButton::Init();
-  home_ = engVector(x, y);
+  carry_.home = engVector(x, y);
   const std::string speed = GetProperty("coef_fly");
-  if (!speed.empty()) flySpeed_ = GuiTextToFloat(speed);
+  if (!speed.empty()) carry_.flySpeed = GuiTextToFloat(speed);
   return true;
 }
 
@@ -33,54 +33,45 @@ std::unique_ptr<CBaseGui> CIterateGuiObject::Clone() {
 void CIterateGuiObject::CopyFrom(const CIterateGuiObject& other) {
   if (&other == this) return;
   CButton::CopyFrom(other);
-  grabOffset_ = other.grabOffset_;
-  home_ = other.home_;
-  dropPosition_ = other.dropPosition_;
-  flySpeed_ = other.flySpeed_;
-  carryState_ = other.carryState_;
+  carry_ = other.carry_;
 }
 
 bool CIterateGuiObject::Swap(CAnimObject& other) {
   CButton::Swap(other);
   auto* o = dynamic_cast<CIterateGuiObject*>(&other);
   if (!o || o == this) return true;
-  std::swap(grabOffset_, o->grabOffset_);
-  std::swap(home_, o->home_);
-  std::swap(dropPosition_, o->dropPosition_);
-  std::swap(flySpeed_, o->flySpeed_);
-  std::swap(carryState_, o->carryState_);
+  std::swap(carry_, o->carry_);
   return true;
 }
 
 void CIterateGuiObject::Update(float dt) {
   CGuiManager::WalkGuard guard;
   CButton::Update(dt);
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
-  switch (carryState_) {
+  const TGuiInput& input = GuiInput();
+  const float mx = input.mouseX, my = input.mouseY;
+  switch (carry_.carryState) {
     case ITERATE_RESTING:
       if (GetState() == BUTTON_PRESSED) {
-        carryState_ = ITERATE_CARRIED;
-        grabOffset_ = engVector(mx - x, my - y);
+        carry_.carryState = ITERATE_CARRIED;
+        carry_.grabOffset = engVector(mx - x, my - y);
       }
       break;
     case ITERATE_CARRIED: {
-      MoveTo(mx - grabOffset_.x, my - grabOffset_.y);
-      ENG* eng = GetEngine();
-      if (eng && eng->Input_KeyDown(ENG_MOUSE_LEFT)) {
-        dropPosition_ = engVector(x, y);
-        carryState_ = ITERATE_FLYING_HOME;
+      MoveTo(mx - carry_.grabOffset.x, my - carry_.grabOffset.y);
+      if (input.LeftPressed()) {
+        carry_.dropPosition = engVector(x, y);
+        carry_.carryState = ITERATE_FLYING_HOME;
         TryDrop();
       }
       break;
     }
     case ITERATE_FLYING_HOME: {
       engVector position(x, y);
-      const bool moving = MoveTowards(&position, &home_, flySpeed_);
+      const bool moving = MoveTowards(&position, &carry_.home, carry_.flySpeed);
       MoveTo(position.x, position.y);
       if (!moving) {
         SetState(BUTTON_NORMAL);
-        carryState_ = ITERATE_RESTING;
+        carry_.carryState = ITERATE_RESTING;
       }
       break;
     }
@@ -107,7 +98,7 @@ void CIterateGuiObject::TryDrop() {
 
 void CIterateGuiObject::Render() {
   CButton::Render();
-  if (carryState_ == ITERATE_CARRIED) gCursorSet.Select(-1);
+  if (carry_.carryState == ITERATE_CARRIED) gCursorSet.Select(-1);
 }
 
 void CIterateGuiObject::Animate(float dt) {

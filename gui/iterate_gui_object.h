@@ -38,10 +38,10 @@ class CIterateGuiObject : public CButton {
   // the profile holds its resource.
   void Animate(float dt) override;
 
-  int GetCarryState() const { return carryState_; }
-  engVector GetHomePosition() const { return home_; }
-  engVector GetDropPosition() const { return dropPosition_; }
-  float GetFlySpeed() const { return flySpeed_; }
+  int GetCarryState() const { return carry_.carryState; }
+  engVector GetHomePosition() const { return carry_.home; }
+  engVector GetDropPosition() const { return carry_.dropPosition; }
+  float GetFlySpeed() const { return carry_.flySpeed; }
 
   void CopyFrom(const CIterateGuiObject& other);
 
@@ -49,9 +49,14 @@ class CIterateGuiObject : public CButton {
   // The drop test over the scene objects of the game the drop goes to.
   void TryDrop();
 
-  engVector grabOffset_;
-  engVector home_;
-  engVector dropPosition_;
-  float flySpeed_ = kDefaultFlySpeed;
-  int carryState_ = ITERATE_RESTING;
+  // What a copy (and a swap) carries, in one piece, so that none of it
+  // can be left out.
+  struct Fields {
+    engVector grabOffset;
+    engVector home;
+    engVector dropPosition;
+    float flySpeed = kDefaultFlySpeed;
+    int carryState = ITERATE_RESTING;
+  };
+  Fields carry_;
 };

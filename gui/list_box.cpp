@@ -28,7 +28,7 @@ float Distance(float ax, float ay, float bx, float by) { return std::hypot(ax - 
 
 bool ButtonPressed(CBaseGui* control) {
   auto* button = dynamic_cast<CButton*>(control);
-  return button && (button->GetState() == BUTTON_PRESSED || button->GetState() == 3);
+  return button && (button->GetState() == BUTTON_PRESSED || button->GetState() == BUTTON_EXTRA);
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ CBaseListBox::~CBaseListBox() = default;
 
 void CBaseListBox::Release() {
   gEventDispatcher.RemoveOwner(this);
-  items_.clear();
+  list_.items.clear();
   eventItem_ = nullptr;
   CBaseGui::Release();
 }
@@ -45,20 +45,22 @@ void CBaseListBox::Release() {
 // ---- Children ----
 
 CText* CBaseListBox::GetTemplate() {
-  return textId_ == -1 ? nullptr : dynamic_cast<CText*>(GetChildById(textId_));
+  return list_.textId == -1 ? nullptr : dynamic_cast<CText*>(GetChildById(list_.textId));
 }
 
 CEditField* CBaseListBox::GetEditField() {
-  return editId_ == -1 ? nullptr : dynamic_cast<CEditField*>(GetChildById(editId_));
+  return list_.editId == -1 ? nullptr : dynamic_cast<CEditField*>(GetChildById(list_.editId));
 }
 
 CBaseListBox* CBaseListBox::GetSubList() {
-  if (subListId_ == -1) return nullptr;
-  auto* sub = dynamic_cast<CBaseListBox*>(GetChildById(subListId_));
+  if (list_.subListId == -1) return nullptr;
+  auto* sub = dynamic_cast<CBaseListBox*>(GetChildById(list_.subListId));
   return sub == this ? nullptr : sub;
 }
 
-CBaseGui* CBaseListBox::GetToolTip() { return toolTipId_ == -1 ? nullptr : GetChildById(toolTipId_); }
+CBaseGui* CBaseListBox::GetToolTip() {
+  return list_.toolTipId == -1 ? nullptr : GetChildById(list_.toolTipId);
+}
 
 // ---- Keys ----
 
@@ -77,33 +79,33 @@ bool CBaseListBox::Init() {
     if (!name.empty() && resources) *field = resources->GetSprite(name.c_str());
   };
 
-  readInt("text_id", &textId_);
-  readInt("edit_id", &editId_);
+  readInt("text_id", &list_.textId);
+  readInt("edit_id", &list_.editId);
   if (CEditField* edit = GetEditField()) {
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_EDIT_FINISHED, edit, this, &OnEditFinished, true);
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_EDIT_CANCELLED, edit, this, &OnEditCancelled, true);
   }
-  readInt("tool_tip_id", &toolTipId_);
-  sprite("open_factor_spt", &openSprite_);
-  sprite("close_factor_spt", &closedSprite_);
-  readFloat("oc_factor_dx", &openSpriteOffset_.x);
-  readFloat("oc_factor_dy", &openSpriteOffset_.y);
-  readInt("button1", &upButtonId_);
-  readInt("button2", &downButtonId_);
-  readInt("listbox_id", &subListId_);
+  readInt("tool_tip_id", &list_.toolTipId);
+  sprite("open_factor_spt", &list_.openSprite);
+  sprite("close_factor_spt", &list_.closedSprite);
+  readFloat("oc_factor_dx", &list_.openSpriteOffset.x);
+  readFloat("oc_factor_dy", &list_.openSpriteOffset.y);
+  readInt("button1", &list_.upButtonId);
+  readInt("button2", &list_.downButtonId);
+  readInt("listbox_id", &list_.subListId);
   if (CBaseListBox* sub = GetSubList()) {
-    sub->isSubList_ = true;
+    sub->list_.isSubList = true;
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_ROW_DROPPED, sub, this, &OnSubListDropped, true);
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_ROW_DRAGGED, sub, this, &OnSubListDragged, true);
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_ROW_CONFIRMED, sub, this, &OnSubListConfirmed, true);
   } else {
-    subListId_ = -1;
+    list_.subListId = -1;
   }
-  readFloat("height_step", &heightStep_);
-  readInt("max_in_column", &maxInColumn_);
-  readInt("max_visible", &maxVisible_);
+  readFloat("height_step", &list_.heightStep);
+  readInt("max_in_column", &list_.maxInColumn);
+  readInt("max_visible", &list_.maxVisible);
   // Read even when absent: a page without it gets 0.
-  widthStep_ = static_cast<float>(std::atof(GetProperty("width_step").c_str()));
+  list_.widthStep = static_cast<float>(std::atof(GetProperty("width_step").c_str()));
   (void)GetProperty("render_target");  // read; it changes nothing
   return true;
 }
@@ -117,47 +119,9 @@ std::unique_ptr<CBaseGui> CBaseListBox::Clone() {
 void CBaseListBox::CopyFrom(const CBaseListBox& other) {
   if (&other == this) return;
   CBaseGui::CopyFrom(other);
-  renderPass_ = other.renderPass_;
-  maxInColumn_ = other.maxInColumn_;
-  widthStep_ = other.widthStep_;
-  toolTipsEnabled_ = other.toolTipsEnabled_;
-  hitOffset_ = other.hitOffset_;
-  maxVisible_ = other.maxVisible_;
-  selectable_ = other.selectable_;
-  layoutLatch_ = other.layoutLatch_;
-  latchValue_ = other.latchValue_;
-  isSubList_ = other.isSubList_;
-  upButtonId_ = other.upButtonId_;
-  downButtonId_ = other.downButtonId_;
-  dropPosition_ = other.dropPosition_;
-  draggedIcon_ = other.draggedIcon_;
-  mouseOffset_ = other.mouseOffset_;
-  dragEnabled_ = other.dragEnabled_;
-  textId_ = other.textId_;
-  editId_ = other.editId_;
-  heightStep_ = other.heightStep_;
-  items_ = other.items_;
-  dialogLatch_ = other.dialogLatch_;
-  selected_ = other.selected_;
-  hovered_ = other.hovered_;
-  secondSelected_ = other.secondSelected_;
-  state_ = other.state_;
-  subListId_ = other.subListId_;
-  scrollOffset_ = other.scrollOffset_;
-  pressPosition_ = other.pressPosition_;
-  dragIndex_ = other.dragIndex_;
-  pendingDragIndex_ = other.pendingDragIndex_;
+  list_ = other.list_;
   eventValue_ = 0;  // the row it names is the original's
   eventItem_ = nullptr;
-  lastPressPosition_ = other.lastPressPosition_;
-  lastPressWasDouble_ = other.lastPressWasDouble_;
-  lastPressTime_ = other.lastPressTime_;
-  autoScrollArmed_ = other.autoScrollArmed_;
-  openSprite_ = other.openSprite_;
-  closedSprite_ = other.closedSprite_;
-  openSpriteOffset_ = other.openSpriteOffset_;
-  toolTipId_ = other.toolTipId_;
-  lastToolTipIndex_ = other.lastToolTipIndex_;
 }
 
 // ---- Items ----
@@ -170,7 +134,7 @@ void CBaseListBox::ItemsChanging() {
 CListBoxBaseElement* CBaseListBox::AddItem(const std::wstring& text, intptr_t value, CEngFont* fontOverride) {
   if (text.empty()) return nullptr;
   ItemsChanging();
-  CListBoxBaseElement& item = items_.emplace_back();
+  CListBoxBaseElement& item = list_.items.emplace_back();
   item.text = text;
   item.value = value;
   item.fontOverride = fontOverride;
@@ -191,22 +155,22 @@ CListBoxBaseElement* CBaseListBox::AddObjectItem(const std::wstring& text, const
 
 void CBaseListBox::AppendItem(const CListBoxBaseElement& item) {
   ItemsChanging();
-  items_.push_back(item);
+  list_.items.push_back(item);
 }
 
 void CBaseListBox::InsertBlankItem() {
   ItemsChanging();
-  items_.insert(items_.begin(), CListBoxBaseElement());
-  selected_ = secondSelected_ = 0;
-  state_ = LISTBOX_EDIT_REQUESTED;
+  list_.items.insert(list_.items.begin(), CListBoxBaseElement());
+  list_.selected = list_.secondSelected = 0;
+  list_.state = LISTBOX_EDIT_REQUESTED;
 }
 
 CListBoxBaseElement* CBaseListBox::GetItem(int index) {
-  return ValidIndex(index) ? &items_[static_cast<size_t>(index)] : nullptr;
+  return ValidIndex(index) ? &list_.items[static_cast<size_t>(index)] : nullptr;
 }
 
 CListBoxBaseElement* CBaseListBox::FindItemByText(const std::wstring& text) {
-  for (CListBoxBaseElement& item : items_)
+  for (CListBoxBaseElement& item : list_.items)
     if (item.text == text) return &item;
   return nullptr;
 }
@@ -218,66 +182,66 @@ void CBaseListBox::RemoveItem(int index) {
     // The handler may have changed the rows.
     if (ValidIndex(index)) {
       ItemsChanging();
-      items_.erase(items_.begin() + index);
+      list_.items.erase(list_.items.begin() + index);
     }
   }
-  selected_ = secondSelected_ = -1;
+  list_.selected = list_.secondSelected = -1;
 }
 
 void CBaseListBox::RemoveSelectedItem() {
-  if (selected_ >= 0) RemoveItem(selected_);
+  if (list_.selected >= 0) RemoveItem(list_.selected);
 }
 
 void CBaseListBox::RemoveSelectedItemSilently() {
-  if (ValidIndex(selected_)) {
+  if (ValidIndex(list_.selected)) {
     ItemsChanging();
-    items_.erase(items_.begin() + selected_);
+    list_.items.erase(list_.items.begin() + list_.selected);
   }
-  if (!ValidIndex(selected_)) selected_ = secondSelected_ = -1;
+  if (!ValidIndex(list_.selected)) list_.selected = list_.secondSelected = -1;
 }
 
 void CBaseListBox::ClearItems() {
   ItemsChanging();
-  items_.clear();
-  selected_ = secondSelected_ = -1;
-  state_ = LISTBOX_IDLE;
+  list_.items.clear();
+  list_.selected = list_.secondSelected = -1;
+  list_.state = LISTBOX_IDLE;
   // No row is left to drag either.
-  dragIndex_ = pendingDragIndex_ = -1;
-  draggedIcon_ = nullptr;
+  list_.dragIndex = list_.pendingDragIndex = -1;
+  list_.draggedIcon = nullptr;
   if (CBaseListBox* sub = GetSubList()) {
-    sub->state_ = LISTBOX_IDLE;
-    sub->selected_ = sub->secondSelected_ = -1;
-    sub->dragIndex_ = -1;
+    sub->list_.state = LISTBOX_IDLE;
+    sub->list_.selected = sub->list_.secondSelected = -1;
+    sub->list_.dragIndex = -1;
   }
 }
 
 // ---- Geometry ----
 
-int CBaseListBox::Column(int i) const { return maxInColumn_ > 0 ? i / maxInColumn_ : 0; }
+int CBaseListBox::Column(int i) const { return list_.maxInColumn > 0 ? i / list_.maxInColumn : 0; }
 
-int CBaseListBox::Line(int i) const { return maxInColumn_ > 0 ? i % maxInColumn_ : i; }
+int CBaseListBox::Line(int i) const { return list_.maxInColumn > 0 ? i % list_.maxInColumn : i; }
 
 float CBaseListBox::OpenExtent(const CListBoxBaseElement& item) {
-  if (!item.open || layoutLatch_ == 1) return 0.0f;
+  if (!item.open || list_.layoutLatch == 1) return 0.0f;
   CBaseListBox* sub = GetSubList();
-  return sub ? sub->heightStep_ * static_cast<float>(item.subItems.size()) : 0.0f;
+  return sub ? sub->list_.heightStep * static_cast<float>(item.subItems.size()) : 0.0f;
 }
 
 bool CBaseListBox::HitTest(float px, float py) const {
-  return CAnimObject::HitTest(px - hitOffset_.x, py - hitOffset_.y);
+  return CAnimObject::HitTest(px - list_.hitOffset.x, py - list_.hitOffset.y);
 }
 
 int CBaseListBox::HitTestItem(float px, float py) {
-  px += hitOffset_.x - mouseOffset_.x;
-  py += hitOffset_.y - mouseOffset_.y;
+  px += list_.hitOffset.x - list_.mouseOffset.x;
+  py += list_.hitOffset.y - list_.mouseOffset.y;
   CText* tmpl = GetTemplate();
   if (!tmpl || !HitTest(px, py)) return -1;
   const float w = static_cast<float>(tmpl->size.width), h = static_cast<float>(tmpl->size.height);
   float extra = 0.0f;
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-    const float top = y + static_cast<float>(i) * heightStep_ + extra - scrollOffset_;
+  for (int i = 0; i < static_cast<int>(list_.items.size()); ++i) {
+    const float top = y + static_cast<float>(i) * list_.heightStep + extra - list_.scrollOffset;
     if (px >= x && px <= x + w && py >= top && py <= top + h) return i;
-    extra += OpenExtent(items_[static_cast<size_t>(i)]);
+    extra += OpenExtent(list_.items[static_cast<size_t>(i)]);
   }
   return -1;
 }
@@ -286,43 +250,43 @@ float CBaseListBox::GetContentHeight() {
   CText* tmpl = GetTemplate();
   if (!tmpl) return 0.0f;
   float height = static_cast<float>(tmpl->size.height);
-  if (items_.empty()) return height;
-  height += static_cast<float>(items_.size() - 1) * heightStep_;
-  for (const CListBoxBaseElement& item : items_) height += OpenExtent(item);
+  if (list_.items.empty()) return height;
+  height += static_cast<float>(list_.items.size() - 1) * list_.heightStep;
+  for (const CListBoxBaseElement& item : list_.items) height += OpenExtent(item);
   return height;
 }
 
 void CBaseListBox::Scroll(int delta) {
-  scrollOffset_ = std::max(0.0f, scrollOffset_ - static_cast<float>(delta));
+  list_.scrollOffset = std::max(0.0f, list_.scrollOffset - static_cast<float>(delta));
   const float content = GetContentHeight();
   const float h = static_cast<float>(size.height);
-  if (content < h + scrollOffset_) {
-    scrollOffset_ = content - h;
+  if (content < h + list_.scrollOffset) {
+    list_.scrollOffset = content - h;
     delta = 0;
   }
   if (content < h) {
-    scrollOffset_ = 0.0f;
+    list_.scrollOffset = 0.0f;
     delta = 0;
   }
-  if (scrollOffset_ == 0.0f) delta = 0;
+  if (list_.scrollOffset == 0.0f) delta = 0;
   CBaseListBox* sub = GetSubList();
-  if (delta != 0 && sub && sub->state_ == LISTBOX_DRAGGING)
-    sub->pressPosition_.y += static_cast<float>(delta);
+  if (delta != 0 && sub && sub->list_.state == LISTBOX_DRAGGING)
+    sub->list_.pressPosition.y += static_cast<float>(delta);
 }
 
 engVector CBaseListBox::GetItemPosition(const std::string& objectType) {
   CText* tmpl = GetTemplate();
   const float tx = tmpl ? tmpl->x : 0.0f;
   float extra = 0.0f;
-  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-    if (maxVisible_ != -1 && i >= maxVisible_) break;
-    const CListBoxBaseElement& item = items_[static_cast<size_t>(i)];
+  for (int i = 0; i < static_cast<int>(list_.items.size()); ++i) {
+    if (list_.maxVisible != -1 && i >= list_.maxVisible) break;
+    const CListBoxBaseElement& item = list_.items[static_cast<size_t>(i)];
     extra += OpenExtent(item);
     if (item.value == 0 || !item.holdsObjectDesc) continue;
     const auto* desc = reinterpret_cast<const THidingObjectDesc*>(item.value);
     if (desc->type != objectType) continue;
-    return engVector(x + tx + widthStep_ * static_cast<float>(Column(i)) + widthStep_ / 2.0f,
-                     y + static_cast<float>(Line(i)) * heightStep_ * scale + extra - scrollOffset_);
+    return engVector(x + tx + list_.widthStep * static_cast<float>(Column(i)) + list_.widthStep / 2.0f,
+                     y + static_cast<float>(Line(i)) * list_.heightStep * scale + extra - list_.scrollOffset);
   }
   return engVector(0.0f, 0.0f);
 }
@@ -335,7 +299,7 @@ std::wstring CBaseListBox::GetEditText() {
 }
 
 void CBaseListBox::ClearSelectedText() {
-  CListBoxBaseElement* item = GetItem(selected_);
+  CListBoxBaseElement* item = GetItem(list_.selected);
   CEditField* edit = GetEditField();
   if (!item || !edit) return;
   item->text.clear();
@@ -343,29 +307,29 @@ void CBaseListBox::ClearSelectedText() {
 }
 
 void CBaseListBox::BeginEdit() {
-  if (state_ == LISTBOX_EDITING) return;
-  CListBoxBaseElement* item = GetItem(selected_);
+  if (list_.state == LISTBOX_EDITING) return;
+  CListBoxBaseElement* item = GetItem(list_.selected);
   CEditField* edit = GetEditField();
   if (!item || !edit) return;
   edit->SelectFont(false);
   edit->SetText(item->text.c_str());
-  edit->MoveTo(x, y + heightStep_ * static_cast<float>(selected_));
+  edit->MoveTo(x, y + list_.heightStep * static_cast<float>(list_.selected));
   edit->BeginEdit();
-  state_ = LISTBOX_EDITING;
+  list_.state = LISTBOX_EDITING;
 }
 
 void CBaseListBox::CommitEdit(bool cancel) {
-  state_ = LISTBOX_IDLE;
+  list_.state = LISTBOX_IDLE;
   CEditField* edit = GetEditField();
-  CListBoxBaseElement* item = GetItem(selected_);
+  CListBoxBaseElement* item = GetItem(list_.selected);
   if (!edit || !item) return;
   CGuiManager::WalkGuard guard;  // the handlers may let the list go
   if (!cancel) {
     item->text = edit->GetText();
-    if (item->value == 0) RemoveItem(selected_);
+    if (item->value == 0) RemoveItem(list_.selected);
     RaiseEvent(GUI_EDIT_FINISHED);
   } else if (item->value == 0) {
-    RemoveItem(selected_);
+    RemoveItem(list_.selected);
   }
 }
 
@@ -375,9 +339,9 @@ void CBaseListBox::OnEditFinished(void* /*source*/, void* owner) {
 
 void CBaseListBox::OnEditCancelled(void* /*source*/, void* owner) {
   auto* self = static_cast<CBaseListBox*>(owner);
-  self->state_ = LISTBOX_IDLE;
-  CListBoxBaseElement* item = self->GetItem(self->selected_);
-  if (self->GetEditField() && item && item->value == 0) self->RemoveItem(self->selected_);
+  self->list_.state = LISTBOX_IDLE;
+  CListBoxBaseElement* item = self->GetItem(self->list_.selected);
+  if (self->GetEditField() && item && item->value == 0) self->RemoveItem(self->list_.selected);
 }
 
 // ---- Events ----
@@ -401,17 +365,17 @@ void CBaseListBox::RelayFromSubList(int code, int subIndex) {
 
 void CBaseListBox::OnSubListDropped(void* /*source*/, void* owner) {
   auto* self = static_cast<CBaseListBox*>(owner);
-  if (CBaseListBox* sub = self->GetSubList()) self->RelayFromSubList(GUI_ROW_DROPPED, sub->dragIndex_);
+  if (CBaseListBox* sub = self->GetSubList()) self->RelayFromSubList(GUI_ROW_DROPPED, sub->list_.dragIndex);
 }
 
 void CBaseListBox::OnSubListDragged(void* /*source*/, void* owner) {
   auto* self = static_cast<CBaseListBox*>(owner);
-  if (CBaseListBox* sub = self->GetSubList()) self->RelayFromSubList(GUI_ROW_DRAGGED, sub->dragIndex_);
+  if (CBaseListBox* sub = self->GetSubList()) self->RelayFromSubList(GUI_ROW_DRAGGED, sub->list_.dragIndex);
 }
 
 void CBaseListBox::OnSubListConfirmed(void* /*source*/, void* owner) {
   auto* self = static_cast<CBaseListBox*>(owner);
-  if (CBaseListBox* sub = self->GetSubList()) self->RelayFromSubList(GUI_ROW_CONFIRMED, sub->selected_);
+  if (CBaseListBox* sub = self->GetSubList()) self->RelayFromSubList(GUI_ROW_CONFIRMED, sub->list_.selected);
 }
 
 void CBaseListBox::ShowItemToolTip(int index) {
@@ -428,138 +392,139 @@ void CBaseListBox::ShowItemToolTip(int index) {
 
 void CBaseListBox::Update(float dt) {
   CGuiManager::WalkGuard guard;
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
-  const bool up = upButtonId_ != -1 && ButtonPressed(GetChildById(upButtonId_));
-  const bool down = downButtonId_ != -1 && ButtonPressed(GetChildById(downButtonId_));
+  const TGuiInput& input = GuiInput();
+  const float mx = input.mouseX, my = input.mouseY;
+  const bool up = list_.upButtonId != -1 && ButtonPressed(GetChildById(list_.upButtonId));
+  const bool down = list_.downButtonId != -1 && ButtonPressed(GetChildById(list_.downButtonId));
   Scroll(down ? -1 : up ? 1 : 0);
   CBaseGui::Update(dt);
-  if (state_ == LISTBOX_EDIT_REQUESTED) BeginEdit();
+  if (list_.state == LISTBOX_EDIT_REQUESTED) BeginEdit();
 
   ENG* eng = GetEngine();
-  const bool pressed = eng && eng->Input_KeyDown(ENG_MOUSE_LEFT);
-  const bool held = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+  const bool pressed = input.LeftPressed();
+  const bool held = input.LeftDown();
   const float now = eng ? eng->Timer_GetTime(0) : 0.0f;
 
   bool doubleClick = false;
-  const float d = Distance(lastPressPosition_.x, lastPressPosition_.y, mx, my);
+  const float d = Distance(list_.lastPressPosition.x, list_.lastPressPosition.y, mx, my);
   if (pressed) {
-    lastPressWasDouble_ = d < kDoubleClickDistance && now - lastPressTime_ < kDoubleClickSeconds;
-    lastPressPosition_ = engVector(mx, my);
-    lastPressTime_ = now;
+    list_.lastPressWasDouble = d < kDoubleClickDistance && now - list_.lastPressTime < kDoubleClickSeconds;
+    list_.lastPressPosition = engVector(mx, my);
+    list_.lastPressTime = now;
   } else if (d < kDoubleClickDistance) {
-    doubleClick = lastPressWasDouble_ && now - lastPressTime_ < kDoubleClickSeconds;
+    doubleClick = list_.lastPressWasDouble && now - list_.lastPressTime < kDoubleClickSeconds;
   } else {
-    lastPressPosition_ = engVector(0.0f, 0.0f);
-    lastPressTime_ = 0.0f;
+    list_.lastPressPosition = engVector(0.0f, 0.0f);
+    list_.lastPressTime = 0.0f;
   }
 
-  const int h = hovered_;
+  const int h = list_.hovered;
   CBaseGui* toolTip = GetToolTip();
   if (toolTip) toolTip->SetVisible(false);
   CBaseListBox* sub = GetSubList();
 
-  switch (state_) {
+  switch (list_.state) {
     case LISTBOX_IDLE: {
       if (h == -1) {
-        lastToolTipIndex_ = -1;
+        list_.lastToolTipIndex = -1;
       } else {
-        if (toolTip && toolTipsEnabled_) toolTip->SetVisible(true);
-        if (h != lastToolTipIndex_) {
-          lastToolTipIndex_ = h;
+        if (toolTip && list_.toolTipsEnabled) toolTip->SetVisible(true);
+        if (h != list_.lastToolTipIndex) {
+          list_.lastToolTipIndex = h;
           ShowItemToolTip(h);
         }
       }
-      hovered_ = -1;
+      list_.hovered = -1;
       if (doubleClick && h != -1)
-        if (CListBoxBaseElement* item = GetItem(selected_)) RaiseForItem(GUI_ROW_CONFIRMED, item, false);
-      if (state_ != LISTBOX_IDLE) break;  // a handler started something else
+        if (CListBoxBaseElement* item = GetItem(list_.selected)) RaiseForItem(GUI_ROW_CONFIRMED, item, false);
+      if (list_.state != LISTBOX_IDLE) break;  // a handler started something else
       const CListBoxBaseElement* row = GetItem(h);
-      if (dragEnabled_ && pressed && row && row->active && (!sub || sub->state_ != LISTBOX_DRAGGING)) {
-        state_ = LISTBOX_DRAG_PENDING;
-        pressPosition_ = engVector(mx, my);
-        pendingDragIndex_ = h;
+      if (list_.dragEnabled && pressed && row && row->active &&
+          (!sub || sub->list_.state != LISTBOX_DRAGGING)) {
+        list_.state = LISTBOX_DRAG_PENDING;
+        list_.pressPosition = engVector(mx, my);
+        list_.pendingDragIndex = h;
       }
-      if (sub && sub->state_ == LISTBOX_DRAGGING) {
+      if (sub && sub->list_.state == LISTBOX_DRAGGING) {
         int delta = 0;
         if (mx >= x && mx <= x + static_cast<float>(size.width)) {
           const float top = my - y;
           const float bottom = y + static_cast<float>(size.height) - my;
           const bool nearEdge = top <= kAutoScrollMargin || bottom <= kAutoScrollMargin;
-          if (autoScrollArmed_) {
+          if (list_.autoScrollArmed) {
             if (top <= kAutoScrollMargin) delta = 1;
             if (bottom <= kAutoScrollMargin) delta = -1;
           }
-          if (!nearEdge) autoScrollArmed_ = true;
+          if (!nearEdge) list_.autoScrollArmed = true;
         }
         Scroll(delta);
       } else {
-        autoScrollArmed_ = false;
+        list_.autoScrollArmed = false;
       }
       break;
     }
     case LISTBOX_DRAG_PENDING: {
-      const float d2 = Distance(pressPosition_.x, pressPosition_.y, mx, my);
+      const float d2 = Distance(list_.pressPosition.x, list_.pressPosition.y, mx, my);
       if (d2 >= kDragDistance) {
-        state_ = LISTBOX_DRAGGING;
-        dragIndex_ = pendingDragIndex_;
-        pendingDragIndex_ = -1;
+        list_.state = LISTBOX_DRAGGING;
+        list_.dragIndex = list_.pendingDragIndex;
+        list_.pendingDragIndex = -1;
       } else if (!held) {
-        state_ = LISTBOX_IDLE;
-        pendingDragIndex_ = -1;
+        list_.state = LISTBOX_IDLE;
+        list_.pendingDragIndex = -1;
       }
       break;
     }
     case LISTBOX_DRAGGING:
-      if (!ValidIndex(dragIndex_)) {
+      if (!ValidIndex(list_.dragIndex)) {
         // The owner took the row away: nothing is carried any more.
-        draggedIcon_ = nullptr;
-        dragIndex_ = -1;
-        state_ = LISTBOX_IDLE;
+        list_.draggedIcon = nullptr;
+        list_.dragIndex = -1;
+        list_.state = LISTBOX_IDLE;
         break;
       }
-      if (held) RaiseForItem(GUI_ROW_DRAGGED, GetItem(dragIndex_), true);
+      if (held) RaiseForItem(GUI_ROW_DRAGGED, GetItem(list_.dragIndex), true);
       if (!held) {
-        draggedIcon_ = nullptr;
-        state_ = LISTBOX_DROP;
+        list_.draggedIcon = nullptr;
+        list_.state = LISTBOX_DROP;
       }
       break;
     case LISTBOX_DROP:
-      if (CListBoxBaseElement* item = GetItem(dragIndex_)) RaiseForItem(GUI_ROW_DROPPED, item, false);
-      dragIndex_ = -1;
-      state_ = LISTBOX_IDLE;
+      if (CListBoxBaseElement* item = GetItem(list_.dragIndex)) RaiseForItem(GUI_ROW_DROPPED, item, false);
+      list_.dragIndex = -1;
+      list_.state = LISTBOX_IDLE;
       break;
     default:
       break;
   }
 
-  renderPass_ = 3;
-  if (sub) sub->renderPass_ = 3;
-  if (layoutLatch_ == 1) layoutLatch_ = 2;
+  list_.renderPass = 3;
+  if (sub) sub->list_.renderPass = 3;
+  if (list_.layoutLatch == 1) list_.layoutLatch = 2;
 }
 
 void CBaseListBox::Render() {
   CGuiManager::WalkGuard guard;
   CBaseGui::SetAlpha(alpha);
   CBaseGui::Render();
-  if (!isSubList_ && WorldHooks().GetListMode(CurrentGame) != 4) RenderRows();
-  if (layoutLatch_ == 2) {
+  if (!list_.isSubList && WorldHooks().GetListMode(CurrentGame) != 4) RenderRows();
+  if (list_.layoutLatch == 2) {
     const float zero = 0.0f;
-    if (!ApproachScalarDt(&latchValue_, &zero, 500.0f)) layoutLatch_ = 0;
+    if (!ApproachScalarDt(&list_.latchValue, &zero, 500.0f)) list_.layoutLatch = 0;
   }
   CBaseGui* toolTip = GetToolTip();
   if (toolTip && toolTip->IsVisible()) {
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
-    toolTip->MoveTo(mx + 38.0f, my + 35.0f);
+    const TGuiInput& input = GuiInput();
+    toolTip->MoveTo(input.mouseX + 38.0f, input.mouseY + 35.0f);
     toolTip->Render();
   }
 }
 
 void CBaseListBox::Select(int j) {
-  const int saved = selected_;
-  if (j != saved && (state_ == LISTBOX_EDITING || state_ == LISTBOX_EDIT_REQUESTED)) state_ = LISTBOX_IDLE;
-  selected_ = secondSelected_ = j;
+  const int saved = list_.selected;
+  if (j != saved && (list_.state == LISTBOX_EDITING || list_.state == LISTBOX_EDIT_REQUESTED))
+    list_.state = LISTBOX_IDLE;
+  list_.selected = list_.secondSelected = j;
   CListBoxBaseElement* k = GetItem(j);
   CBaseListBox* sub = GetSubList();
   if (j != saved) {
@@ -567,15 +532,15 @@ void CBaseListBox::Select(int j) {
       if (!k->subItems.empty()) {
         k->FillListBox(sub);
         k->open = true;
-        layoutLatch_ = 1;
+        list_.layoutLatch = 1;
       } else {
         // In a list with a sub-list only rows with sub-items are selected.
-        selected_ = secondSelected_ = saved;
+        list_.selected = list_.secondSelected = saved;
       }
     }
     if (CListBoxBaseElement* old = GetItem(saved); old && old != k && (!k || !k->subItems.empty())) {
       old->open = false;
-      layoutLatch_ = 1;
+      list_.layoutLatch = 1;
     }
     return;
   }
@@ -584,11 +549,11 @@ void CBaseListBox::Select(int j) {
   k->open = !k->open;
   if (wasOpen || k->subItems.empty()) {
     k->open = false;
-    layoutLatch_ = 1;
+    list_.layoutLatch = 1;
   } else if (sub) {
     k->FillListBox(sub);
   }
-  if (!k->open && sub) selected_ = secondSelected_ = -1;
+  if (!k->open && sub) list_.selected = list_.secondSelected = -1;
 }
 
 void CBaseListBox::RenderSubList(float rx, float ry) {
@@ -597,8 +562,8 @@ void CBaseListBox::RenderSubList(float rx, float ry) {
   if (!sub || !tmpl) return;
   // The sub-list is drawn where the row puts it, in screen units, so its
   // point tests need no further offset.
-  sub->mouseOffset_ = engVector(0.0f, 0.0f);
-  sub->hitOffset_ = engVector(0.0f, 0.0f);
+  sub->list_.mouseOffset = engVector(0.0f, 0.0f);
+  sub->list_.hitOffset = engVector(0.0f, 0.0f);
   const float oldX = sub->x, oldY = sub->y;
   const TGuiRect oldSize = sub->size;
   sub->MoveTo(oldX + rx, ry + static_cast<float>(tmpl->size.height) + oldY);
@@ -612,15 +577,14 @@ void CBaseListBox::RenderSubList(float rx, float ry) {
 
 void CBaseListBox::RenderRows() {
   CGuiManager::WalkGuard guard;
-  hovered_ = -1;
-  ENG* eng = GetEngine();
-  const bool released = eng && eng->Input_KeyUp(ENG_MOUSE_LEFT);
+  list_.hovered = -1;
+  const TGuiInput& input = GuiInput();
+  const bool released = input.LeftReleased();
   CText* tmpl = GetTemplate();
   if (tmpl) {
     tmpl->SetVisible(true);
     const float keepX = tmpl->x, keepY = tmpl->y;
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
+    const float mx = input.mouseX, my = input.mouseY;
     float extra = 0.0f;
     bool clicked = false;
     int dragged = -1;
@@ -629,60 +593,62 @@ void CBaseListBox::RenderRows() {
     const float templateWidth = static_cast<float>(tmpl->size.width);
     CGuiManager* gui = LiveGuiManager();
 
-    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-      if (maxVisible_ != -1 && i >= maxVisible_) break;
-      const float rx = x + keepX + widthStep_ * static_cast<float>(Column(i));
-      const float ry = y + static_cast<float>(Line(i)) * heightStep_ * scale + extra - scrollOffset_;
-      tmpl->SelectFont(!items_[static_cast<size_t>(i)].open);
+    for (int i = 0; i < static_cast<int>(list_.items.size()); ++i) {
+      if (list_.maxVisible != -1 && i >= list_.maxVisible) break;
+      const float rx = x + keepX + list_.widthStep * static_cast<float>(Column(i));
+      const float ry =
+          y + static_cast<float>(Line(i)) * list_.heightStep * scale + extra - list_.scrollOffset;
+      tmpl->SelectFont(!list_.items[static_cast<size_t>(i)].open);
 
-      if (HitTest(mx, my) && (!sub || (sub->state_ != LISTBOX_DRAGGING && sub->state_ != LISTBOX_DROP))) {
+      if (HitTest(mx, my) &&
+          (!sub || (sub->list_.state != LISTBOX_DRAGGING && sub->list_.state != LISTBOX_DROP))) {
         const int j = HitTestItem(mx, my);
-        hovered_ = j;
+        list_.hovered = j;
         if (gui) {
           CXDialog* top = gui->GetTopModalDialog();
-          if (top && top->GetName() == kNewProfileDialog) dialogLatch_ = true;
+          if (top && top->GetName() == kNewProfileDialog) list_.dialogLatch = true;
         }
         if (i == j) {
-          if (!dialogLatch_ && released && !clicked && selectable_) {
+          if (!list_.dialogLatch && released && !clicked && list_.selectable) {
             Select(j);
             clicked = true;
           }
-          if (i != selected_) tmpl->SelectFont(false);
+          if (i != list_.selected) tmpl->SelectFont(false);
         }
       }
 
-      if (i == selected_ && state_ == LISTBOX_EDITING) {
+      if (i == list_.selected && list_.state == LISTBOX_EDITING) {
         tmpl->SelectFont(true);
         continue;  // the edit field covers the row
       }
-      if (i == selected_) tmpl->SelectFont(false);
-      CListBoxBaseElement& item = items_[static_cast<size_t>(i)];
-      if (i == dragIndex_) {
+      if (i == list_.selected) tmpl->SelectFont(false);
+      CListBoxBaseElement& item = list_.items[static_cast<size_t>(i)];
+      if (i == list_.dragIndex) {
         dragged = i;
         dragX = rx;
         dragY = ry;
       } else {
         item.Render(this, tmpl, rx, ry, templateWidth, nullptr);
       }
-      if (sub && item.open && layoutLatch_ != 1) {
+      if (sub && item.open && list_.layoutLatch != 1) {
         RenderSubList(rx, ry);
-        extra += sub->heightStep_ * static_cast<float>(item.subItems.size());
+        extra += sub->list_.heightStep * static_cast<float>(item.subItems.size());
       }
       tmpl->SelectFont(true);
     }
 
-    if (ValidIndex(dragged) && state_ == LISTBOX_DRAGGING) {
-      CListBoxBaseElement& item = items_[static_cast<size_t>(dragged)];
-      draggedIcon_ = item.icon;
-      const engVector offset(mx - pressPosition_.x, my - pressPosition_.y);
+    if (ValidIndex(dragged) && list_.state == LISTBOX_DRAGGING) {
+      CListBoxBaseElement& item = list_.items[static_cast<size_t>(dragged)];
+      list_.draggedIcon = item.icon;
+      const engVector offset(mx - list_.pressPosition.x, my - list_.pressPosition.y);
       item.Render(this, tmpl, dragX, dragY, templateWidth, &offset);
-      dropPosition_ = engVector(dragX + offset.x, dragY + offset.y);
-      if (item.icon) dropPosition_ = dropPosition_ + mouseOffset_;
+      list_.dropPosition = engVector(dragX + offset.x, dragY + offset.y);
+      if (item.icon) list_.dropPosition = list_.dropPosition + list_.mouseOffset;
     }
     tmpl->MoveTo(keepX, keepY);
     tmpl->SetVisible(false);
   }
-  if (state_ == LISTBOX_EDITING)
+  if (list_.state == LISTBOX_EDITING)
     if (CEditField* edit = GetEditField()) edit->Render();
-  if (dialogLatch_ && released) dialogLatch_ = false;
+  if (list_.dialogLatch && released) list_.dialogLatch = false;
 }

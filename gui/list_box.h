@@ -67,7 +67,7 @@ class CBaseListBox : public CBaseGui {
   void InsertBlankItem();
   CListBoxBaseElement* GetItem(int index);
   CListBoxBaseElement* FindItemByText(const std::wstring& text);
-  int GetItemCount() const { return static_cast<int>(items_.size()); }
+  int GetItemCount() const { return static_cast<int>(list_.items.size()); }
   // Event 15 before the row goes; the selection is cleared either way.
   void RemoveItem(int index);
   void RemoveSelectedItem();
@@ -97,35 +97,35 @@ class CBaseListBox : public CBaseGui {
   void CopyFrom(const CBaseListBox& other);
 
   // ---- Fields ----
-  int GetState() const { return state_; }
-  int GetSelectedIndex() const { return selected_; }
-  int GetSecondSelectedIndex() const { return secondSelected_; }
-  void SetSelectedIndex(int index) { selected_ = secondSelected_ = index; }
-  int GetHoveredIndex() const { return hovered_; }
-  int GetDragIndex() const { return dragIndex_; }
-  float GetScrollOffset() const { return scrollOffset_; }
-  float GetWidthStep() const { return widthStep_; }
-  float GetHeightStep() const { return heightStep_; }
-  int GetMaxInColumn() const { return maxInColumn_; }
-  int GetMaxVisible() const { return maxVisible_; }
-  bool IsSelectable() const { return selectable_; }
-  void SetSelectable(bool on) { selectable_ = on; }
-  bool IsSubList() const { return isSubList_; }
-  bool GetToolTipsEnabled() const { return toolTipsEnabled_; }
-  void SetToolTipsEnabled(bool on) { toolTipsEnabled_ = on; }
-  bool IsDragEnabled() const { return dragEnabled_; }
-  void SetDragEnabled(bool on) { dragEnabled_ = on; }
-  int GetLayoutLatch() const { return layoutLatch_; }
-  int GetRenderPass() const { return renderPass_; }
-  engVector GetDropPosition() const { return dropPosition_; }
-  CEngSprite* GetDraggedIcon() const { return draggedIcon_; }
-  CEngSprite* GetOpenSprite() const { return openSprite_; }
-  CEngSprite* GetClosedSprite() const { return closedSprite_; }
-  engVector GetOpenSpriteOffset() const { return openSpriteOffset_; }
+  int GetState() const { return list_.state; }
+  int GetSelectedIndex() const { return list_.selected; }
+  int GetSecondSelectedIndex() const { return list_.secondSelected; }
+  void SetSelectedIndex(int index) { list_.selected = list_.secondSelected = index; }
+  int GetHoveredIndex() const { return list_.hovered; }
+  int GetDragIndex() const { return list_.dragIndex; }
+  float GetScrollOffset() const { return list_.scrollOffset; }
+  float GetWidthStep() const { return list_.widthStep; }
+  float GetHeightStep() const { return list_.heightStep; }
+  int GetMaxInColumn() const { return list_.maxInColumn; }
+  int GetMaxVisible() const { return list_.maxVisible; }
+  bool IsSelectable() const { return list_.selectable; }
+  void SetSelectable(bool on) { list_.selectable = on; }
+  bool IsSubList() const { return list_.isSubList; }
+  bool GetToolTipsEnabled() const { return list_.toolTipsEnabled; }
+  void SetToolTipsEnabled(bool on) { list_.toolTipsEnabled = on; }
+  bool IsDragEnabled() const { return list_.dragEnabled; }
+  void SetDragEnabled(bool on) { list_.dragEnabled = on; }
+  int GetLayoutLatch() const { return list_.layoutLatch; }
+  int GetRenderPass() const { return list_.renderPass; }
+  engVector GetDropPosition() const { return list_.dropPosition; }
+  CEngSprite* GetDraggedIcon() const { return list_.draggedIcon; }
+  CEngSprite* GetOpenSprite() const { return list_.openSprite; }
+  CEngSprite* GetClosedSprite() const { return list_.closedSprite; }
+  engVector GetOpenSpriteOffset() const { return list_.openSpriteOffset; }
   // Set around the events 4, 17, 18 and 19 for the owner's handler.
   intptr_t GetEventValue() const { return eventValue_; }
   CListBoxBaseElement* GetEventItem() const { return eventItem_; }
-  const std::vector<CListBoxBaseElement>& Items() const { return items_; }
+  const std::vector<CListBoxBaseElement>& Items() const { return list_.items; }
 
   // The children named by the page keys (null when absent).
   CText* GetTemplate();
@@ -143,7 +143,7 @@ class CBaseListBox : public CBaseGui {
 
   // Before any change of the rows: the event item would point into them.
   void ItemsChanging();
-  bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(items_.size()); }
+  bool ValidIndex(int index) const { return index >= 0 && index < static_cast<int>(list_.items.size()); }
   // The sub-list's extent under an open row (0 for a closed row, or while
   // the layout is changing).
   float OpenExtent(const CListBoxBaseElement& item);
@@ -156,47 +156,51 @@ class CBaseListBox : public CBaseGui {
   // Raises the event with the row and its value set around it.
   void RaiseForItem(int code, CListBoxBaseElement* item, bool keepAfter);
 
-  int renderPass_ = 0;
-  int maxInColumn_ = kDefaultMaxInColumn;
-  float widthStep_ = 30.0f;
-  bool toolTipsEnabled_ = true;
-  engVector hitOffset_;
-  int maxVisible_ = -1;
-  bool selectable_ = true;
-  int layoutLatch_ = 0;
-  float latchValue_ = 0.0f;
-  bool isSubList_ = false;
-  int upButtonId_ = -1;
-  int downButtonId_ = -1;
-  engVector dropPosition_;
-  CEngSprite* draggedIcon_ = nullptr;
-  engVector mouseOffset_;
-  bool dragEnabled_ = true;
-  int textId_ = -1;
-  int editId_ = -1;
-  float heightStep_ = 10.0f;
-  std::vector<CListBoxBaseElement> items_;
-  bool dialogLatch_ = false;
-  int selected_ = -1;
-  int hovered_ = -1;
-  int secondSelected_ = -1;
-  int state_ = LISTBOX_IDLE;
-  int subListId_ = -1;
-  float scrollOffset_ = 0.0f;
-  engVector pressPosition_;
-  int dragIndex_ = -1;
-  int pendingDragIndex_ = -1;
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    int renderPass = 0;
+    int maxInColumn = kDefaultMaxInColumn;
+    float widthStep = 30.0f;
+    bool toolTipsEnabled = true;
+    engVector hitOffset;
+    int maxVisible = -1;
+    bool selectable = true;
+    int layoutLatch = 0;
+    float latchValue = 0.0f;
+    bool isSubList = false;
+    int upButtonId = -1;
+    int downButtonId = -1;
+    engVector dropPosition;
+    CEngSprite* draggedIcon = nullptr;
+    engVector mouseOffset;
+    bool dragEnabled = true;
+    int textId = -1;
+    int editId = -1;
+    float heightStep = 10.0f;
+    std::vector<CListBoxBaseElement> items;
+    bool dialogLatch = false;
+    int selected = -1;
+    int hovered = -1;
+    int secondSelected = -1;
+    int state = LISTBOX_IDLE;
+    int subListId = -1;
+    float scrollOffset = 0.0f;
+    engVector pressPosition;
+    int dragIndex = -1;
+    int pendingDragIndex = -1;
+    engVector lastPressPosition;
+    bool lastPressWasDouble = false;
+    float lastPressTime = 0.0f;
+    bool autoScrollArmed = false;
+    CEngSprite* openSprite = nullptr;
+    CEngSprite* closedSprite = nullptr;
+    engVector openSpriteOffset;
+    int toolTipId = -1;
+    int lastToolTipIndex = -1;
+  };
+  Fields list_;
   intptr_t eventValue_ = 0;
   CListBoxBaseElement* eventItem_ = nullptr;
-  engVector lastPressPosition_;
-  bool lastPressWasDouble_ = false;
-  float lastPressTime_ = 0.0f;
-  bool autoScrollArmed_ = false;
-  CEngSprite* openSprite_ = nullptr;
-  CEngSprite* closedSprite_ = nullptr;
-  engVector openSpriteOffset_;
-  int toolTipId_ = -1;
-  int lastToolTipIndex_ = -1;
 };
 
 // The same list under its own class name; its update, drawing and keys are

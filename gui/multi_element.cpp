@@ -70,15 +70,11 @@ uint32_t WithAlpha(int alpha) {
   return (a << 24) | 0x00FFFFFFu;
 }
 
-bool MouseLeftDown() {
-  ENG* eng = GetEngine();
-  return eng && eng->Input_GetKeyState(ENG_MOUSE_LEFT);
-}
+bool MouseLeftDown() { return GuiInput().LeftDown(); }
 
 engVector GameMouse() {
-  engVector m;
-  GetGameMousePos(&m.x, &m.y);
-  return m;
+  const TGuiInput& input = GuiInput();
+  return engVector(input.mouseX, input.mouseY);
 }
 
 void DrawCut(CEngSprite* sprite, float px, float py, uint32_t colour, float fill) {
@@ -306,7 +302,7 @@ engVector CMultiElement::GetDragPosition() {
   if (selected_ < 0 || selected_ >= static_cast<int>(cells_.size())) return engVector();
   CEngSprite* drag = cells_[static_cast<size_t>(selected_)].dragSprite;
   if (!drag) return engVector();
-  if (dragState_ == 1) return GameMouse() - engVector(drag->width / 2.0f, drag->height / 2.0f);
+  if (dragState_ == DRAG_CARRIED) return GameMouse() - engVector(drag->width / 2.0f, drag->height / 2.0f);
   return dragPos_;
 }
 
@@ -596,7 +592,7 @@ void CMultiElement::OnRightButton(void* /*source*/, void* owner) {
 }
 
 void CMultiElement::ScrollBy(int step) {
-  if (scrollOffset_.x != 0.0f || scrollOffset_.y != 0.0f || dragState_ != 0) return;
+  if (scrollOffset_.x != 0.0f || scrollOffset_.y != 0.0f || dragState_ != DRAG_IDLE) return;
   const int n = first_ + step;
   if (n < 0 || n >= static_cast<int>(cells_.size())) return;
   if (horizontal_)
@@ -635,7 +631,7 @@ void CMultiElement::EndDrag(bool silent) {
   GuiMediaHooks().StopEmitter(returnFx_, true);
   if (!silent) RaiseEvent(GUI_ITEM_RELEASED);
   returnByFlight_ = false;
-  dragState_ = 2;
+  dragState_ = DRAG_RELEASED;
 }
 
 void CMultiElement::Update(float dt) {
@@ -662,7 +658,7 @@ void CMultiElement::Update(float dt) {
   IWorldHooks& seams = WorldHooks();
   const TGameParams& params = GetGameParams();
   switch (dragState_) {
-    case 0: {
+    case DRAG_IDLE: {
       returnByFlight_ = false;
       if (IsMouseOverHudButtons()) break;
       combiPartner_.clear();
@@ -677,7 +673,7 @@ void CMultiElement::Update(float dt) {
         TInventoryCell& cell = cells_[static_cast<size_t>(idx)];
         if (cell.complete && cell.group.empty() && IsItemActive(idx)) {
           if (const THidingObjectDesc* desc = FindDesc(cell.name)) combiPartner_ = desc->inventory_combi;
-          dragState_ = 1;
+          dragState_ = DRAG_CARRIED;
           const engVector cellOrigin = origin + AxisStep(static_cast<float>(idx - first_));
           grabOffset_ = mouse - (cellOrigin + GetSegmentSize() * 0.5f);
           selected_ = idx;
@@ -699,17 +695,18 @@ void CMultiElement::Update(float dt) {
       }
       break;
     }
-    case 1:
+    case DRAG_CARRIED:
       if (params.drug_no_cursor) CursorShown = false;
       if (buttonWasDown_ && !down) {
         RaiseEvent(GUI_ITEM_RELEASED);
-        if (dragState_ == 1 && CurrentGame && seams.IgnoresSceneScroll(CurrentGame)) EndDrag(false);
+        if (dragState_ == DRAG_CARRIED && CurrentGame && seams.IgnoresSceneScroll(CurrentGame))
+          EndDrag(false);
       }
       break;
-    case 2:
+    case DRAG_RELEASED:
       if (returnByFlight_) {
         if (selected_ == -1) {
-          dragState_ = 0;
+          dragState_ = DRAG_IDLE;
           FinishDrag();
         } else {
           if (returnFx_ != -1) {
@@ -720,13 +717,13 @@ void CMultiElement::Update(float dt) {
                 at += engVector(drag->width / 2.0f, drag->height / 2.0f);
             media.MoveEmitter(returnFx_, at, true);
           }
-          dragState_ = 3;
+          dragState_ = DRAG_RETURNING;
           returnByFlight_ = false;
           dragScale_ = engVector(1.0f, 1.0f);
         }
       } else {
         selected_ = -1;
-        dragState_ = 0;
+        dragState_ = DRAG_IDLE;
         dragScale_ = engVector(1.0f, 1.0f);
         FinishDrag();
       }
@@ -768,11 +765,11 @@ void CMultiElement::Animate(float dt) {
   CBaseGui::Animate(dt);
   IGuiMediaHooks& media = GuiMediaHooks();
   media.UpdateEmitter(returnFx_, dt);
-  if (dragState_ != 3) return;
+  if (dragState_ != DRAG_RETURNING) return;
   const engVector target = GetCellPosition(selected_, true);
   if (!MoveTowards(&dragPos_, &target, 4.1f)) {
     selected_ = -1;
-    dragState_ = 0;
+    dragState_ = DRAG_IDLE;
     FinishDrag();
     media.StopEmitter(returnFx_, false);
     return;
@@ -937,7 +934,7 @@ void CMultiElement::RenderOverlay() {
                                  static_cast<float>(index - first_) * segmentHeight_ + scrollOffset_.y);
       }
       if (!IsMouseOverHudButtons() && !StandaloneInventory) RenderItemCaption(index, pos);
-      if (dragState_ == 1) PlayHintParticle(pos);
+      if (dragState_ == DRAG_CARRIED) PlayHintParticle(pos);
     }
   }
   UpdateCellEffects();

@@ -7,8 +7,8 @@
 // strip reads and, for composites and exchanges, writes. The game mode
 // decides what a drop does: it listens to GUI event 20 and ends the drag.
 //
-// Drag states: 0 idle, 1 carried, 2 released (the drag has ended, the strip
-// has not yet finished it), 3 returning (the item flies back to its cell).
+// Drag states (TDragState): idle, carried, released (the drag has ended, the
+// strip has not yet finished it), returning (the item flies back to its cell).
 // Game event {1, 4} is fired at every return to idle that ends a drag.
 //
 // Emitters: the strip owns returnFx, both hint effects and every part's
@@ -27,6 +27,13 @@
 #include "gui/base_gui.h"
 #include "media/sprite_effect.h"
 #include "schema/progress_records.h"
+
+enum TDragState : int {
+  DRAG_IDLE = 0,
+  DRAG_CARRIED = 1,
+  DRAG_RELEASED = 2,
+  DRAG_RETURNING = 3,
+};
 
 class CEngSprite;
 class CText;
@@ -216,7 +223,7 @@ class CMultiElement : public CBaseGui {
   static void OnLeftButton(void* source, void* owner);
   static void OnRightButton(void* source, void* owner);
 
-  int dragState_ = 0;
+  int dragState_ = DRAG_IDLE;
   std::vector<TInventoryCell> cells_;
   engVector dragPos_;
   bool returnByFlight_ = false;

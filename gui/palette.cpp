@@ -13,6 +13,7 @@
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_hooks.h"
+#include "gui/gui_manager.h"
 #include "schema/location_records.h"
 #include "schema/xml_loading.h"
 #include "services/play_hooks.h"
@@ -194,12 +195,11 @@ void CXPalette::GetSelection(std::pair<int, int>* out) const {
 void CXPalette::Update(float dt) {
   miniForm_ = !((CurrentGameDesc && CurrentGameDesc->palette_on) || PlayHooks().IsPaletteMiniGameOpen());
   CBackGround::Update(dt);
-  engVector mouse;
-  GetGameMousePos(&mouse.x, &mouse.y);
+  const TGuiInput& input = GuiInput();
+  const engVector mouse(input.mouseX, input.mouseY);
   const TPaletteProgress* progress = Progress();
   if (progress && progress->paints.empty()) return;
-  ENG* eng = GetEngine();
-  const bool held = eng && eng->Input_GetKeyState(ENG_MOUSE_LEFT);
+  const bool held = input.LeftDown();
   const bool pressed = held && !buttonHeld_;
   if (miniForm_) {
     state = kIdle;
@@ -226,8 +226,7 @@ void CXPalette::Update(float dt) {
         }
         break;
       case kPaintedBrush:
-        if (eng && eng->Input_KeyDown(ENG_MOUSE_LEFT) && IsOverBigBack(mouse) && !HitPaint(mouse))
-          state = kLaidDown;
+        if (input.LeftPressed() && IsOverBigBack(mouse) && !HitPaint(mouse)) state = kLaidDown;
         break;
       case kLaidDown:
         if (pressed)
@@ -313,8 +312,7 @@ void CXPalette::Render() {
   }
 
   if (!selectedBrush || !drawCarriedBrush) return;
-  engVector mouse;
-  GetGameMousePos(&mouse.x, &mouse.y);
+  const engVector mouse(GuiInput().mouseX, GuiInput().mouseY);
   switch (state) {
     case kCleanBrush:
       Draw(selectedBrush->big_sprite_spt, mouse - grabOffset, base);

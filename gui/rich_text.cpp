@@ -9,6 +9,7 @@
 #include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
+#include "gui/gui_manager.h"
 #include "services/world_hooks.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::vector<std::wstring> Tokens(const std::wstring& text) {
 
 bool CRichText::Init() {
   if (!CEditField::Init()) return false;
-  SetTextString(wideText_);
+  SetTextString(text_.wideText);
   SetAnimation(0);
   return true;
 }
@@ -53,14 +54,12 @@ std::unique_ptr<CBaseGui> CRichText::Clone() {
 void CRichText::CopyFrom(const CRichText& other) {
   if (&other == this) return;
   CEditField::CopyFrom(other);
-  wrapped_ = other.wrapped_;
-  firstLine_ = other.firstLine_;
-  picture_ = other.picture_;
+  rich_ = other.rich_;
 }
 
 void CRichText::Rewrap() {
-  WrapText(&wrapped_);
-  LayoutLines(wrapped_);
+  WrapText(&rich_.wrapped);
+  LayoutLines(rich_.wrapped);
 }
 
 void CRichText::SetTextString(const std::wstring& text) {
@@ -76,13 +75,13 @@ void CRichText::SetVisible(bool visible) {
 }
 
 bool CRichText::SetSprite(CEngSprite* sprite) {
-  picture_ = sprite;
+  rich_.picture = sprite;
   return sprite != nullptr;
 }
 
 bool CRichText::SetSpriteByName(const std::string& name) {
-  picture_ = name.empty() ? nullptr : WorldHooks().GetObjectSprite(name);
-  return picture_ != nullptr;
+  rich_.picture = name.empty() ? nullptr : WorldHooks().GetObjectSprite(name);
+  return rich_.picture != nullptr;
 }
 
 CEngFont* CRichText::RichFont() const {
@@ -96,7 +95,7 @@ float CRichText::LineHeight() const {
 }
 
 int CRichText::VisibleLines(CEngFont* font) const {
-  const int n = static_cast<int>(wrapped_.size());
+  const int n = static_cast<int>(rich_.wrapped.size());
   const float lineHeight = font ? font->GetHeight() * font->scale : 0.0f;
   // A font without height fits no line (no division by zero).
   if (lineHeight <= 0.0f) return 0;
@@ -114,7 +113,7 @@ void CRichText::WrapText(std::vector<std::wstring>* out) {
   const float boxWidth = static_cast<float>(GetTextBox().width);
 
   std::wstring line;
-  for (const std::wstring& token : Tokens(wideText_)) {
+  for (const std::wstring& token : Tokens(text_.wideText)) {
     const float wt = font->GetStringWidth(token.c_str(), true);
     const float wl = font->GetStringWidth(line.c_str(), true);
     const bool forced = token == L"@";
@@ -133,56 +132,56 @@ void CRichText::WrapText(std::vector<std::wstring>* out) {
 }
 
 void CRichText::MeasureText(float* width, float* height) {
-  WrapText(&wrapped_);
+  WrapText(&rich_.wrapped);
   CEngFont* font = RichFont();
   const int visible = VisibleLines(font);
   float w = 0.0f;
   for (int i = 0; i < visible; ++i)
-    w = std::max(w, font->GetStringWidth(wrapped_[static_cast<size_t>(i)].c_str(), true));
+    w = std::max(w, font->GetStringWidth(rich_.wrapped[static_cast<size_t>(i)].c_str(), true));
   if (width) *width = visible > 0 ? w : 0.0f;
   if (height) *height = visible > 0 ? LineHeight() * static_cast<float>(visible) : 0.0f;
 }
 
 float CRichText::GetTextHeight() {
   if (!RichFont()) return 0.0f;
-  return LineHeight() * static_cast<float>(wrapped_.size());
+  return LineHeight() * static_cast<float>(rich_.wrapped.size());
 }
 
 int CRichText::ScrollLines(int delta) {
   CEngFont* font = RichFont();
   if (!font) return 0;
-  const int n = static_cast<int>(wrapped_.size());
+  const int n = static_cast<int>(rich_.wrapped.size());
   const int visible = VisibleLines(font);
-  const int first = firstLine_ + delta;
-  if (first >= 0 && n >= visible + first) firstLine_ = first;
+  const int first = rich_.firstLine + delta;
+  if (first >= 0 && n >= visible + first) rich_.firstLine = first;
   return visible;
 }
 
 void CRichText::Update(float dt) {
   CEditField::Update(dt);
-  ENG* eng = GetEngine();
-  const int wheel = eng ? eng->Input_GetMouseWheel() : 0;
+  const int wheel = GuiInput().wheel;
   if (wheel != 0) ScrollLines(-wheel);
 }
 
 void CRichText::Render() {
-  WrapText(&wrapped_);
+  WrapText(&rich_.wrapped);
   // Only the frame: the children and the rest of the control's drawing are
   // not part of a rich text.
   CAnimObject::Render();
-  if (picture_) {
+  if (rich_.picture) {
     const engVector shift = GetTextShift();
-    const float px = x + static_cast<float>(size.width - size.left) * 0.5f - picture_->width * 0.5f + shift.x;
+    const float px =
+        x + static_cast<float>(size.width - size.left) * 0.5f - rich_.picture->width * 0.5f + shift.x;
     const float py = y + shift.y;
     const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
     const uint32_t colour = (GetTextColor() & 0x00FFFFFFu) | (a << 24);
-    RenderSprite(picture_, px, py, 0.0f, 1.0f, 0.0f, &colour);
+    RenderSprite(rich_.picture, px, py, 0.0f, 1.0f, 0.0f, &colour);
     return;
   }
   CEngFont* font = RichFont();
   if (!font) return;
   const int visible = VisibleLines(font);
-  const int n = static_cast<int>(wrapped_.size());
-  for (int i = firstLine_; i < firstLine_ + visible && i < n; ++i)
-    DrawText(wrapped_[static_cast<size_t>(i)], i - firstLine_);
+  const int n = static_cast<int>(rich_.wrapped.size());
+  for (int i = rich_.firstLine; i < rich_.firstLine + visible && i < n; ++i)
+    DrawText(rich_.wrapped[static_cast<size_t>(i)], i - rich_.firstLine);
 }

@@ -35,7 +35,7 @@ class CRichText : public CEditField {
   // The named sprite of the current location's objects; an empty or unknown
   // name clears the picture. True when found.
   bool SetSpriteByName(const std::string& name);
-  CEngSprite* GetSprite() const { return picture_; }
+  CEngSprite* GetSprite() const { return rich_.picture; }
 
   // The text wrapped to the box's width. Without a font the list is empty.
   void WrapText(std::vector<std::wstring>* out);
@@ -48,8 +48,8 @@ class CRichText : public CEditField {
   // visible lines (0 without a font).
   int ScrollLines(int delta);
 
-  int GetFirstLine() const { return firstLine_; }
-  const std::vector<std::wstring>& WrappedLines() const { return wrapped_; }
+  int GetFirstLine() const { return rich_.firstLine; }
+  const std::vector<std::wstring>& WrappedLines() const { return rich_.wrapped; }
 
   void CopyFrom(const CRichText& other);
 
@@ -62,7 +62,11 @@ class CRichText : public CEditField {
   int VisibleLines(CEngFont* font) const;
   void Rewrap();
 
-  std::vector<std::wstring> wrapped_;
-  int firstLine_ = 0;
-  CEngSprite* picture_ = nullptr;  // owned by a resource manager
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    std::vector<std::wstring> wrapped;
+    int firstLine = 0;
+    CEngSprite* picture = nullptr;  // owned by a resource manager
+  };
+  Fields rich_;
 };

@@ -16,21 +16,21 @@
 
 namespace {
 
-bool IsPressedState(int state) { return state == BUTTON_PRESSED || state == 3; }
+bool IsPressedState(int state) { return state == BUTTON_PRESSED || state == BUTTON_EXTRA; }
 
 }  // namespace
 
-CButton* CStatusCheck::Slider() { return dynamic_cast<CButton*>(GetChildById(sliderId_)); }
+CButton* CStatusCheck::Slider() { return dynamic_cast<CButton*>(GetChildById(bar_.sliderId)); }
 
 bool CStatusCheck::Init() {
   CBaseGui::Init();
   const std::string position = GetProperty("cur_pos_per");
-  if (!position.empty()) value_ = static_cast<float>(GuiTextToInt(position));
+  if (!position.empty()) bar_.value = static_cast<float>(GuiTextToInt(position));
   const std::string slider = GetProperty("act_but_id");
-  if (!slider.empty()) sliderId_ = GuiTextToInt(slider);
+  if (!slider.empty()) bar_.sliderId = GuiTextToInt(slider);
   const std::string edge = GetProperty("width_edge");
-  if (!edge.empty()) edgeWidth_ = GuiTextToInt(edge);
-  SetPercent(value_);
+  if (!edge.empty()) bar_.edgeWidth = GuiTextToInt(edge);
+  SetPercent(bar_.value);
   if (CInterface* children = GetChildInterface())
     for (CBaseGui* child : children->Controls())
       if (auto* button = dynamic_cast<CButton*>(child)) button->SetDragHold(true);
@@ -46,17 +46,11 @@ std::unique_ptr<CBaseGui> CStatusCheck::Clone() {
 void CStatusCheck::CopyFrom(const CStatusCheck& other) {
   if (&other == this) return;
   CBaseGui::CopyFrom(other);
-  value_ = other.value_;
-  sliderId_ = other.sliderId_;
-  dragAnchor_ = other.dragAnchor_;
-  dragging_ = other.dragging_;
-  sliderWasPressed_ = other.sliderWasPressed_;
-  mouseWasDown_ = other.mouseWasDown_;
-  edgeWidth_ = other.edgeWidth_;
+  bar_ = other.bar_;
 }
 
 void CStatusCheck::SetPercent(float percent) {
-  value_ = percent;
+  bar_.value = percent;
   if (CButton* slider = Slider())
     slider->SetPosition(static_cast<float>(size.width) * percent / 100.0f, slider->y);
 }
@@ -64,10 +58,10 @@ void CStatusCheck::SetPercent(float percent) {
 void CStatusCheck::MoveSliderTo(CButton* slider, float nx) {
   // A bar without width has no value to move to.
   if (size.width <= 0) return;
-  const float before = value_;
-  value_ = nx / static_cast<float>(size.width) * 100.0f;
+  const float before = bar_.value;
+  bar_.value = nx / static_cast<float>(size.width) * 100.0f;
   slider->SetPosition(nx, slider->y);
-  if (value_ != before) RaiseEvent(GUI_STATUS_CHANGED);
+  if (bar_.value != before) RaiseEvent(GUI_STATUS_CHANGED);
 }
 
 void CStatusCheck::Update(float dt) {
@@ -76,46 +70,45 @@ void CStatusCheck::Update(float dt) {
   CBaseGui::Update(dt);
   CButton* slider = Slider();
   if (!slider) return;
-  ENG* eng = GetEngine();
-  const bool held = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
+  const TGuiInput& input = GuiInput();
+  const bool held = input.LeftDown();
+  const float mx = input.mouseX, my = input.mouseY;
   const float width = static_cast<float>(std::max(0, size.width));
 
-  if (!dragging_) {
-    if (IsPressedState(slider->GetState()) && !sliderWasPressed_) {
-      dragAnchor_ = engVector(mx, my);
-      dragging_ = 1;
-    } else if (slider->GetState() == BUTTON_NORMAL && held && !mouseWasDown_ &&
+  if (!bar_.dragging) {
+    if (IsPressedState(slider->GetState()) && !bar_.sliderWasPressed) {
+      bar_.dragAnchor = engVector(mx, my);
+      bar_.dragging = 1;
+    } else if (slider->GetState() == BUTTON_NORMAL && held && !bar_.mouseWasDown &&
                CAnimObject::HitTest(mx, my)) {
       MoveSliderTo(slider, std::clamp(mx - x, 0.0f, width));
     }
   } else {
     // A drag step even in the frame of the release, while the slider still
     // shows pressed.
-    if (!held) dragging_ = 0;
+    if (!held) bar_.dragging = 0;
     if (!IsPressedState(slider->GetState())) {
-      dragging_ = 0;
+      bar_.dragging = 0;
     } else {
       DragStep(slider, mx, my, width);
     }
   }
-  sliderWasPressed_ = IsPressedState(slider->GetState());
-  mouseWasDown_ = held;
+  bar_.sliderWasPressed = IsPressedState(slider->GetState());
+  bar_.mouseWasDown = held;
 }
 
 void CStatusCheck::DragStep(CButton* slider, float mx, float my, float width) {
-  const float wanted = slider->x + (mx - dragAnchor_.x);
+  const float wanted = slider->x + (mx - bar_.dragAnchor.x);
   const float nx = std::clamp(wanted, 0.0f, width);
   // Held beyond an end with the slider already there: nothing changes.
   if (nx != wanted && slider->x == nx) return;
   MoveSliderTo(slider, nx);
-  dragAnchor_ = engVector(mx, my);
+  bar_.dragAnchor = engVector(mx, my);
 }
 
 void CStatusCheck::Render() {
   float shown = static_cast<float>(size.width);
-  if (CButton* slider = Slider()) shown = std::trunc(slider->x) + static_cast<float>(edgeWidth_);
+  if (CButton* slider = Slider()) shown = std::trunc(slider->x) + static_cast<float>(bar_.edgeWidth);
   SetTextureRect(static_cast<float>(size.left), static_cast<float>(size.top), shown,
                  static_cast<float>(size.height));
   CBaseGui::Render();

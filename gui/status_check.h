@@ -28,10 +28,10 @@ class CStatusCheck : public CBaseGui {
 
   // Stores the value (percent) and moves the slider to it; no event.
   void SetPercent(float percent);
-  float GetPercent() const { return value_; }
-  int GetSliderId() const { return sliderId_; }
-  int GetEdgeWidth() const { return edgeWidth_; }
-  bool IsDragging() const { return dragging_ != 0; }
+  float GetPercent() const { return bar_.value; }
+  int GetSliderId() const { return bar_.sliderId; }
+  int GetEdgeWidth() const { return bar_.edgeWidth; }
+  bool IsDragging() const { return bar_.dragging != 0; }
 
   void CopyFrom(const CStatusCheck& other);
 
@@ -43,11 +43,15 @@ class CStatusCheck : public CBaseGui {
   // The slider follows the mouse's horizontal movement, within [0, width].
   void DragStep(CButton* slider, float mx, float my, float width);
 
-  float value_ = 0.0f;
-  int sliderId_ = 0;
-  engVector dragAnchor_;
-  int dragging_ = 0;
-  bool sliderWasPressed_ = false;
-  bool mouseWasDown_ = false;
-  int edgeWidth_ = 0;
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    float value = 0.0f;
+    int sliderId = 0;
+    engVector dragAnchor;
+    int dragging = 0;
+    bool sliderWasPressed = false;
+    bool mouseWasDown = false;
+    int edgeWidth = 0;
+  };
+  Fields bar_;
 };

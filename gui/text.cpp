@@ -51,37 +51,37 @@ bool CText::Init() {
   if (!CBaseGui::Init()) return false;
   CEngResourceManager* resources = gResources;
   const std::string fontName = GetProperty("font_name");
-  mainFont_ = resources && !fontName.empty() ? resources->GetFont(fontName.c_str()) : nullptr;
-  if (!mainFont_) {
+  text_.mainFont = resources && !fontName.empty() ? resources->GetFont(fontName.c_str()) : nullptr;
+  if (!text_.mainFont) {
     if (ENG* eng = GetEngine())
       eng->System_Log("Text \"%s\": no font \"%s\" in the main resources", GetName().c_str(),
                       fontName.c_str());
     return false;
   }
   const std::string second = GetProperty("second_font_name");
-  secondFont_ = resources && !second.empty() ? resources->GetFont(second.c_str()) : nullptr;
+  text_.secondFont = resources && !second.empty() ? resources->GetFont(second.c_str()) : nullptr;
 
   const std::string text = GetProperty("default_text");
-  Utf8ToWide(text, wideText_);
-  Utf8ToAnsi(text, narrowText_);
+  Utf8ToWide(text, text_.wideText);
+  Utf8ToAnsi(text, text_.narrowText);
   const std::string align = GetProperty("align");
-  if (!align.empty()) align_ = GuiTextToInt(align);
-  textShift_ = engVector(GuiTextToFloat(GetProperty("text_dx")), GuiTextToFloat(GetProperty("text_dy")));
-  effectOn_ = GuiTextToInt(GetProperty("effect_on")) == 1;
-  shiftLeft_ = GuiTextToInt(GetProperty("shift_left"));
-  shiftTop_ = GuiTextToInt(GetProperty("shift_top"));
-  shiftRight_ = GuiTextToInt(GetProperty("shift_right"));
-  shiftBottom_ = GuiTextToInt(GetProperty("shift_bottom"));
-  lineSpacing_ = GuiTextToInt(GetProperty("delta_h"));
-  typingSpeed_ = GuiTextToFloat(GetProperty("coeff_fx"));
+  if (!align.empty()) text_.align = GuiTextToInt(align);
+  text_.textShift = engVector(GuiTextToFloat(GetProperty("text_dx")), GuiTextToFloat(GetProperty("text_dy")));
+  text_.effectOn = GuiTextToInt(GetProperty("effect_on")) == 1;
+  text_.shiftLeft = GuiTextToInt(GetProperty("shift_left"));
+  text_.shiftTop = GuiTextToInt(GetProperty("shift_top"));
+  text_.shiftRight = GuiTextToInt(GetProperty("shift_right"));
+  text_.shiftBottom = GuiTextToInt(GetProperty("shift_bottom"));
+  text_.lineSpacing = GuiTextToInt(GetProperty("delta_h"));
+  text_.typingSpeed = GuiTextToFloat(GetProperty("coeff_fx"));
   DestroyEmitter();
-  fxName_ = GetProperty("fx_particle");
-  if (!fxName_.empty()) fxEmitter_ = GuiMediaHooks().CreateEmitter(fxName_);
-  particleOffset_ =
+  text_.fxName = GetProperty("fx_particle");
+  if (!text_.fxName.empty()) fxEmitter_ = GuiMediaHooks().CreateEmitter(text_.fxName);
+  text_.particleOffset =
       engVector(GuiTextToFloat(GetProperty("particle_dx")), GuiTextToFloat(GetProperty("particle_dy")));
-  typingDelay_ = GuiTextToFloat(GetProperty("start_fx_time"));
+  text_.typingDelay = GuiTextToFloat(GetProperty("start_fx_time"));
   // The font is shared: every text that uses it turns with it.
-  mainFont_->rotation = GuiTextToFloat(GetProperty("angle_rotation"));
+  text_.mainFont->rotation = GuiTextToFloat(GetProperty("angle_rotation"));
   return true;
 }
 
@@ -95,47 +95,23 @@ void CText::CopyFrom(const CText& other) {
   if (&other == this) return;
   DestroyEmitter();
   CBaseGui::CopyFrom(other);
-  wideText_ = other.wideText_;
-  fontOverride_ = other.fontOverride_;
-  mainFont_ = other.mainFont_;
-  secondFont_ = other.secondFont_;
-  narrowText_ = other.narrowText_;
-  align_ = other.align_;
-  textColor_ = other.textColor_;
-  useMainFont_ = other.useMainFont_;
-  textOffset_ = other.textOffset_;
-  textShift_ = other.textShift_;
-  shiftLeft_ = other.shiftLeft_;
-  shiftTop_ = other.shiftTop_;
-  shiftRight_ = other.shiftRight_;
-  shiftBottom_ = other.shiftBottom_;
-  lineSpacing_ = other.lineSpacing_;
-  effectOn_ = other.effectOn_;
-  effectRunning_ = other.effectRunning_;
-  particlePos_ = other.particlePos_;
-  typingSpeed_ = other.typingSpeed_;
+  text_ = other.text_;
   // Each text destroys its own emitter, so the copy makes one of its own.
-  fxName_ = other.fxName_;
-  if (other.fxEmitter_ != -1) fxEmitter_ = GuiMediaHooks().CreateEmitter(fxName_);
-  particleOffset_ = other.particleOffset_;
-  moveAtOnce_ = other.moveAtOnce_;
-  typingDelay_ = other.typingDelay_;
-  typingTimer_ = other.typingTimer_;
-  lines_ = other.lines_;
+  if (other.fxEmitter_ != -1) fxEmitter_ = GuiMediaHooks().CreateEmitter(text_.fxName);
 }
 
 // ---- Text and lines ----
 
 void CText::SetTextString(const std::wstring& text) {
-  wideText_ = text;
-  if (GetControlType() == GUI_TYPE_TEXT) LayoutLines({wideText_});
+  text_.wideText = text;
+  if (GetControlType() == GUI_TYPE_TEXT) LayoutLines({text_.wideText});
 }
 
 void CText::SetText(const wchar_t* text) { SetTextString(text ? std::wstring(text) : std::wstring()); }
 
 void CText::SetTextA(const char* text) {
-  narrowText_ = text ? text : "";
-  if (GetControlType() == GUI_TYPE_TEXT) LayoutLinesA({narrowText_});
+  text_.narrowText = text ? text : "";
+  if (GetControlType() == GUI_TYPE_TEXT) LayoutLinesA({text_.narrowText});
 }
 
 namespace {
@@ -157,30 +133,30 @@ int Layout(std::vector<TTextLine>& lines, const std::vector<Str>& strings, Fill 
 }  // namespace
 
 int CText::LayoutLinesA(const std::vector<std::string>& strings) {
-  typingTimer_ = typingDelay_;
-  moveAtOnce_ = true;
-  if (effectOn_) {
-    effectRunning_ = true;
+  text_.typingTimer = text_.typingDelay;
+  text_.moveAtOnce = true;
+  if (text_.effectOn) {
+    text_.effectRunning = true;
     GuiMediaHooks().StartEmitter(fxEmitter_);
   }
-  return Layout(lines_, strings, [](TTextLine& line, const std::string& s) { line.narrow = s; });
+  return Layout(text_.lines, strings, [](TTextLine& line, const std::string& s) { line.narrow = s; });
 }
 
 int CText::LayoutLines(const std::vector<std::wstring>& strings) {
-  typingTimer_ = typingDelay_;
-  moveAtOnce_ = true;
-  if (effectOn_) {
-    effectRunning_ = true;
+  text_.typingTimer = text_.typingDelay;
+  text_.moveAtOnce = true;
+  if (text_.effectOn) {
+    text_.effectRunning = true;
     GuiMediaHooks().StartEmitter(fxEmitter_);
   }
-  return Layout(lines_, strings, [](TTextLine& line, const std::wstring& s) { line.wide = s; });
+  return Layout(text_.lines, strings, [](TTextLine& line, const std::wstring& s) { line.wide = s; });
 }
 
 void CText::SetVisible(bool visible) {
-  if (visible && !IsVisible() && effectOn_) effectRunning_ = true;
-  if (!visible) effectRunning_ = false;
+  if (visible && !IsVisible() && text_.effectOn) text_.effectRunning = true;
+  if (!visible) text_.effectRunning = false;
   CBaseGui::SetVisible(visible);
-  LayoutLines({wideText_});
+  LayoutLines({text_.wideText});
 }
 
 // ---- Frames ----
@@ -188,86 +164,88 @@ void CText::SetVisible(bool visible) {
 void CText::Update(float dt) {
   CBaseGui::Update(dt);
   GuiMediaHooks().UpdateEmitter(fxEmitter_, dt);
-  typingTimer_ -= dt;
+  text_.typingTimer -= dt;
 }
 
 void CText::Render() {
   CBaseGui::Render();
-  DrawText(wideText_, 0);
+  DrawText(text_.wideText, 0);
 }
 
 CEngFont* CText::GetFont() const {
-  if (fontOverride_) return fontOverride_;
-  if (useMainFont_) return mainFont_;
-  return secondFont_ ? secondFont_ : mainFont_;
+  if (text_.fontOverride) return text_.fontOverride;
+  if (text_.useMainFont) return text_.mainFont;
+  return text_.secondFont ? text_.secondFont : text_.mainFont;
 }
 
 TGuiRect CText::GetTextBox() const {
-  return TGuiRect{size.left + shiftLeft_, size.top + shiftTop_, size.width + shiftRight_ - shiftLeft_,
-                  size.height + shiftBottom_ - shiftTop_};
+  return TGuiRect{size.left + text_.shiftLeft, size.top + text_.shiftTop,
+                  size.width + text_.shiftRight - text_.shiftLeft,
+                  size.height + text_.shiftBottom - text_.shiftTop};
 }
 
 void CText::DrawText(const std::wstring& text, int line) {
   // Right and centred texts measure their box at the control's scale.
   const int savedWidth = size.width;
-  if (align_ == TEXT_ALIGN_RIGHT || align_ == TEXT_ALIGN_CENTRE)
+  if (text_.align == TEXT_ALIGN_RIGHT || text_.align == TEXT_ALIGN_CENTRE)
     size.width = static_cast<int>(static_cast<float>(size.width) * scale);
   const TGuiRect box = GetTextBox();
   size.width = savedWidth;
 
   const float left = x + static_cast<float>(box.left);
   float ax = left;
-  if (align_ == TEXT_ALIGN_RIGHT) ax = left + static_cast<float>(box.width);
-  if (align_ == TEXT_ALIGN_CENTRE) ax = left + static_cast<float>(box.width) / 2.0f;
+  if (text_.align == TEXT_ALIGN_RIGHT) ax = left + static_cast<float>(box.width);
+  if (text_.align == TEXT_ALIGN_CENTRE) ax = left + static_cast<float>(box.width) / 2.0f;
   float ay = y + static_cast<float>(box.top);
 
   CEngFont* font = GetFont();
   if (!font) return;
   const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
-  font->SetColor((textColor_ & 0x00FFFFFFu) | (a << 24));
+  font->SetColor((text_.textColor & 0x00FFFFFFu) | (a << 24));
   font->scale = scale;
-  ay += (font->GetHeight() * scale + static_cast<float>(lineSpacing_)) * static_cast<float>(line) * scale;
-  const float tx = ax + textOffset_.x + textShift_.x;
-  const float ty = ay + textOffset_.y + textShift_.y;
+  ay +=
+      (font->GetHeight() * scale + static_cast<float>(text_.lineSpacing)) * static_cast<float>(line) * scale;
+  const float tx = ax + text_.textOffset.x + text_.textShift.x;
+  const float ty = ay + text_.textOffset.y + text_.textShift.y;
 
   IGuiMediaHooks& media = GuiMediaHooks();
-  if (!effectRunning_) {
-    font->Render(tx, ty, align_, text.c_str());
-  } else if (typingTimer_ <= 0.0f) {
-    if (lines_.empty()) {
+  if (!text_.effectRunning) {
+    font->Render(tx, ty, text_.align, text.c_str());
+  } else if (text_.typingTimer <= 0.0f) {
+    if (text_.lines.empty()) {
       StopTyping();  // nothing to type
-    } else if (line >= 0 && static_cast<size_t>(line) < lines_.size() &&
-               lines_[static_cast<size_t>(line)].started) {
-      TTextLine& record = lines_[static_cast<size_t>(line)];
+    } else if (line >= 0 && static_cast<size_t>(line) < text_.lines.size() &&
+               text_.lines[static_cast<size_t>(line)].started) {
+      TTextLine& record = text_.lines[static_cast<size_t>(line)];
       const int index = record.revealed;
       const int revealAlpha = static_cast<int>(record.alpha);
       engVector pen(tx, ty);
-      font->Render(tx, ty, align_, text.c_str(), &index, &revealAlpha, &pen.x, &pen.y);
+      font->Render(tx, ty, text_.align, text.c_str(), &index, &revealAlpha, &pen.x, &pen.y);
       AdvanceTyping(record, static_cast<size_t>(line), pen);
     }
   }
-  if (typingTimer_ < 0.0f) media.RenderEmitter(fxEmitter_, 255);
+  if (text_.typingTimer < 0.0f) media.RenderEmitter(fxEmitter_, 255);
 }
 
 void CText::AdvanceTyping(TTextLine& record, size_t line, engVector pen) {
   IGuiMediaHooks& media = GuiMediaHooks();
   if (record.revealed < NarrowLength(record.narrow)) {
-    if (!ApproachScalar(&record.alpha, 255.0f, typingSpeed_ * 10.0f)) {
+    if (!ApproachScalar(&record.alpha, 255.0f, text_.typingSpeed * 10.0f)) {
       ++record.revealed;
       record.alpha = 0.0f;
     }
-    if (particlePos_.x <= kParticleResetBelow) {
-      particlePos_ = pen;
+    if (text_.particlePos.x <= kParticleResetBelow) {
+      text_.particlePos = pen;
     } else {
-      MoveTowards(&particlePos_, &pen, typingSpeed_ / 586.2f);
+      MoveTowards(&text_.particlePos, &pen, text_.typingSpeed / 586.2f);
     }
-    media.MoveEmitter(fxEmitter_, particlePos_ + particleOffset_, moveAtOnce_);
-    moveAtOnce_ = false;
+    media.MoveEmitter(fxEmitter_, text_.particlePos + text_.particleOffset, text_.moveAtOnce);
+    text_.moveAtOnce = false;
     return;
   }
-  if (line + 1 < lines_.size()) {
-    TTextLine& next = lines_[line + 1];
-    if (!next.started) particlePos_ = engVector(kParticleReset, kParticleReset);
+  if (line + 1 < text_.lines.size()) {
+    TTextLine& next = text_.lines[line + 1];
+    if (!next.started) text_.particlePos = engVector(kParticleReset, kParticleReset);
     next.started = true;
     return;
   }
@@ -278,5 +256,5 @@ void CText::StopTyping() {
   IGuiMediaHooks& media = GuiMediaHooks();
   media.StopEmitter(fxEmitter_, false);
   media.MoveEmitter(fxEmitter_, engVector(kParticleReset, kParticleReset), true);
-  effectRunning_ = false;
+  text_.effectRunning = false;
 }

@@ -62,46 +62,71 @@ class CText : public CBaseGui {
   // strings given.
   virtual int LayoutLinesA(const std::vector<std::string>& lines);
   virtual int LayoutLines(const std::vector<std::wstring>& lines);
-  virtual void SetLineSpacing(int pixels) { lineSpacing_ = pixels; }
+  virtual void SetLineSpacing(int pixels) { text_.lineSpacing = pixels; }
 
   // Draws the text as the line of that index in the box (and runs the
   // typing effect of that line).
   void DrawText(const std::wstring& text, int line);
 
-  void SelectFont(bool useMain) { useMainFont_ = useMain; }
-  bool UsesMainFont() const { return useMainFont_; }
+  void SelectFont(bool useMain) { text_.useMainFont = useMain; }
+  bool UsesMainFont() const { return text_.useMainFont; }
   // The override, else the main font when selected, else the second font
   // when there is one, else the main font.
   CEngFont* GetFont() const;
-  void SetFontOverride(CEngFont* font) { fontOverride_ = font; }
+  void SetFontOverride(CEngFont* font) { text_.fontOverride = font; }
   // The size rectangle with the margins applied.
   TGuiRect GetTextBox() const;
-  std::wstring GetTextW() const { return wideText_; }
-  const std::string& GetTextString() const { return narrowText_; }
+  std::wstring GetTextW() const { return text_.wideText; }
+  const std::string& GetTextString() const { return text_.narrowText; }
 
-  int GetAlign() const { return align_; }
-  void SetAlign(int align) { align_ = align; }
-  uint32_t GetTextColor() const { return textColor_; }
-  void SetTextColor(uint32_t argb) { textColor_ = argb; }
-  engVector GetTextOffset() const { return textOffset_; }
+  int GetAlign() const { return text_.align; }
+  void SetAlign(int align) { text_.align = align; }
+  uint32_t GetTextColor() const { return text_.textColor; }
+  void SetTextColor(uint32_t argb) { text_.textColor = argb; }
+  engVector GetTextOffset() const { return text_.textOffset; }
   // The shift of "text_dx" and "text_dy".
-  engVector GetTextShift() const { return textShift_; }
-  CEngFont* GetFontOverride() const { return fontOverride_; }
-  void SetTextOffset(engVector offset) { textOffset_ = offset; }
-  int GetLineSpacing() const { return lineSpacing_; }
-  bool IsTypingEnabled() const { return effectOn_; }
-  bool IsTypingRunning() const { return effectRunning_; }
-  float GetTypingTimer() const { return typingTimer_; }
+  engVector GetTextShift() const { return text_.textShift; }
+  CEngFont* GetFontOverride() const { return text_.fontOverride; }
+  void SetTextOffset(engVector offset) { text_.textOffset = offset; }
+  int GetLineSpacing() const { return text_.lineSpacing; }
+  bool IsTypingEnabled() const { return text_.effectOn; }
+  bool IsTypingRunning() const { return text_.effectRunning; }
+  float GetTypingTimer() const { return text_.typingTimer; }
   int GetEffectEmitter() const { return fxEmitter_; }
-  engVector GetParticlePosition() const { return particlePos_; }
-  const std::vector<TTextLine>& Lines() const { return lines_; }
-  CEngFont* GetMainFont() const { return mainFont_; }
-  CEngFont* GetSecondFont() const { return secondFont_; }
+  engVector GetParticlePosition() const { return text_.particlePos; }
+  const std::vector<TTextLine>& Lines() const { return text_.lines; }
+  CEngFont* GetMainFont() const { return text_.mainFont; }
+  CEngFont* GetSecondFont() const { return text_.secondFont; }
 
   void CopyFrom(const CText& other);
 
  protected:
-  std::wstring wideText_;
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    std::wstring wideText;
+    CEngFont* fontOverride = nullptr;
+    CEngFont* mainFont = nullptr;
+    CEngFont* secondFont = nullptr;
+    std::string narrowText;
+    int align = TEXT_ALIGN_LEFT;
+    uint32_t textColor = 0xFFFFFFFFu;
+    bool useMainFont = true;
+    engVector textOffset;
+    engVector textShift;
+    int shiftLeft = 0, shiftTop = 0, shiftRight = 0, shiftBottom = 0;
+    engVector particlePos{kParticleReset, kParticleReset};
+    int lineSpacing = 0;
+    bool effectOn = false;
+    bool effectRunning = false;
+    float typingSpeed = 0.0f;
+    std::string fxName;  // the emitter's effect, for copies
+    engVector particleOffset;
+    bool moveAtOnce = true;
+    float typingDelay = 0.0f;
+    float typingTimer = 0.0f;
+    std::vector<TTextLine> lines;
+  };
+  Fields text_;
 
  private:
   void DestroyEmitter();
@@ -110,26 +135,5 @@ class CText : public CBaseGui {
   void AdvanceTyping(TTextLine& record, size_t line, engVector pen);
   void StopTyping();
 
-  CEngFont* fontOverride_ = nullptr;
-  CEngFont* mainFont_ = nullptr;
-  CEngFont* secondFont_ = nullptr;
-  std::string narrowText_;
-  int align_ = TEXT_ALIGN_LEFT;
-  uint32_t textColor_ = 0xFFFFFFFFu;
-  bool useMainFont_ = true;
-  engVector textOffset_;
-  engVector textShift_;
-  int shiftLeft_ = 0, shiftTop_ = 0, shiftRight_ = 0, shiftBottom_ = 0;
-  int lineSpacing_ = 0;
-  bool effectOn_ = false;
-  bool effectRunning_ = false;
-  engVector particlePos_{kParticleReset, kParticleReset};
-  float typingSpeed_ = 0.0f;
-  std::string fxName_;  // the emitter's effect, for copies
   int fxEmitter_ = -1;
-  engVector particleOffset_;
-  bool moveAtOnce_ = true;
-  float typingDelay_ = 0.0f;
-  float typingTimer_ = 0.0f;
-  std::vector<TTextLine> lines_;
 };

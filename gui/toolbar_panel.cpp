@@ -29,7 +29,7 @@ class CControlParts final : public IToolbarPartAccess {
  public:
   int GetDragState(CBaseGui* inventory) override {
     CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory);
-    return strip ? strip->GetDragState() : 0;
+    return strip ? strip->GetDragState() : DRAG_IDLE;
   }
   void EndDrag(CBaseGui* inventory, bool silent) override {
     if (CMultiElement* strip = dynamic_cast<CMultiElement*>(inventory)) strip->EndDrag(silent);
@@ -82,7 +82,7 @@ CBaseGui* PagePanel() { return GetGuiManager().FindControl(CToolbarPanel::kPage,
 
 CBaseGui* Child(CBaseGui* parent, const char* name) { return parent ? parent->FindChild(name) : nullptr; }
 
-bool VisibleOrFading(CBaseGui* part) { return part->IsVisible() || part->GetFadeState() != 0; }
+bool VisibleOrFading(CBaseGui* part) { return part->IsVisible() || part->GetFadeState() != GUI_FADE_NONE; }
 
 // A control's own hit test takes points in the frame of the interface that
 // lists it; the panel's questions come in game space.
@@ -162,19 +162,7 @@ std::unique_ptr<CBaseGui> CToolbarPanel::Clone() {
 
 void CToolbarPanel::CopyFrom(const CToolbarPanel& other) {
   CBaseGui::CopyFrom(other);
-  controller_ = other.controller_;
-  inventoryToggle_ = other.inventoryToggle_;
-  inventoryTab_ = other.inventoryTab_;
-  searchListTab_ = other.searchListTab_;
-  lockBox_ = other.lockBox_;
-  remainingCounter_ = other.remainingCounter_;
-  currentGame_ = other.currentGame_;
-  firstItemPending_ = other.firstItemPending_;
-  hoverEnabled_ = other.hoverEnabled_;
-  hintHold_ = other.hintHold_;
-  descriptionMode_ = other.descriptionMode_;
-  locked_ = other.locked_;
-  lockPending_ = other.lockPending_;
+  panel_ = other.panel_;
 }
 
 bool CToolbarPanel::Init() {
@@ -182,28 +170,28 @@ bool CToolbarPanel::Init() {
   if (CBaseGui* inventory = Inventory()) inventory->SetEnabled(true);
   CBaseGui* panel = PagePanel();
 
-  inventoryToggle_ = dynamic_cast<CButton*>(Child(panel, "InventoryBtn2"));
-  if (inventoryToggle_)
-    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, inventoryToggle_, this,
+  panel_.inventoryToggle = dynamic_cast<CButton*>(Child(panel, "InventoryBtn2"));
+  if (panel_.inventoryToggle)
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, panel_.inventoryToggle, this,
                                &Forward<&CToolbarPanel::ToggleInventory>, true);
-  inventoryTab_ = dynamic_cast<CCheckBox*>(Child(panel, "InventoryBtn"));
-  if (inventoryTab_) {
-    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, inventoryTab_, this,
+  panel_.inventoryTab = dynamic_cast<CCheckBox*>(Child(panel, "InventoryBtn"));
+  if (panel_.inventoryTab) {
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, panel_.inventoryTab, this,
                                &Forward<&CToolbarPanel::ShowInventoryView>, true);
-    inventoryTab_->SetKeepChecked(true);
+    panel_.inventoryTab->SetKeepChecked(true);
   }
-  searchListTab_ = dynamic_cast<CCheckBox*>(Child(panel, "SearchListBtn"));
-  if (searchListTab_) {
-    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, searchListTab_, this,
+  panel_.searchListTab = dynamic_cast<CCheckBox*>(Child(panel, "SearchListBtn"));
+  if (panel_.searchListTab) {
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, panel_.searchListTab, this,
                                &Forward<&CToolbarPanel::ShowSearchListView>, true);
-    searchListTab_->SetKeepChecked(true);
+    panel_.searchListTab->SetKeepChecked(true);
   }
-  lockBox_ = dynamic_cast<CCheckBox*>(Child(panel, "LockBtn"));
-  if (lockBox_) {
-    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, lockBox_, this,
+  panel_.lockBox = dynamic_cast<CCheckBox*>(Child(panel, "LockBtn"));
+  if (panel_.lockBox) {
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, panel_.lockBox, this,
                                &Forward<&CToolbarPanel::OnLockClicked>, true);
     TProfileHudFlags flags;
-    if (!GetProfileService().GetHudFlags(&flags) || !flags.hudLock) lockBox_->SetChecked(true);
+    if (!GetProfileService().GetHudFlags(&flags) || !flags.hudLock) panel_.lockBox->SetChecked(true);
     OnLockClicked();
   }
   gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_LISTED_OBJECT_REMOVED, this,
@@ -212,7 +200,7 @@ bool CToolbarPanel::Init() {
                                 &Forward<&CToolbarPanel::OnItemUsedUp>, true);
   gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_TUTORIAL_OFF, this,
                                 &Forward<&CToolbarPanel::OnTutorialSwitchedOff>, true);
-  remainingCounter_ = Child(GetGuiManager().FindControl(kPage, "right_menu"), "remaining_obj");
+  panel_.remainingCounter = Child(GetGuiManager().FindControl(kPage, "right_menu"), "remaining_obj");
   return true;
 }
 
@@ -236,11 +224,11 @@ CBaseGui* CToolbarPanel::Part(int part) {
 }
 
 const TGame* CToolbarPanel::CurrentDescription() {
-  return currentGame_ ? WorldHooks().GetGameDescription(currentGame_) : nullptr;
+  return panel_.currentGame ? WorldHooks().GetGameDescription(panel_.currentGame) : nullptr;
 }
 
 void CToolbarPanel::ClosePart(int part, bool instant) {
-  if (locked_) return;
+  if (panel_.locked) return;
   CBaseGui* control = Part(part);
   if (!control) return;
   if (!control->IsSlidOut()) {
@@ -249,13 +237,13 @@ void CToolbarPanel::ClosePart(int part, bool instant) {
         !GetSoundManager().IsSoundPlaying("close_inventory"))
       Play("close_inventory");
   }
-  hintHold_ = false;
+  panel_.hintHold = false;
 }
 
 void CToolbarPanel::OpenPart(int part, bool instant) {
   CBaseGui* control = Part(part);
   if (!control) return;
-  if (!locked_) {
+  if (!panel_.locked) {
     control->StartSlide(false, instant);
   } else if (part != HUD_INVENTORY) {
     control->StartSlide(false, true);
@@ -271,7 +259,7 @@ void CToolbarPanel::FadePart(int part, bool show, bool fade) {
   if (StandaloneInventory) return;
   CBaseGui* control = Part(part);
   if (!control) return;
-  if (control->IsVisible() == show && control->GetFadeState() == 0) return;
+  if (control->IsVisible() == show && control->GetFadeState() == GUI_FADE_NONE) return;
   if (fade) {
     control->StartFade(show, false);
     return;
@@ -283,7 +271,7 @@ void CToolbarPanel::FadePart(int part, bool show, bool fade) {
 
 void CToolbarPanel::ShowAtOnce(CBaseGui* part) {
   if (StandaloneInventory || !part) return;
-  if (part->IsVisible() && part->GetFadeState() == 0) return;
+  if (part->IsVisible() && part->GetFadeState() == GUI_FADE_NONE) return;
   part->SetVisible(true);
   part->StopFade();
   part->SetAlpha(255);
@@ -297,7 +285,7 @@ void CToolbarPanel::HideAtOnce(CBaseGui* part) {
 
 void CToolbarPanel::FadeIn(CBaseGui* part) {
   if (StandaloneInventory || !part) return;
-  if (part->IsVisible() && part->GetFadeState() == 0) return;
+  if (part->IsVisible() && part->GetFadeState() == GUI_FADE_NONE) return;
   part->StartFade(true, false);
 }
 
@@ -307,14 +295,14 @@ void CToolbarPanel::FadeOut(CBaseGui* part) {
 }
 
 void CToolbarPanel::SlideInventoryOpen(bool instant) {
-  if (locked_) return;
+  if (panel_.locked) return;
   if (CBaseGui* inventory = Inventory()) inventory->StartSlide(false, instant);
 }
 
 // ---- Drawing and updating ----
 
 void CToolbarPanel::RenderHud() {
-  if (lockBox_) {
+  if (panel_.lockBox) {
     engVector anchor(0.0f, 0.0f);
     CBaseGui* inventory = Inventory();
     if (inventory && inventory->IsVisible())
@@ -324,7 +312,7 @@ void CToolbarPanel::RenderHud() {
       if (control && control->IsVisible())
         anchor = engVector(control->x, control->y) + control->GetLockOffset();
     }
-    lockBox_->MoveTo(anchor.x, anchor.y);
+    panel_.lockBox->MoveTo(anchor.x, anchor.y);
   }
   CBaseGui::Render();
 }
@@ -332,15 +320,16 @@ void CToolbarPanel::RenderHud() {
 void CToolbarPanel::Update(float dt) {
   CBaseGui::Update(dt);
   CBaseGui* inventory = Inventory();
-  if (lockPending_ && inventory && !inventory->IsSlidOut() && inventory->GetSlideState() == 0) {
-    locked_ = true;
-    lockPending_ = false;
+  if (panel_.lockPending && inventory && !inventory->IsSlidOut() &&
+      inventory->GetSlideState() == GUI_SLIDE_NONE) {
+    panel_.locked = true;
+    panel_.lockPending = false;
   }
-  if (PlayHooks().IsGetObjectPending() || !hoverEnabled_ || hintHold_) return;
-  if (inventory && ToolbarPartAccess().GetDragState(inventory) != 0) return;
+  if (PlayHooks().IsGetObjectPending() || !panel_.hoverEnabled || panel_.hintHold) return;
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) != DRAG_IDLE) return;
 
   bool allowed = true;
-  if (controller_) {
+  if (panel_.controller) {
     CBaseGui* desc = Part(HUD_DESC_PANEL);
     if (PlayHooks().IsMenuDialogOpen() || (desc && desc->IsVisible())) allowed = false;
   }
@@ -350,30 +339,29 @@ void CToolbarPanel::Update(float dt) {
 }
 
 void CToolbarPanel::UpdateInventoryHover() {
-  if (inventoryTab_ && inventoryTab_->IsVisible()) return;
+  if (panel_.inventoryTab && panel_.inventoryTab->IsVisible()) return;
   CBaseGui* inventory = Inventory();
-  if (!inventory || inventory->GetSlideState() != 0) return;
+  if (!inventory || inventory->GetSlideState() != GUI_SLIDE_NONE) return;
   const bool over = IsMouseOverInventoryArea();
   const bool open = !inventory->IsSlidOut();
   if (over && open) TutorialEventFlags[1] = 1;
-  if (inventoryToggle_) inventoryToggle_->SetEnabled(false);
-  const bool special = controller_ && CurrentTypeIs(kTypeAlwaysOpen);
+  if (panel_.inventoryToggle) panel_.inventoryToggle->SetEnabled(false);
+  const bool special = panel_.controller && CurrentTypeIs(kTypeAlwaysOpen);
   if (over || special) {
-    if (inventoryToggle_ && inventoryToggle_->IsVisible() && !open) ToggleInventory();
+    if (panel_.inventoryToggle && panel_.inventoryToggle->IsVisible() && !open) ToggleInventory();
   } else if (!ToolbarPartAccess().HasLiveEffects(inventory) && open) {
     ToggleInventory();
   }
 }
 
 bool CToolbarPanel::IsMouseOverInventoryArea() {
-  float mx = 0.0f, my = 0.0f;
-  GetGameMousePos(&mx, &my);
+  const float mx = GuiInput().mouseX, my = GuiInput().mouseY;
   CBaseGui* inventory = Inventory();
   CBaseGui* back = ToolbarPartAccess().GetInventoryBack(inventory);
   auto* backImage = dynamic_cast<CBackGround*>(back);
-  if (!inventory || !inventoryToggle_ || !inventoryTab_ || !backImage) return false;
+  if (!inventory || !panel_.inventoryToggle || !panel_.inventoryTab || !backImage) return false;
   return backImage->HitTestPixel(mx, my, true, true) || HitsControl(inventory, mx, my) ||
-         HitsControl(inventoryToggle_, mx, my);
+         HitsControl(panel_.inventoryToggle, mx, my);
 }
 
 bool CToolbarPanel::HitTestHud(const engVector* point) {
@@ -398,8 +386,9 @@ bool CToolbarPanel::HitTestHud(const engVector* point) {
     if (pixel(desc)) return true;
     if (pixel(desc->FindChild("back_inv"))) return true;
   }
-  for (CBaseGui* button : {static_cast<CBaseGui*>(inventoryToggle_), static_cast<CBaseGui*>(inventoryTab_),
-                           static_cast<CBaseGui*>(searchListTab_)})
+  for (CBaseGui* button :
+       {static_cast<CBaseGui*>(panel_.inventoryToggle), static_cast<CBaseGui*>(panel_.inventoryTab),
+        static_cast<CBaseGui*>(panel_.searchListTab)})
     if (button && button->IsVisible() && HitsControl(button, px, py)) return true;
   return false;
 }
@@ -420,10 +409,10 @@ void CToolbarPanel::ToggleInventory() {
 void CToolbarPanel::ShowInventoryView() {
   Play("press_list_inv");
   const TGame* desc = CurrentDescription();
-  if (desc && descriptionMode_ && IsTabType(desc->game_type)) {
+  if (desc && panel_.descriptionMode && IsTabType(desc->game_type)) {
     FadePart(HUD_INVENTORY, true, true);
     FadePart(HUD_DESC_PANEL, false, true);
-    if (remainingCounter_) remainingCounter_->StartFade(false, false);
+    if (panel_.remainingCounter) panel_.remainingCounter->StartFade(false, false);
     return;
   }
   FadePart(HUD_INVENTORY, true, true);
@@ -433,10 +422,10 @@ void CToolbarPanel::ShowInventoryView() {
 void CToolbarPanel::ShowSearchListView() {
   Play("press_list_inv");
   const TGame* desc = CurrentDescription();
-  if (desc && descriptionMode_ && IsTabType(desc->game_type)) {
+  if (desc && panel_.descriptionMode && IsTabType(desc->game_type)) {
     FadePart(HUD_INVENTORY, false, true);
     FadePart(HUD_DESC_PANEL, true, true);
-    if (remainingCounter_) remainingCounter_->StartFade(true, false);
+    if (panel_.remainingCounter) panel_.remainingCounter->StartFade(true, false);
     return;
   }
   FadePart(HUD_INVENTORY, false, true);
@@ -445,15 +434,15 @@ void CToolbarPanel::ShowSearchListView() {
 
 void CToolbarPanel::OnLockClicked() {
   if (LoadingFinished) Play("press_list_inv");
-  if (!lockBox_) return;
-  const int state = lockBox_->GetState();
-  const bool checked = state == 2 || state == 3;
+  if (!panel_.lockBox) return;
+  const int state = panel_.lockBox->GetState();
+  const bool checked = state == kStateChecked || state == BUTTON_EXTRA;
   if (checked) {
-    locked_ = false;
-    lockPending_ = false;
+    panel_.locked = false;
+    panel_.lockPending = false;
   } else {
-    if (!locked_) SlideInventoryOpen(false);
-    lockPending_ = true;
+    if (!panel_.locked) SlideInventoryOpen(false);
+    panel_.lockPending = true;
   }
   TProfileHudFlags flags;
   if (GetProfileService().GetHudFlags(&flags)) {
@@ -468,8 +457,8 @@ void CToolbarPanel::RefreshDescPanel() {
   const TGame* desc = CurrentDescription();
   if (!desc) return;
   if (IsTabType(desc->game_type) ? IsPartVisible(HUD_DESC_PANEL) : IsPartVisible(HUD_SEARCH_LIST)) return;
-  if (searchListTab_ && searchListTab_->GetProperty("subsubtype") == "pressed")
-    searchListTab_->SetChecked(true);
+  if (panel_.searchListTab && panel_.searchListTab->GetProperty("subsubtype") == "pressed")
+    panel_.searchListTab->SetChecked(true);
   ShowSearchListView();
 }
 
@@ -480,8 +469,8 @@ void CToolbarPanel::CloseDescPanel(const TGame* description) {
   ClosePart(HUD_DESC_PANEL, false);
   CBaseGui* list = Part(HUD_SEARCH_LIST);
   HideAtOnce(list);
-  if (list) list->StartSlide(false, locked_);
-  hoverEnabled_ = true;
+  if (list) list->StartSlide(false, panel_.locked);
+  panel_.hoverEnabled = true;
   FadeIn(Inventory());
 }
 
@@ -497,18 +486,18 @@ void CToolbarPanel::OnItemAdded() {
       TProfileHudFlags updated = flags;
       updated.firstItemTaken = true;
       GetProfileService().SetHudFlags(updated);
-      firstItemPending_ = true;
-      if (lockBox_) lockBox_->SetVisible(true);
+      panel_.firstItemPending = true;
+      if (panel_.lockBox) panel_.lockBox->SetVisible(true);
     }
   }
   FadeIn(inventory);
   SlideInventoryOpen(false);
   CBaseGui* desc = Part(HUD_DESC_PANEL);
   FadeOut(desc);
-  if (desc) desc->StartSlide(false, locked_);
+  if (desc) desc->StartSlide(false, panel_.locked);
   FadeOut(Part(HUD_SEARCH_LIST));
-  if (inventoryTab_ && inventoryTab_->IsVisible()) inventoryTab_->SetChecked(true);
-  if (searchListTab_ && searchListTab_->IsVisible()) searchListTab_->SetState(kStateNormal);
+  if (panel_.inventoryTab && panel_.inventoryTab->IsVisible()) panel_.inventoryTab->SetChecked(true);
+  if (panel_.searchListTab && panel_.searchListTab->IsVisible()) panel_.searchListTab->SetState(kStateNormal);
 }
 
 void CToolbarPanel::ShowFindObjectInfo(CBaseGame* game) {
@@ -529,7 +518,7 @@ bool CToolbarPanel::ShowSpecialGameInfo(CBaseGame* game, int state) {
     OpenPart(HUD_SEARCH_LIST, false);
     FadePart(HUD_SEARCH_LIST, true, false);
     HideAtOnce(Inventory());
-    hoverEnabled_ = false;
+    panel_.hoverEnabled = false;
     return true;
   }
   if (state == 2) {
@@ -560,7 +549,7 @@ bool CToolbarPanel::ShowGameDescription(CBaseGame* game, int state) {
       FillPlaceDesc(placeDesc, desc->game_desc_local_top);
       return true;
     case 1:
-      if (inventory && ToolbarPartAccess().GetDragState(inventory) == 1 && desc->game_type != 18) {
+      if (inventory && ToolbarPartAccess().GetDragState(inventory) == DRAG_CARRIED && desc->game_type != 18) {
         ToolbarPartAccess().EndDrag(inventory, false);
         inventory->SetEnabled(true);
       }
@@ -594,17 +583,17 @@ bool CToolbarPanel::ShowDescriptionMode(CBaseGame* game) {
   const TGame* desc = WorldHooks().GetGameDescription(game);
   if (!desc || !IsTabType(desc->game_type) || !ShowGameDescription(game, 1)) return false;
   SlideInventoryOpen(false);
-  FadeIn(remainingCounter_);
-  if (searchListTab_) {
-    searchListTab_->SetVisible(false);
-    searchListTab_->SetState(kStateChecked);
+  FadeIn(panel_.remainingCounter);
+  if (panel_.searchListTab) {
+    panel_.searchListTab->SetVisible(false);
+    panel_.searchListTab->SetState(kStateChecked);
   }
-  if (inventoryTab_) {
-    inventoryTab_->SetVisible(false);
-    inventoryTab_->SetState(kStateNormal);
+  if (panel_.inventoryTab) {
+    panel_.inventoryTab->SetVisible(false);
+    panel_.inventoryTab->SetState(kStateNormal);
   }
-  if (inventoryToggle_) inventoryToggle_->SetVisible(false);
-  descriptionMode_ = true;
+  if (panel_.inventoryToggle) panel_.inventoryToggle->SetVisible(false);
+  panel_.descriptionMode = true;
   return true;
 }
 
@@ -613,18 +602,18 @@ bool CToolbarPanel::TutorialNeedsInventory() {
   if (!step) return false;
   if (step->actionKind == kStepGiveInventory) return true;
   if (step->actionKind != kStepFindObject) return false;
-  const std::string cast = WorldHooks().GetInventoryCastOf(step->param2, currentGame_);
+  const std::string cast = WorldHooks().GetInventoryCastOf(step->param2, panel_.currentGame);
   if (cast.empty() || !WorldHooks().FindDescByType(cast)) return false;
   return GetProfileService().GetInventoryCount(cast) > 0;
 }
 
 void CToolbarPanel::SetCurrentGame(CBaseGame* game) {
-  descriptionMode_ = false;
+  panel_.descriptionMode = false;
 
   // Tutorial gate: while a step runs, the tabs wait for its end.
   if (CurrentStep() && HudFlags().tutorial) {
     bool disabled = false;
-    for (CCheckBox* tab : {inventoryTab_, searchListTab_}) {
+    for (CCheckBox* tab : {panel_.inventoryTab, panel_.searchListTab}) {
       if (tab && tab->IsEnabled()) {
         tab->SetEnabled(false);
         disabled = true;
@@ -636,11 +625,11 @@ void CToolbarPanel::SetCurrentGame(CBaseGame* game) {
                                     &Forward<&CToolbarPanel::OnTutorialFinished>, true);
     }
   } else {
-    for (CCheckBox* tab : {inventoryTab_, searchListTab_})
+    for (CCheckBox* tab : {panel_.inventoryTab, panel_.searchListTab})
       if (tab) tab->SetEnabled(true);
   }
 
-  currentGame_ = game;
+  panel_.currentGame = game;
   if (game) {
     HideAtOnce(Part(HUD_DESC_PANEL));
     if (ShowDescriptionMode(game)) return;
@@ -648,14 +637,14 @@ void CToolbarPanel::SetCurrentGame(CBaseGame* game) {
   CBaseGui* list = Part(HUD_SEARCH_LIST);
   if (!PagePanel() || !list) return;
   CBaseGui* inventory = Inventory();
-  if (inventory && ToolbarPartAccess().GetDragState(inventory) == 3) inventory->SetEnabled(true);
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) == DRAG_RETURNING) inventory->SetEnabled(true);
   if (LoadingFinished) Play("hidden_play");
 
   if (!ToolbarPartAccess().HasListEntries(list)) {
     if (GetGameParams().first_inventory_kill && !HudFlags().firstItemTaken) {
       HideAtOnce(inventory);
-      if (inventoryToggle_) inventoryToggle_->SetVisible(false);
-      if (lockBox_) lockBox_->SetVisible(false);
+      if (panel_.inventoryToggle) panel_.inventoryToggle->SetVisible(false);
+      if (panel_.lockBox) panel_.lockBox->SetVisible(false);
       return;
     }
     HideAtOnce(list);
@@ -665,15 +654,15 @@ void CToolbarPanel::SetCurrentGame(CBaseGame* game) {
     CBaseGui* desc = Part(HUD_DESC_PANEL);
     HideAtOnce(desc);
     ClosePart(HUD_DESC_PANEL, false);
-    if (inventoryToggle_) inventoryToggle_->SetVisible(true);
-    if (inventoryTab_) inventoryTab_->SetVisible(false);
-    if (searchListTab_) searchListTab_->SetVisible(false);
+    if (panel_.inventoryToggle) panel_.inventoryToggle->SetVisible(true);
+    if (panel_.inventoryTab) panel_.inventoryTab->SetVisible(false);
+    if (panel_.searchListTab) panel_.searchListTab->SetVisible(false);
     return;
   }
 
-  if (inventoryToggle_) inventoryToggle_->SetVisible(false);
+  if (panel_.inventoryToggle) panel_.inventoryToggle->SetVisible(false);
   const bool needsInventory = TutorialNeedsInventory();
-  list->StartSlide(false, locked_);
+  list->StartSlide(false, panel_.locked);
   SlideInventoryOpen(true);
   if (needsInventory) {
     HideAtOnce(list);
@@ -682,57 +671,61 @@ void CToolbarPanel::SetCurrentGame(CBaseGame* game) {
     ShowAtOnce(list);
     HideAtOnce(inventory);
   }
-  if (inventoryTab_) {
-    inventoryTab_->SetVisible(true);
+  if (panel_.inventoryTab) {
+    panel_.inventoryTab->SetVisible(true);
     if (inventory && inventory->IsVisible())
-      inventoryTab_->SetChecked(true);
-    else if (inventoryTab_->GetState() != kStateDisabled)
-      inventoryTab_->SetState(kStateNormal);
+      panel_.inventoryTab->SetChecked(true);
+    else if (panel_.inventoryTab->GetState() != kStateDisabled)
+      panel_.inventoryTab->SetState(kStateNormal);
   }
-  if (searchListTab_) {
-    searchListTab_->SetVisible(true);
+  if (panel_.searchListTab) {
+    panel_.searchListTab->SetVisible(true);
     if (list->IsVisible())
-      searchListTab_->SetChecked(true);
-    else if (searchListTab_->GetState() != kStateDisabled)
-      searchListTab_->SetState(kStateNormal);
+      panel_.searchListTab->SetChecked(true);
+    else if (panel_.searchListTab->GetState() != kStateDisabled)
+      panel_.searchListTab->SetState(kStateNormal);
   }
 }
 
 // ---- Game events ----
 
 void CToolbarPanel::OnGameListChanged() {
-  if (GetGameParams().first_inventory_kill && firstItemPending_) {
-    firstItemPending_ = false;
-    FadeIn(inventoryToggle_);
+  if (GetGameParams().first_inventory_kill && panel_.firstItemPending) {
+    panel_.firstItemPending = false;
+    FadeIn(panel_.inventoryToggle);
   }
-  if (!currentGame_) return;
-  if (!WorldHooks().IsHiddenObjectSearch(currentGame_) && !WorldHooks().HasSubGameFlag(currentGame_)) return;
+  if (!panel_.currentGame) return;
+  if (!WorldHooks().IsHiddenObjectSearch(panel_.currentGame) &&
+      !WorldHooks().HasSubGameFlag(panel_.currentGame))
+    return;
   if (IsPartVisible(HUD_SEARCH_LIST)) return;
   CBaseGui* inventory = Inventory();
-  if (inventory && ToolbarPartAccess().GetDragState(inventory) == 1) return;
+  if (inventory && ToolbarPartAccess().GetDragState(inventory) == DRAG_CARRIED) return;
   if (IsMouseOverInventoryArea() || StepKindIs(kStepGiveInventory)) return;
-  SetCurrentGame(currentGame_);
+  SetCurrentGame(panel_.currentGame);
 }
 
 void CToolbarPanel::OnItemUsedUp() {
-  if (controller_ && CurrentTypeIs(kTypeAlwaysOpen)) return;
-  if (!currentGame_) return;
-  if (!WorldHooks().IsHiddenObjectSearch(currentGame_) && !WorldHooks().HasSubGameFlag(currentGame_)) return;
+  if (panel_.controller && CurrentTypeIs(kTypeAlwaysOpen)) return;
+  if (!panel_.currentGame) return;
+  if (!WorldHooks().IsHiddenObjectSearch(panel_.currentGame) &&
+      !WorldHooks().HasSubGameFlag(panel_.currentGame))
+    return;
   if (IsPartVisible(HUD_SEARCH_LIST)) return;
   FadePart(HUD_SEARCH_LIST, true, true);
   FadePart(HUD_INVENTORY, false, true);
-  if (inventoryTab_ && inventoryTab_->IsVisible()) inventoryTab_->SetState(kStateNormal);
-  if (searchListTab_ && searchListTab_->IsVisible()) searchListTab_->SetChecked(true);
+  if (panel_.inventoryTab && panel_.inventoryTab->IsVisible()) panel_.inventoryTab->SetState(kStateNormal);
+  if (panel_.searchListTab && panel_.searchListTab->IsVisible()) panel_.searchListTab->SetChecked(true);
 }
 
 void CToolbarPanel::OnTutorialFinished() {
-  if (inventoryTab_) {
-    inventoryTab_->SetEnabled(true);
-    if (IsPartVisible(HUD_INVENTORY)) Check(inventoryTab_);
+  if (panel_.inventoryTab) {
+    panel_.inventoryTab->SetEnabled(true);
+    if (IsPartVisible(HUD_INVENTORY)) Check(panel_.inventoryTab);
   }
-  if (searchListTab_) {
-    searchListTab_->SetEnabled(true);
-    if (IsPartVisible(HUD_SEARCH_LIST)) Check(searchListTab_);
+  if (panel_.searchListTab) {
+    panel_.searchListTab->SetEnabled(true);
+    if (IsPartVisible(HUD_SEARCH_LIST)) Check(panel_.searchListTab);
   }
   gEventDispatcher.QueueUnsubscribeOwner(EVENT_KIND_GAME, GAME_TUTORIAL_ENDED, this);
 }
@@ -741,7 +734,7 @@ void CToolbarPanel::OnTutorialSwitchedOff() {
   const struct {
     CCheckBox* tab;
     int part;
-  } tabs[] = {{inventoryTab_, HUD_INVENTORY}, {searchListTab_, HUD_SEARCH_LIST}};
+  } tabs[] = {{panel_.inventoryTab, HUD_INVENTORY}, {panel_.searchListTab, HUD_SEARCH_LIST}};
   for (const auto& entry : tabs) {
     if (!entry.tab || entry.tab->IsEnabled()) continue;
     entry.tab->SetEnabled(true);

@@ -110,17 +110,17 @@ class CToolbarPanel : public CBaseGui {
 
   void CopyFrom(const CToolbarPanel& other);
 
-  void SetController(CGameController* controller) { controller_ = controller; }
-  CGameController* GetController() const { return controller_; }
-  CBaseGame* GetCurrentGame() const { return currentGame_; }
-  bool IsLocked() const { return locked_; }
-  bool IsLockPending() const { return lockPending_; }
-  bool IsDescriptionMode() const { return descriptionMode_; }
-  bool IsHoverEnabled() const { return hoverEnabled_; }
-  void SetHoverEnabled(bool on) { hoverEnabled_ = on; }
-  bool IsHintHold() const { return hintHold_; }
-  void SetHintHold(bool on) { hintHold_ = on; }
-  bool IsFirstItemPending() const { return firstItemPending_; }
+  void SetController(CGameController* controller) { panel_.controller = controller; }
+  CGameController* GetController() const { return panel_.controller; }
+  CBaseGame* GetCurrentGame() const { return panel_.currentGame; }
+  bool IsLocked() const { return panel_.locked; }
+  bool IsLockPending() const { return panel_.lockPending; }
+  bool IsDescriptionMode() const { return panel_.descriptionMode; }
+  bool IsHoverEnabled() const { return panel_.hoverEnabled; }
+  void SetHoverEnabled(bool on) { panel_.hoverEnabled = on; }
+  bool IsHintHold() const { return panel_.hintHold; }
+  void SetHintHold(bool on) { panel_.hintHold = on; }
+  bool IsFirstItemPending() const { return panel_.firstItemPending; }
 
  private:
   // The part's control: the inventory, "list_game" or "desc_panel".
@@ -138,17 +138,21 @@ class CToolbarPanel : public CBaseGui {
   void FillPlaceDesc(CBaseGui* placeDesc, const std::string& key);
   bool TutorialNeedsInventory();
 
-  CGameController* controller_ = nullptr;
-  CButton* inventoryToggle_ = nullptr;
-  CCheckBox* inventoryTab_ = nullptr;
-  CCheckBox* searchListTab_ = nullptr;
-  CCheckBox* lockBox_ = nullptr;
-  CBaseGui* remainingCounter_ = nullptr;
-  CBaseGame* currentGame_ = nullptr;
-  bool firstItemPending_ = false;
-  bool hoverEnabled_ = true;
-  bool hintHold_ = false;
-  bool descriptionMode_ = true;
-  bool locked_ = false;
-  bool lockPending_ = false;
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    CGameController* controller = nullptr;
+    CButton* inventoryToggle = nullptr;
+    CCheckBox* inventoryTab = nullptr;
+    CCheckBox* searchListTab = nullptr;
+    CCheckBox* lockBox = nullptr;
+    CBaseGui* remainingCounter = nullptr;
+    CBaseGame* currentGame = nullptr;
+    bool firstItemPending = false;
+    bool hoverEnabled = true;
+    bool hintHold = false;
+    bool descriptionMode = true;
+    bool locked = false;
+    bool lockPending = false;
+  };
+  Fields panel_;
 };

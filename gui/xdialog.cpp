@@ -55,17 +55,17 @@ void CXDialog::Release() {
 // ---- Drawing and frames ----
 
 void CXDialog::Render() {
-  const float s = effectScale_ / 100.0f;
+  const float s = dialog_.effectScale / 100.0f;
   SetScale(s);
-  SetAlpha(static_cast<int>(effectAlpha_));
+  SetAlpha(static_cast<int>(dialog_.effectAlpha));
 
   const float ox = x, oy = y;
-  if (effect_ == XDIALOG_EFFECT_NONE || effect_ == XDIALOG_EFFECT_ZOOM_CENTRE) {
+  if (dialog_.effect == XDIALOG_EFFECT_NONE || dialog_.effect == XDIALOG_EFFECT_ZOOM_CENTRE) {
     x = ox + (1.0f - s) * static_cast<float>(size.width) / 2.0f;
     y = oy + (1.0f - s) * static_cast<float>(size.height) / 2.0f;
-  } else if (effect_ == XDIALOG_EFFECT_ZOOM_MOUSE) {
-    x = zoomOrigin_.x - (zoomOrigin_.x - ox) * s;
-    y = zoomOrigin_.y - (zoomOrigin_.y - oy) * s;
+  } else if (dialog_.effect == XDIALOG_EFFECT_ZOOM_MOUSE) {
+    x = dialog_.zoomOrigin.x - (dialog_.zoomOrigin.x - ox) * s;
+    y = dialog_.zoomOrigin.y - (dialog_.zoomOrigin.y - oy) * s;
   }
   CBaseGui::Render();
   x = ox;
@@ -83,8 +83,8 @@ void CXDialog::Render() {
     anchor += engVector(children->x, children->y);
   }
   IGuiMediaHooks& media = GuiMediaHooks();
-  const engVector place = home_ + anchor + particleOffset_;
-  const int cap = static_cast<int>(particleAlpha_);
+  const engVector place = dialog_.home + anchor + dialog_.particleOffset;
+  const int cap = static_cast<int>(dialog_.particleAlpha);
   for (int handle : particles_) {
     media.MoveEmitter(handle, place, true);
     media.RenderEmitter(handle, cap);
@@ -92,47 +92,44 @@ void CXDialog::Render() {
 }
 
 void CXDialog::Update(float dt) {
-  if (ENG* eng = GetEngine()) {
-    float mx = 0.0f, my = 0.0f;
-    GetGameMousePos(&mx, &my);
-    if (HitTest(mx, my) && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON)) SetFocus();
-  }
+  if (const TGuiInput& input = GuiInput(); input.LeftDown() && HitTest(input.mouseX, input.mouseY))
+    SetFocus();
   CBaseGui::Update(dt);
 
   IGuiMediaHooks& media = GuiMediaHooks();
   for (int handle : particles_) media.UpdateEmitter(handle, dt);
 
   const float speed = GetGameParams().coeff_speed_dialog_open;
-  switch (dialogState_) {
+  switch (dialog_.dialogState) {
     case XDIALOG_IDLE: {
       const float opaque = 255.0f;
-      ApproachScalarDt(&effectAlpha_, &opaque, 400.0f, &dt);
-      if (particleTimer_ <= 0.0f)
+      ApproachScalarDt(&dialog_.effectAlpha, &opaque, 400.0f, &dt);
+      if (dialog_.particleTimer <= 0.0f)
         for (int handle : particles_) media.StopEmitter(handle, false);
       break;
     }
     case XDIALOG_ZOOM_IN: {
       const float peak = 120.0f;
-      if (!ApproachScalarDt(&effectScale_, &peak, speed, &dt)) {
-        dialogState_ = XDIALOG_SETTLE;
-        particleTimer_ = particleTime_;
+      if (!ApproachScalarDt(&dialog_.effectScale, &peak, speed, &dt)) {
+        dialog_.dialogState = XDIALOG_SETTLE;
+        dialog_.particleTimer = dialog_.particleTime;
         for (int handle : particles_) media.StartEmitter(handle);
       }
-      if (effectScale_ != 0.0f) AlphaFromScale();
+      if (dialog_.effectScale != 0.0f) AlphaFromScale();
       break;
     }
     case XDIALOG_SETTLE: {
       const float full = 100.0f;
-      if (!ApproachScalarDt(&effectScale_, &full, speed, &dt))
-        dialogState_ = returnState_ == XDIALOG_ZOOM_IN || returnState_ == XDIALOG_SETTLE
-                           ? XDIALOG_OPEN_AT_START
-                           : returnState_;
+      if (!ApproachScalarDt(&dialog_.effectScale, &full, speed, &dt))
+        dialog_.dialogState = dialog_.returnState == XDIALOG_ZOOM_IN || dialog_.returnState == XDIALOG_SETTLE
+                                  ? XDIALOG_OPEN_AT_START
+                                  : dialog_.returnState;
       break;
     }
     case XDIALOG_ZOOM_OUT: {
       const float none = 0.0f;
-      if (!ApproachScalarDt(&effectScale_, &none, speed, &dt)) FinishClose();
-      if (effectScale_ != 0.0f) AlphaFromScale();
+      if (!ApproachScalarDt(&dialog_.effectScale, &none, speed, &dt)) FinishClose();
+      if (dialog_.effectScale != 0.0f) AlphaFromScale();
       break;
     }
     default:
@@ -140,37 +137,37 @@ void CXDialog::Update(float dt) {
   }
 
   const float opaque = 255.0f;
-  ApproachScalarDt(&particleAlpha_, &opaque, 500.0f, &dt);
-  particleTimer_ -= dt;
-  home_ = engVector(x, y);
+  ApproachScalarDt(&dialog_.particleAlpha, &opaque, 500.0f, &dt);
+  dialog_.particleTimer -= dt;
+  dialog_.home = engVector(x, y);
 }
 
-void CXDialog::AlphaFromScale() { effectAlpha_ = effectScale_ / 120.0f * 100.0f * 2.55f; }
+void CXDialog::AlphaFromScale() { dialog_.effectAlpha = dialog_.effectScale / 120.0f * 100.0f * 2.55f; }
 
 // ---- Keys of the page file ----
 
 bool CXDialog::Init() {
   if (!CBaseGui::Init()) return false;
-  if (IsVisible() && IsEnabled()) dialogState_ = XDIALOG_OPEN_AT_START;
+  if (IsVisible() && IsEnabled()) dialog_.dialogState = XDIALOG_OPEN_AT_START;
 
   const std::string ok = GetProperty("ok_id");
-  if (!ok.empty()) okId_ = GuiTextToInt(ok);
+  if (!ok.empty()) dialog_.okId = GuiTextToInt(ok);
   const std::string cancel = GetProperty("cancel_id");
-  if (!cancel.empty()) cancelId_ = GuiTextToInt(cancel);
+  if (!cancel.empty()) dialog_.cancelId = GuiTextToInt(cancel);
   struct Closer {
     int id;
     TEventCallback handler;
   };
   for (const Closer& c :
-       {Closer{okId_, &CXDialog::OnOkClicked}, Closer{cancelId_, &CXDialog::OnCancelClicked}}) {
+       {Closer{dialog_.okId, &CXDialog::OnOkClicked}, Closer{dialog_.cancelId, &CXDialog::OnCancelClicked}}) {
     if (c.id == -1) continue;
     if (CBaseGui* child = GetChildById(c.id))
       gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, child, this, c.handler, true);
   }
 
   const std::string effect = GetProperty("effect_active");
-  effect_ = GuiTextToInt(effect);
-  alphaOnly_ = GuiTextToInt(GetProperty("effect_active_only_alpha")) != 0;
+  dialog_.effect = GuiTextToInt(effect);
+  dialog_.alphaOnly = GuiTextToInt(GetProperty("effect_active_only_alpha")) != 0;
 
   int density = std::max(1, GuiTextToInt(GetProperty("density_particle")));
   if (density > kMaxParticleDensity) {
@@ -182,12 +179,12 @@ bool CXDialog::Init() {
   DestroyParticles();
   CreateParticles(GetProperty("particle"), density);
 
-  if (dialogState_ == XDIALOG_OPEN_AT_START) OpenDialog(this);
+  if (dialog_.dialogState == XDIALOG_OPEN_AT_START) OpenDialog(this);
 
-  home_ = engVector(x, y);
-  particleTime_ = GuiTextToFloat(effect);
-  particleOffset_ =
-      engVector(GuiTextToFloat(GetProperty("particle_delta_x")), GuiTextToFloat(GetProperty("particle_delta_y")));
+  dialog_.home = engVector(x, y);
+  dialog_.particleTime = GuiTextToFloat(effect);
+  dialog_.particleOffset = engVector(GuiTextToFloat(GetProperty("particle_delta_x")),
+                                     GuiTextToFloat(GetProperty("particle_delta_y")));
   return true;
 }
 
@@ -202,9 +199,9 @@ void CXDialog::OnCancelClicked(void* /*source*/, void* owner) {
 void CXDialog::OnChar(int chr) {
   CBaseGui::OnChar(chr);
   if (chr != ENGK_ENTER || !HasFocus()) return;
-  if (ChildUsable(okId_)) {
+  if (ChildUsable(dialog_.okId)) {
     Close(1);
-  } else if (ChildUsable(cancelId_)) {
+  } else if (ChildUsable(dialog_.cancelId)) {
     Close(0);
   }
 }
@@ -220,30 +217,31 @@ bool CXDialog::ChildUsable(int id) {
 int CXDialog::Show() {
   if (GetOpenSubSubLocationDialog()) return 0;
   gCursorSet.Select(0);
-  if (dialogState_ == XDIALOG_OPEN_AT_START || dialogState_ == XDIALOG_ZOOM_IN ||
-      dialogState_ == XDIALOG_SETTLE)
+  if (dialog_.dialogState == XDIALOG_OPEN_AT_START || dialog_.dialogState == XDIALOG_ZOOM_IN ||
+      dialog_.dialogState == XDIALOG_SETTLE)
     return 0;
   // Shown again while it zooms out: the close asked for ends first, so the
   // dialog stands once in the list and does not close itself after opening.
-  if (dialogState_ == XDIALOG_ZOOM_OUT) FinishClose();
+  if (dialog_.dialogState == XDIALOG_ZOOM_OUT) FinishClose();
 
   OpenDialog(this);
-  if (effect_ == XDIALOG_EFFECT_ZOOM_CENTRE || effect_ == XDIALOG_EFFECT_ZOOM_MOUSE) {
-    effectScale_ = 1.0f;
-    returnState_ = dialogState_;
-    dialogState_ = XDIALOG_ZOOM_IN;
-    effectAlpha_ = 0.0f;
-    if (effect_ == XDIALOG_EFFECT_ZOOM_MOUSE) GetGameMousePos(&zoomOrigin_.x, &zoomOrigin_.y);
-  } else if (effect_ == XDIALOG_EFFECT_NONE && alphaOnly_) {
-    effectScale_ = 100.0f;
-    returnState_ = dialogState_;
-    dialogState_ = XDIALOG_SETTLE;
-    effectAlpha_ = 0.0f;
+  if (dialog_.effect == XDIALOG_EFFECT_ZOOM_CENTRE || dialog_.effect == XDIALOG_EFFECT_ZOOM_MOUSE) {
+    dialog_.effectScale = 1.0f;
+    dialog_.returnState = dialog_.dialogState;
+    dialog_.dialogState = XDIALOG_ZOOM_IN;
+    dialog_.effectAlpha = 0.0f;
+    if (dialog_.effect == XDIALOG_EFFECT_ZOOM_MOUSE)
+      GetGameMousePos(&dialog_.zoomOrigin.x, &dialog_.zoomOrigin.y);
+  } else if (dialog_.effect == XDIALOG_EFFECT_NONE && dialog_.alphaOnly) {
+    dialog_.effectScale = 100.0f;
+    dialog_.returnState = dialog_.dialogState;
+    dialog_.dialogState = XDIALOG_SETTLE;
+    dialog_.effectAlpha = 0.0f;
   }
-  particleAlpha_ = 0.0f;
+  dialog_.particleAlpha = 0.0f;
   if (CInterface* children = GetChildInterface()) RefreshChildVisibility(children);
   PlayHooks().RecordTutorialDialogShown(GetUniqueName());
-  particleTimer_ = particleTime_;
+  dialog_.particleTimer = dialog_.particleTime;
   if (PlaysAppearSound() && LoadingFinished) PlayDialogSound("splash_apear");
   RaiseEvent(GUI_DIALOG_SHOWN);
   return 0;
@@ -252,9 +250,9 @@ int CXDialog::Show() {
 void CXDialog::Close(int result) {
   if (!IsVisible() && !IsEnabled()) return;
   DialogJustClosed = true;
-  result_ = result != 0;
-  if (effect_ == XDIALOG_EFFECT_ZOOM_MOUSE) {
-    dialogState_ = XDIALOG_ZOOM_OUT;  // Update zooms out and then finishes
+  dialog_.result = result != 0;
+  if (dialog_.effect == XDIALOG_EFFECT_ZOOM_MOUSE) {
+    dialog_.dialogState = XDIALOG_ZOOM_OUT;  // Update zooms out and then finishes
     return;
   }
   FinishClose();
@@ -267,9 +265,9 @@ void CXDialog::FinishClose() {
   SetVisible(false);
   SetEnabled(false);
   CloseDialog(this);
-  particleAlpha_ = 0.0f;
-  dialogState_ = XDIALOG_IDLE;
-  RaiseEvent(result_ ? GUI_DIALOG_CLOSED_OK : GUI_DIALOG_CLOSED_CANCEL);
+  dialog_.particleAlpha = 0.0f;
+  dialog_.dialogState = XDIALOG_IDLE;
+  RaiseEvent(dialog_.result ? GUI_DIALOG_CLOSED_OK : GUI_DIALOG_CLOSED_CANCEL);
   PlayHooks().RecordTutorialDialogHidden(GetUniqueName());
   if (!ClosesSilently(GetName())) PlayDialogSound("splash_disapear");
   RaiseEvent(GUI_DIALOG_CLOSED);
@@ -337,23 +335,9 @@ void CXDialog::CopyFrom(const CXDialog& other) {
   if (&other == this) return;
   DestroyParticles();
   CBaseGui::CopyFrom(other);
-  result_ = other.result_;
-  dialogState_ = other.dialogState_;
-  returnState_ = other.returnState_;
-  okId_ = other.okId_;
-  cancelId_ = other.cancelId_;
-  effect_ = other.effect_;
-  alphaOnly_ = other.alphaOnly_;
-  effectScale_ = other.effectScale_;
-  effectAlpha_ = other.effectAlpha_;
-  zoomOrigin_ = other.zoomOrigin_;
+  dialog_ = other.dialog_;
   // Each dialog destroys its own emitters, so the copy does not share them.
   CreateParticles(other.particleName_, static_cast<int>(other.particles_.size()));
-  home_ = other.home_;
-  particleAlpha_ = other.particleAlpha_;
-  particleTimer_ = other.particleTimer_;
-  particleTime_ = other.particleTime_;
-  particleOffset_ = other.particleOffset_;
 }
 
 // ---- Emitters ----

@@ -99,24 +99,42 @@ class CXDialog : public CBaseGui {
   // effect.
   void CopyFrom(const CXDialog& other);
 
-  bool GetResult() const { return result_; }
-  int GetDialogState() const { return dialogState_; }
-  int GetReturnState() const { return returnState_; }
-  int GetOkId() const { return okId_; }
-  int GetCancelId() const { return cancelId_; }
-  int GetEffect() const { return effect_; }
-  void SetEffect(int effect) { effect_ = effect; }
-  bool IsAlphaOnly() const { return alphaOnly_; }
-  void SetAlphaOnly(bool on) { alphaOnly_ = on; }
-  float GetEffectScale() const { return effectScale_; }
-  float GetEffectAlpha() const { return effectAlpha_; }
-  engVector GetZoomOrigin() const { return zoomOrigin_; }
+  bool GetResult() const { return dialog_.result; }
+  int GetDialogState() const { return dialog_.dialogState; }
+  int GetReturnState() const { return dialog_.returnState; }
+  int GetOkId() const { return dialog_.okId; }
+  int GetCancelId() const { return dialog_.cancelId; }
+  int GetEffect() const { return dialog_.effect; }
+  void SetEffect(int effect) { dialog_.effect = effect; }
+  bool IsAlphaOnly() const { return dialog_.alphaOnly; }
+  void SetAlphaOnly(bool on) { dialog_.alphaOnly = on; }
+  float GetEffectScale() const { return dialog_.effectScale; }
+  float GetEffectAlpha() const { return dialog_.effectAlpha; }
+  engVector GetZoomOrigin() const { return dialog_.zoomOrigin; }
   const std::vector<int>& GetParticles() const { return particles_; }
-  float GetParticleAlpha() const { return particleAlpha_; }
-  float GetParticleTimer() const { return particleTimer_; }
+  float GetParticleAlpha() const { return dialog_.particleAlpha; }
+  float GetParticleTimer() const { return dialog_.particleTimer; }
 
  protected:
-  bool result_ = false;
+  // What a copy carries, in one piece, so that none of it can be left out.
+  struct Fields {
+    bool result = false;
+    int dialogState = XDIALOG_IDLE;
+    int returnState = XDIALOG_IDLE;
+    int okId = -1;
+    int cancelId = -1;
+    int effect = XDIALOG_EFFECT_NONE;
+    bool alphaOnly = false;
+    float effectScale = 100.0f;  // percent
+    float effectAlpha = 255.0f;
+    engVector zoomOrigin;
+    engVector home;
+    float particleAlpha = 0.0f;
+    float particleTimer = 0.0f;
+    float particleTime = 0.0f;
+    engVector particleOffset;
+  };
+  Fields dialog_;
 
  private:
   static void OnOkClicked(void* source, void* owner);
@@ -130,20 +148,6 @@ class CXDialog : public CBaseGui {
   // The effect alpha that follows the zoom scale.
   void AlphaFromScale();
 
-  int dialogState_ = XDIALOG_IDLE;
-  int returnState_ = XDIALOG_IDLE;
-  int okId_ = -1;
-  int cancelId_ = -1;
-  int effect_ = XDIALOG_EFFECT_NONE;
-  bool alphaOnly_ = false;
-  float effectScale_ = 100.0f;  // percent
-  float effectAlpha_ = 255.0f;
-  engVector zoomOrigin_;
   std::vector<int> particles_;
   std::string particleName_;  // the effect of the emitters, for copies
-  engVector home_;
-  float particleAlpha_ = 0.0f;
-  float particleTimer_ = 0.0f;
-  float particleTime_ = 0.0f;
-  engVector particleOffset_;
 };

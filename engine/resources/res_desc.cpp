@@ -133,7 +133,7 @@ TextureHandle HoldTexture(ENG* eng, const CEngResourceManager* mgr, const std::s
 
 void RFileDesc::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  filename = static_cast<const RFileDesc&>(base).filename;
+  TFileParams::operator=(static_cast<const RFileDesc&>(base));
 }
 
 void* RResource::Get(CEngResourceManager*, uint32* size) {
@@ -185,9 +185,7 @@ void RStream::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* n
 
 void RTexture::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  const auto& b = static_cast<const RTexture&>(base);
-  filename = b.filename;
-  mipmap = b.mipmap;
+  TTextureParams::operator=(static_cast<const RTexture&>(base));
 }
 
 TextureHandle& RTexture::GetTextureRef(CEngResourceManager*) {
@@ -222,9 +220,7 @@ void RTexture::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* 
 
 void RMusic::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  const auto& b = static_cast<const RMusic&>(base);
-  filename = b.filename;
-  amplify = b.amplify;
+  TMusicParams::operator=(static_cast<const RMusic&>(base));
 }
 
 MusicHandle RMusic::Get(CEngResourceManager*) {
@@ -261,10 +257,7 @@ void RMusic::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* na
 
 void RTarget::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  const auto& b = static_cast<const RTarget&>(base);
-  width = b.width;
-  height = b.height;
-  zbuffer = b.zbuffer;
+  TTargetParams::operator=(static_cast<const RTarget&>(base));
 }
 
 TargetHandle RTarget::Get(CEngResourceManager*) {
@@ -303,19 +296,7 @@ RSprite::~RSprite() { Free(); }
 
 void RSprite::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  const auto& b = static_cast<const RSprite&>(base);
-  texture = b.texture;
-  x = b.x;
-  y = b.y;
-  w = b.w;
-  h = b.h;
-  hotX = b.hotX;
-  hotY = b.hotY;
-  blend = b.blend;
-  color = b.color;
-  z = b.z;
-  xFlip = b.xFlip;
-  yFlip = b.yFlip;
+  TSpriteParams::operator=(static_cast<const RSprite&>(base));
 }
 
 TextureHandle RSprite::AcquireTexture(CEngResourceManager* mgr) {
@@ -355,12 +336,7 @@ void RSprite::Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* n
 
 void RAnimation::CopyParams(const ResDesc& base) {
   RSprite::CopyParams(base);
-  const auto& b = static_cast<const RAnimation&>(base);
-  frames = b.frames;
-  fps = b.fps;
-  mode = b.mode;
-  minDelay = b.minDelay;
-  maxDelay = b.maxDelay;
+  TAnimationParams::operator=(static_cast<const RAnimation&>(base));
 }
 
 CEngAnimation* RAnimation::Get(CEngResourceManager* mgr) {
@@ -387,17 +363,7 @@ RFont::~RFont() { Free(); }
 
 void RFont::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  const auto& b = static_cast<const RFont&>(base);
-  filename = b.filename;
-  mipmap = b.mipmap;
-  blend = b.blend;
-  color = b.color;
-  z = b.z;
-  scale = b.scale;
-  proportion = b.proportion;
-  rotation = b.rotation;
-  tracking = b.tracking;
-  spacing = b.spacing;
+  TFontParams::operator=(static_cast<const RFont&>(base));
 }
 
 CEngFont* RFont::Get(CEngResourceManager*) {
@@ -465,9 +431,7 @@ RParticle::~RParticle() { Free(); }
 
 void RParticle::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  const auto& b = static_cast<const RParticle&>(base);
-  filename = b.filename;
-  spritename = b.spritename;
+  TParticleParams::operator=(static_cast<const RParticle&>(base));
 }
 
 CEngParticleSystem* RParticle::Get(CEngResourceManager* mgr) {
@@ -511,17 +475,7 @@ RDistort::~RDistort() { Free(); }
 
 void RDistort::CopyParams(const ResDesc& base) {
   ResDesc::CopyParams(base);
-  const auto& b = static_cast<const RDistort&>(base);
-  texture = b.texture;
-  x = b.x;
-  y = b.y;
-  w = b.w;
-  h = b.h;
-  cols = b.cols;
-  rows = b.rows;
-  blend = b.blend;
-  color = b.color;
-  z = b.z;
+  TDistortParams::operator=(static_cast<const RDistort&>(base));
 }
 
 CEngDistortionMesh* RDistort::Get(CEngResourceManager* mgr) {

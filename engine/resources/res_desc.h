@@ -68,12 +68,18 @@ class RScript : public ResDesc {
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* parent, const char* name);
 };
 
+// The script parameters of RFileDesc; a descriptor made from a base copies them
+// whole.
+struct TFileParams {
+  std::string filename;
+  bool operator==(const TFileParams&) const = default;
+};
+
 // The four types that are only a file: raw data, sound effect, stream,
 // string table.
-class RFileDesc : public ResDesc {
+class RFileDesc : public ResDesc, public TFileParams {
  public:
   void CopyParams(const ResDesc& base) override;
-  std::string filename;
 };
 
 class RResource : public RFileDesc {
@@ -94,7 +100,15 @@ class RResource : public RFileDesc {
   uint32 size_ = 0;
 };
 
-class RTexture : public ResDesc {
+// The script parameters of RTexture; a descriptor made from a base copies them
+// whole.
+struct TTextureParams {
+  std::string filename;
+  bool mipmap = false;
+  bool operator==(const TTextureParams&) const = default;
+};
+
+class RTexture : public ResDesc, public TTextureParams {
  public:
   ~RTexture() override { Free(); }
   // Loads the texture when it is not there yet.
@@ -104,8 +118,6 @@ class RTexture : public ResDesc {
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
 
-  std::string filename;
-  bool mipmap = false;
   TextureHandle tex = nullptr;
 };
 
@@ -119,7 +131,15 @@ class REffect : public RFileDesc {
   EffectHandle handle = 0;
 };
 
-class RMusic : public ResDesc {
+// The script parameters of RMusic; a descriptor made from a base copies them
+// whole.
+struct TMusicParams {
+  std::string filename;
+  int amplify = 50;
+  bool operator==(const TMusicParams&) const = default;
+};
+
+class RMusic : public ResDesc, public TMusicParams {
  public:
   ~RMusic() override { Free(); }
   MusicHandle Get(CEngResourceManager* mgr);
@@ -128,8 +148,6 @@ class RMusic : public ResDesc {
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
 
-  std::string filename;
-  int amplify = 50;
   MusicHandle handle = 0;
 };
 
@@ -143,7 +161,15 @@ class RStream : public RFileDesc {
   StreamHandle handle = 0;
 };
 
-class RTarget : public ResDesc {
+// The script parameters of RTarget; a descriptor made from a base copies them
+// whole.
+struct TTargetParams {
+  int width = 256, height = 256;
+  bool zbuffer = false;
+  bool operator==(const TTargetParams&) const = default;
+};
+
+class RTarget : public ResDesc, public TTargetParams {
  public:
   ~RTarget() override { Free(); }
   TargetHandle Get(CEngResourceManager* mgr);
@@ -152,12 +178,23 @@ class RTarget : public ResDesc {
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
 
-  int width = 256, height = 256;
-  bool zbuffer = false;
   TargetHandle handle = nullptr;
 };
 
-class RSprite : public ResDesc {
+// The script parameters of RSprite; a descriptor made from a base copies them
+// whole.
+struct TSpriteParams {
+  std::string texture;  // a Texture resource's name, or an image file
+  float x = 0, y = 0, w = 0, h = 0;
+  float hotX = 0, hotY = 0;
+  int blend = BLEND_DEFAULT;
+  uint32 color = 0xFFFFFFFF;
+  float z = 0.5f;
+  bool xFlip = false, yFlip = false;
+  bool operator==(const TSpriteParams&) const = default;
+};
+
+class RSprite : public ResDesc, public TSpriteParams {
  public:
   RSprite();
   ~RSprite() override;
@@ -169,14 +206,6 @@ class RSprite : public ResDesc {
   // The sprite made, or null; the descriptor keeps owning it.
   CEngSprite* Handle() const { return sprite_.get(); }
 
-  std::string texture;  // a Texture resource's name, or an image file
-  float x = 0, y = 0, w = 0, h = 0;
-  float hotX = 0, hotY = 0;
-  int blend = BLEND_DEFAULT;
-  uint32 color = 0xFFFFFFFF;
-  float z = 0.5f;
-  bool xFlip = false, yFlip = false;
-
  protected:
   // Resolves the texture and takes a reference of the descriptor's own on it.
   TextureHandle AcquireTexture(CEngResourceManager* mgr);
@@ -187,19 +216,36 @@ class RSprite : public ResDesc {
   TextureHandle texRef_ = nullptr;
 };
 
-class RAnimation : public RSprite {
- public:
-  CEngAnimation* Get(CEngResourceManager* mgr);
-  void CopyParams(const ResDesc& base) override;
-  static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
-
+// The script parameters of RAnimation; a descriptor made from a base copies them
+// whole.
+struct TAnimationParams {
   int frames = 1;
   float fps = 12.0f;
   int mode = 4;  // forward, loop
   float minDelay = 0, maxDelay = 0;
+  bool operator==(const TAnimationParams&) const = default;
 };
 
-class RFont : public ResDesc {
+class RAnimation : public RSprite, public TAnimationParams {
+ public:
+  CEngAnimation* Get(CEngResourceManager* mgr);
+  void CopyParams(const ResDesc& base) override;
+  static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
+};
+
+// The script parameters of RFont; a descriptor made from a base copies them
+// whole.
+struct TFontParams {
+  std::string filename;
+  bool mipmap = false;
+  int blend = BLEND_DEFAULT;
+  uint32 color = 0xFFFFFFFF;
+  float z = 0.5f;
+  float scale = 1, proportion = 1, rotation = 0, tracking = 0, spacing = 1;
+  bool operator==(const TFontParams&) const = default;
+};
+
+class RFont : public ResDesc, public TFontParams {
  public:
   RFont();
   ~RFont() override;
@@ -209,18 +255,19 @@ class RFont : public ResDesc {
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
 
-  std::string filename;
-  bool mipmap = false;
-  int blend = BLEND_DEFAULT;
-  uint32 color = 0xFFFFFFFF;
-  float z = 0.5f;
-  float scale = 1, proportion = 1, rotation = 0, tracking = 0, spacing = 1;
-
  private:
   std::unique_ptr<CEngFont> font_;
 };
 
-class RParticle : public ResDesc {
+// The script parameters of RParticle; a descriptor made from a base copies them
+// whole.
+struct TParticleParams {
+  std::string filename;
+  std::string spritename;
+  bool operator==(const TParticleParams&) const = default;
+};
+
+class RParticle : public ResDesc, public TParticleParams {
  public:
   RParticle();
   ~RParticle() override;
@@ -232,14 +279,23 @@ class RParticle : public ResDesc {
   // The system stops drawing with a sprite that is being deleted.
   void ForgetSprite(const CEngSprite* sprite);
 
-  std::string filename;
-  std::string spritename;
-
  private:
   std::unique_ptr<CEngParticleSystem> ps_;
 };
 
-class RDistort : public ResDesc {
+// The script parameters of RDistort; a descriptor made from a base copies them
+// whole.
+struct TDistortParams {
+  std::string texture;
+  float x = 0, y = 0, w = 0, h = 0;
+  int cols = 2, rows = 2;
+  int blend = BLEND_DEFAULT;
+  uint32 color = 0xFFFFFFFF;
+  float z = 0.5f;
+  bool operator==(const TDistortParams&) const = default;
+};
+
+class RDistort : public ResDesc, public TDistortParams {
  public:
   RDistort();
   ~RDistort() override;
@@ -248,13 +304,6 @@ class RDistort : public ResDesc {
   bool IsLoaded() const override { return mesh_ != nullptr; }
   void CopyParams(const ResDesc& base) override;
   static void Parse(CEngResourceManager* mgr, CEngScriptParser* p, const char* name, const char* baseName);
-
-  std::string texture;
-  float x = 0, y = 0, w = 0, h = 0;
-  int cols = 2, rows = 2;
-  int blend = BLEND_DEFAULT;
-  uint32 color = 0xFFFFFFFF;
-  float z = 0.5f;
 
  private:
   std::unique_ptr<CEngDistortionMesh> mesh_;

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "gui/check_box.h"
+#include "gui/iterate_gui_object.h"
+#include "gui/status_check.h"
 #include "services/world_hooks.h"
 #include "tests/support/gui_fixture.h"
 
@@ -313,6 +317,108 @@ TEST_F(BaseGui, NothingPointsAtAControlOnceItIsGone) {
   EXPECT_EQ(gui.FindControlBySerial(dialogSerial), nullptr);
   EXPECT_TRUE(page->Controls().empty());
   EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A clone carries every setting: each one is changed from its default before
+// the copy, and the copy reads the same through the control's own getters.
+TEST_F(BaseGui, ACloneCarriesEverySettingOfTheControl) {
+  CInterface* page = Page(2);
+  auto* object = Add<CIterateGuiObject>(page, "torch", 12, 34, 56, 78, GUI_TYPE_ITERATE_OBJECT);
+  object->SetUniqueName("torch_u");
+  object->SetId(5);
+  object->SetGameType(3);
+  object->SetEnabled(false);
+  object->SetVisible(false);
+  object->SetManualRender(true);
+  object->SetManualUpdate(true);
+  object->SetTutorialIgnore(true);
+  object->SetTimerUpdateId(2);
+  object->SetDrawFlag(false);
+  object->SetFadeSpeed(3.5f);
+  object->SetBasePosition(engVector(1, 2));
+  object->SetSlideOffset(engVector(3, 4));
+  object->SetSlideSpeed(9.0f);
+  object->SetLockOffset(engVector(5, 6));
+  object->SetMaskSpriteName("mask");
+  object->SpriteNames() = {"a", "b"};
+  object->SetRenderOrder(4);
+  for (const auto& [key, value] : std::map<std::string, std::string>{{"subtype", "circle"},
+                                                                     {"subsubtype", "pressed"},
+                                                                     {"standart", "1"},
+                                                                     {"special", "1"},
+                                                                     {"first_frame_test", "1"},
+                                                                     {"over_sound", "over"},
+                                                                     {"press_sound", "press"},
+                                                                     {"cursor", "hand"},
+                                                                     {"coef_fly", "2.5"}})
+    object->SetProperty(key, value);
+  object->Init();
+  object->SetCursorName("lupa");
+  object->SetInteractive(false);
+  object->SetDragHold(true);
+  object->SetState(BUTTON_EXTRA);
+
+  std::unique_ptr<CBaseGui> copy = object->Clone();
+  auto* clone = dynamic_cast<CIterateGuiObject*>(copy.get());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->GetName(), "torch");
+  EXPECT_EQ(clone->GetUniqueName(), "torch_u");
+  EXPECT_EQ(clone->GetId(), 5);
+  EXPECT_EQ(clone->GetGameType(), 3);
+  EXPECT_EQ(clone->GetControlType(), GUI_TYPE_ITERATE_OBJECT);
+  EXPECT_EQ(clone->GetSerialNumber(), object->GetSerialNumber());
+  EXPECT_FALSE(clone->IsEnabled() || clone->IsVisible() || clone->GetDrawFlag());
+  EXPECT_TRUE(clone->IsManualRender() && clone->IsManualUpdate() && clone->IsTutorialIgnore());
+  EXPECT_EQ(clone->GetTimerUpdateId(), 2);
+  EXPECT_EQ(clone->GetFadeSpeed(), 3.5f);
+  EXPECT_EQ(clone->GetBasePosition().x, object->GetBasePosition().x);
+  EXPECT_EQ(clone->GetSlideOffset().y, 4.0f);
+  EXPECT_EQ(clone->GetSlideSpeed(), 9.0f);
+  EXPECT_EQ(clone->GetLockOffset().y, 6.0f);
+  EXPECT_EQ(clone->GetRenderOrder(), 4);
+  EXPECT_EQ(clone->GetMaskSpriteName(), "mask");
+  EXPECT_EQ(clone->SpriteNames(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(clone->GetProperty("over_sound"), "over");
+  EXPECT_EQ(clone->GetCursorName(), "lupa");
+  EXPECT_EQ(clone->x, 12.0f);
+  EXPECT_EQ(clone->size.height, 78);
+  EXPECT_EQ(clone->GetHitShape(), BUTTON_SHAPE_CIRCLE);
+  EXPECT_TRUE(clone->HasPressedLook());
+  EXPECT_FALSE(clone->IsInteractive());
+  EXPECT_TRUE(clone->GetDragHold());
+  EXPECT_EQ(clone->GetState(), BUTTON_EXTRA);
+  EXPECT_EQ(clone->GetOverSound(), "over");
+  EXPECT_EQ(clone->GetPressSound(), "press");
+  EXPECT_EQ(clone->GetFlySpeed(), 2.5f);
+  EXPECT_EQ(clone->GetHomePosition().x, 12.0f);
+
+  auto* bar = Add<CStatusCheck>(page, "bar", 0, 0, 200, 20, GUI_TYPE_STATUS_CHECK);
+  bar->SetProperty("cur_pos_per", "30");
+  bar->SetProperty("act_but_id", "2");
+  bar->SetProperty("width_edge", "6");
+  bar->Init();
+  std::unique_ptr<CBaseGui> barCopy = bar->Clone();
+  auto* barClone = dynamic_cast<CStatusCheck*>(barCopy.get());
+  ASSERT_NE(barClone, nullptr);
+  EXPECT_EQ(barClone->GetPercent(), 30.0f);
+  EXPECT_EQ(barClone->GetSliderId(), 2);
+  EXPECT_EQ(barClone->GetEdgeWidth(), 6);
+
+  auto* box = Add<CCheckBox>(page, "box", 0, 0, 20, 20, GUI_TYPE_CHECKBOX);
+  box->SetProperty("mutex", "3");
+  box->Init();
+  box->SetChecked(true);
+  box->SetKeepChecked(true);
+  std::unique_ptr<CBaseGui> boxCopy = box->Clone();
+  auto* boxClone = dynamic_cast<CCheckBox*>(boxCopy.get());
+  ASSERT_NE(boxClone, nullptr);
+  EXPECT_EQ(boxClone->GetRadioGroup(), 3);
+  EXPECT_TRUE(boxClone->IsChecked());
+  EXPECT_TRUE(boxClone->GetKeepChecked());
 }
 
 }  // namespace

@@ -261,5 +261,12 @@ TEST_F(DemoDialogs, DraggingTheSettingsVolumeSliderReportsTheNewValue) {
   MouseUp(knobX - 75, knobY);
   EXPECT_EQ(owner.values, std::vector<float>{55.0f});
   EXPECT_EQ(volume->GetPercent(), 55.0f);
+
+  // A click on the bar away from the slider moves the slider there.
+  MouseMove(barX + 30, knobY);
+  MouseDown(barX + 30, knobY);
+  MouseUp(barX + 30, knobY);
+  EXPECT_EQ(owner.values, (std::vector<float>{55.0f, 10.0f}));
+  EXPECT_EQ(volume->GetPercent(), 10.0f);
   gEventDispatcher.RemoveOwner(&owner);
 }

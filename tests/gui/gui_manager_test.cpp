@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/keys.h"
 #include "services/sound_manager.h"
 #include "tests/support/gui_fixture.h"
 
@@ -564,6 +565,64 @@ TEST_F(GuiManager, ReleasingThePageReleasesEachControlOnceWithItsChildren) {
   EXPECT_EQ(gui.FindInterface(childId), nullptr);
   EXPECT_EQ(gui.RegisteredCount(), registeredBefore);
   EXPECT_TRUE(page->Controls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What every control's update reads: the frame's input, taken once from the
+// engine (which takes one system event per frame), or the one handed in.
+TEST_F(GuiManager, ControlsReadTheFramesInputAsTheManagerTookIt) {
+  static TGuiInput seen;
+  TracedControl* control = Control("reader", 0, 0, 10, 10);
+  control->onUpdate = [](CBaseGui*) { seen = GuiInput(); };
+  const auto frame = [this] {
+    seen = TGuiInput{};
+    seen.mouseX = -1;
+    Frame(20, [] { GetGuiManager().Update(0.02f); });
+    return seen;
+  };
+  using plat::OsEventType;
+  fake.os.QueueMouse(OsEventType::MouseMove, 40, 50);
+  TGuiInput in = frame();
+  EXPECT_EQ(in.mouseX, 40.0f);
+  EXPECT_EQ(in.mouseY, 50.0f);
+  EXPECT_FALSE(in.LeftDown() || in.LeftPressed() || in.LeftReleased());
+
+  // The system's button state may lag behind its events: a press seen in
+  // the frame counts as held in it.
+  fake.os.QueueMouse(OsEventType::ButtonDown, 40, 50, ENGK_LEFT_MOUSE_BUTTON);
+  in = frame();
+  EXPECT_TRUE(in.LeftPressed() && in.LeftDown());
+  EXPECT_FALSE(in.LeftReleased() || in.down[GUI_MOUSE_RIGHT]);
+  fake.os.QueueMouse(OsEventType::ButtonUp, 40, 50, ENGK_LEFT_MOUSE_BUTTON);
+  in = frame();
+  EXPECT_TRUE(in.LeftReleased());
+  EXPECT_FALSE(in.LeftPressed() || in.LeftDown());
+
+  fake.os.QueueMouse(OsEventType::Wheel, 40, 50, 2);
+  EXPECT_EQ(frame().wheel, 2);
+  fake.os.QueueKey(OsEventType::KeyDown, 'A', 'a');
+  in = frame();
+  EXPECT_EQ(in.keysPressed, std::vector<int>{'A'});
+  EXPECT_EQ(in.typed, U"a");
+  EXPECT_EQ(in.wheel, 0);
+
+  fake.os.heldKeys.insert(ENGK_RIGHT_MOUSE_BUTTON);
+  in = frame();
+  fake.os.heldKeys.clear();
+  EXPECT_TRUE(in.down[GUI_MOUSE_RIGHT]);
+  EXPECT_FALSE(in.pressed[GUI_MOUSE_RIGHT]);
+  EXPECT_TRUE(in.keysPressed.empty() && in.typed.empty());
+  EXPECT_EQ(in.mouseX, 40.0f);
+
+  TGuiInput fed;
+  fed.mouseX = 7;
+  fed.released[GUI_MOUSE_RIGHT] = true;
+  Frame(20, [&fed] { GetGuiManager().Update(0.02f, fed); });
+  EXPECT_EQ(seen.mouseX, 7.0f);
+  EXPECT_TRUE(seen.released[GUI_MOUSE_RIGHT]);
 }
 
 }  // namespace

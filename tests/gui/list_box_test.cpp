@@ -384,3 +384,31 @@ TEST_F(ListBox, WithoutATemplateNothingIsDrawnOrHit) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chain follows each list's "listbox_id" down into its own children and
+// ends where a link finds no list; other lists keep their flag.
+TEST_F(ListBox, AnInteractiveChainReachesEveryLinkedSubListAndNothingElse) {
+  Make(true);
+  CInterface* subKids = Children(sub, Page(2));
+  auto* third = Add<CBaseListBox>(subKids, "third", 0, 0, 100, 40, GUI_TYPE_LISTBOX);
+  third->SetId(0);
+  sub->SetProperty("listbox_id", "0");
+  third->SetProperty("listbox_id", "9");  // no such child: the chain ends
+  CInterface* thirdKids = Children(third, Page(2));
+  auto* unlinked = Add<CBaseListBox>(thirdKids, "unlinked", 0, 0, 100, 40, GUI_TYPE_LISTBOX);
+  unlinked->SetId(0);
+  auto* beside = Add<CBaseListBox>(Page(2), "beside", 0, 0, 100, 40, GUI_TYPE_LISTBOX);
+
+  for (bool on : {false, true, false}) {
+    list->SetInteractiveChain(on);
+    EXPECT_EQ(list->IsSelectable(), on);
+    EXPECT_EQ(sub->IsSelectable(), on);
+    EXPECT_EQ(third->IsSelectable(), on);
+    EXPECT_TRUE(unlinked->IsSelectable());
+    EXPECT_TRUE(beside->IsSelectable());
+  }
+}
+
+}  // namespace

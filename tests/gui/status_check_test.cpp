@@ -9,9 +9,9 @@
 
 #include <vector>
 
-#include "engine/core/keys.h"
 #include "engine/gfx/sprite.h"
 #include "gui/button.h"
+#include "gui/gui_manager.h"
 #include "gui/iterate_gui_object.h"
 #include "schema/object_records.h"
 #include "tests/support/text_fixture.h"
@@ -45,23 +45,27 @@ class Slider : public TextTest {
     EXPECT_TRUE(bar->Init());
     return bar;
   }
-  // One frame with the mouse event ('m', 'd' down, 'u' up), updated as the
-  // page's interface updates its controls.
+  // One frame with the mouse at (x, y) and the left button's change ('m'
+  // none, 'd' down, 'u' up), handed to the page's controls as their input.
   void Step(char what, int x, int y) {
-    using plat::OsEventType;
-    if (what == 'd') fake.os.heldKeys.insert(ENGK_LEFT_MOUSE_BUTTON);
-    if (what == 'u') fake.os.heldKeys.erase(ENGK_LEFT_MOUSE_BUTTON);
-    fake.os.QueueMouse(what == 'd'   ? OsEventType::ButtonDown
-                       : what == 'u' ? OsEventType::ButtonUp
-                                     : OsEventType::MouseMove,
-                       x, y, what == 'm' ? 0 : 1);
-    Frame(20, [&] { Page(2)->Update(0.02f); });
+    TGuiInput input;
+    input.mouseX = static_cast<float>(x);
+    input.mouseY = static_cast<float>(y);
+    input.pressed[GUI_MOUSE_LEFT] = what == 'd';
+    input.released[GUI_MOUSE_LEFT] = what == 'u';
+    if (what != 'm') held = what == 'd';
+    input.down[GUI_MOUSE_LEFT] = held;
+    Frame(20, [&] {
+      GetGuiManager().SetInput(input);
+      Page(2)->Update(0.02f);
+    });
   }
   size_t Changes() const { return events.CodesOf(bar).size(); }
 
   EventRecorder events{GUI_STATUS_CHANGED};
   CStatusCheck* bar = nullptr;
   CButton* knob = nullptr;
+  bool held = false;
 };
 
 TEST_F(Slider, AClickOnTheBarSetsTheValueOnce) {

@@ -247,7 +247,11 @@ class GuiTest : public helperstest::EngineFixture {
   // (engine timer 0 then gives ms / 1000); any number of them per test.
   void Frame(unsigned ms, const std::function<void()>& body) {
     fake.os.polls = 0;
-    RunFrame(ms, body);
+    // The controls read the frame's input as the GUI manager took it.
+    RunFrame(ms, [&body] {
+      GetGuiManager().CaptureInput();
+      body();
+    });
   }
 
   // Sends the engine log to a file of the test's own; Log() reads it back.

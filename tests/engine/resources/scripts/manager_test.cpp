@@ -179,6 +179,49 @@ Distortion d2 { texture = t2 rect = 0, 0, 10, 20 mesh = 4, 3 blendmode = ZWRITE 
   EXPECT_FLOAT_EQ(d2->z, 0.75f);
 }
 
+// A block with a base and nothing of its own has every parameter of the base.
+TEST_F(ResourceManagerTest, ABaseGivesEveryParameterOfItsType) {
+  Serve("b.res", R"(
+Resource r { filename = r.bin } Sound e { filename = e.wav } Stream s { filename = s.ogg }
+StringTable st { filename = st.txt }
+Texture t { filename = a.png mipmap = true resgroup = 3 }
+Music m { filename = m.mod amplify = 20 }
+Target g { size = 100, 50 zbuffer = TRUE }
+Sprite sp { texture = t rect = 1, 2, 3.5, 4 hotspot = 5, 6 blendmode = COLORADD, ZWRITE, ALPHAADD
+            color = 11223344 zorder = 0.25 flip = TRUE, TRUE resgroup = 4 }
+Animation an { texture = t rect = 1, 2, 3, 4 frames = 6 fps = 24 mode = REVERSE, NOLOOP min_limit = 0.5
+               max_limit = 2 }
+Font f { filename = f.fnt mipmap = true blendmode = COLORADD color = FF00FF00 zorder = 0.1 scale = 2
+         proportion = 0.5 rotation = 0.3 tracking = 1.5 spacing = 1.2 }
+Particle pa { filename = p.psi sprite = sp resgroup = 2 }
+Distortion d { texture = t rect = 0, 0, 10, 20 mesh = 4, 3 blendmode = ZWRITE color = 80808080 zorder = 0.75 }
+Resource r2 : r { } Sound e2 : e { } Stream s2 : s { } StringTable st2 : st { } Texture t2 : t { }
+Music m2 : m { } Target g2 : g { } Sprite sp2 : sp { } Animation an2 : an { } Font f2 : f { }
+Particle pa2 : pa { } Distortion d2 : d { }
+)");
+  mgr_ = std::make_unique<CEngResourceManager>("b.res");
+  const auto same = [this]<class D, class P>(int type, const char* base) {
+    const D* b = this->template Desc<D>(type, base);
+    const D* copy = this->template Desc<D>(type, (std::string(base) + "2").c_str());
+    ASSERT_TRUE(b && copy) << base;
+    EXPECT_TRUE(static_cast<const P&>(*copy) == static_cast<const P&>(*b)) << base;
+    EXPECT_EQ(copy->resgroup, b->resgroup) << base;
+  };
+  same.operator()<RResource, TFileParams>(RES_RESOURCE, "r");
+  same.operator()<REffect, TFileParams>(RES_EFFECT, "e");
+  same.operator()<RStream, TFileParams>(RES_STREAM, "s");
+  same.operator()<RStringTable, TFileParams>(RES_STRTABLE, "st");
+  same.operator()<RTexture, TTextureParams>(RES_TEXTURE, "t");
+  same.operator()<RMusic, TMusicParams>(RES_MUSIC, "m");
+  same.operator()<RTarget, TTargetParams>(RES_TARGET, "g");
+  same.operator()<RSprite, TSpriteParams>(RES_SPRITE, "sp");
+  same.operator()<RAnimation, TSpriteParams>(RES_ANIMATION, "an");
+  same.operator()<RAnimation, TAnimationParams>(RES_ANIMATION, "an");
+  same.operator()<RFont, TFontParams>(RES_FONT, "f");
+  same.operator()<RParticle, TParticleParams>(RES_PARTICLE, "pa");
+  same.operator()<RDistort, TDistortParams>(RES_DISTORT, "d");
+}
+
 // ---- Every kind, from the load hook and from a zip pack ----
 
 enum class Source { kHook, kPack };
