@@ -1,10 +1,6 @@
 // The initializer scenes and the mini-games mode.
 #include "scenes/base_game_scene.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/cursor_set.h"
@@ -16,7 +12,6 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
-#include "gui/list_box.h"
 #include "gui/xdialog.h"
 #include "scenes/scene_manager.h"
 #include "schema/scene_document.h"
@@ -28,21 +23,6 @@
 namespace {
 
 constexpr int kPressedState = 2;
-
-// A composite list and the lists it links to, each the child whose id the
-// "listbox_id" of the one before names, all take clicks. A missing or
-// unreadable key, or no such child, ends the chain.
-void MakeListChainSelectable(CBaseGui* control) {
-  while (control) {
-    if (auto* list = dynamic_cast<CBaseListBox*>(control)) list->SetSelectable(true);
-    const std::string key = control->GetProperty("listbox_id");
-    char* end = nullptr;
-    errno = 0;
-    const long id = std::strtol(key.c_str(), &end, 10);
-    if (key.empty() || *end || errno == ERANGE || id < 0 || id > INT_MAX) return;
-    control = control->GetChildById(static_cast<int>(id));
-  }
-}
 
 }  // namespace
 
@@ -82,7 +62,8 @@ bool CBaseGameScene::Load(const char* path) {
     pause->SetEnabled(false);
     pause->SetState(kPressedState);
   }
-  MakeListChainSelectable(gui.FindControl(kPage, "list_comp"));
+  // The composite list and the lists it links to take clicks.
+  if (CBaseGui* lists = gui.FindControl(kPage, "list_comp")) lists->SetInteractiveChain(true);
   if (CBaseGui* menu = gui.FindControl(kPage, "ButtonMenu")) {
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, menu, this, &CBaseGameScene::OnMenu, true);
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_MOUSE_OVER, menu, this, &CBaseGameScene::OnMenuHover,
