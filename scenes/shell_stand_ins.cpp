@@ -27,7 +27,7 @@ void CStandInProfile::MakeDefault(const std::wstring& name, const std::string& r
   savedGame_ = false;
   progress_ = TProfileProgressSummary{};
   resources_.clear();
-  options_ = TProfileServiceOptions{};
+  options_ = TProfileOptions{};
   options_.musicVolume = d.music_volume;
   options_.soundVolume = d.sound_volume;
   options_.effectsVolume = d.sound_effects_volume;
@@ -64,7 +64,7 @@ void CStandInProfile::ApplySoundOptions() {
   }
 }
 
-bool CStandInProfile::GetCurrentProfileOptions(TProfileServiceOptions* options) {
+bool CStandInProfile::GetCurrentProfileOptions(TProfileOptions* options) {
   if (!exists_ || !options) return false;
   *options = options_;
   return true;
@@ -77,7 +77,7 @@ bool CStandInProfile::GetCurrentProfileCursorOptions(bool* customCursor, bool* t
   return true;
 }
 
-bool CStandInProfile::SetCurrentProfileOptions(const TProfileServiceOptions& options) {
+bool CStandInProfile::SetCurrentProfileOptions(const TProfileOptions& options) {
   if (!exists_) return false;
   options_ = options;
   ApplySoundOptions();
