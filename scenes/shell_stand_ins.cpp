@@ -33,10 +33,6 @@ void CStandInProfile::MakeDefault(const std::wstring& name, const std::string& r
   options_.effectsVolume = d.sound_effects_volume;
   options_.environmentVolume = d.sound_envirinment_volume;
   options_.voiceVolume = d.sound_voice_volume;
-  // The settings have no defaults of their own for these: every effect shows.
-  options_.specialEffects = true;
-  options_.sparklesOnActiveAreas = true;
-  options_.sparklesOnHiddenObjects = true;
   options_.fullScreen = d.full_screen;
   options_.customCursor = d.custom_cursor;
   options_.wideScreen = d.wide_screen;
