@@ -94,7 +94,7 @@ class PulledOutput final : public audio::Output {
 
 class Profile final : public IProfileService {
  public:
-  bool GetCurrentProfileOptions(TProfileServiceOptions* o) override {
+  bool GetCurrentProfileOptions(TProfileOptions* o) override {
     o->musicVolume = 80;
     o->soundVolume = 70;
     o->effectsVolume = 60;

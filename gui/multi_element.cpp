@@ -847,7 +847,7 @@ void CMultiElement::Render() {
   const engVector origin = GetScreenPosition(true) + hotSpot_;
   if (eng) {
     float cx = origin.x, cy = origin.y, cw = pickArea_.x, ch = pickArea_.y;
-    TProfileServiceOptions options;
+    TProfileOptions options;
     if (cw > 0 && ch > 0 && GetProfileService().GetCurrentProfileOptions(&options) && options.fullScreen) {
       const TScreenLayout& layout = GetScreenLayout();
       const float gameH = layout.lastGameHeight, gameW = layout.lastGameWidth;

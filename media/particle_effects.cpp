@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -118,12 +119,12 @@ const TParticleEffectDesc* CParticleEffectManager::FindDescription(const char* n
   const TParticleEffectDesc* desc = FindUnfiltered(name);
   if (!desc) return nullptr;
   // Without a profile every effect plays.
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (!GetProfileService().GetCurrentProfileOptions(&options)) return desc;
   switch (desc->type) {
     case PARTICLE_PLAIN:
       // Custom difficulty (3) plays every plain effect.
-      if (options.difficulty != 3 && desc->need_level < options.difficulty) return nullptr;
+      if (options.difficulty != 3 && desc->need_level < static_cast<int64_t>(options.difficulty)) return nullptr;
       return desc;
     case PARTICLE_SPARKLE_ACTIVE_AREAS:
       return options.sparklesOnActiveAreas ? desc : nullptr;

@@ -54,7 +54,7 @@ bool Latches(const CBaseGui* control) {
 IProfileService& Profiles() { return GetProfileService(); }
 
 int MenuMusicVolume() {
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (Profiles().GetCurrentProfileOptions(&options)) return options.musicVolume;
   return GetGameParams().default_settings.music_volume;
 }
@@ -483,7 +483,7 @@ void CAuthorizeScene::PlayWithoutSaving() {
 void CAuthorizeScene::BeginNewGame() {
   IProfileService& profiles = Profiles();
   if (!newGameRequested_ || !profiles.HasCurrentProfile()) return;
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (profiles.GetCurrentProfileOptions(&options)) {
     options.relaxMode = true;
     profiles.SetCurrentProfileOptions(options);
@@ -495,31 +495,31 @@ void CAuthorizeScene::BeginNewGame() {
 
 bool CAuthorizeScene::WriteDifficulty(int value) {
   IProfileService& profiles = Profiles();
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (!profiles.GetCurrentProfileOptions(&options)) return false;
   options.difficulty = value;
   switch (value) {
     case kNormal:
-      options.hintOn = true;
-      options.skipOn = true;
+      options.hintEnabled = true;
+      options.skipPuzzleEnabled = true;
       options.sparklesOnHiddenObjects = false;
       options.sparklesOnActiveAreas = false;
       break;
     case kHard:
-      options.hintOn = false;
-      options.skipOn = false;
+      options.hintEnabled = false;
+      options.skipPuzzleEnabled = false;
       options.sparklesOnHiddenObjects = false;
       options.sparklesOnActiveAreas = false;
       break;
     case kCustom:
-      options.tutorial = custom_.tutorial;
+      options.tutorialEnabled = custom_.tutorial;
       options.activeTaskIndication = custom_.activeTaskIndication;
       options.sparklesOnActiveAreas = custom_.sparklesOnActiveAreas;
       options.sparklesOnHiddenObjects = custom_.sparklesOnHiddenObjects;
-      options.hintOn = custom_.hint;
-      options.hintRecharge = static_cast<float>(custom_.hintRecharge);
-      options.skipOn = custom_.skipPuzzle;
-      options.skipRecharge = static_cast<float>(custom_.skipRecharge);
+      options.hintEnabled = custom_.hint;
+      options.hintRechargeSeconds = static_cast<float>(custom_.hintRecharge);
+      options.skipPuzzleEnabled = custom_.skipPuzzle;
+      options.skipRechargeSeconds = static_cast<float>(custom_.skipRecharge);
       break;
     default:
       break;
@@ -557,7 +557,7 @@ void CAuthorizeScene::OnDifficultyClicked(CBaseGui* box, int value) {
 void CAuthorizeScene::ShowDifficultyDialog() {
   if (!offerDialog_ || !Profiles().HasCurrentProfile()) return;
   if (Latches(offerDialog_->FindChild(kDifficultyBoxes[kEasy]))) {
-    TProfileServiceOptions options;
+    TProfileOptions options;
     Profiles().GetCurrentProfileOptions(&options);
     if (options.difficulty >= kEasy && options.difficulty <= kCustom)
       if (auto* box = dynamic_cast<CCheckBox*>(offerDialog_->FindChild(kDifficultyBoxes[options.difficulty])))
@@ -574,7 +574,7 @@ void CAuthorizeScene::RestartGame() {
   IProfileService& profiles = Profiles();
   if (profiles.HasCurrentProfile()) {
     const std::wstring name = profiles.GetCurrentProfileName();
-    TProfileServiceOptions options;
+    TProfileOptions options;
     profiles.GetCurrentProfileOptions(&options);
     profiles.DeleteProfile(name);
     profiles.CreateProfile(name, profiles.GetFirstRankTitle());
@@ -599,7 +599,7 @@ void CAuthorizeScene::RunPendingAction() {
         movie_ = ShellMovies().GetInstance(params.movie_name);
         CSoundManager& sounds = GetSoundManager();
         sounds.SetMenuMusicFlag(false);
-        TProfileServiceOptions options;
+        TProfileOptions options;
         const int volume =
             Profiles().GetCurrentProfileOptions(&options) ? options.musicVolume : MenuMusicVolume();
         const int channel = sounds.PlaySoundEx(params.music_movie_name.c_str(), false, volume, true);
@@ -674,7 +674,7 @@ void CAuthorizeScene::OnProfileChanged() {
   RefreshProfileTexts();
   IProfileService& profiles = Profiles();
   if (!profiles.HasCurrentProfile()) return;
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (profiles.GetCurrentProfileOptions(&options))
     if (ENG* eng = GetEngine()) eng->System_SetStateBool(BOOL_HIDE_MOUSE, options.customCursor);
   if (Find("Play")) {

@@ -27,16 +27,12 @@ void CStandInProfile::MakeDefault(const std::wstring& name, const std::string& r
   savedGame_ = false;
   progress_ = TProfileProgressSummary{};
   resources_.clear();
-  options_ = TProfileServiceOptions{};
+  options_ = TProfileOptions{};
   options_.musicVolume = d.music_volume;
   options_.soundVolume = d.sound_volume;
   options_.effectsVolume = d.sound_effects_volume;
   options_.environmentVolume = d.sound_envirinment_volume;
   options_.voiceVolume = d.sound_voice_volume;
-  // The settings have no defaults of their own for these: every effect shows.
-  options_.specialEffects = true;
-  options_.sparklesOnActiveAreas = true;
-  options_.sparklesOnHiddenObjects = true;
   options_.fullScreen = d.full_screen;
   options_.customCursor = d.custom_cursor;
   options_.wideScreen = d.wide_screen;
@@ -64,7 +60,7 @@ void CStandInProfile::ApplySoundOptions() {
   }
 }
 
-bool CStandInProfile::GetCurrentProfileOptions(TProfileServiceOptions* options) {
+bool CStandInProfile::GetCurrentProfileOptions(TProfileOptions* options) {
   if (!exists_ || !options) return false;
   *options = options_;
   return true;
@@ -77,7 +73,7 @@ bool CStandInProfile::GetCurrentProfileCursorOptions(bool* customCursor, bool* t
   return true;
 }
 
-bool CStandInProfile::SetCurrentProfileOptions(const TProfileServiceOptions& options) {
+bool CStandInProfile::SetCurrentProfileOptions(const TProfileOptions& options) {
   if (!exists_) return false;
   options_ = options;
   ApplySoundOptions();

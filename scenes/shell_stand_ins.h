@@ -29,12 +29,12 @@ class CStandInProfile final : public IShellProfiles {
   // when that was asked for.
   void ApplySoundOptions() override;
 
-  bool GetCurrentProfileOptions(TProfileServiceOptions* options) override;
+  bool GetCurrentProfileOptions(TProfileOptions* options) override;
   bool GetCurrentProfileCursorOptions(bool* customCursor, bool* tutorialRunning) override;
 
   std::wstring GetCurrentProfileName() override { return exists_ ? name_ : std::wstring(); }
   std::string GetCurrentProfileRank() override { return exists_ ? rank_ : std::string(); }
-  bool SetCurrentProfileOptions(const TProfileServiceOptions& options) override;
+  bool SetCurrentProfileOptions(const TProfileOptions& options) override;
   bool LoadCurrentSave() override { return exists_ && savedGame_; }
   bool GetCurrentProgress(TProfileProgressSummary* progress) override;
   int GetResourceCount(const std::string& name) override;
@@ -68,7 +68,7 @@ class CStandInProfile final : public IShellProfiles {
   std::wstring name_;
   std::string rank_;
   std::string firstRank_ = kFirstRank;
-  TProfileServiceOptions options_;
+  TProfileOptions options_;
   bool savedGame_ = false;
   TProfileProgressSummary progress_;
   std::map<std::string, int> resources_;

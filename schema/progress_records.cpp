@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "schema/game_params.h"
+
 namespace {
 
 void AppendInt32(int32_t value, std::string* out) {
@@ -33,6 +35,8 @@ int32_t ClampToInt32(double value) {
 }
 
 }  // namespace
+
+float DefaultHintRechargeSeconds() { return GetGameParams().hint_charge_time; }
 
 void SwapInventoryItems(TInventoryItem& a, TInventoryItem& b) {
   TInventoryItem copy = a;
@@ -88,44 +92,19 @@ void TGameProgressEntry::MoveInventoryItemToEnd(const std::string& name, int cou
 
 void TLocationProgress::SetCurrentGame(int player, int game) { currentGame[player] = game; }
 
-bool CGameProgress::FindSavedSceneText(int location, int game, std::string* text) const {
-  if (!text) return false;
-  text->clear();
-  const auto entry = locations.find(location);
-  if (entry == locations.end()) return false;
-  const auto scene = entry->second.gameStatesB.find(game);
-  if (scene == entry->second.gameStatesB.end()) return false;
-  *text = scene->second;
-  return true;
-}
-
-int CGameProgress::GetLocationReturnGame(int location) {
-  const auto entry = locations.find(location);
-  if (entry == locations.end()) return -1;
-  return entry->second.returnGame[currentPlayer];
-}
-
-bool CGameProgress::SetLocationReturnGame(int location, int game) {
-  const auto entry = locations.find(location);
-  if (entry == locations.end()) return false;
-  entry->second.returnGame[currentPlayer] = game;
-  return true;
-}
-
-void CGameProgress::AddShownPromt(const std::string& key) { awardedAchievements.insert(key); }
-
-bool CGameProgress::HasShownPromt(const std::string& key) const {
-  return awardedAchievements.count(key) != 0;
-}
-
 TInventoryItem* FindInventoryItem(TInventoryList& list, const std::string& name) {
   for (TInventoryItem& item : list)
     if (item.name == name) return &item;
   return nullptr;
 }
 
-void AddInventoryItem(TInventoryList& list, const std::string& name, int position, int count, int specialKind,
-                      int gameNumber) {
+TInventoryItem* InventoryItemAt(TInventoryList& list, int index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+  return &list[static_cast<size_t>(index)];
+}
+
+void AddInventoryItem(TInventoryList& list, const std::string& name, int position, int count, int value,
+                      int variant) {
   if (TInventoryItem* item = FindInventoryItem(list, name)) {
     ++item->count;
     return;
@@ -133,20 +112,20 @@ void AddInventoryItem(TInventoryList& list, const std::string& name, int positio
   TInventoryItem item;
   item.name = name;
   item.count = count == -1 ? 1 : count;
-  item.value = specialKind;
-  item.variant = gameNumber;
+  item.value = value;
+  item.variant = variant;
   if (position < 0 || position >= static_cast<int>(list.size()))
     list.push_back(std::move(item));
   else
     list.insert(list.begin() + position, std::move(item));
 }
 
-void RemoveInventoryItem(TInventoryList& list, const std::string& name, bool all) {
+void RemoveInventoryItem(TInventoryList& list, const std::string& name, bool removeAll) {
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->name != name) continue;
     if (it->reservedCount > 0) {
       --it->reservedCount;
-    } else if (all || --it->count <= 0) {
+    } else if (removeAll || --it->count <= 0) {
       list.erase(it);
     }
     return;

@@ -59,6 +59,7 @@ int& MiniGamesGroupIndex = gContext.miniGamesGroupIndex;
 int& MiniGamesLevel = gContext.miniGamesLevel;
 bool& EndOfStandardEditionFlag = gContext.endOfStandardEditionFlag;
 bool& NoSaveFlag = gContext.noSaveFlag;
+int& CurrentPlayer = gContext.currentPlayer;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;
@@ -67,6 +68,7 @@ float& DarkenAlpha = gContext.darkenAlpha;
 bool& WindowHasFocus = gContext.windowHasFocus;
 bool& SceneClickFree = gContext.sceneClickFree;
 bool& MouseOverButton = gContext.mouseOverButton;
+bool& MusicResumeRequest = gContext.musicResumeRequest;
 
 bool& CheatsOn = gContext.cheatsOn;
 bool& DevKeyF4 = gContext.devKeyF4;

@@ -32,6 +32,7 @@ struct TGameContext {
   int miniGamesLevel = 0;
   bool endOfStandardEditionFlag = false;
   bool noSaveFlag = false;
+  int currentPlayer = 0;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;
@@ -41,6 +42,7 @@ struct TGameContext {
   bool windowHasFocus = true;
   bool sceneClickFree = true;
   bool mouseOverButton = false;
+  bool musicResumeRequest = false;
 
   // ---- Developer flags (dev_flags.h, service_seams.h) ----
   bool cheatsOn = false;

@@ -44,6 +44,9 @@ extern bool& EndOfStandardEditionFlag;
 // Play without saving: progress is not stored and the profile's screenshot
 // request stays pending while it is set.
 extern bool& NoSaveFlag;
+// The index (0 or 1) of the player now playing; the per-player progress
+// entries are looked up with it.
+extern int& CurrentPlayer;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks : public IEnginePlayHooks {

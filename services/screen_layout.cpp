@@ -52,7 +52,7 @@ void SetDesktopSizeSource(DesktopSizeSource source) { gDesktopSource = source; }
 
 void GetGameScreenSize(int* width, int* height) {
   if (!width || !height) return;
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (!GetProfileService().GetCurrentProfileOptions(&options)) {
     *width = *height = 0;
   } else if (options.wideScreen) {
@@ -66,7 +66,7 @@ void GetGameScreenSize(int* width, int* height) {
 void ApplyScreenSize() {
   ENG* eng = GetEngine();
   if (!eng) return;
-  TProfileServiceOptions options;
+  TProfileOptions options;
   const bool profile = GetProfileService().GetCurrentProfileOptions(&options);
   int gameWidth = 0, gameHeight = 0;
   GetGameScreenSize(&gameWidth, &gameHeight);
@@ -100,7 +100,7 @@ void UpdateScreenLayout() {
   }
 
   float gw = gLayout.lastGameWidth, gh = gLayout.lastGameHeight;
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (GetProfileService().GetCurrentProfileOptions(&options)) {
     int w = 0, h = 0;
     GetGameScreenSize(&w, &h);

@@ -13,31 +13,7 @@
 #include <vector>
 
 #include "engine/helpers/upper_hooks.h"
-
-struct TInventoryItem;
-
-// The options of the current profile that the services read.
-struct TProfileServiceOptions {
-  int musicVolume = 0;  // 0..100
-  int soundVolume = 0;
-  int effectsVolume = 0;
-  int environmentVolume = 0;
-  int voiceVolume = 0;
-  bool fullScreen = false;
-  bool wideScreen = false;
-  int difficulty = 0;                  // 0 easy, 1 normal, 2 hard, 3 custom
-  bool sparklesOnActiveAreas = false;  // the custom difficulty's sparkle options
-  bool sparklesOnHiddenObjects = false;
-  bool specialEffects = false;  // the settings' special effects
-  bool customCursor = true;
-  bool relaxMode = false;
-  bool skipOn = false;        // puzzles may be skipped, after the recharge
-  float skipRecharge = 0.0f;  // seconds
-  bool hintOn = false;
-  float hintRecharge = 0.0f;  // seconds
-  bool tutorial = false;
-  bool activeTaskIndication = false;
-};
+#include "schema/progress_records.h"
 
 // What the main menu reads of the current profile's game progress.
 struct TProfileProgressSummary {
@@ -74,7 +50,7 @@ class IProfileService : public IEngineProfileHooks {
  public:
   // The current profile's options; false, leaving *options alone, while no
   // profile is current.
-  virtual bool GetCurrentProfileOptions(TProfileServiceOptions* /*options*/) { return false; }
+  virtual bool GetCurrentProfileOptions(TProfileOptions* /*options*/) { return false; }
 
   // What the main menu does with the profiles. The neutral answers: no
   // profile, nothing saved, nothing written, nothing made.
@@ -83,7 +59,7 @@ class IProfileService : public IEngineProfileHooks {
   virtual std::string GetCurrentProfileRank() { return {}; }
   // Copies the whole options block into the current profile and applies its
   // sounds; false without a profile.
-  virtual bool SetCurrentProfileOptions(const TProfileServiceOptions& /*options*/) { return false; }
+  virtual bool SetCurrentProfileOptions(const TProfileOptions& /*options*/) { return false; }
   // Reads the current profile's saved game into its progress; true when one
   // was read.
   virtual bool LoadCurrentSave() { return false; }
@@ -195,3 +171,6 @@ extern bool& CheatsOn;
 // under the mouse.
 extern bool& SceneClickFree;
 extern bool& MouseOverButton;
+// The main menu's request to resume the music channels when the profile's
+// sound options are next applied; dropped once a location's music is set.
+extern bool& MusicResumeRequest;

@@ -163,7 +163,7 @@ void CSoundManager::NoteLoadFailure(const std::string& name) {
 }
 
 int CSoundManager::GroupVolume(int group) const {
-  TProfileServiceOptions o;
+  TProfileOptions o;
   if (!GetProfileService().GetCurrentProfileOptions(&o)) {
     const TDefSettings& d = GetGameParams().default_settings;
     o.musicVolume = d.music_volume;
@@ -407,7 +407,7 @@ void CSoundManager::UpdateMusic(float dt) {
     musicThread_.reset();
   }
 
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if ((done || !musicThread_) && GetProfileService().GetCurrentProfileOptions(&options)) {
     const int channel = GetMusicChannel();
     if (channel == 0 || (!IsChannelPlaying(channel) && !IsChannelPaused(channel))) {
@@ -495,7 +495,7 @@ void CSoundManager::SweepOneShots() {
 }
 
 void CSoundManager::UpdateMusicFade(float) {
-  TProfileServiceOptions options;
+  TProfileOptions options;
   if (!GetProfileService().GetCurrentProfileOptions(&options)) return;
   const int musicVolume = ClampVolume(options.musicVolume);
   const float speed =

@@ -243,6 +243,7 @@ TEST_F(Manager, FilesThatCannotBeLoadedAreLoggedOnceAndTriedAgainLater) {
 TEST_F(Manager, PreloadIgnoresTheFilterAndRecordsFreeTheirEmitters) {
   Prepare({{"special", "<dir>fx/puffs.ptc</dir><type>3</type>"}});
   test::FakeProfileService profile;
+  profile.options.specialEffects = 0;
   pm.Preload("unknown");
   pm.Preload("special");
   EXPECT_NE(pm.GetTemplate("special"), -1);
@@ -250,7 +251,7 @@ TEST_F(Manager, PreloadIgnoresTheFilterAndRecordsFreeTheirEmitters) {
   pm.Preload("special");
   EXPECT_EQ(Files::VfsReads("fx/puffs.ptc"), 1);
 
-  profile.options.specialEffects = true;
+  profile.options.specialEffects = 1;
   const int h = pm.Create("special");
   ASSERT_NE(h, -1);
   TEmitterHandle held(h);

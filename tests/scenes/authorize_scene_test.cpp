@@ -106,8 +106,8 @@ class MenuTest : public scenetest::SceneTest {
   // Until the menu's fade has run its action and the play scene is asked for.
   bool PlayRequested() { return GetSceneManager().GetRequestedType() == SCENE_PLAY; }
 
-  TProfileServiceOptions Options() {
-    TProfileServiceOptions o;
+  TProfileOptions Options() {
+    TProfileOptions o;
     profile.GetCurrentProfileOptions(&o);
     return o;
   }
@@ -196,7 +196,7 @@ TEST_F(MenuTest, EachWayPlayLeadsIntoAGame) {
 
 TEST_F(MenuTest, StartedGamesAskFirstAndRestartKeepsTheProfilesNameAndOptions) {
   AddConfirmDialog();
-  TProfileServiceOptions o = Options();
+  TProfileOptions o = Options();
   o.musicVolume = 33;
   o.difficulty = 2;
   profile.SetCurrentProfileOptions(o);
@@ -254,10 +254,10 @@ TEST_F(MenuTest, WithoutTheCustomDialogTheCustomBoxLatchesAndOkAppliesTheKeptRec
   EXPECT_TRUE(static_cast<CCheckBox*>(Child("offer_dialog", "button_custom_difficulty"))->IsChecked());
   EXPECT_EQ(scene.GetChosenDifficulty(), CAuthorizeScene::kCustom);
   Click(Child("offer_dialog", "button_ok"));
-  const TProfileServiceOptions o = Options();
+  const TProfileOptions o = Options();
   EXPECT_EQ(o.difficulty, 3);
-  EXPECT_TRUE(o.tutorial && o.hintOn && o.skipOn);
-  EXPECT_EQ(o.hintRecharge, 90.0f);
+  EXPECT_TRUE(o.tutorialEnabled && o.hintEnabled && o.skipPuzzleEnabled);
+  EXPECT_EQ(o.hintRechargeSeconds, 90.0f);
   Run(10);
   EXPECT_TRUE(PlayRequested());
 }
@@ -281,16 +281,16 @@ TEST_F(MenuTest, CustomDifficultyKeepsItsValuesBetweenOpeningsAndOkAppliesThem) 
   EXPECT_TRUE(static_cast<CCheckBox*>(Child("offer_dialog", "button_custom_difficulty"))->IsChecked());
 
   Click(Child("offer_dialog", "button_ok"));
-  const TProfileServiceOptions o = Options();
+  const TProfileOptions o = Options();
   EXPECT_EQ(o.difficulty, 3);
-  EXPECT_FALSE(o.tutorial);
+  EXPECT_FALSE(o.tutorialEnabled);
   EXPECT_TRUE(o.activeTaskIndication);
   EXPECT_FALSE(o.sparklesOnActiveAreas);
   EXPECT_TRUE(o.sparklesOnHiddenObjects);
-  EXPECT_TRUE(o.hintOn);
-  EXPECT_EQ(o.hintRecharge, 45.0f);
-  EXPECT_FALSE(o.skipOn);
-  EXPECT_EQ(o.skipRecharge, 30.0f);
+  EXPECT_TRUE(o.hintEnabled);
+  EXPECT_EQ(o.hintRechargeSeconds, 45.0f);
+  EXPECT_FALSE(o.skipPuzzleEnabled);
+  EXPECT_EQ(o.skipRechargeSeconds, 30.0f);
   Run(10);
   EXPECT_TRUE(PlayRequested());
 

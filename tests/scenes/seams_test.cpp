@@ -26,7 +26,7 @@ namespace {
 class Profile final : public IShellProfiles {
  public:
   bool HasCurrentProfile() override { return true; }
-  bool GetCurrentProfileOptions(TProfileServiceOptions* options) override {
+  bool GetCurrentProfileOptions(TProfileOptions* options) override {
     options->musicVolume = 42;
     options->wideScreen = true;
     return true;
@@ -75,7 +75,7 @@ TEST(Seams, OneInstalledProviderAnswersAtEveryFloorThatAsksIt) {
   EXPECT_TRUE(EngineProfileHooks().GetCurrentProfileCursorOptions(&custom, &tutorial));
   EXPECT_FALSE(custom);
   EXPECT_TRUE(tutorial);
-  TProfileServiceOptions options;
+  TProfileOptions options;
   EXPECT_TRUE(GetProfileService().GetCurrentProfileOptions(&options));
   EXPECT_EQ(options.musicVolume, 42);
   EXPECT_TRUE(ShellProfiles().HasCurrentProfile());

@@ -1,6 +1,5 @@
 // Progress records: inventory items as values and in their saved form, the
-// order of an inventory list, the per-location return game and saved scene
-// texts, and the prompts already shown.
+// order of an inventory list and a sub-location's current game.
 #include "schema/progress_records.h"
 
 #include <gtest/gtest.h>
@@ -119,26 +118,6 @@ TEST(GameProgressEntry, DefaultsAndDeepCopy) {
   EXPECT_EQ(source.items[0].name, "lamp");
 }
 
-TEST(GameProgress, ReturnGameOfTheCurrentPlayer) {
-  CGameProgress progress;
-  EXPECT_EQ(progress.GetLocationReturnGame(4), -1);
-  EXPECT_FALSE(progress.SetLocationReturnGame(4, 2));
-  EXPECT_TRUE(progress.locations.empty());  // neither created an entry
-
-  progress.locations[4];
-  EXPECT_EQ(progress.GetLocationReturnGame(4), -1);  // a fresh entry knows both players
-  progress.locations[4].returnGame.clear();
-  EXPECT_EQ(progress.GetLocationReturnGame(4), 0);
-  EXPECT_EQ(progress.locations[4].returnGame.at(0), 0);  // and keeps it
-
-  EXPECT_TRUE(progress.SetLocationReturnGame(4, 2));
-  progress.currentPlayer = 1;
-  EXPECT_TRUE(progress.SetLocationReturnGame(4, 6));
-  EXPECT_EQ(progress.GetLocationReturnGame(4), 6);
-  progress.currentPlayer = 0;
-  EXPECT_EQ(progress.GetLocationReturnGame(4), 2);
-}
-
 TEST(GameProgress, CurrentGameIsCreatedOrReplaced) {
   TLocationProgress location;
   EXPECT_EQ(location.currentGame, (std::map<int, int>{{0, -1}, {1, -1}}));
@@ -146,40 +125,6 @@ TEST(GameProgress, CurrentGameIsCreatedOrReplaced) {
   location.SetCurrentGame(2, 4);
   location.SetCurrentGame(1, 5);
   EXPECT_EQ(location.currentGame, (std::map<int, int>{{0, -1}, {1, 5}, {2, 4}}));
-}
-
-TEST(GameProgress, SavedSceneTextComesFromTheSecondMap) {
-  CGameProgress progress;
-  progress.locations[1].gameStates[2] = "first";
-  progress.locations[1].gameStatesB[3] = "<Scene/>";
-  struct Case {
-    int location, game;
-    bool found;
-    const char* text;
-  };
-  const Case cases[] = {
-      {1, 3, true, "<Scene/>"},
-      {1, 2, false, ""},  // only in the first map
-      {1, 9, false, ""},
-      {5, 3, false, ""},
-  };
-  for (const Case& k : cases) {
-    std::string text = "left over";
-    EXPECT_EQ(progress.FindSavedSceneText(k.location, k.game, &text), k.found) << k.location << k.game;
-    EXPECT_EQ(text, k.text);
-  }
-  EXPECT_EQ(progress.locations.size(), 1u);
-}
-
-TEST(GameProgress, ShownPromptsAreKeptOnceAndCompareExactly) {
-  CGameProgress progress;
-  EXPECT_FALSE(progress.HasShownPromt("loc_0_1_hint"));
-  progress.AddShownPromt("loc_0_1_hint");
-  progress.AddShownPromt("loc_0_1_hint");
-  EXPECT_EQ(progress.awardedAchievements.size(), 1u);
-  EXPECT_TRUE(progress.HasShownPromt("loc_0_1_hint"));
-  EXPECT_FALSE(progress.HasShownPromt("LOC_0_1_HINT"));
-  EXPECT_FALSE(progress.HasShownPromt("loc_0_1"));
 }
 
 TEST(InventoryItemSave, LayoutAndReadingBack) {

@@ -18,14 +18,14 @@ class FakeProfileService : public IProfileService {
  public:
   FakeProfileService() { SetProfileService(this); }
   ~FakeProfileService() override { SetProfileService(nullptr); }
-  bool GetCurrentProfileOptions(TProfileServiceOptions* out) override {
+  bool GetCurrentProfileOptions(TProfileOptions* out) override {
     if (!hasProfile) return false;
     *out = options;
     return true;
   }
 
   bool hasProfile = true;
-  TProfileServiceOptions options;
+  TProfileOptions options;
 };
 
 class FakeGuiService : public IGuiService {
