@@ -2,6 +2,8 @@
 // the nesting guard and the unread-element report.
 #include "xmlbind/xml_binding.h"
 
+#include <algorithm>
+
 namespace {
 
 thread_local int gNesting = 0;
@@ -22,6 +24,15 @@ const char* XmlLeafText(const TiXmlElement& element) {
   const TiXmlNode* first = element.FirstChild();
   const TiXmlText* text = first ? first->ToText() : nullptr;
   return text ? text->Value() : "";
+}
+
+bool XmlTextNeedsCData(const std::string& text) {
+  if (text.empty() || text.find("]]>") != std::string::npos) return false;
+  // The reader's blanks; of them only the space is written as itself, the
+  // others as character references.
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  if (std::all_of(text.begin(), text.end(), blank)) return true;
+  return text.front() == ' ' || text.back() == ' ' || text.find("  ") != std::string::npos;
 }
 
 XmlNestingGuard::XmlNestingGuard() : tooDeep_(++gNesting > kMaxXmlNesting) {}
