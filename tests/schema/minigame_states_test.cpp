@@ -102,7 +102,8 @@ TEST(StateText, FloatsKeepSixSignificantDigits) {
 TEST(StateText, StringsWithBlanksAndMarkupReadBackEqual) {
   TSVecStringSerialize state;
   state.serialize_string = {"",     " ",    "   ",   "\t",     "\n",    "\r\n", " \t ", " lead", "trail ",
-                            "a  b", "a \tb", "]]>",   " ]]",    "<&>\"'", "&#x41;", "\x7f", "mid dle"};
+                            "a  b", "a \tb", "]]>",   " ]]",    "<&>\"'", "&#x41;", "\x7f", "mid dle",
+                            " ]]>", "]]>  ]]>]]> "};
   const std::string text = WriteMiniGameState(state);
   TSVecStringSerialize back;
   ASSERT_TRUE(ReadMiniGameState(text, &back)) << text;
