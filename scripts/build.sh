@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Configures and builds one build folder.
-#   scripts/build.sh [normal|asan|tsan]
+#   scripts/build.sh [normal|asan|tsan] [TARGET...]
 #     normal builds build/ (gcc); asan builds build-asan/ with clang
 #     (AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of
-#     tests/fuzz/); tsan builds build-tsan/ (ThreadSanitizer).
-# ENG_WERROR=ON in the environment makes every warning an error (CI does).
+#     tests/fuzz/); tsan builds build-tsan/ (ThreadSanitizer). Given targets,
+#     only those (and what they need) are built.
+# Every warning is an error unless ENG_WERROR=OFF is in the environment. The
+# flags never depend on which script builds: scripts/run-game.sh and
+# scripts/test.sh share build/ without rebuilding it for each other.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 kind="${1:-normal}"
+[ $# -gt 0 ] && shift
 case "$kind" in
   normal) dir=build; flags=(-DENG_SANITIZE=OFF) ;;
   asan)   dir=build-asan
@@ -17,7 +21,7 @@ case "$kind" in
   tsan)   dir=build-tsan; flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF) ;;
   *) echo "build: unknown build kind '$kind' (normal, asan or tsan)" >&2; exit 2 ;;
 esac
-if [ -n "${ENG_WERROR:-}" ]; then flags+=("-DENG_WERROR=$ENG_WERROR"); fi
+flags+=("-DENG_WERROR=${ENG_WERROR:-ON}")
 
 jobs="$(nproc 2>/dev/null || echo 2)"
 # A folder configured for another compiler (an older gcc sanitizer build) is
@@ -27,4 +31,6 @@ if [ "$kind" = asan ] && [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]
   rm -rf "$cache" "$dir/CMakeFiles"
 fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

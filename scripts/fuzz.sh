@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the sanitizer build over its seed corpus.
-#   scripts/fuzz.sh [SECONDS]      each target for SECONDS (default 15)
-# The seeds are written afresh by build-asan/fuzz/fuzz_seeds. FUZZ_JOBS
+#   scripts/fuzz.sh [SECONDS]      each target for SECONDS (default 15, as CI)
+#   scripts/fuzz.sh nightly        each target for ten minutes
+# The seeds are written afresh by build-asan/fuzz/fuzz_seeds; the inputs that
+# once failed (tests/fuzz/regressions/<target>/) are read with them. FUZZ_JOBS
 # targets run at once (default: the number of cores, at most 4). With
 # FUZZ_CORPUS=<folder> what the fuzzer finds is kept there between runs;
 # without it, it goes to a temporary folder that is removed. Inputs that fail
@@ -11,7 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-15}"
-case "$seconds" in '' | *[!0-9]*) echo "fuzz: SECONDS must be a whole number" >&2; exit 2 ;; esac
+[ "$seconds" = nightly ] && seconds=600
+case "$seconds" in '' | *[!0-9]*) echo "fuzz: SECONDS must be a whole number or nightly" >&2; exit 2 ;; esac
 bin=build-asan/fuzz
 if [ ! -x "$bin/fuzz_seeds" ]; then
   echo "fuzz: no fuzz targets in $bin; build them with scripts/build.sh asan" >&2
@@ -45,10 +48,11 @@ done
 # status.
 run_target() {
   local name="$1"
-  mkdir -p "$corpus/found/$name" "$corpus/seeds/$name"
+  local dirs=("$corpus/found/$name" "$corpus/seeds/$name")
+  mkdir -p "${dirs[@]}"
+  [ -d "tests/fuzz/regressions/$name" ] && dirs+=("tests/fuzz/regressions/$name")
   "$bin/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
-    -artifact_prefix="$bin/failures/$name-" "$corpus/found/$name" "$corpus/seeds/$name" \
-    >"$bin/logs/$name.log" 2>&1
+    -artifact_prefix="$bin/failures/$name-" "${dirs[@]}" >"$bin/logs/$name.log" 2>&1
 }
 
 echo "== fuzzing ${#targets[@]} targets, ${seconds} s each, $jobs at once =="

@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test headless: once in a normal build (gcc),
 # once with AddressSanitizer and UndefinedBehaviorSanitizer (clang), where
 # every fuzz target also runs for a short while over its seeds
-# (scripts/fuzz.sh). Warnings are errors.
+# (scripts/fuzz.sh), then the tests that use the engine from two threads
+# under ThreadSanitizer. Warnings are errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,11 +18,19 @@ for kind in normal asan; do
   scripts/build.sh "$kind"
   dir=build; [ "$kind" = asan ] && dir=build-asan
   if [ "$kind" = asan ]; then
-    # 13 targets of 15 s, as many at once as there are cores (up to 4):
+    # 14 targets of 15 s, as many at once as there are cores (up to 4):
     # about two minutes on two cores.
     scripts/fuzz.sh 15 || status=1
   fi
   echo "== tests ($kind build) =="
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 600 || status=1
 done
+
+# Only the two programs these runs need are built in build-tsan/; a race
+# found fails the program (ThreadSanitizer's exit code).
+echo "== thread checks (ThreadSanitizer build) =="
+scripts/build.sh tsan thread_tests scenes_tests
+build-tsan/tests/engine/core/threads/thread_tests || status=1
+# The play scene's loading thread.
+build-tsan/tests/scenes/scenes_tests --gtest_filter='PlayScene*:ShellRun.Play*' || status=1
 exit $status

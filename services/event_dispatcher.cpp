@@ -48,7 +48,8 @@ void CEventDispatcher::Walk(const SubscriberList& list, void* source) {
 void CEventDispatcher::Fire(const TGuiEvent& event) {
   if (std::this_thread::get_id() != owner_) {
     std::lock_guard<std::mutex> lock(queueMutex_);
-    queued_.push_back(event);
+    const auto own = otherArguments_.find(std::this_thread::get_id());
+    queued_.push_back({event, own == otherArguments_.end() ? std::vector<std::string>{} : own->second});
     hasQueued_ = true;
     return;
   }
@@ -65,13 +66,20 @@ void CEventDispatcher::Fire(const TGuiEvent& event) {
 
 void CEventDispatcher::DeliverQueued() {
   if (!hasQueued_ || std::this_thread::get_id() != owner_) return;
-  std::vector<TGuiEvent> events;
+  std::vector<QueuedEvent> events;
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
     events.swap(queued_);
     hasQueued_ = false;
   }
-  for (const TGuiEvent& event : events) Fire(event);
+  // This thread may be between adding its own strings and firing: they are
+  // put aside while the queued events are fired with theirs.
+  std::vector<std::string> own = std::move(stringArguments_);
+  for (QueuedEvent& queued : events) {
+    stringArguments_ = std::move(queued.arguments);
+    Fire(queued.event);
+  }
+  stringArguments_ = std::move(own);
 }
 
 bool CEventDispatcher::HasSubscribers(const TGuiEvent& event) const {
@@ -144,4 +152,28 @@ void CEventDispatcher::Sweep() {
   }
 }
 
-void CEventDispatcher::AddStringArgument(const std::string& text) { stringArguments_.push_back(text); }
+void CEventDispatcher::AddStringArgument(const std::string& text) {
+  if (std::this_thread::get_id() == owner_) {
+    stringArguments_.push_back(text);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  otherArguments_[std::this_thread::get_id()].push_back(text);
+}
+
+const std::vector<std::string>& CEventDispatcher::GetStringArguments() const {
+  if (std::this_thread::get_id() == owner_) return stringArguments_;
+  static const std::vector<std::string> kNone;
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  const auto own = otherArguments_.find(std::this_thread::get_id());
+  return own == otherArguments_.end() ? kNone : own->second;
+}
+
+void CEventDispatcher::ClearStringArguments() {
+  if (std::this_thread::get_id() == owner_) {
+    stringArguments_.clear();
+    return;
+  }
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  otherArguments_.erase(std::this_thread::get_id());
+}

@@ -139,10 +139,13 @@ class CEventDispatcher {
   void Sweep();
 
   // Strings that the poster of the event being fired attaches: add them,
-  // fire, then clear them.
+  // fire, then clear them. Each thread has its own: an event fired on
+  // another thread is queued with the strings that thread attached, and its
+  // callbacks see those, not the ones of the event the dispatcher's thread
+  // is firing when it delivers the queue.
   void AddStringArgument(const std::string& text);
-  const std::vector<std::string>& GetStringArguments() const { return stringArguments_; }
-  void ClearStringArguments() { stringArguments_.clear(); }
+  const std::vector<std::string>& GetStringArguments() const;
+  void ClearStringArguments();
 
  private:
   // Lists are shared with the walks of Fire, so a list that a callback
@@ -160,10 +163,18 @@ class CEventDispatcher {
   std::vector<TPendingUnsubscribe> pending_;
   // The thread that made the dispatcher, and the events other threads fired.
   std::thread::id owner_ = std::this_thread::get_id();
-  std::mutex queueMutex_;
-  std::vector<TGuiEvent> queued_;
+  struct QueuedEvent {
+    TGuiEvent event;
+    std::vector<std::string> arguments;
+  };
+  // Guards the queue and the other threads' strings.
+  mutable std::mutex queueMutex_;
+  std::vector<QueuedEvent> queued_;
   std::atomic<bool> hasQueued_{false};
-  std::vector<std::string> stringArguments_;
+  std::vector<std::string> stringArguments_;  // the dispatcher's thread's
+  // Nodes of a map stay put, so a reference handed out stays valid until
+  // that thread clears its strings.
+  mutable std::map<std::thread::id, std::vector<std::string>> otherArguments_;
 };
 
 // The one dispatcher of the game, alive from static initialisation to exit.

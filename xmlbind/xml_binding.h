@@ -47,6 +47,11 @@ bool XmlTagEquals(const char* name, const char* tag);
 // The text of a leaf element: its first child when that is a text node (a
 // CDATA section included), otherwise the empty text.
 const char* XmlLeafText(const TiXmlElement& element);
+// Writes a leaf's text into an element. A text that would not read back as
+// written as plain text (the reader drops blanks at its ends and in runs, and
+// a text of blanks alone) is written as CDATA, which is read as it stands;
+// one section per piece when the text holds "]]>", which ends a section.
+void WriteXmlLeafText(TiXmlElement& element, const std::string& text);
 
 // Nesting limit of record reads: a tree deeper than this fails to read rather
 // than exhausting the stack. Parsed documents are held to it already.
@@ -385,7 +390,11 @@ class GenericTiXmlBinding final : public TiXmlBinding<T> {
 
   bool WriteToElement(TiXmlElement& element, const T& value,
                       const XmlTagParams&) const override {
-    element.LinkEndChild(new TiXmlText(ValueToText<T>(value)));
+    if constexpr (std::is_same_v<T, std::string>) {
+      WriteXmlLeafText(element, value);
+    } else {
+      element.LinkEndChild(new TiXmlText(ValueToText<T>(value)));
+    }
     return true;
   }
 };

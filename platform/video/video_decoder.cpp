@@ -82,6 +82,12 @@ struct VideoDecoder::Impl {
   int64_t startTime = 0;
 
   std::vector<uint32_t> pixels;
+  // The scaler writes whole blocks of pixels, past the end of a row only a
+  // few pixels wide: it writes into rows padded to kRowAlign bytes, aligned
+  // as it wants them, and each row is copied out.
+  static constexpr int kRowAlign = 64;
+  uint8_t* scaled = nullptr;
+  int scaledStride = 0;
   double frameTimeMs = 0;
   int64_t pictures = 0;  // since the last rewind or seek
   bool havePicture = false;
@@ -95,6 +101,7 @@ struct VideoDecoder::Impl {
     av_frame_free(&frame);
     av_packet_free(&packet);
     sws_freeContext(scaler);
+    av_free(scaled);
     if (bytes.release) bytes.release();
   }
 
@@ -296,9 +303,19 @@ struct VideoDecoder::Impl {
         sws_setColorspaceDetails(scaler, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
       }
     }
-    uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(pixels.data()), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    if (!scaled) {
+      scaledStride = FFALIGN(width * 4, kRowAlign);
+      // One more row: a block of the last row may reach past its padding.
+      scaled = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(scaledStride) * (height + 1)));
+      if (!scaled) return Fail("no memory for its pictures");
+    }
+    uint8_t* planes[4] = {scaled, nullptr, nullptr, nullptr};
+    int strides[4] = {scaledStride, 0, 0, 0};
     sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
+    auto* out = reinterpret_cast<uint8_t*>(pixels.data());
+    for (int y = 0; y < height; ++y)
+      std::memcpy(out + rowBytes * y, scaled + static_cast<size_t>(scaledStride) * y, rowBytes);
     return true;
   }
 

@@ -7,6 +7,9 @@ game="$1"; demo="$2"; work="$3/smoke"
 rm -rf "$work" && mkdir -p "$work" && cp -r "$demo" "$work/demo" || exit 1
 export SDL_AUDIODRIVER=dummy
 log="$work/demo/engine.log"
+# A game run earlier on the same tree (scripts/run-game.sh) leaves its logs
+# there; only what this run writes may be read.
+rm -f "$log" "$work/demo/debug_adv.log" || exit 1
 "$game" --data "$work/demo" &
 pid=$!
 # Up to a minute for a slow (sanitizer) build; the game may also end early.

@@ -97,6 +97,22 @@ TEST(StateText, FloatsKeepSixSignificantDigits) {
   EXPECT_FLOAT_EQ(back.float_array[1], -0.5f);
 }
 
+// Blank and edge strings come back as they were, and a second write gives
+// the first text again.
+TEST(StateText, StringsWithBlanksAndMarkupReadBackEqual) {
+  TSVecStringSerialize state;
+  state.serialize_string = {"",     " ",    "   ",   "\t",     "\n",    "\r\n", " \t ", " lead", "trail ",
+                            "a  b", "a \tb", "]]>",   " ]]",    "<&>\"'", "&#x41;", "\x7f", "mid dle",
+                            " ]]>", "]]>  ]]>]]> "};
+  const std::string text = WriteMiniGameState(state);
+  TSVecStringSerialize back;
+  ASSERT_TRUE(ReadMiniGameState(text, &back)) << text;
+  EXPECT_EQ(back.serialize_string, state.serialize_string) << text;
+  EXPECT_EQ(WriteMiniGameState(back), text);
+  // Plain words stay plain element text.
+  EXPECT_NE(text.find("<action>mid dle</action>"), std::string::npos) << text;
+}
+
 // The count on the root is not trusted: the items are the children.
 TEST(StateText, ASizeLargerThanTheChildrenReadsTheChildren) {
   std::vector<TMemoryCellSave> cells;

@@ -301,4 +301,32 @@ TEST(Dispatcher, EventsFiredOnAnotherThreadWaitForTheDispatchersOwnThread) {
   gLog = nullptr;
 }
 
+TEST(Dispatcher, EventsFromAnotherThreadCarryThatThreadsStrings) {
+  CEventDispatcher d;
+  static std::vector<std::vector<std::string>>* sSeen;
+  static CEventDispatcher* sDispatcher;
+  std::vector<std::vector<std::string>> seen;
+  sSeen = &seen;
+  sDispatcher = &d;
+  d.Subscribe(
+      kGame, GAME_RESOURCE_SPENT, kNoSenderObject, nullptr,
+      [](void*, void*) { sSeen->push_back(sDispatcher->GetStringArguments()); }, true);
+  std::thread([&] {
+    d.AddStringArgument("hint_coin");
+    d.AddStringArgument("2");
+    d.Fire({kGame, GAME_RESOURCE_SPENT, kNoSenderObject});
+    EXPECT_EQ(d.GetStringArguments().size(), 2u) << "the poster still sees its own";
+    d.ClearStringArguments();
+    // Cleared on that thread before it fires again: the second event has none.
+    d.Fire({kGame, GAME_RESOURCE_SPENT, kNoSenderObject});
+  }).join();
+  EXPECT_TRUE(d.GetStringArguments().empty()) << "the other thread's strings are not this one's";
+  // This thread is posting its own event when it delivers the queue.
+  d.AddStringArgument("gold");
+  d.Fire({kGame, GAME_RESOURCE_SPENT, kNoSenderObject});
+  const std::vector<std::vector<std::string>> expected{{"hint_coin", "2"}, {}, {"gold"}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(d.GetStringArguments(), std::vector<std::string>{"gold"});
+}
+
 }  // namespace
