@@ -5,7 +5,9 @@
 #include "engine/helpers/screen_transform.h"
 #include "schema/object_records.h"
 #include "tests/support/fake_world.h"
+#include "schema/scene_document.h"
 #include "world/world_context.h"
+#include "world/world_install.h"
 
 namespace {
 
@@ -205,6 +207,36 @@ TEST_F(WorldRegistry, CreateObjectRefusesWhatItCannotMake) {
   for (const auto& c : cases) EXPECT_EQ(registry.CreateObject(c.name, c.kind, field, 0, false), nullptr) << c.kind;
   EXPECT_EQ(registry.CreateObject("x", 0, static_cast<SceneField*>(nullptr), 0, false), nullptr);
   EXPECT_TRUE(field->objects.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class WorldSeams : public test::WorldTest {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    InstallWorldRegistry();
+  }
+};
+
+TEST_F(WorldSeams, AHandoverFromAGameWithoutAFieldBuildsTheIncomingScene) {
+  test::RecordingGame outgoing, incoming;
+  registry.SetHandover({&outgoing, &incoming});
+  ASSERT_TRUE(LoadHOScene("<Scene><fields size=\"1\"><field><index>0</index><rect><left>0</left><top>0</top>"
+                          "<right>10</right><bottom>10</bottom></rect><objects size=\"0\"/></field></fields></Scene>",
+                          &incoming));
+  ASSERT_EQ(registry.Fields().size(), 1u);
+  EXPECT_EQ(registry.Fields().at(1).owner, &incoming);
+}
+
+TEST_F(WorldSeams, MovieEventsReachTheWaitingObjects) {
+  SceneField* field = registry.AddField(test::FieldRecord(0, 0, 10, 10), nullptr, nullptr);
+  RecordingObject* object = Place("door", field);
+  registry.SubscribeObjectEvent("END_MOVIE", "intro", object);
+  MovieHooks().FireObjectEvent(IMovieHooks::kEndMovie, "intro", "");
+  EXPECT_EQ(log, Log{"advance door"});
 }
 
 }  // namespace
