@@ -287,8 +287,7 @@ void CWorldObjectRegistry::RemoveObject(CWorldObject* object, bool immediate) {
   const uint64_t serial = object->creationSerial;
   object->BeginRemove();
   if (!IsObjectAlive(object, serial)) return;
-  // An object that detached itself at once waits for deletion only.
-  if (!deletionQueue.count(object)) removingObjects.insert(object);
+  removingObjects.insert(object);
   TakeOutOfField(object);
 }
 

@@ -65,6 +65,18 @@ TEST_F(WorldRegistry, RemovalFrameByFrame) {
   EXPECT_TRUE(registry.RemovingObjects().empty());
 }
 
+TEST_F(WorldRegistry, AnObjectWithoutARemovalEffectGoesAtTheNextUpdate) {
+  SceneField* field = registry.AddField(test::FieldRecord(0, 0, 100, 100), nullptr, nullptr);
+  auto* plain = new CSpriteWorldObject;
+  WorldRegistryTestAccess::Place(plain, field);
+  registry.UpdateObjects(0.0f);
+  registry.RemoveObject(plain, false);
+  EXPECT_FALSE(registry.IsObjectPlaced(plain));
+  registry.UpdateObjects(0.0f);
+  EXPECT_TRUE(registry.RemovingObjects().empty());
+  EXPECT_FALSE(registry.IsLiveObject(plain));
+}
+
 TEST_F(WorldRegistry, AnObjectDeletedDuringTheUpdateWalkIsNotTouched) {
   SceneField* field = registry.AddField(test::FieldRecord(0, 0, 100, 100), nullptr, nullptr);
   RecordingObject* killer = Place("killer", field);
