@@ -8,6 +8,7 @@
 #include "services/loading_progress.h"
 #include "tests/support/anim_engine_fixture.h"
 #include "tests/support/fake_world.h"
+#include "tests/support/test_paths.h"
 #include "world/world_install.h"
 
 namespace {
@@ -132,6 +133,27 @@ TEST_F(ObjectDescriptions, MissingListsLoadNothing) {
   EXPECT_TRUE(registry.GlobalDescsByName().empty());
   EXPECT_EQ(registry.GetInstrumentSprite("spt_rope"), nullptr);
   EXPECT_EQ(registry.GetSprite("spt_rope"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectDescriptions, GlobalObjectFilesComeFromTheDiskBeforeThePack) {
+  const std::string onDisk = test::MakeTempFolder("world_global_objects") + "ring.xml";
+  const auto global = [](const std::string& name, const std::string& part) {
+    return "<global_object><name>" + name + "</name><name_desc>d</name_desc><parts size=\"1\"><action>" + part +
+           "</action></parts><sprite>s</sprite><desc>x</desc><scores>5</scores></global_object>";
+  };
+  test::WriteWholeFile(onDisk, global("disk", "left"));
+  PutDocument(onDisk, global("packed", "left"));
+  PutDocument("packed_only.xml", global("second", "left"));  // a part named twice: the last one wins
+  PutDocument("wrong_root.xml", "<Object><name>x</name></Object>");
+  PutDocument("globals.xml", List({onDisk, "wrong_root.xml", "absent.xml", "packed_only.xml"}));
+  ASSERT_TRUE(registry.LoadGlobalObjectList("globals.xml"));
+  ASSERT_EQ(registry.GlobalObjects().size(), 2u);
+  EXPECT_EQ(registry.GlobalObjects()[0].name, "disk");
+  EXPECT_EQ(registry.GlobalObjectOfPart().at("left"), "second");
 }
 
 }  // namespace
