@@ -46,6 +46,7 @@
 #include "services/service_seams.h"
 #include "services/sound_manager.h"
 #include "services/translate_table.h"
+#include "world/world_install.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ int AppInit(const std::string& commandLine) {
   eng->System_SetStateString(STRING_LOG_FILE, kEngineLogFile);
   InstallEngineShellHooks();
   InstallShellStandIns();
+  InstallWorldRegistry();
   SetGlobalResourcesQuery([] { return gResources != nullptr; });
 
   // 6. Switches and plug-ins.

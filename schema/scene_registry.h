@@ -102,8 +102,9 @@ class ISceneRegistry {
   // Adds a field with the next number, the record's rectangle (its "index"
   // is not used), no objects and the owner; returns the new number.
   virtual int AddField(const TWorldField& record, CBaseGame* owner) = 0;
-  // False when either game is null; otherwise the lowest-numbered field of
-  // `from` (if any) passes to `to`, and the result is true.
+  // False when either game is null or `from` owns no field (the incoming
+  // game then builds its scene from the document); otherwise the
+  // lowest-numbered field of `from` passes to `to`, and the result is true.
   virtual bool ChangeFieldOwner(CBaseGame* from, CBaseGame* to) = 0;
   // A new object in the field, or null (unknown description for kinds 0 to
   // 2, a kind outside 0 to 3, an object that refuses its description).

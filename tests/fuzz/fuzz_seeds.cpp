@@ -279,6 +279,20 @@ void Pages(const fs::path& demo) {
   Put("pages", "authorize", ReadFile(demo / "Data/Gui/Authorize/AuthorizeInterface.xml"));
 }
 
+// Object lists in the object-list target's layout: the list, the global
+// list, then the files they name, separated by zero bytes.
+void ObjectLists(const fs::path& demo) {
+  const std::string list = "<Objects><Object>o2.xml</Object><Object>o3.xml</Object><Object></Object>"
+                           "<Object>o4.xml</Object><Object>o2.xml</Object></Objects>";
+  const std::string globals = "<Objects><Object>o5.xml</Object></Objects>";
+  const std::string room = list + '\0' + globals + '\0' + ReadFile(demo / "Data/Maps/Demo/Objects/chest.xml") +
+                           '\0' + ReadFile(demo / "Data/Maps/Demo/Objects/key.xml") + '\0' +
+                           ReadFile(demo / "Data/Maps/Demo/Objects/curtain.xml") + '\0' +
+                           ReadFile(demo / "Data/Scripts/Objects/Global/amulet.xml");
+  Put("object_lists", "room", room);
+  Put("object_lists", "demo_list", ReadFile(demo / "Data/Maps/Demo/Objects.xml"));
+}
+
 // The demo's own files of the kinds that have no writer here.
 void DemoFiles(const fs::path& demo) {
   const struct {
@@ -321,6 +335,7 @@ int main(int argc, char** argv) {
   Ini();
   Videos();
   Pages(ENG_DEMO_DIR);
+  ObjectLists(ENG_DEMO_DIR);
   DemoFiles(ENG_DEMO_DIR);
   std::printf("fuzz_seeds: %d seeds in %s\n", g_written, g_root.c_str());
   return 0;

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the demo room, all drawn here:
+
+  demo/Data/Maps/Demo/Sprites/back.png          the room, 1024 x 768
+  demo/Data/Maps/Demo/Sprites/<name>.png        its objects (the chest's and
+                                                the curtain's as chest_closed.png
+                                                and curtain_closed.png)
+  demo/Data/Sprites/Instruments/rope.png        the one instrument
+
+Usage: python3 tools/make_room_art.py [demo folder]"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import clamp, encode_png  # noqa: E402
+
+
+def rgba(r, g, b, a=1.0):
+    return bytes(int(round(clamp(v) * 255)) for v in (r, g, b, a))
+
+
+def back(x, y):
+    # A wall over a wooden floor, lit from the upper left.
+    light = 1.0 - 0.35 * math.hypot(x / 1024.0, y / 768.0)
+    if y < 520:
+        stripe = 0.04 if (x // 64) % 2 else 0.0
+        return rgba((0.45 + stripe) * light, (0.38 + stripe) * light, 0.30 * light)[:3]
+    plank = 0.05 if ((y - 520) // 40) % 2 else 0.0
+    return rgba((0.40 + plank) * light, 0.26 * light, 0.14 * light)[:3]
+
+
+def ellipse(cx, cy, rx, ry, colour):
+    def pixel(x, y):
+        d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+        if d > 1.0:
+            return rgba(0, 0, 0, 0)
+        shade = 1.0 - 0.4 * d
+        return rgba(colour[0] * shade, colour[1] * shade, colour[2] * shade)
+    return pixel
+
+
+def box(x0, y0, x1, y1, colour, inner=None):
+    def pixel(x, y):
+        if not (x0 <= x < x1 and y0 <= y < y1):
+            return rgba(0, 0, 0, 0)
+        edge = min(x - x0, x1 - 1 - x, y - y0, y1 - 1 - y)
+        c = colour if edge < 4 or inner is None else inner
+        return rgba(*c)
+    return pixel
+
+
+def union(*parts):
+    def pixel(x, y):
+        for part in parts:
+            p = part(x, y)
+            if p[3]:
+                return p
+        return rgba(0, 0, 0, 0)
+    return pixel
+
+
+# name: (file, width, height, drawing)
+OBJECTS = {
+    "apple": ("apple", 64, 64, union(box(30, 2, 34, 14, (0.3, 0.2, 0.1)), ellipse(32, 38, 26, 24, (0.85, 0.1, 0.1)))),
+    "cup": ("cup", 64, 64, union(ellipse(52, 32, 10, 12, (0.9, 0.9, 0.85)), box(10, 14, 48, 58, (0.9, 0.9, 0.85)))),
+    "bell": ("bell", 64, 64, union(ellipse(32, 56, 6, 6, (0.6, 0.5, 0.1)), ellipse(32, 34, 24, 26, (0.9, 0.75, 0.2)))),
+    "chest": ("chest_closed", 128, 96, box(0, 8, 128, 96, (0.35, 0.2, 0.08), (0.55, 0.35, 0.15))),
+    "key": ("key", 64, 32, union(ellipse(12, 16, 10, 10, (0.8, 0.7, 0.3)), box(20, 13, 62, 19, (0.8, 0.7, 0.3)))),
+    "amulet_left": ("amulet_left", 48, 64, ellipse(48, 32, 44, 30, (0.3, 0.7, 0.6))),
+    "curtain": ("curtain_closed", 160, 320, box(0, 0, 160, 320, (0.45, 0.05, 0.1), (0.6, 0.1, 0.15))),
+    "vase": ("vase", 64, 96, union(box(24, 0, 40, 20, (0.2, 0.35, 0.7)), ellipse(32, 58, 28, 36, (0.25, 0.45, 0.8)))),
+    "book": ("book", 96, 64, box(0, 8, 96, 56, (0.15, 0.3, 0.15), (0.2, 0.45, 0.2))),
+    "candle": ("candle", 32, 96, union(ellipse(16, 10, 6, 10, (1.0, 0.8, 0.2)), box(8, 20, 24, 96, (0.95, 0.92, 0.8)))),
+}
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
+    sprites = os.path.join(demo, "Data", "Maps", "Demo", "Sprites")
+    write(os.path.join(sprites, "back.png"), encode_png(1024, 768, back, alpha=False))
+    for name, (file, w, h, drawing) in OBJECTS.items():
+        write(os.path.join(sprites, file + ".png"), encode_png(w, h, drawing))
+    rope = union(ellipse(32, 32, 28, 28, (0.7, 0.55, 0.3)), ellipse(32, 32, 16, 16, (0, 0, 0)))
+    write(os.path.join(demo, "Data", "Sprites", "Instruments", "rope.png"),
+          encode_png(64, 64, lambda x, y: rgba(0, 0, 0, 0) if math.hypot(x - 32, y - 32) < 16 else rope(x, y)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,34 @@
+// Puts the world-object registry behind the seams of the folders below it:
+// scene documents create and collect objects through it, movies fire object
+// events into it, and the registry's part of the world answers comes from
+// it. Called once at start-up.
+#pragma once
+
+#include "media/movie_services.h"
+#include "services/world_hooks.h"
+
+// The registry's answers to the world questions; the game modes' answers
+// keep their neutral form until a later provider derives from this one.
+class CWorldRegistryHooks : public IWorldHooks {
+ public:
+  void ClearWorldObjects() override;
+  const THidingObjectDesc* FindDescByType(const std::string& type) override;
+  CEngSprite* GetObjectSprite(const std::string& name) override;
+  std::vector<const THidingObjectDesc*> GetObjectDescriptions() override;
+  bool FindObjectAt(float x, float y, std::string* descName, float* ox, float* oy) override;
+  void PlaceObject(const THidingObjectDesc* desc, float x, float y) override;
+  std::string GetInventoryCastOf(const std::string& type, CBaseGame* game) override;
+  std::vector<TWorldSceneObject> GetSceneObjects(CBaseGame* game) override;
+  void AcceptIterateDrop(CBaseGame* game, void* object) override;
+  std::vector<const THidingObjectDesc*> GetWorldObjectDescs() override;
+};
+
+// Movies hand their events to the registry.
+class CWorldMovieHooks : public IMovieHooks {
+ public:
+  void FireObjectEvent(int kind, const std::string& name, const std::string& parameter) override;
+};
+
+// Installs the registry as the scene registry, the world hooks and the movie
+// hooks (the given providers, or the registry's own when null).
+void InstallWorldRegistry(CWorldRegistryHooks* worldHooks = nullptr, CWorldMovieHooks* movieHooks = nullptr);
