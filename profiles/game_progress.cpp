@@ -80,9 +80,9 @@ bool CGameProgress::SpendResource(const std::string& name, int amount) {
   if (name.empty()) return false;
   const auto it = resources.find(name);
   if (it == resources.end() || it->second.amount < amount) return false;
-  it->second.amount =
-      SaturatedSum(it->second.amount,
-                   amount == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -amount);
+  it->second.amount = SaturatedSum(it->second.amount, amount == std::numeric_limits<int>::min()
+                                                          ? std::numeric_limits<int>::max()
+                                                          : -amount);
   gEventDispatcher.AddStringArgument(name);
   gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_RESOURCE_SPENT, kNoSenderObject});
   gEventDispatcher.ClearStringArguments();
@@ -103,8 +103,7 @@ void CGameProgress::AddResourcesFromList(const std::string& text) {
     const std::string name = piece.substr(0, colon);
     if (name.empty()) continue;
     int count = 1;
-    if (colon != std::string::npos)
-      count = LeadingNumber(piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1));
+    if (colon != std::string::npos) count = LeadingNumber(piece.substr(colon + 1, piece.find(':', colon + 1) - colon - 1));
     TResourceAmount& resource = resources[name];
     resource.amount = SaturatedSum(resource.amount, count);
     resource.total = SaturatedSum(resource.total, count);
@@ -157,6 +156,4 @@ bool CGameProgress::SetLocationReturnGame(int n, int game) {
 
 void CGameProgress::AddShownPromt(const std::string& key) { awardedAchievements.insert(key); }
 
-bool CGameProgress::HasShownPromt(const std::string& key) const {
-  return awardedAchievements.count(key) != 0;
-}
+bool CGameProgress::HasShownPromt(const std::string& key) const { return awardedAchievements.count(key) != 0; }

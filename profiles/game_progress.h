@@ -98,9 +98,9 @@ class CGameProgress {
   int currentPlayer = 0;  // 0 or 1
   int playerSubLocation[2] = {-1, -1};
   uint8_t freePlayUnlocked = 0;
-  std::map<int, TLocationProgress> locations;                                 // by sub-location number
-  std::map<int, std::vector<int>> notepadPages{{0, {}}, {1, {}}};             // by player index
-  std::map<int, std::set<std::string>> activatedObjects;                      // by game number
+  std::map<int, TLocationProgress> locations;                        // by sub-location number
+  std::map<int, std::vector<int>> notepadPages{{0, {}}, {1, {}}};  // by player index
+  std::map<int, std::set<std::string>> activatedObjects;             // by game number
   std::map<int, std::map<std::string, std::pair<int, int>>> iteratedObjects;  // count, iteration
   std::map<int, std::set<std::string>> acceptedObjects;
   std::map<std::string, std::set<std::string>> achievementSources;  // global object to found parts
