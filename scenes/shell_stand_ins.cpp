@@ -12,6 +12,7 @@
 #include "media/video_object.h"
 #include "platform/os/text.h"
 #include "scenes/dev_keys.h"
+#include "scenes/shell_profiles.h"
 #include "schema/game_params.h"
 #include "services/sound_manager.h"
 
@@ -182,7 +183,7 @@ CShellMovieManager gShellMovies;
 
 void InstallShellStandIns() {
   SetShellMovies(&gShellMovies);
-  SetShellProfiles(&StandInProfile());
+  SetShellProfiles(&ShellProfileManager());
   SetShellDevTools(&DevTools());
 }
 
