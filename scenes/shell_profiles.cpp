@@ -151,3 +151,19 @@ void CShellProfileManager::ApplySoundOptions() {
 void CShellProfileManager::ResumeMusicOnNextApply() { MusicResumeRequest = true; }
 
 bool CShellProfileManager::IsNoProfileFlagRaised() { return FirstStartFlag || LostProfilesFlag; }
+
+CProfileMovieHooks& ProfileMovieHooks() {
+  static CProfileMovieHooks hooks;
+  return hooks;
+}
+
+bool CProfileMovieHooks::GetMusicVolume(int* volume) {
+  const CProfile* p = Current();
+  if (!p || !volume) return false;
+  *volume = static_cast<int>(std::min<uint32_t>(p->options.musicVolume, 100));
+  return true;
+}
+
+void CProfileMovieHooks::SetMusicVolume(int volume) {
+  if (CProfile* p = Current()) p->SetMusicVolume(static_cast<uint32_t>(std::clamp(volume, 0, 100)));
+}

@@ -2,6 +2,7 @@
 // name and rank, and the profile operations the menu and dialogs use.
 #pragma once
 
+#include "media/movie_services.h"
 #include "scenes/shell_seams.h"
 
 class CShellProfileManager final : public IShellProfiles {
@@ -37,3 +38,13 @@ class CShellProfileManager final : public IShellProfiles {
 };
 
 CShellProfileManager& ShellProfileManager();
+
+// The movies' part of the profile: the current profile's music volume. The
+// toolbar lock and the movie events stay neutral until their owners exist.
+class CProfileMovieHooks final : public IMovieHooks {
+ public:
+  bool GetMusicVolume(int* volume) override;
+  void SetMusicVolume(int volume) override;
+};
+
+CProfileMovieHooks& ProfileMovieHooks();

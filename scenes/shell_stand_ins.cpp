@@ -9,6 +9,7 @@
 #include "media/animation_manager.h"
 #include "media/movie_instance.h"
 #include "media/movie_manager.h"
+#include "media/movie_services.h"
 #include "media/video_object.h"
 #include "platform/os/text.h"
 #include "scenes/dev_keys.h"
@@ -184,6 +185,7 @@ CShellMovieManager gShellMovies;
 void InstallShellStandIns() {
   SetShellMovies(&gShellMovies);
   SetShellProfiles(&ShellProfileManager());
+  SetMovieHooks(&ProfileMovieHooks());
   SetShellDevTools(&DevTools());
 }
 
@@ -191,6 +193,7 @@ void RemoveShellStandIns() {
   SetShellMovies(nullptr);
   StandInProfile().Reset();
   SetShellProfiles(nullptr);
+  SetMovieHooks(nullptr);
   DevTools().Reset();
   SetShellDevTools(nullptr);
 }
