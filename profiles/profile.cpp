@@ -13,24 +13,13 @@
 
 namespace {
 
-CProfile* gCurrentProfile = nullptr;
-
 // The sound manager takes volumes as int; a stored value beyond that is
 // loud, not negative.
 int Volume(uint32_t volume) { return static_cast<int>(std::min<uint32_t>(volume, INT_MAX)); }
 
 uint32_t StoredVolume(int volume) { return static_cast<uint32_t>(std::max(volume, 0)); }
 
-[[maybe_unused]] const bool gResetRegistered = [] {
-  AddGameContextReset([] { gCurrentProfile = nullptr; });
-  return true;
-}();
-
 }  // namespace
-
-CProfile* CProfileManager::GetCurrentProfile() { return gCurrentProfile; }
-
-void CProfileManager::SetCurrentProfile(CProfile* profile) { gCurrentProfile = profile; }
 
 void CProfile::SetOptions(const TProfileOptions& block) {
   options = block;
@@ -67,7 +56,7 @@ void CProfile::SetGroupVolumes(uint32_t sound, uint32_t effects, uint32_t enviro
 }
 
 void CProfile::InheritSoundOptions() {
-  if (const CProfile* current = CProfileManager::GetCurrentProfile()) {
+  if (const CProfile* current = GetProfileManager().GetCurrentProfile()) {
     const TProfileOptions& from = current->options;
     options.musicVolume = from.musicVolume;
     options.soundVolume = from.soundVolume;

@@ -5,7 +5,10 @@
 // only.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "profiles/game_progress.h"
 #include "schema/progress_records.h"
@@ -31,6 +34,21 @@ class CProfile {
   bool TakeCurrentGameItem(const std::string& name);
   void RecordAchievement(const std::string& name, int value);
 
+  // The title of the highest rank whose score the total reaches; unchanged
+  // when none does.
+  void UpdateRankTitle();
+  // A new profile: the name and title, the rewards reset, the inherited
+  // sound options, the file written.
+  void InitNewProfile(const std::wstring& newName, const std::string& newRankTitle);
+  // Writes "<name>.prf" into the profile's folder (made when missing); false
+  // (logged) for a refused name, no per-user folder or a failed write.
+  bool WriteProfileFile() const;
+  // Fills the profile from a ".prf" (inheriting the sound options first),
+  // then updates the rank title and writes the file again. False, with the
+  // profile unchanged but for the inherited options, when the file is
+  // missing, too large or damaged (*why says which).
+  bool ReadProfileFile(const std::string& path, std::string* why = nullptr);
+
   std::wstring name;
   std::string rankTitle;
   TProfileOptions options;
@@ -43,10 +61,72 @@ class CProfile {
   void ApplyMusicVolume(uint32_t volume);
 };
 
+// One player rank: the title and the lowest total score that earns it.
+struct TPlayerRank {
+  std::string name;
+  int32_t minScores = 0;
+};
+
+// How the start went, for the main menu and the new-profile dialog: no
+// "options.cfg" and no profile, or "options.cfg" without any profile.
+inline bool FirstStartFlag = false;
+inline bool LostProfilesFlag = false;
+
+// The owner of every profile: the ranks, the profiles loaded from the
+// per-user folder by name (ordered by the characters' code values) and the
+// current player's name.
 class CProfileManager {
  public:
-  // The current profile, or null. Nothing sets it in the game yet; tests
-  // install one.
-  static CProfile* GetCurrentProfile();
-  static void SetCurrentProfile(CProfile* profile);
+  // Creates the folders, removes half-written leftovers, reads the ranks,
+  // loads every profile and selects the last player, or makes the first
+  // one.
+  void Init();
+  // Fills the ranks from a rank list (through the virtual file system),
+  // sorted by score, equal scores in file order; false and no ranks when it
+  // cannot be read.
+  bool LoadRanks(const char* path);
+  // Loads every collected ".prf"; a file that cannot be read, or that names
+  // a profile the name rule refuses, is skipped with a log line and moved
+  // into its folder's "damaged" sub-folder. True when a profile is loaded.
+  bool LoadAllProfiles();
+  // The current profile; makes the first one current when the current name
+  // names none. Null without profiles. Valid until that profile is removed
+  // or renamed.
+  CProfile* GetCurrentProfile();
+  // The profile whose name equals ignoring case, or null.
+  CProfile* FindProfile(const std::wstring& name);
+  // Makes, writes and stores a new profile (not selected); false, with a
+  // log line, for a name the name rule refuses.
+  bool CreateProfile(const std::wstring& name, const std::string& rankTitle);
+  void SelectProfile(const std::wstring& name);
+  // Writes the new ".prf", copies the old ".save" and "screen" as they are,
+  // then deletes the old folder. False when the new name is taken or
+  // refused, the old one is unknown, or a file cannot be written (then
+  // nothing has changed).
+  bool RenameProfile(const std::wstring& oldName, const std::wstring& newName);
+  bool DeleteProfile(const std::wstring& name);
+  void ValidateCurrentName();
+
+  bool OptionsFileExists();
+  bool WriteOptionsFile();
+  std::wstring ReadOptionsFile();
+  // "<game path>/Profiles/<current name>/"; empty without a profile.
+  std::wstring GetCurrentProfileFolder();
+
+  const std::vector<TPlayerRank>& Ranks() const { return ranks_; }
+  const std::map<std::wstring, CProfile>& Profiles() const { return profiles_; }
+  const std::wstring& CurrentName() const { return currentName_; }
+  // The ".prf" files the collect walk found, by folder name.
+  std::map<std::wstring, std::string>& FoundProfileFiles() { return foundProfileFiles_; }
+
+  // Back to the state before Init (no ranks, no profiles).
+  void Clear();
+
+ private:
+  std::vector<TPlayerRank> ranks_;
+  std::map<std::wstring, std::string> foundProfileFiles_;
+  std::map<std::wstring, CProfile> profiles_;
+  std::wstring currentName_;
 };
+
+CProfileManager& GetProfileManager();

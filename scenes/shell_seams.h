@@ -38,8 +38,7 @@ class IShellProfiles : public IProfileService {
   // The current profile's folder, ending with "/"; empty without a profile.
   virtual std::wstring GetCurrentProfileFolder() { return {}; }
   // The per-user game folder, created on demand; empty when it cannot be
-  // made. The stand-in builds it from the XDG data folder and the game
-  // parameters "publisher", "company" and "game_tech_name".
+  // made (GetGamePath of profiles/profile_files.h).
   virtual std::wstring GetGamePath();
   // Resets the current profile's game progress for the next location.
   virtual void ResetProgressForNextLocation() {}

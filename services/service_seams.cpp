@@ -3,7 +3,9 @@
 
 #include <string_view>
 
+#include "engine/helpers/number_format.h"
 #include "engine/helpers/scene_draw_list.h"
+#include "platform/os/text.h"
 
 namespace {
 
@@ -50,18 +52,21 @@ void ClearMusicTracks() {
 
 bool IsUsableProfileName(const std::wstring& name, std::string* why) {
   constexpr size_t kMaxLength = 64;
+  constexpr size_t kMaxBytes = 200;
   auto refuse = [why](const char* reason) {
     if (why) *why = reason;
     return false;
   };
   if (name.empty()) return refuse("the name is empty");
   if (name.size() > kMaxLength) return refuse("the name is longer than 64 characters");
+  if (plat::WideToUtf8String(name).size() > kMaxBytes) return refuse("the name is longer than 200 bytes");
   if (name == L"." || name == L"..") return refuse("the name is a folder reference");
-  if (name.back() == L' ' || name.back() == L'.') return refuse("the name ends with a space or a dot");
   for (wchar_t c : name) {
     if (c < 0x20 || c == 0x7F) return refuse("the name holds a control character");
     if (std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos)
       return refuse("the name holds one of \\ / : * ? \" < > |");
   }
+  // The folder walk takes any file holding ".prf" for the profile's file.
+  if (ToLowerWide(name).find(L".prf") != std::wstring::npos) return refuse("the name holds \".prf\"");
   return true;
 }

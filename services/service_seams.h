@@ -41,9 +41,10 @@ struct TProfileHudFlags {
 };
 
 // Whether a profile name can become a file and folder name: not empty, at
-// most 64 characters, none of \ / : * ? " < > | or a control character, not
-// "." or "..", and no trailing space or dot (such a folder cannot be made
-// everywhere). *why says what is wrong when it cannot.
+// most 64 characters and 200 bytes of UTF-8, none of \ / : * ? " < > | or a
+// control character (NUL among them), not "." or "..", and not holding
+// ".prf" in any letter case. Trailing blanks pass. *why says what is wrong
+// when it cannot.
 bool IsUsableProfileName(const std::wstring& name, std::string* why);
 
 class IProfileService : public IEngineProfileHooks {

@@ -1,20 +1,46 @@
-// Whole-file writes through a temporary file and a rename.
+// Whole-file writes through the platform's writer; capped whole-file reads.
 #include "engine/core/safe_file.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
+#include "engine/core/eng.h"
 #include "platform/os/files.h"
 
-bool WriteFileWhole(const std::string& path, const std::string& contents) {
-  const std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(contents.data(), 1, contents.size(), f) == contents.size() &&
-                       std::fflush(f) == 0 && plat::SyncFile(f);
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return false;
+bool WriteFileWhole(const std::string& path, std::string_view contents) {
+  std::string error;
+  if (plat::WriteWholeFile(path, contents, &error)) return true;
+  if (ENG* eng = GetEngine())
+    eng->System_Log("The file %s was not written (%s); it keeps its old contents", path.c_str(),
+                    error.c_str());
+  return false;
+}
+
+FileRead ReadFileWhole(const std::string& path, size_t cap, std::string* bytes) {
+  bytes->clear();
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status)) return FileRead::Missing;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return FileRead::Failed;
+  // The size is not taken from the folder entry: the file may change, so the
+  // read itself stops one byte past the cap.
+  std::string data;
+  char piece[16384];
+  bool tooLarge = false;
+  size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) {
+    if (data.size() + got > cap) {
+      tooLarge = true;
+      break;
+    }
+    data.append(piece, got);
   }
-  return true;
+  const bool failed = !tooLarge && std::ferror(file);
+  std::fclose(file);
+  if (tooLarge) return FileRead::TooLarge;
+  if (failed) return FileRead::Failed;
+  *bytes = std::move(data);
+  return FileRead::Read;
 }

@@ -2,6 +2,7 @@
 #include "platform/os/user_folders.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -35,6 +36,12 @@ std::string RuntimeFolder() {
   if (!folder.empty()) return folder;
   folder = AbsoluteFromEnv("TMPDIR");
   return folder.empty() ? "/tmp" : folder;
+}
+
+std::string UserName() {
+  if (const passwd* entry = getpwuid(geteuid()); entry && entry->pw_name) return entry->pw_name;
+  const char* user = std::getenv("USER");
+  return user ? user : "";
 }
 
 InstanceLock::~InstanceLock() { Release(); }

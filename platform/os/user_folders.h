@@ -13,6 +13,9 @@ std::string UserDataFolder();
 // The folder for the user's run-time files (locks): $XDG_RUNTIME_DIR when it
 // is an absolute path, else the temporary folder ($TMPDIR or /tmp).
 std::string RuntimeFolder();
+// The user's login name (from the password database, else $USER); empty
+// when unknown.
+std::string UserName();
 
 // An exclusive lock on a file, held while the object lives (or until
 // Release). The lock belongs to the open file, so a second holder fails also

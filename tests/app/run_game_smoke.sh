@@ -6,6 +6,8 @@ set -u
 game="$1"; demo="$2"; work="$3/smoke"
 rm -rf "$work" && mkdir -p "$work" && cp -r "$demo" "$work/demo" || exit 1
 export SDL_AUDIODRIVER=dummy
+# The profiles it makes stay in the work folder.
+export XDG_DATA_HOME="$work/data"
 log="$work/demo/engine.log"
 # A game run earlier on the same tree (scripts/run-game.sh) leaves its logs
 # there; only what this run writes may be read.

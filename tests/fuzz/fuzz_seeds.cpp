@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/ini_file.h"
+#include "profiles/profile.h"
+#include "profiles/profile_files.h"
 #include "platform/video/video_encoder.h"
 #include "schema/conversation_records.h"
 #include "schema/game_params.h"
@@ -318,6 +320,21 @@ void DemoFiles(const fs::path& demo) {
   }
 }
 
+// Selector 0: a settings file (whole, and an older one ending after the
+// difficulty); 1: the last-player file.
+void ProfileFiles() {
+  CProfile anna;
+  anna.name = L"Anna";
+  anna.rankTitle = "Recruit";
+  anna.options.musicVolume = 70;
+  anna.options.playMode = 2;
+  const std::string settings = EncodeProfileFile(anna);
+  Put("profile_files", "settings", Selector(0, settings));
+  Put("profile_files", "settings_older", Selector(0, settings.substr(0, settings.size() - 15)));
+  Put("profile_files", "options", Selector(1, EncodeOptionsFile(L"Anna")));
+  Put("profile_files", "options_empty", Selector(1, EncodeOptionsFile(L"")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -333,6 +350,7 @@ int main(int argc, char** argv) {
   Images();
   Sounds();
   Ini();
+  ProfileFiles();
   Videos();
   Pages(ENG_DEMO_DIR);
   ObjectLists(ENG_DEMO_DIR);

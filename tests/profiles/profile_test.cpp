@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -24,13 +25,36 @@ namespace {
 // Puts the game parameters, the current profile and the play globals back.
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override { savedParams = GetGameParams(); }
+  void SetUp() override {
+    savedParams = GetGameParams();
+    // Profiles made here are written into a folder of the test's own.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    savedData = data ? data : "";
+    hadData = data != nullptr;
+    setenv("XDG_DATA_HOME", test::MakeTempFolder("profile_" + test::CurrentTestFileStem()).c_str(), 1);
+  }
   void TearDown() override {
     GameContext().Reset();
     GetGameParams() = savedParams;
+    if (hadData)
+      setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+  }
+
+  // Makes a profile with these contents the manager's current one.
+  static CProfile* MakeCurrent(const CProfile& contents) {
+    CProfileManager& manager = GetProfileManager();
+    EXPECT_TRUE(manager.CreateProfile(contents.name, contents.rankTitle));
+    CProfile* stored = manager.FindProfile(contents.name);
+    *stored = contents;
+    manager.SelectProfile(contents.name);
+    return stored;
   }
 
   TGameParams savedParams;
+  std::string savedData;
+  bool hadData = false;
 };
 
 TEST_F(ProfileTest, ANewSettingsBlockStartsWithTheSwitchesOnAndTheHintParameter) {
@@ -39,13 +63,13 @@ TEST_F(ProfileTest, ANewSettingsBlockStartsWithTheSwitchesOnAndTheHintParameter)
   GetGameParams().hint_charge_time = 10.0f;  // read when the block is made, not later
   EXPECT_EQ(o.hintRechargeSeconds, 42.5f);
   EXPECT_EQ(o.skipRechargeSeconds, 60.0f);
-  for (const uint8_t on : {o.customCursor, o.classicPuzzleShowImage, o.classicPuzzleShowPicture,
-                           o.classicPuzzleShowCells, o.classicPuzzleFlag4, o.sparklesOnActiveAreas,
-                           o.sparklesOnHiddenObjects, o.specialEffects, o.skipPuzzleEnabled, o.hintEnabled,
-                           o.tutorialEnabled, o.activeTaskIndication})
+  for (const uint8_t on :
+       {o.customCursor, o.classicPuzzleShowImage, o.classicPuzzleShowPicture, o.classicPuzzleShowCells,
+        o.classicPuzzleFlag4, o.sparklesOnActiveAreas, o.sparklesOnHiddenObjects, o.specialEffects,
+        o.skipPuzzleEnabled, o.hintEnabled, o.tutorialEnabled, o.activeTaskIndication})
     EXPECT_EQ(on, 1);
-  for (const uint32_t off : {o.musicVolume, o.soundVolume, o.effectsVolume, o.environmentVolume, o.voiceVolume,
-                             o.classicPuzzleImageSet, o.playMode, o.difficulty})
+  for (const uint32_t off : {o.musicVolume, o.soundVolume, o.effectsVolume, o.environmentVolume,
+                             o.voiceVolume, o.classicPuzzleImageSet, o.playMode, o.difficulty})
     EXPECT_EQ(off, 0u);
   for (const uint8_t off : {o.fullScreen, o.relaxMode, o.playBack, o.firstInventoryKillDone, o.wideScreen})
     EXPECT_EQ(off, 0);
@@ -80,9 +104,13 @@ TEST_F(ProfileTest, SoundOptionsComeFromTheCurrentProfileOrTheDefaultSettings) {
       {true, {11, 12, 13, 14, 15}, 0, 1, 0},
   };
   for (const Case& k : cases) {
-    CProfile current;
-    current.options = other;
-    CProfileManager::SetCurrentProfile(k.current ? &current : nullptr);
+    GameContext().Reset();
+    if (k.current) {
+      CProfile current;
+      current.name = L"Current";
+      current.options = other;
+      MakeCurrent(current);
+    }
     CProfile made;
     made.InheritSoundOptions();
     TProfileOptions expected;
@@ -98,7 +126,7 @@ TEST_F(ProfileTest, SoundOptionsComeFromTheCurrentProfileOrTheDefaultSettings) {
   }
 
   // A negative default volume is no volume.
-  CProfileManager::SetCurrentProfile(nullptr);
+  GameContext().Reset();
   d.sound_voice_volume = -5;
   CProfile made;
   made.InheritSoundOptions();
@@ -143,12 +171,13 @@ TEST_F(ProfileTest, AchievementsAndDeepCopies) {
 }
 
 TEST_F(ProfileTest, NoCurrentProfileUntilOneIsSet) {
-  EXPECT_EQ(CProfileManager::GetCurrentProfile(), nullptr);
+  EXPECT_EQ(GetProfileManager().GetCurrentProfile(), nullptr);
   CProfile profile;
-  CProfileManager::SetCurrentProfile(&profile);
-  EXPECT_EQ(CProfileManager::GetCurrentProfile(), &profile);
+  profile.name = L"Ann";
+  CProfile* stored = MakeCurrent(profile);
+  EXPECT_EQ(GetProfileManager().GetCurrentProfile(), stored);
   GameContext().Reset();
-  EXPECT_EQ(CProfileManager::GetCurrentProfile(), nullptr);
+  EXPECT_EQ(GetProfileManager().GetCurrentProfile(), nullptr);
 }
 
 // A mono 16-bit WAV of a constant value, a second long.
@@ -186,7 +215,8 @@ class ProfileSound : public ProfileTest {
     ProfileTest::SetUp();
     eng = CreateEngine(ENG_VERSION);
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    eng->System_SetStateString(STRING_LOG_FILE, (test::MakeTempFolder("profiles_" + name) + "engine.log").c_str());
+    eng->System_SetStateString(STRING_LOG_FILE,
+                               (test::MakeTempFolder("profiles_" + name) + "engine.log").c_str());
     eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
     eng->System_SetStateBool(BOOL_WINDOWED, true);
     ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();

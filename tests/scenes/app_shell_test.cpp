@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -181,7 +181,9 @@ bool WatchedRender() {
   return false;
 }
 
-::testing::AssertionResult Near(uint32_t actual, uint32_t expected) { return test::ColourNear(actual, expected, 3); }
+::testing::AssertionResult Near(uint32_t actual, uint32_t expected) {
+  return test::ColourNear(actual, expected, 3);
+}
 
 TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   ASSERT_EQ(AppInit("novfs log_adv"), 0);
@@ -217,6 +219,20 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
       "AppInit: game parameters loaded",
       "AppInit: data checked",
       "AppInit: main resources made",
+      // The first start: the per-user folder found, the first player made.
+      "Start GetGamePath Func",
+      "GetUserName(buffer,&size);: ",
+      "GetSystemDirectory(buffer2, size2);: /usr/lib",
+      "osvi.dwMinorVersion: ",
+      "osvi.dwMajorVersion: ",
+      "Path Profile: ",
+      "Profile Name: demo_adventure",
+      "End GetGamePath Func",
+      "PROF:1",
+      "PROF:3",
+      "PROF:4",
+      "PROF:5",
+      "PROF:6",
       "AppInit: profiles loaded",
       "AppInit: done",
       "AppRun: engine started",
@@ -229,7 +245,12 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
       "AppShutdown: engine released",
       "AppShutdown: done",
   };
-  EXPECT_EQ(Steps(), expected);
+  // The values that depend on the machine are left out.
+  std::vector<std::string> steps = Steps();
+  for (std::string& step : steps)
+    for (const char* head : {"GetUserName", "osvi.", "Path Profile"})
+      if (step.rfind(head, 0) == 0) step.erase(step.find(": ") + 2);
+  EXPECT_EQ(steps, expected);
 
   const std::string log = EngineLog();
   std::vector<std::string> lines;

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/text.h"
 #include "platform/os/user_folders.h"
+#include "profiles/profile_files.h"
 #include "scenes/app_shell.h"
 #include "schema/game_params.h"
 #include "services/command_switches.h"
+#include "services/game_context.h"
 #include "tests/support/test_paths.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +43,12 @@ class ScopedEnv {
   bool had_ = false;
 };
 
+// The game path computed again, as at the next start.
+std::string FreshGamePath() {
+  GameContext().Reset();
+  return plat::WideToUtf8String(GetGamePath());
+}
+
 class GameFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,7 +64,10 @@ class GameFolderTest : public ::testing::Test {
     GetGameParams().game_tech_name = "game";
     game = data + "/Pub/Co/game";
   }
-  void TearDown() override { GetGameParams() = saved; }
+  void TearDown() override {
+    GetGameParams() = saved;
+    GameContext().Reset();
+  }
 
   std::string root, data, outside, game;
   TGameParams saved;
@@ -63,22 +75,31 @@ class GameFolderTest : public ::testing::Test {
 
 TEST_F(GameFolderTest, TheGameFolderIsMadeFromTheParametersInsideTheDataFolder) {
   ScopedEnv env("XDG_DATA_HOME", data);
-  EXPECT_EQ(MakeStandInGamePath(), game);
+  EXPECT_EQ(FreshGamePath(), game);
   EXPECT_TRUE(fs::is_directory(game));
   // Names from the parameters stay one folder each.
   GetGameParams().publisher = "../..";
   GetGameParams().company = "a/b";
   GetGameParams().game_tech_name = "..";
-  EXPECT_EQ(MakeStandInGamePath(), data + "/.._../a_b");
+  EXPECT_EQ(FreshGamePath(), data + "/.._../a_b");
   EXPECT_EQ(SafeFolderName(".."), "");
   EXPECT_EQ(SafeFolderName("a\\b\n"), "a_b_");
   EXPECT_EQ(SafeFolderName("Demo Studio"), "Demo Studio");
+  // Without any of the three the game's name, else a fixed one: never the
+  // data folder itself.
+  GetGameParams().publisher.clear();
+  GetGameParams().company.clear();
+  GetGameParams().game_tech_name.clear();
+  GetGameParams().game_name = "My/Game";
+  EXPECT_EQ(FreshGamePath(), data + "/My_Game");
+  GetGameParams().game_name = "..";
+  EXPECT_EQ(FreshGamePath(), data + "/HiddenObjectGame");
 }
 
 TEST_F(GameFolderTest, AFolderThatCannotBeMadeGivesNoGamePath) {
   test::WriteWholeFile(root + "a_file", "");
   ScopedEnv env("XDG_DATA_HOME", root + "a_file");
-  EXPECT_EQ(MakeStandInGamePath(), "");
+  EXPECT_EQ(FreshGamePath(), "");
   EXPECT_FALSE(DeleteFolderTree(root + "a_file/Pub"));
 }
 
@@ -106,7 +127,7 @@ TEST_F(GameFolderTest, DeletesEverythingInsideButNeverThroughOrAlongALink) {
 
 TEST_F(GameFolderTest, FoldersOutsideTheGameFolderAreNeverDeleted) {
   ScopedEnv env("XDG_DATA_HOME", data);
-  MakeStandInGamePath();
+  FreshGamePath();
   fs::create_directories(data + "/Pub/other");
   for (const std::string& refused : {outside, data, data + "/Pub/other", game + "/../other",
                                      std::string("relative/folder"), std::string("")})

@@ -25,10 +25,16 @@ TEST(ProfileNames, OnlyNamesAFolderCanTake) {
       {L"tab\there", false},
       {L".", false},
       {L"..", false},
-      {L"trailing ", false},
-      {L"dot.", false},
+      {L"trailing ", true},
+      {L"dot.", true},
+      {std::wstring(L"a\0b", 3), false},
+      {L"Anna.prf", false},
+      {L"my.PRF.x", false},
+      {L"prf", true},
       {std::wstring(64, L'a'), true},
       {std::wstring(65, L'a'), false},
+      {std::wstring(50, L'\U0001F600'), true},   // 200 bytes
+      {std::wstring(51, L'\U0001F600'), false},  // 204 bytes
   };
   for (const Case& c : cases) {
     std::string why;

@@ -15,6 +15,7 @@
 #include "scenes/shell_stand_ins.h"
 #include "services/service_seams.h"
 #include "tests/support/fake_play.h"
+#include "tests/support/fake_shell_profile.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/served_files.h"
 
@@ -93,7 +94,7 @@ class SceneTest : public guitest::GuiTest {
     return LoadGuiPage(index, name.c_str());
   }
 
-  CStandInProfile profile;
+  FakeShellProfile profile;
   FakeMovies movies;
   FakeMenuDialogs dialogs;
   test::FakePlay play;

@@ -61,6 +61,8 @@ extern "C" const char* __tsan_default_suppressions() {
 int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Profiles a test makes go under the build folder, never the user's own.
+  setenv("XDG_DATA_HOME", ENG_TEST_OUTPUT_DIR "/xdg-data", 1);
   PinGraphicsDrivers();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -1,0 +1,169 @@
+// The shell's profiles answered by the profile manager.
+#include "scenes/shell_profiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/eng.h"
+#include "platform/os/text.h"
+#include "profiles/profile.h"
+
+namespace {
+
+CProfile* Current() { return GetProfileManager().GetCurrentProfile(); }
+
+}  // namespace
+
+CShellProfileManager& ShellProfileManager() {
+  static CShellProfileManager adapter;
+  return adapter;
+}
+
+void CShellProfileManager::Init() { GetProfileManager().Init(); }
+
+bool CShellProfileManager::GetFullScreen() {
+  const CProfile* p = Current();
+  return p && p->options.fullScreen;
+}
+
+void CShellProfileManager::SetFullScreen(bool fullScreen) {
+  if (CProfile* p = Current()) p->options.fullScreen = fullScreen ? 1 : 0;
+}
+
+bool CShellProfileManager::GetCustomCursor() {
+  const CProfile* p = Current();
+  return !p || p->options.customCursor;
+}
+
+bool CShellProfileManager::GetWideScreen() {
+  const CProfile* p = Current();
+  return p && p->options.wideScreen;
+}
+
+std::wstring CShellProfileManager::GetCurrentProfileFolder() {
+  return GetProfileManager().GetCurrentProfileFolder();
+}
+
+bool CShellProfileManager::GetCurrentProfileOptions(TProfileOptions* options) {
+  const CProfile* p = Current();
+  if (!p || !options) return false;
+  *options = p->options;
+  return true;
+}
+
+bool CShellProfileManager::GetCurrentProfileCursorOptions(bool* customCursor, bool* tutorialRunning) {
+  const CProfile* p = Current();
+  if (!p) return false;
+  if (customCursor) *customCursor = p->options.customCursor;
+  if (tutorialRunning) *tutorialRunning = false;
+  return true;
+}
+
+bool CShellProfileManager::HasCurrentProfile() { return Current() != nullptr; }
+
+std::wstring CShellProfileManager::GetCurrentProfileName() {
+  const CProfile* p = Current();
+  return p ? p->name : std::wstring();
+}
+
+std::string CShellProfileManager::GetCurrentProfileRank() {
+  const CProfile* p = Current();
+  return p ? p->rankTitle : std::string();
+}
+
+bool CShellProfileManager::SetCurrentProfileOptions(const TProfileOptions& options) {
+  CProfile* p = Current();
+  if (!p) return false;
+  p->SetOptions(options);
+  p->WriteProfileFile();
+  return true;
+}
+
+bool CShellProfileManager::GetCurrentProgress(TProfileProgressSummary* progress) {
+  const CProfile* p = Current();
+  if (!p || !progress) return false;
+  *progress = TProfileProgressSummary{};
+  progress->startedLocations = static_cast<int>(p->progress.locations.size());
+  return true;
+}
+
+int CShellProfileManager::GetResourceCount(const std::string& name) {
+  const CProfile* p = Current();
+  if (!p || name.empty()) return 0;
+  const auto it = p->progress.resources.find(name);
+  return it == p->progress.resources.end() ? 0 : it->second.amount;
+}
+
+void CShellProfileManager::AddResourcesFromList(const std::string& list) {
+  CProfile* p = Current();
+  if (!p) return;
+  constexpr long kMaxCount = 1000000;  // a count beyond any the game grants
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find('|', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = list.substr(start, end - start);
+    start = end + 1;
+    const size_t colon = item.find(':');
+    const std::string name = item.substr(0, colon);
+    if (name.empty()) continue;
+    long count = 1;
+    if (colon != std::string::npos) count = std::strtol(item.c_str() + colon + 1, nullptr, 10);
+    count = std::clamp(count, -kMaxCount, kMaxCount);
+    int& amount = p->progress.resources[name].amount;
+    amount = static_cast<int>(std::clamp(amount + count, -kMaxCount, kMaxCount));
+  }
+}
+
+bool CShellProfileManager::WriteCurrentProfile() {
+  const CProfile* p = Current();
+  return p && p->WriteProfileFile();
+}
+
+bool CShellProfileManager::CreateProfile(const std::wstring& name, const std::string& rank) {
+  if (GetProfileManager().FindProfile(name)) {
+    if (ENG* eng = GetEngine())
+      eng->System_Log("Profiles: the profile \"%s\" exists already", plat::WideToUtf8String(name).c_str());
+    return false;
+  }
+  return GetProfileManager().CreateProfile(name, rank);
+}
+
+bool CShellProfileManager::DeleteProfile(const std::wstring& name) {
+  return GetProfileManager().DeleteProfile(name);
+}
+
+void CShellProfileManager::SelectProfile(const std::wstring& name) {
+  GetProfileManager().SelectProfile(name);
+}
+
+bool CShellProfileManager::WriteOptionsFile() { return GetProfileManager().WriteOptionsFile(); }
+
+std::string CShellProfileManager::GetFirstRankTitle() {
+  const auto& ranks = GetProfileManager().Ranks();
+  return ranks.empty() ? std::string() : ranks.front().name;
+}
+
+void CShellProfileManager::ApplySoundOptions() {
+  if (CProfile* p = Current()) p->ApplySoundOptions();
+}
+
+void CShellProfileManager::ResumeMusicOnNextApply() { MusicResumeRequest = true; }
+
+bool CShellProfileManager::IsNoProfileFlagRaised() { return FirstStartFlag || LostProfilesFlag; }
+
+CProfileMovieHooks& ProfileMovieHooks() {
+  static CProfileMovieHooks hooks;
+  return hooks;
+}
+
+bool CProfileMovieHooks::GetMusicVolume(int* volume) {
+  const CProfile* p = Current();
+  if (!p || !volume) return false;
+  *volume = static_cast<int>(std::min<uint32_t>(p->options.musicVolume, 100));
+  return true;
+}
+
+void CProfileMovieHooks::SetMusicVolume(int volume) {
+  if (CProfile* p = Current()) p->SetMusicVolume(static_cast<uint32_t>(std::clamp(volume, 0, 100)));
+}

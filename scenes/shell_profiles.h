@@ -1,0 +1,50 @@
+// The shell's view of the profile manager: the current profile's options,
+// name and rank, and the profile operations the menu and dialogs use.
+#pragma once
+
+#include "media/movie_services.h"
+#include "scenes/shell_seams.h"
+
+class CShellProfileManager final : public IShellProfiles {
+ public:
+  // Finds the per-user folder, loads the profiles and selects the last
+  // player (or makes the first).
+  void Init() override;
+  bool GetFullScreen() override;
+  void SetFullScreen(bool fullScreen) override;
+  bool GetCustomCursor() override;
+  bool GetWideScreen() override;
+  std::wstring GetCurrentProfileFolder() override;
+
+  bool GetCurrentProfileOptions(TProfileOptions* options) override;
+  bool GetCurrentProfileCursorOptions(bool* customCursor, bool* tutorialRunning) override;
+  bool HasCurrentProfile() override;
+  std::wstring GetCurrentProfileName() override;
+  std::string GetCurrentProfileRank() override;
+  bool SetCurrentProfileOptions(const TProfileOptions& options) override;
+  bool GetCurrentProgress(TProfileProgressSummary* progress) override;
+  int GetResourceCount(const std::string& name) override;
+  void AddResourcesFromList(const std::string& list) override;
+  bool WriteCurrentProfile() override;
+  bool CreateProfile(const std::wstring& name, const std::string& rank) override;
+  bool DeleteProfile(const std::wstring& name) override;
+  void SelectProfile(const std::wstring& name) override;
+  void SetCurrentProfileName(const std::wstring& name) override { SelectProfile(name); }
+  bool WriteOptionsFile() override;
+  std::string GetFirstRankTitle() override;
+  void ApplySoundOptions() override;
+  void ResumeMusicOnNextApply() override;
+  bool IsNoProfileFlagRaised() override;
+};
+
+CShellProfileManager& ShellProfileManager();
+
+// The movies' part of the profile: the current profile's music volume. The
+// toolbar lock and the movie events stay neutral until their owners exist.
+class CProfileMovieHooks final : public IMovieHooks {
+ public:
+  bool GetMusicVolume(int* volume) override;
+  void SetMusicVolume(int volume) override;
+};
+
+CProfileMovieHooks& ProfileMovieHooks();
