@@ -8,6 +8,10 @@ rm -rf "$work" && mkdir -p "$work" && cp -r "$demo" "$work/demo" || exit 1
 export SDL_AUDIODRIVER=dummy
 # The profiles it makes stay in the work folder.
 export XDG_DATA_HOME="$work/data"
+# Its single-instance lock too, so a game running elsewhere on the machine
+# does not stop it.
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR" || exit 1
 log="$work/demo/engine.log"
 # A game run earlier on the same tree (scripts/run-game.sh) leaves its logs
 # there; only what this run writes may be read.
