@@ -3,16 +3,24 @@
 // time from its creation to its first presented frame in the same run (the
 // ratio is the shell's own start-up cost); and the resident memory after the
 // whole splash (both logos, run on a stepping clock), beside the bare
-// engine's after its first frame.
+// engine's after its first frame. Then whole programs, started afresh in
+// turns: the game binary and a minimal SDL2 + OpenGL program, each from its
+// start to its first present (libraries loaded included), and the ratio.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/eng.h"
 #include "platform/os/clock.h"
@@ -184,6 +192,76 @@ void ResidentAfterSplash(benchmark::State& state) {
   SetEnginePlatform(saved);
 }
 
+// One program started with the first-frame probe preloaded, in `folder`;
+// milliseconds from the spawn to its first present and its resident set
+// then, false when it did not present.
+bool ProgramFirstFrame(const std::string& program, const fs::path& folder, double* ms, double* residentMiB) {
+  const fs::path mark = WorkFolder() / "first_frame";
+  std::error_code ec;
+  fs::remove(mark, ec);
+  const std::string preload = std::string("LD_PRELOAD=") + ENG_BENCH_DIR + "/libfirst_frame_probe.so";
+  const std::string markEnv = "FIRST_FRAME_FILE=" + mark.string();
+  std::vector<std::string> env = {preload, markEnv};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "FIRST_FRAME_FILE=", 17) != 0)
+      env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = program;
+  char* argv[] = {path.data(), nullptr};
+  const fs::path before = fs::current_path(ec);
+  fs::current_path(folder, ec);
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data());
+  fs::current_path(before, ec);
+  if (spawned != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(mark);
+  long long presentedNs = 0;
+  long kb = 0;
+  if (!(in >> presentedNs >> kb)) return false;
+  *ms = static_cast<double>(presentedNs - (static_cast<long long>(start.tv_sec) * 1000000000LL + start.tv_nsec)) / 1e6;
+  *residentMiB = static_cast<double>(kb) / 1024.0;
+  return true;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The game and the minimal program in turns, so a load on the machine falls
+// on both alike; the medians and their ratio.
+void PrintProgramsToFirstFrame(int rounds) {
+  const std::string game = std::string(ENG_BIN_DIR) + "/game";
+  const std::string minimal = std::string(ENG_BENCH_DIR) + "/minimal_gl_program";
+  const fs::path demo = WorkFolder() / "demo";
+  std::vector<double> gameMs, minimalMs, gameMiB;
+  for (int i = 0; i < rounds; ++i) {
+    double ms = 0, mib = 0;
+    if (ProgramFirstFrame(game, demo, &ms, &mib)) {
+      gameMs.push_back(ms);
+      gameMiB.push_back(mib);
+    }
+    if (ProgramFirstFrame(minimal, WorkFolder(), &ms, &mib)) minimalMs.push_back(ms);
+  }
+  if (gameMs.empty() || minimalMs.empty()) {
+    std::printf("\nstart to first frame: a program did not present (game %zu, minimal %zu of %d runs)\n",
+                gameMs.size(), minimalMs.size(), rounds);
+    return;
+  }
+  const double g = Median(gameMs), m = Median(minimalMs);
+  std::printf(
+      "start to first frame (whole programs, median of %d interleaved runs): game %.1f ms, minimal SDL2 + "
+      "OpenGL program %.1f ms, ratio %.2f (goal 1.5 at most); game resident then %.1f MiB\n",
+      rounds, g, m, g / m, Median(gameMiB));
+}
+
 BENCHMARK(ShellToFirstSplashFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(EngineToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(ResidentAfterSplash)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -194,7 +272,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Iteration) {
+        ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        if (run.run_name.function_name == "ResidentAfterSplash") {
+          auto it = run.counters.find("resident_MiB");
+          if (it != run.counters.end()) resident_ = it->second;
+        }
+      }
   }
   void PrintRatio() const {
     const auto time = [&](const char* name) {
@@ -206,10 +290,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf(
           "\nstart-up to the first splash frame %.1f ms, the bare engine's first frame %.1f ms, ratio %.2f\n",
           shell, engine, shell / engine);
+    if (resident_ > 0)
+      std::printf("resident memory at the main menu %.1f MiB (goal below 120 MiB)\n", resident_);
   }
 
  private:
   std::map<std::string, double> ms_;
+  double resident_ = 0;
 };
 
 }  // namespace
@@ -225,6 +312,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatio();
+  PrintProgramsToFirstFrame(7);
   std::error_code ec;
   fs::current_path(fs::temp_directory_path(), ec);
   fs::remove_all(WorkFolder(), ec);

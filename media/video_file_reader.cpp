@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
-#include "platform/video/video_decoder.h"
+#include "services/plugins.h"
 
 namespace {
 
@@ -59,7 +59,11 @@ bool CVideoFileReader::Open(const std::string& name, bool logMissing) {
   source.size = bytes->size();
   source.release = [bytes]() mutable { bytes.reset(); };
   std::string error;
-  decoder_ = plat::VideoDecoder::Open(std::move(source), name, &error);
+  if (!gOpenVideoStream) {
+    LogOnce("Video " + name + ": the video module is not loaded");
+    return false;
+  }
+  decoder_.reset(gOpenVideoStream(std::move(source), name, &error));
   if (!decoder_) {
     LogOnce("Video " + name + ": " + error);
     return false;
@@ -78,16 +82,16 @@ int CVideoFileReader::ReadFrames(float clockMs, TextureHandle target, TextureHan
   const float step = static_cast<float>(1000.0 / frameRate_);
   for (;;) {
     switch (decoder_->DecodeNext()) {
-      case plat::VideoDecoder::Result::kNoPicture:
+      case plat::VideoStream::Result::kNoPicture:
         return kReadNothingNew;
-      case plat::VideoDecoder::Result::kEnd:
+      case plat::VideoStream::Result::kEnd:
         // Damage skipped on the way is told once.
         if (!decoder_->Problem().empty()) LogOnce("Video " + name_ + ": " + decoder_->Problem());
         return kReadEnd;
-      case plat::VideoDecoder::Result::kFailed:
+      case plat::VideoStream::Result::kFailed:
         LogOnce("Video " + name_ + ": " + decoder_->Problem());
         return kReadEnd;
-      case plat::VideoDecoder::Result::kPicture:
+      case plat::VideoStream::Result::kPicture:
         break;
     }
     if (!decoder_->Convert()) {

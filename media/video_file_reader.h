@@ -12,7 +12,7 @@
 #include "engine/core/eng_types.h"
 
 namespace plat {
-class VideoDecoder;
+class VideoStream;
 }
 
 class CVideoFileReader {
@@ -63,7 +63,7 @@ class CVideoFileReader {
  private:
   void LogOnce(const std::string& text);
 
-  std::unique_ptr<plat::VideoDecoder> decoder_;
+  std::unique_ptr<plat::VideoStream> decoder_;
   std::string name_;
   bool opened_ = false;
   double frameRate_ = 0;

@@ -431,6 +431,7 @@ void AppShutdown() {
   Step(L"AppShutdown: done");
   RemoveShellStandIns();
   gShell.instanceLock.Release();
+  plat::ReleaseDesktopProbe();  // a start that failed before the window kept it
 }
 
 int GameMain(const std::string& commandLine) {

@@ -9,6 +9,7 @@
 
 CVfsModule* gVfsModule = nullptr;
 CVideoModule* gVideoModule = nullptr;
+plat::OpenVideoStreamFunc gOpenVideoStream = nullptr;
 
 namespace {
 
@@ -32,15 +33,17 @@ void ModuleFreeBuffer(void** buffer) {
 }
 
 // The module's export, or null (logged).
-void* FindExport(const std::string& path) {
+void* FindExport(const std::string& path, const char* exportName = kExportName,
+                 void** loaded = nullptr) {
   std::string error;
   void* module = plat::LoadSharedModule(path, &error);
   if (!module) {
     Log("Plug-in module " + path + " not loaded: " + error);
     return nullptr;
   }
-  void* symbol = plat::FindModuleSymbol(module, kExportName, &error);
-  if (!symbol) Log("Plug-in module " + path + " exports no " + kExportName);
+  if (loaded) *loaded = module;
+  void* symbol = plat::FindModuleSymbol(module, exportName, &error);
+  if (!symbol) Log("Plug-in module " + path + " exports no " + exportName);
   return symbol;
 }
 
@@ -65,9 +68,18 @@ void LoadPluginsFrom(const std::string& folder) {
   }
 
   const std::string videoPath = prefix + kVideoModuleFile;
-  if (void* symbol = FindExport(videoPath); symbol && !gVideoModule) {
+  void* videoModule = nullptr;
+  if (void* symbol = FindExport(videoPath, kExportName, &videoModule); symbol && !gVideoModule) {
     gVideoModule = reinterpret_cast<GetVideoModuleDescriptionFunc>(symbol)();
     if (!gVideoModule) Log("Plug-in module " + videoPath + " gave no interface");
+  }
+  // The game's video objects decode through the same module.
+  if (videoModule && !gOpenVideoStream) {
+    std::string error;
+    if (void* symbol = plat::FindModuleSymbol(videoModule, plat::kOpenVideoStreamExport, &error))
+      gOpenVideoStream = reinterpret_cast<plat::OpenVideoStreamFunc>(symbol);
+    else
+      Log("Plug-in module " + videoPath + " exports no " + plat::kOpenVideoStreamExport);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/vfs/vfs_module.h"
 #include "platform/video/video_module.h"
+#include "platform/video/video_stream.h"
 
 class ENG;
 
@@ -18,6 +19,10 @@ inline constexpr const char* kVideoModuleFile = "libvideo.so";
 // Both belong to their modules.
 extern CVfsModule* gVfsModule;
 extern CVideoModule* gVideoModule;
+// The video module's decoder for the game's video objects, null while the
+// module is missing (the objects then play nothing). Tests that link the
+// decoder set it to plat::OpenVideoStreamInProcess.
+extern plat::OpenVideoStreamFunc gOpenVideoStream;
 
 // Loads both modules from the program's folder. A module whose global is
 // already set is not asked again. The file system module is initialised at

@@ -7,13 +7,24 @@ EngineLock& EngineLock::Get() {
   return *lock;
 }
 
+// A thread that holds the lock already only counts the level: engine calls
+// nested in engine calls cost no atomic read-modify-write. Only the holder
+// ever writes its own id into owner_, and clears it before the mutex goes,
+// so a thread that reads its own id there holds the lock.
 void EngineLock::Lock() {
+  const std::thread::id self = std::this_thread::get_id();
+  if (owner_.load(std::memory_order_relaxed) == self) {
+    ++depth_;
+    return;
+  }
   mutex_.lock();
-  if (depth_++ == 0) owner_.store(std::this_thread::get_id());
+  owner_.store(self, std::memory_order_relaxed);
+  depth_ = 1;
 }
 
 void EngineLock::Unlock() {
-  if (--depth_ == 0) owner_.store(std::thread::id());
+  if (--depth_ > 0) return;
+  owner_.store(std::thread::id(), std::memory_order_relaxed);
   mutex_.unlock();
 }
 

@@ -1,4 +1,4 @@
-// The engine lock: one recursive lock for the one engine object. Every
+// The engine lock: one reentrant lock for the one engine object. Every
 // operation of the engine interface takes it first (ENG_GUARD, checked by a
 // test), so the loading-screen thread and the main thread never change the
 // engine's state at the same time. The engine calls the game back, and waits,
@@ -18,7 +18,7 @@ class EngineLock {
   void Lock();
   void Unlock();
   // Whether the calling thread holds the lock.
-  bool HeldByThisThread() const { return owner_.load() == std::this_thread::get_id(); }
+  bool HeldByThisThread() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
   // Gives back every level the calling thread holds and says how many; 0 when
   // it holds none.
   int ReleaseAll();
@@ -27,7 +27,7 @@ class EngineLock {
 
  private:
   EngineLock() = default;
-  std::recursive_mutex mutex_;
+  std::mutex mutex_;  // taken once by the holder; its further levels are counted
   std::atomic<std::thread::id> owner_{};
   int depth_ = 0;  // levels held by the owner; read and written only while held
 };

@@ -121,6 +121,8 @@ struct DeviceCounters {
   uint64_t clears = 0;
   uint64_t presents = 0;
   uint64_t resets = 0;
+  uint64_t windowCopies = 0;          // presents that copied the back buffer to the window
+  uint64_t vertexStoresReplaced = 0;  // vertex buffer stores replaced before a write
 };
 
 class Device {

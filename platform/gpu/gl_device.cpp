@@ -10,8 +10,8 @@
 // Otherwise the back buffer is a framebuffer of the engine's screen size,
 // copied to the window (scaled to fit, keeping its aspect) when presented.
 // Some drivers (the offscreen one) keep the surface they made the window with
-// and report the new size all the same; their window surface is never drawn
-// into directly.
+// and report the new size all the same; their window surface is drawn into
+// directly only while the window still has the size it was made with.
 #include <SDL2/SDL.h>
 
 #include <cctype>
@@ -143,6 +143,9 @@ class GlDevice final : public Device {
     const char* driver = SDL_GetCurrentVideoDriver();
     surfaceFollowsWindow_ =
         driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    // The others keep the size the surface was made with; while the window
+    // still has it, the surface can be drawn into all the same.
+    SDL_GL_GetDrawableSize(window_, &surfaceWidth_, &surfaceHeight_);
     GLint maxSize = 0;
     gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
@@ -239,8 +242,8 @@ class GlDevice final : public Device {
     // its surface can be trusted to have it too.
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
-    const bool direct =
-        surfaceFollowsWindow_ && !params_.depthBuffer && ww == params_.width && wh == params_.height;
+    const bool surfaceFits = surfaceFollowsWindow_ || (ww == surfaceWidth_ && wh == surfaceHeight_);
+    const bool direct = surfaceFits && !params_.depthBuffer && ww == params_.width && wh == params_.height;
     if (direct != direct_) {
       direct_ = direct;
       if (!target_) OnFramebufferKindChanged();
@@ -269,6 +272,7 @@ class GlDevice final : public Device {
       gl::Flush();
       return;
     }
+    ++counters_.windowCopies;
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
     const int bw = params_.width, bh = params_.height;
@@ -450,6 +454,7 @@ class GlDevice final : public Device {
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
     gl::BufferData(GL_ARRAY_BUFFER, VertexBytes(vertices), nullptr, GL_STREAM_DRAW);
+    streamEnd_ = 0;
     SetVertexLayout();
     return gl::GetError() == GL_NO_ERROR;
   }
@@ -905,11 +910,17 @@ class GlDevice final : public Device {
   // Vertices first .. first + count - 1 are drawn.
   void PrepareDraw(int first, int count) {
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
-    // A fresh store each time, so a draw never waits for the previous one.
+    // Only the draw's own vertices go up. A range not written since the
+    // store was last replaced is written in place; one that was gets a fresh
+    // store first, so a draw never waits for an earlier one still using it.
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, VertexBytes(staging_.size()), nullptr, GL_STREAM_DRAW);
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, VertexBytes(static_cast<size_t>(first + count)),
-                      staging_.data());
+    if (first < streamEnd_) {
+      gl::BufferData(GL_ARRAY_BUFFER, VertexBytes(staging_.size()), nullptr, GL_STREAM_DRAW);
+      ++counters_.vertexStoresReplaced;
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, VertexBytes(static_cast<size_t>(first)),
+                      VertexBytes(static_cast<size_t>(count)), staging_.data() + first);
+    streamEnd_ = first + count;
     GLuint gl = white_;
     Texture* t = texture_;
     if (t) {
@@ -970,6 +981,7 @@ class GlDevice final : public Device {
   bool inScene_ = false;
   bool direct_ = false;       // the window is the back buffer
   bool surfaceFollowsWindow_ = false;  // the driver resizes the window's GL surface
+  int surfaceWidth_ = 0, surfaceHeight_ = 0;  // the surface's size when it does not
   bool swapPending_ = false;  // a presented frame waits for the next frame
   AdapterInfo adapter_;
   int maxTextureSize_ = 2048;
@@ -991,6 +1003,7 @@ class GlDevice final : public Device {
   GLint presentFilter_ = GL_LINEAR;
   GLint filter_ = GL_NEAREST;
   std::vector<Vertex> staging_;
+  int streamEnd_ = 0;  // vertices below it were written since the store was replaced
   std::vector<uint16_t> indexStaging_;
 
   Texture* texture_ = nullptr;  // stage 0

@@ -3,7 +3,17 @@
 
 #include <SDL2/SDL.h>
 
+#include <atomic>
+
 namespace plat {
+namespace {
+
+// The probe started the video side and keeps it for the window: starting it
+// takes a display connection, and quitting and starting it again on the way
+// to the first frame doubled that cost.
+std::atomic<bool> gProbeHoldsVideo{false};
+
+}  // namespace
 
 bool QueryDesktopSize(int* width, int* height) {
   if (!width || !height || SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
@@ -19,8 +29,16 @@ bool ReadDesktopSize(int* width, int* height) {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return QueryDesktopSize(width, height);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const bool ok = QueryDesktopSize(width, height);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (ok) {
+    gProbeHoldsVideo = true;
+  } else {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
   return ok;
+}
+
+void ReleaseDesktopProbe() {
+  if (gProbeHoldsVideo.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace plat

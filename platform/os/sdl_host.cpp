@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/os/desktop.h"
 #include "platform/os/fit.h"
 #include "platform/os/keymap.h"
 #include "platform/os/os_host.h"
@@ -29,12 +30,16 @@ class SdlOsHost final : public IOsHost {
       return false;
     }
     initialised_ = true;
+    // The video side now stays up for the host; the desktop probe's start
+    // (if any) is no longer needed.
+    ReleaseDesktopProbe();
     return true;
   }
 
   void Shutdown() override {
     DestroyMainWindow();
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    ReleaseDesktopProbe();
     initialised_ = false;
   }
 

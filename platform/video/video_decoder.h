@@ -12,15 +12,9 @@
 #include <memory>
 #include <string>
 
-namespace plat {
+#include "platform/video/video_bytes.h"
 
-// The bytes of a whole video file, and how to give them back (may be empty
-// when the bytes need no release). The decoder keeps them until it is gone.
-struct VideoBytes {
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  std::function<void()> release;
-};
+namespace plat {
 
 // Limits on what a file may declare before anything is allocated for it.
 inline constexpr int kMaxVideoSide = 8192;

@@ -8,6 +8,8 @@
 
 #include "engine/resources/vfs_files.h"
 #include "platform/video/video_encoder.h"
+#include "platform/video/video_stream.h"
+#include "services/plugins.h"
 #include "tests/support/colours.h"
 #include "tests/support/served_files.h"
 #include "tests/support/test_paths.h"
@@ -78,6 +80,7 @@ size_t LogReader::Count(const std::string& part) const {
 
 void VideoTest::SetUp() {
   ClearServedFiles();
+  gOpenVideoStream = &plat::OpenVideoStreamInProcess;
   eng = CreateEngine(ENG_VERSION);
   log.Start(eng, TestName());
   eng->System_SetStateBool(BOOL_WINDOWED, true);
@@ -130,6 +133,7 @@ bool FrameFunc() {
 
 void FrameTest::SetUp() {
   ClearServedFiles();
+  gOpenVideoStream = &plat::OpenVideoStreamInProcess;
   eng = CreateEngine(ENG_VERSION);
   log.Start(eng, TestName());
   eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/resources/vfs_files.h"
+#include "media/video_file_reader.h"
 #include "media/video_module_host.h"
 #include "platform/os/shared_module.h"
 #include "platform/os/system.h"
@@ -170,6 +171,17 @@ TEST_F(PackedVideoTest, PlaysFromTheDataPackThroughTheEngineHost) {
   EXPECT_TRUE(ColourNear(Pixel(kWidth / 2, kHeight / 2), FrameColour(0)));
   EXPECT_TRUE(ColourNear(Pixel(3, kHeight - 3), FrameColour(0)));
   gVideoModule->Close();
+
+  // A video object decodes through the same module, so the game itself
+  // never links the decoder.
+  gOpenVideoStream = nullptr;
+  LoadPluginsFrom(ENG_BIN_DIR);
+  ASSERT_NE(gOpenVideoStream, nullptr);
+  EXPECT_NE(gOpenVideoStream, &plat::OpenVideoStreamInProcess);
+  auto reader = CVideoFileReader::Create("data\\movies\\clip.avi");
+  ASSERT_NE(reader, nullptr);
+  EXPECT_EQ(reader->GetFrameWidth(), 64);
+  reader.reset();
 }
 
 }  // namespace

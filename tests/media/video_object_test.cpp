@@ -11,6 +11,7 @@
 #include "engine/gfx/sprite.h"
 #include "media/video_file_reader.h"
 #include "schema/object_records.h"
+#include "services/plugins.h"
 #include "tests/media/video_fixture.h"
 #include "tests/support/image_fixtures.h"
 
@@ -229,6 +230,17 @@ TEST_F(VideoObjectTest, BadFilesLeaveTheObjectWithoutAReaderAndSayWhyOnce) {
   EXPECT_NE(pair.GetVideoTexture(), nullptr);
   EXPECT_EQ(log.Count("Video Movies/pair_alpha.avi: the alpha companion's size differs"), 1u);
   pair.Stop();
+}
+
+TEST_F(VideoObjectTest, WithoutTheVideoModuleAVideoPlaysNothingAndSaysWhyOnce) {
+  ServeClip("Movies/clip.avi");
+  gOpenVideoStream = nullptr;
+  CAVIObject video;
+  video.Open("Movies/clip.avi", nullptr);
+  for (int i = 0; i < 5; ++i) video.Update(0.04f);
+  EXPECT_EQ(video.GetVideoReader(), nullptr);
+  EXPECT_EQ(video.GetVideoTexture(), nullptr);
+  EXPECT_EQ(log.Count("Video Movies/clip.avi: the video module is not loaded"), 1u) << log.Text();
 }
 
 TEST_F(VideoObjectTest, ADecodedFrameShowsOnScreenAndAgainAfterADeviceLoss) {

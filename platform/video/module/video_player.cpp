@@ -11,6 +11,7 @@
 
 #include "platform/video/video_decoder.h"
 #include "platform/video/video_module.h"
+#include "platform/video/video_stream.h"
 
 namespace {
 
@@ -110,4 +111,11 @@ class VideoPlayer final : public CVideoModule {
 extern "C" __attribute__((visibility("default"))) CVideoModule* GetModuleDescription() {
   static VideoPlayer* player = new VideoPlayer;
   return player;
+}
+
+// The game's video objects decode through the module too.
+extern "C" __attribute__((visibility("default"))) plat::VideoStream* OpenVideoStream(plat::VideoBytes bytes,
+                                                                                     const std::string& name,
+                                                                                     std::string* error) {
+  return plat::OpenVideoStreamInProcess(std::move(bytes), name, error);
 }

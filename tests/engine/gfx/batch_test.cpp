@@ -266,6 +266,36 @@ TEST_F(GfxTest, BatchCapacitiesAndAnOverlongCountIsCut) {
   EXPECT_EQ(dev->Counters().primitives - prims, 2000u);  // 1,000 quads, two triangles each
 }
 
+// Batches that follow each other in the vertex buffer are written in place;
+// one that starts again below what was written gets a fresh store. Every
+// draw shows its own vertices either way.
+TEST_F(GfxTest, OnlyABatchOverWrittenVerticesReplacesTheVertexStore) {
+  ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+  eng->Gfx_Clear(0xFF000000u);
+  gpu::Vertex* v = dev->LockVertexBuffer();
+  ASSERT_NE(v, nullptr);
+  const auto triangle = [&](int first, float x, uint32_t color) {
+    v[first + 0] = gpu::Vertex{x, 0, 0.5f, color, 0, 0};
+    v[first + 1] = gpu::Vertex{x + 40, 0, 0.5f, color, 0, 0};
+    v[first + 2] = gpu::Vertex{x, 40, 0.5f, color, 0, 0};
+  };
+  dev->SetTexture(nullptr);
+  const uint64_t replaced = dev->Counters().vertexStoresReplaced;
+  triangle(0, 0, 0xFFFF0000u);
+  dev->DrawPrimitive(gpu::Primitive::TriangleList, 0, 1);
+  triangle(3, 100, 0xFF00FF00u);
+  dev->DrawPrimitive(gpu::Primitive::TriangleList, 3, 1);
+  const uint64_t inPlace = dev->Counters().vertexStoresReplaced - replaced;
+  triangle(0, 200, 0xFF0000FFu);
+  dev->DrawPrimitive(gpu::Primitive::TriangleList, 0, 1);
+  eng->Gfx_EndScene();
+  EXPECT_EQ(inPlace, 0u);
+  EXPECT_EQ(dev->Counters().vertexStoresReplaced - replaced, 1u);
+  EXPECT_TRUE(ColorNear(Pixel(5, 5), 0xFFFF0000u, 0));
+  EXPECT_TRUE(ColorNear(Pixel(105, 5), 0xFF00FF00u, 0));
+  EXPECT_TRUE(ColorNear(Pixel(205, 5), 0xFF0000FFu, 0));
+}
+
 TEST_F(GfxTest, NothingIsDrawnOutsideAFrame) {
   ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
   eng->Gfx_Clear(0xFF000000u);

@@ -336,6 +336,14 @@ TEST_F(DeviceReset, ALostDeviceSkipsAFrameThenResetsAndRemakesTargets) {
 }
 
 TEST_F(DeviceReset, ANewScreenSizeIsAppliedBySettingTheWindowedFlagAgain) {
+  // At the size the window was made with, frames are drawn straight into it.
+  ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+  eng->Gfx_Clear(kBlack);
+  Quad(780, 580, 20, 20, kRed);
+  eng->Gfx_EndScene();
+  EXPECT_TRUE(ColorNear(Pixel(799, 599), kRed, 0));
+  EXPECT_EQ(dev->Counters().windowCopies, 0u);
+
   eng->System_SetStateInt(INT_SCREEN_WIDTH, 640);
   eng->System_SetStateInt(INT_SCREEN_HEIGHT, 480);
   eng->System_SetStateBool(BOOL_WINDOWED, true);
@@ -352,6 +360,10 @@ TEST_F(DeviceReset, ANewScreenSizeIsAppliedBySettingTheWindowedFlagAgain) {
   Quad(620, 460, 20, 20, kRed);  // the new bottom-right corner
   eng->Gfx_EndScene();
   EXPECT_TRUE(ColorNear(Pixel(639, 479), kRed, 0));
+  // The offscreen driver's surface keeps its first size: the frame is copied.
+  if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
+    EXPECT_EQ(dev->Counters().windowCopies, 1u);
+  }
 }
 
 TEST_F(DeviceReset, SwitchingVerticalSyncResetsTheDevice) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/keys.h"
+#include "platform/os/desktop.h"
 #include "platform/os/fit.h"
 #include "platform/os/keymap.h"
 #include "platform/os/os_host.h"
@@ -199,6 +200,29 @@ TEST_F(SdlHostTest, HeldKeysByVirtualKey) {
     state[c.scan] = 0;
     EXPECT_FALSE(host.IsKeyHeld(c.vk)) << c.vk;
   }
+}
+
+// The probe before the window leaves the video side started for the host, and
+// it stops once the host is done with it; a probe that the host never takes
+// over is given back on its own.
+TEST(DesktopProbe, KeepsTheVideoSideForTheHostAndGivesItBack) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  int width = 0, height = 0;
+  ASSERT_TRUE(plat::ReadDesktopSize(&width, &height));
+  EXPECT_GT(width, 0);
+  EXPECT_GT(height, 0);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  plat::IOsHost& host = plat::SdlHost();
+  std::string error;
+  ASSERT_TRUE(host.Init(&error)) << error;
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  host.Shutdown();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+
+  ASSERT_TRUE(plat::ReadDesktopSize(&width, &height));
+  plat::ReleaseDesktopProbe();
+  plat::ReleaseDesktopProbe();  // twice is once
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 TEST(KeyTable, EveryNamedKeyOfTheKeyboardHasAKey) {
