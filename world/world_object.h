@@ -21,6 +21,15 @@ class IHeldVideo;
 struct THidingObjectDesc;
 struct TStateHidingObjDesc;
 
+struct TObjectParticles;
+
+// The wait and fire times of a state's extra particle, kept in its run-time
+// words.
+float ParticleWaitLeft(const TObjectParticles& entry);
+float ParticleFireLeft(const TObjectParticles& entry);
+void SetParticleWaitLeft(TObjectParticles& entry, float value);
+void SetParticleFireLeft(TObjectParticles& entry, float value);
+
 class CWorldObject : public ISceneObject {
  public:
   CWorldObject();
@@ -52,22 +61,59 @@ class CWorldObject : public ISceneObject {
   virtual void Render() {}                                          // 15
   virtual void Update(float /*dt*/) {}                              // 16
   void SetPosition(float x, float y) override;                      // 17
-  virtual void AttachEmitter(const char* /*name*/) {}               // 18
-  virtual void RestartEmitter() {}                                  // 19
+  virtual void AttachEmitter(const char* name);                     // 18
+  virtual void RestartEmitter();                                    // 19
   void SetDelayLeft(float /*delay*/) override {}                    // 20
   void SetStartDelay(float /*delay*/) override {}                   // 21
   virtual void SwapSprite() {}                                      // 22
   virtual void SetActiveFlag(bool active) { activeFlag = active ? 1 : 0; }  // 23
   virtual void ScheduleEffect() {}                                  // 24
-  virtual void AdvanceState() {}                                    // 25
+  virtual void AdvanceState();                                      // 25
   virtual bool IsSwapping() const { return false; }                 // 26
   virtual bool HitTest(const engVector& /*point*/) { return false; }  // 27
   virtual void StopSwapping() {}                                    // 28
 
+  // Ends the running transition movie: the skip buttons hide, the inventory
+  // unlocks and a waiting state stops waiting.
+  void EndTransitionMovie();
+  // Whether transitionEmitter is still the emitter of one of the states.
+  bool HoldsLiveTransitionEmitter() const;
+
   // The current state (stateIndex clamped to the last state), or null.
   const TStateHidingObjDesc* GetCurrentStateDesc() const;
-  // Sets the current state, remembering the one before.
+  // Sets the current state, remembering the one before; the index may
+  // pass the last state.
   void SetState(int index);
+
+  // The sprite drawn, the one hit-tested and the one dragged; null without
+  // a description or while its pictures load.
+  CEngSprite* GetRenderSprite() const;
+  CEngSprite* GetHitSprite() const;
+  CEngSprite* GetDragSprite() const;
+
+  // The current state's action kind; -1 without a state.
+  int GetActionKind() const;
+  bool IsAutoPlay() const;
+  bool IsClickPlay() const;
+  bool IsActiveObj() const;
+  bool IsIterateObj() const;
+  bool IsAcceptObj() const;
+  bool IsScaleTranslate() const;
+  std::string GetModeParam() const;
+  std::string GetModeParam2() const;
+  std::string GetInventoryCastObj() const;
+  std::string GetFalseInventoryClickDialog() const;
+  // False without a state.
+  bool GetCursorName(std::string* out) const;
+  std::string GetName() const;
+  std::string GetType() const;
+  std::string GetDragSpriteName() const;
+  bool AcceptsInventoryItem(const std::string& name) const;
+  // The first action name of the table that occurs in the text; -1 when
+  // none does.
+  static int FindActionKind(const std::string& text);
+  // The caller keeps the index in range.
+  static TStateHidingObjDesc* GetStateDesc(THidingObjectDesc* description, int index);
 
   // ---- What scene documents set and read ----
   int GetKind() const override { return kind; }
@@ -86,7 +132,7 @@ class CWorldObject : public ISceneObject {
   bool IsActive() const override { return GetActiveFlag(); }
   void SetCurrentState(int index) override { SetState(index); }
   int GetCurrentState() const override { return stateIndex; }
-  void StartLoopSound() override {}
+  void StartLoopSound() override;
   void SetCombiMutex(int id) override { combiMutex = id; }
   int GetCombiMutex() const override { return combiMutex; }
   void SetSceneLayer(int value) override { sceneLayer = value; }
@@ -177,6 +223,9 @@ class CWorldObject : public ISceneObject {
 class CSpriteWorldObject : public CWorldObject {
  public:
   bool IsSpriteObject() const override { return true; }
+  // Only the visible pixels of the picture answer, from its hot spot; scale
+  // and rotation do not enter.
+  bool HitTest(const engVector& point) override;
 };
 
 // Kind 1: an animation; refuses to be made until animated objects exist.
