@@ -218,6 +218,8 @@ const TStateHidingObjDesc* CWorldObject::GetCurrentStateDesc() const {
   return &desc->states[stateIndex < 0 ? 0 : (stateIndex > last ? last : stateIndex)];
 }
 
+TStateHidingObjDesc* CWorldObject::CurrentState() { return const_cast<TStateHidingObjDesc*>(GetCurrentStateDesc()); }
+
 void CWorldObject::SetState(int index) {
   waitTimeLeft = 999999.0f;
   previousStateIndex = stateIndex;
@@ -251,6 +253,7 @@ void CWorldObject::AdvanceState() {
     if (state.transitionMovieInstance) {
       transitionMovie = state.transitionMovieInstance;
       transitionMovie->Update(0.0f);
+      SetSkipButtons(state.show_button_movie);
       PlayServices().SetMoviePlaying(true);
     }
     if (state.transParticleEmitter.Get() == -1 && !state.trans_particle.empty())
