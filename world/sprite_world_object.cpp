@@ -129,10 +129,15 @@ void CSpriteWorldObject::Update(float dt) {
       break;
     }
   }
+  const float delayBefore = swapDelayLeft;
   swapDelayLeft -= dt;
   if (swapDelayLeft <= 0.0f && IsSwapping()) {
-    swapAlpha = std::max(0.0f, swapAlpha - kSwapSpeed * dt);
-    if (swapAlpha <= 0.0f) {
+    // Only the part of the frame after the wait fades.
+    const float fadeTime = delayBefore > 0.0f ? -swapDelayLeft : dt;
+    swapAlpha -= kSwapSpeed * fadeTime;
+    // Within one unit of the end it snaps there, as every approach does.
+    if (swapAlpha < 1.0f) {
+      swapAlpha = 0.0f;
       swapFrom = nullptr;
       swapTo = nullptr;
     }
