@@ -154,6 +154,7 @@ TEST_F(WorldObjectStates, IterateEventFiresWithTheNewIndexBeforeTheNewStateSubsc
   EXPECT_EQ(listener->stateIndex, 1);
   EXPECT_EQ(registry.EventSubscriptions().Waiting(kObjectEventIterateObject, {"lamp", "1"}),
             std::vector<CWorldObject*>{lamp});
+  registry.DeleteAllObjects();  // before the listener's description goes
 }
 
 }  // namespace
