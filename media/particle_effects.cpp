@@ -73,6 +73,7 @@ void CParticleEffectManager::Init() {
 void CParticleEffectManager::Shutdown() {
   Lock lock(ParticleLock());
   templates_.clear();
+  copyNames_.clear();
   groups_.clear();
   descriptions_.clear();
   MP_Manager::GetInstance().Clear();
@@ -139,6 +140,21 @@ const TParticleEffectDesc* CParticleEffectManager::FindDescription(const char* n
 
 bool CParticleEffectManager::HasEffect(const char* name) { return FindDescription(name) != nullptr; }
 
+bool CParticleEffectManager::HasEffect(int handle) {
+  Lock lock(ParticleLock());
+  const auto it = copyNames_.find(handle);
+  return it != copyNames_.end() && MP_Manager::GetInstance().GetEmitter(handle) &&
+         FindDescription(it->second.c_str()) != nullptr;
+}
+
+int CParticleEffectManager::GetEffectType(int handle) {
+  Lock lock(ParticleLock());
+  const auto it = copyNames_.find(handle);
+  if (it == copyNames_.end()) return -1;
+  const TParticleEffectDesc* desc = FindUnfiltered(it->second.c_str());
+  return desc ? desc->type : -1;
+}
+
 int CParticleEffectManager::GetNeedLevel(const char* name) {
   Lock lock(ParticleLock());
   const TParticleEffectDesc* desc = FindDescription(name);
@@ -190,6 +206,7 @@ int CParticleEffectManager::Create(const char* name) {
     const auto it = templates_.find(name);
     if (it != templates_.end()) {
       const int copy = MP_Manager::GetInstance().DuplicateEmitter(it->second);
+      if (copy) copyNames_[copy] = name;
       return copy ? copy : -1;
     }
     desc = *found;
@@ -200,6 +217,7 @@ int CParticleEffectManager::Create(const char* name) {
   Lock lock(ParticleLock());
   const int tmpl = templates_.emplace(name, loaded).first->second;
   const int copy = MP_Manager::GetInstance().DuplicateEmitter(tmpl);
+  if (copy) copyNames_[copy] = name;
   return copy ? copy : -1;
 }
 
@@ -293,6 +311,7 @@ void CParticleEffectManager::Destroy(int& handle) {
   if (handle == -1) return;
   Lock lock(ParticleLock());
   MP_Manager::GetInstance().DeleteEmitter(handle);
+  copyNames_.erase(handle);
   handle = -1;
 }
 

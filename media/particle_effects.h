@@ -64,6 +64,10 @@ class CParticleEffectManager final : public IRecordParticles {
   // null.
   const TParticleEffectDesc* FindDescription(const char* name);
   bool HasEffect(const char* name);
+  // Whether the copy is alive and its effect still known.
+  bool HasEffect(int handle);
+  // The type of the copy's effect; -1 for an unknown handle.
+  int GetEffectType(int handle);
   int GetNeedLevel(const char* name);
 
   // A new stopped copy of the effect, or -1.
@@ -108,6 +112,7 @@ class CParticleEffectManager final : public IRecordParticles {
   int LoadEffectFile(const std::string& name, const TParticleEffectDesc& desc);
 
   std::map<std::string, int> templates_;
+  std::map<int, std::string> copyNames_;  // the effect of each live copy
   std::map<std::string, TParticleEffectDesc> descriptions_;
   std::unique_ptr<MP_Device_WRAP> device_;
   std::map<int, std::vector<int>> groups_;

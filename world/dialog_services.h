@@ -3,6 +3,8 @@
 // answers hold. Main thread only.
 #pragma once
 
+#include <string>
+
 // The close-up frame open on top of the play page.
 struct TOpenCloseUp {
   int id = 0;                    // the close-up it shows
@@ -15,6 +17,19 @@ class IDialogServices {
   // The "subsublocation_dlg" close-up on top of the play page: its id and
   // position; false when none is open.
   virtual bool GetOpenCloseUp(TOpenCloseUp* /*closeUp*/) { return false; }
+  // The current profile's tasks ("level|task"); nothing for an empty text.
+  virtual void AddGameTask(const std::string& /*text*/) {}
+  virtual void RemoveGameTask(const std::string& /*text*/) {}
+  // Closes the visible resource and pet popups.
+  virtual void CloseObtainPopups() {}
+  // Whether "PetsDialog" exists and knows the pet.
+  virtual bool HasPet(const std::string& /*name*/) { return false; }
+  // Fills and shows the pet or resource popup; skipped when it is missing.
+  virtual void ShowPetPopup(const std::string& /*name*/) {}
+  virtual void ShowResourcePopup(const std::string& /*name*/, int /*count*/) {}
+  // Loads the object hint into "hint_obj_dialog" and shows it; false when
+  // the dialog or the hint is missing.
+  virtual bool ShowObjectHint(const std::string& /*name*/) { return false; }
 };
 
 // The installed services, or the neutral ones.

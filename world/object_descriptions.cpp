@@ -185,3 +185,10 @@ CEngSprite* CWorldObjectRegistry::GetSprite(const char* name) const {
 CEngSprite* CWorldObjectRegistry::GetInstrumentSprite(const char* name) const {
   return instrumentResources && name ? instrumentResources->GetSprite(name) : nullptr;
 }
+
+std::vector<THidingObjectDesc*> CWorldObjectRegistry::AllDescriptions() const {
+  std::vector<THidingObjectDesc*> all;
+  for (const auto& desc : mapDescStore) all.push_back(desc.get());
+  for (const auto& desc : globalDescStore) all.push_back(desc.get());
+  return all;
+}

@@ -3,6 +3,9 @@
 // neutral answers hold. Main thread only.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class CWorldObject;
 
 class IPlayServices {
@@ -11,6 +14,20 @@ class IPlayServices {
   // The object is the click object of one of the current game's sub-games in
   // its current state.
   virtual bool IsSubGameTrigger(const CWorldObject* /*object*/) { return false; }
+  // Re-evaluates whether the scene's move-to-location arrow shows.
+  virtual void RefreshMoveLocationIndicator() {}
+  // Starts a screen shake of that strength unless one runs.
+  virtual void ShakeScreen(float /*strength*/) {}
+  // Set while a transition movie plays.
+  virtual void SetMoviePlaying(bool /*playing*/) {}
+  // Whether the mini-window game counts as complete.
+  virtual bool IsGameComplete() { return false; }
+  // The notepad button's particle and the add-to-notepad effect.
+  virtual void RestartNotepadParticle() {}
+  virtual void PlayAddToNotepadEffect() {}
+  // The description names of the mini-window game's world objects; false
+  // when no mini-window game is open.
+  virtual bool GetMiniWindowObjectNames(std::vector<std::string>* /*names*/) { return false; }
 };
 
 // The installed services, or the neutral ones.

@@ -30,6 +30,9 @@ TWorldContext& WorldContext() { return gContext; }
 std::map<CWorldObject*, int>& ObjectEmitterMap = gContext.objectEmitterMap;
 CBaseGame*& HandoverSourceGame = gContext.handoverSourceGame;
 CBaseGame*& HandoverTargetGame = gContext.handoverTargetGame;
+CWorldObject*& DraggedObject = gContext.draggedObject;
+bool& UseWindowFadeAlpha = gContext.useWindowFadeAlpha;
+bool& FreePlayMode = gContext.freePlayMode;
 
 IPlayServices& PlayServices() { return gPlay ? *gPlay : gNeutralPlay; }
 void SetPlayServices(IPlayServices* services) { gPlay = services; }

@@ -16,6 +16,13 @@ struct TWorldContext {
   // by the play controller while the objects pass from one to the other.
   CBaseGame* handoverSourceGame = nullptr;
   CBaseGame* handoverTargetGame = nullptr;
+  // The object the player drags now; it is not drawn in its place.
+  CWorldObject* draggedObject = nullptr;
+  // Objects draw with the play controller's fade alpha instead of their own.
+  bool useWindowFadeAlpha = false;
+  // The main menu's free-play switch: only plain and clickable objects
+  // sparkle then.
+  bool freePlayMode = false;
 };
 
 TWorldContext& WorldContext();
@@ -23,3 +30,6 @@ TWorldContext& WorldContext();
 extern std::map<CWorldObject*, int>& ObjectEmitterMap;
 extern CBaseGame*& HandoverSourceGame;
 extern CBaseGame*& HandoverTargetGame;
+extern CWorldObject*& DraggedObject;
+extern bool& UseWindowFadeAlpha;
+extern bool& FreePlayMode;

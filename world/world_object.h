@@ -21,6 +21,15 @@ class IHeldVideo;
 struct THidingObjectDesc;
 struct TStateHidingObjDesc;
 
+struct TObjectParticles;
+
+// The wait and fire times of a state's extra particle, kept in its run-time
+// words.
+float ParticleWaitLeft(const TObjectParticles& entry);
+float ParticleFireLeft(const TObjectParticles& entry);
+void SetParticleWaitLeft(TObjectParticles& entry, float value);
+void SetParticleFireLeft(TObjectParticles& entry, float value);
+
 class CWorldObject : public ISceneObject {
  public:
   CWorldObject();
@@ -50,24 +59,83 @@ class CWorldObject : public ISceneObject {
   // 14: forgets the object's event subscriptions.
   virtual void ReleaseResources();
   virtual void Render() {}                                          // 15
-  virtual void Update(float /*dt*/) {}                              // 16
+  virtual void Update(float dt);                                    // 16
   void SetPosition(float x, float y) override;                      // 17
-  virtual void AttachEmitter(const char* /*name*/) {}               // 18
-  virtual void RestartEmitter() {}                                  // 19
+  virtual void AttachEmitter(const char* name);                     // 18
+  virtual void RestartEmitter();                                    // 19
   void SetDelayLeft(float /*delay*/) override {}                    // 20
   void SetStartDelay(float /*delay*/) override {}                   // 21
   virtual void SwapSprite() {}                                      // 22
   virtual void SetActiveFlag(bool active) { activeFlag = active ? 1 : 0; }  // 23
   virtual void ScheduleEffect() {}                                  // 24
-  virtual void AdvanceState() {}                                    // 25
+  virtual void AdvanceState();                                      // 25
   virtual bool IsSwapping() const { return false; }                 // 26
   virtual bool HitTest(const engVector& /*point*/) { return false; }  // 27
   virtual void StopSwapping() {}                                    // 28
 
+  // Draws the current state's effects at the design position with the
+  // object's alpha (0..255), when given.
+  void RenderStateEffects(float x, float y, const int* alpha);
+  // The state's movie named by its mode parameter, played over and over.
+  void PlayModeMovie();
+  // The state's click animation, unless one plays.
+  void PlayClickAnim();
+  // Shows the skip buttons a transition movie asks for (1 skip, 2 skip to
+  // continue, 3 both).
+  void SetSkipButtons(int mode);
+  // The state's particle is to go: a mini-window game hides it, the second
+  // picture of a swap shows, or its effect is gone.
+  bool IsParticleSuppressed(const TStateHidingObjDesc& state) const;
+  // An object of the mini-window game has this object's name.
+  bool BelongsToMiniWindowGame() const;
+  void StopEmitter();
+  // A mode movie of the current state plays and hides the other effects.
+  bool IsModeMoviePlaying() const;
+
+  // Ends the running transition movie: the skip buttons hide, the inventory
+  // unlocks and a waiting state stops waiting.
+  void EndTransitionMovie();
+  // Whether transitionEmitter is still the emitter of one of the states.
+  bool HoldsLiveTransitionEmitter() const;
+
+  // The current state, mutable: its run-time members are made lazily.
+  TStateHidingObjDesc* CurrentState();
+
   // The current state (stateIndex clamped to the last state), or null.
   const TStateHidingObjDesc* GetCurrentStateDesc() const;
-  // Sets the current state, remembering the one before.
+  // Sets the current state, remembering the one before; the index may
+  // pass the last state.
   void SetState(int index);
+
+  // The sprite drawn, the one hit-tested and the one dragged; null without
+  // a description or while its pictures load.
+  CEngSprite* GetRenderSprite() const;
+  CEngSprite* GetHitSprite() const;
+  CEngSprite* GetDragSprite() const;
+
+  // The current state's action kind; -1 without a state.
+  int GetActionKind() const;
+  bool IsAutoPlay() const;
+  bool IsClickPlay() const;
+  bool IsActiveObj() const;
+  bool IsIterateObj() const;
+  bool IsAcceptObj() const;
+  bool IsScaleTranslate() const;
+  std::string GetModeParam() const;
+  std::string GetModeParam2() const;
+  std::string GetInventoryCastObj() const;
+  std::string GetFalseInventoryClickDialog() const;
+  // False without a state.
+  bool GetCursorName(std::string* out) const;
+  std::string GetName() const;
+  std::string GetType() const;
+  std::string GetDragSpriteName() const;
+  bool AcceptsInventoryItem(const std::string& name) const;
+  // The first action name of the table that occurs in the text; -1 when
+  // none does.
+  static int FindActionKind(const std::string& text);
+  // The caller keeps the index in range.
+  static TStateHidingObjDesc* GetStateDesc(THidingObjectDesc* description, int index);
 
   // ---- What scene documents set and read ----
   int GetKind() const override { return kind; }
@@ -86,7 +154,7 @@ class CWorldObject : public ISceneObject {
   bool IsActive() const override { return GetActiveFlag(); }
   void SetCurrentState(int index) override { SetState(index); }
   int GetCurrentState() const override { return stateIndex; }
-  void StartLoopSound() override {}
+  void StartLoopSound() override;
   void SetCombiMutex(int id) override { combiMutex = id; }
   int GetCombiMutex() const override { return combiMutex; }
   void SetSceneLayer(int value) override { sceneLayer = value; }
@@ -173,10 +241,50 @@ class CWorldObject : public ISceneObject {
   int loopSoundChannel = -1;
 };
 
-// Kind 0: drawn from its state's sprites.
+// Kind 0: drawn from its state's sprites; lights up under the pointer,
+// cross-fades to the next state's picture and leaves by fading or flying.
 class CSpriteWorldObject : public CWorldObject {
  public:
+  CSpriteWorldObject() = default;
+  ~CSpriteWorldObject() override;
+  void BeginRemove() override;
+  bool InitFromDesc(THidingObjectDesc* description) override;
+  void PlayActivationEffect() override;
   bool IsSpriteObject() const override { return true; }
+  engVector GetPosition() const override { return displayPosition; }
+  void Render() override;
+  void Update(float dt) override;
+  void SetPosition(float x, float y) override;
+  void SwapSprite() override;
+  void AdvanceState() override;
+  bool IsSwapping() const override { return swapFrom != nullptr || swapTo != nullptr; }
+  // Only the visible pixels of the picture answer, from its hot spot; scale
+  // and rotation do not enter.
+  bool HitTest(const engVector& point) override;
+  void StopSwapping() override {
+    swapFrom = nullptr;
+    swapTo = nullptr;
+  }
+
+  // Draws the running cross-fade at the design position.
+  void RenderSwap(const engVector& at, bool inWindow);
+  // Some object of a field takes this one's combination and is listed.
+  bool HasListedCombinationPartner() const;
+  // The state answers a click now.
+  bool IsClickableNow() const;
+
+  engVector displayPosition;
+  float overAlpha = 0.0f;
+  float swapDelayLeft = 0.0f;
+  int toImageAnim = -1;
+  int toShirtAnim = -1;
+  int cardAnim = -1;
+  uint8_t effectScreenFlag = 1;
+  CEngSprite* swapFrom = nullptr;
+  CEngSprite* swapTo = nullptr;
+  float swapAlpha = 255.0f;
+  uint8_t faceUpShown = 1;
+  uint8_t faceUp = 1;
 };
 
 // Kind 1: an animation; refuses to be made until animated objects exist.

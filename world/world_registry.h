@@ -109,6 +109,10 @@ class CWorldObjectRegistry final : public ISceneRegistry {
   THidingObjectDesc* FindDescByType(const char* type) const;
   CEngSprite* GetSprite(const char* name) const;
   CEngSprite* GetInstrumentSprite(const char* name) const;
+  // The location's object resources ("Objects.res"), or null.
+  CEngResourceManager* MapResources() const { return mapResources.get(); }
+  // Every description read, of both sets, displaced ones included.
+  std::vector<THidingObjectDesc*> AllDescriptions() const;
   bool LoadGlobalObjectList(const char* path);
   bool LoadDescriptionList(const char* path, bool global);
   void LoadDescriptions(const std::vector<std::string>& paths, bool global);

@@ -34,7 +34,21 @@ namespace test {
 class FakePlayServices : public IPlayServices {
  public:
   bool IsSubGameTrigger(const CWorldObject* object) override { return triggers.count(object) != 0; }
+  void RefreshMoveLocationIndicator() override { calls.push_back("refresh"); }
+  void ShakeScreen(float strength) override { calls.push_back("shake " + std::to_string(strength)); }
+  void SetMoviePlaying(bool playing) override { moviePlaying = playing; }
+  bool IsGameComplete() override { return gameComplete; }
+  bool GetMiniWindowObjectNames(std::vector<std::string>* names) override {
+    if (!miniWindowOpen) return false;
+    *names = miniWindowNames;
+    return true;
+  }
   std::set<const CWorldObject*> triggers;
+  std::vector<std::string> calls;
+  bool moviePlaying = false;
+  bool gameComplete = false;
+  bool miniWindowOpen = false;
+  std::vector<std::string> miniWindowNames;
 };
 
 class FakeDialogServices : public IDialogServices {
@@ -44,8 +58,18 @@ class FakeDialogServices : public IDialogServices {
     *closeUp = shown;
     return true;
   }
+  void AddGameTask(const std::string& text) override { calls.push_back("add task " + text); }
+  void RemoveGameTask(const std::string& text) override { calls.push_back("remove task " + text); }
+  void CloseObtainPopups() override { calls.push_back("close popups"); }
+  bool HasPet(const std::string& name) override { return pets.count(name) != 0; }
+  void ShowPetPopup(const std::string& name) override { calls.push_back("pet " + name); }
+  void ShowResourcePopup(const std::string& name, int count) override {
+    calls.push_back("resource " + name + " " + std::to_string(count));
+  }
   bool open = false;
   TOpenCloseUp shown;
+  std::set<std::string> pets;
+  std::vector<std::string> calls;
 };
 
 // A world object that writes what happens to it into a shared log under its
