@@ -124,9 +124,10 @@ void CWorldObject::Update(float dt) {
       if (state->clickAnimMovie->finished) clickAnimAlpha = -1.0f;
     }
 
-    // 5: the state's particle is made once it may play.
+    // 5: the state's particle is made once it may play; in free play
+    // (NoSaveFlag) only plain and clickable objects sparkle.
     const int kind = FindActionKind(state->mode);
-    const bool mayPlay = !FreePlayMode || (kind == -1 && state->cursor.empty()) || kind == kActionClick;
+    const bool mayPlay = !NoSaveFlag || (kind == -1 && state->cursor.empty()) || kind == kActionClick;
     if (state->particleEmitter.Get() == -1 && !IsSwapping() && mayPlay && !state->particle.empty()) {
       if (gParticleEffectManager.FindDescription(state->particle.c_str()) && !IsParticleSuppressed(*state)) {
         const int handle = gParticleEffectManager.Create(state->particle.c_str());

@@ -32,7 +32,6 @@ CBaseGame*& HandoverSourceGame = gContext.handoverSourceGame;
 CBaseGame*& HandoverTargetGame = gContext.handoverTargetGame;
 CWorldObject*& DraggedObject = gContext.draggedObject;
 bool& UseWindowFadeAlpha = gContext.useWindowFadeAlpha;
-bool& FreePlayMode = gContext.freePlayMode;
 
 IPlayServices& PlayServices() { return gPlay ? *gPlay : gNeutralPlay; }
 void SetPlayServices(IPlayServices* services) { gPlay = services; }

@@ -20,9 +20,6 @@ struct TWorldContext {
   CWorldObject* draggedObject = nullptr;
   // Objects draw with the play controller's fade alpha instead of their own.
   bool useWindowFadeAlpha = false;
-  // The main menu's free-play switch: only plain and clickable objects
-  // sparkle then.
-  bool freePlayMode = false;
 };
 
 TWorldContext& WorldContext();
@@ -32,4 +29,3 @@ extern CBaseGame*& HandoverSourceGame;
 extern CBaseGame*& HandoverTargetGame;
 extern CWorldObject*& DraggedObject;
 extern bool& UseWindowFadeAlpha;
-extern bool& FreePlayMode;
