@@ -5,6 +5,15 @@
   demo/Data/Maps/Demo/Sprites/<name>.png        its objects (the chest's and
                                                 the curtain's as chest_closed.png
                                                 and curtain_closed.png)
+  demo/Data/Maps/Demo/Sprites/<name>_over.png   the lit twins under the pointer
+                                                (apple, cup, bell)
+  demo/Data/Maps/Demo/Sprites/cup-mask.png      the cup's click mask: its body
+                                                without the handle
+  demo/Data/Maps/Demo/Sprites/curtain_closed.bin
+                                                clicks on the curtain test its
+                                                own pixels
+  demo/Data/Maps/Demo/Sprites/curtain_open.png  the curtain's second state
+  demo/Data/Maps/Demo/Sprites/chest_open.png    the chest's removal picture
   demo/Data/Sprites/Instruments/rope.png        the one instrument
 
 Usage: python3 tools/make_room_art.py [demo folder]"""
@@ -75,6 +84,24 @@ OBJECTS = {
 }
 
 
+def lit(drawing):
+    # The pointer's highlight: the same shape, brighter.
+    def pixel(x, y):
+        p = drawing(x, y)
+        if not p[3]:
+            return p
+        return bytes(min(255, v + 90) for v in p[:3]) + p[3:]
+    return pixel
+
+
+LIT = ("apple", "cup", "bell")
+CUP_BODY = box(10, 14, 48, 58, (1, 1, 1))
+CURTAIN_OPEN = union(box(0, 0, 40, 320, (0.45, 0.05, 0.1), (0.6, 0.1, 0.15)),
+                     box(120, 0, 160, 320, (0.45, 0.05, 0.1), (0.6, 0.1, 0.15)))
+CHEST_OPEN = union(box(0, 0, 128, 24, (0.35, 0.2, 0.08), (0.55, 0.35, 0.15)),
+                   box(0, 32, 128, 96, (0.35, 0.2, 0.08), (0.9, 0.75, 0.2)))
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -87,6 +114,12 @@ def main():
     write(os.path.join(sprites, "back.png"), encode_png(1024, 768, back, alpha=False))
     for name, (file, w, h, drawing) in OBJECTS.items():
         write(os.path.join(sprites, file + ".png"), encode_png(w, h, drawing))
+        if name in LIT:
+            write(os.path.join(sprites, file + "_over.png"), encode_png(w, h, lit(drawing)))
+    write(os.path.join(sprites, "cup-mask.png"), encode_png(64, 64, CUP_BODY))
+    write(os.path.join(sprites, "curtain_closed.bin"), b"")
+    write(os.path.join(sprites, "curtain_open.png"), encode_png(160, 320, CURTAIN_OPEN))
+    write(os.path.join(sprites, "chest_open.png"), encode_png(128, 96, CHEST_OPEN))
     rope = union(ellipse(32, 32, 28, 28, (0.7, 0.55, 0.3)), ellipse(32, 32, 16, 16, (0, 0, 0)))
     write(os.path.join(demo, "Data", "Sprites", "Instruments", "rope.png"),
           encode_png(64, 64, lambda x, y: rgba(0, 0, 0, 0) if math.hypot(x - 32, y - 32) < 16 else rope(x, y)))
