@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/resources/vfs_files.h"
 #include "platform/audio/output.h"
@@ -135,6 +137,19 @@ void Require(bool holds, const char* what) {
   if (holds) return;
   std::fprintf(stderr, "fuzz: property broken: %s\n", what);
   std::abort();
+}
+
+size_t ServeZeroSeparatedFiles(const uint8_t* data, size_t size, size_t maxFiles, const std::string& prefix) {
+  std::vector<std::string> files(1);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] != 0) {
+      files.back().push_back(static_cast<char>(data[i]));
+    } else if (files.size() < maxFiles) {
+      files.emplace_back();
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) Serve(prefix + std::to_string(i) + ".xml", files[i]);
+  return files.size();
 }
 
 }  // namespace fuzz

@@ -22,6 +22,11 @@ void Serve(const std::string& name, std::string bytes);
 void ServeDefault(std::string bytes);
 void ClearServed();
 
+// Splits the input at its zero bytes into at most `maxFiles` files (zero
+// bytes past the last split are dropped) and serves them as
+// prefix + "0.xml", prefix + "1.xml", ...; the number of files served.
+size_t ServeZeroSeparatedFiles(const uint8_t* data, size_t size, size_t maxFiles, const std::string& prefix);
+
 // A folder of this process for what a reader takes only from the disk.
 const std::string& ScratchFolder();
 // Writes the bytes whole to a file of the scratch folder; its full path.

@@ -4,7 +4,6 @@
 // the global-object list. Every filed description has a name and a sprite or
 // an animation, and everything read is released again.
 #include <string>
-#include <vector>
 
 #include "schema/object_records.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -12,17 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Engine();
-  constexpr size_t kFiles = 8;
-  std::vector<std::string> files(1);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] != 0) {
-      files.back().push_back(static_cast<char>(data[i]));
-    } else if (files.size() < kFiles) {
-      files.emplace_back();
-    }
-  }
   fuzz::ClearServed();
-  for (size_t i = 0; i < files.size(); ++i) fuzz::Serve("o" + std::to_string(i) + ".xml", files[i]);
+  fuzz::ServeZeroSeparatedFiles(data, size, 8, "o");
   fuzz::Serve("o.res", "Texture tex { filename = o.png }\nSprite spt { texture = tex rect = 0, 0, 8, 8 }\n");
 
   CWorldObjectRegistry& registry = gWorldObjectRegistry;

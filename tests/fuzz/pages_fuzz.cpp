@@ -4,7 +4,6 @@
 // the page holds at most one child page per file.
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
@@ -13,23 +12,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Engine();
-  constexpr size_t kFiles = 8;
-  std::vector<std::string> files(1);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] != 0) {
-      files.back().push_back(static_cast<char>(data[i]));
-    } else if (files.size() < kFiles) {
-      files.emplace_back();
-    }
-  }
   fuzz::ClearServed();
-  for (size_t i = 0; i < files.size(); ++i) fuzz::Serve("p" + std::to_string(i) + ".xml", files[i]);
+  const size_t files = fuzz::ServeZeroSeparatedFiles(data, size, 8, "p");
   fuzz::Serve("p.res", "Texture tex { filename = p.png }\nSprite spt { texture = tex rect = 0, 0, 8, 8 }\n");
 
   CGuiManager& gui = GetGuiManager();
   gui.InstallPage(2, std::make_unique<CInterface>());
   if (LoadGuiPage(2, "p0.xml"))
-    fuzz::Require(gui.GetPage(2)->Nested().size() <= files.size(), "a page load reads each file once");
+    fuzz::Require(gui.GetPage(2)->Nested().size() <= files, "a page load reads each file once");
   gui.SwitchPage(-1);
   gui.InstallPage(2, std::make_unique<CInterface>());
   return 0;
