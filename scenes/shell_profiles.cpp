@@ -89,30 +89,11 @@ bool CShellProfileManager::GetCurrentProgress(TProfileProgressSummary* progress)
 
 int CShellProfileManager::GetResourceCount(const std::string& name) {
   const CProfile* p = Current();
-  if (!p || name.empty()) return 0;
-  const auto it = p->progress.resources.find(name);
-  return it == p->progress.resources.end() ? 0 : it->second.amount;
+  return p ? p->progress.GetResourceCount(name) : 0;
 }
 
 void CShellProfileManager::AddResourcesFromList(const std::string& list) {
-  CProfile* p = Current();
-  if (!p) return;
-  constexpr long kMaxCount = 1000000;  // a count beyond any the game grants
-  size_t start = 0;
-  while (start <= list.size()) {
-    size_t end = list.find('|', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string item = list.substr(start, end - start);
-    start = end + 1;
-    const size_t colon = item.find(':');
-    const std::string name = item.substr(0, colon);
-    if (name.empty()) continue;
-    long count = 1;
-    if (colon != std::string::npos) count = std::strtol(item.c_str() + colon + 1, nullptr, 10);
-    count = std::clamp(count, -kMaxCount, kMaxCount);
-    int& amount = p->progress.resources[name].amount;
-    amount = static_cast<int>(std::clamp(amount + count, -kMaxCount, kMaxCount));
-  }
+  if (CProfile* p = Current()) p->progress.AddResourcesFromList(list);
 }
 
 bool CShellProfileManager::WriteCurrentProfile() {
