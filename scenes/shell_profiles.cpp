@@ -2,7 +2,6 @@
 #include "scenes/shell_profiles.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "engine/core/eng.h"
 #include "platform/os/text.h"
