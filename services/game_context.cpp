@@ -60,6 +60,7 @@ int& MiniGamesLevel = gContext.miniGamesLevel;
 bool& EndOfStandardEditionFlag = gContext.endOfStandardEditionFlag;
 bool& NoSaveFlag = gContext.noSaveFlag;
 int& CurrentPlayer = gContext.currentPlayer;
+int& CurrentSubLocation = gContext.currentSubLocation;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;

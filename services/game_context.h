@@ -33,6 +33,7 @@ struct TGameContext {
   bool endOfStandardEditionFlag = false;
   bool noSaveFlag = false;
   int currentPlayer = 0;
+  int currentSubLocation = -1;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;

@@ -47,6 +47,8 @@ extern bool& NoSaveFlag;
 // The index (0 or 1) of the player now playing; the per-player progress
 // entries are looked up with it.
 extern int& CurrentPlayer;
+// The index of the loaded location's current sub-location, -1 when none.
+extern int& CurrentSubLocation;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks : public IEnginePlayHooks {
