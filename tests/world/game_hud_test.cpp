@@ -4,6 +4,7 @@
 // translate arrow, and the extra pictures scaled about the screen centre.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gui/xdialog.h"
 #include "services/frame_flags.h"
 #include "services/play_hooks.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/fake_world.h"
 #include "tests/support/gui_fixture.h"
 #include "world/base_game.h"
@@ -155,6 +157,41 @@ TEST_F(GameHud, ShowingTheArrowHidesThePointerForTheFrame) {
   EXPECT_FLOAT_EQ(game.arrowAngle, 3.1415927f);
   EXPECT_EQ(game.arrowPos, engVector(310, 220));
   EXPECT_FALSE(CursorShown);
+}
+
+TEST_F(GameHud, ExtraPicturesScaleAboutTheScreenCentreTheBackgroundAboutItsHotSpot) {
+  test::FakeProfileService profile;  // a wide screen: 1280 x 800
+  profile.options.wideScreen = 1;
+  game.backgroundSprite = Picture(40, 30);
+  game.extraPictures = {Picture(10, 10)};
+  game.picturePos = engVector(100.0f, 50.0f);
+  game.SetAlpha(128.0f);
+  // The corners and colour of each quad drawn.
+  struct Quad {
+    float left, top, right, bottom;
+    uint32_t colour;
+    bool operator==(const Quad&) const = default;
+  };
+  const auto drawn = [&] {
+    std::vector<Quad> quads;
+    for (const auto& draw : DrawFrame([&] { game.Render(); }))
+      for (size_t i = 0; i + 4 <= draw.vertices.size(); i += 4) {
+        Quad q{1e9f, 1e9f, -1e9f, -1e9f, draw.vertices[i].color};
+        for (size_t k = i; k < i + 4; ++k) {
+          q.left = std::min(q.left, draw.vertices[k].x);
+          q.top = std::min(q.top, draw.vertices[k].y);
+          q.right = std::max(q.right, draw.vertices[k].x);
+          q.bottom = std::max(q.bottom, draw.vertices[k].y);
+        }
+        quads.push_back(q);
+      }
+    return quads;
+  };
+  EXPECT_EQ(drawn(), (std::vector<Quad>{{100, 50, 140, 80, 0xFFFFFFFFu}, {100, 50, 110, 60, 0x80FFFFFFu}}));
+  game.zoom = 2.0f;
+  // 100 x 2 - (2 x 640 - 640) and 50 x 2 - (2 x 400 - 400).
+  EXPECT_EQ(drawn(), (std::vector<Quad>{{100, 50, 180, 110, 0xFFFFFFFFu}, {-440, -300, -420, -280, 0x80FFFFFFu}}));
+  EXPECT_EQ(game.picturePos, engVector(100.0f, 50.0f));
 }
 
 }  // namespace
