@@ -9,6 +9,9 @@ ice wind, all drawn here:
                                                  shine in the open chest (row 2)
   demo/Data/Sprites/Animations/loading.png      12 frames of a turning ring
                                                  of dots
+  demo/Data/Sprites/Animations/translate_arrow.png
+                                                 8 frames of an arrow that
+                                                 pulses along its direction
   demo/Data/Sprites/Lighting/thunder.png        a flash of sheet lightning
   demo/Data/Sprites/Wind/ice_crystal.png        a six-armed ice crystal
   demo/Data/Sprites/Wind/ice_flake.png          a small round flake
@@ -25,6 +28,7 @@ from png_writer import clamp, encode_float_png  # noqa: E402
 GLOW_W, GLOW_H, GLOW_FRAMES, GLOW_COLUMNS = 224, 80, 8, 4
 CHEST, CHEST_FRAMES, SHINE_FRAMES = 96, 6, 4
 SPIN, SPIN_FRAMES = 64, 12
+ARROW_W, ARROW_H, ARROW_FRAMES = 64, 48, 8
 
 
 
@@ -156,6 +160,29 @@ def loading():
     return img
 
 
+def translate_arrow():
+    """A right-pointing arrow with its hot spot at the tip's base; the game
+    turns it to point where the scene moves. Each frame nudges it forward
+    and back so it reads as a hint to move."""
+    img = Image(ARROW_W * ARROW_FRAMES, ARROW_H)
+    cy = ARROW_H / 2
+    for k in range(ARROW_FRAMES):
+        shift = 4 * math.sin(2 * math.pi * k / ARROW_FRAMES)
+        ox = k * ARROW_W
+        for y in range(ARROW_H):
+            for x in range(ARROW_W):
+                px, py = x + 0.5 - shift, y + 0.5
+                # The shaft: a bar from 6 to 38 across the middle.
+                shaft = max(6 - px, px - 38, abs(py - cy) - 6)
+                # The head: a triangle from 34 to 58.
+                head = max(34 - px, abs(py - cy) - (58 - px) * 0.75)
+                d = min(shaft, head)
+                a = 1 - smooth(-1.0, 1.0, d)
+                edge = smooth(-3.0, -1.0, d)  # a darker rim
+                img.blend(ox + x, y, 0.98 - 0.5 * edge, 0.85 - 0.45 * edge, 0.35 - 0.2 * edge, a)
+    return img
+
+
 def thunder():
     w, h = 384, 192
     img = Image(w, h)
@@ -216,6 +243,7 @@ def main():
         ("Animations", "button_glow.png"): button_glow,
         ("Animations", "inventory.png"): inventory,
         ("Animations", "loading.png"): loading,
+        ("Animations", "translate_arrow.png"): translate_arrow,
         ("Lighting", "thunder.png"): thunder,
         ("Wind", "ice_crystal.png"): ice_crystal,
         ("Wind", "ice_flake.png"): ice_flake,

@@ -5,6 +5,21 @@
 
 #include <string>
 
+#include "engine/helpers/vector.h"
+
+class CBaseGui;
+class CEngSprite;
+struct TLocationProgress;
+struct TPromt;
+
+// What an award dialog shows of an achievement of the achievement table.
+struct TAchievementInfo {
+  std::wstring description;
+  CEngSprite* sprite = nullptr;  // the table's
+  engVector spritePos;
+  engVector effectA, effectB;  // where the dialog's two effects start
+};
+
 // The close-up frame open on top of the play page.
 struct TOpenCloseUp {
   int id = 0;                    // the close-up it shows
@@ -30,6 +45,19 @@ class IDialogServices {
   // Loads the object hint into "hint_obj_dialog" and shows it; false when
   // the dialog or the hint is missing.
   virtual bool ShowObjectHint(const std::string& /*name*/) { return false; }
+
+  // The achievement table: counts an award (false for an empty name, one
+  // the table lacks or one already earned), finds a record, and how often
+  // one was received.
+  virtual bool Award(const std::string& /*name*/) { return false; }
+  virtual bool FindByName(const std::string& /*name*/, TAchievementInfo* /*info*/) { return false; }
+  virtual int GetReceivedCount(const std::string& /*name*/) { return 0; }
+  // Fills the prompt dialog from the record (caption, text, position).
+  virtual void SetPromt(CBaseGui* /*dialog*/, const TPromt& /*promt*/) {}
+  // Starts an award dialog's effects at the two positions.
+  virtual void StartAwardDialog(CBaseGui* /*dialog*/, const engVector& /*a*/, const engVector& /*b*/) {}
+  // The current player's game in that sub-location is its last one.
+  virtual bool IsOnLastGame(int /*subLocation*/, const TLocationProgress& /*progress*/) { return false; }
 };
 
 // The installed services, or the neutral ones.

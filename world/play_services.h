@@ -3,10 +3,16 @@
 // neutral answers hold. Main thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "world/particle_hint.h"
+
+class CBaseGame;
+class CBaseGui;
 class CWorldObject;
+struct TSubLocation;
 
 class IPlayServices {
  public:
@@ -28,6 +34,18 @@ class IPlayServices {
   // The description names of the mini-window game's world objects; false
   // when no mini-window game is open.
   virtual bool GetMiniWindowObjectNames(std::vector<std::string>* /*names*/) { return false; }
+
+  // A hint particle bound to the game; the game owns it. Null: none.
+  virtual std::unique_ptr<CParticleHint> MakeHintParticle(CBaseGame* /*game*/) { return nullptr; }
+  // The loaded location's sub-locations; null while none is loaded.
+  virtual std::vector<TSubLocation>* SubLocationList() { return nullptr; }
+  // The global hint button ("ButtonHint" of the controller's HUD), or null.
+  virtual CBaseGui* GetGlobalHintButton() { return nullptr; }
+  // The score an award just gave, for the controller's display.
+  virtual void SetLastGainedScore(int /*score*/) {}
+  // Writes the current profile's saved game (nothing while no saved game
+  // can be written).
+  virtual void WriteSave() {}
 };
 
 // The installed services, or the neutral ones.

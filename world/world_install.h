@@ -7,8 +7,8 @@
 #include "media/movie_services.h"
 #include "services/world_hooks.h"
 
-// The registry's answers to the world questions; the game modes' answers
-// keep their neutral form until a later provider derives from this one.
+// The registry's answers to the world questions, and the game modes' own
+// (game_answers.cpp).
 class CWorldRegistryHooks : public IWorldHooks {
  public:
   void ClearWorldObjects() override;
@@ -21,6 +21,15 @@ class CWorldRegistryHooks : public IWorldHooks {
   std::vector<TWorldSceneObject> GetSceneObjects(CBaseGame* game) override;
   void AcceptIterateDrop(CBaseGame* game, void* object) override;
   std::vector<const THidingObjectDesc*> GetWorldObjectDescs() override;
+
+  const TGame* GetGameDescription(CBaseGame* game) override;
+  bool IsHiddenObjectSearch(CBaseGame* game) override;
+  bool HasSubGameFlag(CBaseGame* game) override;
+  int GetSpecialTypeKind(CBaseGame* game) override;
+  int GetGameNumber(CBaseGame* game) override;
+  int GetListMode(CBaseGame* game) override;
+  void GetTargetCount(CBaseGame* game, const THidingObjectDesc* desc, int* need) override;
+  void SetGameCursorIndex(CBaseGame* game, int index) override;
 };
 
 // Movies hand their events to the registry.
