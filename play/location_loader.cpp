@@ -6,8 +6,10 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/eng.h"
 #include "engine/helpers/localization.h"
 #include "engine/helpers/scene_draw_list.h"
+#include "engine/resources/data_files.h"
 #include "engine/resources/resource_manager.h"
 #include "play/detail/play_text.h"
 #include "play/location_lookups.h"
@@ -30,11 +32,21 @@ void DestroyResources(CEngResourceManager* resources) { delete resources; }
 
 bool PackMode() { return gVfsModule && gVfsModule->IsPackMode(); }
 
-// Creates the folder (and its parents); a failure is left to the writes that
-// follow, which report their own.
-void MakeFolder(const std::string& path) {
+// The folder where data files are written: the engine's program folder, or
+// the working folder without an engine.
+std::string ProgramFolder() {
+  ENG* eng = GetEngine();
+  return eng ? std::string(eng->Resource_MakePath(nullptr)) : std::string("./");
+}
+
+// Creates one folder inside an existing one, the data name's folders found
+// whatever their letter case ("data/Maps" is the tree's "Data/Maps"). A
+// failure is left to the write that follows, which reports its own.
+void MakeFolder(const std::string& name) {
+  const std::string path = DataPathForWriting(ProgramFolder(), name.c_str());
+  if (path.empty()) return;
   std::error_code error;
-  std::filesystem::create_directories(path, error);
+  std::filesystem::create_directory(path, error);
 }
 
 // Mode 2: the new location's folders and the edited scene as game
@@ -54,11 +66,10 @@ bool WriteLocationTemplate(const std::string& name, const std::string& keyText, 
   MakeFolder(folder + "/Subs");
   MakeFolder(folder + "/Subs/Sub" + keyText);
   MakeFolder(folder + "/Dialogs");
-  // The scene goes into "sub<key>", which on a case-sensitive file system is
-  // not the "Sub<key>" folder above: make it too, or the write fails.
-  const std::string sceneFolder = folder + "/Subs/sub" + std::to_string(key);
-  MakeFolder(sceneFolder);
-  const std::string scenePath = sceneFolder + "/game" + std::to_string(gameNumber) + ".xml";
+  // "sub<key>" finds the "Sub<key>" folder made above: data names are matched
+  // whatever their letter case.
+  const std::string scenePath =
+      folder + "/Subs/sub" + std::to_string(key) + "/game" + std::to_string(gameNumber) + ".xml";
   if (!SaveHOScene(scenePath.c_str())) {
     LogXmlProblem("Location \"" + name + "\": the scene could not be written to " + scenePath);
     return false;
