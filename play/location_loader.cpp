@@ -3,7 +3,6 @@
 #include <tinyxml.h>
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "engine/core/eng.h"
@@ -25,8 +24,10 @@ engVector SceneSize;
 
 namespace {
 
-// The resources of the game the scene editor loaded last.
-std::unique_ptr<CEngResourceManager> gEditorResources;
+// The resources of the game the scene editor loaded last. Not a static
+// owner: it must go before the engine does (ReleaseEditorResources), never at
+// exit after it.
+CEngResourceManager* gEditorResources = nullptr;
 
 void DestroyResources(CEngResourceManager* resources) { delete resources; }
 
@@ -83,8 +84,8 @@ bool WriteLocationTemplate(const std::string& name, const std::string& keyText, 
 // of one game.
 bool LoadEditorGame(TLocation& record, TSubLocation& sub, int gameNumber) {
   gScreenBackground.Forget();
-  gEditorResources.reset();
-  gEditorResources = std::make_unique<CEngResourceManager>(record.Resources.c_str());
+  ReleaseEditorResources();
+  gEditorResources = new CEngResourceManager(record.Resources.c_str());
   TGame* game = sub.FindGame(gameNumber);
   if (!game) {
     LogXmlProblem("Location \"" + record.TechName + "\": sub-location " + std::to_string(sub.n) +
@@ -92,7 +93,7 @@ bool LoadEditorGame(TLocation& record, TSubLocation& sub, int gameNumber) {
     return false;
   }
   std::vector<CEngSprite*> sprites;
-  CollectGameBackgrounds(*game, gEditorResources.get(), &sprites);
+  CollectGameBackgrounds(*game, gEditorResources, &sprites);
   gScreenBackground.SetBackSprite(nullptr, &sprites);
   SceneSize = engVector(game->back_width, game->back_height);
   LoadHOSceneFile(game->path.c_str(), nullptr, nullptr);
@@ -102,6 +103,11 @@ bool LoadEditorGame(TLocation& record, TSubLocation& sub, int gameNumber) {
 }  // namespace
 
 CEngResourceManager* LocationResources() { return GetSceneResourceList(); }
+
+void ReleaseEditorResources() {
+  delete gEditorResources;
+  gEditorResources = nullptr;
+}
 
 bool LoadLocation(int mode, const std::string& locationName, const std::string& subLocationKey, int gameNumber,
                   TLocation* outLocation) {

@@ -22,6 +22,11 @@ extern engVector SceneSize;
 // services' scene resource list (one owner), null before a location loads.
 CEngResourceManager* LocationResources();
 
+// Deletes the resources of the game the scene editor loaded (mode 3 with a
+// sub-location); they live until the next such load or this call, which
+// must come before the engine is released.
+void ReleaseEditorResources();
+
 // The loader's modes: 2 makes a new location's folders and writes the
 // edited scene as a game of it (refused in pack mode), 3 loads the location
 // for play (key "-1") or a sub-location game for the editor; every other

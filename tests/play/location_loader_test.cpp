@@ -69,6 +69,7 @@ class LocationLoader : public animtest::MediaEngineTest {
   }
   void TearDown() override {
     gWorldObjectRegistry.Reset();
+    ReleaseEditorResources();
     ReleaseSceneResourceList();
     CurrentLocation = TLocation{};
     SceneSize = engVector();
