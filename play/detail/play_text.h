@@ -1,7 +1,6 @@
 // Number texts of the data: the leading whole number of a text.
 #pragma once
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -11,7 +10,6 @@ namespace play_detail {
 // The whole number a text begins with after blanks ("3abc" and " 3" give 3),
 // 0 when there is none; values beyond an int are clamped.
 inline int LeadingInt(const std::string& text) {
-  errno = 0;
   const long long value = std::strtoll(text.c_str(), nullptr, 10);
   if (value > INT_MAX) return INT_MAX;
   if (value < INT_MIN) return INT_MIN;
