@@ -12,6 +12,7 @@
 #include "media/movie_services.h"
 #include "media/video_object.h"
 #include "platform/os/text.h"
+#include "play/level_list.h"
 #include "scenes/dev_keys.h"
 #include "scenes/shell_profiles.h"
 #include "schema/game_params.h"
@@ -51,8 +52,11 @@ void CShellMovieManager::ReleaseLayers(CMovieInstance* movie) {
 void CShellMovieManager::OnDeviceLost() { NotifyVideosDeviceLost(); }
 void CShellMovieManager::OnDeviceRestored() { NotifyVideosDeviceRestored(); }
 
+bool CShellPlayLevels::LoadLevelList(const char* path) { return gLevelList.Load(path); }
+
 namespace {
 CShellMovieManager gShellMovies;
+CShellPlayLevels gShellPlay;
 }  // namespace
 
 void InstallShellStandIns() {
@@ -60,6 +64,7 @@ void InstallShellStandIns() {
   SetShellProfiles(&ShellProfileManager());
   SetMovieHooks(&ProfileMovieHooks());
   SetShellDevTools(&DevTools());
+  SetShellPlay(&gShellPlay);
 }
 
 void RemoveShellStandIns() {
@@ -68,4 +73,5 @@ void RemoveShellStandIns() {
   SetMovieHooks(nullptr);
   DevTools().Reset();
   SetShellDevTools(nullptr);
+  SetShellPlay(nullptr);
 }

@@ -1,6 +1,6 @@
 // What start-up installs behind the seams: the profile manager (through
-// shell_profiles.h), and the movie and animation managers. These sit below
-// scenes/, so these are the scenes' thin adapters to them.
+// shell_profiles.h), the movie and animation managers and the level list.
+// These sit below scenes/, so these are the scenes' thin adapters to them.
 #pragma once
 
 #include <string>
@@ -27,6 +27,12 @@ class CShellMovieManager final : public IShellMovies {
   void ReleaseLayers(CMovieInstance* movie) override;
   void OnDeviceLost() override;
   void OnDeviceRestored() override;
+};
+
+// The play controller's seam as far as it is built: the level list.
+class CShellPlayLevels final : public IShellPlay {
+ public:
+  bool LoadLevelList(const char* path) override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

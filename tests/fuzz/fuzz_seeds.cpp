@@ -306,6 +306,7 @@ void DemoFiles(const fs::path& demo) {
       {"resource_scripts", "Data/Scripts/Animations/inventory.res"},
       {"resource_scripts", "Data/Scripts/Lighting/Lights.res"},
       {"string_table", "Data/Strings/demo.txt"},
+      {"level_list", "Data/Scripts/Game/Maps.xml"},
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
@@ -335,6 +336,24 @@ void ProfileFiles() {
   Put("profile_files", "options_empty", Selector(1, EncodeOptionsFile(L"")));
 }
 
+// Level lists: story levels with a duplicate, mini-game rooms of two groups,
+// levels without a name and a list without "Levels".
+void LevelLists() {
+  auto level = [](const std::string& name, const std::string& more = "") {
+    return "<Level>" + more + (name.empty() ? std::string() : "<name>" + name + "</name>") + "</Level>";
+  };
+  const std::string room =
+      "<mini_game>1</mini_game><group>2</group><number>1</number><time>60</time><levelText>One</levelText>"
+      "<helpText>Help</helpText><helpBackSprite>spt_help</helpBackSprite><backSprite>spt_back</backSprite>"
+      "<resourceScript>Data/m.res</resourceScript><sceneFile>Data/m.xml</sceneFile>";
+  Put("level_list", "story",
+      "<?xml version=\"1.0\" ?><Levels>" + level("A") + level("B") + level("C") + level("B") + "</Levels>");
+  Put("level_list", "mini_games",
+      "<Levels>" + level("A") + level("M1", room) + level("M2", "<mini_game>1</mini_game><group>3</group>") +
+          level("", "<mini_game>2</mini_game>") + level("B", "<mini_game>abc</mini_game>") + "</Levels>");
+  Put("level_list", "no_levels", "<Maps><Level><name>A</name></Level></Maps>");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -351,6 +370,7 @@ int main(int argc, char** argv) {
   Sounds();
   Ini();
   ProfileFiles();
+  LevelLists();
   Videos();
   Pages(ENG_DEMO_DIR);
   ObjectLists(ENG_DEMO_DIR);

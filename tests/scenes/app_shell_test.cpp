@@ -20,6 +20,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "play/level_list.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
@@ -207,6 +208,8 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   EXPECT_GT(Brightness(gWatch.menuBack), 60) << "the menu's background is not drawn";
   EXPECT_GT(gWatch.skyHigh - gWatch.skyLow, 60) << "no thunder flash lit the sky";
   EXPECT_EQ(gWatch.menuPage, 1);
+  const TLevelEntry* firstLevel = gLevelList.GetFirstLevel();
+  EXPECT_EQ(firstLevel ? firstLevel->name : "", "Demo") << "start-up reads the demo's level list";
   AppShutdown();
 
   EXPECT_EQ(gResources, nullptr);

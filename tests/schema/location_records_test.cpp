@@ -58,7 +58,7 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   EXPECT_EQ(location.TechName, "Demo");
   ASSERT_EQ(location.Players_Desc_Blocks.size(), 1u);
   const TPlayerBlockDesc& block = location.Players_Desc_Blocks[0];
-  ASSERT_EQ(location.Location.size(), 1u);
+  ASSERT_EQ(location.Location.size(), 2u);
   const TSubLocation& sub = location.Location[0];
   EXPECT_TRUE(sub.enable_default);
   EXPECT_EQ(sub.dependencyLock, 0);
