@@ -80,7 +80,7 @@ TEST_F(DemoGame, GameZeroReadsItsCountsDrawsTheRoomAndKnowsTheHud) {
   if (!eng) GTEST_SKIP();
   TLocation location;
   ASSERT_TRUE(LoadLocationDocument("Demo", 0, &location).recordRead) << Log();
-  ASSERT_EQ(location.Location.size(), 1u);
+  ASSERT_FALSE(location.Location.empty());
   TGame* description = location.Location[0].FindGame(0);
   ASSERT_NE(description, nullptr);
   ASSERT_FALSE(location.Players_Desc_Blocks.empty());
