@@ -7,6 +7,7 @@
 #include <string>
 
 #include "profiles/profile.h"
+#include "profiles/profile_rewards.h"
 #include "profiles/progress_store.h"
 #include "profiles/saved_game.h"
 #include "schema/game_params.h"
@@ -58,6 +59,7 @@ class FakeMode : public IStoredGameMode {
 class FakePlay : public IProfilePlay {
  public:
   IStoredGameMode* GameModeOf(const TGame&) override { return mode; }
+  bool IsEndingLevel() override { return endingLevel; }
   bool IsMiniWindowOpen() override { return miniWindow; }
   int SessionValue() override { return 42; }
   std::pair<float, float> ScrollOffset() override { return {5.0f, 6.0f}; }
@@ -65,6 +67,7 @@ class FakePlay : public IProfilePlay {
   std::string GetPreviousLevelName(const std::string& level) override { return level + "_before"; }
 
   IStoredGameMode* mode = nullptr;
+  bool endingLevel = false;
   bool miniWindow = false;
 };
 
@@ -225,6 +228,24 @@ TEST_F(StoreTest, AnOpenMiniWindowTakesTheSecondSavedNumber) {
   Store();
   EXPECT_EQ(Entry().valueC, 77);
   EXPECT_EQ(Entry().gameValues.at(3), 77);
+}
+
+class CountedAwards : public IProfileRewards {
+ public:
+  int GetReceivedCount(const std::string& name) override { return name == "sharp_eye" ? 4 : 9; }
+};
+
+TEST_F(StoreTest, AnEndingLevelRecordsItsAwardsOnce) {
+  CountedAwards rewards;
+  SetProfileRewards(&rewards);
+  mode.awards = {"sharp_eye", "held"};
+  profile.progress.achievements["held"] = 1;
+  Store();
+  EXPECT_EQ(profile.progress.achievements.count("sharp_eye"), 0u) << "only while a level ends";
+  play.endingLevel = true;
+  Store();
+  EXPECT_EQ(profile.progress.achievements, (std::map<std::string, int>{{"held", 1}, {"sharp_eye", 4}}));
+  SetProfileRewards(nullptr);
 }
 
 std::string Le32(uint32_t v) {
