@@ -429,20 +429,23 @@ TLocationProgress& ReducedEntry(CGameProgress& p, int key) {
   return it->second;
 }
 
-// Files a read entry under its own number, and a sub-game entry of 1000 or
-// 10000 and above a second time under the reduced number.
+// Files a read entry under its own number, and an entry of a sub-location's
+// companion number (1000 or 10000 above it) a second time under the
+// sub-location's own. Only companions of numbers below 1000 and 10000: a
+// copy that was itself a companion number would be copied down once more at
+// every load and save, the file growing each time.
 void FileLocation(CGameProgress& p, TLocationProgress&& e) {
   if (e.subLocation == -1) return;
   if (e.currentGame[p.currentPlayer] == -1) return;  // not a game of this player
   const int key = e.subLocation;
   TLocationProgress& filed = p.locations[key] = std::move(e);
-  if (filed.isSubGame == 0 && key >= 1000 && key <= 9999) {
+  if (filed.isSubGame == 0 && key >= 1000 && key < 2000) {
     TLocationProgress& reduced = ReducedEntry(p, key - 1000);
     if (reduced.isSubGame == 0 || FirstLocationCopyFlag) {
       reduced = p.locations[key];
       reduced.subLocation = key - 1000;
     }
-  } else if (filed.isSubGame != 0 && key >= 10000) {
+  } else if (filed.isSubGame != 0 && key >= 10000 && key < 20000) {
     TLocationProgress& reduced = ReducedEntry(p, key - 10000);
     if (reduced.isSubGame == 0 && SecondLocationCopyFlag) {
       reduced = p.locations[key];

@@ -302,6 +302,10 @@ TEST(SavedGame, SubLocationEntriesAreFiledByTheirNumberAndCopiedDown) {
       {"10003 with the second flag down leaves a fresh 3", {}, {{10003, 1, 4}}, 0, 0, {{3, -1}, {10003, 4}}},
       {"10003 with the second flag up is copied", {}, {{10003, 1, 4}}, 0, 1, {{3, 4}, {10003, 4}}},
       {"999 and a sub-game 1003 are filed once", {}, {{999, 0, 4}, {1003, 1, 5}}, 0, 0, {{999, 4}, {1003, 5}}},
+      // A copy that is a companion number itself would be copied again at
+      // every load and save.
+      {"2003 and a sub-game 20003 are filed once", {}, {{2003, 0, 4}, {20003, 1, 5}}, 0, 1,
+       {{2003, 4}, {20003, 5}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
