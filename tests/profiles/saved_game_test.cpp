@@ -361,8 +361,14 @@ TEST(SavedGame, ADamagedFileChangesNothing) {
   std::string foreign = golden;
   foreign[6] = '4';
   EXPECT_FALSE(DecodeSavedGame(foreign, &held, &why));
-  // A count beyond what is left: the entries' count is the last one there is
-  // before the final entries; a huge one anywhere fails.
+  // A length or count beyond the bytes left.
+  CGameProgress noEntries = GoldenRecord();
+  noEntries.locations.clear();
+  const size_t entriesCount = EncodeSavedGame(noEntries).size() - 4;
+  std::string many = golden;
+  many.replace(entriesCount, 4, Bytes({0, 0, 0, 1}));
+  EXPECT_FALSE(DecodeSavedGame(many, &held, &why));
+  EXPECT_EQ(why, "a count is larger than the rest of the file can hold");
   std::string huge = golden;
   huge.replace(7, 4, Bytes({0xFF, 0xFF, 0xFF, 0x7F}));  // currentLocationName's length
   EXPECT_FALSE(DecodeSavedGame(huge, &held, &why));
