@@ -13,6 +13,13 @@
 #include "profiles/game_progress.h"
 #include "schema/progress_records.h"
 
+struct TGame;
+struct TLocation;
+struct TSubLocation;
+// What the mini-games mode could keep between runs; nothing is kept.
+struct TLevelSave;
+struct TMiniGamesProgress;
+
 class CProfile {
  public:
   // Copies the whole block into `options`, then applies its sounds.
@@ -48,6 +55,29 @@ class CProfile {
   // profile unchanged but for the inherited options, when the file is
   // missing, too large or damaged (*why says which).
   bool ReadProfileFile(const std::string& path, std::string* why = nullptr);
+
+  // "<folder>/<name>.save"; empty without a folder.
+  std::string SaveFilePath() const;
+  // Reads (true) or writes (false) the saved game. A write happens only
+  // outside free play with a current location, whole or not at all; then
+  // `totalScore` takes the progress score and the rank title and ".prf"
+  // follow. A read fills `progress` and `totalScore` only when the whole
+  // file reads; a damaged file is logged and moved into "damaged/".
+  bool SerializeSave(bool read);
+  bool LoadSave();
+  bool WriteSave();
+  // Turns the running game of the sub-location into its progress entry,
+  // carries what the previous entry kept, and writes the saved game. Nothing
+  // in free play, without a sub-location or game, or with no mode attached.
+  void StoreGameProgress(const TLocation* location, const TSubLocation* subLocation, const TGame* game,
+                         bool storeInside);
+  // "level_save.dat": the total score, then, with a room's name, the name
+  // and the scene document (each byte raised by a constant). Nothing while
+  // a mini-games group is chosen.
+  bool WriteLevelSave(const std::string* roomName);
+  // No stored level and no stored mini-games progress: always null.
+  const TLevelSave* ReadLevelSave(bool groupChosen) const;
+  const TMiniGamesProgress* GetMiniGamesProgress() const;
 
   std::wstring name;
   std::string rankTitle;

@@ -11,6 +11,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_files.h"
 #include "profiles/profile_rewards.h"
+#include "profiles/saved_game.h"
 #include "schema/game_params.h"
 #include "schema/xml_loading.h"
 #include "services/command_switches.h"
@@ -63,8 +64,6 @@ bool CopyIfPresent(const std::string& from, const std::string& to, size_t cap) {
   Log("The file " + from + " could not be read to be copied");
   return false;
 }
-
-constexpr size_t kSaveFileCap = size_t{64} << 20;
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 // made. Neutral (nothing happens) until those subsystems install theirs.
 #pragma once
 
+#include <string>
+
 class CProfile;
 
 class IProfileRewards {
@@ -12,6 +14,8 @@ class IProfileRewards {
   virtual void ResetProfile(CProfile& /*profile*/) {}
   virtual void LoadFromProfile(const CProfile& /*profile*/) {}
   virtual void ReloadAchievements() {}
+  // How often the achievement of that name was received; 0 when unknown.
+  virtual int GetReceivedCount(const std::string& /*name*/) { return 0; }
 };
 
 // Null puts the neutral one back.

@@ -78,10 +78,16 @@ bool CShellProfileManager::SetCurrentProfileOptions(const TProfileOptions& optio
   return true;
 }
 
+bool CShellProfileManager::LoadCurrentSave() {
+  CProfile* p = Current();
+  return p && p->LoadSave();
+}
+
 bool CShellProfileManager::GetCurrentProgress(TProfileProgressSummary* progress) {
   const CProfile* p = Current();
   if (!p || !progress) return false;
   *progress = TProfileProgressSummary{};
+  progress->completed = p->progress.gameCompleted != 0;
   progress->startedLocations = static_cast<int>(p->progress.locations.size());
   return true;
 }

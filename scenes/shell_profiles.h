@@ -22,6 +22,9 @@ class CShellProfileManager final : public IShellProfiles {
   std::wstring GetCurrentProfileName() override;
   std::string GetCurrentProfileRank() override;
   bool SetCurrentProfileOptions(const TProfileOptions& options) override;
+  // The current profile's saved game read into its progress (a damaged
+  // file is logged and set aside).
+  bool LoadCurrentSave() override;
   bool GetCurrentProgress(TProfileProgressSummary* progress) override;
   int GetResourceCount(const std::string& name) override;
   void AddResourcesFromList(const std::string& list) override;

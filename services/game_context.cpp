@@ -61,6 +61,8 @@ bool& EndOfStandardEditionFlag = gContext.endOfStandardEditionFlag;
 bool& NoSaveFlag = gContext.noSaveFlag;
 int& CurrentPlayer = gContext.currentPlayer;
 int& CurrentSubLocation = gContext.currentSubLocation;
+unsigned char& FirstLocationCopyFlag = gContext.firstLocationCopyFlag;
+unsigned char& SecondLocationCopyFlag = gContext.secondLocationCopyFlag;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;

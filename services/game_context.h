@@ -34,6 +34,8 @@ struct TGameContext {
   bool noSaveFlag = false;
   int currentPlayer = 0;
   int currentSubLocation = -1;
+  unsigned char firstLocationCopyFlag = 0;
+  unsigned char secondLocationCopyFlag = 0;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;

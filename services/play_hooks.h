@@ -49,6 +49,12 @@ extern bool& NoSaveFlag;
 extern int& CurrentPlayer;
 // The index of the loaded location's current sub-location, -1 when none.
 extern int& CurrentSubLocation;
+// Raised by the play controller only around the level starts that may take a
+// saved game's sub-game entry back into its sub-location (the first for the
+// entries of 1000 and above, the second for those of 10000 and above); 0
+// otherwise.
+extern unsigned char& FirstLocationCopyFlag;
+extern unsigned char& SecondLocationCopyFlag;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks : public IEnginePlayHooks {

@@ -15,6 +15,7 @@
 #include "engine/core/ini_file.h"
 #include "profiles/profile.h"
 #include "profiles/profile_files.h"
+#include "profiles/saved_game.h"
 #include "platform/video/video_encoder.h"
 #include "schema/conversation_records.h"
 #include "schema/game_params.h"
@@ -354,6 +355,30 @@ void LevelLists() {
   Put("level_list", "no_levels", "<Maps><Level><name>A</name></Level></Maps>");
 }
 
+// Selector: the two location copy flags. A saved game with a player entry,
+// an item and sub-location entries of each kind the reader files.
+void SavedGames() {
+  CGameProgress p;
+  p.currentLocationName = "Harbour";
+  p.notepadPages[0] = {3, 7};
+  p.resources["Mood"] = {5, 9, 0};
+  p.achievements["quick_eye"] = 2;
+  TInventoryItem rope;
+  rope.name = "rope";
+  p.games[0].items.push_back(rope);
+  for (int key : {-1, 3, 1003, 10003}) {
+    TLocationProgress& e = p.locations[key];
+    e.subLocation = key;
+    e.currentGame[0] = 1;
+    e.isSubGame = key >= 10000 ? 1 : 0;
+    e.gameStates[1] = "<Scene/>";
+    e.objectCounters[{"shell", 1}] = 1;
+  }
+  Put("saved_game", "empty", Selector(0, EncodeSavedGame(CGameProgress{})));
+  Put("saved_game", "entries", Selector(0, EncodeSavedGame(p)));
+  Put("saved_game", "entries_copied", Selector(3, EncodeSavedGame(p)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,6 +396,7 @@ int main(int argc, char** argv) {
   Ini();
   ProfileFiles();
   LevelLists();
+  SavedGames();
   Videos();
   Pages(ENG_DEMO_DIR);
   ObjectLists(ENG_DEMO_DIR);
