@@ -3,7 +3,8 @@
 // time from its creation to its first presented frame in the same run (the
 // ratio is the shell's own start-up cost); and the resident memory after the
 // whole splash (both logos, run on a stepping clock), beside the bare
-// engine's after its first frame. Then whole programs, started afresh in
+// engine's after its first frame, with where it lies (libraries, heap, the
+// texture records' pixels, masks and kept file bytes). Then whole programs, started afresh in
 // turns: the game binary and a minimal SDL2 + OpenGL program, each from its
 // start to its first present (libraries loaded included), and the ratio.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +51,48 @@ double ResidentMiB() {
     status.ignore(4096, '\n');
   }
   return 0;
+}
+
+// The resident set by where it lies, in MiB: the GL driver's libraries (the
+// software rasteriser and its compiler), the other libraries, the heap, and
+// other anonymous memory (thread stacks, large blocks, the driver's buffers).
+struct ResidentParts {
+  double driver = 0, libraries = 0, heap = 0, anonymous = 0;
+};
+
+ResidentParts ResidentByPlace() {
+  ResidentParts parts;
+  std::ifstream maps("/proc/self/smaps");
+  std::string line, name;
+  while (std::getline(maps, line)) {
+    if (line.empty()) continue;
+    if (line.compare(0, 4, "Rss:") == 0) {
+      const double mib = std::strtod(line.c_str() + 4, nullptr) / 1024.0;
+      if (name == "[heap]")
+        parts.heap += mib;
+      else if (name.empty() || name[0] == '[')
+        parts.anonymous += mib;
+      else if (name.find("libLLVM") != std::string::npos || name.find("/dri/") != std::string::npos ||
+               name.find("libgallium") != std::string::npos)
+        parts.driver += mib;
+      else
+        parts.libraries += mib;
+      continue;
+    }
+    // A mapping's first line: "start-end perms offset dev inode [path]".
+    const size_t dash = line.find('-');
+    if (dash == std::string::npos || dash == 0 || !std::isxdigit(static_cast<unsigned char>(line[0])) ||
+        line.find(':') < dash)
+      continue;
+    int field = 0;
+    size_t at = 0;
+    while (field < 5 && at != std::string::npos) {
+      at = line.find_first_not_of(' ', line.find(' ', at));
+      ++field;
+    }
+    name = at == std::string::npos ? std::string() : line.substr(at);
+  }
+  return parts;
 }
 
 // A clock that moves 50 ms every frame (and 1 ms at every read, so that the
@@ -182,6 +226,19 @@ void ResidentAfterSplash(benchmark::State& state) {
     const bool ok = RunShell(true, &seconds);
     state.SetIterationTime(seconds);
     state.counters["resident_MiB"] = ResidentMiB();
+    const ResidentParts parts = ResidentByPlace();
+    state.counters["driver_MiB"] = parts.driver;
+    state.counters["libraries_MiB"] = parts.libraries;
+    state.counters["heap_MiB"] = parts.heap;
+    state.counters["anonymous_MiB"] = parts.anonymous;
+    if (ENG* eng = Shell().engine) {
+      size_t count = 0, pixels = 0, masks = 0, pending = 0;
+      EngineTestAccess::TextureMemory(eng, &count, &pixels, &masks, &pending);
+      state.counters["textures"] = static_cast<double>(count);
+      state.counters["tex_pixels_MiB"] = static_cast<double>(pixels) / 1048576.0;
+      state.counters["tex_masks_MiB"] = static_cast<double>(masks) / 1048576.0;
+      state.counters["tex_file_bytes_MiB"] = static_cast<double>(pending) / 1048576.0;
+    }
     AppShutdown();
     if (!ok) {
       state.SkipWithError("the game did not start");
@@ -274,10 +331,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration) {
         ms_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        if (run.run_name.function_name == "ResidentAfterSplash") {
-          auto it = run.counters.find("resident_MiB");
-          if (it != run.counters.end()) resident_ = it->second;
-        }
+        if (run.run_name.function_name == "ResidentAfterSplash")
+          for (const auto& [name, counter] : run.counters) menu_[name] = counter.value;
       }
   }
   void PrintRatio() const {
@@ -290,13 +345,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf(
           "\nstart-up to the first splash frame %.1f ms, the bare engine's first frame %.1f ms, ratio %.2f\n",
           shell, engine, shell / engine);
-    if (resident_ > 0)
-      std::printf("resident memory at the main menu %.1f MiB (goal below 120 MiB)\n", resident_);
+    const auto at = [&](const char* name) {
+      auto it = menu_.find(name);
+      return it == menu_.end() ? 0.0 : it->second;
+    };
+    if (at("resident_MiB") > 0) {
+      std::printf("resident memory at the main menu %.1f MiB (goal below 120 MiB)\n", at("resident_MiB"));
+      std::printf(
+          "  of it: GL driver libraries %.1f, other libraries %.1f, heap %.1f, other anonymous %.1f MiB;\n"
+          "  the %.0f texture records hold %.1f MiB of pixels (the driver holds its own copy of each\n"
+          "  texture drawn), %.1f MiB of alpha masks and %.1f MiB of file bytes not yet decoded\n",
+          at("driver_MiB"), at("libraries_MiB"), at("heap_MiB"), at("anonymous_MiB"), at("textures"),
+          at("tex_pixels_MiB"), at("tex_masks_MiB"), at("tex_file_bytes_MiB"));
+    }
   }
 
  private:
   std::map<std::string, double> ms_;
-  double resident_ = 0;
+  std::map<std::string, double> menu_;  // the counters at the main menu
 };
 
 }  // namespace

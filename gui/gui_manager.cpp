@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/eng.h"
+#include "engine/core/eng_batch.h"
 #include "engine/core/keys.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
@@ -269,6 +270,8 @@ void CGuiManager::Render() {
   CInterface* page = GetPage(currentPage_);
   if (!page) return;
   WalkGuard guard;
+  // The walk draws many sprites: one engine lock for all of them.
+  const EngineCallBatch batch;
   page->Render();
 }
 
@@ -276,6 +279,7 @@ void CGuiManager::RenderDialogs(bool topmost, bool early) {
   CInterface* page = GetPage(currentPage_);
   if (!page) return;
   WalkGuard guard;
+  const EngineCallBatch batch;
   page->RenderDialogsPass(topmost, early);
 }
 

@@ -1,7 +1,10 @@
 // The media hooks: the neutral answers, the default provider that reaches the
-// media managers built so far, and the installed hooks.
+// media managers built so far, and the installed hooks. The managers take
+// locks of their own before they draw through the engine: a GUI walk that
+// holds the engine lock gives it back while they draw.
 #include "gui/media_hooks.h"
 
+#include "engine/core/eng_batch.h"
 #include "engine/helpers/vector.h"
 #include "media/animation_manager.h"
 #include "media/movie_instance.h"
@@ -27,6 +30,7 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
     if (movie) movie->Update(dt);
   }
   void RenderMovie(CMovieInstance* movie, const engVector* offset, const float* scale) override {
+    const EngineBatchPause media;
     if (movie) movie->Render(offset, scale);
   }
   int CreateInstance(const std::string& name) override {
@@ -40,6 +44,7 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
   bool IsAnimationFinished(int id) override { return id == -1 || gAnimationManager.IsFinished(id); }
   void RenderAnimation(int id, float x, float y, float rotation, const float* scale,
                        const int* alpha) override {
+    const EngineBatchPause media;
     gAnimationManager.Render(id, x, y, rotation, scale, alpha);
   }
   void SkipToEnd(int id) override { gAnimationManager.SkipToEnd(id); }
@@ -53,6 +58,7 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
     ::UpdateParticleLayer(layer, dt);
   }
   void RenderParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override {
+    const EngineBatchPause media;
     ::RenderParticleLayer(layer);
   }
   void ReleaseParticleLayer(std::vector<TMagicParticleDescStruct>& layer) override {
@@ -67,6 +73,7 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
     gParticleEffectManager.Move(handle, point, withoutTail);
   }
   void RenderEmitter(int handle, int alphaCap) override {
+    const EngineBatchPause media;
     gParticleEffectManager.Render(handle, &alphaCap, false);
   }
   void DestroyEmitter(int* handle) override {

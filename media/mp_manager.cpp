@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/eng.h"
+#include "engine/core/eng_batch.h"
 #include "media/mp_device.h"
 #include "media/mp_platform.h"
 #include "schema/game_params.h"
@@ -407,6 +408,8 @@ int MP_Manager::RenderEmitter(int handle, const int* alphaCap) {
   std::lock_guard<std::recursive_mutex> lock(ParticleLock());
   RefreshAtlas();
   MP_Emitter* emitter = GetEmitter(handle);
+  // Every particle is an engine call: the engine lock once, inside this one.
+  const EngineCallBatch batch;
   return emitter ? emitter->Render(alphaCap) : 0;
 }
 

@@ -59,6 +59,7 @@ bool CVideoFileReader::Open(const std::string& name, bool logMissing) {
   source.size = bytes->size();
   source.release = [bytes]() mutable { bytes.reset(); };
   std::string error;
+  if (!gOpenVideoStream) LoadVideoModule();
   if (!gOpenVideoStream) {
     LogOnce("Video " + name + ": the video module is not loaded");
     return false;

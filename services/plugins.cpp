@@ -2,6 +2,8 @@
 // engine's whole-file reads.
 #include "services/plugins.h"
 
+#include <mutex>
+
 #include "engine/core/eng.h"
 #include "engine/resources/vfs_files.h"
 #include "platform/os/shared_module.h"
@@ -18,6 +20,13 @@ namespace {
 CVfsModule* gBufferOwner = nullptr;
 
 constexpr const char* kExportName = "GetModuleDescription";
+
+// Where the video module is looked for, and whether it was: it is loaded at
+// the first video, since its decoder libraries cost start-up time and memory
+// that the first frames do not need.
+std::mutex gVideoLoadMutex;
+std::string gVideoFolder;
+bool gVideoTried = false;
 
 void Log(const std::string& line) {
   if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
@@ -67,7 +76,20 @@ void LoadPluginsFrom(const std::string& folder) {
     }
   }
 
-  const std::string videoPath = prefix + kVideoModuleFile;
+  const std::lock_guard<std::mutex> lock(gVideoLoadMutex);
+  gVideoFolder = prefix;
+  gVideoTried = false;
+}
+
+void LoadVideoModule() {
+  const std::lock_guard<std::mutex> lock(gVideoLoadMutex);
+  if (gVideoTried) return;
+  gVideoTried = true;
+  if (gVideoFolder.empty()) {
+    gVideoFolder = plat::ExecutableFolder();
+    if (!gVideoFolder.empty() && gVideoFolder.back() != '/') gVideoFolder.push_back('/');
+  }
+  const std::string videoPath = gVideoFolder + kVideoModuleFile;
   void* videoModule = nullptr;
   if (void* symbol = FindExport(videoPath, kExportName, &videoModule); symbol && !gVideoModule) {
     gVideoModule = reinterpret_cast<GetVideoModuleDescriptionFunc>(symbol)();

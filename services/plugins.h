@@ -24,14 +24,19 @@ extern CVideoModule* gVideoModule;
 // decoder set it to plat::OpenVideoStreamInProcess.
 extern plat::OpenVideoStreamFunc gOpenVideoStream;
 
-// Loads both modules from the program's folder. A module whose global is
-// already set is not asked again. The file system module is initialised at
-// once and its read and free operations become VfsReadFile's and
-// VfsFreeBuffer's. A missing module or export leaves its global null and
-// writes one line to the engine log.
+// Loads the file system module from the program's folder and notes the
+// folder for the video module. A module whose global is already set is not
+// asked again. The file system module is initialised at once and its read
+// and free operations become VfsReadFile's and VfsFreeBuffer's. A missing
+// module or export leaves its global null and writes one line to the engine
+// log.
 void LoadPlugins();
 // The same from another folder (ending with "/" or not).
 void LoadPluginsFrom(const std::string& folder);
+// Loads the video module from the folder noted last (the program's folder
+// when none was), once after each LoadPlugins: the first video asks for it,
+// so start-up does not load its decoder libraries.
+void LoadVideoModule();
 
 // Pack mode after the command line: "novfs" turns it off (when the module is
 // loaded). Otherwise a pack that could not be opened is logged, once: the

@@ -12,11 +12,29 @@
 
 class EngineLock {
  public:
-  // The process's one lock; it outlives every engine object.
-  static EngineLock& Get();
+  // The process's one lock; it outlives every engine object (never
+  // destroyed: engine calls made while the process ends still find it).
+  static EngineLock& Get() {
+    static EngineLock* lock = new EngineLock();
+    return *lock;
+  }
 
-  void Lock();
-  void Unlock();
+  // A thread that holds the lock already only counts the level, inline:
+  // engine calls inside a batch cost no call and no atomic read-modify-write.
+  // Only the holder ever writes its own id into owner_, and clears it before
+  // the mutex goes, so a thread that reads its own id there holds the lock.
+  void Lock() {
+    const std::thread::id self = std::this_thread::get_id();
+    if (owner_.load(std::memory_order_relaxed) == self) {
+      ++depth_;
+      return;
+    }
+    LockFirst(self);
+  }
+  void Unlock() {
+    if (--depth_ > 0) return;
+    UnlockLast();
+  }
   // Whether the calling thread holds the lock.
   bool HeldByThisThread() const { return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
   // Gives back every level the calling thread holds and says how many; 0 when
@@ -27,6 +45,8 @@ class EngineLock {
 
  private:
   EngineLock() = default;
+  void LockFirst(std::thread::id self);
+  void UnlockLast();
   std::mutex mutex_;  // taken once by the holder; its further levels are counted
   std::atomic<std::thread::id> owner_{};
   int depth_ = 0;  // levels held by the owner; read and written only while held

@@ -70,6 +70,14 @@ struct TEngLockBuffer {
   std::vector<uint32> pixels;
 };
 
+// What the texture records hold in memory, in bytes.
+struct TEngTextureMemory {
+  size_t textures = 0;
+  size_t pixels = 0;   // the device textures' copies in memory (and DXT blocks)
+  size_t masks = 0;    // alpha masks
+  size_t pending = 0;  // file bytes kept until a first use decodes them
+};
+
 class EngTextures {
  public:
   explicit EngTextures(ENG_Impl& eng) : eng_(eng) {}
@@ -104,6 +112,7 @@ class EngTextures {
   void ReleaseAll(gpu::Device* device);
   unsigned MaskBuilds() const { return maskBuilds_; }
   size_t PendingBytes() const { return pendingBytes_; }
+  TEngTextureMemory Memory() const;
   size_t OpenLocks() const { return lockBuffers_.size(); }
 
  private:

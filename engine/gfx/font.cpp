@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/eng_batch.h"
 #include "engine/gfx/font_file.h"
 
 CEngFont::CEngFont(const char* fileName, bool mipmap) : eng_(CreateEngine(ENG_VERSION)) {
@@ -140,6 +141,7 @@ void CEngFont::Layout(float x, float y, int align, const wchar_t* text, const in
 
 void CEngFont::Render(float x, float y, int align, const wchar_t* text, const int* index,
                       const int* alpha, float* penX, float* penY) {
+  const EngineCallBatch batch;
   Walk(x, y, align, text, index, alpha, penX, penY, [this](const TFontGlyphDraw& d) {
     CEngSprite* g = GetGlyph(d.chr);
     g->SetColor(d.color);

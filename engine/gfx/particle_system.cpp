@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/eng_batch.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/color.h"
 #include "engine/helpers/vector.h"
@@ -251,6 +252,7 @@ void CEngParticleSystem::Render(const int* alpha) {
   CEngSprite* sprite = info.sprite;
   if (!sprite) return;
   const uint32 spriteColor = sprite->quad.v[0].col;
+  const EngineCallBatch batch;
   for (int i = 0; i < particlesAlive; ++i) {
     const TEngParticle& p = particles[static_cast<size_t>(i)];
     uint32 color;

@@ -163,6 +163,18 @@ TEngineTexture* EngTextures::NewRecord(int width, int height, gpu::Texture* devi
   return tex;
 }
 
+TEngTextureMemory EngTextures::Memory() const {
+  TEngTextureMemory m;
+  for (const std::unique_ptr<TEngineTexture>& t : textures_) {
+    ++m.textures;
+    if (t->deviceTexture) m.pixels += t->deviceTexture->pixels.size() * sizeof(uint32_t);
+    m.pixels += t->blocks.size();
+    m.masks += t->alphaMask.size();
+    if (t->pendingData) m.pending += t->pendingSize;
+  }
+  return m;
+}
+
 bool EngTextures::IsListed(TextureHandle tex) const {
   return tex && std::any_of(textures_.begin(), textures_.end(),
                             [tex](const std::unique_ptr<TEngineTexture>& t) { return t.get() == tex; });

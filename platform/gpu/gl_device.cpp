@@ -641,48 +641,64 @@ class GlDevice final : public Device {
     return true;
   }
 
+  // The plain program at once (presenting uses it, and a driver that cannot
+  // build it has no device); each other variant when first drawn with, so
+  // start-up compiles only what the first frame needs.
   bool MakePrograms(std::string* error) {
-    for (int bits = 0; bits < kProgramCount; ++bits) {
-      const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
-                                 (bits & kColorAdd ? "1" : "0") + "\n#define ALPHA_TEST " +
-                                 (bits & kAlphaTest ? "1" : "0") + "\n#define UNIFORM_COLOR " +
-                                 (bits & kUniformColor ? "1" : "0") + "\n";
-      const std::string vsText = header + kVertexShader;
-      const std::string fsText = header + kFragmentShader;
-      GLuint vs = 0, fs = 0;
-      if (!CompileShader(GL_VERTEX_SHADER, vsText.c_str(), &vs, error)) return false;
-      if (!CompileShader(GL_FRAGMENT_SHADER, fsText.c_str(), &fs, error)) {
-        gl::DeleteShader(vs);
-        return false;
-      }
-      Program& p = programs_[bits];
-      p.id = gl::CreateProgram();
-      gl::AttachShader(p.id, vs);
-      gl::AttachShader(p.id, fs);
-      gl::LinkProgram(p.id);
-      gl::DeleteShader(vs);
-      gl::DeleteShader(fs);
-      GLint ok = GL_FALSE;
-      gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
-      if (!ok) {
-        char log[1024] = {};
-        gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
-        if (error) *error = std::string("program: ") + log;
-        return false;
-      }
-      gl::UseProgram(p.id);
-      p.uTransform = gl::GetUniformLocation(p.id, "uTransform");
-      p.uAlphaRef = gl::GetUniformLocation(p.id, "uAlphaRef");
-      p.uColor = gl::GetUniformLocation(p.id, "uColor");
-      gl::Uniform1i(gl::GetUniformLocation(p.id, "uTexture"), 0);
-    }
+    if (!MakeProgram(0, error)) return false;
     current_ = -1;
+    return true;
+  }
+
+  bool MakeProgram(int bits, std::string* error) {
+    const std::string header = std::string("#version 330 core\n#define COLOR_ADD ") +
+                               (bits & kColorAdd ? "1" : "0") + "\n#define ALPHA_TEST " +
+                               (bits & kAlphaTest ? "1" : "0") + "\n#define UNIFORM_COLOR " +
+                               (bits & kUniformColor ? "1" : "0") + "\n";
+    const std::string vsText = header + kVertexShader;
+    const std::string fsText = header + kFragmentShader;
+    GLuint vs = 0, fs = 0;
+    if (!CompileShader(GL_VERTEX_SHADER, vsText.c_str(), &vs, error)) return false;
+    if (!CompileShader(GL_FRAGMENT_SHADER, fsText.c_str(), &fs, error)) {
+      gl::DeleteShader(vs);
+      return false;
+    }
+    Program& p = programs_[bits];
+    p.id = gl::CreateProgram();
+    gl::AttachShader(p.id, vs);
+    gl::AttachShader(p.id, fs);
+    gl::LinkProgram(p.id);
+    gl::DeleteShader(vs);
+    gl::DeleteShader(fs);
+    GLint ok = GL_FALSE;
+    gl::GetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      gl::GetProgramInfoLog(p.id, sizeof log, nullptr, log);
+      if (error) *error = std::string("program: ") + log;
+      return false;
+    }
+    gl::UseProgram(p.id);
+    p.uTransform = gl::GetUniformLocation(p.id, "uTransform");
+    p.uAlphaRef = gl::GetUniformLocation(p.id, "uAlphaRef");
+    p.uColor = gl::GetUniformLocation(p.id, "uColor");
+    gl::Uniform1i(gl::GetUniformLocation(p.id, "uTexture"), 0);
     return true;
   }
 
   void UseProgram(int bits) {
     if (bits == current_) return;
-    gl::UseProgram(programs_[bits].id);
+    Program& p = programs_[bits];
+    if (!p.id && !p.failed) {
+      std::string error;
+      // A variant that does not build draws with none (nothing), once tried.
+      if (!MakeProgram(bits, &error)) {
+        if (p.id) gl::DeleteProgram(p.id);
+        p = Program{};
+        p.failed = true;
+      }
+    }
+    gl::UseProgram(p.id);
     current_ = bits;
   }
 
@@ -996,6 +1012,7 @@ class GlDevice final : public Device {
     float alphaRef = -1;
     GLint uColor = -1;
     uint32_t color = 0;  // the uniform colour's value; GL starts it at 0
+    bool failed = false;  // built once without success
   };
   Program programs_[kProgramCount];
   int current_ = -1;

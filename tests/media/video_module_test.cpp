@@ -157,6 +157,9 @@ TEST_F(PackedVideoTest, PlaysFromTheDataPackThroughTheEngineHost) {
   ASSERT_TRUE(plat::SetWorkingFolder(before));
   ASSERT_NE(gVfsModule, nullptr);
   ASSERT_TRUE(gVfsModule->IsPackMode());
+  // The video module waits for the first video.
+  EXPECT_EQ(gVideoModule, nullptr);
+  LoadVideoModule();
   ASSERT_NE(gVideoModule, nullptr);
   InstallFileHooks(eng);
 
@@ -176,9 +179,9 @@ TEST_F(PackedVideoTest, PlaysFromTheDataPackThroughTheEngineHost) {
   // never links the decoder.
   gOpenVideoStream = nullptr;
   LoadPluginsFrom(ENG_BIN_DIR);
+  auto reader = CVideoFileReader::Create("data\\movies\\clip.avi");
   ASSERT_NE(gOpenVideoStream, nullptr);
   EXPECT_NE(gOpenVideoStream, &plat::OpenVideoStreamInProcess);
-  auto reader = CVideoFileReader::Create("data\\movies\\clip.avi");
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->GetFrameWidth(), 64);
   reader.reset();

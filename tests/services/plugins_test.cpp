@@ -95,6 +95,10 @@ TEST_F(VfsModuleTest, ServesThePackThenLooseFilesWithNovfs) {
   WriteLoose("Data/Scripts/Words.txt", "loose");
   Start();
   ASSERT_NE(gVfsModule, nullptr);
+  // The video module is looked for at the first video only, and once.
+  EXPECT_EQ(CountOf(Log(), "libvideo.so"), 0u);
+  LoadVideoModule();
+  LoadVideoModule();
   EXPECT_EQ(gVideoModule, nullptr);  // no video module beside it
   EXPECT_EQ(CountOf(Log(), std::string("Plug-in module ") + bin_ + "libvideo.so not loaded"), 1u);
   EXPECT_TRUE(gVfsModule->IsPackMode());

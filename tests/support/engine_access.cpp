@@ -66,6 +66,16 @@ size_t EngineTestAccess::PendingTextureBytes(ENG* eng) {
   return Impl(eng).textures_.PendingBytes();
 }
 
+void EngineTestAccess::TextureMemory(ENG* eng, size_t* count, size_t* pixels, size_t* masks,
+                                     size_t* pending) {
+  const EngineGuard guard;
+  const TEngTextureMemory m = Impl(eng).textures_.Memory();
+  *count = m.textures;
+  *pixels = m.pixels;
+  *masks = m.masks;
+  *pending = m.pending;
+}
+
 size_t EngineTestAccess::OpenLocks(ENG* eng) {
   const EngineGuard guard;
   return Impl(eng).textures_.OpenLocks();

@@ -37,6 +37,8 @@ class EngineTestAccess {
   static void ReleaseDeviceTexture(ENG* eng, TextureHandle tex);
   // File bytes that textures loaded by name keep until their first use.
   static size_t PendingTextureBytes(ENG* eng);
+  // Bytes the texture records hold: device pixels, alpha masks, kept file bytes.
+  static void TextureMemory(ENG* eng, size_t* count, size_t* pixels, size_t* masks, size_t* pending);
   static TextureHandle BoundTexture(ENG* eng);  // what stage 0 of the device holds
   // A texture record as the engine makes them, without a device texture.
   static TextureHandle NewTextureRecord(ENG* eng, int width, int height, const char* name, int flags);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -12,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/eng_batch.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
@@ -142,6 +145,41 @@ TEST(EngineLock, TheGameIsCalledBackWithoutTheLock) {
         << name;
   EXPECT_FALSE(EngineTestAccess::LockHeldByThisThread());
   g_seen = nullptr;
+  eng->System_Release();
+}
+
+// ---- Batches ----
+
+// A batch holds the lock over the engine calls inside it, so another thread's
+// call waits for the batch's end; a pause inside gives every level back (and
+// the thread holds none), and the batch holds the lock again after it.
+TEST(EngineLock, ABatchHoldsTheLockAcrossItsCallsAndAPauseGivesItBack) {
+  ScopedFakePlatform fake;
+  ENG* eng = CreateEngine(ENG_VERSION);
+  std::atomic<bool> otherCalled{false};
+  std::thread other;
+  {
+    const EngineCallBatch batch;
+    EXPECT_TRUE(EngineTestAccess::LockHeldByThisThread());
+    eng->Random_Seed(7);  // nested: only a level more
+    EXPECT_TRUE(EngineTestAccess::LockHeldByThisThread());
+    {
+      const EngineBatchPause pause;
+      EXPECT_FALSE(EngineTestAccess::LockHeldByThisThread());
+      std::thread t([eng] { eng->Random_Seed(8); });
+      t.join();  // would never end if the pause kept a level
+    }
+    EXPECT_TRUE(EngineTestAccess::LockHeldByThisThread());
+    other = std::thread([&] {
+      eng->Random_Seed(9);
+      otherCalled = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(otherCalled.load());
+  }
+  other.join();
+  EXPECT_TRUE(otherCalled.load());
+  EXPECT_FALSE(EngineTestAccess::LockHeldByThisThread());
   eng->System_Release();
 }
 
