@@ -61,6 +61,11 @@ bool& EndOfStandardEditionFlag = gContext.endOfStandardEditionFlag;
 bool& NoSaveFlag = gContext.noSaveFlag;
 int& CurrentPlayer = gContext.currentPlayer;
 int& CurrentSubLocation = gContext.currentSubLocation;
+int& CurrentGameNumber = gContext.currentGameNumber;
+CBaseGame*& MiniWindowGame = gContext.miniWindowGame;
+float& HintRechargeTime = gContext.hintRechargeTime;
+int& LevelScore = gContext.levelScore;
+int& FadeAction = gContext.fadeAction;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;

@@ -34,6 +34,11 @@ struct TGameContext {
   bool noSaveFlag = false;
   int currentPlayer = 0;
   int currentSubLocation = -1;
+  int currentGameNumber = -1;
+  CBaseGame* miniWindowGame = nullptr;
+  float hintRechargeTime = 1000.0f;
+  int levelScore = 0;
+  int fadeAction = 0;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;
