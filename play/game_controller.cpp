@@ -147,7 +147,9 @@ bool CGameController::Load() {
   else if (difficulty == 1)
     hintAnim_ = CreateAnimation("hint_anim_norm");
 
-  // 3. No game yet; what every level shares.
+  // 3. No game yet (one left over is this controller's to delete, not to
+  // lose); what every level shares.
+  delete CurrentGame;
   CurrentGame = nullptr;
   CurrentGameDesc = nullptr;
   skipBackSprite_ = MainSprite("spt_back_skip_btn");
@@ -174,8 +176,10 @@ bool CGameController::Load() {
     return false;
   }
   // 6.
-  if (!LoadCurrentLocation(name)) {
+  // A location whose document could not be read has nothing to play.
+  if (!LoadCurrentLocation(name) || CurrentLocation.Location.empty()) {
     Log("Play: the location \"%s\" did not load; back to the main menu", name.c_str());
+    ReleaseSceneResourceList();
     PendingLocationName.clear();
     ReleaseAllGames();
     return false;
@@ -370,17 +374,15 @@ void CGameController::CreateEffects() {
   notebookAnim2_ = CreateAnimation(params.add_to_notebook_anim2);
   notebookOpenAnim_ = CreateAnimation(params.anim_notebook_open);
   notebookCloseAnim_ = CreateAnimation(params.anim_notebook_close);
-  // The first animation the parameters name decides which one is drawn.
-  if (!params.add_to_notebook_anim.empty())
-    notebookAnimKind_ = 1;
-  else if (!params.add_to_notebook_anim2.empty())
-    notebookAnimKind_ = 2;
-  else if (!params.anim_notebook_close.empty())
-    notebookAnimKind_ = 4;
-  else if (!params.anim_notebook_open.empty())
-    notebookAnimKind_ = 3;
-  else
-    notebookAnimKind_ = 0;
+  notebookAnimKind_ = NotebookAnimKind(params);
+}
+
+int CGameController::NotebookAnimKind(const TGameParams& params) {
+  if (!params.add_to_notebook_anim.empty()) return 1;
+  if (!params.add_to_notebook_anim2.empty()) return 2;
+  if (!params.anim_notebook_close.empty()) return 4;
+  if (!params.anim_notebook_open.empty()) return 3;
+  return 0;
 }
 
 // ---- Release ----

@@ -18,6 +18,7 @@
 
 class CBaseGame;
 class CBaseGui;
+struct TGameParams;
 class CCursorEffects;
 class CEngSprite;
 class CProfile;
@@ -112,6 +113,11 @@ class CGameController {
   // The counts into the current profile's counter text; true.
   bool SaveObjectCounters();
   void RenderObjectCounters();
+
+  // The notebook animation drawn: 1 "add_to_notebook_anim", else 2
+  // "add_to_notebook_anim2", else 4 "anim_notebook_close", else 3
+  // "anim_notebook_open", the first the parameters name; 0 for none.
+  static int NotebookAnimKind(const TGameParams& params);
 
   CBlackBlender& Fader() { return fader_; }
   // A location is loaded and played (from a load that found one to its
