@@ -1,7 +1,6 @@
-// The default way to the saved game: no ".save" yet, the profile file only.
+// The default way to the saved game: none read, none written.
 #include "play/saved_game.h"
 
-#include "profiles/profile.h"
 #include "services/play_hooks.h"
 
 namespace {
@@ -15,7 +14,7 @@ bool IPlaySavedGame::LoadSave(CProfile& /*profile*/) { return false; }
 
 bool IPlaySavedGame::WriteSave(CProfile& profile) { return !NoSaveFlag && SerializeSave(profile); }
 
-bool IPlaySavedGame::SerializeSave(CProfile& profile) { return profile.WriteProfileFile(); }
+bool IPlaySavedGame::SerializeSave(CProfile& /*profile*/) { return false; }
 
 IPlaySavedGame& PlaySavedGame() { return gInstalled ? *gInstalled : gDefault; }
 

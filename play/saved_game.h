@@ -1,8 +1,8 @@
 // The controller's way to the profile's saved game: reading it, writing it,
 // and storing a game's state into the progress. One small interface, so the
 // controller's load and release can be followed in tests with a recorder;
-// the default answers read no saved game and write only the profile file,
-// which keeps the counts and settings that the profile file holds.
+// the default answers read no saved game and write none, until the
+// profile's saved game answers behind it.
 #pragma once
 
 class CProfile;

@@ -27,6 +27,7 @@
 #include "schema/game_params.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "services/render_targets.h"
 #include "tests/support/anim_engine_fixture.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
@@ -200,6 +201,8 @@ class GameControllerTest : public animtest::MediaEngineTest {
     }
     gWorldObjectRegistry.Reset();
     ReleaseSceneResourceList();
+    // The mini window's frame is a target of the engine, which goes next.
+    gRenderTargetList.ReleaseAll();
     CurrentLocation = TLocation{};
     gLevelList = CLevelList{};
     PendingLocationName.clear();
