@@ -349,7 +349,8 @@ TEST_F(GameControllerTest, LoadRegistersTheTableOnAPageHoldingEveryControl) {
     expected.push_back({dialog, K, GUI_DIALOG_SHOWN, &PauseGameClock});
     expected.push_back({dialog, K, GUI_DIALOG_CLOSED, &ResumeGameClock});
   }
-  EXPECT_EQ(Registrations(), Sorted(expected));
+  const std::vector<Registration> table = Sorted(expected);  // names the sources first
+  EXPECT_EQ(Registrations(), table);
   for (const char* dialog :
        {"exit_dialog", "menu_dialog", "return_to_menu_confirm_dialog", "setting_dialog", "offer_dialog"})
     EXPECT_TRUE(Find(dialog)->IsTopmost()) << dialog;
