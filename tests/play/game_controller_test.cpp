@@ -18,6 +18,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/page_loader.h"
+#include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
@@ -92,6 +93,8 @@ void PutPlayPage(bool withHud) {
     ctrls += Ctrl("right_menu", "BackGround", "T/hud.xml");
   }
   for (const char* name : kPageButtons) ctrls += Ctrl(name, "Button");
+  ctrls += "<ctrl><name>toolbar_panel</name><type>BackGround</type><class_name>CToolbarPanel</class_name>"
+           "<pos x=\"0\" y=\"0\"/><width>0</width><height>0</height></ctrl>";
   for (const auto& [dialog, children] : kDialogs) {
     std::string kids;
     for (const std::string& child : children)
@@ -355,9 +358,14 @@ TEST_F(GameControllerTest, LoadRegistersTheTableOnAPageHoldingEveryControl) {
        {"exit_dialog", "menu_dialog", "return_to_menu_confirm_dialog", "setting_dialog", "offer_dialog"})
     EXPECT_TRUE(Find(dialog)->IsTopmost()) << dialog;
   EXPECT_EQ(controller->GetHudPanel(), Find("right_menu"));
+  auto* toolbar = dynamic_cast<CToolbarPanel*>(Find("toolbar_panel"));
+  ASSERT_NE(toolbar, nullptr);
+  EXPECT_EQ(toolbar->GetController(), controller.get()) << "the toolbar answers to the controller";
   EXPECT_EQ(PlayServices().GetGlobalHintButton(), Find("hud/ButtonHint")) << "the world's answers installed";
   ASSERT_NE(PlayServices().SubLocationList(), nullptr);
   EXPECT_EQ(PlayServices().SubLocationList()->size(), CurrentLocation.Location.size());
+  controller->Release();
+  EXPECT_EQ(toolbar->GetController(), nullptr);
 }
 
 TEST_F(GameControllerTest, WithoutTheHeadUpDisplayNothingIsLoadedOrRegistered) {
