@@ -23,6 +23,7 @@
 #include "platform/os/desktop.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "play/location_loader.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
@@ -399,6 +400,8 @@ void AppShutdown() {
 
   // 4-8. The scene and the shared services.
   GetSceneManager().ReleaseScene();
+  // The editor's last game holds engine resources.
+  ReleaseEditorResources();
   ShellMovies().ReleaseAll();
   // Effects end while the engine they draw with still lives.
   gParticleEffectManager.Shutdown();

@@ -2,19 +2,19 @@
 // of the play subsystem (the play controller with its tutorial runner, the
 // mini-games session, the world-object registry and the profile's progress)
 // and of the developer's scene editor. Each scene owns the objects it
-// embeds, made by the installed factory; until the subsystems exist the
-// factories make stand-ins: a controller that loads nothing but reports its
-// progress, an inactive editor, an empty mini-games session. Main thread
+// embeds, made by the installed factory: by default the play controller
+// (CGameController behind IPlayController) and, until their subsystems
+// exist, an inactive editor and an empty mini-games session. Main thread
 // only, but for what a controller's Load says of its own threads.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "media/black_blender.h"
 
 class CEngResourceManager;
+class CGameController;
 
 // The play controller as the play scene drives it (the tutorial runner's
 // two calls included).
@@ -45,6 +45,8 @@ class IPlayController {
   virtual void ReleaseGames() {}
   // Closes the open dialogs and stores the location's progress.
   virtual void LeaveLocation() {}
+  // The play controller itself, when this is it.
+  virtual CGameController* GameController() { return nullptr; }
   // The tutorial runner: its splash buttons' handlers, and its reset with no
   // scripts.
   virtual void BindHintSplashButtons() {}
@@ -77,35 +79,11 @@ class IMiniGamesSession {
   virtual void ResetSelection() {}
 };
 
-// The stand-in controller: its Load reports the progress of a location in
-// steps up to the whole bar, with a pause per step so that the loading
-// screen can be seen, fills the testers' game list and lets the pause
-// menu's "button_exit" open "exit_dialog"; its Update clears its fader into
-// play and, under "cheats_on", opens the game list with G.
-class CStandInController final : public IPlayController {
- public:
-  static constexpr int kSteps = 4;
-  static constexpr std::chrono::milliseconds kStepPause{300};
-
-  explicit CStandInController(std::chrono::milliseconds stepPause = kStepPause) : stepPause_(stepPause) {}
-  ~CStandInController() override;
-  bool Load() override;
-  void Update(float dt) override;
-  void LeaveLocation() override;
-  CBlackBlender& Fader() override { return fader_; }
-
- private:
-  static void OnMenuExit(void* source, void* owner);
-
-  std::chrono::milliseconds stepPause_;
-  CBlackBlender fader_;
-};
-
 using PlayControllerFactory = std::function<std::unique_ptr<IPlayController>()>;
 using SceneEditorFactory = std::function<std::unique_ptr<ISceneEditor>()>;
 using MiniGamesSessionFactory = std::function<std::unique_ptr<IMiniGamesSession>()>;
 
-// Install a factory (null puts the stand-in's back); Make* never fails.
+// Install a factory (null puts the default back); Make* never fails.
 void SetPlayControllerFactory(PlayControllerFactory factory);
 std::unique_ptr<IPlayController> MakePlayController();
 void SetSceneEditorFactory(SceneEditorFactory factory);

@@ -2,6 +2,8 @@
 #include "scenes/scene_manager.h"
 
 #include "engine/core/eng.h"
+#include "play/game_controller.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_timer.h"
 #include "scenes/shell_seams.h"
 #include "services/event_dispatcher.h"
@@ -29,9 +31,19 @@ CSceneManager& GetSceneManager() {
   return manager;
 }
 
-CSceneManager::CSceneManager() = default;
+namespace {
+CGameController* CurrentGameController() { return GetSceneManager().GetGameController(); }
+}  // namespace
 
-CSceneManager::~CSceneManager() = default;
+// The folders below the scenes find the controller through play/.
+CSceneManager::CSceneManager() { SetGameControllerAccessor(&CurrentGameController); }
+
+CSceneManager::~CSceneManager() { SetGameControllerAccessor(nullptr); }
+
+CGameController* CSceneManager::GetGameController() const {
+  auto* play = dynamic_cast<CHidingObjectsScene*>(scene_.get());
+  return play ? play->Controller().GameController() : nullptr;
+}
 
 const TSceneFiles* CSceneManager::FilesOf(SceneType type) {
   if (type < SCENE_MAIN_MENU || type > SCENE_NEXT_LOCATION) return nullptr;

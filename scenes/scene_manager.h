@@ -10,6 +10,8 @@
 
 #include "scenes/base_scene.h"
 
+class CGameController;
+
 enum SceneType : int {
   SCENE_NONE = 0,
   SCENE_MAIN_MENU = 1,
@@ -69,6 +71,8 @@ class CSceneManager {
 
   CBaseScene* GetCurrentScene() const { return scene_.get(); }
   SceneType GetCurrentType() const { return currentType_; }
+  // The play scene's controller; null outside the play scene.
+  CGameController* GetGameController() const;
   SceneType GetRequestedType() const { return requestedType_; }
   int GetState() const { return state_; }
   float GetWaitTimer() const { return waitTimer_; }

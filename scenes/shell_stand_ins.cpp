@@ -13,6 +13,7 @@
 #include "media/video_object.h"
 #include "platform/os/text.h"
 #include "play/level_list.h"
+#include "play/location_loader.h"
 #include "scenes/dev_keys.h"
 #include "scenes/shell_profiles.h"
 #include "schema/game_params.h"
@@ -53,6 +54,10 @@ void CShellMovieManager::OnDeviceLost() { NotifyVideosDeviceLost(); }
 void CShellMovieManager::OnDeviceRestored() { NotifyVideosDeviceRestored(); }
 
 bool CShellPlayLevels::LoadLevelList(const char* path) { return gLevelList.Load(path); }
+
+bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const std::string& second, int number) {
+  return ::LoadLocation(mode, location, second, number, nullptr);
+}
 
 namespace {
 CShellMovieManager gShellMovies;

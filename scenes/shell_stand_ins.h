@@ -29,10 +29,12 @@ class CShellMovieManager final : public IShellMovies {
   void OnDeviceRestored() override;
 };
 
-// The play controller's seam as far as it is built: the level list.
+// The play controller's seam as far as it is built: the level list and the
+// location loader's editor modes.
 class CShellPlayLevels final : public IShellPlay {
  public:
   bool LoadLevelList(const char* path) override;
+  bool LoadLocation(int mode, const std::string& location, const std::string& second, int number) override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

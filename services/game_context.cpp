@@ -63,6 +63,11 @@ int& CurrentPlayer = gContext.currentPlayer;
 int& CurrentSubLocation = gContext.currentSubLocation;
 unsigned char& FirstLocationCopyFlag = gContext.firstLocationCopyFlag;
 unsigned char& SecondLocationCopyFlag = gContext.secondLocationCopyFlag;
+int& CurrentGameNumber = gContext.currentGameNumber;
+CBaseGame*& MiniWindowGame = gContext.miniWindowGame;
+float& HintRechargeTime = gContext.hintRechargeTime;
+int& LevelScore = gContext.levelScore;
+int& FadeAction = gContext.fadeAction;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;

@@ -36,6 +36,11 @@ struct TGameContext {
   int currentSubLocation = -1;
   unsigned char firstLocationCopyFlag = 0;
   unsigned char secondLocationCopyFlag = 0;
+  int currentGameNumber = -1;
+  CBaseGame* miniWindowGame = nullptr;
+  float hintRechargeTime = 1000.0f;
+  int levelScore = 0;
+  int fadeAction = 0;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;

@@ -55,6 +55,18 @@ extern int& CurrentSubLocation;
 // otherwise.
 extern unsigned char& FirstLocationCopyFlag;
 extern unsigned char& SecondLocationCopyFlag;
+// The number of the game now played in that sub-location, -1 when none.
+extern int& CurrentGameNumber;
+// The game open in the mini window over the scene, or null.
+extern CBaseGame*& MiniWindowGame;
+// Seconds the hint button has been charging; 1000 means charged.
+extern float& HintRechargeTime;
+// The score of the level being played.
+extern int& LevelScore;
+// What the controller's black fade does when it reaches full black: 0
+// nothing, 1 main menu, 2 global map, 3 main menu after the last location,
+// 4 next location, 5 enter the sub-game, 6 level-end dialog.
+extern int& FadeAction;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks : public IEnginePlayHooks {

@@ -11,6 +11,9 @@ drawn here (shapes of tools/make_inventory_art.py):
   demo/Data/Gui/Hiding/dev_panel.png        the editor's list panel, 300 x 200
   demo/Data/Gui/Hiding/dev_games_back.png   the game list's page, 520 x 400
   demo/Data/Gui/Hiding/dev_ok_<s>.png       its OK button, 96 x 32
+  demo/Data/Gui/Hiding/hud_menu_<s>.png     the head-up display's menu button, 48 x 48
+  demo/Data/Gui/Hiding/hud_hint_<s>.png     its hint button (a magnifier), 48 x 48
+  demo/Data/Gui/Hiding/hud_map_<s>.png      its global-map button (a compass), 48 x 48
 
 <s> is the visual state: 0 normal, 1 hover, 2 pressed or checked, 4 disabled.
 
@@ -71,6 +74,24 @@ def main():
         ok.shape(lambda x, y: 3 - abs(y - 22 + (x - 46) * 0.8) if 46 <= x <= 60 else 0,
                  shade(rgb(0xE0F0D0), k))
         out.append(("dev_ok_%d.png" % state, ok))
+
+        menu = Picture(48, 48)
+        menu.shape(disc(24, 24, 22), shade(rgb(0x2C3E58), k))
+        for row in range(3):
+            menu.shape(box(13, 14 + row * 8, 35, 18 + row * 8, 2), shade(rgb(0xE0D0A8), k))
+        out.append(("hud_menu_%d.png" % state, menu))
+        hint = Picture(48, 48)
+        hint.shape(disc(24, 24, 22), shade(rgb(0x2C3E58), k))
+        hint.shape(ring(21, 20, 9, 3), shade(rgb(0xF0C860), k))
+        hint.shape(lambda x, y: 2.5 - abs((x - 28) - (y - 27)) if 27 <= x <= 37 and 26 <= y <= 37 else 0,
+                   shade(rgb(0xF0C860), k))
+        out.append(("hud_hint_%d.png" % state, hint))
+        compass = Picture(48, 48)
+        compass.shape(disc(24, 24, 22), shade(rgb(0x2C3E58), k))
+        compass.shape(ring(24, 24, 15, 2.5), shade(rgb(0xC8D8E8), k))
+        compass.shape(lambda x, y: 3 - abs(x - 24) - abs(y - 18) / 3 if 9 <= y <= 24 else 0, shade(rgb(0xD04830), k))
+        compass.shape(lambda x, y: 3 - abs(x - 24) - abs(y - 30) / 3 if 24 <= y <= 39 else 0, shade(rgb(0xE8E8E8), k))
+        out.append(("hud_map_%d.png" % state, compass))
 
     dev = Picture(300, 200)
     dev.shape(box(0, 0, 300, 200, 12), rgb(0x202830))

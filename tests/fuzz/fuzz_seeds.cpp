@@ -379,6 +379,25 @@ void SavedGames() {
   Put("saved_game", "entries_copied", Selector(3, EncodeSavedGame(p)));
 }
 
+// The objects counted across a location (the script, a zero byte, the stored
+// counts): two kept entries with a short count text, an entry without a
+// font, one of a font that is not there, and the demo's own script.
+void GlobalObjects(const fs::path& demo) {
+  auto object = [](const std::string& name, const std::string& label, const std::string& font) {
+    return "<Object><name>" + name + "</name><name_render>" + label + "</name_render><font>" + font +
+           "</font><pos_x>10</pos_x><pos_y>20</pos_y></Object>";
+  };
+  const std::string two = "<Global_Objects>" + object("apple", "A", "f.fnt") + object("cup", "C", "f.fnt") +
+                          "</Global_Objects>";
+  Put("global_objects", "two", two + std::string(1, '\0') + "4|7");
+  Put("global_objects", "one_more_piece",
+      "<Global_Objects>" + object("apple", "A", "f.fnt") + "</Global_Objects>" + std::string(1, '\0') + "4|7|");
+  Put("global_objects", "skipped",
+      "<Global_Objects>" + object("apple", "A", "") + object("cup", "C", "none.fnt") + object("", "B", "f.fnt") +
+          "</Global_Objects>" + std::string(1, '\0') + "1|2|3|");
+  Put("global_objects", "demo", ReadFile(demo / "Data/Scripts/Global_Object/GlobalObjectFind.xml"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -397,6 +416,7 @@ int main(int argc, char** argv) {
   ProfileFiles();
   LevelLists();
   SavedGames();
+  GlobalObjects(ENG_DEMO_DIR);
   Videos();
   Pages(ENG_DEMO_DIR);
   ObjectLists(ENG_DEMO_DIR);

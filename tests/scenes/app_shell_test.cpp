@@ -20,7 +20,10 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "play/game_controller.h"
 #include "play/level_list.h"
+#include "play/location_loader.h"
+#include "profiles/profile.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
@@ -284,6 +287,12 @@ struct PlayWatch {
   bool viaPauseMenu = false;
   uint32_t panelPixel = 0;  // the play page's right panel just before
   uint32_t playPixel = 0;   // and the play page beside it
+  // What the play controller had when play began, and the brightest pixel
+  // where the object counters are drawn, with the panel's.
+  std::string location;
+  size_t counters = 0;
+  float loadingFill = 0.0f;
+  int counterBrightness = 0;
 };
 PlayWatch gPlay;
 
@@ -318,6 +327,11 @@ bool PlayFrame() {
   if (scenes.GetCurrentType() == SCENE_PLAY && !gPlay.loadFrame) {
     gPlay.loadFrame = gPlay.frames;
     gPlay.loadingFramesDrawn = CHidingObjectsScene::LoadingFramesDrawn();
+    gPlay.loadingFill = GetLoadingFill();
+    if (CGameController* controller = scenes.GetGameController()) {
+      gPlay.location = controller->IsLocationLoaded() ? CurrentLocation.TechName : "";
+      gPlay.counters = controller->GlobalObjectFindList().size();
+    }
   }
   return end || gPlay.frames >= gPlay.lastFrame;
 }
@@ -332,6 +346,9 @@ bool PlayRender() {
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter - 1) {
     gPlay.panelPixel = ReadPixel(912, 300);
     gPlay.playPixel = ReadPixel(400, 300);
+    // The two counters' lines, left-aligned from (848, 96) and (848, 120).
+    for (int y = 96; y < 140; y += 2)
+      for (int x = 848; x < 940; x += 2) gPlay.counterBrightness = std::max(gPlay.counterBrightness, Brightness(ReadPixel(x, y)));
     SaveScreen("shell_play.png");
   }
   return false;
@@ -386,10 +403,11 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
   EXPECT_FALSE(Contains(log, "Play:")) << log;
 }
 
-// The game's own stand-in controller: the loading screen, then the play
-// page faded in from black, whose pause menu leads to the exit dialog that
-// ends the game.
-TEST_F(ShellRun, PlayShowsTheLoadingScreenThenThePlayPageWhosePauseMenuLeadsOut) {
+// The game's own controller: the demo's first location loaded behind the
+// loading screen, the play page faded in from black with the two object
+// counters drawn on its right panel; the pause menu leads to the exit
+// dialog, which ends the game, and leaving stores the counts in the profile.
+TEST_F(ShellRun, PlayLoadsTheDemoLocationAndItsCountersAndItsPauseMenuLeadsOut) {
   fs::remove_all("branding");
   fs::create_directories("branding");
   ASSERT_EQ(AppInit("novfs"), 0);
@@ -406,17 +424,22 @@ TEST_F(ShellRun, PlayShowsTheLoadingScreenThenThePlayPageWhosePauseMenuLeadsOut)
   AppRun();
   EXPECT_FALSE(Shell().runFailed);
   ASSERT_GT(gPlay.loadFrame, 0);
-  EXPECT_GE(gPlay.loadingFramesDrawn, 3) << "the loading thread drew while the stand-in loaded";
-  // The loading screen: the full bar's warm orange over the dark background.
+  EXPECT_EQ(gPlay.location, "Demo");
+  EXPECT_EQ(gPlay.counters, 2u);
+  EXPECT_EQ(gPlay.loadingFill, 100.0f) << "the load ends with the bar full";
+  // The play page: its blue right panel and the lit background, not black,
+  // and the counters' light text over the panel.
   const auto channel = [](uint32_t argb, int shift) { return static_cast<int>(argb >> shift & 0xFF); };
-  EXPECT_GT(channel(gPlay.barPixel, 16), 2 * channel(gPlay.barPixel, 0) + 10) << std::hex << gPlay.barPixel;
-  // The play page: its blue right panel and the lit background, not black.
   EXPECT_GT(channel(gPlay.panelPixel, 0), 60) << std::hex << gPlay.panelPixel;
   EXPECT_GT(channel(gPlay.panelPixel, 0), channel(gPlay.panelPixel, 16)) << std::hex << gPlay.panelPixel;
   EXPECT_GT(Brightness(gPlay.playPixel), 60) << std::hex << gPlay.playPixel;
+  EXPECT_GT(gPlay.counterBrightness, Brightness(gPlay.panelPixel) + 60) << "the counters are drawn";
   EXPECT_TRUE(gPlay.okPressed) << "the pause menu's Exit opened the exit dialog";
   EXPECT_LT(gPlay.frames, gPlay.lastFrame) << "OK on the exit dialog ended the game";
   AppShutdown();
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->progress.lastObjectName, "0|0|") << "the counts are stored on leaving";
   EXPECT_FALSE(Contains(EngineLog(), "Play:")) << EngineLog();
 }
 

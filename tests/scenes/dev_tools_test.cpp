@@ -12,7 +12,7 @@
 #include "gui/background.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
-#include "scenes/play_seams.h"
+#include "scenes/play_controller.h"
 #include "scenes/scene_editor.h"
 #include "scenes/show_all_game_dialog.h"
 #include "schema/location_records.h"
@@ -451,16 +451,15 @@ TEST_F(GameListTest, NoLocationGivesEmptyColumns) {
   (void)drawn;
 }
 
-// Until the play controller exists its stand-in fills the list when its
-// load ends and opens it with G, under "cheats_on" only.
-TEST_F(GameListTest, TheStandInControllerFillsTheListAndOpensItWithGUnderCheats) {
+// The play controller opens the list with G, under "cheats_on" only; a page
+// without a head-up display loads no location, so the list is not filled.
+TEST_F(GameListTest, ThePlayControllerOpensTheListWithGUnderCheats) {
   gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
   ASSERT_FALSE(dialog->IsEnabled());
   world.subs.resize(1);
-  CStandInController controller{std::chrono::milliseconds(0)};
+  CScenePlayController controller;
   ASSERT_TRUE(controller.Load());
-  ResetLoadingProgress();
-  EXPECT_EQ(Texts(dialog->LeftColumn()).size(), 1u) << "filled for the location just loaded";
+  EXPECT_EQ(Texts(dialog->LeftColumn()).size(), 2u) << "no location, the list as it was";
 
   const auto update = [&] { controller.Update(0.016f); };
   Press(ENGK_G, update);

@@ -231,18 +231,6 @@ TEST_F(PlaySceneTest, ReleaseLeavesTheLocationAndForgetsTheLoad) {
   EXPECT_FALSE(PlaySceneLoaded);
 }
 
-TEST(StandInController, ItsLoadFillsTheWholeBar) {
-  ResetLoadingProgress();
-  CStandInController controller{std::chrono::milliseconds(0)};
-  EXPECT_TRUE(controller.Load());
-  EXPECT_EQ(GetLoadingFill(), 100.0f);
-  {
-    CLoadingLock lock;
-    EXPECT_EQ(LoadingProgress[0], 75.0f) << "the object descriptions' share";
-  }
-  ResetLoadingProgress();
-}
-
 // ---- The next-location pause ----
 
 // The world-object registry and the profile, writing to one log.

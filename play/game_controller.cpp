@@ -1,0 +1,584 @@
+// The play controller's load, release and registration table.
+#include "play/game_controller.h"
+
+#include <utility>
+
+#include "engine/core/eng.h"
+#include "engine/helpers/scene_draw_list.h"
+#include "engine/resources/main_resources.h"
+#include "engine/resources/resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/toolbar_panel.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "media/cursor_effects.h"
+#include "media/movie_manager.h"
+#include "media/particle_effects.h"
+#include "play/level_list.h"
+#include "play/location_loader.h"
+#include "play/location_lookups.h"
+#include "play/saved_game.h"
+#include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "services/dev_flags.h"
+#include "services/loading_progress.h"
+#include "services/play_hooks.h"
+#include "services/render_targets.h"
+#include "world/base_game.h"
+#include "world/play_services.h"
+#include "world/world_registry.h"
+
+std::string PendingLocationName;
+bool ReleasingScene = false;
+TSubLocation* CurrentSubLocationRecord = nullptr;
+TGame* StepGameRecord = nullptr;
+float MiniWindowTimer = 0.0f;
+int MiniGamesScore = 0;
+
+namespace {
+
+constexpr const char* kMiniFrameTarget = "MiniFrameRT";
+// The share of the loading bar that the object descriptions leave.
+constexpr int kLocationShare = 1;
+// The game space a zero window size stands for.
+constexpr int kDefaultWindowWidth = 1024;
+constexpr int kDefaultWindowHeight = 768;
+
+void Log(const char* format, const char* text = "") {
+  if (ENG* eng = GetEngine()) eng->System_Log(format, text);
+}
+
+CXDialog* PlayDialog(const char* name) {
+  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(CGameController::kPlayPage, name));
+}
+
+CEngSprite* MainSprite(const std::string& name) {
+  return gResources && !name.empty() ? gResources->GetSprite(name.c_str()) : nullptr;
+}
+
+int CreateParticle(const std::string& name) { return name.empty() ? -1 : gParticleEffectManager.Create(name.c_str()); }
+
+int CreateAnimation(const std::string& name) {
+  return name.empty() ? -1 : gAnimationManager.CreateInstance(name.c_str());
+}
+
+void DestroyParticle(int& handle) {
+  if (handle != -1) gParticleEffectManager.Destroy(handle);
+  handle = -1;
+}
+
+void CloseIfOpen(const char* name, int result) {
+  if (CXDialog* dialog = PlayDialog(name); dialog && dialog->IsEnabled()) dialog->Close(result);
+}
+
+CProfile* CurrentProfile() { return GetProfileManager().GetCurrentProfile(); }
+
+}  // namespace
+
+// What the world objects ask of the controller, as far as it answers yet:
+// the location's sub-locations, the hint button and the saved game.
+class CGameController::CWorldAnswers final : public IPlayServices {
+ public:
+  explicit CWorldAnswers(CGameController& controller) : controller_(controller) {}
+  std::vector<TSubLocation>* SubLocationList() override {
+    return controller_.loaded_ ? &CurrentLocation.Location : nullptr;
+  }
+  CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
+  void WriteSave() override {
+    if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
+  }
+
+ private:
+  CGameController& controller_;
+};
+
+void IControllerRegistrar::Subscribe(int kind, int code, void* source, void* owner, TEventCallback callback) {
+  gEventDispatcher.Subscribe(kind, code, source, owner, callback, true);
+}
+
+CGameController::CGameController() : worldAnswers_(std::make_unique<CWorldAnswers>(*this)) {}
+
+CGameController::~CGameController() {
+  if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
+  gEventDispatcher.RemoveOwner(this);
+  for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
+}
+
+void CGameController::Register(int kind, int code, void* source, TEventCallback callback) {
+  if (!source) return;
+  if (registrar_)
+    registrar_->Subscribe(kind, code, source, this, callback);
+  else
+    IControllerRegistrar{}.Subscribe(kind, code, source, this, callback);
+}
+
+void CGameController::RegisterChild(CBaseGui* parent, const char* child, int code, TEventCallback callback) {
+  if (parent) Register(EVENT_KIND_CONTROL, code, parent->FindChild(child), callback);
+}
+
+// ---- Load ----
+
+bool CGameController::Load() {
+  CGuiManager& gui = GetGuiManager();
+  // 1. Without the head-up display there is nothing to play with.
+  hudPanel_ = gui.FindControl(kPlayPage, kHudPanel);
+  if (!hudPanel_) {
+    Log("Play: the play page has no \"%s\"; nothing is loaded", kHudPanel);
+    return true;
+  }
+  SetPlayServices(worldAnswers_.get());
+  // The toolbar answers to this controller and starts with its inventory shut.
+  toolbarPanel_ = dynamic_cast<CToolbarPanel*>(gui.FindControl(kPlayPage, "toolbar_panel"));
+  if (toolbarPanel_) {
+    toolbarPanel_->SetController(this);
+    toolbarPanel_->ClosePart(0, true);
+  }
+
+  const TGameParams& params = GetGameParams();
+  CProfile* profile = CurrentProfile();
+  // 2. The hint button with its particle and charge animation.
+  hintButton_ = hudPanel_->FindChild("ButtonHint");
+  hintReady_ = true;
+  hintParticle_ = CreateParticle(params.scale_particle);
+  const unsigned difficulty = profile ? profile->options.difficulty : 0;
+  if (difficulty == 0)
+    hintAnim_ = CreateAnimation("hint_anim");
+  else if (difficulty == 1)
+    hintAnim_ = CreateAnimation("hint_anim_norm");
+
+  // 3. No game yet (one left over is this controller's to delete, not to
+  // lose); what every level shares.
+  delete CurrentGame;
+  CurrentGame = nullptr;
+  CurrentGameDesc = nullptr;
+  skipBackSprite_ = MainSprite("spt_back_skip_btn");
+  skipLineSprite_ = MainSprite("spt_line_skip_btn");
+  gWorldObjectRegistry.LoadGlobalObjects();
+
+  // 4. Bubbles and the timer's pictures.
+  bubbleSprites_.clear();
+  for (const std::string& name : params.Bubbles)
+    if (CEngSprite* sprite = MainSprite(name)) bubbleSprites_.push_back(sprite);
+  timeGreenSprite_ = MainSprite("spt_time_green");
+  timeYellowSprite_ = MainSprite("spt_time_yellow");
+  timeOverSprite_ = MainSprite("spt_time_over");
+  if (ENG* eng = GetEngine()) bubbleTimer_ = eng->Random_Float(0.0f, 1.0f);
+
+  // 5. The location.
+  std::string name;
+  bool saveLoaded = false;
+  if (!ChooseLocation(profile, &name, &saveLoaded)) {
+    Log("Play: no location to play (pending name \"%s\", no saved game, or no level); back to the main menu",
+        PendingLocationName.c_str());
+    PendingLocationName.clear();
+    ReleaseAllGames();
+    return false;
+  }
+  // 6.
+  // A location whose document could not be read has nothing to play.
+  if (!LoadCurrentLocation(name) || CurrentLocation.Location.empty()) {
+    Log("Play: the location \"%s\" did not load; back to the main menu", name.c_str());
+    ReleaseSceneResourceList();
+    PendingLocationName.clear();
+    ReleaseAllGames();
+    return false;
+  }
+  // 7. A new start takes the players' times from the location.
+  PendingLocationName.clear();
+  if (!saveLoaded) StartNewLocation(profile);
+
+  // 8. Play begins on the global map, with the game step after it.
+  stepQueue_.assign(1, kStepGame);
+  currentStep_ = kStepGlobalMap;
+
+  // 9.-10.
+  WireDialogsAndHud();
+  hintGraySprite_ = MainSprite("spt_hint_gray");
+  hintGreenSprite_ = MainSprite("spt_hint_green");
+  hintTextSprite_ = MainSprite("spt_hint_text");
+  CreateEffects();
+
+  // 11. The counters of the objects collected across the location.
+  LoadGlobalObjectFind(kGlobalObjectFindFile);
+
+  // 13. Timed levels.
+  if (params.finish_hidden_with_time_for_gold != 0.0f || params.finish_hidden_with_time_for_silver != 0.0f ||
+      params.finish_hidden_with_time_for_bronze != 0.0f) {
+    Register(EVENT_KIND_GAME, GAME_LEVEL_STARTED, kNoSenderObject, &CGameController::ResetLevelTimer);
+    Register(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, &CGameController::AddFreePlayMedal);
+  }
+
+  // 14. The mini window's frame; a zero size is the game space's.
+  const int width = params.default_window_width > 0 ? params.default_window_width : kDefaultWindowWidth;
+  const int height = params.default_window_height > 0 ? params.default_window_height : kDefaultWindowHeight;
+  miniFrameMade_ = gRenderTargetList.GetOrCreateTarget(kMiniFrameTarget, width, height) != nullptr;
+
+  // Whatever the descriptions left of the bar, the load ends it full.
+  SetLoadingShare(kLocationShare, 100.0f - GetLoadingFill());
+  loaded_ = true;
+  return true;
+}
+
+bool CGameController::ChooseLocation(CProfile* profile, std::string* name, bool* saveLoaded) {
+  *saveLoaded = false;
+  if (profile) CurrentPlayer = profile->progress.currentPlayer;
+  if (!PendingLocationName.empty()) {
+    const TLevelEntry* level = gLevelList.FindLevel(PendingLocationName);
+    if (!level) return false;
+    *name = level->name;
+    return true;
+  }
+  if (profile && PlaySavedGame().LoadSave(*profile)) {
+    *saveLoaded = true;
+    if (!profile->progress.currentLocationName.empty()) {
+      *name = profile->progress.currentLocationName;
+      return true;
+    }
+  }
+  const TLevelEntry* first = gLevelList.GetFirstLevel();
+  if (!first) return false;
+  *name = first->name;
+  return true;
+}
+
+void CGameController::StartNewLocation(CProfile* profile) {
+  if (!profile) return;
+  CGameProgress& progress = profile->progress;
+  for (int player = 0; player < 2; ++player) {
+    const TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, player);
+    if (!block) continue;
+    progress.GetGameProgress(player).timeLeft = block->game_time;
+    progress.currentLocationName = CurrentLocation.TechName;
+  }
+  progress.locations.clear();
+  PlaySavedGame().WriteSave(*profile);
+}
+
+void CGameController::WireDialogsAndHud() {
+  CGuiManager& gui = GetGuiManager();
+  const auto control = [&](const char* name) { return gui.FindControl(kPlayPage, name); };
+  // A control of the table: on the page, else in the head-up display.
+  const auto playControl = [&](const char* name) {
+    CBaseGui* found = control(name);
+    return found ? found : hudPanel_->FindChild(name);
+  };
+  const auto hud = [&](const char* name) { return hudPanel_->FindChild(name); };
+  const auto click = [&](CBaseGui* source, TEventCallback callback) {
+    Register(EVENT_KIND_CONTROL, GUI_CLICK, source, callback);
+  };
+
+  for (const char* name : {"exit_dialog", "menu_dialog", "return_to_menu_confirm_dialog", "setting_dialog"})
+    if (CBaseGui* dialog = control(name)) dialog->SetTopmost(true);
+  if (GetGameParams().pause_game_on_menu)
+    for (const char* name : {"exit_dialog", "menu_dialog", "setting_dialog", "offer_dialog"}) {
+      Register(EVENT_KIND_CONTROL, GUI_DIALOG_SHOWN, control(name), &PauseGameClock);
+      Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED, control(name), &ResumeGameClock);
+    }
+
+  RegisterChild(control("setting_dialog"), "button_play_mode", GUI_CLICK, &CGameController::ShowDifficultyDialog);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, control("CustomDifficlutyDialog"),
+           &CGameController::OnCustomDifficultyClosed);
+  click(hud("ButtonPause"), &RequestPause);
+  click(hud("ButtonMap"), &CGameController::ShowLaboratoryDialog);
+  click(hud("ButtonMenu"), &CGameController::OnMenuButton);
+  click(hud("ButtonSkip"), &CGameController::OnSkipLevelButton);
+  click(hintButton_, &CGameController::OnHintButton);
+  click(hud("ButtonSwitchToHelperGame"), &CGameController::OpenHelperGame);
+  click(hud("ButtonSwitchToHelperMatch3"), &CGameController::OpenHelperGame);
+  click(hud("ButtonSwitchToHiddenGame"), &CGameController::OnSwitchToHiddenGame);
+  CBaseGui* player1 = hud("ButtonPlayer1");
+  CBaseGui* player2 = hud("ButtonPlayer2");
+  if (player1 && player2 && player1->IsEnabled() && player2->IsEnabled()) {
+    click(player1, &CGameController::OnPlayer1Button);
+    click(player2, &CGameController::OnPlayer2Button);
+  }
+  click(hud("NotepadBtn"), &CGameController::OpenNotepad);
+  click(hud("NotepadBtnReading"), &CGameController::OpenNotepad);
+  click(hud("StrategyGuide"), &ShowStrategyGuide);
+  click(hud("TiegelButton"), &OnCrucibleButton);
+  click(hud("MapLevelsBtn"), &CGameController::ShowMapLevelsDialog);
+  click(hud("ButtonGlobalMap"), &CGameController::OnGlobalMapButton);
+
+  CBaseGui* reward = control("Get_Object_After_Level");
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, reward, &GiveLevelRewardItems);
+  RegisterChild(reward, "MainImage",
+                GetGameParams().object_pickup_dialog_mask_test ? GUI_BACK_RELEASED_OPAQUE : GUI_BACK_RELEASED,
+                &CloseGetObjectDialog);
+  click(playControl("CloseMiniWindowBtn"), &CGameController::RequestMiniWindowClose);
+  click(playControl("SkipMiniWindowBtn"), &CGameController::OnSkipButton);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, control("skip_minigame_confirm_dialog"),
+           &CGameController::SkipMiniGame);
+  click(playControl("global_obj_btn"), &StartGlobalObjectDialog);
+  click(playControl("left_rotate_btn"), &RotateFieldLeft);
+  click(playControl("right_rotate_btn"), &RotateFieldRight);
+  click(playControl("template_btn"), &SolveRunningSubGame);
+  click(playControl("ShowMoveLocation"), &ShowMoveLocationArrows);
+
+  CBaseGui* levelEnd = control("exit_splash");
+  RegisterChild(levelEnd, "button_bonus", GUI_CLICK, &CGameController::IgnoreBonusButton);
+  Register(EVENT_KIND_GAME, GAME_FADE_BLACK, &fader_, &CGameController::OnFadeFinished);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, levelEnd, &CGameController::OnLevelEndDialogOk);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, levelEnd, &CGameController::OnLevelEndDialogCancel);
+  RegisterChild(levelEnd, "button_replay", GUI_CLICK, &CGameController::OnReplayButton);
+  const auto bothCloses = [&](const char* name, TEventCallback callback) {
+    Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, control(name), callback);
+    Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, control(name), callback);
+  };
+  bothCloses("dialog_dialogs", &CGameController::OnStepDialogClosed);
+  bothCloses("comics_dialog", &CGameController::OnEndingComicClosed);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, control("global_map_dialog"),
+           &CGameController::OnGlobalMapClosed);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, control("global_map_dialog"),
+           &CGameController::OnMenuButton);
+  CBaseGui* rooms = control("global_map_dialog_locations");
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, rooms, &CGameController::OnMapLocationChosen);
+  bothCloses("help_dialog", &CGameController::OnGlobalStepClosed);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, control("restart_splash"), &ApplyPlayMode);
+  RegisterChild(rooms, "button_menu", GUI_CLICK, &CGameController::OnMainMenuButton);
+
+  CBaseGui* menu = control("menu_dialog");
+  RegisterChild(menu, "button_menu", GUI_CLICK, &CGameController::OnMainMenuButton);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, control("return_to_menu_confirm_dialog"),
+           &CGameController::LeaveLevelToMenu);
+  static const std::pair<const char*, TEventCallback> kMenuButtons[] = {
+      {"button_settings", &CGameController::OnMenuSettings},
+      {"button_resume", &CGameController::OnMenuResume},
+      {"button_level", &CGameController::ShowDifficultyDialog},
+      {"button_exit", &CGameController::OnMenuExit},
+      {"button_scenes", &CGameController::ToggleDeveloperSceneFlag},
+      {"button_active", &CGameController::ToggleDeveloperActiveFlag},
+      {"button_next_location", &CGameController::OnMenuNextLocation},
+  };
+  for (const auto& [name, callback] : kMenuButtons) RegisterChild(menu, name, GUI_CLICK, callback);
+
+  CBaseGui* offer = control("offer_dialog");
+  if (offer) offer->SetTopmost(true);
+  for (const char* name : {"button_easy", "button_norm", "button_hard", "button_custom_difficulty"})
+    RegisterChild(offer, name, GUI_CLICK, &CGameController::OnDifficultyBox);
+  RegisterChild(offer, "button_ok", GUI_CLICK, &CGameController::OnDifficultyOk);
+}
+
+void CGameController::CreateEffects() {
+  const TGameParams& params = GetGameParams();
+  notebookParticle_ = CreateParticle(params.add_to_notebook_particle);
+  menuParticle_ = CreateParticle(params.particle_menu);
+  hintActiveParticle_ = CreateParticle(params.particle_get_hint_active);
+  hintInactiveParticle_ = CreateParticle(params.particle_get_hint_no_active);
+  skipLoadedParticle_ = CreateParticle(params.fx_skipminigame_loading_end);
+  if (menuParticle_ != -1) gParticleEffectManager.Start(menuParticle_);
+  if (hintActiveParticle_ != -1) gParticleEffectManager.Start(hintActiveParticle_);
+  cursorEffects_ = std::make_unique<CCursorEffects>();
+  cursorEffects_->SetTemplate();
+  notebookAnim_ = CreateAnimation(params.add_to_notebook_anim);
+  notebookAnim2_ = CreateAnimation(params.add_to_notebook_anim2);
+  notebookOpenAnim_ = CreateAnimation(params.anim_notebook_open);
+  notebookCloseAnim_ = CreateAnimation(params.anim_notebook_close);
+  notebookAnimKind_ = NotebookAnimKind(params);
+}
+
+int CGameController::NotebookAnimKind(const TGameParams& params) {
+  if (!params.add_to_notebook_anim.empty()) return 1;
+  if (!params.add_to_notebook_anim2.empty()) return 2;
+  if (!params.anim_notebook_close.empty()) return 4;
+  if (!params.anim_notebook_open.empty()) return 3;
+  return 0;
+}
+
+// ---- Release ----
+
+void CGameController::Release() {
+  // 1. The toolbar unlocked; no hint-ready particle.
+  ToolbarDisabled = false;
+  // 2.
+  CloseAllDialogs();
+  // 3.-4.
+  ReleasingScene = true;
+  CProfile* profile = CurrentProfile();
+  if (profile) profile->progress.currentPlayer = CurrentPlayer;
+  // 5. A level whose goal is reached moves on before anything is stored, so
+  // the progress kept is the one after it.
+  if (CurrentGame && CurrentGame->IsGoalReached()) {
+    const int timeLeft = CurrentGame->GetTimeLeft();
+    AdvanceAfterLevel();
+    if (CurrentGame) CurrentGame->SetTimeLeft(timeLeft);
+  } else {
+    MiniGamesScore = 0;
+  }
+  // 6.-7. The counts, then the progress, before any game goes.
+  SaveObjectCounters();
+  if (profile) {
+    if (currentStep_ == kStepGlobalMap)
+      PlaySavedGame().SerializeSave(*profile);
+    else
+      StoreCurrentGameProgress(false);
+  }
+  // 8. The games and the location.
+  gScreenBackground.SetBackSprite(nullptr);
+  gScreenBackground.ClearExtraSprites();
+  ReleaseAllGames();
+  ReleaseSceneResourceList();
+  gWorldObjectRegistry.Clear();
+  // 9.
+  ReleaseEffects();
+  // 10.
+  ReleasingScene = false;
+  gMovieManager.ReleaseAll();
+  for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
+  if (toolbarPanel_ && GetGuiManager().FindControl(kPlayPage, "toolbar_panel") == toolbarPanel_)
+    toolbarPanel_->SetController(nullptr);
+  toolbarPanel_ = nullptr;
+  gEventDispatcher.RemoveOwner(this);
+  if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
+  hintButton_ = nullptr;
+  stepQueue_.clear();
+  currentStep_ = -1;
+  loaded_ = false;
+}
+
+void CGameController::CloseAllDialogs() {
+  // Topmost first; a dialog that stays listed is taken off by hand.
+  while (!ModalDialogList.empty()) {
+    CXDialog* top = ModalDialogList.back();
+    const size_t before = ModalDialogList.size();
+    CloseDialog(top);
+    if (ModalDialogList.size() == before && !ModalDialogList.empty() && ModalDialogList.back() == top)
+      ModalDialogList.pop_back();
+  }
+}
+
+void CGameController::ReleaseEffects() {
+  gAnimationManager.ReleaseInstance(hintAnim_);
+  DestroyParticle(hintParticle_);
+  DestroyParticle(notebookParticle_);
+  gAnimationManager.ReleaseInstance(notebookAnim_);
+  gAnimationManager.ReleaseInstance(notebookAnim2_);
+  gAnimationManager.ReleaseInstance(notebookOpenAnim_);
+  gAnimationManager.ReleaseInstance(notebookCloseAnim_);
+  DestroyParticle(menuParticle_);
+  DestroyParticle(hintActiveParticle_);
+  DestroyParticle(hintInactiveParticle_);
+  DestroyParticle(skipLoadedParticle_);
+  if (cursorEffects_) cursorEffects_->Clear();
+  cursorEffects_.reset();
+}
+
+void CGameController::ReleaseAllGames() {
+  if (MiniWindowGame == CurrentGame) MiniWindowGame = nullptr;
+  delete CurrentGame;
+  CurrentGame = nullptr;
+  delete MiniWindowGame;
+  MiniWindowGame = nullptr;
+  delete finishedWindowGame_;
+  finishedWindowGame_ = nullptr;
+  CurrentGameDesc = nullptr;
+  StepGameRecord = nullptr;
+  hudPanel_ = nullptr;
+}
+
+void CGameController::AdvanceAfterLevel() {}
+
+void CGameController::StoreCurrentGameProgress(bool storeInside) {
+  CProfile* profile = CurrentProfile();
+  if (!profile || !CurrentGame || !CurrentGameDesc) return;
+  PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, FindSubLocation(CurrentLocation, CurrentSubLocation),
+                                    CurrentGameDesc, storeInside);
+}
+
+// ---- Frame ----
+
+void CGameController::Update(float dt) {
+  // The load left the fader black: play fades in from it.
+  fader_.Update(dt);
+}
+
+void CGameController::Render() {
+  if (loaded_) RenderObjectCounters();
+}
+
+// ---- Handlers ----
+// Those of the steps still to come (the level flow, the mini window, the
+// difficulty, the notepad) are registered now and do nothing yet.
+
+void CGameController::ShowDifficultyDialog(void*, void*) {}
+void CGameController::OnCustomDifficultyClosed(void*, void*) {}
+void CGameController::ShowLaboratoryDialog(void*, void*) {
+  if (CXDialog* dialog = PlayDialog("laboratory_dialog")) dialog->Show();
+}
+void CGameController::OnMenuButton(void*, void*) {
+  if (CXDialog* menu = PlayDialog("menu_dialog"); menu && !menu->IsEnabled()) menu->Show();
+}
+void CGameController::OnSkipLevelButton(void*, void*) {}
+void CGameController::OnHintButton(void*, void*) {}
+void CGameController::OpenHelperGame(void*, void*) {}
+void CGameController::OnSwitchToHiddenGame(void*, void*) {}
+void CGameController::OnPlayer1Button(void*, void*) {}
+void CGameController::OnPlayer2Button(void*, void*) {}
+void CGameController::OpenNotepad(void*, void*) {}
+void CGameController::ShowMapLevelsDialog(void*, void*) {}
+void CGameController::OnGlobalMapButton(void*, void*) {}
+void CGameController::RequestMiniWindowClose(void*, void*) {}
+void CGameController::OnSkipButton(void*, void*) {}
+void CGameController::SkipMiniGame(void*, void*) {}
+void CGameController::IgnoreBonusButton(void*, void*) {}
+void CGameController::OnFadeFinished(void*, void*) {}
+void CGameController::OnLevelEndDialogOk(void*, void*) {}
+void CGameController::OnLevelEndDialogCancel(void*, void*) {}
+void CGameController::OnReplayButton(void*, void*) {}
+void CGameController::OnStepDialogClosed(void*, void*) {}
+void CGameController::OnEndingComicClosed(void*, void*) {}
+void CGameController::OnGlobalMapClosed(void*, void*) {}
+void CGameController::OnMapLocationChosen(void*, void*) {}
+void CGameController::OnGlobalStepClosed(void*, void*) {}
+void CGameController::OnMainMenuButton(void*, void*) {}
+void CGameController::LeaveLevelToMenu(void*, void*) {}
+void CGameController::OnMenuSettings(void*, void*) {
+  CloseIfOpen("menu_dialog", 1);
+  if (CXDialog* settings = PlayDialog("setting_dialog")) settings->Show();
+}
+void CGameController::OnMenuResume(void*, void*) { CloseIfOpen("menu_dialog", 1); }
+void CGameController::OnMenuExit(void*, void*) {
+  CloseIfOpen("menu_dialog", 1);
+  if (CXDialog* exit = PlayDialog("exit_dialog"); exit && !exit->IsEnabled()) exit->Show();
+}
+void CGameController::ToggleDeveloperSceneFlag(void*, void*) {
+  CloseIfOpen("menu_dialog", 1);
+  DevToggleF8 = !DevToggleF8;
+}
+void CGameController::ToggleDeveloperActiveFlag(void*, void*) {
+  CloseIfOpen("menu_dialog", 1);
+  DevToggleTab = !DevToggleTab;
+}
+void CGameController::OnMenuNextLocation(void*, void*) {}
+void CGameController::OnDifficultyBox(void*, void*) {}
+void CGameController::OnDifficultyOk(void*, void*) {}
+void CGameController::ResetLevelTimer(void*, void*) {}
+void CGameController::AddFreePlayMedal(void*, void*) {}
+
+void RequestPause(void*, void*) {}
+void ShowStrategyGuide(void*, void*) {}
+void OnCrucibleButton(void*, void*) {}
+void GiveLevelRewardItems(void*, void*) {}
+void CloseGetObjectDialog(void*, void*) {}
+void StartGlobalObjectDialog(void*, void*) {}
+void RotateFieldLeft(void*, void*) {}
+void RotateFieldRight(void*, void*) {}
+void SolveRunningSubGame(void*, void*) {}
+void ShowMoveLocationArrows(void*, void*) {}
+void ApplyPlayMode(void*, void*) {}
+
+void PauseGameClock(void*, void*) {
+  if (ENG* eng = GetEngine()) eng->Timer_Pause(0);
+}
+void ResumeGameClock(void*, void*) {
+  if (ENG* eng = GetEngine()) eng->Timer_Resume(0);
+}
+
+// ---- The accessor ----
+
+namespace {
+CGameController* (*gControllerAccessor)() = nullptr;
+}  // namespace
+
+CGameController* GetGameController() { return gControllerAccessor ? gControllerAccessor() : nullptr; }
+void SetGameControllerAccessor(CGameController* (*accessor)()) { gControllerAccessor = accessor; }

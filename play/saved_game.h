@@ -1,0 +1,31 @@
+// The controller's way to the profile's saved game: reading it, writing it,
+// and storing a game's state into the progress. One small interface, so the
+// controller's load and release can be followed in tests with a recorder;
+// the default answers read no saved game and write none, until the
+// profile's saved game answers behind it.
+#pragma once
+
+class CProfile;
+struct TGame;
+struct TLocation;
+struct TSubLocation;
+
+class IPlaySavedGame {
+ public:
+  virtual ~IPlaySavedGame() = default;
+  // Reads the profile's saved game into its progress; true when one was read.
+  virtual bool LoadSave(CProfile& profile);
+  // Writes the saved game unless play is not saved (NoSaveFlag).
+  virtual bool WriteSave(CProfile& profile);
+  // Writes the saved game whatever NoSaveFlag says.
+  virtual bool SerializeSave(CProfile& profile);
+  // Files the state of the game of the sub-location into the progress and
+  // writes the saved game.
+  virtual void StoreGameProgress(CProfile& /*profile*/, TLocation& /*location*/, TSubLocation* /*subLocation*/,
+                                 TGame* /*game*/, bool /*storeInside*/) {}
+};
+
+// The installed one, or the default.
+IPlaySavedGame& PlaySavedGame();
+// Null puts the default back; the caller keeps the object.
+void SetPlaySavedGame(IPlaySavedGame* savedGame);

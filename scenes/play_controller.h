@@ -1,0 +1,27 @@
+// The play controller as the play scene drives it: CGameController behind
+// the scene's IPlayController. Releasing the games does nothing of its own:
+// the whole release runs when the scene leaves the location, so the
+// progress is stored before any game goes.
+#pragma once
+
+#include <memory>
+
+#include "play/game_controller.h"
+#include "scenes/play_seams.h"
+
+class CScenePlayController final : public IPlayController {
+ public:
+  // The load; when a location loaded, the testers' game list is filled for it.
+  bool Load() override;
+  // The controller's frame; under "cheats_on", G opens the testers' game list.
+  void Update(float dt) override;
+  void RenderUpper() override { controller_.Render(); }
+  CBlackBlender& Fader() override { return controller_.Fader(); }
+  void LeaveLocation() override { controller_.Release(); }
+  CGameController* GameController() override { return &controller_; }
+
+ private:
+  CGameController controller_;
+};
+
+std::unique_ptr<IPlayController> MakeScenePlayController();
