@@ -20,6 +20,7 @@
 #include "play/location_lookups.h"
 #include "play/saved_game.h"
 #include "profiles/profile.h"
+#include "profiles/progress_store.h"
 #include "schema/game_params.h"
 #include "services/dev_flags.h"
 #include "services/loading_progress.h"
@@ -27,6 +28,7 @@
 #include "services/render_targets.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
+#include "world/stored_game_mode.h"
 #include "world/world_registry.h"
 
 std::string PendingLocationName;
@@ -93,14 +95,39 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   CGameController& controller_;
 };
 
+// What storing a game's progress asks of the controller: the running mode of
+// a description (the current game or the mini-window game) and the previous
+// level; the level-end and sub-game flags come with the level flow.
+class CGameController::CProfileAnswers final : public IProfilePlay {
+ public:
+  IStoredGameMode* GameModeOf(const TGame& game) override {
+    for (CBaseGame* running : {CurrentGame, MiniWindowGame}) {
+      if (running && running->desc == &game) {
+        mode_.SetGame(running);
+        return &mode_;
+      }
+    }
+    return nullptr;
+  }
+  bool IsMiniWindowOpen() override { return MiniWindowGame != nullptr; }
+  std::string GetPreviousLevelName(const std::string& level) override {
+    return gLevelList.GetPreviousLevelName(level);
+  }
+
+ private:
+  CStoredGameMode mode_;
+};
+
 void IControllerRegistrar::Subscribe(int kind, int code, void* source, void* owner, TEventCallback callback) {
   gEventDispatcher.Subscribe(kind, code, source, owner, callback, true);
 }
 
-CGameController::CGameController() : worldAnswers_(std::make_unique<CWorldAnswers>(*this)) {}
+CGameController::CGameController()
+    : worldAnswers_(std::make_unique<CWorldAnswers>(*this)), profileAnswers_(std::make_unique<CProfileAnswers>()) {}
 
 CGameController::~CGameController() {
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
+  if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
   gEventDispatcher.RemoveOwner(this);
   for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
 }
@@ -128,6 +155,7 @@ bool CGameController::Load() {
     return true;
   }
   SetPlayServices(worldAnswers_.get());
+  SetProfilePlay(profileAnswers_.get());
   // The toolbar answers to this controller and starts with its inventory shut.
   toolbarPanel_ = dynamic_cast<CToolbarPanel*>(gui.FindControl(kPlayPage, "toolbar_panel"));
   if (toolbarPanel_) {
@@ -430,6 +458,7 @@ void CGameController::Release() {
   toolbarPanel_ = nullptr;
   gEventDispatcher.RemoveOwner(this);
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
+  if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
   hintButton_ = nullptr;
   stepQueue_.clear();
   currentStep_ = -1;

@@ -185,9 +185,11 @@ class CGameController {
   void ReleaseEffects();
 
   class CWorldAnswers;
+  class CProfileAnswers;
 
   CBlackBlender fader_;
   std::unique_ptr<CWorldAnswers> worldAnswers_;
+  std::unique_ptr<CProfileAnswers> profileAnswers_;
   IControllerRegistrar* registrar_ = nullptr;
   bool loaded_ = false;
 

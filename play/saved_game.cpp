@@ -1,6 +1,7 @@
-// The default way to the saved game: none read, none written.
+// The default way to the saved game: the profile's own.
 #include "play/saved_game.h"
 
+#include "profiles/profile.h"
 #include "services/play_hooks.h"
 
 namespace {
@@ -10,11 +11,16 @@ IPlaySavedGame* gInstalled = nullptr;
 
 }  // namespace
 
-bool IPlaySavedGame::LoadSave(CProfile& /*profile*/) { return false; }
+bool IPlaySavedGame::LoadSave(CProfile& profile) { return profile.LoadSave(); }
 
-bool IPlaySavedGame::WriteSave(CProfile& profile) { return !NoSaveFlag && SerializeSave(profile); }
+bool IPlaySavedGame::WriteSave(CProfile& profile) { return !NoSaveFlag && profile.WriteSave(); }
 
-bool IPlaySavedGame::SerializeSave(CProfile& /*profile*/) { return false; }
+bool IPlaySavedGame::SerializeSave(CProfile& profile) { return profile.SerializeSave(false); }
+
+void IPlaySavedGame::StoreGameProgress(CProfile& profile, TLocation& location, TSubLocation* subLocation, TGame* game,
+                                       bool storeInside) {
+  profile.StoreGameProgress(&location, subLocation, game, storeInside);
+}
 
 IPlaySavedGame& PlaySavedGame() { return gInstalled ? *gInstalled : gDefault; }
 

@@ -1,8 +1,7 @@
 // The controller's way to the profile's saved game: reading it, writing it,
 // and storing a game's state into the progress. One small interface, so the
 // controller's load and release can be followed in tests with a recorder;
-// the default answers read no saved game and write none, until the
-// profile's saved game answers behind it.
+// the default answers are the profile's own.
 #pragma once
 
 class CProfile;
@@ -17,12 +16,13 @@ class IPlaySavedGame {
   virtual bool LoadSave(CProfile& profile);
   // Writes the saved game unless play is not saved (NoSaveFlag).
   virtual bool WriteSave(CProfile& profile);
-  // Writes the saved game whatever NoSaveFlag says.
+  // Writes the saved game; the profile itself refuses while play is not
+  // saved or no location is current.
   virtual bool SerializeSave(CProfile& profile);
   // Files the state of the game of the sub-location into the progress and
   // writes the saved game.
-  virtual void StoreGameProgress(CProfile& /*profile*/, TLocation& /*location*/, TSubLocation* /*subLocation*/,
-                                 TGame* /*game*/, bool /*storeInside*/) {}
+  virtual void StoreGameProgress(CProfile& profile, TLocation& location, TSubLocation* subLocation, TGame* game,
+                                 bool storeInside);
 };
 
 // The installed one, or the default.
