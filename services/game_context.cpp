@@ -53,6 +53,7 @@ bool& ProfileScreenshotRequest = gContext.profileScreenshotRequest;
 unsigned char (&TutorialEventFlags)[6] = gContext.tutorialEventFlags;
 CBaseGame*& CurrentGame = gContext.currentGame;
 TGame*& CurrentGameDesc = gContext.currentGameDesc;
+CBaseGame*& MiniWindowGame = gContext.miniWindowGame;
 int& PlayStartRequest = gContext.playStartRequest;
 int& ExtrasReturnRequest = gContext.extrasReturnRequest;
 int& MiniGamesGroupIndex = gContext.miniGamesGroupIndex;

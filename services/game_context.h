@@ -26,6 +26,7 @@ struct TGameContext {
   unsigned char tutorialEventFlags[6] = {};
   CBaseGame* currentGame = nullptr;
   TGame* currentGameDesc = nullptr;
+  CBaseGame* miniWindowGame = nullptr;
   int playStartRequest = 0;
   int extrasReturnRequest = 0;
   int miniGamesGroupIndex = -1;

@@ -11,6 +11,7 @@
 
 class CBaseGame;
 class CBaseGui;
+class CToolbarPanel;
 class CWorldObject;
 struct TSubLocation;
 
@@ -46,6 +47,14 @@ class IPlayServices {
   // Writes the current profile's saved game (nothing while no saved game
   // can be written).
   virtual void WriteSave() {}
+  // Rebuilds the table the current location's sub-location conditions are
+  // read from.
+  virtual void BuildSubLocationConditions() {}
+  // 1 when the game of the current sub-location is done, else the value the
+  // profile keeps for it; -1 when none.
+  virtual int GetGameState(int /*gameNumber*/) { return -1; }
+  // The controller's toolbar panel, or null.
+  virtual CToolbarPanel* GetToolbarPanel() { return nullptr; }
 };
 
 // The installed services, or the neutral ones.
