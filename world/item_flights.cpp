@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/gfx/sprite.h"
+#include "gui/inventory.h"
 #include "gui/multi_element.h"
 #include "gui/toolbar_panel.h"
 #include "media/curve_fly_effect.h"
@@ -87,6 +88,9 @@ void AddObjectToInventory(const std::string& name, CBaseGame* game, const engVec
   }
   const std::string& item = desc->type;
   CMultiElement* strip = CMultiElement::GetInventoryWidget();
+  // A closed inventory opens for the item on its way.
+  if (auto* inventory = dynamic_cast<CInventory*>(strip); inventory && inventory->GetOpenState() == INVENTORY_CLOSED)
+    inventory->SetOpenState(INVENTORY_OPENING_FOR_ITEM);
 
   bool newItem = false;
   if (TInventoryList* list = CurrentInventory()) {

@@ -20,6 +20,7 @@
 #include "gui/gui_factory.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/inventory.h"
 #include "gui/list_box.h"
 #include "gui/multi_element.h"
 #include "gui/page_loader.h"
@@ -135,18 +136,24 @@ class DemoFind : public animtest::MediaEngineTest {
   std::unique_ptr<CEngResourceManager> mainResources;
   CMultiElement* strip = nullptr;
   CProfile* profile = nullptr;
+  // The demo's location, kept past the games made from its descriptions.
+  TLocation location;
   std::vector<std::unique_ptr<CFindObject>> games;
 };
 
 TEST_F(DemoFind, TwoFlightsOfOneNewItemAddItsCellOnceThenReloadIt) {
   if (!eng) GTEST_SKIP();
   CFindObject* game = NewGame();
+  auto* inventory = dynamic_cast<CInventory*>(strip);
+  ASSERT_NE(inventory, nullptr);
+  inventory->SetOpenState(INVENTORY_CLOSED);
   const engVector start(300.0f, 400.0f);
   CEngSprite* picture = gWorldObjectRegistry.GetSprite("spt_key");
   // By description name or type; the second carries a picture and waits.
   AddObjectToInventory("key", game, &start, 0, false, nullptr, 0, false, true);
   AddObjectToInventory("key", game, &start, 0, false, picture, 0, true, true);
   ASSERT_EQ(game->flights.size(), 2u);
+  EXPECT_EQ(inventory->GetOpenState(), INVENTORY_OPENING_FOR_ITEM) << "the closed inventory opens for it";
   EXPECT_TRUE(game->flights[0]->newItem);
   EXPECT_FALSE(game->flights[1]->newItem);
   EXPECT_EQ(game->flights[0]->itemName, "key");
@@ -369,7 +376,6 @@ TEST_F(DemoFind, SlotAnswersOfTheGame) {
 
 TEST_F(DemoFind, InitNeedsTheRightMenuAndTakesNoHeldPressForAClick) {
   if (!eng) GTEST_SKIP();
-  TLocation location;
   ASSERT_TRUE(LoadLocationDocument("Demo", 0, &location).recordRead) << Log();
   TGame* description = location.Location[0].FindGame(0);
   ASSERT_NE(description, nullptr);
@@ -532,7 +538,6 @@ TEST_F(DemoFind, KeptPointersAreClearedWhenTheRegistryDeletesTheirObject) {
 // The demo's game 0 made as the controller makes it, on the demo's page.
 TEST_F(DemoFind, DemoGameZeroListsItsFourThingsAndTheKeyFliesIntoTheInventory) {
   if (!eng) GTEST_SKIP();
-  TLocation location;
   ASSERT_TRUE(LoadLocationDocument("Demo", 0, &location).recordRead) << Log();
   TGame* description = location.Location[0].FindGame(0);
   ASSERT_NE(description, nullptr);
