@@ -81,6 +81,47 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   virtual CWorldObject* GetActiveHintTarget(CWorldObject** /*second*/, int /*gameNumber*/) { return nullptr; }
   virtual int GetOverlayAlpha() { return 255; }              // 85
 
+  // ---- Finding ----
+  // Takes the object as found: scores it, takes it out of the scene and
+  // records it; false, changing nothing, when it does not count.
+  bool OnObjectFound(CWorldObject* object, bool force, bool composite, bool automatic);
+  // One more find of the type, and the list rewritten.
+  void CountFoundType(const std::string& type);
+  // Closes the sub-game block of the object's sub-object once none of its
+  // objects is left.
+  void CheckSubGameBlockDone(CWorldObject* object);
+  // Remembers a found part of a global object in the profile.
+  void RecordGlobalPart(CWorldObject* object);
+  // The goal test: no list line still asks for objects (with the scene
+  // check: for objects this game still has).
+  bool IsNothingLeftToFind(bool sceneCheck);
+  // The combo closes once its window has passed: called every frame.
+  void UpdateCombo(float dt);
+  // The wrong-click marks of the touch-test mode.
+  void AddWrongClickMark(const engVector& point, bool touchOffset);
+  void UpdateFadingMarks(float seconds);
+  void RenderFadingMarks();
+  // Whether the running tutorial lets the object be clicked.
+  bool IsClickAllowedByTutorial(CWorldObject* object);
+
+  // ---- Scene queries ----
+  // Whether the object of that description and record offers an action
+  // now; *leadsOn tells whether it leads on into an open sub-game.
+  bool EvaluateObject(const THidingObjectDesc* description, const std::string& name, int stateIndex,
+                      const std::vector<TSubGameDesc>& subGameList, int gameNumber, uint8_t* leadsOn);
+  bool LeadsToOpenSubGame(CWorldObject* object);
+  // The scene's doors to open sub-locations and sub-games.
+  bool CollectOpenSubGameObjects(std::set<CWorldObject*>* out);
+  bool HasHintWork(const TGame* description) const;
+  // Every object a hint may point at, appended; one of them at random.
+  CWorldObject* CollectHintCandidates(std::vector<CWorldObject*>* out);
+  bool FindCombinableItems();
+  void FindDragHintPair(CWorldObject** dragged, CWorldObject** target);
+  static bool IsGameReachable(int target, int from, const std::map<int, std::set<int>>& links,
+                              std::set<int>* visited);
+  void ReturnItemIfUnneeded(CWorldObject* object, const std::string& item);
+  std::string GetFindOpenText(CWorldObject* object, uint8_t* find, uint8_t* empty, engVector* position);
+
   // ---- Scene texts and helpers ----
   // Reads the game's stored scene records of the current sub-location into
   // the list: the latest text, else the one taken after the game's state.
@@ -164,4 +205,6 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   void CreateFindOpenEmitters();
   // Stores the scene's text; false when the scene gives none.
   bool SaveSceneText(std::string* first, std::string* second);
+  // CheckSubGameBlockDone by the sub-object number (the object may be gone).
+  void CheckSubGameBlockDoneFor(int subObject);
 };

@@ -38,6 +38,8 @@ int& HintRouteGame = gContext.hintRouteGame;
 std::string& HeldItemType = gContext.heldItemType;
 bool& VoidClickPending = gContext.voidClickPending;
 int& FalseClickEffect = gContext.falseClickEffect;
+float (&FalseClickEffectPos)[2] = gContext.falseClickEffectPos;
+bool& HintWithoutArrow = gContext.hintWithoutArrow;
 
 void AddObjectDeletionListener(IObjectDeletionListener* listener) {
   if (!listener) return;

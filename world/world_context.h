@@ -36,6 +36,8 @@ struct TWorldContext {
   // The false-click effect and where it plays.
   int falseClickEffect = -1;
   float falseClickEffectPos[2] = {0.0f, 0.0f};
+  // The next hint shows without its arrow.
+  bool hintWithoutArrow = false;
   // Who hears that an object is being deleted (the games that keep
   // pointers to objects); not owned.
   std::vector<class IObjectDeletionListener*> deletionListeners;
@@ -66,3 +68,5 @@ extern int& HintRouteGame;
 extern std::string& HeldItemType;
 extern bool& VoidClickPending;
 extern int& FalseClickEffect;
+extern float (&FalseClickEffectPos)[2];
+extern bool& HintWithoutArrow;
