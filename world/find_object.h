@@ -50,6 +50,10 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
 
   // ---- The base slots it replaces ----
   bool Init() override;                                      // 1
+  void UpdateEffects(float dt) override;                     // 5
+  void Render() override;                                    // 8
+  void RenderOverlay() override;                             // 11
+  void RenderNextLocationText() override;                    // 14
   bool IsGoalReached() override;                             // 15
   bool IsSolved() override;                                  // 17
   bool GetModeFlag() override { return false; }              // 18
@@ -66,6 +70,8 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   std::string GetProgressText() override;                    // 50
   bool CanClickScene(int button) override;                   // 67
   bool IsInteractionLocked() override;                       // 68
+  void RenderFlyingEffects() override;                       // 63
+  void ShowMoveLocationArrows() override;                    // 65
   float GetWinDisplayTime() override { return winDisplayTime; }  // 69
 
   // ---- Its own slots ----
@@ -103,6 +109,16 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   void RenderFadingMarks();
   // Whether the running tutorial lets the object be clicked.
   bool IsClickAllowedByTutorial(CWorldObject* object);
+
+  // ---- Drawing and effects ----
+  // The next-location text follows the pointer over an object that leads on.
+  void ShowNextLocationText(CWorldObject* object);
+  // Scrolls a wide scene between its left edge and its middle.
+  void StartScrollToBackScreen();
+  void UpdateSceneScroll();
+  // An arrow drawn with "hint_arrow"; with clearOthers the others fade.
+  void AddHintArrow(const engVector& point, float rotation, bool clearOthers);
+  void AddSubGameHintArrow();
 
   // ---- Scene queries ----
   // Whether the object of that description and record offers an action
