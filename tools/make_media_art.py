@@ -14,6 +14,8 @@ ice wind, all drawn here:
                                                  pulses along its direction
   demo/Data/Sprites/Animations/hint_arrow.png   8 frames of a downward arrow
                                                  that bobs over a hinted spot
+  demo/Data/Sprites/wrong_click.png             a red cross where a click
+                                                 found nothing (touch tests)
   demo/Data/Sprites/Lighting/thunder.png        a flash of sheet lightning
   demo/Data/Sprites/Wind/ice_crystal.png        a six-armed ice crystal
   demo/Data/Sprites/Wind/ice_flake.png          a small round flake
@@ -211,6 +213,24 @@ def hint_arrow():
     return img
 
 
+def wrong_click():
+    """A soft red cross, 48 x 48, centred: the mark of a click that found
+    nothing."""
+    size = 48
+    img = Image(size, size)
+    c = size / 2
+    for y in range(size):
+        for x in range(size):
+            px, py = x + 0.5 - c, y + 0.5 - c
+            # Two bars along the diagonals, 7 wide and 36 long.
+            u, v = (px + py) / math.sqrt(2), (px - py) / math.sqrt(2)
+            d = min(max(abs(u) - 3.5, abs(v) - 18), max(abs(v) - 3.5, abs(u) - 18))
+            a = 1 - smooth(-1.0, 1.0, d)
+            edge = smooth(-2.5, -0.5, d)
+            img.blend(x, y, 0.95 - 0.35 * edge, 0.18 - 0.1 * edge, 0.15 - 0.1 * edge, a)
+    return img
+
+
 def thunder():
     w, h = 384, 192
     img = Image(w, h)
@@ -273,6 +293,7 @@ def main():
         ("Animations", "loading.png"): loading,
         ("Animations", "translate_arrow.png"): translate_arrow,
         ("Animations", "hint_arrow.png"): hint_arrow,
+        ("", "wrong_click.png"): wrong_click,
         ("Lighting", "thunder.png"): thunder,
         ("Wind", "ice_crystal.png"): ice_crystal,
         ("Wind", "ice_flake.png"): ice_flake,

@@ -170,6 +170,7 @@ TEST_F(Finding, AWrongClickMarkRisesStaysAndFades) {
   game->AddWrongClickMark(engVector(100, 200), true);
   ASSERT_EQ(game->fadingMarks.size(), 1u);
   EXPECT_EQ(game->fadingMarks[0].y, 170.0f);
+  EXPECT_NE(game->fadingMarks[0].sprite, nullptr) << "the demo's \"spt_wrong_click\"";
   const struct {
     float until;  // seconds since the mark was made
     float alpha;  // -1: gone
