@@ -196,3 +196,22 @@ TEST_F(FindRendering, TheMenuSendsCarriedObjectsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FindRendering, APressClearsTheHintTarget) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = MakeDemoGame();
+  ASSERT_NE(game, nullptr) << Log();
+  CWorldObject* cup = game->FindObjectByName("cup");
+  game->hintTarget = cup;
+  Frame(20, [&] { game->RenderOverlay(); });
+  EXPECT_EQ(game->hintTarget, cup) << "no press yet";
+  fake.os.heldKeys.insert(1);
+  fake.os.QueueMouse(plat::OsEventType::ButtonDown, 10, 10, 1);
+  Frame(20, [&] { game->RenderOverlay(); });
+  EXPECT_EQ(game->hintTarget, nullptr);
+  fake.os.heldKeys.erase(1);
+}
+
+}  // namespace
