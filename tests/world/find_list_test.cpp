@@ -36,7 +36,7 @@ const std::string kBetween =
     "<inventory_need_objects size=\"0\" /><inventory_need_cnt>0</inventory_need_cnt>"
     "<inventory_use_cnt>0</inventory_use_cnt>";
 
-struct TypeSpec {
+struct RoomType {
   std::string type;
   int placed = 1;
   int minEmotion = 0, maxEmotion = 100;
@@ -86,9 +86,9 @@ class FindList : public animtest::MediaEngineTest {
 
   // Files a description per type and places its objects in one field of
   // the game.
-  void Room(const std::vector<TypeSpec>& types) {
+  void Room(const std::vector<RoomType>& types) {
     std::string list = "<Objects>";
-    for (const TypeSpec& t : types) {
+    for (const RoomType& t : types) {
       const std::string path = "room/" + t.type + ".xml";
       list += "<Object>" + path + "</Object>";
       PutDocument(path, "<Object><name>" + t.type + "</name><name_desc>obj_" + t.type + "</name_desc><type>" +
@@ -102,7 +102,7 @@ class FindList : public animtest::MediaEngineTest {
     gWorldObjectRegistry.LoadMapObjects("room/list.xml", "room/objects.res");
     ASSERT_EQ(gWorldObjectRegistry.MapDescsByName().size(), types.size()) << Log();
     SceneField* field = gWorldObjectRegistry.AddField(test::FieldRecord(0, 0, 1024, 768), game.get(), nullptr);
-    for (const TypeSpec& t : types)
+    for (const RoomType& t : types)
       for (int i = 0; i < t.placed; ++i) {
         auto* object = new CSpriteWorldObject;
         object->desc = gWorldObjectRegistry.FindDescByType(t.type.c_str());
@@ -155,7 +155,7 @@ TEST_F(FindList, LinesAreChosenCutToFindCountAndOutOfRangeTypesGoLast) {
   MakeProfile();  // emotion 70
   const struct {
     const char* what;
-    std::vector<TypeSpec> room;
+    std::vector<RoomType> room;
     const char* finds;
     int findCount;
     std::vector<Line> lines;
@@ -245,7 +245,7 @@ TEST_F(FindList, FreePlayListsPlacedNonDecorTypesDownToTheLimit) {
   if (!eng) GTEST_SKIP();
   NoSaveFlag = true;
   GetGameParams().free_game_max_count_objs = 10;
-  std::vector<TypeSpec> room;
+  std::vector<RoomType> room;
   for (char c = 'a'; c < 'a' + 14; ++c) room.push_back({std::string(1, c), 1 + (c == 'e')});
   room.push_back({"wall", 1, 0, 100, true});  // decor
   Room(room);
