@@ -26,6 +26,7 @@ struct TGameContext {
   unsigned char tutorialEventFlags[6] = {};
   CBaseGame* currentGame = nullptr;
   TGame* currentGameDesc = nullptr;
+  CBaseGame* miniWindowGame = nullptr;
   int playStartRequest = 0;
   int extrasReturnRequest = 0;
   int miniGamesGroupIndex = -1;
@@ -37,7 +38,6 @@ struct TGameContext {
   unsigned char firstLocationCopyFlag = 0;
   unsigned char secondLocationCopyFlag = 0;
   int currentGameNumber = -1;
-  CBaseGame* miniWindowGame = nullptr;
   float hintRechargeTime = 1000.0f;
   int levelScore = 0;
   int fadeAction = 0;

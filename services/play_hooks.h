@@ -30,7 +30,11 @@ extern bool& MouseButtonReleased;  // the left button is up
 extern bool& ProfileScreenshotRequest;
 extern unsigned char (&TutorialEventFlags)[6];  // events the tutorial watches for
 extern CBaseGame*& CurrentGame;                 // the game now played
-extern TGame*& CurrentGameDesc;                 // its description
+// The description of the level the controller started, with its run-time
+// game map; the hidden-object game reads its "alone_game" through it.
+extern TGame*& CurrentGameDesc;
+// The game shown in the mini-game window over the scene, null when none.
+extern CBaseGame*& MiniWindowGame;
 // The controller's start request (1, 3 or 4; the main menu resets it to 0),
 // the extras return request (5 or 6: the menu reopens the extras on tab 4 or
 // 5) and the mini-games mode selection (group -1 and level 0: none).
@@ -57,8 +61,6 @@ extern unsigned char& FirstLocationCopyFlag;
 extern unsigned char& SecondLocationCopyFlag;
 // The number of the game now played in that sub-location, -1 when none.
 extern int& CurrentGameNumber;
-// The game open in the mini window over the scene, or null.
-extern CBaseGame*& MiniWindowGame;
 // Seconds the hint button has been charging; 1000 means charged.
 extern float& HintRechargeTime;
 // The score of the level being played.

@@ -3,7 +3,9 @@
 // Vorbis whose end joins its start without a seam; the interface sounds that
 // the sound manager plays by name (button clicks, the game start, the profile
 // change, the splash, dialog and menu sounds) and the menu music
-// "DefaultBackMusic", an eight-second seamless loop in Ogg Vorbis.
+// "DefaultBackMusic", an eight-second seamless loop in Ogg Vorbis; and the
+// hidden-object scene's find sounds ("find_object", a quick high pair of
+// notes, and "find_composite_object", a longer rising run).
 //   make_demo_sounds <demo folder>
 #include <sndfile.h>
 
@@ -216,6 +218,10 @@ int main(int argc, char** argv) {
   std::vector<float> closing = Swoosh(350);
   std::reverse(closing.begin(), closing.end());
   ok = Write((dir / "splash_disapear.wav").string(), closing, 1, wav) && ok;
+  ok = Write((dir / "find_object.wav").string(), Arpeggio({1318.51, 1975.53}, 70, 250), 1, wav) && ok;
+  ok = Write((dir / "find_composite_object.wav").string(), Arpeggio({783.99, 1046.5, 1318.51, 1567.98}, 80, 400), 1,
+             wav) &&
+       ok;
   ok = Write((dir / "DefaultBackMusic.ogg").string(), MenuMusic(), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) && ok;
   return ok ? 0 : 1;
 }

@@ -12,6 +12,10 @@ ice wind, all drawn here:
   demo/Data/Sprites/Animations/translate_arrow.png
                                                  8 frames of an arrow that
                                                  pulses along its direction
+  demo/Data/Sprites/Animations/hint_arrow.png   8 frames of a downward arrow
+                                                 that bobs over a hinted spot
+  demo/Data/Sprites/wrong_click.png             a red cross where a click
+                                                 found nothing (touch tests)
   demo/Data/Sprites/Lighting/thunder.png        a flash of sheet lightning
   demo/Data/Sprites/Wind/ice_crystal.png        a six-armed ice crystal
   demo/Data/Sprites/Wind/ice_flake.png          a small round flake
@@ -29,6 +33,7 @@ GLOW_W, GLOW_H, GLOW_FRAMES, GLOW_COLUMNS = 224, 80, 8, 4
 CHEST, CHEST_FRAMES, SHINE_FRAMES = 96, 6, 4
 SPIN, SPIN_FRAMES = 64, 12
 ARROW_W, ARROW_H, ARROW_FRAMES = 64, 48, 8
+HINT_W, HINT_H, HINT_FRAMES = 48, 64, 8
 
 
 
@@ -183,6 +188,49 @@ def translate_arrow():
     return img
 
 
+def hint_arrow():
+    """A downward arrow with its hot spot at the tip; the game turns it to
+    point at what the hint shows. Each frame bobs it towards the tip and
+    back, and the tip glows brighter as it comes down."""
+    img = Image(HINT_W * HINT_FRAMES, HINT_H)
+    cx = HINT_W / 2
+    for k in range(HINT_FRAMES):
+        bob = 5 * (1 - math.cos(2 * math.pi * k / HINT_FRAMES)) / 2
+        ox = k * HINT_W
+        for y in range(HINT_H):
+            for x in range(HINT_W):
+                px, py = x + 0.5, y + 0.5 - bob
+                # The shaft: a bar from 4 to 34 down the middle.
+                shaft = max(4 - py, py - 34, abs(px - cx) - 6)
+                # The head: a triangle from 30 down to the tip at 58.
+                head = max(30 - py, abs(px - cx) - (58 - py) * 0.7)
+                d = min(shaft, head)
+                a = 1 - smooth(-1.0, 1.0, d)
+                edge = smooth(-3.0, -1.0, d)
+                glow = 0.15 * bob / 5
+                img.blend(ox + x, y, min(1.0, 0.55 + glow - 0.3 * edge), min(1.0, 0.9 + glow - 0.4 * edge),
+                          0.45 - 0.25 * edge, a)
+    return img
+
+
+def wrong_click():
+    """A soft red cross, 48 x 48, centred: the mark of a click that found
+    nothing."""
+    size = 48
+    img = Image(size, size)
+    c = size / 2
+    for y in range(size):
+        for x in range(size):
+            px, py = x + 0.5 - c, y + 0.5 - c
+            # Two bars along the diagonals, 7 wide and 36 long.
+            u, v = (px + py) / math.sqrt(2), (px - py) / math.sqrt(2)
+            d = min(max(abs(u) - 3.5, abs(v) - 18), max(abs(v) - 3.5, abs(u) - 18))
+            a = 1 - smooth(-1.0, 1.0, d)
+            edge = smooth(-2.5, -0.5, d)
+            img.blend(x, y, 0.95 - 0.35 * edge, 0.18 - 0.1 * edge, 0.15 - 0.1 * edge, a)
+    return img
+
+
 def thunder():
     w, h = 384, 192
     img = Image(w, h)
@@ -244,6 +292,8 @@ def main():
         ("Animations", "inventory.png"): inventory,
         ("Animations", "loading.png"): loading,
         ("Animations", "translate_arrow.png"): translate_arrow,
+        ("Animations", "hint_arrow.png"): hint_arrow,
+        ("", "wrong_click.png"): wrong_click,
         ("Lighting", "thunder.png"): thunder,
         ("Wind", "ice_crystal.png"): ice_crystal,
         ("Wind", "ice_flake.png"): ice_flake,

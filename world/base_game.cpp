@@ -166,15 +166,11 @@ void CBaseGame::Update(float dt) {
 }
 
 void CBaseGame::UpdateEffects(float dt) {
-  for (CSpriteEffect* flight : flights)
-    if (flight) flight->Update(dt);
+  UpdateFlights(dt);
   for (int emitter : hintEmitters)
     if (emitter != -1) gParticleEffectManager.Update(emitter, dt);
   GetAnimationManager().Update(arrowAnim, dt);
 }
-
-// The flights draw themselves once items fly to the inventory.
-void CBaseGame::RenderFlyingEffects() {}
 
 std::string CBaseGame::GetFirstBackgroundName() {
   if (!desc || desc->Backgrounds.empty()) return {};

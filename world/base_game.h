@@ -35,6 +35,20 @@ struct TFindListEntry {
   bool operator==(const TFindListEntry&) const = default;
 };
 
+// One item on its way to the inventory, the palette or the notepad button.
+// The game that keeps it owns it.
+struct TItemFlight {
+  TItemFlight();
+  ~TItemFlight();
+  TItemFlight(const TItemFlight&) = delete;
+  TItemFlight& operator=(const TItemFlight&) = delete;
+  std::unique_ptr<CSpriteEffect> effect;
+  std::string itemName;       // the item's object type
+  bool addOnArrival = false;  // the strip takes the item when it lands
+  bool newItem = false;       // the item was not in the profile's list before
+  engVector start;            // where it started, game space
+};
+
 // The player block and the controller's position a prompt is shown under.
 struct TPromptScope {
   std::string blockName;
@@ -112,8 +126,7 @@ class CBaseGame {
   virtual CWorldObject* FindObjectAtEx(float x, float y, CBaseGame* game, int mode);  // 42
   virtual CWorldObject* FindObjectAt(float x, float y, CBaseGame* game);            // 43
   virtual void UseHint() {}                                  // 44
-  // 45: the find list's own answer comes with the find list.
-  virtual bool IsOnVisibleList(const THidingObjectDesc* /*desc*/) { return false; }
+  virtual bool IsOnVisibleList(const THidingObjectDesc* desc);  // 45
   virtual bool IsOnFindList(const THidingObjectDesc* /*desc*/) { return false; }  // 46
   virtual void SetSolved(bool /*solved*/) {}                 // 47
   virtual bool IsMouseOverGameArea();                        // 48
@@ -139,10 +152,9 @@ class CBaseGame {
   virtual bool CanClickScene(int /*button*/) { return true; }  // 67
   virtual bool IsInteractionLocked() { return false; }       // 68
   virtual float GetWinDisplayTime() { return 0.0f; }         // 69
-  // 70-73: the find list's own bodies come with the find list.
-  virtual void RefreshFindList() {}                          // 70
-  virtual bool HasObjectInProfileRange(const std::string& /*type*/) { return false; }  // 71
-  virtual void FormatListLine(const THidingObjectDesc* /*desc*/, CBaseGui* /*list*/, int /*count*/) {}  // 72
+  virtual void RefreshFindList();                            // 70
+  virtual bool HasObjectInProfileRange(const std::string& type);  // 71
+  virtual void FormatListLine(const THidingObjectDesc* desc, CBaseGui* list, int count);  // 72
   virtual bool CountPlacedObjects(const THidingObjectDesc* desc, int* count);          // 73
   virtual int GetFoundCount(const THidingObjectDesc* desc);  // 74
   virtual int GetMaxListEntries() { return maxListEntries; }  // 75
@@ -173,6 +185,26 @@ class CBaseGame {
   bool IsPointOverHud(float x, float y);
   bool IsMouseOverHud();
 
+  // ---- The find list ----
+  // Builds the starred, plain and alias lists from a "finds" text (in free
+  // play from the placed objects) and refreshes the list.
+  void BuildFindList(const std::string& text);
+  // Writes listEntries into the list box; the number of lines shown.
+  int ShowFindList();
+  void MoveDoneLinesToEnd();
+  // Drops the lines whose objects are all found and whose line is done.
+  void PruneFinishedListEntries();
+
+  // ---- Item flights ----
+  // Advances the flights and lands those that finished; whether any
+  // remain.
+  bool UpdateFlights(float dt);
+  // Lands one flight of this game and deletes it.
+  bool LandFlight(TItemFlight* flight);
+  void ClearFlights();
+  // The description's inventory slot of the type, -1 without one.
+  int GetInventorySlot(const std::string& type) const;
+
   // ---- Sub-game links ----
   int FindSubGameForObject(CWorldObject* object, TSubGameBlock** outBlock, TSubGameDesc** outEntry);
   int FindSubGameForItem(const std::string& type, TSubGameBlock** outBlock, TSubGameDesc** outEntry,
@@ -193,7 +225,7 @@ class CBaseGame {
   float elapsedTime = 0.0f;
   float levelTimeLimit = 0.0f;
   float playTime = 0.0f;
-  std::vector<CSpriteEffect*> flights;  // owned; ClearFlights lets them go
+  std::vector<std::unique_ptr<TItemFlight>> flights;
   uint8_t windowFlag = 0;
   int requestedSubGame = -1;
   int requestedSubLocation = -1;
@@ -253,6 +285,10 @@ class CBaseGame {
   bool IsComplete();
   void DrawPicture(CEngSprite* sprite, float x, float y, float alphaValue);
 };
+
+// Whether the object's description admits the current player's emotion;
+// false without a profile, an object or a description.
+bool IsObjectInProfileRange(const CWorldObject* object);
 
 // A description that is no location and whose type searches for objects
 // (0, 3, 4, 6, 8), or any other type marked as a sub-game.

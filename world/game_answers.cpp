@@ -22,3 +22,5 @@ void CWorldRegistryHooks::GetTargetCount(CBaseGame* game, const THidingObjectDes
 void CWorldRegistryHooks::SetGameCursorIndex(CBaseGame* game, int index) {
   if (game) game->gameCursorIndex = index;
 }
+
+bool CWorldRegistryHooks::HasObjectsInFlight(CBaseGame* game) { return game && !game->flights.empty(); }

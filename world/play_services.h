@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 class CBaseGame;
 class CBaseGui;
+class CToolbarPanel;
 class CWorldObject;
 struct TSubLocation;
 
@@ -46,6 +48,34 @@ class IPlayServices {
   // Writes the current profile's saved game (nothing while no saved game
   // can be written).
   virtual void WriteSave() {}
+  // Rebuilds the table the current location's sub-location conditions are
+  // read from.
+  virtual void BuildSubLocationConditions() {}
+  // 1 when the game of the current sub-location is done, else the value the
+  // profile keeps for it; -1 when none.
+  virtual int GetGameState(int /*gameNumber*/) { return -1; }
+  // The controller's toolbar panel, or null.
+  virtual CToolbarPanel* GetToolbarPanel() { return nullptr; }
+  // Whether the scene x coordinate lies in the visible part of a wide scene.
+  virtual bool IsPointInView(float /*x*/) { return true; }
+  // Whether the opening conditions of that sub-location hold.
+  virtual bool CheckSubLocationConditions(int /*subLocation*/) { return false; }
+  // The games entered so far of the location description; null while the
+  // controller keeps none.
+  virtual const std::set<int>* GetEnteredGames() { return nullptr; }
+  // Marks the controller's current level as won.
+  virtual void SetCurrentLevelWon() {}
+  // Adds points to the score counter, without force only while time is left;
+  // the points added. Nothing is added while no counter is installed.
+  virtual int AddScorePoints(int /*points*/, bool /*force*/) { return 0; }
+  // The tutorial's current step: its event kind, its object text and the
+  // name it holds; false while no tutorial step runs.
+  virtual bool GetTutorialStep(int* /*kind*/, std::string* /*objectText*/, std::string* /*name*/) { return false; }
+  // What the tutorial's step conditions are told.
+  virtual void SetTutorialLastFoundObject(const std::string& /*name*/) {}
+  virtual void SetTutorialLastPressedObject(const std::string& /*name*/) {}
+  virtual void SetTutorialPickedPairHalf(const std::string& /*type*/) {}
+  virtual void SetTutorialJoinedPair(const std::string& /*type*/) {}
 };
 
 // The installed services, or the neutral ones.

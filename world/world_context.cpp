@@ -32,6 +32,41 @@ CBaseGame*& HandoverSourceGame = gContext.handoverSourceGame;
 CBaseGame*& HandoverTargetGame = gContext.handoverTargetGame;
 CWorldObject*& DraggedObject = gContext.draggedObject;
 bool& UseWindowFadeAlpha = gContext.useWindowFadeAlpha;
+std::string& lastFoundType = gContext.lastFoundType;
+std::string& LastInventoryItemAdded = gContext.lastInventoryItemAdded;
+int& HintRouteGame = gContext.hintRouteGame;
+std::string& HeldItemType = gContext.heldItemType;
+bool& VoidClickPending = gContext.voidClickPending;
+int& FalseClickEffect = gContext.falseClickEffect;
+float (&FalseClickEffectPos)[2] = gContext.falseClickEffectPos;
+bool& HintWithoutArrow = gContext.hintWithoutArrow;
+
+void AddObjectDeletionListener(IObjectDeletionListener* listener) {
+  if (!listener) return;
+  for (IObjectDeletionListener* known : gContext.deletionListeners)
+    if (known == listener) return;
+  gContext.deletionListeners.push_back(listener);
+}
+
+void RemoveObjectDeletionListener(IObjectDeletionListener* listener) {
+  auto& list = gContext.deletionListeners;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (*it == listener) {
+      list.erase(it);
+      return;
+    }
+}
+
+void NotifyObjectDeleted(CWorldObject* object) {
+  // A listener may go while it hears the notice: walk a copy, and skip the
+  // ones that left meanwhile.
+  const std::vector<IObjectDeletionListener*> listeners = gContext.deletionListeners;
+  for (IObjectDeletionListener* listener : listeners) {
+    bool still = false;
+    for (IObjectDeletionListener* known : gContext.deletionListeners) still = still || known == listener;
+    if (still) listener->OnObjectDeleted(object);
+  }
+}
 
 IPlayServices& PlayServices() { return gPlay ? *gPlay : gNeutralPlay; }
 void SetPlayServices(IPlayServices* services) { gPlay = services; }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <vector>
 
 class CBaseGame;
 class CWorldObject;
@@ -20,7 +22,38 @@ struct TWorldContext {
   CWorldObject* draggedObject = nullptr;
   // Objects draw with the play controller's fade alpha instead of their own.
   bool useWindowFadeAlpha = false;
+  // The type of the object found last; the find list empties it once shown.
+  std::string lastFoundType;
+  // The name of the last item that landed in the inventory as a new item.
+  std::string lastInventoryItemAdded;
+  // The game a hint's search of other sub-locations led to, -1 none.
+  int hintRouteGame = -1;
+  // The type of the inventory item carried on the pointer, empty when none.
+  std::string heldItemType;
+  // Set every frame by the frame callback, cleared by a handler that uses
+  // the press.
+  bool voidClickPending = false;
+  // The false-click effect and where it plays.
+  int falseClickEffect = -1;
+  float falseClickEffectPos[2] = {0.0f, 0.0f};
+  // The next hint shows without its arrow.
+  bool hintWithoutArrow = false;
+  // Who hears that an object is being deleted (the games that keep
+  // pointers to objects); not owned.
+  std::vector<class IObjectDeletionListener*> deletionListeners;
 };
+
+// Told by the registry of every object being deleted; only the object's
+// address is to be used then.
+class IObjectDeletionListener {
+ public:
+  virtual ~IObjectDeletionListener() = default;
+  virtual void OnObjectDeleted(CWorldObject* object) = 0;
+};
+void AddObjectDeletionListener(IObjectDeletionListener* listener);
+void RemoveObjectDeletionListener(IObjectDeletionListener* listener);
+// The registry's notice: every listener hears of the object.
+void NotifyObjectDeleted(CWorldObject* object);
 
 TWorldContext& WorldContext();
 
@@ -29,3 +62,11 @@ extern CBaseGame*& HandoverSourceGame;
 extern CBaseGame*& HandoverTargetGame;
 extern CWorldObject*& DraggedObject;
 extern bool& UseWindowFadeAlpha;
+extern std::string& lastFoundType;
+extern std::string& LastInventoryItemAdded;
+extern int& HintRouteGame;
+extern std::string& HeldItemType;
+extern bool& VoidClickPending;
+extern int& FalseClickEffect;
+extern float (&FalseClickEffectPos)[2];
+extern bool& HintWithoutArrow;

@@ -30,6 +30,7 @@ class CWorldRegistryHooks : public IWorldHooks {
   int GetListMode(CBaseGame* game) override;
   void GetTargetCount(CBaseGame* game, const THidingObjectDesc* desc, int* need) override;
   void SetGameCursorIndex(CBaseGame* game, int index) override;
+  bool HasObjectsInFlight(CBaseGame* game) override;
 };
 
 // Movies hand their events to the registry.

@@ -46,6 +46,7 @@ uint64_t CWorldObjectRegistry::NoteObjectMade(CWorldObject* object) {
 }
 
 void CWorldObjectRegistry::ForgetObject(CWorldObject* object) {
+  NotifyObjectDeleted(object);
   for (auto& [number, field] : fields) field.objects.erase(object);
   drawLastObjects.erase(object);
   deletionQueue.erase(object);
