@@ -4,6 +4,7 @@
 
 #include "schema/xml_loading.h"
 #include "world/base_game.h"
+#include "world/find_object.h"
 
 namespace {
 
@@ -86,3 +87,7 @@ CGameModeRegistry& GameModeRegistry() {
 }
 
 std::unique_ptr<CBaseGame> GameModeFactory(GameModeType type) { return GameModeRegistry().Create(type); }
+
+void RegisterWorldGameModes() {
+  GameModeRegistry().Register(0, "CFindObject", [] { return std::unique_ptr<CBaseGame>(new CFindObject()); });
+}

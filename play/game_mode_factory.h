@@ -38,3 +38,6 @@ CGameModeRegistry& GameModeRegistry();
 
 // The play controller's factory: GameModeRegistry().Create(type).
 std::unique_ptr<CBaseGame> GameModeFactory(GameModeType type);
+
+// Registers the game modes the world folder holds (the hidden-object game).
+void RegisterWorldGameModes();

@@ -23,6 +23,7 @@
 #include "platform/os/desktop.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "play/game_mode_factory.h"
 #include "play/location_loader.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/base_game_scene.h"
@@ -212,6 +213,7 @@ int AppInit(const std::string& commandLine) {
   InstallEngineShellHooks();
   InstallShellStandIns();
   InstallWorldRegistry();
+  RegisterWorldGameModes();
   SetGlobalResourcesQuery([] { return gResources != nullptr; });
 
   // 6. Switches and plug-ins.

@@ -11,6 +11,7 @@
 #include "schema/location_records.h"
 #include "tests/support/xml_test_util.h"
 #include "world/base_game.h"
+#include "world/find_object.h"
 
 namespace {
 
@@ -117,6 +118,15 @@ TEST_F(GameModeFactoryTest, TheGameFactoryAsksTheOneRegistry) {
   EXPECT_EQ(GameModeFactory(3), nullptr);
   ASSERT_TRUE(GameModeRegistry().Register(3, "CCoincidenceObjects", &MakeStub<3>));
   EXPECT_NE(GameModeFactory(3), nullptr);
+  GameModeRegistry().Clear();
+}
+
+TEST_F(GameModeFactoryTest, StartUpRegistersTheHiddenObjectSearch) {
+  GameModeRegistry().Clear();
+  RegisterWorldGameModes();
+  std::unique_ptr<CBaseGame> made = GameModeFactory(0);
+  EXPECT_NE(dynamic_cast<CFindObject*>(made.get()), nullptr);
+  EXPECT_EQ(GameModeFactory(3), nullptr);
   GameModeRegistry().Clear();
 }
 
