@@ -190,7 +190,7 @@ void CNewProfileDialog::Close(int result) {
 
 // ---- CProfileDialog ----
 
-CBaseListBox* CProfileDialog::GetList() { return dynamic_cast<CBaseListBox*>(GetChildById(listIndex_)); }
+CBaseListBox* CProfileDialog::GetList() { return dynamic_cast<CBaseListBox*>(GetChildAt(listIndex_)); }
 
 int CProfileDialog::MaxProfiles() {
   const int limit = GetGameParams().max_list_profiles;
@@ -205,7 +205,7 @@ void CProfileDialog::EnableNewByLimit() { EnableChild("button_new", ProfileCount
 
 bool CProfileDialog::Init() {
   if (!CXDialog::Init()) return false;
-  listIndex_ = GetChildId("list_profiles");
+  listIndex_ = IndexOfChild("list_profiles");
   RefreshList();
   if (CBaseListBox* list = GetList()) {
     SubscribeTo(list, GUI_EDIT_FINISHED, this, &OnRenameCommitted);

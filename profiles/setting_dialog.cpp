@@ -63,10 +63,10 @@ CStatusCheck* CSettingDialog::Slider(const char* name) { return dynamic_cast<CSt
 
 bool CSettingDialog::Init() {
   if (!CXDialog::Init()) return false;
-  musicPercIndex_ = GetChildId("music_perc");
-  musicCheckIndex_ = GetChildId("music_status_check");
-  soundPercIndex_ = GetChildId("sound_perc");
-  soundCheckIndex_ = GetChildId("sound_status_check");
+  musicPercIndex_ = IndexOfChild("music_perc");
+  musicCheckIndex_ = IndexOfChild("music_status_check");
+  soundPercIndex_ = IndexOfChild("sound_perc");
+  soundCheckIndex_ = IndexOfChild("sound_status_check");
   auto on = [this](CBaseGui* source, int code, TEventCallback callback) {
     if (source) gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, code, source, this, callback, true);
   };
@@ -142,8 +142,8 @@ void CSettingDialog::Update(float dt) {
 void CSettingDialog::Render() {
   const std::pair<int, int> pairs[] = {{musicPercIndex_, musicCheckIndex_}, {soundPercIndex_, soundCheckIndex_}};
   for (const auto& [percIndex, checkIndex] : pairs) {
-    auto* text = dynamic_cast<CText*>(GetChildById(percIndex));
-    auto* slider = dynamic_cast<CStatusCheck*>(GetChildById(checkIndex));
+    auto* text = dynamic_cast<CText*>(GetChildAt(percIndex));
+    auto* slider = dynamic_cast<CStatusCheck*>(GetChildAt(checkIndex));
     if (text && slider) text->SetTextString(std::to_wstring(Volume(slider)) + L"%");
   }
   CXDialog::Render();
