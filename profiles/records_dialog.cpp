@@ -79,7 +79,11 @@ int CPlayGameConfirmDialog::Show() {
       // control.
       screenSprite_->scaleX = static_cast<float>(image->size.width) / static_cast<float>(tw);
       screenSprite_->scaleY = static_cast<float>(image->size.height) / static_cast<float>(th);
+      // The control keeps its own rectangle (the sprite would give it the
+      // texture's), so that the next show scales into the same place.
+      const TGuiRect keep = image->size;
       image->SetSprite(screenSprite_.get());
+      image->size = keep;
       image->currentAnimation = 0;
       image->currentFrame = 0;
     }
