@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/keys.h"
+#include "engine/helpers/scene_draw_list.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/edit_field.h"
@@ -53,6 +54,7 @@ class MenuProfileDialogs : public scenetest::SceneTest {
   void TearDown() override {
     scene.Release();
     ResetGui();
+    gScreenBackground.Forget();  // the menu's background goes with the main resources
     gResources = nullptr;
     resources_.reset();
     SetProfileDialogHooks(nullptr);
