@@ -36,7 +36,11 @@ CPlayGameConfirmDialog::~CPlayGameConfirmDialog() {
     if (ENG* eng = GetEngine()) eng->Texture_Free(screenTexture_);
 }
 
-bool CPlayGameConfirmDialog::Init() { return CXDialog::Init(); }
+bool CPlayGameConfirmDialog::Init() {
+  const bool done = CXDialog::Init();
+  if (CBaseGui* image = FindChild("screen_image")) screenBox_ = image->size;
+  return done;
+}
 
 void CPlayGameConfirmDialog::Release() {
   ReleaseScreen();
@@ -72,18 +76,17 @@ int CPlayGameConfirmDialog::Show() {
   if (screenTexture_ && image) {
     const int tw = eng->Texture_GetWidth(screenTexture_);
     const int th = eng->Texture_GetHeight(screenTexture_);
+    // The box the page gave the control: SetSprite gives the control the
+    // texture's rectangle, which the next show must not scale into.
+    if (screenBox_.width <= 0 || screenBox_.height <= 0) screenBox_ = image->size;
     if (tw > 0 && th > 0) {
       screenSprite_ = std::make_unique<CEngSprite>(screenTexture_, 0.0f, 0.0f, static_cast<float>(tw),
                                                    static_cast<float>(th));
       // The texture's own size, which may exceed the picture's, fills the
       // control.
-      screenSprite_->scaleX = static_cast<float>(image->size.width) / static_cast<float>(tw);
-      screenSprite_->scaleY = static_cast<float>(image->size.height) / static_cast<float>(th);
-      // The control keeps its own rectangle (the sprite would give it the
-      // texture's), so that the next show scales into the same place.
-      const TGuiRect keep = image->size;
+      screenSprite_->scaleX = static_cast<float>(screenBox_.width) / static_cast<float>(tw);
+      screenSprite_->scaleY = static_cast<float>(screenBox_.height) / static_cast<float>(th);
       image->SetSprite(screenSprite_.get());
-      image->size = keep;
       image->currentAnimation = 0;
       image->currentFrame = 0;
     }

@@ -30,11 +30,14 @@ class CPlayGameConfirmDialog : public CXDialog {
 
   void ReleaseScreen();
   TextureHandle GetScreenTexture() const { return screenTexture_; }
+  const TGuiRect& GetScreenBox() const { return screenBox_; }
   CEngSprite* GetScreenSprite() const { return screenSprite_.get(); }
 
  private:
   TextureHandle screenTexture_ = nullptr;
   std::unique_ptr<CEngSprite> screenSprite_;
+  // "screen_image"'s size in the page, which the snapshot fills.
+  TGuiRect screenBox_;
 };
 
 // One line of the records table.

@@ -92,22 +92,24 @@ class ContinueDialog : public MenuPageTest {
 
 TEST_F(ContinueDialog, TheSnapshotFillsItsControlAndEachShowFreesTheLast) {
   test::WriteWholeFile(ScreenPath(), test::EncodeJpeg(test::Pixels(1024 * 768, 0xFF336699u), 1024, 768));
-  dialog->Show();
-  const TextureHandle first = dialog->GetScreenTexture();
-  ASSERT_NE(first, nullptr);
-  ASSERT_EQ(eng->Texture_GetWidth(first), 1024);
-  ASSERT_EQ(eng->Texture_GetHeight(first), 768);
-  EXPECT_EQ(dialog->GetScreenSprite()->scaleX, 0.1875f) << "192 of 1024";
-  EXPECT_EQ(image->size.width, 192) << "the control keeps its size";
-  // A control of 256 x 192 for the same picture.
-  image->size.width = 256;
-  image->size.height = 192;
-  dialog->Show();
-  CEngSprite* sprite = dialog->GetScreenSprite();
-  ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->scaleX, 0.25f);
-  EXPECT_EQ(sprite->scaleY, 0.25f);
-  EXPECT_EQ(image->GetCurrentSprite(), sprite);
+  ASSERT_EQ(image->size.width, 256);
+  ASSERT_EQ(image->size.height, 192);
+  TextureHandle first = nullptr;
+  // The second show scales into the page's box again, though the first gave
+  // the control the texture's rectangle.
+  for (int show = 0; show < 2; ++show) {
+    SCOPED_TRACE(show);
+    dialog->Show();
+    if (show == 0) first = dialog->GetScreenTexture();
+    ASSERT_NE(dialog->GetScreenTexture(), nullptr);
+    ASSERT_EQ(eng->Texture_GetWidth(dialog->GetScreenTexture()), 1024);
+    ASSERT_EQ(eng->Texture_GetHeight(dialog->GetScreenTexture()), 768);
+    CEngSprite* sprite = dialog->GetScreenSprite();
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->scaleX, 0.25f);
+    EXPECT_EQ(sprite->scaleY, 0.25f);
+    EXPECT_EQ(image->GetCurrentSprite(), sprite);
+  }
 
   // A show frees what the last one loaded before it reads the file again.
   const TextureHandle second = dialog->GetScreenTexture();
