@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/keys.h"
+#include "gui/gui_factory.h"
 #include "tests/profiles/menu_page_fixture.h"
 
 namespace fs = std::filesystem;
@@ -281,6 +282,39 @@ TEST_F(ProfileDialog, OkMakesTheSelectedRowsPlayerCurrent) {
   list->SetSelectedIndex(0);
   dialog->Close(1);
   EXPECT_EQ(GetProfileManager().CurrentName(), L"Bob");
+}
+
+}  // namespace
+
+namespace {
+
+// Each dialog class made by the factory without any child control: every
+// step that needs a control skips it, and nothing is made or written.
+TEST_F(MenuPageTest, DialogsWithoutTheirControlsSkipEveryStep) {
+  GetProfileManager().Init();
+  FirstStartFlag = false;
+  const std::string prf = test::ReadWholeFile(PrfPath("Player"));
+  for (const char* cls :
+       {"CNewProfileDialog", "CProfileDialog", "CPlayGameConfirmDialog", "CRecordsDialog", "CSettingDialog"}) {
+    SCOPED_TRACE(cls);
+    std::unique_ptr<CBaseGui> made = GuiFactoryByClassName(cls);
+    auto* dialog = dynamic_cast<CXDialog*>(made.get());
+    ASSERT_NE(dialog, nullptr) << "registered";
+    dialog->SetName(std::string("bare_") + cls);
+    dialog->SetControlType(GUI_TYPE_DIALOG);
+    GetGuiManager().RegisterNewControl(dialog);
+    CXDialog* placed = static_cast<CXDialog*>(Page(1)->AddControl(std::move(made)));
+    ASSERT_TRUE(placed->Init());
+    placed->Show();
+    Frame(16, [placed] {
+      placed->Update(0.016f);
+      placed->Render();
+    });
+    placed->Close(1);
+    placed->Close(0);
+  }
+  EXPECT_EQ(Names(), std::vector<std::wstring>{L"Player"});
+  EXPECT_EQ(test::ReadWholeFile(PrfPath("Player")), prf) << "OK of a bare settings dialog still writes the same";
 }
 
 }  // namespace
