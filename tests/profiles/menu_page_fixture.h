@@ -75,7 +75,10 @@ class MenuPageTest : public guitest::GuiTest {
     test::FileServer::Get().ServeDemoFolder(true);
     test::FileServer::Install(eng);
     test::FileServer::InstallVfs();
-    StartLog();
+    // A log of the suite's own: the GUI suites' shared log folder is emptied
+    // by whichever suite starts a test, and suites run side by side.
+    logPath_ = root + "engine.log";
+    eng->System_SetStateString(STRING_LOG_FILE, logPath_.c_str());
     resources = std::make_unique<CEngResourceManager>("Data/main.res");
     gResources = resources.get();
     RegisterProfileDialogClasses();
@@ -145,6 +148,7 @@ class MenuPageTest : public guitest::GuiTest {
     for (const auto& [name, profile] : GetProfileManager().Profiles()) names.push_back(name);
     return names;
   }
+  std::string Log() const { return test::ReadWholeFile(logPath_); }
   std::string PrfPath(const std::string& name) const { return profiles + name + "/" + name + ".prf"; }
 
   std::string root, profiles;
@@ -153,7 +157,7 @@ class MenuPageTest : public guitest::GuiTest {
 
  private:
   bool had_ = false;
-  std::string savedData_;
+  std::string savedData_, logPath_;
   TGameParams savedParams_;
 };
 

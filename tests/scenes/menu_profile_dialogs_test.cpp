@@ -31,8 +31,9 @@ class MenuProfileDialogs : public scenetest::SceneTest {
     const char* old = std::getenv("XDG_DATA_HOME");
     had_ = old != nullptr;
     savedData_ = old ? old : "";
-    setenv("XDG_DATA_HOME", test::MakeTempFolder("menu_profile_dialogs_" + test::CurrentTestFileStem()).c_str(),
-           1);
+    const std::string root = test::MakeTempFolder("menu_profile_dialogs_" + test::CurrentTestFileStem());
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    logPath_ = root + "engine.log";
     params_ = GetGameParams();
     GetGameParams().publisher = "";
     GetGameParams().company = "";
@@ -47,7 +48,8 @@ class MenuProfileDialogs : public scenetest::SceneTest {
     InstallProfileDialogs();
     GetSceneManager().ReleaseScene();
     GetSceneManager().ChangeScene(SCENE_NONE, true);
-    StartLog();
+    // A log of its own: the shared GUI log folder is emptied by other suites.
+    eng->System_SetStateString(STRING_LOG_FILE, logPath_.c_str());
     SetProfileService(&ShellProfileManager());
     ShellProfileManager().Init();
   }
@@ -68,6 +70,7 @@ class MenuProfileDialogs : public scenetest::SceneTest {
     else
       unsetenv("XDG_DATA_HOME");
   }
+  std::string Log() const { return test::ReadWholeFile(logPath_); }
   static CBaseGui* Control(const char* name) { return GetGuiManager().FindControl(1, name); }
   static bool IsOpen(const char* name) {
     const CBaseGui* c = Control(name);
@@ -85,7 +88,7 @@ class MenuProfileDialogs : public scenetest::SceneTest {
 
  private:
   bool had_ = false;
-  std::string savedData_;
+  std::string savedData_, logPath_;
   TGameParams params_;
   std::unique_ptr<CEngResourceManager> resources_;
 };
