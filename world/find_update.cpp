@@ -145,14 +145,12 @@ void CFindObject::Update(float dt) {
       FindObjectAtEx(frame.mouse.x, frame.mouse.y, this, isSubGame && params.trans_area_ignore_inventory != 0);
 
   frame.held = eng && eng->Input_GetKeyState(ENG_MOUSE_LEFT);
-  if (getenv("DBGF")) fprintf(stderr, "mouse %f %f held %d hovered %p\n", frame.mouse.x, frame.mouse.y, (int)frame.held, (void*)hovered);
   if (frame.held) {
     hintEmitter = -1;
     if (Pressed("CloseMiniWindowBtn") || Pressed("SkipMiniWindowBtn") || Visible("dialog_dialogs"))
       frame.held = false;
   }
   hovered = FilterHovered(&frame, hovered);
-  if (getenv("DBGF")) fprintf(stderr, " filtered %p counts %d hud %d\n", (void*)hovered, (int)frame.counts, (int)IsMouseOverHud());
   if (CheatsOn) RunDeveloperTools(hovered);
   if (hovered) hovered->hovered = 1;
   plusKeyHeld = eng && eng->Input_GetKeyState(ENGK_EQUALS) ? 1 : 0;

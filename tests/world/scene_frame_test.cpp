@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/eng.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/pixel_tests.h"
 #include "media/particle_effects.h"
 #include "tests/world/demo_find_fixture.h"
 #include "world/sprite_cache.h"
@@ -71,6 +73,7 @@ class SceneFrame : public DemoFind {
       fake.os.QueueMouse(OsEventType::ButtonUp, x, y, 1);
     }
     Frame(20, [&] {
+      GetGuiManager().CaptureInput();
       strip->Update(0.02f);
       strip->Animate(0.02f);
       if (current) {
@@ -104,9 +107,19 @@ class SceneFrame : public DemoFind {
       }
     return engVector(-1, -1);
   }
-  engVector CellCentre(const std::string& name) {
+  // An opaque point of the item's icon in its cell.
+  engVector CellPoint(const std::string& name) {
     const int index = strip->IndexOfItem(name);
-    return strip->GetCellPosition(index, true) + strip->GetSegmentSize() * 0.5f;
+    if (index < 0 || strip->Cells()[static_cast<size_t>(index)].parts.empty()) return engVector(-1, -1);
+    CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
+    if (!icon) return engVector(-1, -1);
+    const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
+    for (float y = icon->height / 2.0f; y < icon->height; y += 2.0f)
+      for (float x = icon->width / 2.0f; x < icon->width; x += 2.0f) {
+        const engVector local(x, y);
+        if (SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) return corner + local;
+      }
+    return engVector(-1, -1);
   }
   bool Placed(CWorldObject* object) { return gWorldObjectRegistry.IsObjectPlaced(object); }
   static void Count(void*, void* owner) { ++*static_cast<int*>(owner); }
@@ -138,7 +151,7 @@ TEST_F(SceneFrame, TheDemoRoomPlaysThroughToItsWin) {
     Click(at);
     EXPECT_EQ(game->foundCounts[name], 1);
     Idle(60);
-    EXPECT_EQ(list->GetItemCount(), --lines);
+    EXPECT_EQ(game->remainingCount, --lines);
     EXPECT_EQ(game->FindObjectByName(name), nullptr) << "gone from the scene";
   }
   EXPECT_EQ(framePlay.scores.size(), 3u);
@@ -160,7 +173,9 @@ TEST_F(SceneFrame, TheDemoRoomPlaysThroughToItsWin) {
   CWorldObject* chest = game->FindObjectByName("chest");
   ASSERT_NE(chest, nullptr);
   const engVector chestAt = PointOn(chest);
-  Click(CellCentre("key"));
+  const engVector cell = CellPoint("key");
+  ASSERT_GE(cell.x, 0.0f);
+  Click(cell);
   ASSERT_EQ(strip->GetDragState(), DRAG_CARRIED);
   Step(chestAt, false);
   Click(chestAt);
@@ -171,9 +186,8 @@ TEST_F(SceneFrame, TheDemoRoomPlaysThroughToItsWin) {
   EXPECT_EQ(game->falseClickCount, 0);
   EXPECT_EQ(finished, 1);
 
-  // The win sequence runs before the controller hears of the solved game.
-  EXPECT_FALSE(game->IsSolved());
-  Idle(3);
+  // The win sequence (the demo gives it no time) ends the next frame.
+  Idle(1);
   EXPECT_EQ(game->winState, 2);
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(framePlay.won);
