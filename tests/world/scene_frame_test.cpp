@@ -7,6 +7,7 @@
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/pixel_tests.h"
+#include "gui/button.h"
 #include "media/particle_effects.h"
 #include "tests/world/demo_find_fixture.h"
 #include "world/sprite_cache.h"
@@ -32,11 +33,24 @@ class FramePlay : public findtest::FindPlay {
   int nextLocation = 0;
 };
 
+// The dialogs' side: extras unlocked and object hints shown are recorded.
+class FrameDialogs : public test::FakeDialogServices {
+ public:
+  void UnlockExtrasItem(int group, int number) override { unlocked.emplace_back(group, number); }
+  bool ShowObjectHint(const std::string& name) override {
+    hints.push_back(name);
+    return true;
+  }
+  std::vector<std::pair<int, int>> unlocked;
+  std::vector<std::string> hints;
+};
+
 class SceneFrame : public DemoFind {
  protected:
   void SetUp() override {
     DemoFind::SetUp();
     SetPlayServices(&framePlay);
+    SetDialogServices(&frameDialogs);
     // The room is 1024 by 768, the test window smaller: it grows to the
     // room's size so that the pointer reaches every object.
     if (eng) {
@@ -124,7 +138,22 @@ class SceneFrame : public DemoFind {
   bool Placed(CWorldObject* object) { return gWorldObjectRegistry.IsObjectPlaced(object); }
   static void Count(void*, void* owner) { ++*static_cast<int*>(owner); }
 
+  // Takes the item from its cell and drops it at the point (a press and a
+  // release there).
+  void DropItemAt(const std::string& name, const engVector& at) {
+    Click(CellPoint(name));
+    Step(at, false);
+    Click(at);
+  }
+  // The item lands in its cell.
+  void Give(const std::string& name, int count = 1) {
+    const engVector from(100, 100);
+    for (int i = 0; i < count; ++i) AddObjectToInventory(name, current, &from, 0, false, nullptr, 0, false, true);
+    Idle(120);
+  }
+
   FramePlay framePlay;
+  FrameDialogs frameDialogs;
   CFindObject* current = nullptr;
 };
 
@@ -280,6 +309,300 @@ TEST_F(SceneFrame, FalseClicksBlockTheSceneAndSlowTheMouseButNotOnCustom) {
     Click(apple);
     EXPECT_EQ(game->foundCounts["apple"], 1);
   }
+}
+
+TEST_F(SceneFrame, APressActsByTheActionKindOfTheObjectsState) {
+  if (!eng) GTEST_SKIP();
+  struct Case {
+    const char* mode;
+    const char* param;
+    // What the press left: the object still placed, its state, the item in
+    // the inventory, the object dragged, a false click.
+    bool placed;
+    int state;
+    bool item;
+    bool dragged;
+    int falseClicks;
+  };
+  const Case cases[] = {
+      {"ToInventory", "", false, 0, true, false, 0},
+      {"Click", "", true, 1, false, false, 0},
+      {"ActiveAny", "", false, 0, false, false, 0},
+      {"ActiveDrag", "", true, 0, false, true, 0},
+      {"ExtraContentOpenWallpaper", "7", true, 1, false, false, 0},
+      {"ToBrush", "3", true, 1, false, false, 1},
+      {"GroupObj", "", true, 0, false, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    games.clear();
+    Items().clear();
+    frameDialogs.unlocked.clear();
+    profile->progress.flagLists = {};
+    CFindObject* game = StartDemo();
+    ASSERT_NE(game, nullptr) << Log();
+    CWorldObject* curtain = game->FindObjectByName("curtain");
+    ASSERT_NE(curtain, nullptr);
+    curtain->desc->states[0].mode = c.mode;
+    curtain->desc->states[0].mode_param = c.param;
+    const engVector at = PointOn(curtain);
+    Idle(2);
+    Click(at);
+    Idle(30);
+    EXPECT_EQ(Placed(curtain), c.placed);
+    if (c.placed) {
+      EXPECT_EQ(curtain->stateIndex, c.state);
+    }
+    EXPECT_EQ(Item("curtain") != nullptr, c.item);
+    EXPECT_EQ(DraggedObject != nullptr, c.dragged);
+    EXPECT_EQ(game->falseClickCount, c.falseClicks);
+    DraggedObject = nullptr;
+    curtain->desc->states[0].mode = "Click";
+    curtain->desc->states[0].mode_param.clear();
+  }
+  // What the wallpaper and the brush record, pressed one after the other.
+  games.clear();
+  CFindObject* game = StartDemo();
+  CWorldObject* curtain = game->FindObjectByName("curtain");
+  for (const char* mode : {"ExtraContentOpenWallpaper", "ToBrush"}) {
+    curtain->SetState(0);
+    curtain->desc->states[0].mode = mode;
+    curtain->desc->states[0].mode_param = "7";
+    const engVector at = PointOn(curtain);
+    Idle(2);
+    Click(at);
+  }
+  Click(PointOn(curtain));  // state 1 names no kind: nothing more
+  EXPECT_EQ(frameDialogs.unlocked, (std::vector<std::pair<int, int>>{{1, 7}}));
+  EXPECT_EQ(profile->progress.flagLists.listA, std::vector<int>{7});
+  curtain->desc->states[0].mode = "Click";
+  curtain->desc->states[0].mode_param.clear();
+}
+
+TEST_F(SceneFrame, AConversationOrAPressedMiniWindowButtonCancelsThePress) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = StartDemo();
+  ASSERT_NE(game, nullptr) << Log();
+  // Both controls far from the apple.
+  auto add = [](std::unique_ptr<CBaseGui> control, const char* name) {
+    control->SetName(name);
+    control->size.width = control->size.height = 1;
+    GetGuiManager().RegisterNewControl(control.get());
+    return GetGuiManager().GetPage(2)->AddControl(std::move(control));
+  };
+  CBaseGui* talk = add(std::make_unique<CBaseGui>(), "dialog_dialogs");
+  auto* close = static_cast<CButton*>(add(std::make_unique<CButton>(), "CloseMiniWindowBtn"));
+  talk->SetVisible(false);
+  const engVector apple = PointOn(game->FindObjectByName("apple"));
+  Idle(2);
+  struct Case {
+    const char* name;
+    bool talking, closing;
+  };
+  for (const Case& c : {Case{"conversation", true, false}, Case{"close button held", false, true}}) {
+    SCOPED_TRACE(c.name);
+    talk->SetVisible(c.talking);
+    close->SetState(c.closing ? 2 : 0);
+    Click(apple);
+    EXPECT_EQ(game->foundCounts["apple"], 0);
+    EXPECT_EQ(game->falseClickCount, 0);
+  }
+  talk->SetVisible(false);
+  close->SetState(0);
+  Click(apple);
+  EXPECT_EQ(game->foundCounts["apple"], 1);
+}
+
+TEST_F(SceneFrame, ItemsCombineWhenEitherNamesTheOtherAndOtherwiseStayCarried) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = StartDemo();
+  ASSERT_NE(game, nullptr) << Log();
+  IconsForAll();
+  Give("apple");
+  Give("cup");
+  ASSERT_EQ(strip->Cells().size(), 2u);
+  THidingObjectDesc* apple = gWorldObjectRegistry.FindDescByType("apple");
+  THidingObjectDesc* cup = gWorldObjectRegistry.FindDescByType("cup");
+  current = nullptr;  // the strip alone: the scene would take the dropped item
+
+  // Only the target names the carried item: they combine into its result.
+  cup->inventory_combi = "apple";
+  cup->combi_result = "bell";
+  Click(CellPoint("apple"));
+  ASSERT_EQ(strip->GetDragState(), DRAG_CARRIED);
+  Click(CellPoint("cup"));
+  EXPECT_EQ(strip->GetExchangeNew(), "bell");
+  EXPECT_TRUE(HeldItemType.empty());
+  Idle(60);
+
+  // Unrelated items, or a drop beside the cells: the item stays carried.
+  cup->inventory_combi.clear();
+  apple->inventory_combi.clear();
+  Items().clear();
+  strip->ClearItems();
+  current = game;
+  Give("apple");
+  Give("cup");
+  current = nullptr;
+  for (const engVector& target : {CellPoint("cup"), engVector(500, 100)}) {
+    SCOPED_TRACE(target.x);
+    HeldItemType.clear();
+    Click(CellPoint("apple"));
+    ASSERT_EQ(strip->GetDragState(), DRAG_CARRIED);
+    Click(target);
+    EXPECT_EQ(HeldItemType, "apple");
+    strip->EndDrag(true);
+    Idle(2);
+  }
+}
+
+TEST_F(SceneFrame, AnItemOfTwoUsesStaysAfterItsFirstAndARefusedItemGoesBack) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = StartDemo();
+  ASSERT_NE(game, nullptr) << Log();
+  CWorldObject* chest = game->FindObjectByName("chest");
+  CWorldObject* curtain = game->FindObjectByName("curtain");
+  ASSERT_NE(chest, nullptr);
+  THidingObjectDesc* key = gWorldObjectRegistry.FindDescByType("key");
+  key->inventory_use_cnt = 2;
+  // The chest only wakes on a use, so it stays for the second.
+  chest->desc->states[0].active_obj = true;
+  curtain->desc->states[0].false_inventory_click_dialog = "hint_curtain";
+  Idle(2);
+  Give("key");
+  ASSERT_NE(Item("key"), nullptr);
+
+  // Dropped on the curtain, which wants nothing: refused, it goes back,
+  // and the curtain does not act on the press that carries an item.
+  DropItemAt("key", PointOn(curtain));
+  EXPECT_EQ(frameDialogs.hints, std::vector<std::string>{"hint_curtain"});
+  ASSERT_NE(Item("key"), nullptr);
+  EXPECT_EQ(Item("key")->useCount, 0);
+  EXPECT_TRUE(HeldItemType.empty());
+  EXPECT_EQ(curtain->stateIndex, 0);
+  Idle(60);
+  curtain->desc->states[0].false_inventory_click_dialog.clear();
+
+  const engVector chestAt = PointOn(chest);
+  DropItemAt("key", chestAt);
+  ASSERT_NE(Item("key"), nullptr) << "one use of two";
+  EXPECT_EQ(Item("key")->useCount, 1);
+  EXPECT_TRUE(Placed(chest));
+  EXPECT_EQ(game->foundCounts["chest"], 0) << "an active_obj use wakes, it does not find";
+  Idle(60);
+  DropItemAt("key", chestAt);
+  EXPECT_EQ(Item("key"), nullptr) << "spent on the second";
+  EXPECT_EQ(game->falseClickCount, 0);
+}
+
+TEST_F(SceneFrame, QueuedChangesOfOtherGamesApplyOnce) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = StartDemo();
+  ASSERT_NE(game, nullptr) << Log();
+  CWorldObject* curtain = game->FindObjectByName("curtain");
+  ASSERT_NE(curtain, nullptr);
+  // Five states, so that the steps show.
+  while (curtain->desc->states.size() < 5) curtain->desc->states.push_back(curtain->desc->states[1]);
+  Give("curtain");
+  ASSERT_NE(Item("curtain"), nullptr);
+  auto& progress = profile->progress;
+  // Count 3, fixed step 0: two states on, then one more.
+  progress.iteratedObjects[0]["curtain"] = {3, 0};
+  // Items of every game climb once.
+  progress.iteratedObjects[-1]["curtain"] = {1, 0};
+  progress.acceptedObjects[0] = {"bell"};
+  CWorldObject* bell = game->FindObjectByName("bell");
+  Idle(3);
+  EXPECT_EQ(curtain->stateIndex, 3);
+  EXPECT_EQ(Item("curtain")->stateIndex, 1) << "once, not every frame";
+  EXPECT_TRUE(progress.iteratedObjects[0].empty());
+  Idle(40);
+  EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(bell)) << "removed with its effect";
+
+  // A game with return_to_game_n takes the changes queued for that number
+  // when none are queued for its own.
+  game->desc->return_to_game_n = 4;
+  progress.iteratedObjects[4]["curtain"] = {1, 0};
+  Idle(1);
+  EXPECT_EQ(curtain->stateIndex, 4);
+  game->desc->return_to_game_n = -1;
+}
+
+TEST_F(SceneFrame, ObjectsActingByThemselves) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = StartDemo();
+  ASSERT_NE(game, nullptr) << Log();
+  CWorldObject* curtain = game->FindObjectByName("curtain");
+  ASSERT_NE(curtain, nullptr);
+
+  // WaitTime: the smaller of its time and mode_param, counted down.
+  curtain->desc->states[0].mode = "WaitTime";
+  curtain->desc->states[0].mode_param = "0.1";
+  curtain->waitTimeLeft = 999999.0f;
+  Idle(4);
+  EXPECT_EQ(curtain->stateIndex, 0);
+  Idle(2);
+  EXPECT_EQ(curtain->stateIndex, 1);
+  curtain->desc->states[0].mode = "Click";
+  curtain->desc->states[0].mode_param.clear();
+
+  // auto_play with an item: it flies from the object, never through the
+  // pick-up dialog.
+  GetGameParams().show_object_pickup_dialog = true;
+  TStateHidingObjDesc& state = curtain->desc->states[1];
+  state.auto_play = true;
+  state.inventory_add_obj = "key";
+  const size_t before = game->flights.size();
+  game->ShowGetObjectDialog(curtain);
+  ASSERT_EQ(game->flights.size(), before + 1);
+  EXPECT_EQ(game->flights.back()->start.x, curtain->GetPosition().x);
+  EXPECT_EQ(game->flights.back()->start.y, curtain->GetPosition().y);
+  EXPECT_EQ(game->pendingPickupDesc, nullptr);
+  state.auto_play = false;
+  state.inventory_add_obj.clear();
+}
+
+TEST_F(SceneFrame, DoorsOpenOnlyWhenTheirSubLocationMayAndIsNotComplete) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = StartDemo();
+  ASSERT_NE(game, nullptr) << Log();
+  CWorldObject* curtain = game->FindObjectByName("curtain");
+  ASSERT_NE(curtain, nullptr);
+  // The curtain, with no action of its own, is the door to sub-location 5.
+  curtain->desc->states[0].mode.clear();
+  TSubGameDesc door;
+  door.clk_object = "curtain";
+  door.sublocation = 5;
+  door.state = 0;
+  game->subGames.push_back(door);
+  const engVector at = PointOn(curtain);
+  struct Case {
+    const char* name;
+    bool open;      // its conditions hold
+    int record;     // -1 none, else its complete flag
+    int cursor;     // the door cursor shows
+    bool entered;
+  };
+  const Case cases[] = {
+      {"open", true, -1, 6, true},
+      {"closed, never visited", false, -1, 0, false},
+      {"closed, visited", false, 0, 6, false},
+      {"complete", true, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game->requestedSubLocation = -1;
+    profile->progress.locations.erase(5);
+    if (c.record >= 0) profile->progress.locations[5].subFlagB = static_cast<uint8_t>(c.record);
+    framePlay.openConditions.clear();
+    if (c.open) framePlay.openConditions.insert(5);
+    Step(at, false);
+    EXPECT_EQ(game->cursorIndex == 6, c.cursor == 6);
+    Step(at, true);
+    EXPECT_EQ(game->requestedSubLocation, c.entered ? 5 : -1);
+    Step(at, false);
+  }
+  curtain->desc->states[0].mode = "Click";
 }
 
 }  // namespace
