@@ -103,8 +103,6 @@ bool CFindObject::RunSceneActions(TSceneFrame* frame) {
       frame->autoItemType.clear();
     } else {
       frame->subGame = game;
-      block = itemBlock;
-      entry = itemEntry;
     }
   }
 
@@ -119,8 +117,6 @@ bool CFindObject::RunSceneActions(TSceneFrame* frame) {
         frame->acting = object;
         frame->automaticKind = kAutoPlayGame;
         frame->subGame = game;
-        block = b;
-        entry = e;
         if (object->IsIterateObj()) ApplyStateEffects(object->desc, object->stateIndex);
       }
     }
@@ -177,8 +173,7 @@ bool CFindObject::RunSceneActions(TSceneFrame* frame) {
     if (automatic || pressed) DispatchAction(frame, object);
   }
 
-  // C: the sub-game triggers.
-  (void)block;
+  // C: the sub-game triggers (they look up their entry again).
   return RunSubGameTriggers(frame);
 }
 

@@ -69,7 +69,6 @@ void CFindObject::HandleHeldItemsAndPairs(TSceneFrame* frame) {
       hovered->SetActiveFlag(false);
       PlayServices().SetTutorialPickedPairHalf(hovered->GetType());
       VoidClickPending = false;
-      frame->counts = false;
     }
   } else if (selectedPairObject && fresh) {
     // 3: the half carried to its partner.
