@@ -343,8 +343,10 @@ TEST_F(SceneFrame, APressActsByTheActionKindOfTheObjectsState) {
     ASSERT_NE(game, nullptr) << Log();
     CWorldObject* curtain = game->FindObjectByName("curtain");
     ASSERT_NE(curtain, nullptr);
-    curtain->desc->states[0].mode = c.mode;
-    curtain->desc->states[0].mode_param = c.param;
+    // The description outlives the object, which some kinds take away.
+    THidingObjectDesc* description = curtain->desc;
+    description->states[0].mode = c.mode;
+    description->states[0].mode_param = c.param;
     const engVector at = PointOn(curtain);
     Idle(2);
     Click(at);
@@ -357,8 +359,8 @@ TEST_F(SceneFrame, APressActsByTheActionKindOfTheObjectsState) {
     EXPECT_EQ(DraggedObject != nullptr, c.dragged);
     EXPECT_EQ(game->falseClickCount, c.falseClicks);
     DraggedObject = nullptr;
-    curtain->desc->states[0].mode = "Click";
-    curtain->desc->states[0].mode_param.clear();
+    description->states[0].mode = "Click";
+    description->states[0].mode_param.clear();
   }
   // What the wallpaper and the brush record, pressed one after the other.
   games.clear();
