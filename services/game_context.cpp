@@ -68,6 +68,10 @@ int& CurrentGameNumber = gContext.currentGameNumber;
 float& HintRechargeTime = gContext.hintRechargeTime;
 int& LevelScore = gContext.levelScore;
 int& FadeAction = gContext.fadeAction;
+bool& GamePaused = gContext.gamePaused;
+bool& SceneInputEnabled = gContext.sceneInputEnabled;
+bool& MiniWindowActive = gContext.miniWindowActive;
+bool& PlayerSwitchPending = gContext.playerSwitchPending;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;

@@ -41,6 +41,10 @@ struct TGameContext {
   float hintRechargeTime = 1000.0f;
   int levelScore = 0;
   int fadeAction = 0;
+  bool gamePaused = false;
+  bool sceneInputEnabled = true;
+  bool miniWindowActive = false;
+  bool playerSwitchPending = false;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;

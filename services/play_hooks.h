@@ -69,6 +69,16 @@ extern int& LevelScore;
 // nothing, 1 main menu, 2 global map, 3 main menu after the last location,
 // 4 next location, 5 enter the sub-game, 6 level-end dialog.
 extern int& FadeAction;
+// Set by the head-up display's pause button, cleared when the pause dialog
+// closes; the scene takes no input meanwhile.
+extern bool& GamePaused;
+// Cleared while a zoom into or out of a sub-game runs.
+extern bool& SceneInputEnabled;
+// Set while a sub-game runs in the mini-window over the scene.
+extern bool& MiniWindowActive;
+// Set when the game is handed to the other player, cleared when the
+// controller starts the level.
+extern bool& PlayerSwitchPending;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks : public IEnginePlayHooks {
