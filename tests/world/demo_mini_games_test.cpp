@@ -67,22 +67,9 @@ class DemoMiniGames : public findtest::DemoFind {
       fake.os.QueueMouse(OsEventType::ButtonUp, x, y, 1);
     }
     Frame(20, [&] {
-      CWorldObject* pressed = down && !wasDown ? game->FindObjectAt(p.x, p.y, game) : nullptr;
-      const int before = pressed ? pressed->stateIndex : -1;
       game->Update(0.02f);
       gWorldObjectRegistry.UpdateObjects(0.02f);
-      if (auto* action = dynamic_cast<CObjectActionGame*>(game)) StandInForTheFrame(action, pressed, before);
     });
-  }
-  // The hidden-object frame is not in this tree yet: until it is, a press on
-  // a "Click" object advances it and a scene with nothing left to find is
-  // solved, as that frame does. Once the frame does either, this does
-  // nothing more.
-  static void StandInForTheFrame(CObjectActionGame* game, CWorldObject* pressed, int before) {
-    if (pressed && gWorldObjectRegistry.IsObjectPlaced(pressed) && pressed->stateIndex == before &&
-        pressed->GetActionKind() == kActionClick)
-      pressed->AdvanceState();
-    if (!game->solved && game->IsNothingLeftToFind(true)) game->solved = 1;
   }
   void Click(CBaseGame* game, CWorldObject* object) {
     const engVector p = Middle(object);

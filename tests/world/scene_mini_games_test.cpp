@@ -8,6 +8,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "gui/xdialog.h"
 #include "platform/os/os_host.h"
 #include "schema/location_records.h"
@@ -158,10 +159,11 @@ TEST_F(SceneGames, AnUpdateSolvesTheGameAndKeepsTheMiniWindowButtons) {
   CWorldObject* dial = Put(field, Desc(3), 1);
 
   game.Update(0.01f);
-  EXPECT_FALSE(game.IsSolved());  // the hidden-object flag is not set
+  EXPECT_FALSE(game.IsSolved());  // no find list: the search is not over
   EXPECT_TRUE(buttons[0]->IsVisible() && buttons[0]->IsEnabled());
   EXPECT_FALSE(buttons[1]->IsVisible() || buttons[1]->IsEnabled());
-  game.solved = 1;
+  CBaseListBox emptyList;  // nothing left to find
+  game.listWidget = &emptyList;
   game.Update(0.01f);
   EXPECT_FALSE(game.IsSolved());  // the dial is one state short
   EXPECT_EQ(game.raised, 0);
@@ -206,12 +208,13 @@ TEST_F(SceneGames, ASpriteSwapHoldsTheGameBackUnderMostMiniWindowGames) {
       {"type 24", true, 24, false}, {"type 19", true, 19, true}, {"type 28", true, 28, true},
       {"no description", true, -1, false}, {"no mini-window game", false, 0, true},
   };
+  CBaseListBox emptyList;  // nothing left to find
+  game.listWidget = &emptyList;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     shownDesc.game_type = c.type;
     shown.desc = c.type < 0 ? nullptr : &shownDesc;
     MiniWindowGame = c.window ? &shown : nullptr;
-    game.solved = 1;
     game.Update(0.01f);
     EXPECT_EQ(game.IsSolved(), c.solved);
     EXPECT_EQ(game.solved != 0, c.solved);
