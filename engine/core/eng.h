@@ -105,6 +105,10 @@ class ENG {
   virtual void Stream_Free(StreamHandle stream) = 0;
   virtual ChannelHandle Stream_Play(StreamHandle stream, bool loop, int volume = 100) = 0;
   virtual EffectHandle Sample_Load(const char* name) = 0;
+  // As Sample_Load, but only the start of the data is checked now: the rest
+  // is decoded at the sample's first play (a sample that fails then plays
+  // nothing and is logged). For sounds loaded long before they are heard.
+  virtual EffectHandle Sample_LoadDeferred(const char* name) = 0;
   virtual void Sample_Free(EffectHandle eff) = 0;
   virtual ChannelHandle Sample_Play(EffectHandle eff, bool loop, int volume, bool onlyNew) = 0;
   virtual void Channel_SetPanning(ChannelHandle chn, int pan) = 0;
