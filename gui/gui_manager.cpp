@@ -217,6 +217,9 @@ void CGuiManager::CaptureInput() {
     input_ = snapshot;
     return;
   }
+  // Some 260 input queries: one engine lock for them all (no other lock is
+  // taken here).
+  const EngineCallBatch batch;
   static constexpr int kButtonKeys[GUI_MOUSE_BUTTON_COUNT] = {ENGK_LEFT_MOUSE_BUTTON,
                                                               ENGK_RIGHT_MOUSE_BUTTON};
   for (int b = 0; b < GUI_MOUSE_BUTTON_COUNT; ++b) {
@@ -249,9 +252,40 @@ void CGuiManager::Update(float dt, const TGuiInput& input) {
   UpdateControls(dt);
 }
 
+namespace {
+
+float EngineFrameTime() {
+  ENG* eng = GetEngine();
+  return eng ? eng->Timer_GetDelta(0) : 0.0f;
+}
+
+}  // namespace
+
+float CGuiManager::FrameTime() const { return hasWalkFrameTime_ ? walkFrameTime_ : EngineFrameTime(); }
+
+float GuiFrameTime() {
+  const CGuiManager* gui = LiveGuiManager();
+  return gui ? gui->FrameTime() : EngineFrameTime();
+}
+
 void CGuiManager::UpdateControls(float dt) {
   if (!GetPage(currentPage_)) return;
   WalkGuard guard;
+  // The outermost walk reads the frame time; nested ones keep it.
+  struct FrameTimeScope {
+    explicit FrameTimeScope(CGuiManager& gui) : gui_(gui), outer_(!gui.hasWalkFrameTime_) {
+      if (!outer_) return;
+      gui_.walkFrameTime_ = EngineFrameTime();
+      gui_.hasWalkFrameTime_ = true;
+    }
+    ~FrameTimeScope() {
+      if (outer_) gui_.hasWalkFrameTime_ = false;
+    }
+    FrameTimeScope(const FrameTimeScope&) = delete;
+    FrameTimeScope& operator=(const FrameTimeScope&) = delete;
+    CGuiManager& gui_;
+    const bool outer_;
+  } frameTime(*this);
   GetPage(currentPage_)->Animate(dt);
   if (!ModalDialogList.empty()) {
     // Only the topmost modal dialog reacts; it is shown and enabled again in
