@@ -217,8 +217,8 @@ void CGuiManager::CaptureInput() {
     input_ = snapshot;
     return;
   }
-  // Some 260 input queries: one engine lock for them all (no other lock is
-  // taken here).
+  // A handful of input queries: one engine lock for them all (no other lock
+  // is taken here).
   const EngineCallBatch batch;
   static constexpr int kButtonKeys[GUI_MOUSE_BUTTON_COUNT] = {ENGK_LEFT_MOUSE_BUTTON,
                                                               ENGK_RIGHT_MOUSE_BUTTON};
@@ -232,10 +232,13 @@ void CGuiManager::CaptureInput() {
     snapshot.down[b] = eng->Input_GetKeyState(key) || snapshot.pressed[b];
   }
   snapshot.wheel = eng->Input_GetMouseWheel();
-  for (int key = 0; key < ENG_KEY_COUNT; ++key)
-    if (key != ENGK_LEFT_MOUSE_BUTTON && key != ENGK_RIGHT_MOUSE_BUTTON && key != ENGK_MIDDLE_MOUSE_BUTTON &&
-        eng->Input_KeyDown(key))
+  int down[ENG_KEY_COUNT];
+  const int count = eng->Input_GetKeysDown(down, ENG_KEY_COUNT);
+  for (int i = 0; i < count; ++i) {
+    const int key = down[i];
+    if (key != ENGK_LEFT_MOUSE_BUTTON && key != ENGK_RIGHT_MOUSE_BUTTON && key != ENGK_MIDDLE_MOUSE_BUTTON)
       snapshot.keysPressed.push_back(key);
+  }
   if (const int chr = eng->Input_GetChar(); chr > 0) snapshot.typed.push_back(static_cast<char32_t>(chr));
   input_ = std::move(snapshot);
 }

@@ -139,6 +139,10 @@ class ENG {
   virtual bool Input_IsMouseOver() = 0;
   virtual bool Input_KeyDown(int key) = 0;
   virtual bool Input_KeyUp(int key) = 0;
+  // The keys for which Input_KeyDown is true, in key order, at most
+  // `capacity` of them; how many were written. One call for what a frame's
+  // input snapshot would otherwise ask key by key.
+  virtual int Input_GetKeysDown(int* keys, int capacity) = 0;
   virtual bool Input_GetKeyState(int key) = 0;
   virtual const char* Input_GetKeyName(int key) = 0;
   virtual int Input_GetKey() = 0;

@@ -158,6 +158,7 @@ class ENG_Impl final : public ENG {
   bool Input_IsMouseOver() override;
   bool Input_KeyDown(int key) override;
   bool Input_KeyUp(int key) override;
+  int Input_GetKeysDown(int* keys, int capacity) override;
   bool Input_GetKeyState(int key) override;
   const char* Input_GetKeyName(int key) override;
   int Input_GetKey() override;
