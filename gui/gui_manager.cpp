@@ -262,33 +262,39 @@ float EngineFrameTime() {
   return eng ? eng->Timer_GetDelta(0) : 0.0f;
 }
 
+// The frame time kept for the Update walk running on this thread; another
+// thread (the loading screen's) reads its own.
+thread_local bool tWalkHasFrameTime = false;
+thread_local float tWalkFrameTime = 0.0f;
+
+// The outermost walk reads the frame time; nested ones keep it.
+class WalkFrameTime {
+ public:
+  WalkFrameTime() : outer_(!tWalkHasFrameTime) {
+    if (!outer_) return;
+    tWalkFrameTime = EngineFrameTime();
+    tWalkHasFrameTime = true;
+  }
+  ~WalkFrameTime() {
+    if (outer_) tWalkHasFrameTime = false;
+  }
+  WalkFrameTime(const WalkFrameTime&) = delete;
+  WalkFrameTime& operator=(const WalkFrameTime&) = delete;
+
+ private:
+  const bool outer_;
+};
+
 }  // namespace
 
-float CGuiManager::FrameTime() const { return hasWalkFrameTime_ ? walkFrameTime_ : EngineFrameTime(); }
+float CGuiManager::FrameTime() { return tWalkHasFrameTime ? tWalkFrameTime : EngineFrameTime(); }
 
-float GuiFrameTime() {
-  const CGuiManager* gui = LiveGuiManager();
-  return gui ? gui->FrameTime() : EngineFrameTime();
-}
+float GuiFrameTime() { return CGuiManager::FrameTime(); }
 
 void CGuiManager::UpdateControls(float dt) {
   if (!GetPage(currentPage_)) return;
   WalkGuard guard;
-  // The outermost walk reads the frame time; nested ones keep it.
-  struct FrameTimeScope {
-    explicit FrameTimeScope(CGuiManager& gui) : gui_(gui), outer_(!gui.hasWalkFrameTime_) {
-      if (!outer_) return;
-      gui_.walkFrameTime_ = EngineFrameTime();
-      gui_.hasWalkFrameTime_ = true;
-    }
-    ~FrameTimeScope() {
-      if (outer_) gui_.hasWalkFrameTime_ = false;
-    }
-    FrameTimeScope(const FrameTimeScope&) = delete;
-    FrameTimeScope& operator=(const FrameTimeScope&) = delete;
-    CGuiManager& gui_;
-    const bool outer_;
-  } frameTime(*this);
+  const WalkFrameTime frameTime;
   GetPage(currentPage_)->Animate(dt);
   if (!ModalDialogList.empty()) {
     // Only the topmost modal dialog reacts; it is shown and enabled again in

@@ -113,9 +113,9 @@ class CGuiManager final : public IGuiService {
   void CaptureInput();
   void SetInput(const TGuiInput& input) { input_ = input; }
   // Timer 0's frame time: read once for an Update walk and kept through it
-  // (a page of controls asks for it per control); read from the engine
-  // outside a walk.
-  float FrameTime() const;
+  // for the walking thread (a page of controls asks for it per control);
+  // read from the engine outside a walk.
+  static float FrameTime();
 
   // ---- Hit tests ----
   bool HitTest(float x, float y, int page, CBaseGui** out);
@@ -193,8 +193,6 @@ class CGuiManager final : public IGuiService {
   int stateIdCounter_ = 7;
 
   int walkDepth_ = 0;
-  bool hasWalkFrameTime_ = false;  // inside an Update walk
-  float walkFrameTime_ = 0.0f;
   bool flushing_ = false;
   bool shuttingDown_ = false;
   unsigned interfaceGeneration_ = 1;
@@ -207,8 +205,8 @@ void StopGuiSounds(std::vector<struct TSoundDesc>& sounds);
 
 // The input snapshot of the current frame (GetGuiManager().Input()).
 const TGuiInput& GuiInput();
-// Timer 0's frame time as the live manager keeps it for its Update walk, or
-// the engine's (0 without one).
+// Timer 0's frame time as kept for the calling thread's Update walk, or the
+// engine's (0 without one).
 float GuiFrameTime();
 
 // The one GUI manager; it installs itself as the services' GUI on first use.
