@@ -108,15 +108,17 @@ bool CBaseGui::Swap(CAnimObject& other) {
 }
 
 void CBaseGui::Update(float dt) {
-  IGuiMediaHooks& media = GuiMediaHooks();
-  if (WindowHasFocus)
+  if (WindowHasFocus && !movies_.empty()) {
+    IGuiMediaHooks& media = GuiMediaHooks();
     for (size_t i = 0; i < movies_.size(); ++i) media.UpdateMovie(movies_[i].instance, dt);
+  }
   UpdateSounds(dt);
   if (CInterface* children = GetChildInterface())
     WithInterfaceOffset(children, x, y, [children, dt] { children->Update(dt); });
-  if (namedAnimation_ != -1) media.UpdateAnimation(namedAnimation_, dt);
+  if (namedAnimation_ != -1) GuiMediaHooks().UpdateAnimation(namedAnimation_, dt);
   const float target = IsLightVisible() ? 255.0f : 0.0f;
-  ApproachScalarDt(&namedAnimAlpha_, &target, 1000.0f, nullptr);
+  const float frameTime = GuiFrameTime();
+  ApproachScalarDt(&namedAnimAlpha_, &target, 1000.0f, &frameTime);
   CAnimObject::Update(dt);
 }
 
@@ -388,6 +390,7 @@ engVector CBaseGui::GetScreenPosition(bool withParents) {
 // ---- Media ----
 
 void CBaseGui::RenderMovies() {
+  if (movies_.empty()) return;
   IGuiMediaHooks& media = GuiMediaHooks();
   for (size_t i = 0; i < movies_.size(); ++i) media.RenderMovie(movies_[i].instance, nullptr, nullptr);
 }

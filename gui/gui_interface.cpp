@@ -279,8 +279,9 @@ void CInterface::RenderDialogsPass(bool topmost, bool early) {
   CGuiManager::WalkGuard guard;
   std::vector<CBaseGui*> collected;
   for (CBaseGui* control : controls_) {
-    if (!control || !control->IsVisible() || control->IsManualRender()) continue;
-    if (control->GetControlType() != GUI_TYPE_DIALOG) continue;
+    // Most controls are no dialogs: that test first.
+    if (!control || control->GetControlType() != GUI_TYPE_DIALOG) continue;
+    if (!control->IsVisible() || control->IsManualRender()) continue;
     if (control->IsTopmost() != topmost || control->IsRenderedEarly() != early) continue;
     collected.push_back(control);
   }

@@ -217,6 +217,9 @@ void CGuiManager::CaptureInput() {
     input_ = snapshot;
     return;
   }
+  // A handful of input queries: one engine lock for them all (no other lock
+  // is taken here).
+  const EngineCallBatch batch;
   static constexpr int kButtonKeys[GUI_MOUSE_BUTTON_COUNT] = {ENGK_LEFT_MOUSE_BUTTON,
                                                               ENGK_RIGHT_MOUSE_BUTTON};
   for (int b = 0; b < GUI_MOUSE_BUTTON_COUNT; ++b) {
@@ -229,10 +232,13 @@ void CGuiManager::CaptureInput() {
     snapshot.down[b] = eng->Input_GetKeyState(key) || snapshot.pressed[b];
   }
   snapshot.wheel = eng->Input_GetMouseWheel();
-  for (int key = 0; key < ENG_KEY_COUNT; ++key)
-    if (key != ENGK_LEFT_MOUSE_BUTTON && key != ENGK_RIGHT_MOUSE_BUTTON && key != ENGK_MIDDLE_MOUSE_BUTTON &&
-        eng->Input_KeyDown(key))
+  int down[ENG_KEY_COUNT];
+  const int count = eng->Input_GetKeysDown(down, ENG_KEY_COUNT);
+  for (int i = 0; i < count; ++i) {
+    const int key = down[i];
+    if (key != ENGK_LEFT_MOUSE_BUTTON && key != ENGK_RIGHT_MOUSE_BUTTON && key != ENGK_MIDDLE_MOUSE_BUTTON)
       snapshot.keysPressed.push_back(key);
+  }
   if (const int chr = eng->Input_GetChar(); chr > 0) snapshot.typed.push_back(static_cast<char32_t>(chr));
   input_ = std::move(snapshot);
 }
@@ -249,9 +255,46 @@ void CGuiManager::Update(float dt, const TGuiInput& input) {
   UpdateControls(dt);
 }
 
+namespace {
+
+float EngineFrameTime() {
+  ENG* eng = GetEngine();
+  return eng ? eng->Timer_GetDelta(0) : 0.0f;
+}
+
+// The frame time kept for the Update walk running on this thread; another
+// thread (the loading screen's) reads its own.
+thread_local bool tWalkHasFrameTime = false;
+thread_local float tWalkFrameTime = 0.0f;
+
+// The outermost walk reads the frame time; nested ones keep it.
+class WalkFrameTime {
+ public:
+  WalkFrameTime() : outer_(!tWalkHasFrameTime) {
+    if (!outer_) return;
+    tWalkFrameTime = EngineFrameTime();
+    tWalkHasFrameTime = true;
+  }
+  ~WalkFrameTime() {
+    if (outer_) tWalkHasFrameTime = false;
+  }
+  WalkFrameTime(const WalkFrameTime&) = delete;
+  WalkFrameTime& operator=(const WalkFrameTime&) = delete;
+
+ private:
+  const bool outer_;
+};
+
+}  // namespace
+
+float CGuiManager::FrameTime() { return tWalkHasFrameTime ? tWalkFrameTime : EngineFrameTime(); }
+
+float GuiFrameTime() { return CGuiManager::FrameTime(); }
+
 void CGuiManager::UpdateControls(float dt) {
   if (!GetPage(currentPage_)) return;
   WalkGuard guard;
+  const WalkFrameTime frameTime;
   GetPage(currentPage_)->Animate(dt);
   if (!ModalDialogList.empty()) {
     // Only the topmost modal dialog reacts; it is shown and enabled again in

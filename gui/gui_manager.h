@@ -112,6 +112,10 @@ class CGuiManager final : public IGuiService {
   // Takes the snapshot from the engine (the mouse in game space).
   void CaptureInput();
   void SetInput(const TGuiInput& input) { input_ = input; }
+  // Timer 0's frame time: read once for an Update walk and kept through it
+  // for the walking thread (a page of controls asks for it per control);
+  // read from the engine outside a walk.
+  static float FrameTime();
 
   // ---- Hit tests ----
   bool HitTest(float x, float y, int page, CBaseGui** out);
@@ -201,6 +205,9 @@ void StopGuiSounds(std::vector<struct TSoundDesc>& sounds);
 
 // The input snapshot of the current frame (GetGuiManager().Input()).
 const TGuiInput& GuiInput();
+// Timer 0's frame time as kept for the calling thread's Update walk, or the
+// engine's (0 without one).
+float GuiFrameTime();
 
 // The one GUI manager; it installs itself as the services' GUI on first use.
 CGuiManager& GetGuiManager();

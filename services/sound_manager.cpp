@@ -144,7 +144,8 @@ bool CSoundManager::LoadSettings(const char* path) {
       groups_[name] = valid ? static_cast<int>(group) : SOUND_GROUP_SOUND;
     }
     if (name == kMenuMusicName && !handle && eng) {
-      handle = eng->Sample_Load(file.c_str());
+      // Decoded at its first play (the menu), not before the first frame.
+      handle = eng->Sample_LoadDeferred(file.c_str());
       if (!handle) NoteLoadFailure(name);
     }
     if (name == kSwitchedMusicName) switchedMusicChannel_ = musicChannel_;

@@ -105,6 +105,10 @@ class ENG {
   virtual void Stream_Free(StreamHandle stream) = 0;
   virtual ChannelHandle Stream_Play(StreamHandle stream, bool loop, int volume = 100) = 0;
   virtual EffectHandle Sample_Load(const char* name) = 0;
+  // As Sample_Load, but only the start of the data is checked now: the rest
+  // is decoded at the sample's first play (a sample that fails then plays
+  // nothing and is logged). For sounds loaded long before they are heard.
+  virtual EffectHandle Sample_LoadDeferred(const char* name) = 0;
   virtual void Sample_Free(EffectHandle eff) = 0;
   virtual ChannelHandle Sample_Play(EffectHandle eff, bool loop, int volume, bool onlyNew) = 0;
   virtual void Channel_SetPanning(ChannelHandle chn, int pan) = 0;
@@ -135,6 +139,10 @@ class ENG {
   virtual bool Input_IsMouseOver() = 0;
   virtual bool Input_KeyDown(int key) = 0;
   virtual bool Input_KeyUp(int key) = 0;
+  // The keys for which Input_KeyDown is true, in key order, at most
+  // `capacity` of them; how many were written. One call for what a frame's
+  // input snapshot would otherwise ask key by key.
+  virtual int Input_GetKeysDown(int* keys, int capacity) = 0;
   virtual bool Input_GetKeyState(int key) = 0;
   virtual const char* Input_GetKeyName(int key) = 0;
   virtual int Input_GetKey() = 0;

@@ -127,6 +127,14 @@ bool EngInput::KeyDown(int key) const { return enabled_ && ValidKey(key) && (key
 
 bool EngInput::KeyUp(int key) const { return enabled_ && ValidKey(key) && (keyBits_[key] & 2); }
 
+int EngInput::KeysDown(int* keys, int capacity) const {
+  if (!enabled_ || !keys) return 0;
+  int n = 0;
+  for (int key = 0; key < ENG_KEY_COUNT && n < capacity; ++key)
+    if (keyBits_[key] & 1) keys[n++] = key;
+  return n;
+}
+
 bool EngInput::GetKeyState(int key) {
   return eng_.IsActive() && enabled_ && ValidKey(key) && eng_.Os().IsKeyHeld(key);
 }
@@ -177,6 +185,11 @@ bool ENG_Impl::Input_KeyDown(int key) {
 bool ENG_Impl::Input_KeyUp(int key) {
   ENG_GUARD();
   return input_.KeyUp(key);
+}
+
+int ENG_Impl::Input_GetKeysDown(int* keys, int capacity) {
+  ENG_GUARD();
+  return input_.KeysDown(keys, capacity);
 }
 
 bool ENG_Impl::Input_GetKeyState(int key) {

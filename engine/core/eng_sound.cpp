@@ -156,6 +156,7 @@ void EngSound::Stop() {
   library_->Stop();
   library_->Free();
   library_.reset();
+  undecodable_.clear();
   // Nothing reads the streams' data any more.
   while (streams_) {
     std::unique_ptr<TEngineStream> next = std::move(streams_->next);
@@ -197,6 +198,7 @@ EffectHandle EngSound::EffectLoad(const char* nameOrData, uint32 size) {
 }
 
 void EngSound::EffectFree(EffectHandle eff) {
+  undecodable_.erase(eff);
   if (library_) library_->SampleFree(eff);
 }
 
@@ -222,7 +224,7 @@ ChannelHandle EngSound::EffectPlayWithSettings(EffectHandle eff, int volume, int
   return chn;
 }
 
-EffectHandle EngSound::SampleLoad(const char* name) {
+EffectHandle EngSound::SampleLoad(const char* name, bool later) {
   audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   if (silent_) return kDummyHandle;
@@ -230,7 +232,8 @@ EffectHandle EngSound::SampleLoad(const char* name) {
   uint32 size = 0;
   void* data = eng_.Resources().Load(name, &size);
   if (!data) return 0;
-  const EffectHandle eff = lib->SampleLoad(data, size, kSamplePlaybacks, 0);
+  const EffectHandle eff =
+      lib->SampleLoad(data, size, kSamplePlaybacks, later ? audio::kFlagDecodeOnFirstUse : 0);
   if (!eff) LogSoundFailure(eng_, name, 0);
   eng_.Resources().Free(data);
   return eff;
@@ -240,7 +243,13 @@ ChannelHandle EngSound::SamplePlay(EffectHandle eff, bool loop, int volume, bool
   audio::AudioSystem* lib = library_.get();
   if (!lib) return 0;
   const ChannelHandle chn = lib->SampleGetChannel(eff, onlyNew);
-  if (!chn) return 0;
+  if (!chn) {
+    // A sample loaded for decoding later whose data turned out bad: said once.
+    const audio::Error e = audio::LastError();
+    if ((e == audio::Error::kFormat || e == audio::Error::kMemory) && undecodable_.insert(eff).second)
+      eng_.System_Log("Sound: sample %u: %s", static_cast<unsigned>(eff), audio::ErrorText(e));
+    return 0;
+  }
   lib->ChannelSetFlags(chn, loop ? kSamplePlayLoopFlags : 0);
   ChannelSetVolume(chn, volume);
   lib->ChannelPlay(chn, true);
@@ -576,6 +585,11 @@ ChannelHandle ENG_Impl::Stream_Play(StreamHandle stream, bool loop, int volume) 
 EffectHandle ENG_Impl::Sample_Load(const char* name) {
   ENG_GUARD();
   return sound_.SampleLoad(name);
+}
+
+EffectHandle ENG_Impl::Sample_LoadDeferred(const char* name) {
+  ENG_GUARD();
+  return sound_.SampleLoad(name, true);
 }
 
 void ENG_Impl::Sample_Free(EffectHandle eff) {

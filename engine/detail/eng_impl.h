@@ -128,6 +128,7 @@ class ENG_Impl final : public ENG {
   void Stream_Free(StreamHandle stream) override;
   ChannelHandle Stream_Play(StreamHandle stream, bool loop, int volume) override;
   EffectHandle Sample_Load(const char* name) override;
+  EffectHandle Sample_LoadDeferred(const char* name) override;
   void Sample_Free(EffectHandle eff) override;
   ChannelHandle Sample_Play(EffectHandle eff, bool loop, int volume, bool onlyNew) override;
   void Channel_SetPanning(ChannelHandle chn, int pan) override;
@@ -157,6 +158,7 @@ class ENG_Impl final : public ENG {
   bool Input_IsMouseOver() override;
   bool Input_KeyDown(int key) override;
   bool Input_KeyUp(int key) override;
+  int Input_GetKeysDown(int* keys, int capacity) override;
   bool Input_GetKeyState(int key) override;
   const char* Input_GetKeyName(int key) override;
   int Input_GetKey() override;

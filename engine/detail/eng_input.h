@@ -25,6 +25,7 @@ class EngInput {
   bool IsMouseOver() const { return mouseOver_; }
   bool KeyDown(int key) const;
   bool KeyUp(int key) const;
+  int KeysDown(int* keys, int capacity) const;
   bool GetKeyState(int key);
   static const char* KeyName(int key);
   int LastKey() const { return lastKey_; }

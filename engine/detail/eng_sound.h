@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 
 #include "engine/core/eng_types.h"
 
@@ -63,7 +64,8 @@ class EngSound {
   StreamHandle StreamLoad(const char* nameOrData, uint32 size);
   void StreamFree(StreamHandle stream);
   ChannelHandle StreamPlay(StreamHandle stream, bool loop, int volume);
-  EffectHandle SampleLoad(const char* name);
+  // `later`: the data is decoded at the sample's first play, not now.
+  EffectHandle SampleLoad(const char* name, bool later = false);
   ChannelHandle SamplePlay(EffectHandle eff, bool loop, int volume, bool onlyNew);
   void ChannelSetPanning(ChannelHandle chn, int pan);
   void ChannelSetVolume(ChannelHandle chn, int volume);
@@ -94,4 +96,5 @@ class EngSound {
   std::unique_ptr<audio::AudioSystem> library_;  // none while sound is not started
   bool silent_ = false;                          // no output device: loads give the dummy handle
   std::unique_ptr<TEngineStream> streams_;       // newest first
+  std::set<EffectHandle> undecodable_;           // samples whose late decode failed, logged once
 };

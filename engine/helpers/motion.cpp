@@ -35,7 +35,6 @@ bool ApproachScalar(float* value, float target, float speed) {
 
 bool ApproachScalarDt(float* value, const float* target, float speed, const float* frameTime) {
   if (!value || !target) return false;
-  const float t = frameTime ? *frameTime : FrameTime();
   const float d = *value - *target;
   const float s = d > 0.0f ? 1.0f : -1.0f;
   const float distance = std::fabs(d);
@@ -43,6 +42,8 @@ bool ApproachScalarDt(float* value, const float* target, float speed, const floa
     *value = *target;
     return false;
   }
+  // Read only for a value still moving: most callers sit at their target.
+  const float t = frameTime ? *frameTime : FrameTime();
   const float next = *value - (t * speed / distance) * d;
   *value = next;
   const float r = next - *target;

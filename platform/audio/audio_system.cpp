@@ -79,6 +79,10 @@ struct AudioSystem::SampleSlot {
   bool used = false;
   uint16_t generation = 0;
   std::unique_ptr<PcmData> pcm;
+  // The data of a sample not decoded yet; shared so that a decode outside
+  // the lock keeps it alive if the sample is freed meanwhile.
+  std::shared_ptr<const std::vector<unsigned char>> undecoded;
+  Error decodeError = Error::kOk;  // the failure of its decode, kept
   int max = 1;
   uint32_t flags = 0;
   std::vector<int> voices;  // created on demand, at most `max`
@@ -256,9 +260,20 @@ Voice* AudioSystem::FindChannel(Handle h) {
 Handle AudioSystem::SampleLoad(const void* data, size_t size, int max, uint32_t flags) {
   if (!IsInitialised()) return FailHandle(Error::kInit);
   if (max < 1 || max > kMaxPlaybacks) return FailHandle(Error::kIllegalParam);
-  auto pcm = std::make_unique<PcmData>();
-  const Error e = DecodeWhole(data, size, kMaxSampleFrames, pcm.get());
-  if (e != Error::kOk) return FailHandle(e);
+  const bool later = (flags & kFlagDecodeOnFirstUse) != 0;
+  flags &= ~kFlagDecodeOnFirstUse;
+  std::unique_ptr<PcmData> pcm;
+  std::shared_ptr<const std::vector<unsigned char>> undecoded;
+  if (later) {
+    const Error e = ProbeSound(data, size);
+    if (e != Error::kOk) return FailHandle(e);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    undecoded = std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
+  } else {
+    pcm = std::make_unique<PcmData>();
+    const Error e = DecodeWhole(data, size, kMaxSampleFrames, pcm.get());
+    if (e != Error::kOk) return FailHandle(e);
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialised_) return FailHandle(Error::kInit);
   const size_t i = FreeSlot(samples_);
@@ -266,14 +281,44 @@ Handle AudioSystem::SampleLoad(const void* data, size_t size, int max, uint32_t 
   SampleSlot& s = samples_[i];
   s.used = true;
   s.pcm = std::move(pcm);
+  s.undecoded = std::move(undecoded);
+  s.decodeError = Error::kOk;
   s.max = max;
   s.flags = flags;
   s.voices.clear();
   return MakeHandle(kKindSample, i, s.generation);
 }
 
+bool AudioSystem::SampleDecode(Handle sample) {
+  std::shared_ptr<const std::vector<unsigned char>> bytes;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SampleSlot* s = FindSample(sample);
+    if (!s) return Fail(initialised_ ? Error::kHandle : Error::kInit);
+    if (s->pcm) return true;
+    if (s->decodeError != Error::kOk) return Fail(s->decodeError);
+    bytes = s->undecoded;
+  }
+  auto pcm = std::make_unique<PcmData>();
+  const Error e = bytes ? DecodeWhole(bytes->data(), bytes->size(), kMaxSampleFrames, pcm.get())
+                        : Error::kFormat;
+  std::lock_guard<std::mutex> lock(mutex_);
+  SampleSlot* s = FindSample(sample);
+  // Freed meanwhile, or decoded by another thread first: this result goes.
+  if (!s) return Fail(initialised_ ? Error::kHandle : Error::kInit);
+  if (s->pcm) return true;
+  s->undecoded.reset();
+  if (e != Error::kOk) {
+    s->decodeError = e;
+    return Fail(e);
+  }
+  s->pcm = std::move(pcm);
+  return true;
+}
+
 bool AudioSystem::SampleFree(Handle sample) {
   std::unique_ptr<PcmData> pcm;
+  std::shared_ptr<const std::vector<unsigned char>> undecoded;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     SampleSlot* s = FindSample(sample);
@@ -281,6 +326,7 @@ bool AudioSystem::SampleFree(Handle sample) {
     for (int v : s->voices) mixer_->RemoveVoice(v);
     s->voices.clear();
     pcm = std::move(s->pcm);
+    undecoded = std::move(s->undecoded);
     s->used = false;
     ++s->generation;
   }
@@ -288,9 +334,11 @@ bool AudioSystem::SampleFree(Handle sample) {
 }
 
 bool AudioSystem::SampleGetInfo(Handle sample, SampleInfo* info) {
+  if (!SampleDecode(sample)) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   SampleSlot* s = FindSample(sample);
   if (!s) return Fail(initialised_ ? Error::kHandle : Error::kInit);
+  if (!s->pcm) return Fail(Error::kFormat);
   if (info) {
     info->frequency = s->pcm->rate;
     info->volume = 100;
@@ -317,9 +365,11 @@ void AudioSystem::ResetForPlayback(Voice& v, const SampleSlot& s) {
 }
 
 Handle AudioSystem::SampleGetChannel(Handle sample, bool onlyNew) {
+  if (!SampleDecode(sample)) return 0;
   std::lock_guard<std::mutex> lock(mutex_);
   SampleSlot* s = FindSample(sample);
   if (!s) return FailHandle(initialised_ ? Error::kHandle : Error::kInit);
+  if (!s->pcm) return FailHandle(Error::kFormat);
   int chosen = -1;
   for (int v : s->voices) {
     if (mixer_->voice(v).state == kStopped) {

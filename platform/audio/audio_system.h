@@ -28,6 +28,10 @@ using Handle = uint32_t;
 // A new playback of a busy sample takes over its quietest playback; without
 // this flag the oldest one is taken over.
 constexpr uint32_t kFlagOverrideQuietest = 0x10000;
+// A sample loaded with this flag keeps a copy of its data and decodes it on
+// its first playback or query instead of at once: loading only checks that
+// the data begins a sound. A sample that then fails to decode plays nothing.
+constexpr uint32_t kFlagDecodeOnFirstUse = 0x20000;
 
 // "Keep the current value" for attribute changes and slides.
 constexpr int kKeepFrequency = -1;
@@ -89,8 +93,13 @@ class AudioSystem {
   bool SetConfig(int option, int value);
   int GetConfig(int option) const;  // -1 for an unknown option
 
-  // Decodes the whole data (any format the decoder reads).
+  // Decodes the whole data (any format the decoder reads), or with
+  // kFlagDecodeOnFirstUse copies it for SampleDecode.
   Handle SampleLoad(const void* data, size_t size, int max, uint32_t flags);
+  // Decodes a sample loaded for decoding on first use, outside the lock (the
+  // output goes on meanwhile); true when it is decoded. Playing or querying
+  // the sample does this by itself.
+  bool SampleDecode(Handle sample);
   bool SampleFree(Handle sample);
   bool SampleGetInfo(Handle sample, SampleInfo* info);
   // A channel for a new playback: a free one, or (unless `onlyNew`) a busy

@@ -261,6 +261,14 @@ Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out
   return Error::kOk;
 }
 
+Error ProbeSound(const void* data, size_t size) {
+  if (!data || size == 0) return Error::kFormat;
+  SndStream stream(data, size);
+  if (!stream.Open()) return Error::kFormat;
+  float frame[2];
+  return stream.Read(frame, 1) == 1 ? Error::kOk : Error::kFormat;
+}
+
 std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Error* error) {
   if (!data || size == 0) {
     if (error) *error = Error::kFormat;

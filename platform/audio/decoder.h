@@ -55,6 +55,10 @@ constexpr int64_t kMaxSampleFrames = int64_t{1} << 24;
 // buffer grows with what is actually decoded, up to `maxFrames`.
 Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out);
 
+// Whether the data opens as a sound and yields its first frame, without
+// decoding the rest: kOk or kFormat.
+Error ProbeSound(const void* data, size_t size);
+
 // A source decoding from `data` as it plays. The data is not copied: it must
 // stay alive and unchanged until the source is destroyed.
 std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Error* error);

@@ -67,6 +67,31 @@ TEST_F(Input, HeldKeySetsItsDownBitOnceAndRepeatsCarryTheFlag) {
   EXPECT_TRUE(eng->Input_KeyUp('A'));
 }
 
+TEST_F(Input, KeysDownListsTheFramesPressesInKeyOrderWithinTheRoomGiven) {
+  int keys[4] = {-1, -1, -1, -1};
+  EXPECT_EQ(eng->Input_GetKeysDown(keys, 4), 0);
+  fake.os.QueueKey(OsEventType::KeyDown, 'Z', 'z');
+  fake.os.QueueKey(OsEventType::KeyDown, 'B', 'b');
+  fake.os.QueueKey(OsEventType::KeyDown, 'Q', 'q', /*repeat=*/true);  // held: no press
+  fake.os.QueueKey(OsEventType::KeyUp, 'C');
+  Pump();
+  ASSERT_EQ(eng->Input_GetKeysDown(keys, 4), 2);
+  EXPECT_EQ(keys[0], 'B');
+  EXPECT_EQ(keys[1], 'Z');
+  for (int key = 0; key < 300; ++key)
+    EXPECT_EQ(eng->Input_KeyDown(key), key == 'B' || key == 'Z') << key;
+  keys[1] = -1;
+  EXPECT_EQ(eng->Input_GetKeysDown(keys, 1), 1);
+  EXPECT_EQ(keys[0], 'B');
+  EXPECT_EQ(keys[1], -1);  // nothing past the room given
+  EXPECT_EQ(eng->Input_GetKeysDown(nullptr, 4), 0);
+  eng->Input_SetEnabled(false);
+  EXPECT_EQ(eng->Input_GetKeysDown(keys, 4), 0);
+  eng->Input_SetEnabled(true);
+  EngineTestAccess::ClearInputQueue(eng);  // end of frame
+  EXPECT_EQ(eng->Input_GetKeysDown(keys, 4), 0);
+}
+
 TEST_F(Input, KeyDownCarriesItsCharacterAndTheModifiers) {
   fake.os.modifiers = plat::kModShift | plat::kModCapsLock;
   fake.os.QueueKey(OsEventType::KeyDown, 'A', 'A');

@@ -155,14 +155,23 @@ TEST_P(Broken, FailsCleanlyOrKeepsOnlyTheValidPart) {
   std::vector<char> block(c.bytes.begin(), c.bytes.end());
   const void* data = block.empty() ? nullptr : block.data();
 
-  const audio::Handle sample = lib.SampleLoad(data, block.size(), 4, 0);
-  if (!c.mayPartlyLoad) {
-    EXPECT_EQ(sample, 0u);
-    EXPECT_EQ(audio::LastError(), audio::Error::kFormat);
-  } else if (sample) {
-    audio::SampleInfo info;
-    ASSERT_TRUE(lib.SampleGetInfo(sample, &info));
-    EXPECT_LE(info.length, c.maxFrames);
+  // Decoded at once, and decoded at first use: data that is no sound fails
+  // at load either way; a partial sound keeps only what decodes.
+  for (const uint32_t flags : {0u, audio::kFlagDecodeOnFirstUse}) {
+    SCOPED_TRACE(flags);
+    const audio::Handle sample = lib.SampleLoad(data, block.size(), 4, flags);
+    if (!c.mayPartlyLoad) {
+      EXPECT_EQ(sample, 0u);
+      EXPECT_EQ(audio::LastError(), audio::Error::kFormat);
+    } else if (sample) {
+      audio::SampleInfo info;
+      if (lib.SampleGetInfo(sample, &info)) {
+        EXPECT_LE(info.length, c.maxFrames);
+      } else {
+        EXPECT_EQ(flags, audio::kFlagDecodeOnFirstUse);
+        EXPECT_EQ(lib.SampleGetChannel(sample, false), 0u);
+      }
+    }
   }
 
   const audio::Handle stream = lib.StreamCreate(data, block.size(), audio::kFlagLoop);

@@ -377,6 +377,45 @@ TEST_F(EngineSound, AnEffectTooLongToHoldReportsNotEnoughMemory) {
   EXPECT_STREQ(eng->System_GetErrorMessage(), "Can't create sound effect: Not enough memory");
 }
 
+TEST_F(EngineSound, ADeferredSampleDecodesAtItsFirstPlayAndABadOneIsLoggedOnce) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(eng->Sample_LoadDeferred("Sounds/bad.wav"), 0u);
+  EXPECT_EQ(eng->Sample_LoadDeferred("Sounds/none.wav"), 0u);
+  EXPECT_EQ(eng->Sample_LoadDeferred(nullptr), 0u);
+  const EffectHandle s = eng->Sample_LoadDeferred("Sounds/dc.wav");
+  ASSERT_GT(s, 1u);
+  EXPECT_EQ(Files().outstanding, 0);
+  const ChannelHandle ch = eng->Sample_Play(s, false, 50, true);
+  ASSERT_NE(ch, 0u);
+  EXPECT_NEAR(Mix(100)[40], 0.25f, 1e-5);
+  EXPECT_NEAR(eng->Channel_GetLength(ch), 1.0f, 1e-4);
+
+  // One frame more than a sample may hold: its start is fine, so the load
+  // succeeds and the first play finds it too long.
+  const uint32_t frames = static_cast<uint32_t>(audio::kMaxSampleFrames) + 1;
+  std::string wav = "RIFF....WAVEfmt ";
+  const uint32_t fmt[] = {16, 0x00010001, kRate, kRate, 0x00080001};
+  wav.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
+  wav += "data";
+  wav.append(reinterpret_cast<const char*>(&frames), 4);
+  const uint32_t riff = static_cast<uint32_t>(wav.size() - 8 + frames);
+  std::memcpy(&wav[4], &riff, 4);
+  wav.append(frames, '\x80');
+  Files().files["Sounds/long.wav"] = std::move(wav);
+  const EffectHandle tooLong = eng->Sample_LoadDeferred("Sounds/long.wav");
+  ASSERT_GT(tooLong, 1u);
+  Files().files.erase("Sounds/long.wav");
+  EXPECT_EQ(eng->Sample_Play(tooLong, false, 100, false), 0u);
+  EXPECT_EQ(eng->Sample_Play(tooLong, true, 100, false), 0u);
+  const std::string log = Log();
+  const size_t first = log.find("sound too large");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(log.find("sound too large", first + 1), std::string::npos);
+  eng->Sample_Free(tooLong);
+  eng->System_Shutdown();
+  EXPECT_EQ(Files().outstanding, 0);
+}
+
 TEST_F(EngineSound, MusicPositionsVolumesAndPlayThatContinues) {
   ASSERT_TRUE(Start());
   const std::string& module = Files().files["Music/tune.mod"];

@@ -3,7 +3,9 @@
 // all output, and handles that stop working.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
@@ -376,6 +378,69 @@ TEST_F(Layer, StreamsPlayFromTheCallersMemoryLoopAndSeek) {
   EXPECT_EQ(lib.ChannelSecondsToFrames(st, 0.5), 22050);
   EXPECT_TRUE(lib.StreamFree(st));
   EXPECT_FALSE(lib.StreamFree(st));
+}
+
+
+// ---- Samples decoded at their first use ----
+
+TEST_F(Layer, ADeferredSampleDecodesFromItsOwnCopyAtFirstUseAndPlaysAsAnEagerOne) {
+  const std::vector<float> ramp = audiotest::Ramp(100, 0.01f);
+  auto bytes = std::make_unique<std::string>(FloatWav(ramp, 1, kRate));
+  const Handle eager = Load(*bytes);
+  const Handle later = lib.SampleLoad(bytes->data(), bytes->size(), 2, audio::kFlagDecodeOnFirstUse);
+  ASSERT_NE(later, 0u);
+  // The caller's data is gone before the decode.
+  bytes.reset();
+  audio::SampleInfo a, b;
+  ASSERT_TRUE(lib.SampleGetInfo(eager, &a));
+  ASSERT_TRUE(lib.SampleGetInfo(later, &b));
+  EXPECT_EQ(b.length, 100);
+  EXPECT_EQ(b.frequency, kRate);
+  EXPECT_EQ(b.max, 2);
+  EXPECT_EQ(b.flags, 0u);  // the load-time flag is not a channel flag
+  Play(later, 50);
+  const std::vector<float> heard = Mix(lib, 120);
+  for (int i = 0; i < 100; ++i) ASSERT_FLOAT_EQ(heard[2 * i], ramp[i] * 0.5f) << i;
+  EXPECT_TRUE(audiotest::Silent(heard, 101, 120));
+  EXPECT_TRUE(lib.SampleDecode(later));  // already done: nothing more
+}
+
+TEST_F(Layer, ADeferredSampleFreedOrFailingBeforeItsDecodeLeavesNothingBehind) {
+  const std::string wav = FloatWav(audiotest::Constant(1000, 1, 0.5f), 1, kRate);
+  const Handle freed = lib.SampleLoad(wav.data(), wav.size(), 1, audio::kFlagDecodeOnFirstUse);
+  ASSERT_NE(freed, 0u);
+  EXPECT_TRUE(lib.SampleFree(freed));
+  EXPECT_FALSE(lib.SampleDecode(freed));
+  EXPECT_EQ(audio::LastError(), audio::Error::kHandle);
+  // A header that promises sound whose body is cut after one frame decodes
+  // to that frame; one whose body has none fails at load.
+  const std::string header = wav.substr(0, wav.find("data") + 8);
+  EXPECT_EQ(lib.SampleLoad(header.data(), header.size(), 1, audio::kFlagDecodeOnFirstUse), 0u);
+  EXPECT_EQ(audio::LastError(), audio::Error::kFormat);
+  const std::string oneFrame = wav.substr(0, header.size() + 4);
+  const Handle cut = lib.SampleLoad(oneFrame.data(), oneFrame.size(), 1, audio::kFlagDecodeOnFirstUse);
+  ASSERT_NE(cut, 0u);
+  audio::SampleInfo info;
+  ASSERT_TRUE(lib.SampleGetInfo(cut, &info));
+  EXPECT_EQ(info.length, 1);
+}
+
+TEST_F(Layer, TwoThreadsDecodingOneSampleAtOnceBothSeeTheWholeSound) {
+  const std::string wav = FloatWav(audiotest::Constant(20000, 2, 0.25f), 2, kRate);
+  for (int round = 0; round < 20; ++round) {
+    const Handle s = lib.SampleLoad(wav.data(), wav.size(), 4, audio::kFlagDecodeOnFirstUse);
+    ASSERT_NE(s, 0u);
+    audio::SampleInfo info;
+    Handle channel = 0;
+    std::thread other([&] { channel = lib.SampleGetChannel(s, true); });
+    const bool got = lib.SampleGetInfo(s, &info);
+    other.join();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(info.length, 20000);
+    ASSERT_NE(channel, 0u);
+    EXPECT_EQ(lib.ChannelGetLength(channel), 20000);
+    lib.SampleFree(s);
+  }
 }
 
 }  // namespace
