@@ -18,8 +18,6 @@ namespace {
 
 using plat::OsEventType;
 
-constexpr int kActionClick = 1;  // the "Click" action kind
-
 class DemoMiniGames : public findtest::DemoFind {
  protected:
   // The demo's game n of sub-location 0 made as the controller makes it.
