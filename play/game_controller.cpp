@@ -87,6 +87,7 @@ class CGameController::CWorldAnswers final : public IPlayServices {
     return controller_.loaded_ ? &CurrentLocation.Location : nullptr;
   }
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
+  int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
   void WriteSave() override {
     if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
   }
@@ -217,8 +218,9 @@ bool CGameController::Load() {
   if (!saveLoaded) StartNewLocation(profile);
 
   // 8. Play begins on the global map, with the game step after it.
-  stepQueue_.assign(1, kStepGame);
-  currentStep_ = kStepGlobalMap;
+  loaded_ = true;
+  stepQueue_.clear();
+  ReturnToGlobalMap();
 
   // 9.-10.
   WireDialogsAndHud();
@@ -505,21 +507,19 @@ void CGameController::ReleaseAllGames() {
   hudPanel_ = nullptr;
 }
 
-void CGameController::AdvanceAfterLevel() {}
-
 void CGameController::StoreCurrentGameProgress(bool storeInside) {
   CProfile* profile = CurrentProfile();
   if (!profile || !CurrentGame || !CurrentGameDesc) return;
+  // The description keeps the hint's charge and the player's block the
+  // game's time left.
+  CurrentGameDesc->descTimer = HintRechargeTime;
+  if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer))
+    block->game_time = CurrentGame->GetTimeLeft();
   PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, FindSubLocation(CurrentLocation, CurrentSubLocation),
                                     CurrentGameDesc, storeInside);
 }
 
 // ---- Frame ----
-
-void CGameController::Update(float dt) {
-  // The load left the fader black: play fades in from it.
-  fader_.Update(dt);
-}
 
 void CGameController::Render() {
   if (loaded_) RenderObjectCounters();
@@ -537,7 +537,6 @@ void CGameController::ShowLaboratoryDialog(void*, void*) {
 void CGameController::OnMenuButton(void*, void*) {
   if (CXDialog* menu = PlayDialog("menu_dialog"); menu && !menu->IsEnabled()) menu->Show();
 }
-void CGameController::OnSkipLevelButton(void*, void*) {}
 void CGameController::OnHintButton(void*, void*) {}
 void CGameController::OpenHelperGame(void*, void*) {}
 void CGameController::OnSwitchToHiddenGame(void*, void*) {}
@@ -545,20 +544,10 @@ void CGameController::OnPlayer1Button(void*, void*) {}
 void CGameController::OnPlayer2Button(void*, void*) {}
 void CGameController::OpenNotepad(void*, void*) {}
 void CGameController::ShowMapLevelsDialog(void*, void*) {}
-void CGameController::OnGlobalMapButton(void*, void*) {}
 void CGameController::RequestMiniWindowClose(void*, void*) {}
 void CGameController::OnSkipButton(void*, void*) {}
 void CGameController::SkipMiniGame(void*, void*) {}
 void CGameController::IgnoreBonusButton(void*, void*) {}
-void CGameController::OnFadeFinished(void*, void*) {}
-void CGameController::OnLevelEndDialogOk(void*, void*) {}
-void CGameController::OnLevelEndDialogCancel(void*, void*) {}
-void CGameController::OnReplayButton(void*, void*) {}
-void CGameController::OnStepDialogClosed(void*, void*) {}
-void CGameController::OnEndingComicClosed(void*, void*) {}
-void CGameController::OnGlobalMapClosed(void*, void*) {}
-void CGameController::OnMapLocationChosen(void*, void*) {}
-void CGameController::OnGlobalStepClosed(void*, void*) {}
 void CGameController::OnMainMenuButton(void*, void*) {}
 void CGameController::LeaveLevelToMenu(void*, void*) {}
 void CGameController::OnMenuSettings(void*, void*) {
@@ -581,7 +570,6 @@ void CGameController::ToggleDeveloperActiveFlag(void*, void*) {
 void CGameController::OnMenuNextLocation(void*, void*) {}
 void CGameController::OnDifficultyBox(void*, void*) {}
 void CGameController::OnDifficultyOk(void*, void*) {}
-void CGameController::ResetLevelTimer(void*, void*) {}
 void CGameController::AddFreePlayMedal(void*, void*) {}
 
 void RequestPause(void*, void*) {}

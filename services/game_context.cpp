@@ -68,6 +68,7 @@ int& CurrentGameNumber = gContext.currentGameNumber;
 float& HintRechargeTime = gContext.hintRechargeTime;
 int& LevelScore = gContext.levelScore;
 int& FadeAction = gContext.fadeAction;
+bool& FreePlayMode = gContext.freePlayMode;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;

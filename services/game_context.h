@@ -41,6 +41,7 @@ struct TGameContext {
   float hintRechargeTime = 1000.0f;
   int levelScore = 0;
   int fadeAction = 0;
+  bool freePlayMode = false;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;
