@@ -175,6 +175,11 @@ void CGameController::UpdateChores(float dt) {
       }
     }
   // 13. Developer keys under "cheats_on".
+  if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F6))
+    if (CProfile* profile = Profile()) {
+      const int count = PlayDialogs().GetNotepadPageCount(PlayDialog("notepad_dialog"));
+      for (int page = 0; page < count; ++page) profile->progress.AddNotepadPage(page);
+    }
   if (CheatsOn && eng && eng->Input_KeyDown(ENGK_G))
     if (CXDialog* list = PlayDialog("show_all_game_dialog"); list && !list->IsEnabled()) list->Show();
   // 14.

@@ -40,6 +40,8 @@ class IPlayDialogs {
   virtual void SetTitle(CXDialog* /*dialog*/, const std::string& /*title*/, const std::string& /*text*/) {}
   // The caption of the current level, empty when none.
   virtual std::wstring GetLevelText() { return {}; }
+  // The number of pages "notepad_dialog" holds.
+  virtual int GetNotepadPageCount(CXDialog* /*dialog*/) { return 0; }
   // Advances the achievement popups.
   virtual void UpdateAchievementPopups(float /*dt*/) {}
 };
