@@ -379,13 +379,15 @@ void CGameController::UpdateLocationComplete(float dt) {
   const std::string next = gLevelList.GetNextLevelName(current);
   // 1.-3. The fade to black: at once after the last location or after a
   // conversation that needs none, else at 500 a second.
-  if (fader_.GetState() != CBlackBlender::kDarkening && fader_.GetAlpha() < 255.0f) {
+  if (!locationFading_) {
     const float speed = kLocationFadeSpeed;
-    fader_.Start(next.empty() || noFade_, true, false, &speed);
+    fader_.Start(next.empty() || noFade_, true, true, &speed);
     if (next.empty()) DarkenAlpha = 255.0f;
+    locationFading_ = true;
   }
   if (fader_.GetState() == CBlackBlender::kDarkening) return;
   // 4.
+  locationFading_ = false;
   noFade_ = false;
   PendingLocationName = next;
   gScreenBackground.SetBackSprite(nullptr);

@@ -322,6 +322,7 @@ class CGameController {
   bool levelForced_ = false;
   bool solveNow_ = false;
   bool labShown_ = false;
+  bool locationFading_ = false;
   int subGameNumber_ = -1;
   int targetSubLocation_ = -1;
   float levelEndTimer_ = 0.0f;
