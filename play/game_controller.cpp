@@ -22,12 +22,14 @@
 #include "profiles/profile.h"
 #include "profiles/progress_store.h"
 #include "schema/game_params.h"
+#include "schema/object_records.h"
 #include "services/dev_flags.h"
 #include "services/loading_progress.h"
 #include "services/play_hooks.h"
 #include "services/render_targets.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
+#include "world/sprite_cache.h"
 #include "world/stored_game_mode.h"
 #include "world/world_registry.h"
 
@@ -448,6 +450,8 @@ void CGameController::Release() {
   gScreenBackground.ClearExtraSprites();
   ReleaseAllGames();
   ReleaseSceneResourceList();
+  gWorldObjectRegistry.DeleteAllObjects();
+  ClearSpriteCache();
   gWorldObjectRegistry.Clear();
   // 9.
   ReleaseEffects();
@@ -494,10 +498,38 @@ void CGameController::ReleaseEffects() {
   cursorEffects_.reset();
 }
 
+// Every reference the shared sprite cache holds for a picture the location's
+// descriptions name is dropped, so no picture (nor the engine it holds)
+// outlives the location: the objects' drawing takes more references than
+// giving a description's pictures back returns (its effect pictures).
+void CGameController::ClearSpriteCache() {
+  for (THidingObjectDesc* desc : gWorldObjectRegistry.AllDescriptions()) {
+    std::vector<const std::string*> names = {&desc->sprite};
+    for (const TStateHidingObjDesc& state : desc->states)
+      for (const std::string* name : {&state.sprite, &state.over_sprite, &state.mask_sprite, &state.sprite_effect,
+                                      &state.sprite_second_state, &state.mask_sprite_second_state, &state.sprite_drag})
+        names.push_back(name);
+    for (const std::string* name : names) {
+      const int held = name->empty() ? 0 : CachedSpriteCount(*name);
+      if (held <= 0) continue;
+      // One more reference gives the picture itself; then every reference
+      // goes, the last one freeing it.
+      CEngSprite* sprite = nullptr;
+      if (!AcquireCachedSprite(*name, &sprite, false)) continue;
+      for (int i = 0; i <= held && sprite; ++i) {
+        CEngSprite* slot = sprite;
+        ReleaseCachedSprite(*name, &slot);
+      }
+    }
+    for (TStateHidingObjDesc& state : desc->states) state.FreeMaskBuffer();
+  }
+}
+
 void CGameController::ReleaseAllGames() {
   if (MiniWindowGame == CurrentGame) MiniWindowGame = nullptr;
-  delete CurrentGame;
-  CurrentGame = nullptr;
+  // A game's world objects go before the game, whose pictures they draw.
+  DeleteCurrentGame();
+  if (MiniWindowGame) gWorldObjectRegistry.DeleteGameObjects(MiniWindowGame);
   delete MiniWindowGame;
   MiniWindowGame = nullptr;
   delete finishedWindowGame_;

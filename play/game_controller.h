@@ -131,6 +131,9 @@ class CGameController {
   // The head-up display's part that exists: the object counters.
   void Render();
 
+  // Drops every reference of the shared sprite cache's pictures that the
+  // location's object descriptions name.
+  void ClearSpriteCache();
   // Deletes the current game and the mini-window game and forgets the level's
   // records and the HUD panel.
   void ReleaseAllGames();
