@@ -418,6 +418,13 @@ void CGameController::UpdateLocationComplete(float dt) {
   RequestPlaySceneChange(1);
 }
 
+void CGameController::BeginZoomToSubGame(int subGame) {
+  subGameNumber_ = subGame;
+  ControllerState = STATE_ZOOM_TO_SUB_GAME;
+  hintHoldOff_ = 0.5f;
+  zoomSpeed_ = kZoomStartSpeed;
+}
+
 void CGameController::UpdateZoomToSubGame(float dt) {
   if (!CurrentGame) {
     ControllerState = STATE_ENTER_SUB_GAME;

@@ -172,6 +172,9 @@ class CGameController {
   bool StartDialogAfter(TGame* game = nullptr);
   // The level's progress into the profile (nothing without a current game).
   void StoreCurrentGameProgress(bool storeInside);
+  // The zoom into a sub-game before it is entered (the game asked for the
+  // sub-game with its zoom mark).
+  void BeginZoomToSubGame(int subGame);
   // The hidden-object game asks for the next location.
   void RequestNextLocation();
 

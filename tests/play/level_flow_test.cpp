@@ -521,9 +521,11 @@ TEST_F(LevelFlowTest, PlayingWithoutAGameFallsToIdleWithoutTheHudTexts) {
 TEST_F(LevelFlowTest, TheZoomIntoASubGameAcceleratesAndStopsAtOnePointThree) {
   if (!eng) GTEST_SKIP();
   controller->StartLevel(0, 0, false, false, false);
-  ControllerState = STATE_ZOOM_TO_SUB_GAME;
+  controller->BeginZoomToSubGame(1);
+  EXPECT_EQ(ControllerState, STATE_ZOOM_TO_SUB_GAME);
+  EXPECT_EQ(controller->GetZoomSpeed(), 100.0f);
   Step(100);
-  EXPECT_NEAR(controller->GetZoomSpeed(), 70.0f, 0.5f) << "from rest at 700 a second";
+  EXPECT_NEAR(controller->GetZoomSpeed(), 170.0f, 0.5f) << "700 a second more";
   float last = CurrentGame->zoom;
   int frames = 0;
   while (ControllerState == STATE_ZOOM_TO_SUB_GAME && frames++ < 200) {
