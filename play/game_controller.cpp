@@ -215,6 +215,15 @@ bool CGameController::Load() {
     ReleaseAllGames();
     return false;
   }
+  // A sub-location's games are numbered from 0 without gaps: a gap is
+  // named now, and play steps past it later.
+  for (const TSubLocation& sub : CurrentLocation.Location)
+    for (int n = 0; n < static_cast<int>(sub.Games.size()); ++n)
+      if (!sub.FindGame(n)) {
+        if (ENG* eng = GetEngine())
+          eng->System_Log("Play: sub-location %d of \"%s\" has no game %d", sub.n, name.c_str(), n);
+        break;
+      }
   // 7. A new start takes the players' times from the location.
   PendingLocationName.clear();
   if (!saveLoaded) StartNewLocation(profile);

@@ -2,6 +2,7 @@
 // progress or loaded fresh, the head-up display readied, the step queue
 // filled and its first step run; the step runner; the way back to the
 // global map and the map's handlers.
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/eng.h"
@@ -247,6 +248,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   // 19. The step queue.
   if (ControllerState != STATE_PLAYING_FROM_MAP) ControllerState = STATE_IDLE;
   BuildLevelSteps(game);
+  if (std::find(stepQueue_.begin(), stepQueue_.end(), kStepGame) == stepQueue_.end())
+    Log("Play: game %d of sub-location %d has no \"game\" in its \"game_behavior\"; it is not played", game->n,
+        subLocation);
   if (!replay && recordLoaded) DropIntroSteps();
   StepGameRecord = game;
   CurrentSubLocationRecord = sub;

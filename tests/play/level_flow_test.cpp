@@ -419,6 +419,14 @@ TEST_F(LevelFlowTest, StartLevelPicksPlayerZerosStartShowsTheHelpOnceAndChainsTh
   ControllerState = STATE_PLAYING;
   Step(20);
   EXPECT_EQ(ControllerState, STATE_IDLE);
+
+  // A game without the "game" step stays Idle, named in the log.
+  Sub(0).Games[0].game_type = 0;
+  Sub(0).Games[0].game_behavior = {"dialog_after", "Game"};
+  controller->StartLevel(0, 0, false, false, false);
+  Dialog("dialog_dialogs")->Close(1);
+  EXPECT_EQ(ControllerState, STATE_IDLE);
+  EXPECT_NE(Log().find("game 0 of sub-location 0 has no \"game\""), std::string::npos) << Log();
 }
 
 // 1000 means charged; the first playing frame brings it to the charge time.
