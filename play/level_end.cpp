@@ -54,6 +54,9 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
   if (restartInProgress_) return;
   GetSoundManager().PlaySound("end_level_dlg_activate", false);
   CProfile* profile = Profile();
+  // The laboratory follows the game that was finished, not the one the
+  // close starts.
+  const bool finishedInLab = CurrentGameDesc && CurrentGameDesc->in_lab;
   if (ok) {
     if (profile) profile->totalScore += LevelScore;
     if (IsLastGameOfSubLocation() || GetGameParams().global_map) {
@@ -74,7 +77,7 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
   }
   // 5. The laboratory opens once, after the first game that asks for it.
   MiniGamesScore = 0;
-  if (profile && !labShown_ && CurrentGameDesc && CurrentGameDesc->in_lab) {
+  if (profile && !labShown_ && finishedInLab) {
     ShowLaboratoryDialog(nullptr, this);
     labShown_ = true;
   }

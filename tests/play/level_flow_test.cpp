@@ -87,6 +87,7 @@ const std::map<std::string, std::vector<std::string>> kDialogs = {
     {"help_dialog", {"rich_text", "rich_text_level"}},
     {"dialog_dialogs", {}},
     {"comics_dialog", {}},
+    {"laboratory_dialog", {}},
 };
 
 void PutPlayPage() {
@@ -600,6 +601,51 @@ TEST_F(LevelFlowTest, AfterALevelTheNextGameTheNextSubLocationThenTheMap) {
   controller->StartLevel(0, 0, false, false, false);
   controller->AdvanceAfterLevel();
   EXPECT_EQ(CurrentGameNumber, 2);
+}
+
+TEST_F(LevelFlowTest, TheFadeTheSkipTheReplayAndTheLaboratoryOnce) {
+  if (!eng) GTEST_SKIP();
+  // What full black does, by FadeAction.
+  controller->StartLevel(0, 0, false, false, false);
+  FadeAction = 1;
+  CGameController::OnFadeFinished(nullptr, controller.get());
+  EXPECT_EQ(gScenes, std::vector<int>{1});
+  FadeAction = 2;
+  CGameController::OnFadeFinished(nullptr, controller.get());
+  EXPECT_EQ(FadeAction, 0);
+  EXPECT_TRUE(Shown("global_map_dialog"));
+  EXPECT_EQ(CurrentGame, nullptr);
+  Dialog("global_map_dialog")->Close(0);
+  gSetup.ignoresScroll = true;
+  controller->StartLevel(0, 0, false, false, false);
+  FadeAction = 6;
+  CGameController::OnFadeFinished(nullptr, controller.get());
+  EXPECT_TRUE(Shown("exit_splash"));
+
+  // The replay starts the same game afresh, its score gone; closing the
+  // dialog meanwhile does nothing.
+  LevelScore = 55;
+  const int inits = gSetup.inits;
+  CGameController::OnReplayButton(nullptr, controller.get());
+  EXPECT_FALSE(Shown("exit_splash"));
+  EXPECT_EQ(LevelScore, 0);
+  EXPECT_EQ(gSetup.inits, inits + 1) << "a new game";
+  EXPECT_EQ(CurrentGameNumber, 0);
+
+  // The skip moves on when the level's game is not the sub-location's last.
+  CGameController::OnSkipLevelButton(nullptr, controller.get());
+  EXPECT_EQ(CurrentGameNumber, 2);
+
+  // The laboratory opens after the first finished game asking for it, once.
+  Sub(0).Games[2].in_lab = true;
+  controller->StartLevel(0, 2, false, false, false);
+  controller->OnLevelEndDialogClosed(true);
+  EXPECT_EQ(CurrentSubLocation, 1);
+  EXPECT_TRUE(Shown("laboratory_dialog"));
+  Dialog("laboratory_dialog")->Close(1);
+  controller->StartLevel(0, 2, false, false, false);
+  controller->OnLevelEndDialogClosed(true);
+  EXPECT_FALSE(Shown("laboratory_dialog"));
 }
 
 TEST_F(LevelFlowTest, ACompleteLocationEndsInTheNextOneTheEndingComicOrTheMenu) {
