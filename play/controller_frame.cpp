@@ -118,10 +118,18 @@ void CGameController::UpdateChores(float dt) {
   const TGameParams& params = GetGameParams();
   // 1. The input gate of the menu dialogs.
   if (eng) {
-    if (MenuDialogOpen())
+    if (MenuDialogOpen()) {
       eng->Input_SetEnabled(false);
-    else
+      inputDisabled_ = true;
+    } else if (inputDisabled_) {
+      // Back only once the button that closed the menu is up, so its press
+      // is not taken as a click on the scene.
       eng->Input_SetEnabled(true);
+      if (eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON))
+        eng->Input_SetEnabled(false);
+      else
+        inputDisabled_ = false;
+    }
   }
   const bool leftDown = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
   const bool clicked = leftDown && !leftWasDown_;
@@ -143,6 +151,7 @@ void CGameController::UpdateChores(float dt) {
   // 5.
   if (inputSuspend_ && eng) {
     eng->Input_SetEnabled(false);
+    inputDisabled_ = true;
     inputSuspend_ = false;
   }
   // 6.-7. Timers and effects.
@@ -197,7 +206,7 @@ bool CGameController::UpdatePlaying(float dt) {
   // 2. F3 held recharges the hint at once.
   if (eng && eng->Input_GetKeyState(ENGK_F3)) HintRechargeTime = HintChargeTime();
   // 3. F1: the mini-game skip at once (developers).
-  if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F1) && CurrentGame) CurrentGame->skipLineWaitTime = 0.0f;
+  if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F1)) skipFill_ = 100.0f;
   // 5.
   if (CurrentGame) CurrentGame->UpdateEffects(dt);
   // 7. The game plays unless a dialog or a pause stops it.
@@ -462,7 +471,7 @@ void CGameController::UpdateHudTexts() {
   }
   if (CurrentGame) {
     wchar_t score[32];
-    std::swprintf(score, 32, L"%d", LevelScore);
+    std::swprintf(score, 32, L"%d", LevelScore + lastGainedScore_);
     SetText(control("text_scores"), score);
     if ((profile && profile->options.relaxMode) || FreePlayMode) {
       SetText(control("text_time_left"), gTranslateTable.Lookup("Relax Mode"));

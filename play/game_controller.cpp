@@ -90,6 +90,7 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   }
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
   int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
+  void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   void WriteSave() override {
     if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
   }

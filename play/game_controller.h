@@ -222,6 +222,7 @@ class CGameController {
   float GetLevelEndTimer() const { return levelEndTimer_; }
   float GetZoomSpeed() const { return zoomSpeed_; }
   int GetTimeBonusTotal() const { return timeBonusTotal_; }
+  float GetSkipFill() const { return skipFill_; }
   bool IsHintReady() const { return hintReady_; }
   // Marks the scene loaded: level starts do nothing before (the load sets
   // it; tests that play without a load set it themselves).
@@ -340,6 +341,11 @@ class CGameController {
   int timeBonusTotal_ = 0;
   bool leftWasDown_ = false;
   bool inputSuspend_ = false;
+  bool inputDisabled_ = false;
+  // The mini-game skip's fill (100: the skip is offered) and the points of
+  // the last award, shown with the level's score.
+  float skipFill_ = 0.0f;
+  int lastGainedScore_ = 0;
   // The last number of notepad pages seen (the notepad button's rule).
   int notepadPagesSeen_ = -1;
   // HUD.

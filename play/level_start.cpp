@@ -291,6 +291,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   if (!CurrentGame) return;
   // 28.
   CurrentGame->skipLineWaitTime = params.wait_time_skip_line;
+  skipFill_ = 0.0f;
 
   // 34. The hint lock: a level without hints has its hint charged and locked.
   if (game == CurrentGameDesc && game->disable_hint) {

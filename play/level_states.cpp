@@ -192,7 +192,7 @@ void CGameController::CheckGameSolved() {
 void CGameController::EndStepDialog() {
   if ((currentStep_ == kStepDialogBefore || currentStep_ == kStepDialogAfter) &&
       PlayDialogs().LastDialogNoBlackBlender(PlayDialog("dialog_dialogs"))) {
-    GameFadeAlpha = 0.0f;
+    fader_.Reset();
     noFade_ = true;
   } else if (!noFade_) {
     fader_.Start(false, false, false, nullptr);
