@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/eng.h"
+#include "engine/core/keys.h"
 #include "gui/base_gui.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
@@ -27,6 +28,7 @@
 #include "services/command_switches.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "services/service_seams.h"
 #include "services/render_targets.h"
 #include "tests/support/anim_engine_fixture.h"
 #include "world/base_game.h"
@@ -465,6 +467,25 @@ TEST_F(LevelFlowTest, TheHintChargeAtAFreshStartAUsedHintARestoredRecordDisabled
 }
 
 // ---- The frame ----
+
+TEST_F(LevelFlowTest, HeldF3RechargesTheHintAndF5EndsTheLevelOnlyWithCheats) {
+  if (!eng) GTEST_SKIP();
+  controller->StartLevel(0, 0, false, false, false);
+  Step(20);
+  HintRechargeTime = 0.0f;
+  fake.os.heldKeys.insert(ENGK_F3);
+  Step(20);
+  EXPECT_EQ(HintRechargeTime, CGameController::HintChargeTime()) << "F3 needs no cheats";
+  fake.os.heldKeys = {ENGK_F5};
+  Step(20);
+  EXPECT_EQ(ControllerState, STATE_PLAYING) << "F5 without cheats";
+  EXPECT_EQ(LevelScore, 0);
+  CheatsOn = true;
+  Step(20);
+  EXPECT_EQ(LevelScore, 300000);
+  EXPECT_EQ(ControllerState, STATE_LEVEL_END_WAIT) << "the game is marked done";
+  fake.os.heldKeys.clear();
+}
 
 TEST_F(LevelFlowTest, IdleUpdatesTheGameOnlyInAConversationBeforeTheLevel) {
   if (!eng) GTEST_SKIP();
