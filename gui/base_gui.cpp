@@ -276,6 +276,22 @@ CBaseGui* CBaseGui::GetChildById(int id) {
   return children ? children->GetControlAt(id) : nullptr;
 }
 
+int CBaseGui::IndexOfChild(const std::string& name) {
+  CInterface* children = GetChildInterface();
+  if (!children || name.empty()) return -1;
+  const std::vector<CBaseGui*>& controls = children->Controls();
+  for (size_t i = 0; i < controls.size(); ++i)
+    if (controls[i] && controls[i]->GetName() == name) return static_cast<int>(i);
+  return -1;
+}
+
+CBaseGui* CBaseGui::GetChildAt(int index) {
+  CInterface* children = GetChildInterface();
+  if (!children || index < 0) return nullptr;
+  const std::vector<CBaseGui*>& controls = children->Controls();
+  return static_cast<size_t>(index) < controls.size() ? controls[static_cast<size_t>(index)] : nullptr;
+}
+
 void CBaseGui::SetInteractiveChain(bool on) {
   // Links run down the tree; the set only guards against a shared child
   // interface leading back to a list already set.

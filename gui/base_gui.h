@@ -100,6 +100,10 @@ class CBaseGui : public CAnimObject {
   CBaseGui* FindChild(const std::string& name);
   int GetChildId(const std::string& name);
   CBaseGui* GetChildById(int id);
+  // The position of the named child among the children (-1 when absent),
+  // and the child at a position (null for -1 or out of range).
+  int IndexOfChild(const std::string& name);
+  CBaseGui* GetChildAt(int index);
   // Makes this list box selectable or not, then the sub-list its
   // "listbox_id" names among its children, and so on down the links.
   void SetInteractiveChain(bool on);

@@ -25,10 +25,25 @@ void CCheckBox::Update(float dt) {
   bool over = false, down = false, up = false;
   ReadMouse(&over, &down, &up);
 
+  // The release over a pressed box toggles it.
+  auto release = [&] {
+    if (!box_.checked) {
+      SetState(BUTTON_PRESSED);
+      box_.checked = true;
+      ExcludeOthers(true);
+      RaiseEvent(GUI_CLICK);
+    } else if (!box_.keepChecked) {
+      SetState(BUTTON_NORMAL);
+      box_.checked = false;
+      RaiseEvent(GUI_CLICK);
+    }
+  };
   switch (btn_.state) {
     case BUTTON_NORMAL:
       if (over && down) {
         PressDown();
+        // A press and release within one frame still toggles.
+        if (up) release();
       } else if (over) {
         RaiseEvent(GUI_MOUSE_OVER);
         SetState(BUTTON_HOVER);
@@ -40,22 +55,14 @@ void CCheckBox::Update(float dt) {
         if (!box_.checked) SetState(BUTTON_NORMAL);
       } else if (down) {
         PressDown();
+        if (up) release();
       }
       break;
     case BUTTON_PRESSED:
       if (!over) {
         if (!box_.checked) SetState(BUTTON_NORMAL);
       } else if (up) {
-        if (!box_.checked) {
-          SetState(BUTTON_PRESSED);
-          box_.checked = true;
-          ExcludeOthers(true);
-          RaiseEvent(GUI_CLICK);
-        } else if (!box_.keepChecked) {
-          SetState(BUTTON_NORMAL);
-          box_.checked = false;
-          RaiseEvent(GUI_CLICK);
-        }
+        release();
       }
       break;
     default:

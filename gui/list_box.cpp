@@ -165,6 +165,18 @@ void CBaseListBox::InsertBlankItem() {
   list_.state = LISTBOX_EDIT_REQUESTED;
 }
 
+void CBaseListBox::AppendBlankItem() {
+  ItemsChanging();
+  list_.items.emplace_back();
+  list_.selected = list_.secondSelected = static_cast<int>(list_.items.size()) - 1;
+  list_.state = LISTBOX_EDIT_REQUESTED;
+  list_.namingInPlace = true;
+}
+
+void CBaseListBox::SetEditState(int state) {
+  if (state == LISTBOX_IDLE || state == LISTBOX_EDITING || state == LISTBOX_EDIT_REQUESTED) list_.state = state;
+}
+
 CListBoxBaseElement* CBaseListBox::GetItem(int index) {
   return ValidIndex(index) ? &list_.items[static_cast<size_t>(index)] : nullptr;
 }
@@ -205,6 +217,7 @@ void CBaseListBox::ClearItems() {
   list_.items.clear();
   list_.selected = list_.secondSelected = -1;
   list_.state = LISTBOX_IDLE;
+  list_.namingInPlace = false;
   // No row is left to drag either.
   list_.dragIndex = list_.pendingDragIndex = -1;
   list_.draggedIcon = nullptr;
@@ -324,7 +337,19 @@ void CBaseListBox::CommitEdit(bool cancel) {
   CListBoxBaseElement* item = GetItem(list_.selected);
   if (!edit || !item) return;
   CGuiManager::WalkGuard guard;  // the handlers may let the list go
-  if (!cancel) {
+  const bool naming = list_.namingInPlace && item->value == 0;
+  list_.namingInPlace = false;
+  if (!cancel && naming) {
+    // The owner names the row from its text while it is still selected.
+    item->text = edit->GetText();
+    const int index = list_.selected;
+    RaiseEvent(GUI_EDIT_FINISHED);
+    CListBoxBaseElement* row = GetItem(index);
+    if (row && row->value == 0 && list_.selected == index && list_.state == LISTBOX_IDLE)
+      RemoveItem(index);
+    else if (row && row->value == 0 && list_.selected == index)
+      list_.namingInPlace = true;  // editing resumes on the same blank row
+  } else if (!cancel) {
     item->text = edit->GetText();
     if (item->value == 0) RemoveItem(list_.selected);
     RaiseEvent(GUI_EDIT_FINISHED);
@@ -340,6 +365,7 @@ void CBaseListBox::OnEditFinished(void* /*source*/, void* owner) {
 void CBaseListBox::OnEditCancelled(void* /*source*/, void* owner) {
   auto* self = static_cast<CBaseListBox*>(owner);
   self->list_.state = LISTBOX_IDLE;
+  self->list_.namingInPlace = false;
   CListBoxBaseElement* item = self->GetItem(self->list_.selected);
   if (self->GetEditField() && item && item->value == 0) self->RemoveItem(self->list_.selected);
 }

@@ -65,6 +65,11 @@ class CBaseListBox : public CBaseGui {
   void AppendItem(const CListBoxBaseElement& item);
   // An empty row before the first, selected, with editing requested.
   void InsertBlankItem();
+  // An empty row after the last, selected, with editing requested, for its
+  // owner to name in place: its commit raises event 10 while the row is
+  // still there and selected with the typed text; only a row still blank
+  // (no value) and not reopened for editing by then goes, with event 15.
+  void AppendBlankItem();
   CListBoxBaseElement* GetItem(int index);
   CListBoxBaseElement* FindItemByText(const std::wstring& text);
   int GetItemCount() const { return static_cast<int>(list_.items.size()); }
@@ -98,6 +103,9 @@ class CBaseListBox : public CBaseGui {
 
   // ---- Fields ----
   int GetState() const { return list_.state; }
+  // The edit states only: 0 none, 1 typing in the selected row, 2 open the
+  // selected row for editing at the next update. Other values are ignored.
+  void SetEditState(int state);
   int GetSelectedIndex() const { return list_.selected; }
   int GetSecondSelectedIndex() const { return list_.secondSelected; }
   void SetSelectedIndex(int index) { list_.selected = list_.secondSelected = index; }
@@ -197,6 +205,8 @@ class CBaseListBox : public CBaseGui {
     engVector openSpriteOffset;
     int toolTipId = -1;
     int lastToolTipIndex = -1;
+    // The selected blank row was appended to be named in place.
+    bool namingInPlace = false;
   };
   Fields list_;
   intptr_t eventValue_ = 0;

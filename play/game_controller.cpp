@@ -91,6 +91,14 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
   int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
+  bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
+  bool IsSceneTransitionRunning() override {
+    return ControllerState == STATE_ZOOM_TO_SUB_GAME ||
+           (controller_.fader_.GetState() != CBlackBlender::kIdle && controller_.fader_.GetAlpha() > 0.0f &&
+            controller_.fader_.GetAlpha() < 255.0f);
+  }
+  void RequestNextLocation() override { controller_.RequestNextLocation(); }
+  std::string GetNextLevelName(const std::string& level) override { return gLevelList.GetNextLevelName(level); }
   void WriteSave() override {
     if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
   }
@@ -222,7 +230,9 @@ bool CGameController::Load() {
     for (int n = 0; n < static_cast<int>(sub.Games.size()); ++n)
       if (!sub.FindGame(n)) {
         if (ENG* eng = GetEngine())
-          eng->System_Log("Play: sub-location %d of \"%s\" has no game %d", sub.n, name.c_str(), n);
+          eng->System_Log("Location \"%s\": sub-location %d has no game %d; its games are not numbered from 0 "
+                          "without gaps",
+                          name.c_str(), sub.n, n);
         break;
       }
   // 7. A new start takes the players' times from the location.

@@ -5,6 +5,8 @@
 #include "schema/xml_loading.h"
 #include "world/base_game.h"
 #include "world/find_object.h"
+#include "world/find_pair_game.h"
+#include "world/object_action_game.h"
 
 namespace {
 
@@ -90,4 +92,8 @@ std::unique_ptr<CBaseGame> GameModeFactory(GameModeType type) { return GameModeR
 
 void RegisterWorldGameModes() {
   GameModeRegistry().Register(0, "CFindObject", [] { return std::unique_ptr<CBaseGame>(new CFindObject()); });
+  GameModeRegistry().Register(15, "CFindPairMiniGame",
+                              [] { return std::unique_ptr<CBaseGame>(new CFindPairMiniGame()); });
+  GameModeRegistry().Register(18, "CObjectActionGame",
+                              [] { return std::unique_ptr<CBaseGame>(new CObjectActionGame()); });
 }

@@ -26,6 +26,7 @@
 #include "play/game_mode_factory.h"
 #include "play/location_loader.h"
 #include "scenes/authorize_scene.h"
+#include "scenes/menu_dialog_hooks.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
@@ -123,6 +124,8 @@ void InstallScenes() {
   scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CAuthorizeScene>(); });
   // The testers' game list is made from the play page's file by class.
   RegisterDevToolClasses();
+  // The menu's profile, records and settings dialogs are made by class.
+  InstallProfileDialogs();
   InstallSceneEditor();
   scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
   scenes.SetFactory(SCENE_NEXT_LOCATION, [] { return std::make_unique<CNextLocationScene>(); });

@@ -554,6 +554,11 @@ void CAuthorizeScene::OnDifficultyClicked(CBaseGui* box, int value) {
   if (offerDialog_) offerDialog_->Close(0);
 }
 
+void CAuthorizeScene::ShowDifficultyOfferOnly() {
+  newGameRequested_ = false;
+  ShowDifficultyDialog();
+}
+
 void CAuthorizeScene::ShowDifficultyDialog() {
   if (!offerDialog_ || !Profiles().HasCurrentProfile()) return;
   if (Latches(offerDialog_->FindChild(kDifficultyBoxes[kEasy]))) {

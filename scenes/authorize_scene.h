@@ -78,6 +78,11 @@ class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
   void SetSkipButtonsShown(bool shown);
   // A fade to black that runs the action when black is reached.
   void BeginAction(int action);
+  // The fade that ends in the help book.
+  void BeginShowHelp() { BeginAction(kActionHelp); }
+  // The difficulty offer only to change the difficulty: its closing starts
+  // no game.
+  void ShowDifficultyOfferOnly();
 
   // What the scene holds, for tests.
   int GetState() const { return state_; }

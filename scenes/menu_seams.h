@@ -1,6 +1,6 @@
 // What the main menu needs of dialogs whose classes come later (the history
-// comics, the extras browser, the custom difficulty dialog, the new-profile
-// dialog). The provider of the dialogs and rewards answers it: its interface
+// comics, the extras browser, the custom difficulty dialog; the new-profile
+// dialog's calls are answered by default). The provider of the dialogs and rewards answers it: its interface
 // (IShellDialogs, shell_seams.h) extends this one and SetShellDialogs
 // installs it. Until then the neutral one answers: the dialogs stay plain
 // dialogs and these calls change nothing.
@@ -40,9 +40,11 @@ class IMenuDialogs {
   virtual void SetCustomDifficulty(CXDialog* /*dialog*/, const TCustomDifficulty& /*record*/) {}
   virtual bool GetCustomDifficulty(CXDialog* /*dialog*/, TCustomDifficulty* /*record*/) { return false; }
   // The new-profile dialog: the default player name in its name field, and
-  // typing into that field switched on or off.
-  virtual void SetDefaultProfileName(CXDialog* /*dialog*/) {}
-  virtual void EnableProfileNameInput(CXDialog* /*dialog*/, bool /*on*/) {}
+  // the name offered as a suggestion (on) or typed plainly. By default they
+  // reach the dialog's own operations (CNewProfileDialog), whatever
+  // provider is installed.
+  virtual void SetDefaultProfileName(CXDialog* dialog);
+  virtual void EnableProfileNameInput(CXDialog* dialog, bool on);
 };
 
 // The installed dialogs provider as the main menu sees it. Never fails.

@@ -69,6 +69,10 @@ float& HintRechargeTime = gContext.hintRechargeTime;
 int& LevelScore = gContext.levelScore;
 int& FadeAction = gContext.fadeAction;
 bool& FreePlayMode = gContext.freePlayMode;
+bool& GamePaused = gContext.gamePaused;
+bool& SceneInputEnabled = gContext.sceneInputEnabled;
+bool& MiniWindowActive = gContext.miniWindowActive;
+bool& PlayerSwitchPending = gContext.playerSwitchPending;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;

@@ -42,6 +42,10 @@ struct TGameContext {
   int levelScore = 0;
   int fadeAction = 0;
   bool freePlayMode = false;
+  bool gamePaused = false;
+  bool sceneInputEnabled = true;
+  bool miniWindowActive = false;
+  bool playerSwitchPending = false;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;

@@ -71,6 +71,16 @@ extern int& LevelScore;
 extern int& FadeAction;
 // Free play: every game counts as done and a level is its game alone.
 extern bool& FreePlayMode;
+// Set by the head-up display's pause button, cleared when the pause dialog
+// closes; the scene takes no input meanwhile.
+extern bool& GamePaused;
+// Cleared while a zoom into or out of a sub-game runs.
+extern bool& SceneInputEnabled;
+// Set while a sub-game runs in the mini-window over the scene.
+extern bool& MiniWindowActive;
+// Set when the game is handed to the other player, cleared when the
+// controller starts the level.
+extern bool& PlayerSwitchPending;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks : public IEnginePlayHooks {

@@ -3,6 +3,7 @@
 #include "services/screen_layout.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/eng.h"
 #include "engine/helpers/screen_transform.h"
@@ -173,12 +174,18 @@ void DrawBlackBar(float x1, float y1, float x2, float y2) {
 bool ForwardKeyboardInput() {
   ENG* eng = GetEngine();
   if (!eng) return false;
-  const int chr = eng->Input_GetChar();
-  const int key = eng->Input_GetKey();
+  // Every press of the frame in order, not only the last: typing can
+  // outpace the frame rate, and the frame drains all waiting events.
+  std::vector<TEngInputEvent> presses;
+  TEngInputEvent event;
+  while (eng->Input_GetEvent(&event))
+    if (event.type == INPUT_KEYDOWN || event.type == INPUT_MBUTTONDOWN) presses.push_back(event);
   if (!LoadingFinished) return false;
   IGuiService& gui = GetGuiService();
-  if (chr != 0) gui.OnChar(chr);
-  if (key != 0) gui.OnKey(key);
+  for (const TEngInputEvent& press : presses) {
+    if (press.chr != 0) gui.OnChar(press.chr);
+    if (press.key != 0) gui.OnKey(press.key);
+  }
   return false;
 }
 

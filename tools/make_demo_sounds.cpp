@@ -5,7 +5,11 @@
 // change, the splash, dialog and menu sounds) and the menu music
 // "DefaultBackMusic", an eight-second seamless loop in Ogg Vorbis; and the
 // hidden-object scene's find sounds ("find_object", a quick high pair of
-// notes, and "find_composite_object", a longer rising run).
+// notes, and "find_composite_object", a longer rising run); and the
+// inventory's sounds: an object taken ("to_inventory_obj", a falling
+// swoosh), an item used ("use_inv_obj") or refused ("wrong_use_inv_obj", a
+// low buzz), and two items combined ("combine_inv_objs") or not
+// ("WrongCombineInvObjs").
 //   make_demo_sounds <demo folder>
 #include <sndfile.h>
 
@@ -222,6 +226,13 @@ int main(int argc, char** argv) {
   ok = Write((dir / "find_composite_object.wav").string(), Arpeggio({783.99, 1046.5, 1318.51, 1567.98}, 80, 400), 1,
              wav) &&
        ok;
+  std::vector<float> taken = Swoosh(300);
+  std::reverse(taken.begin(), taken.end());
+  ok = Write((dir / "to_inventory_obj.wav").string(), taken, 1, wav) && ok;
+  ok = Write((dir / "use_inv_obj.wav").string(), Arpeggio({659.25, 987.77}, 90, 300), 1, wav) && ok;
+  ok = Write((dir / "wrong_use_inv_obj.wav").string(), Blip(220, 180, 180, 30, 0.5), 1, wav) && ok;
+  ok = Write((dir / "combine_inv_objs.wav").string(), Arpeggio({523.25, 783.99, 1046.5}, 90, 350), 1, wav) && ok;
+  ok = Write((dir / "WrongCombineInvObjs.wav").string(), Blip(260, 200, 140, 25, 0.45), 1, wav) && ok;
   ok = Write((dir / "DefaultBackMusic.ogg").string(), MenuMusic(), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) && ok;
   return ok ? 0 : 1;
 }

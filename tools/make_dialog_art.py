@@ -10,6 +10,13 @@
                                              per visual state n (0 normal,
                                              1 hover, 2 pressed, 4 disabled);
                                              their labels are text controls
+  demo/Data/Gui/Authorize/dlg_big.png       the plate of the settings, players
+                                             and records dialogs, 520 x 470
+  demo/Data/Gui/Authorize/dlg_small_<n>.png the players dialog's small
+                                             buttons, 100 x 36, per visual
+                                             state as above
+  demo/Data/Gui/Authorize/screen_frame.png  the frame round the continue
+                                             dialog's snapshot, 264 x 200
 
 Usage: python3 tools/make_dialog_art.py [demo folder]"""
 import math
@@ -86,6 +93,15 @@ def main():
     for state, (top, bottom, rim) in looks.items():
         button = plate(140, 44, 14, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)
         out.append(("Data/Gui/Authorize/dlg_btn_%d.png" % state, button))
+
+    big = plate(520, 470, 26, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)
+    out.append(("Data/Gui/Authorize/dlg_big.png", big))
+    for state, (top, bottom, rim) in looks.items():
+        small = plate(100, 36, 12, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)
+        out.append(("Data/Gui/Authorize/dlg_small_%d.png" % state, small))
+    # A dark inset with a thin rim; the snapshot is drawn inside it.
+    frame = plate(264, 200, 6, 2, rgb(0x120E18), rgb(0x120E18), rgb(0xC9B27A), 1.0, flat=True)
+    out.append(("Data/Gui/Authorize/screen_frame.png", frame))
 
     for name, pic in out:
         path = os.path.join(demo, name)

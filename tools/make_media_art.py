@@ -14,6 +14,8 @@ ice wind, all drawn here:
                                                  pulses along its direction
   demo/Data/Sprites/Animations/hint_arrow.png   8 frames of a downward arrow
                                                  that bobs over a hinted spot
+  demo/Data/Sprites/Animations/flame.png        8 frames of a candle flame
+                                                 that flickers and sways
   demo/Data/Sprites/wrong_click.png             a red cross where a click
                                                  found nothing (touch tests)
   demo/Data/Sprites/Lighting/thunder.png        a flash of sheet lightning
@@ -34,6 +36,7 @@ CHEST, CHEST_FRAMES, SHINE_FRAMES = 96, 6, 4
 SPIN, SPIN_FRAMES = 64, 12
 ARROW_W, ARROW_H, ARROW_FRAMES = 64, 48, 8
 HINT_W, HINT_H, HINT_FRAMES = 48, 64, 8
+FLAME_W, FLAME_H, FLAME_FRAMES = 24, 40, 8
 
 
 
@@ -213,6 +216,32 @@ def hint_arrow():
     return img
 
 
+def flame():
+    """A candle flame with its hot spot at its base: a teardrop that sways
+    and stretches from frame to frame, white-yellow inside, orange at the
+    rim."""
+    img = Image(FLAME_W * FLAME_FRAMES, FLAME_H)
+    cx = FLAME_W / 2
+    base = FLAME_H - 4
+    for k in range(FLAME_FRAMES):
+        phase = 2 * math.pi * k / FLAME_FRAMES
+        sway = 2.0 * math.sin(phase)
+        height = 28 + 3 * math.sin(2 * phase + 1.0)
+        ox = k * FLAME_W
+        for y in range(FLAME_H):
+            for x in range(FLAME_W):
+                t = (base - (y + 0.5)) / height  # 0 at the base, 1 at the tip
+                if t < -0.25 or t > 1:
+                    continue
+                width = 7 * math.sqrt(max(0.0, 1 - t)) * min(1.0, (t + 0.25) * 3)
+                mid = cx + sway * max(0.0, t) ** 1.5
+                d = abs(x + 0.5 - mid) - width
+                a = 1 - smooth(-1.0, 1.0, d)
+                core = 1 - smooth(-width * 0.9, -width * 0.2, d) if width > 0 else 0
+                img.blend(ox + x, y, 1.0, 0.55 + 0.4 * core, 0.1 + 0.7 * core * (1 - t), a * (1 - 0.5 * t))
+    return img
+
+
 def wrong_click():
     """A soft red cross, 48 x 48, centred: the mark of a click that found
     nothing."""
@@ -293,6 +322,7 @@ def main():
         ("Animations", "loading.png"): loading,
         ("Animations", "translate_arrow.png"): translate_arrow,
         ("Animations", "hint_arrow.png"): hint_arrow,
+        ("Animations", "flame.png"): flame,
         ("", "wrong_click.png"): wrong_click,
         ("Lighting", "thunder.png"): thunder,
         ("Wind", "ice_crystal.png"): ice_crystal,

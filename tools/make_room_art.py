@@ -15,6 +15,11 @@
   demo/Data/Maps/Demo/Sprites/curtain_open.png  the curtain's second state
   demo/Data/Maps/Demo/Sprites/chest_open.png    the chest's removal picture
   demo/Data/Sprites/Instruments/rope.png        the one instrument
+  demo/Data/Maps/Demo/Sprites/dial_<n>.png      the close-up's dial with its
+                                                pointer in state n (0 to 2)
+  demo/Data/Maps/Demo/Sprites/card_<sign>.png   the pair game's cards (sun,
+                                                moon, star) and their lit
+                                                silhouettes card_<sign>_lit.png
 
 Usage: python3 tools/make_room_art.py [demo folder]"""
 import math
@@ -84,6 +89,41 @@ OBJECTS = {
 }
 
 
+def dial(turn):
+    # A brass dial whose pointer stands a third of a turn further per state;
+    # the last state's pointer is green.
+    angle = -math.pi / 2 + turn * 2 * math.pi / 3
+    face = ellipse(48, 48, 44, 44, (0.75, 0.6, 0.3))
+    hub = ellipse(48, 48, 8, 8, (0.3, 0.2, 0.1))
+    colour = rgba(0.2, 0.6, 0.2) if turn == 2 else rgba(0.25, 0.15, 0.05)
+
+    def pixel(x, y):
+        if hub(x, y)[3]:
+            return hub(x, y)
+        dx, dy = x + 0.5 - 48, y + 0.5 - 48
+        along = dx * math.cos(angle) + dy * math.sin(angle)
+        across = -dx * math.sin(angle) + dy * math.cos(angle)
+        if 0 <= along <= 38 and abs(across) <= 4:
+            return colour
+        return face(x, y)
+    return pixel
+
+
+def card(sign):
+    # A pale card with its sign in the middle.
+    signs = {
+        "sun": ellipse(32, 48, 18, 18, (0.95, 0.7, 0.1)),
+        "moon": lambda x, y: rgba(0, 0, 0, 0) if ellipse(40, 42, 16, 18, (1, 1, 1))(x, y)[3]
+        else ellipse(32, 48, 18, 20, (0.7, 0.75, 0.95))(x, y),
+        "star": lambda x, y: rgba(0.9, 0.3, 0.3) if abs(x - 32) + abs(y - 48) * 0.6 < 16
+        or abs(x - 32) * 0.6 + abs(y - 48) < 16 else rgba(0, 0, 0, 0),
+    }
+    return union(signs[sign], box(0, 0, 64, 96, (0.3, 0.25, 0.2), (0.95, 0.93, 0.85)))
+
+
+CARD_SIGNS = ("sun", "moon", "star")
+
+
 def lit(drawing):
     # The pointer's highlight: the same shape, brighter.
     def pixel(x, y):
@@ -120,6 +160,11 @@ def main():
     write(os.path.join(sprites, "curtain_closed.bin"), b"")
     write(os.path.join(sprites, "curtain_open.png"), encode_png(160, 320, CURTAIN_OPEN))
     write(os.path.join(sprites, "chest_open.png"), encode_png(128, 96, CHEST_OPEN))
+    for turn in range(3):
+        write(os.path.join(sprites, "dial_%d.png" % turn), encode_png(96, 96, dial(turn)))
+    for sign in CARD_SIGNS:
+        write(os.path.join(sprites, "card_%s.png" % sign), encode_png(64, 96, card(sign)))
+        write(os.path.join(sprites, "card_%s_lit.png" % sign), encode_png(64, 96, lit(card(sign))))
     rope = union(ellipse(32, 32, 28, 28, (0.7, 0.55, 0.3)), ellipse(32, 32, 16, 16, (0, 0, 0)))
     write(os.path.join(demo, "Data", "Sprites", "Instruments", "rope.png"),
           encode_png(64, 64, lambda x, y: rgba(0, 0, 0, 0) if math.hypot(x - 32, y - 32) < 16 else rope(x, y)))

@@ -58,6 +58,14 @@ class IDialogServices {
   virtual void StartAwardDialog(CBaseGui* /*dialog*/, const engVector& /*a*/, const engVector& /*b*/) {}
   // The current player's game in that sub-location is its last one.
   virtual bool IsOnLastGame(int /*subLocation*/, const TLocationProgress& /*progress*/) { return false; }
+  // Plays a conversation script in the conversation dialog; false when the
+  // dialog is missing.
+  virtual bool StartConversation(const std::string& /*script*/) { return false; }
+  // The notepad reveals the name of a pressed object.
+  virtual void RevealNotepadObject(const std::string& /*name*/) {}
+  // Unlocks an extras item of that group (1 wallpaper, 2 concept art,
+  // 4 free search, 5 puzzle) for the current profile.
+  virtual void UnlockExtrasItem(int /*group*/, int /*number*/) {}
 };
 
 // The installed services, or the neutral ones.

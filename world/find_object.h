@@ -21,7 +21,33 @@
 #include "world/world_context.h"
 
 class CEngSprite;
+class CMultiElement;
 struct THOScene;
+
+// What one frame of the scene knows of the pointer and the press, handed
+// from the frame update to the clicks, the held items and the finding.
+struct TSceneFrame {
+  float dt = 0.0f;
+  engVector mouse;                  // the pointer, game space
+  bool held = false;                // the left button is down now
+  bool fresh = false;               // ... and the press is not used yet
+  bool counts = true;               // the press may still count as a false click
+  bool doorTaken = false;           // the press entered a door
+  bool itemUsed = false;            // a carried item found its object
+  bool foundByItem = false;
+  bool foundByPair = false;
+  CWorldObject* hovered = nullptr;  // the object under the pointer
+  // The acting object of the clicks, its automatic kind (7, 11 or 0) and
+  // the sub-game the press or the object leads to.
+  CWorldObject* acting = nullptr;
+  int automaticKind = 0;
+  int subGame = -1;
+  bool triggersAllowed = true;
+  bool waitFired = false;
+  // The inventory item in an AutoPlayGame state, remembered this frame.
+  std::string autoItemType;
+  int autoItemState = -1;
+};
 
 // A sprite that fades in and out over the scene.
 struct TFadingMark {
@@ -50,6 +76,7 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
 
   // ---- The base slots it replaces ----
   bool Init() override;                                      // 1
+  void Update(float dt) override;                            // 4
   void UpdateEffects(float dt) override;                     // 5
   void Render() override;                                    // 8
   void RenderOverlay() override;                             // 11
@@ -60,6 +87,7 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool LoadScene(const TGame* record) override;              // 19
   bool CheckGoal() override { return IsGoalReached(); }      // 28
   void SetTimeLeft(int seconds) override;                    // 35
+  void ShowGetObjectDialog(CWorldObject* object) override;   // 57
   bool SaveToRecord(TLocationProgress* record) override;     // 36
   bool SaveInsideToRecord(TLocationProgress* record) override;  // 38
   bool LoadFromRecord(TLocationProgress* record, bool inside) override;  // 39
@@ -152,11 +180,48 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   // Appends every placed object (all games) with that combination mutex.
   bool CollectObjectsByCombiMutex(std::vector<CWorldObject*>* out, int mutex);
 
+  // ---- Inventory use and combining ----
+  // Shows "Get_Object" for pendingPickupDesc; false when it cannot.
+  bool FillGetObjectDialog(CWorldObject* object);
+  // Takes pendingPickup into the inventory.
+  void TakePendingPickup();
+  // Ends a pick-up when its dialog closes.
+  void FinishPickup();
+  // The effects of the description's state on other games, the inventory
+  // and the notepad.
+  void ApplyStateEffects(THidingObjectDesc* description, int stateIndex);
+  // Whether the item carried from the strip combines with the one in the
+  // cell under the pointer; the cells and the result.
+  bool CombineInventoryItems(CMultiElement* widget, int* selectedCell, int* targetCell, std::string* result);
+  // What other games queued in the profile for this game: object states,
+  // enables and removals; run every frame.
+  void ApplyPendingObjectStates();
+  void ApplyPendingEnables();
+  void ApplyPendingRemovals();
+  // The object the carried item is dropped on; false when none.
+  bool FindItemDropTarget(CWorldObject** out);
+  // The selected half's partner under the point, or null (the half then
+  // flies back when both have their state pictures).
+  CWorldObject* FindPairPartnerAtPoint(const engVector& point);
+
   // The inventory's drag end, the "Get_Object" dialog's close and a click
-  // on its picture; item use and pick-up act on them.
-  void OnInventoryDragEnd() {}
-  void OnGetObjectClosed() {}
-  void OnPickupImageClicked() {}
+  // on its picture.
+  void OnInventoryDragEnd();
+  void OnGetObjectClosed();
+  void OnPickupImageClicked();
+
+  // ---- The frame's parts ----
+  // The automatic actions, the press by action kind and the sub-game
+  // triggers; false when the frame ends there.
+  bool RunSceneActions(TSceneFrame* frame);
+  // A fresh press while an object is dragged: its drop on its target.
+  void DropDraggedObject(TSceneFrame* frame);
+  // Click animation, pair halves and the carried item's drop.
+  void HandleHeldItemsAndPairs(TSceneFrame* frame);
+  // The carried item used on the target.
+  void UseHeldItem(TSceneFrame* frame, CWorldObject* target);
+  // The wrong use of a carried item: its dialogs, the item sent back.
+  void RefuseHeldItem(TSceneFrame* frame);
 
   // The registry's notice: every kept pointer to the object is cleared.
   void OnObjectDeleted(CWorldObject* object) override;
@@ -213,6 +278,8 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   float playClock = 0.0f;
   std::map<CWorldObject*, int> objectEmitters;  // sparkles of the find-and-open objects
   float clickBlockTime = 0.0f;
+  // The developer panel shows the hovered object in full.
+  uint8_t devVerbosePanel = 0;
 
  private:
   // Whether the description is a location played outside free play: such a
@@ -223,4 +290,16 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool SaveSceneText(std::string* first, std::string* second);
   // CheckSubGameBlockDone by the sub-object number (the object may be gone).
   void CheckSubGameBlockDoneFor(int subObject);
+  // Parts of the frame update.
+  void UpdateGoalAndWin(float dt);
+  CWorldObject* FilterHovered(TSceneFrame* frame, CWorldObject* hovered);
+  void RunDeveloperTools(CWorldObject* hovered);
+  bool BookPress(TSceneFrame* frame);
+  bool EnterDoor(TSceneFrame* frame);
+  void SelectObjectCursor(CWorldObject* object, bool withNextText);
+  void RunInventoryItemStates(TSceneFrame* frame);
+  void CountFalseClick();
+  void EndFrame(const TSceneFrame& frame);
+  void DispatchAction(TSceneFrame* frame, CWorldObject* object);
+  bool RunSubGameTriggers(TSceneFrame* frame);
 };

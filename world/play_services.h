@@ -8,13 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "engine/helpers/vector.h"
 #include "world/particle_hint.h"
 
 class CBaseGame;
 class CBaseGui;
 class CToolbarPanel;
 class CWorldObject;
+struct TSubGameDesc;
 struct TSubLocation;
+
+// What a zoom into a sub-game asks of the controller.
+struct TZoomRequest {
+  engVector target;        // scene point the zoom aims at
+  engVector scaleDelta;    // the entry's "special_scale_delta"
+  bool scaleTranslate = false;
+  engVector originShift;   // the entry's "starting_origin_shift"
+  bool autoPlayed = false;  // started by an object by itself, not by a press
+};
 
 class IPlayServices {
  public:
@@ -33,6 +44,8 @@ class IPlayServices {
   // The notepad button's particle and the add-to-notepad effect.
   virtual void RestartNotepadParticle() {}
   virtual void PlayAddToNotepadEffect() {}
+  // The tutorial's notepad-write flag (the tutorial reads and clears it).
+  virtual void RaiseNotepadWriteFlag() {}
   // The description names of the mini-window game's world objects; false
   // when no mini-window game is open.
   virtual bool GetMiniWindowObjectNames(std::vector<std::string>* /*names*/) { return false; }
@@ -76,6 +89,32 @@ class IPlayServices {
   virtual void SetTutorialLastPressedObject(const std::string& /*name*/) {}
   virtual void SetTutorialPickedPairHalf(const std::string& /*type*/) {}
   virtual void SetTutorialJoinedPair(const std::string& /*type*/) {}
+
+  // ---- What the scene's frame asks and requests ----
+  // The controller has a level of its own running (the win sequence plays
+  // only then).
+  virtual bool HasCurrentLevel() { return false; }
+  // A zoom into or out of a sub-game runs, or the controller's fade lies
+  // between black and clear: nothing on the scene is hovered meanwhile.
+  virtual bool IsSceneTransitionRunning() { return false; }
+  // The zoom parameters for the zoom into a sub-game.
+  virtual void SetZoomParameters(const TZoomRequest& /*request*/) {}
+  // Opens that game in the mini-window over the scene.
+  virtual void OpenMiniGameWindow(int /*gameNumber*/, const TSubGameDesc* /*entry*/, bool /*withItem*/) {}
+  // Asks to move on to the next location.
+  virtual void RequestNextLocation() {}
+  // Sets the screen's and the controller's fade values (255: black).
+  virtual void SetFadeValues(float /*value*/) {}
+  // Whether the pointer lies on the exit mask of a running game of the
+  // level's game map.
+  virtual bool IsPointerOnExitMask() { return false; }
+  // Whether a sub-game of the level's game map runs (items cannot be
+  // combined meanwhile).
+  virtual bool IsLevelSubGameRunning() { return false; }
+  // A conversation object started its conversation; the controller keeps it.
+  virtual void StartConversation(CWorldObject* /*object*/) {}
+  // The level after that one in the level list; empty after the last.
+  virtual std::string GetNextLevelName(const std::string& /*level*/) { return {}; }
 };
 
 // The installed services, or the neutral ones.

@@ -40,6 +40,10 @@ bool& VoidClickPending = gContext.voidClickPending;
 int& FalseClickEffect = gContext.falseClickEffect;
 float (&FalseClickEffectPos)[2] = gContext.falseClickEffectPos;
 bool& HintWithoutArrow = gContext.hintWithoutArrow;
+std::string& LastPressedObjectType = gContext.lastPressedObjectType;
+std::string& TutorialClickedType = gContext.tutorialClickedType;
+std::string& TutorialDragType = gContext.tutorialDragType;
+std::string& TutorialDroppedType = gContext.tutorialDroppedType;
 
 void AddObjectDeletionListener(IObjectDeletionListener* listener) {
   if (!listener) return;

@@ -38,6 +38,13 @@ struct TWorldContext {
   float falseClickEffectPos[2] = {0.0f, 0.0f};
   // The next hint shows without its arrow.
   bool hintWithoutArrow = false;
+  // The type of the object pressed last, read by the play controller.
+  std::string lastPressedObjectType;
+  // What the tutorial's step conditions read: the type clicked, the type
+  // dragged and the type dropped on its target last.
+  std::string tutorialClickedType;
+  std::string tutorialDragType;
+  std::string tutorialDroppedType;
   // Who hears that an object is being deleted (the games that keep
   // pointers to objects); not owned.
   std::vector<class IObjectDeletionListener*> deletionListeners;
@@ -70,3 +77,7 @@ extern bool& VoidClickPending;
 extern int& FalseClickEffect;
 extern float (&FalseClickEffectPos)[2];
 extern bool& HintWithoutArrow;
+extern std::string& LastPressedObjectType;
+extern std::string& TutorialClickedType;
+extern std::string& TutorialDragType;
+extern std::string& TutorialDroppedType;

@@ -388,9 +388,3 @@ void CWorldObject::GetPosition(float* x, float* y) const {
   if (x) *x = position.x;
   if (y) *y = position.y;
 }
-
-bool CAnimWorldObject::InitFromDesc(THidingObjectDesc* description) {
-  LogWorldProblem("World object \"" + (description ? description->name : std::string()) +
-                  "\": animated objects cannot be made yet");
-  return false;
-}

@@ -287,18 +287,5 @@ class CSpriteWorldObject : public CWorldObject {
   uint8_t faceUp = 1;
 };
 
-// Kind 1: an animation; refuses to be made until animated objects exist.
-class CAnimWorldObject : public CWorldObject {
- public:
-  bool InitFromDesc(THidingObjectDesc* description) override;
-};
-
-// Kind 2: a match-three cell; refuses to be made until the boards exist.
-class CMatch3WorldObject : public CAnimWorldObject {};
-
-// Kind 3: a layered movie made from its name; refuses to be made until movie
-// objects exist.
-class CMovieWorldObject : public CWorldObject {
- public:
-  explicit CMovieWorldObject(bool loopMovie) { loop = loopMovie ? 1 : 0; }
-};
+// Kinds 1 and 2 (animations, match-three cells) are in anim_world_object.h,
+// kind 3 (movies) in movie_world_object.h.

@@ -13,6 +13,8 @@
 #include "world/play_services.h"
 #include "world/world_context.h"
 #include "world/world_object.h"
+#include "world/anim_world_object.h"
+#include "world/movie_world_object.h"
 
 CWorldObjectRegistry gWorldObjectRegistry;
 
@@ -210,9 +212,12 @@ CWorldObject* CWorldObjectRegistry::CreateObject(const char* name, int kind, Sce
     case WORLD_OBJECT_MATCH3:
       if (description) object = std::make_unique<CMatch3WorldObject>();
       break;
-    case WORLD_OBJECT_MOVIE:
-      object = std::make_unique<CMovieWorldObject>(loop);
+    case WORLD_OBJECT_MOVIE: {
+      auto movie = std::make_unique<CMovieWorldObject>();
+      movie->SetLoopMovie(loop);
+      object = std::move(movie);
       break;
+    }
     default:
       break;
   }

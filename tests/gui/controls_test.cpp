@@ -329,6 +329,24 @@ TEST_F(Controls, CheckBoxesToggleKeepCheckedAndFormOneRadioGroup) {
   EXPECT_TRUE(gEvents.empty()) << "setting raises nothing";
 }
 
+TEST_F(Controls, QuickTapsClickButtonsAndToggleCheckBoxes) {
+  CInterface* page = LoadPage(2, Control("box", "CheckBox", "", 100) + Control("button", "Button", "", 300));
+  auto* box = dynamic_cast<CCheckBox*>(page->FindControl("box"));
+  ASSERT_TRUE(box);
+  Listen(box, {0});
+  Listen(page->FindControl("button"), {0});
+  MouseMove(132, 116);
+  Tap(132, 116);
+  EXPECT_TRUE(box->IsChecked()) << "pressed and released within one frame";
+  MouseMove(600, 600);
+  MouseMove(132, 116);
+  Tap(132, 116);
+  EXPECT_FALSE(box->IsChecked());
+  MouseMove(332, 116);
+  Tap(332, 116);
+  EXPECT_EQ(gEvents, (std::vector<std::pair<std::string, int>>{{"box", 0}, {"box", 0}, {"button", 0}}));
+}
+
 TEST_F(Controls, BackgroundsReportReleasesOnlyToListeners) {
   CInterface* page = LoadPage(2, Control("back", "BackGround", "<selected>1</selected>"));
   auto* back = dynamic_cast<CBackGround*>(page->FindControl("back"));

@@ -127,10 +127,12 @@ TEST_F(DemoDialogs, ExitOpensTheDialogStayClosesItAndLeaveEndsTheLoop) {
   TGuiRect back;
   ASSERT_TRUE(dialog->GetBackgroundRect(&back));
   EXPECT_EQ(back.width, 420);
-  // The page names the dialog classes of the profiles, which are not built
-  // yet; nothing else may be missing.
+  // The page names the dialog classes of the profiles, which this suite
+  // does not link; nothing else may be missing.
   std::string log = Log();
-  for (const char* awaited : {"GUI: class CSettingDialog of ", "GUI: class CProfileDialog of "}) {
+  for (const char* awaited : {"GUI: class CSettingDialog of ", "GUI: class CProfileDialog of ",
+                              "GUI: class CNewProfileDialog of ", "GUI: class CRecordsDialog of ",
+                              "GUI: class CPlayGameConfirmDialog of "}) {
     const size_t at = log.find(awaited);
     if (at != std::string::npos) log.erase(at, log.find('\n', at) - at);
   }
@@ -230,7 +232,7 @@ TEST_F(DemoDialogs, DraggingTheSettingsVolumeSliderReportsTheNewValue) {
   auto* settings = gui.FindControl(1, "Settings");
   auto* dialog = dynamic_cast<CXDialog*>(gui.FindControl(1, "setting_dialog"));
   ASSERT_TRUE(settings && dialog) << Log();
-  auto* volume = dynamic_cast<CStatusCheck*>(dialog->FindChild("music_volume"));
+  auto* volume = dynamic_cast<CStatusCheck*>(dialog->FindChild("music_status_check"));
   ASSERT_NE(volume, nullptr);
   EXPECT_EQ(volume->GetPercent(), 80.0f);
   auto* profiles = dynamic_cast<CXDialog*>(gui.FindControl(1, "profile_dialog"));
@@ -250,8 +252,8 @@ TEST_F(DemoDialogs, DraggingTheSettingsVolumeSliderReportsTheNewValue) {
   ASSERT_EQ(gui.GetTopModalDialog(), dialog);
   for (int i = 0; i < 60 && dialog->GetDialogState() != XDIALOG_IDLE; ++i) Idle();
 
-  // The bar lies at (60, 104) of the dialog, 300 wide; the slider at 80 %.
-  const int barX = static_cast<int>(dialog->x) + 60, barY = static_cast<int>(dialog->y) + 104;
+  // The bar lies at (150, 62) of the dialog, 300 wide; the slider at 80 %.
+  const int barX = static_cast<int>(dialog->x) + 150, barY = static_cast<int>(dialog->y) + 62;
   const int knobX = barX + 240 + 8, knobY = barY + 8;
   MouseMove(knobX, knobY);
   MouseDown(knobX, knobY);

@@ -67,10 +67,12 @@ TEST_F(DemoMenuPage, ShowsItsButtonsAndAClickOnPlayRaisesItsEvent) {
   }
   ASSERT_EQ(embers->Particles().size(), 1u);
   EXPECT_NE(embers->Particles()[0].emitter.Get(), -1) << "the embers play through the effect manager";
-  // The page names the dialog classes of the profiles, which are not built
-  // yet; nothing else may be missing.
+  // The page names the dialog classes of the profiles, which this suite
+  // does not link; nothing else may be missing.
   std::string log = Log();
-  for (const char* awaited : {"GUI: class CSettingDialog of ", "GUI: class CProfileDialog of "}) {
+  for (const char* awaited : {"GUI: class CSettingDialog of ", "GUI: class CProfileDialog of ",
+                              "GUI: class CNewProfileDialog of ", "GUI: class CRecordsDialog of ",
+                              "GUI: class CPlayGameConfirmDialog of "}) {
     const size_t at = log.find(awaited);
     if (at != std::string::npos) log.erase(at, log.find('\n', at) - at);
   }

@@ -75,11 +75,12 @@ void LiveGuiTest::TearDown() {
   eng = nullptr;
 }
 
-void LiveGuiTest::Pass(const void* sdlEvent, bool updateGui) {
-  // Only the pushed event waits: what the window sent before is dropped.
+void LiveGuiTest::Pass(const void* sdlEvents, int count, bool updateGui) {
+  // Only the pushed events wait: what the window sent before is dropped.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-  if (sdlEvent) SDL_PushEvent(const_cast<SDL_Event*>(static_cast<const SDL_Event*>(sdlEvent)));
+  for (int i = 0; i < count; ++i)
+    SDL_PushEvent(const_cast<SDL_Event*>(static_cast<const SDL_Event*>(sdlEvents) + i));
   const std::function<void()> body = [updateGui] {
     if (!updateGui) return;
     ClickedControlSet.clear();
@@ -109,6 +110,11 @@ void LiveGuiTest::MouseDown(int x, int y, bool updateGui) {
 void LiveGuiTest::MouseUp(int x, int y, bool updateGui) {
   const SDL_Event e = Button(SDL_MOUSEBUTTONUP, x, y);
   Pass(&e, updateGui);
+}
+
+void LiveGuiTest::Tap(int x, int y) {
+  const SDL_Event both[2] = {Button(SDL_MOUSEBUTTONDOWN, x, y), Button(SDL_MOUSEBUTTONUP, x, y)};
+  Pass(both, 2, true);
 }
 
 void LiveGuiTest::Idle() { Pass(nullptr, true); }

@@ -29,6 +29,9 @@ class LiveGuiTest : public ::testing::Test {
   void MouseMove(int x, int y, bool updateGui = true);
   void MouseDown(int x, int y, bool updateGui = true);
   void MouseUp(int x, int y, bool updateGui = true);
+  // A press and release both waiting for one pass (a quick tap), then the
+  // GUI's frame.
+  void Tap(int x, int y);
   // A pass without an event.
   void Idle();
 
@@ -41,7 +44,8 @@ class LiveGuiTest : public ::testing::Test {
   ENG* eng = nullptr;
 
  private:
-  void Pass(const void* sdlEvent, bool updateGui);
+  void Pass(const void* sdlEvent, bool updateGui) { Pass(sdlEvent, sdlEvent ? 1 : 0, updateGui); }
+  void Pass(const void* sdlEvents, int count, bool updateGui);
 
   std::string logPath_;
 };

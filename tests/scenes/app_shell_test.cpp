@@ -208,7 +208,9 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
   EXPECT_EQ(gWatch.introPage, 4) << "the first-run movie's page";
   EXPECT_GT(gWatch.menuStateFrame, gWatch.menuFrame + 60);
   EXPECT_LT(gWatch.menuStateFrame, gWatch.menuFrame + 90);
-  EXPECT_GT(Brightness(gWatch.menuBack), 60) << "the menu's background is not drawn";
+  // A first start asks the player's name over the menu, which is darkened
+  // behind that dialog; its background still shows.
+  EXPECT_GT(Brightness(gWatch.menuBack), 30) << "the menu's background is not drawn";
   EXPECT_GT(gWatch.skyHigh - gWatch.skyLow, 60) << "no thunder flash lit the sky";
   EXPECT_EQ(gWatch.menuPage, 1);
   const TLevelEntry* firstLevel = gLevelList.GetFirstLevel();

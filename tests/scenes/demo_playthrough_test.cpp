@@ -1,8 +1,10 @@
-// The demo room played from the menu: the real game on a copy of the demo
-// tree, headless on the fake clock, its input only pushed as the window's
-// own mouse events. The logos are clicked away, Play pressed, the location
-// loads behind the loading screen, the global map's OK starts the room, each
-// listed object is clicked where its sprite covers it. Every click goes to
+// The demo room played from the menu to its end: the real game on a copy of
+// the demo tree, headless on the fake clock, its input only pushed as the
+// window's own mouse events. The logos are clicked away, the first start's
+// name taken, Play pressed, the location loads behind the loading screen,
+// the global map's OK starts the room, each listed object is clicked where
+// its sprite covers it (an object that asks for an item gets it from the
+// inventory); the list empties, the level ends and sub-location 1 starts. Every click goes to
 // "play_demo_clicks.txt" in the tests' output folder, with its frame, for
 // scripts/play-demo.sh to replay on a real window.
 #include <SDL2/SDL.h>
@@ -16,6 +18,9 @@
 #include <vector>
 
 #include "engine/core/eng.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/pixel_tests.h"
+#include "gui/multi_element.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
@@ -39,11 +44,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFrameMs = 50;
-// The buttons of the demo's pages, in window coordinates: the menu's Play
-// and the OK of the play page's global map.
+// The buttons of the demo's pages, in window coordinates: the menu's Play,
+// the OK of the first start's name dialog and of the play page's global map.
 constexpr int kPlayX = 512, kPlayY = 446;
 constexpr int kMapOkX = 512, kMapOkY = 446;
 constexpr int kLogoX = 500, kLogoY = 300;
+constexpr int kNameOkX = 426, kNameOkY = 445;
 
 void Push(Uint32 type, int x, int y) {
   SDL_Event e{};
@@ -73,11 +79,15 @@ struct PlayRun {
   int waitUntil = 0;
   std::vector<std::string> clicks;
   int logoClicks = 0;
+  bool nameSeen = false;
   bool playPressed = false;
   bool playClicked = false;
   bool mapPressed = false;
   bool levelStarted = false;
   std::set<std::string> clicked;  // listed types clicked
+  std::set<std::string> taken;    // items clicked into the inventory
+  std::string carrying;           // the listed type the item in hand goes to
+  int itemWaits = 0;
   size_t listedAtStart = 0;
   bool listEmptied = false;
   bool sawLevelEndWait = false;
@@ -129,6 +139,41 @@ bool FindObjectPoint(const std::string& type, int* x, int* y) {
   return false;
 }
 
+// A point of the item's icon in its inventory cell; (-1, -1) when the
+// inventory does not hold it.
+bool CellPoint(const std::string& name, int* x, int* y) {
+  CMultiElement* strip = CMultiElement::GetInventoryWidget();
+  const int index = strip ? strip->IndexOfItem(name) : -1;
+  if (index < 0 || static_cast<size_t>(index) >= strip->Cells().size() ||
+      strip->Cells()[static_cast<size_t>(index)].parts.empty())
+    return false;
+  CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
+  if (!icon) return false;
+  const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
+  for (float py = icon->height / 2.0f; py < icon->height; py += 2.0f)
+    for (float px = icon->width / 2.0f; px < icon->width; px += 2.0f) {
+      const engVector local(px, py);
+      if (!SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) continue;
+      *x = static_cast<int>(corner.x + px);
+      *y = static_cast<int>(corner.y + py);
+      return true;
+    }
+  return false;
+}
+
+// The item a listed object asks to be used on it ("inventory_cast_obj" of
+// its state), empty when a click is enough.
+std::string ItemAskedBy(const std::string& type) {
+  int x = 0;
+  int y = 0;
+  if (!FindObjectPoint(type, &x, &y)) return {};
+  CWorldObject* object =
+      gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), CurrentGame, false);
+  const TStateHidingObjDesc* state = object ? object->GetCurrentStateDesc() : nullptr;
+  if (!state || state->inventory_cast_obj.empty()) return {};
+  return state->inventory_cast_obj.substr(0, state->inventory_cast_obj.find('|'));
+}
+
 void Drive() {
   if (gRun.clickFrame != -1) {
     StepClick();
@@ -145,6 +190,17 @@ void Drive() {
     return;
   }
   if (type == SCENE_MAIN_MENU) {
+    // The first start asks the player's name: its OK keeps the offered one.
+    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
+    if (name && name->IsEnabled()) {
+      if (!gRun.nameSeen) {
+        gRun.nameSeen = true;
+        gRun.waitUntil = gRun.frames + 30;  // the dialog opens
+      } else {
+        StartClick(kNameOkX, kNameOkY, "name OK");
+      }
+      return;
+    }
     auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
     if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
       gRun.playPressed = true;
@@ -181,18 +237,52 @@ void Drive() {
   }
   if (ControllerState == STATE_LEVEL_END_WAIT) gRun.sawLevelEndWait = true;
   if (CurrentSubLocation == 1 && CurrentGame) gRun.secondStarted = true;
-  if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING) return;
-  if (CurrentGame->listEntries.empty()) {
-    gRun.listEmptied = true;
+  // Nothing left on the list: the goal is reached.
+  if (CurrentGame && CurrentSubLocation == 0 && CurrentGame->IsGoalReached()) gRun.listEmptied = true;
+  if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING || gRun.listEmptied) return;
+  // An item in hand goes onto the object that asked for it.
+  if (!gRun.carrying.empty()) {
+    int x = 0;
+    int y = 0;
+    if (FindObjectPoint(gRun.carrying, &x, &y)) StartClick(x, y, gRun.carrying.c_str());
+    gRun.clicked.insert(gRun.carrying);
+    gRun.carrying.clear();
+    gRun.waitUntil = gRun.frames + 40;
     return;
   }
-  // The first listed object not yet clicked, where its sprite covers.
+  // The first listed object not yet clicked, where its sprite covers; one
+  // that asks for an item gets it: the item is clicked into the inventory,
+  // taken from its cell and dropped on the object.
   for (const TFindListEntry& entry : CurrentGame->listEntries) {
     if (gRun.clicked.count(entry.type)) continue;
     int x = 0;
     int y = 0;
     if (!FindObjectPoint(entry.type, &x, &y)) {
       gRun.unfound = entry.type;
+      continue;
+    }
+    const std::string item = ItemAskedBy(entry.type);
+    if (!item.empty()) {
+      int cx = 0;
+      int cy = 0;
+      if (CellPoint(item, &cx, &cy)) {
+        StartClick(cx, cy, (item + " from its cell").c_str());
+        gRun.carrying = entry.type;
+        gRun.waitUntil = gRun.frames + 10;
+        return;
+      }
+      // Taken already: it is still on its way into its cell.
+      if (gRun.taken.count(item) && gRun.itemWaits++ < 20) {
+        gRun.waitUntil = gRun.frames + 10;
+        return;
+      }
+      if (!gRun.taken.count(item) && FindObjectPoint(item, &x, &y)) {
+        gRun.taken.insert(item);
+        StartClick(x, y, item.c_str());
+        gRun.waitUntil = gRun.frames + 60;  // the item flies into the inventory
+        return;
+      }
+      gRun.unfound = item;
       continue;
     }
     gRun.clicked.insert(entry.type);
@@ -207,9 +297,7 @@ bool DrivenFrame() {
   ++gRun.frames;
   Drive();
   const bool end = FrameFunc();
-  const bool allClicked = gRun.levelStarted && CurrentGame && gRun.clicked.size() == CurrentGame->listEntries.size() &&
-                          gRun.clickFrame == -1 && gRun.frames > gRun.waitUntil;
-  return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted || allClicked;
+  return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted;
 }
 
 class DemoPlaythrough : public ::testing::Test {
@@ -268,8 +356,9 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   ASSERT_TRUE(gRun.levelStarted) << "the map's OK starts the room";
   EXPECT_EQ(gRun.listedAtStart, 4u);
   EXPECT_EQ(gRun.unfound, "") << "every listed object shows on the scene";
-  EXPECT_EQ(gRun.clicked.size(), gRun.listedAtStart) << "each listed object was clicked";
-  EXPECT_EQ(ControllerState, STATE_PLAYING);
+  EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
+  EXPECT_TRUE(gRun.sawLevelEndWait);
+  EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
   AppShutdown();
 }
 

@@ -215,6 +215,20 @@ TEST_F(EngineTest, KeysReachTheGuiOnlyOnceLoadingHasFinished) {
   EXPECT_EQ(gui.keys, std::vector<int>({'A'}));
 }
 
+TEST_F(EngineTest, EveryKeyTypedWithinOneFrameReachesTheGuiInOrder) {
+  test::FakeGuiService gui;
+  LoadingFinished = true;
+  for (char c : std::string("Tester")) {
+    const int upper = c >= 'a' ? c - 'a' + 'A' : c;
+    fake.os.QueueKey(plat::OsEventType::KeyDown, upper, c);
+    fake.os.QueueKey(plat::OsEventType::KeyUp, upper, 0);
+  }
+  RunFrame([&] { ForwardKeyboardInput(); });
+  GameContext().Reset();
+  EXPECT_EQ(gui.chars, std::vector<int>({'T', 'e', 's', 't', 'e', 'r'}));
+  EXPECT_EQ(gui.keys, std::vector<int>({'T', 'E', 'S', 'T', 'E', 'R'}));
+}
+
 struct DialogCase {
   const char* name;
   int currentPage;

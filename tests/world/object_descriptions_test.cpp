@@ -2,6 +2,7 @@
 // the registry, and how records are filed.
 #include <gtest/gtest.h>
 
+#include "media/animation_manager.h"
 #include "schema/object_records.h"
 #include "schema/scene_document.h"
 #include "services/game_context.h"
@@ -39,13 +40,14 @@ class ObjectDescriptions : public animtest::MediaEngineTest {
   }
   void TearDown() override {
     GameContext().Reset();
+    if (eng) GetAnimationManager().UnloadAll();
     ResetLoadingProgress();
     MediaEngineTest::TearDown();
   }
   CWorldObjectRegistry& registry = gWorldObjectRegistry;
 };
 
-TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsTenObjectsIntoFieldOne) {
+TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   animtest::Resources().ServeDemoFolder(true);
   InstallWorldRegistry();
   registry.LoadGlobalObjects();
@@ -59,14 +61,17 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsTenObjectsIntoFieldOne) {
   registry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
   {
     CLoadingLock lock;
-    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 9 / 10);
+    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 14 / 15);
   }
   test::RecordingGame game;
+  // The flame plays an animation of the list.
+  ASSERT_TRUE(GetAnimationManager().Load());
   ASSERT_TRUE(LoadHOSceneFile("Data/Maps/Demo/Subs/sub0/game0.xml", nullptr, &game));
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  ASSERT_EQ(field.objects.size(), 10u);
+  // Ten objects to search and the candle's flame, an animation.
+  ASSERT_EQ(field.objects.size(), 11u);
   const char* names[] = {"apple", "cup", "bell", "key", "chest", "amulet_left", "curtain", "vase", "book", "candle"};
   auto object = field.objects.begin();
   for (const char* name : names) {
@@ -82,6 +87,8 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsTenObjectsIntoFieldOne) {
     EXPECT_EQ((*object)->kind, 0);
     ++object;
   }
+  EXPECT_EQ((*object)->desc, registry.FindDescByName("flame"));
+  EXPECT_EQ((*object)->kind, 1);
   EXPECT_EQ(registry.FindDescByName("chest")->states[0].castItems, std::set<std::string>{"key"});
   EXPECT_EQ(registry.FindDescByName("rope"), nullptr);  // instruments are not looked up
   std::vector<CWorldObject*> found;

@@ -1,0 +1,107 @@
+// The main menu's profile dialogs: the list of players (CProfileDialog,
+// "profile_dialog"), with new, rename and delete, and the name of a new
+// player (CNewProfileDialog, "new_profile_dialog"). Every change of the
+// profile set goes through the profile manager. Both live with the main-menu
+// page (page 1) and are made by the GUI factory from their class names; the
+// other dialogs they open are found on that page. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gui/xdialog.h"
+
+class CBaseListBox;
+class CEditField;
+class CProfile;
+
+class CNewProfileDialog : public CXDialog {
+ public:
+  static constexpr int kMenuPage = 1;
+
+  void Update(float dt) override;
+  // "button_ok" and "edit_profile"; editing ends only with Enter.
+  bool Init() override;
+  // With OK: a usable name free in any case makes (or, after a start without
+  // profiles, replaces) the player and selects it; otherwise the dialog
+  // stays open. Cancel stays open while there is no current profile.
+  void Close(int result) override;
+  // An empty field with the suggested name in the second font.
+  int Show() override;
+
+  // The field's text, trailing blanks aside, is not empty and the name rule
+  // takes it.
+  bool HasName() const;
+  // "default_player_name" lower-cased in the field, the caret at its end.
+  void SetDefaultName();
+  // The second font and the one-shot suggestion handlers (suggested), or the
+  // main font.
+  void EnableNameInput(bool suggested);
+
+  CEditField* GetNameEdit() const { return nameEdit_; }
+
+ private:
+  static void OnNameEntered(void* source, void* owner);
+  static void OnSuggestionChar(void* source, void* owner);
+  static void OnSuggestionBackspace(void* source, void* owner);
+  static void OnSuggestionKey(void* source, void* owner);
+  // Queues the removal of the three suggestion subscriptions; true when the
+  // suggestion is still shown.
+  bool DropSuggestion();
+  void SubscribeSuggestion();
+
+  CEditField* nameEdit_ = nullptr;
+  CBaseGui* okButton_ = nullptr;
+};
+
+class CProfileDialog : public CXDialog {
+ public:
+  static constexpr int kMenuPage = 1;
+
+  void Update(float dt) override;
+  bool Init() override;
+  // Ends a typing in the list; OK makes the selected row's profile current,
+  // cancel drops a current name that names no profile any more.
+  void Close(int result) override;
+  int Show() override;
+
+  // The selected row shows the profile (its new name after a rename); the
+  // buttons are enabled again.
+  void UpdateSelectedRow(CProfile* profile);
+  // The rows again from the manager, the current profile's selected.
+  void RefreshList();
+  // The rename of the selected row: in place while the page has no rename
+  // dialog.
+  void BeginRename(bool clearText);
+  void OnNew();
+  void OnDelete();
+  // The last profile stays unless "authorize_menu_behavior" is on.
+  void DeleteSelected();
+  // "max_list_profiles", or 5 for 0.
+  static int MaxProfiles();
+
+  CBaseListBox* GetList();
+  int GetListIndex() const { return listIndex_; }
+  bool IsRenaming() const { return renaming_; }
+
+ private:
+  static void OnRenameCommitted(void* source, void* owner);
+  static void OnRowRemoved(void* source, void* owner);
+  static void OnNewClicked(void* source, void* owner);
+  static void OnRenameClicked(void* source, void* owner);
+  static void OnDeleteClicked(void* source, void* owner);
+  static void OnDeleteConfirmed(void* source, void* owner);
+  static void OnNewProfileDialogClosed(void* source, void* owner);
+  void CommitRename(CBaseListBox* list);
+  // "button_new" enabled while the profile count is below the limit.
+  void EnableNewByLimit();
+  void EnableChild(const char* name, bool enabled);
+  static void SelectRow(CBaseListBox* list, int index);
+
+  int listIndex_ = -1;
+  bool renaming_ = false;
+};
+
+// Registers the profile folder's dialog classes (these two, the continue,
+// records and settings dialogs) with the GUI class registry.
+void RegisterProfileDialogClasses();
