@@ -189,7 +189,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   // 13. Restored from the record, or loaded fresh.
   bool recordLoaded = false;
   if (resume && savedText.empty()) {
-    if (!(CurrentGame->RendersWorldObjects() && !game->alone_game)) CurrentGame->LoadScene(game);
+    // The game is new and the objects of the one before went with it, so
+    // its scene is loaded here too, or it would play an empty room.
+    CurrentGame->LoadScene(game);
     StepGameRecord = nullptr;
     CurrentGame->elapsedTime = 0.0f;
     if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer)) block->game_time = 0;

@@ -66,7 +66,12 @@ while read -r frame action x y what; do
   n=$((n + 1))
   case "$action" in
     click)
-      xdotool mousemove --window "$win" "$x" "$y" click 1
+      # The scene reads the button once a frame: a press must outlast one.
+      xdotool mousemove --window "$win" "$x" "$y"
+      sleep 0.1
+      xdotool mousedown 1
+      sleep 0.15
+      xdotool mouseup 1
       sleep 0.6
       shot "$(printf '%02d' "$n")-${what// /_}"
       ;;
