@@ -22,12 +22,14 @@
 #include "profiles/profile.h"
 #include "profiles/progress_store.h"
 #include "schema/game_params.h"
+#include "schema/object_records.h"
 #include "services/dev_flags.h"
 #include "services/loading_progress.h"
 #include "services/play_hooks.h"
 #include "services/render_targets.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
+#include "world/sprite_cache.h"
 #include "world/stored_game_mode.h"
 #include "world/world_registry.h"
 
@@ -87,6 +89,16 @@ class CGameController::CWorldAnswers final : public IPlayServices {
     return controller_.loaded_ ? &CurrentLocation.Location : nullptr;
   }
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
+  int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
+  void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
+  bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
+  bool IsSceneTransitionRunning() override {
+    return ControllerState == STATE_ZOOM_TO_SUB_GAME ||
+           (controller_.fader_.GetState() != CBlackBlender::kIdle && controller_.fader_.GetAlpha() > 0.0f &&
+            controller_.fader_.GetAlpha() < 255.0f);
+  }
+  void RequestNextLocation() override { controller_.RequestNextLocation(); }
+  std::string GetNextLevelName(const std::string& level) override { return gLevelList.GetNextLevelName(level); }
   void WriteSave() override {
     if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
   }
@@ -212,13 +224,25 @@ bool CGameController::Load() {
     ReleaseAllGames();
     return false;
   }
+  // A sub-location's games are numbered from 0 without gaps: a gap is
+  // named now, and play steps past it later.
+  for (const TSubLocation& sub : CurrentLocation.Location)
+    for (int n = 0; n < static_cast<int>(sub.Games.size()); ++n)
+      if (!sub.FindGame(n)) {
+        if (ENG* eng = GetEngine())
+          eng->System_Log("Location \"%s\": sub-location %d has no game %d; its games are not numbered from 0 "
+                          "without gaps",
+                          name.c_str(), sub.n, n);
+        break;
+      }
   // 7. A new start takes the players' times from the location.
   PendingLocationName.clear();
   if (!saveLoaded) StartNewLocation(profile);
 
   // 8. Play begins on the global map, with the game step after it.
-  stepQueue_.assign(1, kStepGame);
-  currentStep_ = kStepGlobalMap;
+  loaded_ = true;
+  stepQueue_.clear();
+  ReturnToGlobalMap();
 
   // 9.-10.
   WireDialogsAndHud();
@@ -446,6 +470,8 @@ void CGameController::Release() {
   gScreenBackground.ClearExtraSprites();
   ReleaseAllGames();
   ReleaseSceneResourceList();
+  gWorldObjectRegistry.DeleteAllObjects();
+  ClearSpriteCache();
   gWorldObjectRegistry.Clear();
   // 9.
   ReleaseEffects();
@@ -492,10 +518,38 @@ void CGameController::ReleaseEffects() {
   cursorEffects_.reset();
 }
 
+// Every reference the shared sprite cache holds for a picture the location's
+// descriptions name is dropped, so no picture (nor the engine it holds)
+// outlives the location: the objects' drawing takes more references than
+// giving a description's pictures back returns (its effect pictures).
+void CGameController::ClearSpriteCache() {
+  for (THidingObjectDesc* desc : gWorldObjectRegistry.AllDescriptions()) {
+    std::vector<const std::string*> names = {&desc->sprite};
+    for (const TStateHidingObjDesc& state : desc->states)
+      for (const std::string* name : {&state.sprite, &state.over_sprite, &state.mask_sprite, &state.sprite_effect,
+                                      &state.sprite_second_state, &state.mask_sprite_second_state, &state.sprite_drag})
+        names.push_back(name);
+    for (const std::string* name : names) {
+      const int held = name->empty() ? 0 : CachedSpriteCount(*name);
+      if (held <= 0) continue;
+      // One more reference gives the picture itself; then every reference
+      // goes, the last one freeing it.
+      CEngSprite* sprite = nullptr;
+      if (!AcquireCachedSprite(*name, &sprite, false)) continue;
+      for (int i = 0; i <= held && sprite; ++i) {
+        CEngSprite* slot = sprite;
+        ReleaseCachedSprite(*name, &slot);
+      }
+    }
+    for (TStateHidingObjDesc& state : desc->states) state.FreeMaskBuffer();
+  }
+}
+
 void CGameController::ReleaseAllGames() {
   if (MiniWindowGame == CurrentGame) MiniWindowGame = nullptr;
-  delete CurrentGame;
-  CurrentGame = nullptr;
+  // A game's world objects go before the game, whose pictures they draw.
+  DeleteCurrentGame();
+  if (MiniWindowGame) gWorldObjectRegistry.DeleteGameObjects(MiniWindowGame);
   delete MiniWindowGame;
   MiniWindowGame = nullptr;
   delete finishedWindowGame_;
@@ -505,21 +559,19 @@ void CGameController::ReleaseAllGames() {
   hudPanel_ = nullptr;
 }
 
-void CGameController::AdvanceAfterLevel() {}
-
 void CGameController::StoreCurrentGameProgress(bool storeInside) {
   CProfile* profile = CurrentProfile();
   if (!profile || !CurrentGame || !CurrentGameDesc) return;
+  // The description keeps the hint's charge and the player's block the
+  // game's time left.
+  CurrentGameDesc->descTimer = HintRechargeTime;
+  if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer))
+    block->game_time = CurrentGame->GetTimeLeft();
   PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, FindSubLocation(CurrentLocation, CurrentSubLocation),
                                     CurrentGameDesc, storeInside);
 }
 
 // ---- Frame ----
-
-void CGameController::Update(float dt) {
-  // The load left the fader black: play fades in from it.
-  fader_.Update(dt);
-}
 
 void CGameController::Render() {
   if (loaded_) RenderObjectCounters();
@@ -537,7 +589,6 @@ void CGameController::ShowLaboratoryDialog(void*, void*) {
 void CGameController::OnMenuButton(void*, void*) {
   if (CXDialog* menu = PlayDialog("menu_dialog"); menu && !menu->IsEnabled()) menu->Show();
 }
-void CGameController::OnSkipLevelButton(void*, void*) {}
 void CGameController::OnHintButton(void*, void*) {}
 void CGameController::OpenHelperGame(void*, void*) {}
 void CGameController::OnSwitchToHiddenGame(void*, void*) {}
@@ -545,20 +596,10 @@ void CGameController::OnPlayer1Button(void*, void*) {}
 void CGameController::OnPlayer2Button(void*, void*) {}
 void CGameController::OpenNotepad(void*, void*) {}
 void CGameController::ShowMapLevelsDialog(void*, void*) {}
-void CGameController::OnGlobalMapButton(void*, void*) {}
 void CGameController::RequestMiniWindowClose(void*, void*) {}
 void CGameController::OnSkipButton(void*, void*) {}
 void CGameController::SkipMiniGame(void*, void*) {}
 void CGameController::IgnoreBonusButton(void*, void*) {}
-void CGameController::OnFadeFinished(void*, void*) {}
-void CGameController::OnLevelEndDialogOk(void*, void*) {}
-void CGameController::OnLevelEndDialogCancel(void*, void*) {}
-void CGameController::OnReplayButton(void*, void*) {}
-void CGameController::OnStepDialogClosed(void*, void*) {}
-void CGameController::OnEndingComicClosed(void*, void*) {}
-void CGameController::OnGlobalMapClosed(void*, void*) {}
-void CGameController::OnMapLocationChosen(void*, void*) {}
-void CGameController::OnGlobalStepClosed(void*, void*) {}
 void CGameController::OnMainMenuButton(void*, void*) {}
 void CGameController::LeaveLevelToMenu(void*, void*) {}
 void CGameController::OnMenuSettings(void*, void*) {
@@ -581,7 +622,6 @@ void CGameController::ToggleDeveloperActiveFlag(void*, void*) {
 void CGameController::OnMenuNextLocation(void*, void*) {}
 void CGameController::OnDifficultyBox(void*, void*) {}
 void CGameController::OnDifficultyOk(void*, void*) {}
-void CGameController::ResetLevelTimer(void*, void*) {}
 void CGameController::AddFreePlayMedal(void*, void*) {}
 
 void RequestPause(void*, void*) {}

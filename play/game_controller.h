@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,43 @@ extern TGame* StepGameRecord;
 extern float MiniWindowTimer;
 // The mini-games mode's score of the game being played.
 extern int MiniGamesScore;
+
+// The controller's states (ControllerState).
+enum : int {
+  STATE_IDLE = 0,
+  STATE_PLAYING = 2,
+  STATE_PLAYING_FROM_MAP = 3,
+  STATE_LEVEL_END_WAIT = 4,
+  STATE_MINI_WINDOW_CLOSING = 5,
+  STATE_LEVEL_DONE = 6,
+  STATE_GAME_RESULTS = 7,
+  STATE_ENTER_SUB_GAME = 10,
+  STATE_ENTER_SUB_LOCATION = 11,
+  STATE_LOCATION_COMPLETE = 14,
+  STATE_ZOOM_TO_SUB_GAME = 15,
+  STATE_ENDING_COMIC = 16,
+};
+
+// The level step kinds, by index: "dialog_before", "comics",
+// "comics_global", "global_map", "game", "dialog_after",
+// "dialog_after_global".
+extern const char* const LevelStepTable[7];
+
+// The state the progress keeps for a game of the current sub-location: 1 in
+// free play or for a "free_play_game", else the stored one, -1 when none.
+int GetGameState(int gameNumber);
+// Whether the controller counts the game as complete; false without one.
+bool IsGameComplete(CBaseGame* game);
+// Adds one to a game's stored state; a game without one stays without.
+void AdvanceGameState(int gameNumber);
+// Finishes a mini-game that reports itself solved (null: nothing).
+void OnMiniGameSolved(CBaseGame* game);
+// Takes the level's "kill_inventory" items, shows its rewards or final
+// picture (giving the items when `give`); true.
+bool GiveGameEndItems(TGame* game, bool give);
+// "%s%d%d" of the active player block's name, the sub-location and the game;
+// empty without player blocks.
+std::string MakeGameKey();
 
 // Where the controller's handlers are registered: the event dispatcher, with
 // the flag that lets a scene change sweep them. Tests install a recorder.
@@ -93,14 +131,63 @@ class CGameController {
   // The head-up display's part that exists: the object counters.
   void Render();
 
+  // Drops every reference of the shared sprite cache's pictures that the
+  // location's object descriptions name.
+  void ClearSpriteCache();
   // Deletes the current game and the mini-window game and forgets the level's
   // records and the HUD panel.
   void ReleaseAllGames();
-  // Moves on as after a finished level; the level-end flow is still to
-  // come, so the level stays as it is.
-  void AdvanceAfterLevel();
+  // ---- The level: its start and steps ----
+  // Replaces the current game by the game of the sub-location (-1: the
+  // sub-location's current game) and runs the first level step. Nothing
+  // before a location is loaded.
+  void StartLevel(int subLocation, int gameNumber, bool resume, bool replay, bool entered);
+  // Runs the current step kind.
+  void RunLevelStep();
+  // Takes the first queued step and runs it, or checks for a solved game.
+  void BeginLevelSteps();
+  // Refills the step queue from the description's "game_behavior".
+  void BuildLevelSteps(const TGame* game);
+  // Removes the introductory steps before the first "game" step.
+  void DropIntroSteps();
+  // The next step, or, with none left, the solved-game check.
+  void NextLevelStep();
+  // Back to the global map: the game goes, the map's step runs.
+  void ReturnToGlobalMap();
+  // LevelDone when the game is solved (or the end was forced), unless the
+  // level was entered from the map.
+  void CheckGameSolved();
+
+  // ---- Bookkeeping ----
+  // CurrentGameNumber and CurrentSubLocation move on to the next game that
+  // is not a sub-game, or to the next sub-location's first game; -1 past
+  // the last.
+  void AdvanceToNextGame();
+  // A new name enters with its count, a known one gets 1 added.
+  void MergeObjectStatistics(const std::map<std::string, int>& counts);
+  // True unless the level's game is the last of its sub-location and the
+  // game does not report the location complete.
+  bool IsLastGameOfSubLocation();
+  // Starts the level's "dialog_after" conversation; whether it started.
+  bool StartDialogAfter(TGame* game = nullptr);
   // The level's progress into the profile (nothing without a current game).
   void StoreCurrentGameProgress(bool storeInside);
+  // The zoom into a sub-game before it is entered (the game asked for the
+  // sub-game with its zoom mark).
+  void BeginZoomToSubGame(int subGame);
+  // The hidden-object game asks for the next location.
+  void RequestNextLocation();
+
+  // ---- The level end ----
+  void ShowLevelEndDialog();
+  void OnLevelEndDialogClosed(bool ok);
+  // Moves on after a finished level: the next game, sub-location or map.
+  void AdvanceAfterLevel();
+  void ReplayLevel();
+
+  // The hint's full charge: "first_hint_charge_time" plus the profile's
+  // recharge time (the game's "hint_charge_time" without a profile).
+  static float HintChargeTime();
 
   // ---- The objects collected across the location ----
   // Reads the script (through the file system module) into the list and
@@ -128,6 +215,18 @@ class CGameController {
   CBaseGui* GetHudPanel() const { return hudPanel_; }
   int GetCurrentStep() const { return currentStep_; }
   const std::deque<int>& GetStepQueue() const { return stepQueue_; }
+  void SetCameFromMap(bool on) { cameFromMap_ = on; }
+  bool CameFromMap() const { return cameFromMap_; }
+  int GetSubGameNumber() const { return subGameNumber_; }
+  int GetTargetSubLocation() const { return targetSubLocation_; }
+  float GetLevelEndTimer() const { return levelEndTimer_; }
+  float GetZoomSpeed() const { return zoomSpeed_; }
+  int GetTimeBonusTotal() const { return timeBonusTotal_; }
+  float GetSkipFill() const { return skipFill_; }
+  bool IsHintReady() const { return hintReady_; }
+  // Marks the scene loaded: level starts do nothing before (the load sets
+  // it; tests that play without a load set it themselves).
+  void SetSceneLoaded(bool loaded) { loaded_ = loaded; }
   int GetNotebookAnimKind() const { return notebookAnimKind_; }
   // Installs where the handlers go (null: the event dispatcher).
   void SetRegistrar(IControllerRegistrar* registrar) { registrar_ = registrar; }
@@ -171,6 +270,9 @@ class CGameController {
   static void OnDifficultyOk(void* source, void* owner);
   static void ResetLevelTimer(void* source, void* owner);
   static void AddFreePlayMedal(void* source, void* owner);
+  // The step that ends a conversation, a comic or the help (the dialog's
+  // close handlers call it).
+  void EndStepDialog();
 
  private:
   // Load's steps.
@@ -180,6 +282,20 @@ class CGameController {
   void CreateEffects();
   void Register(int kind, int code, void* source, TEventCallback callback);
   void RegisterChild(CBaseGui* parent, const char* child, int code, TEventCallback callback);
+  // The frame's parts.
+  void UpdateChores(float dt);
+  bool UpdatePlaying(float dt);
+  void UpdateLevelEndWait(float dt);
+  void UpdateLevelDone();
+  void UpdateEnterSubGame();
+  void UpdateEnterSubLocation();
+  void UpdateLocationComplete(float dt);
+  void UpdateZoomToSubGame(float dt);
+  void UpdateHudTexts();
+  void LevelComplete();
+  void DeleteCurrentGame();
+  // The games go; the head-up display stays.
+  void ReleaseAllGamesKeepHud();
   // Release's steps.
   void CloseAllDialogs();
   void ReleaseEffects();
@@ -200,6 +316,38 @@ class CGameController {
   std::deque<int> stepQueue_;
   int currentStep_ = -1;
   bool fadeInOnGameStep_ = true;
+  bool cameFromMap_ = false;
+  bool collectSubGamesOnStart_ = false;
+  bool levelFinished_ = false;
+  bool skipNextProgressMark_ = false;
+  bool delayedConversationPending_ = false;
+  bool mapAfterFinalConversation_ = false;
+  bool noFade_ = false;
+  bool pauseRequested_ = false;
+  bool levelEndDialogPending_ = false;
+  bool restartInProgress_ = false;
+  bool levelForced_ = false;
+  bool solveNow_ = false;
+  bool labShown_ = false;
+  bool locationFading_ = false;
+  int subGameNumber_ = -1;
+  int targetSubLocation_ = -1;
+  float levelEndTimer_ = 0.0f;
+  float levelTimer_ = 0.0f;
+  float zoomSpeed_ = 0.0f;
+  float zoomStartX_ = 0.0f;
+  float zoomStartY_ = 0.0f;
+  float hintHoldOff_ = 0.0f;
+  int timeBonusTotal_ = 0;
+  bool leftWasDown_ = false;
+  bool inputSuspend_ = false;
+  bool inputDisabled_ = false;
+  // The mini-game skip's fill (100: the skip is offered) and the points of
+  // the last award, shown with the level's score.
+  float skipFill_ = 0.0f;
+  int lastGainedScore_ = 0;
+  // The last number of notepad pages seen (the notepad button's rule).
+  int notepadPagesSeen_ = -1;
   // HUD.
   CBaseGui* hudPanel_ = nullptr;
   CBaseGui* hintButton_ = nullptr;

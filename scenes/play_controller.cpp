@@ -5,7 +5,12 @@
 #include "engine/core/keys.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "play/play_dialogs.h"
+#include "scenes/scene_manager.h"
 #include "scenes/show_all_game_dialog.h"
+#include "services/play_hooks.h"
+#include "world/base_game.h"
+#include "world/world_registry.h"
 #include "services/service_seams.h"
 
 namespace {
@@ -14,7 +19,20 @@ CXDialog* PlayDialog(const char* name) {
   return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(CGameController::kPlayPage, name));
 }
 
+// The controller's scene changes wait the scene manager's half second, so
+// the scene that asks is not deleted under it.
+void ChangeSceneLater(int type) { GetSceneManager().ChangeScene(static_cast<SceneType>(type), false); }
+
 }  // namespace
+
+CScenePlayController::CScenePlayController() { SetPlaySceneChanger(&ChangeSceneLater); }
+CScenePlayController::~CScenePlayController() { SetPlaySceneChanger(nullptr); }
+
+void CScenePlayController::RenderGames() {
+  if (!CurrentGame) return;
+  CurrentGame->Render();
+  gWorldObjectRegistry.RenderGameObjects(CurrentGame, nullptr);
+}
 
 bool CScenePlayController::Load() {
   const bool loaded = controller_.Load();
@@ -23,11 +41,6 @@ bool CScenePlayController::Load() {
   return loaded;
 }
 
-void CScenePlayController::Update(float dt) {
-  controller_.Update(dt);
-  ENG* eng = GetEngine();
-  if (!CheatsOn || !eng || !eng->Input_KeyDown(ENGK_G)) return;
-  if (CXDialog* list = PlayDialog("show_all_game_dialog"); list && !list->IsEnabled()) list->Show();
-}
+void CScenePlayController::Update(float dt) { controller_.Update(dt); }
 
 std::unique_ptr<IPlayController> MakeScenePlayController() { return std::make_unique<CScenePlayController>(); }

@@ -11,11 +11,17 @@
 
 class CScenePlayController final : public IPlayController {
  public:
+  // Installs the scene changes the controller asks for.
+  CScenePlayController();
+  ~CScenePlayController() override;
   // The load; when a location loaded, the testers' game list is filled for it.
   bool Load() override;
   // The controller's frame; under "cheats_on", G opens the testers' game list.
   void Update(float dt) override;
   void RenderUpper() override { controller_.Render(); }
+  // The current game's own drawing (the controller's full drawing pass is
+  // not here yet).
+  void RenderGames() override;
   CBlackBlender& Fader() override { return controller_.Fader(); }
   void LeaveLocation() override { controller_.Release(); }
   CGameController* GameController() override { return &controller_; }

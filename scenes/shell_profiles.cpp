@@ -6,6 +6,7 @@
 #include "engine/core/eng.h"
 #include "platform/os/text.h"
 #include "profiles/profile.h"
+#include "services/play_hooks.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ bool CShellProfileManager::GetCurrentProgress(TProfileProgressSummary* progress)
 int CShellProfileManager::GetResourceCount(const std::string& name) {
   const CProfile* p = Current();
   return p ? p->progress.GetResourceCount(name) : 0;
+}
+
+std::vector<TInventoryItem>* CShellProfileManager::GetCurrentInventory() {
+  CProfile* p = Current();
+  return p ? &p->progress.GetGameProgress(CurrentPlayer).items : nullptr;
 }
 
 void CShellProfileManager::AddResourcesFromList(const std::string& list) {

@@ -38,6 +38,8 @@ class CShellProfileManager final : public IShellProfiles {
   void ApplySoundOptions() override;
   void ResumeMusicOnNextApply() override;
   bool IsNoProfileFlagRaised() override;
+  // The active player's inventory, which the play page's strips show.
+  std::vector<TInventoryItem>* GetCurrentInventory() override;
 };
 
 CShellProfileManager& ShellProfileManager();

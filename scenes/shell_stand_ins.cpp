@@ -12,6 +12,7 @@
 #include "media/movie_services.h"
 #include "media/video_object.h"
 #include "platform/os/text.h"
+#include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "scenes/dev_keys.h"
@@ -58,6 +59,8 @@ bool CShellPlayLevels::LoadLevelList(const char* path) { return gLevelList.Load(
 bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const std::string& second, int number) {
   return ::LoadLocation(mode, location, second, number, nullptr);
 }
+
+int CShellPlayLevels::GetGameState(int game) { return ::GetGameState(game); }
 
 namespace {
 CShellMovieManager gShellMovies;

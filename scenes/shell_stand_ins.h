@@ -35,6 +35,8 @@ class CShellPlayLevels final : public IShellPlay {
  public:
   bool LoadLevelList(const char* path) override;
   bool LoadLocation(int mode, const std::string& location, const std::string& second, int number) override;
+  // The play controller's answer.
+  int GetGameState(int game) override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

@@ -68,6 +68,7 @@ int& CurrentGameNumber = gContext.currentGameNumber;
 float& HintRechargeTime = gContext.hintRechargeTime;
 int& LevelScore = gContext.levelScore;
 int& FadeAction = gContext.fadeAction;
+bool& FreePlayMode = gContext.freePlayMode;
 bool& GamePaused = gContext.gamePaused;
 bool& SceneInputEnabled = gContext.sceneInputEnabled;
 bool& MiniWindowActive = gContext.miniWindowActive;

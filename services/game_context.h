@@ -41,6 +41,7 @@ struct TGameContext {
   float hintRechargeTime = 1000.0f;
   int levelScore = 0;
   int fadeAction = 0;
+  bool freePlayMode = false;
   bool gamePaused = false;
   bool sceneInputEnabled = true;
   bool miniWindowActive = false;

@@ -69,6 +69,8 @@ extern int& LevelScore;
 // nothing, 1 main menu, 2 global map, 3 main menu after the last location,
 // 4 next location, 5 enter the sub-game, 6 level-end dialog.
 extern int& FadeAction;
+// Free play: every game counts as done and a level is its game alone.
+extern bool& FreePlayMode;
 // Set by the head-up display's pause button, cleared when the pause dialog
 // closes; the scene takes no input meanwhile.
 extern bool& GamePaused;

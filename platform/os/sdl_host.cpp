@@ -183,13 +183,10 @@ class SdlOsHost final : public IOsHost {
     if (vk == 17) return state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL];
     if (vk == 18) return state[SDL_SCANCODE_LALT] || state[SDL_SCANCODE_RALT];
     if (vk == 13) return state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER];
-    if (vk >= 1 && vk <= 4) {
-      const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-      if (vk == 1) return buttons & SDL_BUTTON_LMASK;
-      if (vk == 2) return buttons & SDL_BUTTON_RMASK;
-      if (vk == 4) return buttons & SDL_BUTTON_MMASK;
-      return false;
-    }
+    // The buttons as the delivered events left them: SDL's own state misses
+    // the events a test or a replay pushes, and would then disagree with the
+    // presses the game was given.
+    if (vk >= 1 && vk <= 4) return (heldButtons_ & (1u << vk)) != 0;
     const SDL_Scancode scan = ScancodeFromVirtualKey(vk);
     return scan != SDL_SCANCODE_UNKNOWN && scan < count && state[scan];
   }
@@ -281,6 +278,10 @@ class SdlOsHost final : public IOsHost {
         else return false;
         out->type = e.type == SDL_MOUSEBUTTONDOWN ? OsEventType::ButtonDown : OsEventType::ButtonUp;
         out->key = key;
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          heldButtons_ |= 1u << key;
+        else
+          heldButtons_ &= ~(1u << key);
         out->repeat = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2;
         ToLogical(e.button.x, e.button.y, &out->x, &out->y);
         return true;
@@ -314,6 +315,9 @@ class SdlOsHost final : public IOsHost {
 
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
+  // Bit k: the mouse button of virtual key k is down, from the delivered
+  // events.
+  unsigned heldButtons_ = 0;
   Uint32 windowId_ = 0;
   int logicalW_ = 0, logicalH_ = 0;
 };

@@ -308,6 +308,10 @@ bool PlayFrame() {
       gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, play});
       gPlay.clicked = true;
     }
+  // Play opens on the global map; its OK starts the level.
+  if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + 5)
+    if (auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog")); map && map->IsEnabled())
+      if (CBaseGui* ok = map->FindChild("button_ok")) gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
   // A while into play, the exit dialog is opened and its OK pressed.
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter)
     if (auto* exit = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_dialog"))) {
@@ -406,8 +410,8 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
 }
 
 // The game's own controller: the demo's first location loaded behind the
-// loading screen, the play page faded in from black with the two object
-// counters drawn on its right panel; the pause menu leads to the exit
+// loading screen, the global map's OK, the play page faded in from black
+// with the two object counters drawn on its right panel; the pause menu leads to the exit
 // dialog, which ends the game, and leaving stores the counts in the profile.
 TEST_F(ShellRun, PlayLoadsTheDemoLocationAndItsCountersAndItsPauseMenuLeadsOut) {
   fs::remove_all("branding");

@@ -1,0 +1,486 @@
+// The controller's frame: the chores of every frame, the work of the
+// current state, and the head-up display's texts at the end.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
+#include "engine/helpers/motion.h"
+#include "engine/helpers/number_format.h"
+#include "engine/helpers/scene_draw_list.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "gui/xdialog.h"
+#include "media/cursor_effects.h"
+#include "play/game_controller.h"
+#include "play/level_list.h"
+#include "play/location_loader.h"
+#include "play/location_lookups.h"
+#include "play/play_dialogs.h"
+#include "play/saved_game.h"
+#include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "services/command_switches.h"
+#include "services/dev_flags.h"
+#include "services/event_dispatcher.h"
+#include "services/frame_flags.h"
+#include "services/play_hooks.h"
+#include "services/plugins.h"
+#include "services/service_seams.h"
+#include "services/sound_manager.h"
+#include "services/translate_table.h"
+#include "world/base_game.h"
+#include "world/world_registry.h"
+
+namespace {
+
+CProfile* Profile() { return GetProfileManager().GetCurrentProfile(); }
+CBaseGui* PageControl(const char* name) { return GetGuiManager().FindControl(CGameController::kPlayPage, name); }
+CXDialog* PlayDialog(const char* name) { return dynamic_cast<CXDialog*>(PageControl(name)); }
+
+bool IsShown(const char* name) {
+  CXDialog* dialog = PlayDialog(name);
+  return dialog && dialog->IsEnabled();
+}
+
+bool MenuDialogOpen() { return IsShown("exit_dialog") || IsShown("menu_dialog") || IsShown("setting_dialog"); }
+
+bool ModalOpen() { return !ModalDialogList.empty(); }
+
+// A modal dialog that still lets the game play under it.
+bool ModalLetsGamePlay() {
+  if (ModalDialogList.empty()) return true;
+  return MenuDialogOpen() || IsShown("sub_sub_location_dialog");
+}
+
+void SetText(CBaseGui* control, const std::wstring& text) {
+  if (auto* shown = dynamic_cast<CText*>(control)) shown->SetTextString(text);
+}
+
+void SetButtonState(CBaseGui* control, bool shown, bool enabled) {
+  if (!control) return;
+  control->SetVisible(shown);
+  control->SetEnabled(enabled);
+}
+
+bool PendingObjects(CBaseGame* game) { return game && !game->flights.empty(); }
+
+constexpr float kZoomStartSpeed = 100.0f;
+constexpr float kZoomTopSpeed = 1600.0f;
+constexpr float kZoomAcceleration = 700.0f;
+constexpr float kZoomEnd = 1300.0f;
+constexpr float kLocationFadeSpeed = 500.0f;
+
+}  // namespace
+
+void CGameController::Update(float dt) {
+  UpdateChores(dt);
+  switch (ControllerState) {
+    case STATE_IDLE:
+      // A conversation before the level plays over the running game.
+      if (currentStep_ == 0 && CurrentGame) {
+        CurrentGame->Update(dt);
+        CurrentGame->SetAlpha(255.0f);
+      }
+      break;
+    case STATE_PLAYING:
+    case STATE_PLAYING_FROM_MAP:
+      if (!UpdatePlaying(dt)) return;
+      break;
+    case STATE_LEVEL_END_WAIT:
+      UpdateLevelEndWait(dt);
+      break;
+    case STATE_LEVEL_DONE:
+      UpdateLevelDone();
+      break;
+    case STATE_ENTER_SUB_GAME:
+      UpdateEnterSubGame();
+      break;
+    case STATE_ENTER_SUB_LOCATION:
+      UpdateEnterSubLocation();
+      break;
+    case STATE_LOCATION_COMPLETE:
+      UpdateLocationComplete(dt);
+      break;
+    case STATE_ZOOM_TO_SUB_GAME:
+      UpdateZoomToSubGame(dt);
+      break;
+    default:
+      break;
+  }
+  UpdateHudTexts();
+}
+
+void CGameController::UpdateChores(float dt) {
+  ENG* eng = GetEngine();
+  const TGameParams& params = GetGameParams();
+  // 1. The input gate of the menu dialogs.
+  if (eng) {
+    if (MenuDialogOpen()) {
+      eng->Input_SetEnabled(false);
+      inputDisabled_ = true;
+    } else if (inputDisabled_) {
+      // Back only once the button that closed the menu is up, so its press
+      // is not taken as a click on the scene.
+      eng->Input_SetEnabled(true);
+      if (eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON))
+        eng->Input_SetEnabled(false);
+      else
+        inputDisabled_ = false;
+    }
+  }
+  const bool leftDown = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+  const bool clicked = leftDown && !leftWasDown_;
+  // 2. The level timer of timed levels.
+  if (params.finish_hidden_with_time_for_gold != 0.0f || params.finish_hidden_with_time_for_silver != 0.0f ||
+      params.finish_hidden_with_time_for_bronze != 0.0f)
+    levelTimer_ += dt;
+  // 3. A conversation held back until the next click.
+  if (params.delay_play_persdialog && delayedConversationPending_ && clicked && fader_.GetAlpha() == 0.0f) {
+    if (CXDialog* hint = PlayDialog("hint_obj_dialog"); hint && hint->IsEnabled()) hint->Close(0);
+    if (CXDialog* dialog = PlayDialog("dialog_dialogs"); dialog && CurrentGameDesc) {
+      PlayDialogs().SetDialogFile(dialog, CurrentGameDesc->dialog_before);
+      PlayDialogs().StartConversation(dialog, true);
+    }
+    delayedConversationPending_ = false;
+    leftWasDown_ = leftDown;
+    return;
+  }
+  // 5.
+  if (inputSuspend_ && eng) {
+    eng->Input_SetEnabled(false);
+    inputDisabled_ = true;
+    inputSuspend_ = false;
+  }
+  // 6.-7. Timers and effects.
+  hintHoldOff_ -= dt;
+  bubbleTimer_ -= dt;
+  gWorldObjectRegistry.UpdateObjects(dt);
+  fader_.Update(dt);
+  // 10. Hint readiness.
+  if (FastHintFlag) {
+    hintReady_ = true;
+    HintRechargeTime = HintChargeTime();
+  }
+  // 11. Reward popups close on a click outside them.
+  if (clicked && eng) {
+    float x = 0.0f;
+    float y = 0.0f;
+    eng->Input_GetMousePos(&x, &y);
+    for (const char* name : {"Get_Object", "Get_Object_After_Level"})
+      if (CXDialog* popup = PlayDialog(name); popup && popup->IsEnabled() && !popup->ContainsPoint(x, y))
+        popup->Close(1);
+  }
+  // 12. The notepad button follows the page count.
+  if (!FreePlayMode)
+    if (CProfile* profile = Profile()) {
+      const int pages = static_cast<int>(profile->progress.GetNotepadPages().size());
+      if (notepadPagesSeen_ != pages && !ToolbarDisabled && hudPanel_) {
+        SetButtonState(hudPanel_->FindChild("NotepadBtnReading"), false, false);
+        SetButtonState(hudPanel_->FindChild("NotepadBtn"), true, true);
+        notepadPagesSeen_ = pages;
+      }
+    }
+  // 13. Developer keys under "cheats_on".
+  if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F6))
+    if (CProfile* profile = Profile()) {
+      const int count = PlayDialogs().GetNotepadPageCount(PlayDialog("notepad_dialog"));
+      for (int page = 0; page < count; ++page) profile->progress.AddNotepadPage(page);
+    }
+  if (CheatsOn && eng && eng->Input_KeyDown(ENGK_G))
+    if (CXDialog* list = PlayDialog("show_all_game_dialog"); list && !list->IsEnabled()) list->Show();
+  // 14.
+  if (cursorEffects_) cursorEffects_->Update(dt);
+  // 17. The laboratory button.
+  if (hudPanel_)
+    if (CBaseGui* map = hudPanel_->FindChild("ButtonMap"))
+      map->SetEnabled(!IsShown("hint_splash") && !(CurrentGameDesc && CurrentGameDesc->disable_lab));
+  (void)ModalOpen;
+}
+
+bool CGameController::UpdatePlaying(float dt) {
+  ENG* eng = GetEngine();
+  const TGameParams& params = GetGameParams();
+  // 2. F3 held recharges the hint at once.
+  if (eng && eng->Input_GetKeyState(ENGK_F3)) HintRechargeTime = HintChargeTime();
+  // 3. F1: the mini-game skip at once (developers).
+  if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F1)) skipFill_ = 100.0f;
+  // 5.
+  if (CurrentGame) CurrentGame->UpdateEffects(dt);
+  // 7. The game plays unless a dialog or a pause stops it.
+  if (CurrentGame && ModalLetsGamePlay() && !pauseRequested_) {
+    CurrentGame->Update(dt);
+    CurrentGame->SetAlpha(255.0f);
+  }
+  // 10. A sub-game is being entered.
+  if (FadeAction == 5) return true;
+  // 11. No game: nothing to play.
+  if (!CurrentGame) {
+    if (!FreePlayMode) {
+      ControllerState = STATE_IDLE;
+      return false;
+    }
+  } else {
+    // 13. F5 under "cheats_on": points and the game marked done.
+    const bool forceKey = CheatsOn && eng && eng->Input_GetKeyState(ENGK_F5);
+    if (forceKey) {
+      LevelScore += 300000;
+      CurrentGame->SetSolved(true);
+      if (IsHiddenObjectSearch(CurrentGame))
+        gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject});
+    }
+    // 14. The end test.
+    const bool forced = forceKey && gVfsModule && !gVfsModule->IsPackMode();
+    bool complete = false;
+    if (forced || CurrentGame->IsGoalReached()) {
+      if (forced) {
+        levelForced_ = true;
+        complete = true;
+      }
+    }
+    if (!complete && CurrentGame->IsSolved() && !PendingObjects(CurrentGame)) complete = true;
+    if (complete) {
+      LevelComplete();
+    } else if (CurrentGame->GetModeFlag()) {
+      ControllerState = STATE_GAME_RESULTS;
+      GetSoundManager().PlaySound("game_results", false);
+    } else if (CurrentGame->requestedSubLocation != -1) {
+      ControllerState = STATE_ENTER_SUB_LOCATION;
+      targetSubLocation_ = CurrentGame->requestedSubLocation;
+      CurrentGame->requestedSubLocation = -1;
+      return true;
+    } else if (CurrentGame->requestedSubGame != -1) {
+      if (IsHiddenObjectSearch(CurrentGame))
+        gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});
+      subGameNumber_ = CurrentGame->requestedSubGame;
+      CurrentGame->requestedSubGame = -1;
+      ControllerState = STATE_ENTER_SUB_GAME;
+      return true;
+    }
+  }
+  // 17. The hint recharges up to its full charge.
+  const float charge = HintChargeTime();
+  if (!MenuDialogOpen()) HintRechargeTime += dt;
+  if (HintRechargeTime > charge || FastHintFlag) HintRechargeTime = charge;
+  if (hintButton_ && HintRechargeTime >= charge && CurrentGame && !CurrentGame->IsMiniGame() &&
+      (hintAnim_ == -1 || hintReady_)) {
+    const bool locked = (CurrentGameDesc && CurrentGameDesc->disable_hint) || ToolbarDisabled;
+    hintButton_->SetEnabled(!locked);
+  }
+  (void)params;
+  return true;
+}
+
+void CGameController::LevelComplete() {
+  const TGameParams& params = GetGameParams();
+  GiveGameEndItems(CurrentGameDesc, true);
+  if (CurrentGame && CurrentGame->isSubGame)
+    if (CProfile* profile = Profile())
+      if (TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation); entry && CurrentGameDesc)
+        entry->openedGames.insert(CurrentGameDesc->n);
+  if (CurrentGame && CurrentGame->GetSpecialTypeKind() == 2)
+    gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject});
+  GetSoundManager().PlaySound("level_end", false);
+  levelEndTimer_ = CurrentGameDesc && CurrentGameDesc->time_wait_end > 0.0f ? CurrentGameDesc->time_wait_end
+                                                                             : params.wait_time_for_game_end;
+  ControllerState = STATE_LEVEL_END_WAIT;
+  if (CProfile* profile = GetProfileManager().GetCurrentProfile()) profile->totalScore += LevelScore;
+}
+
+void CGameController::UpdateLevelEndWait(float dt) {
+  // 1. The level-end dialog offers only its OK.
+  if (CXDialog* splash = PlayDialog("exit_splash")) {
+    const bool noContinue = CurrentGameDesc && CurrentGameDesc->no_active_continue;
+    SetButtonState(splash->FindChild("button_ok"), true, !noContinue);
+    SetButtonState(splash->FindChild("button_replay"), false, false);
+    SetButtonState(splash->FindChild("button_bonus"), false, false);
+  }
+  // 2.
+  if (CurrentGame && !ModalOpen()) {
+    CurrentGame->Update(dt);
+    CurrentGame->SetAlpha(255.0f);
+  }
+  // 3. The wait, then the next step.
+  levelEndTimer_ -= dt;
+  if (levelEndTimer_ > 0.0f) return;
+  const float winTime = CurrentGameDesc ? CurrentGameDesc->time_win : 0.0f;
+  if (CurrentGame && CurrentGame->GetWinDisplayTime() < winTime) return;
+  if (CProfile* profile = Profile(); profile && CurrentGame) profile->totalScore += CurrentGame->gameScore;
+  ControllerState = STATE_IDLE;
+  fadeInOnGameStep_ = false;
+  levelFinished_ = true;
+  GetSoundManager().PlaySound("game_end", false);
+  GetSoundManager().PlaySound("game_results", false);
+  NextLevelStep();
+}
+
+void CGameController::UpdateLevelDone() {
+  // 1.
+  if (CProfile* profile = Profile())
+    if (TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation); entry && CurrentGameDesc)
+      entry->openedGames.insert(CurrentGameDesc->n);
+  // 2.
+  if (!levelEndDialogPending_)
+    if (CXDialog* dialog = PlayDialog("dialog_dialogs"); dialog && !dialog->IsEnabled() && StartDialogAfter())
+      levelEndDialogPending_ = true;
+  // 3.-4. Wait for the dialogs and the objects still on their way.
+  if (CurrentGame && PendingObjects(CurrentGame)) CurrentGame->UpdateEffects(0.0f);
+  if (ModalOpen()) return;
+  if (IsShown("Get_Object_After_Level") && !levelEndDialogPending_) return;
+  if (PendingObjects(CurrentGame)) return;
+  // 5.
+  if (FadeAction == 6) return;
+  // 6.
+  if (IsHiddenObjectSearch(CurrentGame))
+    gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});
+  if (levelEndDialogPending_) {
+    ShowLevelEndDialog();
+    levelEndDialogPending_ = false;
+    return;
+  }
+  FadeAction = 6;
+  fader_.Start(false, false, false, nullptr);
+}
+
+void CGameController::UpdateEnterSubGame() {
+  ControllerState = STATE_PLAYING;
+  if (!StepGameRecord || subGameNumber_ == -1) {
+    subGameNumber_ = -1;
+    return;
+  }
+  // A sub-game already closed is not entered again.
+  if (CProfile* profile = Profile())
+    if (TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation);
+        entry && entry->gameNumbers.count(subGameNumber_)) {
+      subGameNumber_ = -1;
+      return;
+    }
+  GetSoundManager().PlaySound("subgame_click", false);
+  const int number = subGameNumber_;
+  subGameNumber_ = -1;
+  StoreCurrentGameProgress(false);
+  StartLevel(CurrentSubLocation, number, false, false, false);
+}
+
+void CGameController::UpdateEnterSubLocation() {
+  CProfile* profile = Profile();
+  if (profile && StepGameRecord && targetSubLocation_ != -1) {
+    int flag = 1;
+    if (CheckSubLocationConditions(targetSubLocation_, CurrentLocation, &flag, &profile->progress)) {
+      GetSoundManager().PlaySound("subgame_click", false);
+      StoreCurrentGameProgress(false);
+      const TLocationProgress* entry = profile->progress.FindLocationProgress(targetSubLocation_);
+      const int target = targetSubLocation_;
+      targetSubLocation_ = -1;
+      StartLevel(target, entry ? profile->progress.GetLocationCurrentGame(target) : 0, false, false, false);
+    }
+  }
+  targetSubLocation_ = -1;
+  if (ControllerState == STATE_ENTER_SUB_LOCATION) ControllerState = STATE_PLAYING;
+}
+
+void CGameController::UpdateLocationComplete(float dt) {
+  (void)dt;
+  CProfile* profile = Profile();
+  const std::string current = profile ? profile->progress.currentLocationName : CurrentLocation.TechName;
+  const std::string next = gLevelList.GetNextLevelName(current);
+  // 1.-3. The fade to black: at once after the last location or after a
+  // conversation that needs none, else at 500 a second.
+  if (!locationFading_) {
+    const float speed = kLocationFadeSpeed;
+    fader_.Start(next.empty() || noFade_, true, true, &speed);
+    if (next.empty()) DarkenAlpha = 255.0f;
+    locationFading_ = true;
+  }
+  if (fader_.GetState() == CBlackBlender::kDarkening) return;
+  // 4.
+  locationFading_ = false;
+  noFade_ = false;
+  PendingLocationName = next;
+  gScreenBackground.SetBackSprite(nullptr);
+  // 5. The next location.
+  if (!next.empty()) {
+    FadeAction = 0;
+    ControllerState = STATE_IDLE;
+    RequestPlaySceneChange(5);
+    return;
+  }
+  // 6. The ending comic.
+  const TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer);
+  if (block && !block->comics_end.empty()) {
+    ControllerState = STATE_ENDING_COMIC;
+    if (CXDialog* comics = PlayDialog("comics_dialog"); comics && StepGameRecord) {
+      PlayDialogs().SetComicsPages(comics, block->comics_end);
+      if (!comics->IsEnabled()) comics->Show();
+    }
+    return;
+  }
+  // 7. The game is complete: back to the menu.
+  if (profile) {
+    profile->progress.gameCompleted = 1;
+    PlaySavedGame().SerializeSave(*profile);
+  }
+  FadeAction = 3;
+  ControllerState = STATE_IDLE;
+  RequestPlaySceneChange(1);
+}
+
+void CGameController::BeginZoomToSubGame(int subGame) {
+  subGameNumber_ = subGame;
+  ControllerState = STATE_ZOOM_TO_SUB_GAME;
+  hintHoldOff_ = 0.5f;
+  zoomSpeed_ = kZoomStartSpeed;
+}
+
+void CGameController::UpdateZoomToSubGame(float dt) {
+  if (!CurrentGame) {
+    ControllerState = STATE_ENTER_SUB_GAME;
+    return;
+  }
+  CurrentGame->Update(dt);
+  CurrentGame->UpdateEffects(dt);
+  // The zoom in thousandths, so the speeds are whole numbers.
+  float zoom = CurrentGame->zoom * 1000.0f;
+  const float speedTarget = kZoomTopSpeed;
+  ApproachScalarDt(&zoomSpeed_, &speedTarget, kZoomAcceleration, &dt);
+  const float zoomTarget = kZoomEnd;
+  if (!ApproachScalarDt(&zoom, &zoomTarget, zoomSpeed_, &dt) || zoom >= kZoomEnd) {
+    zoom = kZoomEnd;
+    ControllerState = STATE_ENTER_SUB_GAME;
+  }
+  CurrentGame->zoom = zoom / 1000.0f;
+}
+
+void CGameController::UpdateHudTexts() {
+  CProfile* profile = Profile();
+  CBaseGui* hud = hudPanel_;
+  const auto control = [&](const char* name) {
+    CBaseGui* found = PageControl(name);
+    return found ? found : (hud ? hud->FindChild(name) : nullptr);
+  };
+  const auto labelled = [&](const char* title, int value) {
+    wchar_t number[32];
+    std::swprintf(number, 32, L":%d", value);
+    return gTranslateTable.Lookup(title) + number;
+  };
+  if (profile) {
+    SetText(control("text_emotions"), labelled("Mood", profile->progress.GetGameProgress(CurrentPlayer).emotion));
+    SetText(control("text_money"), labelled("Money", profile->progress.money));
+  }
+  if (CurrentGame) {
+    wchar_t score[32];
+    std::swprintf(score, 32, L"%d", LevelScore + lastGainedScore_);
+    SetText(control("text_scores"), score);
+    if ((profile && profile->options.relaxMode) || FreePlayMode) {
+      SetText(control("text_time_left"), gTranslateTable.Lookup("Relax Mode"));
+    } else {
+      SetText(control("text_time_left"),
+              gTranslateTable.Lookup("Time") + L": " + FormatClock(CurrentGame->GetTimeLeft()));
+    }
+  }
+  PlayDialogs().UpdateAchievementPopups(0.0f);
+  ENG* eng = GetEngine();
+  leftWasDown_ = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+}

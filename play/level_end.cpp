@@ -1,0 +1,243 @@
+// The level end: the level-end dialog, what its closing decides, the way on
+// to the next game, sub-location or the map, the replay and the skip, and
+// what the controller's black fade does at full black.
+#include "engine/core/eng.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "play/game_controller.h"
+#include "play/location_loader.h"
+#include "play/location_lookups.h"
+#include "play/play_dialogs.h"
+#include "play/saved_game.h"
+#include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "services/frame_flags.h"
+#include "services/play_hooks.h"
+#include "services/sound_manager.h"
+#include "world/base_game.h"
+#include "world/world_registry.h"
+
+namespace {
+
+CProfile* Profile() { return GetProfileManager().GetCurrentProfile(); }
+CXDialog* PlayDialog(const char* name) {
+  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(CGameController::kPlayPage, name));
+}
+
+void Log(const char* format, int value) {
+  if (ENG* eng = GetEngine()) eng->System_Log(format, value);
+}
+
+}  // namespace
+
+void CGameController::ShowLevelEndDialog() {
+  // 1. Only games drawn without the scene scroll have the dialog.
+  if (GetGameParams().no_end_dialog || (CurrentGame && !CurrentGame->IgnoresSceneScroll())) {
+    OnLevelEndDialogClosed(true);
+    return;
+  }
+  CXDialog* dialog = PlayDialog("exit_splash");
+  if (!dialog) return;
+  if (CurrentGame) {
+    // Whole seconds left, never below 0.
+    const float left = CurrentGame->levelTimeLimit - CurrentGame->elapsedTime;
+    int bonus = static_cast<int>(left);
+    if (left < 1.0f) bonus = 0;
+    timeBonusTotal_ += bonus;
+    PlayDialogs().SetLevelEndValues(dialog, LevelScore, bonus, CurrentGame->elapsedTime);
+  }
+  if (!dialog->IsEnabled()) dialog->Show();
+}
+
+void CGameController::OnLevelEndDialogClosed(bool ok) {
+  if (restartInProgress_) return;
+  GetSoundManager().PlaySound("end_level_dlg_activate", false);
+  CProfile* profile = Profile();
+  // The laboratory follows the game that was finished, not the one the
+  // close starts.
+  const bool finishedInLab = CurrentGameDesc && CurrentGameDesc->in_lab;
+  if (ok) {
+    if (profile) profile->totalScore += LevelScore;
+    if (IsLastGameOfSubLocation() || GetGameParams().global_map) {
+      AdvanceAfterLevel();
+    } else {
+      ControllerState = STATE_PLAYING_FROM_MAP;
+      StoreCurrentGameProgress(false);
+    }
+  } else {
+    cameFromMap_ = true;
+    TSubLocation* sub = FindSubLocation(CurrentLocation, CurrentSubLocation);
+    const int number = CurrentGameDesc ? CurrentGameDesc->sub_game_translate : -1;
+    if (!sub || !sub->FindGame(number)) return;
+    StoreCurrentGameProgress(false);
+    gWorldObjectRegistry.DeleteAllObjects();
+    StartLevel(CurrentSubLocation, number, true, false, false);
+    ControllerState = STATE_PLAYING;
+  }
+  // 5. The laboratory opens once, after the first game that asks for it.
+  MiniGamesScore = 0;
+  if (profile && !labShown_ && finishedInLab) {
+    ShowLaboratoryDialog(nullptr, this);
+    labShown_ = true;
+  }
+}
+
+void CGameController::AdvanceAfterLevel() {
+  // 1. Free play goes back to the menu.
+  if (FreePlayMode) {
+    ReleaseAllGamesKeepHud();
+    CurrentSubLocation = -1;
+    CurrentGameNumber = -1;
+    ControllerState = STATE_IDLE;
+    FadeAction = 1;
+    fader_.Start(false, false, false, nullptr);
+    return;
+  }
+  // No level is being played (the map is up): there is nothing to move on
+  // from.
+  if (!CurrentGameDesc) return;
+  CProfile* profile = Profile();
+  TSubLocation* sub = FindSubLocation(CurrentLocation, CurrentSubLocation);
+  // 3.
+  const int finishedNumber = CurrentGameDesc ? CurrentGameDesc->n : -1;
+  const int fadeBefore = FadeAction;
+  int target = -1;
+  // 4.-5. A game the finished one names.
+  if (CurrentGameDesc && CurrentGameDesc->return_to_game_n != -1) {
+    if (CurrentGameDesc->sub_game) skipNextProgressMark_ = true;
+    target = CurrentGameDesc->return_to_game_n;
+  } else if (CurrentGameDesc && CurrentGameDesc->next_game > 0) {
+    target = CurrentGameDesc->next_game;
+  }
+  if (target != -1) {
+    // 8.
+    StoreCurrentGameProgress(false);
+    StartLevel(CurrentSubLocation, target, false, false, false);
+    if ((fadeBefore == 0 || fadeBefore == 6) && CurrentGame) CurrentGame->ApplySubGameResult(finishedNumber);
+    return;
+  }
+  // 6. A finished sub-game goes back to its parent.
+  if (CurrentGameNumber != -1) {
+    const TGame* game = sub ? sub->FindGame(CurrentGameNumber) : nullptr;
+    if (!game) Log("Can't find game with n=%d", CurrentGameNumber);
+    if (game && game->sub_game) {
+      const int parent = profile ? profile->progress.GetLocationReturnGame(CurrentSubLocation) : -1;
+      StoreCurrentGameProgress(false);
+      if (parent != -1 && parent != CurrentGameNumber) StartLevel(CurrentSubLocation, parent, true, false, false);
+      return;
+    }
+  }
+  // 7. The next game of the sub-location, or the next sub-location.
+  if (CurrentGame) {
+    MergeObjectStatistics(CurrentGame->foundCounts);
+    CurrentGame->foundCounts.clear();
+  }
+  StoreCurrentGameProgress(true);
+  const int playedSub = CurrentSubLocation;
+  AdvanceToNextGame();
+  if (CurrentSubLocation == -1) {
+    stepQueue_.clear();
+    if (TSubLocation* done = FindSubLocation(CurrentLocation, playedSub)) {
+      done->playFlags[0] = true;
+      done->playFlags[1] = true;
+    }
+    if (profile) {
+      if (TLocationProgress* entry = profile->progress.FindLocationProgress(playedSub)) {
+        entry->subFlagA = 1;
+        entry->subFlagB = 1;
+      }
+      PlaySavedGame().WriteSave(*profile);
+    }
+    ReturnToGlobalMap();
+    return;
+  }
+  // The played sub-location is done when play leaves it.
+  if (CurrentSubLocation != playedSub) {
+    if (TSubLocation* done = FindSubLocation(CurrentLocation, playedSub)) {
+      done->playFlags[0] = true;
+      done->playFlags[1] = true;
+    }
+    if (profile)
+      if (TLocationProgress* entry = profile->progress.FindLocationProgress(playedSub)) {
+        entry->subFlagA = 1;
+        entry->subFlagB = 1;
+      }
+  }
+  if (profile) profile->progress.currentSubLocation = CurrentSubLocation;
+  StartLevel(CurrentSubLocation, CurrentGameNumber, true, false, false);
+  StoreCurrentGameProgress(true);
+  SaveObjectCounters();
+}
+
+void CGameController::ReleaseAllGamesKeepHud() {
+  CBaseGui* hud = hudPanel_;
+  DeleteCurrentGame();
+  delete MiniWindowGame;
+  MiniWindowGame = nullptr;
+  delete finishedWindowGame_;
+  finishedWindowGame_ = nullptr;
+  hudPanel_ = hud;
+}
+
+void CGameController::ReplayLevel() {
+  LevelScore = 0;
+  timeBonusTotal_ = 0;
+  if (restartInProgress_)
+    if (CXDialog* splash = PlayDialog("exit_splash")) CloseDialog(splash);
+  restartInProgress_ = false;
+  StartLevel(CurrentSubLocation, CurrentGameNumber, false, true, false);
+}
+
+// ---- Handlers ----
+
+void CGameController::OnLevelEndDialogOk(void*, void* owner) {
+  if (auto* self = static_cast<CGameController*>(owner); self && !ReleasingScene) self->OnLevelEndDialogClosed(true);
+}
+
+void CGameController::OnLevelEndDialogCancel(void*, void* owner) {
+  if (auto* self = static_cast<CGameController*>(owner); self && !ReleasingScene) self->OnLevelEndDialogClosed(false);
+}
+
+void CGameController::OnReplayButton(void*, void* owner) {
+  if (auto* self = static_cast<CGameController*>(owner)) {
+    self->restartInProgress_ = true;
+    self->ReplayLevel();
+  }
+}
+
+void CGameController::OnSkipLevelButton(void*, void* owner) {
+  auto* self = static_cast<CGameController*>(owner);
+  if (!self) return;
+  if (GetGameParams().global_map || FreePlayMode || self->IsLastGameOfSubLocation()) self->AdvanceAfterLevel();
+}
+
+void CGameController::OnFadeFinished(void*, void* owner) {
+  auto* self = static_cast<CGameController*>(owner);
+  if (!self) return;
+  switch (FadeAction) {
+    case 1:
+      DarkenAlpha = 255.0f;
+      RequestPlaySceneChange(1);
+      break;
+    case 2:
+      self->ReturnToGlobalMap();
+      FadeAction = 0;
+      break;
+    case 5:
+      // Entering a sub-game: the level start does it once the fade is black.
+      FadeAction = 0;
+      break;
+    case 6:
+      self->levelEndDialogPending_ = false;
+      self->ShowLevelEndDialog();
+      if (FadeAction == 6) FadeAction = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void CGameController::ResetLevelTimer(void*, void* owner) {
+  if (auto* self = static_cast<CGameController*>(owner)) self->levelTimer_ = 0.0f;
+}

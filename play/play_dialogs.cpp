@@ -1,0 +1,37 @@
+// The neutral dialogs and the scene-change request.
+#include "play/play_dialogs.h"
+
+#include "engine/core/eng.h"
+#include "gui/xdialog.h"
+#include "services/game_context.h"
+
+namespace {
+
+IPlayDialogs gNeutralDialogs;
+IPlayDialogs* gDialogs = &gNeutralDialogs;
+void (*gSceneChanger)(int) = nullptr;
+
+[[maybe_unused]] const bool gResetRegistered = [] {
+  AddGameContextReset([] { gDialogs = &gNeutralDialogs; });
+  return true;
+}();
+
+}  // namespace
+
+// A plain dialog has no conversation to run: it is only shown.
+void IPlayDialogs::StartConversation(CXDialog* dialog, bool) {
+  if (dialog && !dialog->IsEnabled()) dialog->Show();
+}
+
+IPlayDialogs& PlayDialogs() { return *gDialogs; }
+void SetPlayDialogs(IPlayDialogs* dialogs) { gDialogs = dialogs ? dialogs : &gNeutralDialogs; }
+
+void SetPlaySceneChanger(void (*changer)(int)) { gSceneChanger = changer; }
+
+void RequestPlaySceneChange(int sceneType) {
+  if (gSceneChanger) {
+    gSceneChanger(sceneType);
+    return;
+  }
+  if (ENG* eng = GetEngine()) eng->System_Log("Play: no scene changer installed for scene %d", sceneType);
+}

@@ -1,0 +1,57 @@
+// What the play controller asks of the game dialogs (the global map, the
+// conversations, the comics, the level-end dialog, the title and notepad
+// dialogs, the achievement popups) and of the scenes above it (a scene
+// change). One interface, so that the controller works, and is tested,
+// before those dialog classes exist: until they are installed every answer
+// is the neutral one and every dialog is a plain one that is only shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CXDialog;
+
+class IPlayDialogs {
+ public:
+  virtual ~IPlayDialogs() = default;
+  // "global_map_dialog": readies the map of the current location (nothing
+  // for a plain dialog).
+  virtual void PrepareGlobalMap(CXDialog* /*dialog*/) {}
+  // The game the map chose to start, -1 for the sub-location's current one.
+  virtual int GetGlobalMapChosenGame(CXDialog* /*dialog*/) { return -1; }
+  // Marks the map's pending state done once it closed with OK.
+  virtual void MarkGlobalMapDone(CXDialog* /*dialog*/) {}
+  // "global_map_dialog_locations": the chosen location's name, sub-location
+  // and game and the map's mode (3 to 6); false when nothing was chosen.
+  virtual bool GetChosenLocation(CXDialog* /*dialog*/, std::string* /*name*/, int* /*subLocation*/,
+                                 int* /*game*/, int* /*mode*/) {
+    return false;
+  }
+  // "dialog_dialogs": the conversation script, its start, and whether it
+  // ended on a line that needs no black fade.
+  virtual void SetDialogFile(CXDialog* /*dialog*/, const std::string& /*script*/) {}
+  virtual void StartConversation(CXDialog* dialog, bool fromStart);
+  virtual bool LastDialogNoBlackBlender(CXDialog* /*dialog*/) { return false; }
+  // "comics_dialog": its pages.
+  virtual void SetComicsPages(CXDialog* /*dialog*/, const std::vector<std::string>& /*pages*/) {}
+  // "exit_splash": the values it shows.
+  virtual void SetLevelEndValues(CXDialog* /*dialog*/, int /*score*/, int /*bonus*/, float /*played*/) {}
+  // "title_game_dialog": its title and text.
+  virtual void SetTitle(CXDialog* /*dialog*/, const std::string& /*title*/, const std::string& /*text*/) {}
+  // The caption of the current level, empty when none.
+  virtual std::wstring GetLevelText() { return {}; }
+  // The number of pages "notepad_dialog" holds.
+  virtual int GetNotepadPageCount(CXDialog* /*dialog*/) { return 0; }
+  // Advances the achievement popups.
+  virtual void UpdateAchievementPopups(float /*dt*/) {}
+};
+
+// The installed dialogs, or the neutral ones.
+IPlayDialogs& PlayDialogs();
+// Null puts the neutral ones back; the caller keeps the object.
+void SetPlayDialogs(IPlayDialogs* dialogs);
+
+// The scene change the controller asks for (1 main menu, 5 next location):
+// the scenes install the function; without one the request is logged only.
+void SetPlaySceneChanger(void (*changer)(int sceneType));
+void RequestPlaySceneChange(int sceneType);

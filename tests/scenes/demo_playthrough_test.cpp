@@ -1,0 +1,365 @@
+// The demo room played from the menu to its end: the real game on a copy of
+// the demo tree, headless on the fake clock, its input only pushed as the
+// window's own mouse events. The logos are clicked away, the first start's
+// name taken, Play pressed, the location loads behind the loading screen,
+// the global map's OK starts the room, each listed object is clicked where
+// its sprite covers it (an object that asks for an item gets it from the
+// inventory); the list empties, the level ends and sub-location 1 starts. Every click goes to
+// "play_demo_clicks.txt" in the tests' output folder, with its frame, for
+// scripts/play-demo.sh to replay on a real window.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/eng.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/pixel_tests.h"
+#include "gui/multi_element.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "play/game_controller.h"
+#include "scenes/app_shell.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/engine_callbacks.h"
+#include "scenes/scene_manager.h"
+#include "services/plugins.h"
+#include "services/play_hooks.h"
+#include "services/service_seams.h"
+#include "tests/support/engine_access.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/image_fixtures.h"
+#include "tests/support/test_paths.h"
+#include "world/base_game.h"
+#include "world/world_object.h"
+#include "world/world_registry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFrameMs = 50;
+// The buttons of the demo's pages, in window coordinates: the menu's Play,
+// the OK of the first start's name dialog and of the play page's global map.
+constexpr int kPlayX = 512, kPlayY = 446;
+constexpr int kMapOkX = 512, kMapOkY = 446;
+constexpr int kLogoX = 500, kLogoY = 300;
+constexpr int kNameOkX = 426, kNameOkY = 445;
+
+void Push(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+// What the run did and saw.
+struct PlayRun {
+  test::FakeClock* clock = nullptr;
+  int frames = 0;
+  int lastFrame = 0;
+  // A click in progress: the frame its button goes down, its place and,
+  // for a drag, where it ends.
+  int clickFrame = -1;
+  int x = 0, y = 0, toX = 0, toY = 0;
+  int waitUntil = 0;
+  std::vector<std::string> clicks;
+  int logoClicks = 0;
+  bool nameSeen = false;
+  bool playPressed = false;
+  bool playClicked = false;
+  bool mapPressed = false;
+  bool levelStarted = false;
+  std::set<std::string> clicked;  // listed types clicked
+  std::set<std::string> taken;    // items clicked into the inventory
+  std::string carrying;           // the listed type the item in hand goes to
+  int itemWaits = 0;
+  size_t listedAtStart = 0;
+  bool listEmptied = false;
+  bool sawLevelEndWait = false;
+  bool secondStarted = false;
+  std::string unfound;  // a listed type no point of the scene shows
+};
+PlayRun gRun;
+
+void StepClick();
+
+void StartClick(int x, int y, const char* what) {
+  gRun.clickFrame = gRun.frames;
+  gRun.x = gRun.toX = x;
+  gRun.y = gRun.toY = y;
+  gRun.clicks.push_back(std::to_string(gRun.frames) + " click " + std::to_string(x) + " " + std::to_string(y) +
+                        " " + what);
+  StepClick();
+}
+
+// Motion, down, then up two frames later, so every frame sees the button
+// in one state.
+void StepClick() {
+  const int at = gRun.frames - gRun.clickFrame;
+  if (at == 0) {
+    Push(SDL_MOUSEMOTION, gRun.x, gRun.y);
+  } else if (at == 1) {
+    Push(SDL_MOUSEBUTTONDOWN, gRun.x, gRun.y);
+  } else if (at == 3) {
+    Push(SDL_MOUSEMOTION, gRun.toX, gRun.toY);
+    Push(SDL_MOUSEBUTTONUP, gRun.toX, gRun.toY);
+    gRun.clickFrame = -1;
+    gRun.waitUntil = gRun.frames + 10;
+  }
+}
+
+// A point where the object of that type covers the scene, scanning the
+// scene.
+bool FindObjectPoint(const std::string& type, int* x, int* y) {
+  for (int py = 8; py < 760; py += 6)
+    for (int px = 8; px < 1020; px += 6) {
+      CWorldObject* object =
+          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), CurrentGame, false);
+      if (object && object->GetDesc() && object->GetDesc()->type == type) {
+        *x = px;
+        *y = py;
+        return true;
+      }
+    }
+  return false;
+}
+
+// A point of the item's icon in its inventory cell; (-1, -1) when the
+// inventory does not hold it.
+bool CellPoint(const std::string& name, int* x, int* y) {
+  CMultiElement* strip = CMultiElement::GetInventoryWidget();
+  const int index = strip ? strip->IndexOfItem(name) : -1;
+  if (index < 0 || static_cast<size_t>(index) >= strip->Cells().size() ||
+      strip->Cells()[static_cast<size_t>(index)].parts.empty())
+    return false;
+  CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
+  if (!icon) return false;
+  const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
+  for (float py = icon->height / 2.0f; py < icon->height; py += 2.0f)
+    for (float px = icon->width / 2.0f; px < icon->width; px += 2.0f) {
+      const engVector local(px, py);
+      if (!SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) continue;
+      *x = static_cast<int>(corner.x + px);
+      *y = static_cast<int>(corner.y + py);
+      return true;
+    }
+  return false;
+}
+
+// The item a listed object asks to be used on it ("inventory_cast_obj" of
+// its state), empty when a click is enough.
+std::string ItemAskedBy(const std::string& type) {
+  int x = 0;
+  int y = 0;
+  if (!FindObjectPoint(type, &x, &y)) return {};
+  CWorldObject* object =
+      gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), CurrentGame, false);
+  const TStateHidingObjDesc* state = object ? object->GetCurrentStateDesc() : nullptr;
+  if (!state || state->inventory_cast_obj.empty()) return {};
+  return state->inventory_cast_obj.substr(0, state->inventory_cast_obj.find('|'));
+}
+
+void Drive() {
+  if (gRun.clickFrame != -1) {
+    StepClick();
+    return;
+  }
+  if (gRun.frames < gRun.waitUntil) return;
+  CSceneManager& scenes = GetSceneManager();
+  const SceneType type = scenes.GetCurrentType();
+  if (type == SCENE_SPLASH) {
+    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
+      ++gRun.logoClicks;
+      StartClick(kLogoX, kLogoY, "logo");
+    }
+    return;
+  }
+  if (type == SCENE_MAIN_MENU) {
+    // The first start asks the player's name: its OK keeps the offered one.
+    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
+    if (name && name->IsEnabled()) {
+      if (!gRun.nameSeen) {
+        gRun.nameSeen = true;
+        gRun.waitUntil = gRun.frames + 30;  // the dialog opens
+      } else {
+        StartClick(kNameOkX, kNameOkY, "name OK");
+      }
+      return;
+    }
+    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
+      gRun.playPressed = true;
+      gRun.waitUntil = gRun.frames + 30;  // the menu fades in
+      return;
+    }
+    if (gRun.playPressed && !gRun.playClicked) {
+      gRun.playClicked = true;
+      StartClick(kPlayX, kPlayY, "Play");
+    }
+    return;
+  }
+  if (type != SCENE_PLAY || !LoadingFinished) return;
+  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
+  if (!gRun.mapPressed) {
+    if (map && map->IsEnabled()) {
+      gRun.mapPressed = true;
+      gRun.waitUntil = gRun.frames + 30;  // the dialog opens
+      gRun.clicks.push_back(std::to_string(gRun.frames) + " wait map");
+    }
+    return;
+  }
+  if (!gRun.levelStarted) {
+    if (map && map->IsEnabled()) {
+      if (gRun.clicks.back().find("map OK") == std::string::npos) StartClick(kMapOkX, kMapOkY, "map OK");
+      return;
+    }
+    if (CurrentGame && CurrentSubLocation == 0) {
+      gRun.levelStarted = true;
+      gRun.listedAtStart = CurrentGame->listEntries.size();
+      gRun.waitUntil = gRun.frames + 30;  // the room fades in
+    }
+    return;
+  }
+  if (ControllerState == STATE_LEVEL_END_WAIT) gRun.sawLevelEndWait = true;
+  if (CurrentSubLocation == 1 && CurrentGame) gRun.secondStarted = true;
+  // Nothing left on the list: the goal is reached.
+  if (CurrentGame && CurrentSubLocation == 0 && CurrentGame->IsGoalReached()) gRun.listEmptied = true;
+  if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING || gRun.listEmptied) return;
+  // An item in hand goes onto the object that asked for it.
+  if (!gRun.carrying.empty()) {
+    int x = 0;
+    int y = 0;
+    if (FindObjectPoint(gRun.carrying, &x, &y)) StartClick(x, y, gRun.carrying.c_str());
+    gRun.clicked.insert(gRun.carrying);
+    gRun.carrying.clear();
+    gRun.waitUntil = gRun.frames + 40;
+    return;
+  }
+  // The first listed object not yet clicked, where its sprite covers; one
+  // that asks for an item gets it: the item is clicked into the inventory,
+  // taken from its cell and dropped on the object.
+  for (const TFindListEntry& entry : CurrentGame->listEntries) {
+    if (gRun.clicked.count(entry.type)) continue;
+    int x = 0;
+    int y = 0;
+    if (!FindObjectPoint(entry.type, &x, &y)) {
+      gRun.unfound = entry.type;
+      continue;
+    }
+    const std::string item = ItemAskedBy(entry.type);
+    if (!item.empty()) {
+      int cx = 0;
+      int cy = 0;
+      if (CellPoint(item, &cx, &cy)) {
+        StartClick(cx, cy, (item + " from its cell").c_str());
+        gRun.carrying = entry.type;
+        gRun.waitUntil = gRun.frames + 10;
+        return;
+      }
+      // Taken already: it is still on its way into its cell.
+      if (gRun.taken.count(item) && gRun.itemWaits++ < 20) {
+        gRun.waitUntil = gRun.frames + 10;
+        return;
+      }
+      if (!gRun.taken.count(item) && FindObjectPoint(item, &x, &y)) {
+        gRun.taken.insert(item);
+        StartClick(x, y, item.c_str());
+        gRun.waitUntil = gRun.frames + 60;  // the item flies into the inventory
+        return;
+      }
+      gRun.unfound = item;
+      continue;
+    }
+    gRun.clicked.insert(entry.type);
+    StartClick(x, y, entry.type.c_str());
+    gRun.waitUntil = gRun.frames + 40;  // the object flies into the list
+    return;
+  }
+}
+
+bool DrivenFrame() {
+  gRun.clock->now += kFrameMs;
+  ++gRun.frames;
+  Drive();
+  const bool end = FrameFunc();
+  return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted;
+}
+
+class DemoPlaythrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    work = test::MakeTempFolder("playthrough");
+    fs::create_directories(work + "demo");
+    for (const auto& entry : fs::directory_iterator(ENG_DEMO_DIR))
+      if (entry.path().filename() != "Packs")
+        fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(), fs::copy_options::recursive);
+    fs::create_directories(work + "run");
+    fs::current_path(work + "demo");
+    setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
+    savedPlatform_ = GetEnginePlatform();
+    EnginePlatform p = savedPlatform_;
+    clock.stepPerRead = 1;
+    p.clock = &clock;
+    SetEnginePlatform(p);
+    LoadPluginsFrom(ENG_VFS_FOLDER);
+  }
+  void TearDown() override {
+    ReleaseVfsModule();
+    SetEnginePlatform(savedPlatform_);
+    fs::current_path(home_);
+  }
+
+  std::string work;
+  test::FakeClock clock;
+
+ private:
+  fs::path home_;
+  EnginePlatform savedPlatform_;
+};
+
+TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
+  ASSERT_EQ(AppInit("novfs"), 0);
+  gRun = PlayRun{};
+  gRun.clock = &clock;
+  gRun.lastFrame = 1200;
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+
+  // The clicks, for the replay on a real window.
+  std::ofstream out(test::OutputFolder() + "play_demo_clicks.txt");
+  out << "# frame action x y what (" << kFrameMs << " ms a frame)\n";
+  for (const std::string& line : gRun.clicks) out << line << "\n";
+  out.close();
+
+  EXPECT_TRUE(gRun.playPressed);
+  EXPECT_TRUE(gRun.mapPressed);
+  ASSERT_TRUE(gRun.levelStarted) << "the map's OK starts the room";
+  EXPECT_EQ(gRun.listedAtStart, 4u);
+  EXPECT_EQ(gRun.unfound, "") << "every listed object shows on the scene";
+  EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
+  EXPECT_TRUE(gRun.sawLevelEndWait);
+  EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
+  AppShutdown();
+}
+
+}  // namespace
