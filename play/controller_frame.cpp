@@ -28,6 +28,7 @@
 #include "services/frame_flags.h"
 #include "services/play_hooks.h"
 #include "services/plugins.h"
+#include "services/screen_layout.h"
 #include "services/service_seams.h"
 #include "services/sound_manager.h"
 #include "services/translate_table.h"
@@ -131,7 +132,7 @@ void CGameController::UpdateChores(float dt) {
         inputDisabled_ = false;
     }
   }
-  const bool leftDown = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+  const bool leftDown = IsGameMouseButtonHeld();
   const bool clicked = leftDown && !leftWasDown_;
   // 2. The level timer of timed levels.
   if (params.finish_hidden_with_time_for_gold != 0.0f || params.finish_hidden_with_time_for_silver != 0.0f ||
@@ -481,6 +482,5 @@ void CGameController::UpdateHudTexts() {
     }
   }
   PlayDialogs().UpdateAchievementPopups(0.0f);
-  ENG* eng = GetEngine();
-  leftWasDown_ = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+  leftWasDown_ = IsGameMouseButtonHeld();
 }

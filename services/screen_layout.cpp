@@ -129,6 +129,11 @@ void UpdateScreenLayout() {
   gLayout.lastGameHeight = gh;
 }
 
+bool IsGameMouseButtonHeld() {
+  ENG* eng = GetEngine();
+  return eng && (eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) || eng->Input_KeyDown(ENGK_LEFT_MOUSE_BUTTON));
+}
+
 void GetGameMousePos(float* x, float* y) {
   ENG* eng = GetEngine();
   if (!x || !y || !eng) return;

@@ -47,6 +47,9 @@ void UpdateScreenLayout();
 // The mouse in game space: the client position with the full-screen stretch
 // and the left bar's offset of the current layout taken off.
 void GetGameMousePos(float* x, float* y);
+// The left button as the scene reads it: held, or pressed this frame (a
+// press and release within one frame still counts as held for that frame).
+bool IsGameMouseButtonHeld();
 // Converts the game-space point to client pixels in place and moves the
 // mouse there.
 void SetGameMousePos(float* x, float* y);
@@ -54,7 +57,7 @@ void SetGameMousePos(float* x, float* y);
 // An opaque black rectangle whose corners keep their game-space place.
 void DrawBlackBar(float x1, float y1, float x2, float y2);
 
-// Hands this frame's character and key to the GUI once loading has finished.
+// Hands this frame's characters and keys to the GUI once loading has finished.
 // Returns false.
 bool ForwardKeyboardInput();
 

@@ -33,8 +33,7 @@ void CFindPairMiniGame::Update(float dt) {
   CBaseGame::Update(dt);
   float mx = 0.0f, my = 0.0f;
   GetGameMousePos(&mx, &my);
-  ENG* eng = GetEngine();
-  const bool down = eng && eng->Input_GetKeyState(ENG_MOUSE_LEFT);
+  const bool down = IsGameMouseButtonHeld();
 
   hoveredObject = FindObjectAt(mx, my, this);
   if (hoveredObject && hoveredObject->desc && hoveredObject->desc->decor)

@@ -144,7 +144,7 @@ void CFindObject::Update(float dt) {
   CWorldObject* hovered =
       FindObjectAtEx(frame.mouse.x, frame.mouse.y, this, isSubGame && params.trans_area_ignore_inventory != 0);
 
-  frame.held = eng && eng->Input_GetKeyState(ENG_MOUSE_LEFT);
+  frame.held = IsGameMouseButtonHeld();
   if (frame.held) {
     hintEmitter = -1;
     if (Pressed("CloseMiniWindowBtn") || Pressed("SkipMiniWindowBtn") || Visible("dialog_dialogs"))

@@ -86,6 +86,17 @@ class SceneFrame : public DemoFind {
       fake.os.heldKeys.erase(1);
       fake.os.QueueMouse(OsEventType::ButtonUp, x, y, 1);
     }
+    Advance();
+  }
+  // A press and release both within one frame, as a quick tap gives them.
+  void Tap(const engVector& at) {
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    fake.os.QueueMouse(OsEventType::MouseMove, x, y);
+    fake.os.QueueMouse(OsEventType::ButtonDown, x, y, 1);
+    fake.os.QueueMouse(OsEventType::ButtonUp, x, y, 1);
+    Advance();
+  }
+  void Advance() {
     Frame(20, [&] {
       GetGuiManager().CaptureInput();
       strip->Update(0.02f);
@@ -263,6 +274,10 @@ TEST_F(SceneFrame, AHeldPressActsOnceAndGatesStopTheFrame) {
   Step(open, true);
   EXPECT_EQ(TutorialClickedType, "curtain") << "a new press acts again";
   EXPECT_EQ(game->falseClickCount, 0) << "a used press is no false click";
+  Step(open, false);
+  TutorialClickedType.clear();
+  Tap(PointOn(curtain));
+  EXPECT_EQ(TutorialClickedType, "curtain") << "a press released within its frame acts too";
 }
 
 TEST_F(SceneFrame, FalseClicksBlockTheSceneAndSlowTheMouseButNotOnCustom) {
