@@ -195,5 +195,6 @@ int CEngGui::Update(float dt) {
 void CEngGui::Render() {
   for (const auto& c : controls_)
     if (c->bVisible) c->Render();
-  if (cursor_ && eng_ && eng_->Input_IsMouseOver()) cursor_->Render(mouseX_, mouseY_);
+  CEngSprite* cursor = cursor_.load(std::memory_order_acquire);
+  if (cursor && eng_ && eng_->Input_IsMouseOver()) cursor->Render(mouseX_, mouseY_);
 }

@@ -4,6 +4,7 @@
 // cursor.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -78,7 +79,9 @@ class CEngGui {
 
   void SetNavMode(int mode) { navMode_ = mode; }
   // The sprite drawn at the mouse (not owned); null for none.
-  void SetCursor(CEngSprite* sprite) { cursor_ = sprite; }
+  // The loading thread draws the cursor while the main thread may pick
+  // another: the pointer is handed over atomically.
+  void SetCursor(CEngSprite* sprite) { cursor_.store(sprite, std::memory_order_release); }
   void SetColor(uint32 color);
   void SetFocus(int id);
   int GetFocus() const;
@@ -111,7 +114,7 @@ class CEngGui {
   CEngGuiControl* over_ = nullptr;
   int navMode_ = GUI_NONAVKEYS;
   int enterLeave_ = 0;  // 0 none, 1 leaving, 2 entering
-  CEngSprite* cursor_ = nullptr;
+  std::atomic<CEngSprite*> cursor_{nullptr};
   float mouseX_ = 0, mouseY_ = 0;
   int wheel_ = 0;
   bool lPressed_ = false, lReleased_ = false;
