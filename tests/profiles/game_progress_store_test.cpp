@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "profiles/profile.h"
@@ -74,11 +75,8 @@ class FakePlay : public IProfilePlay {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    had = old != nullptr;
-    savedData = old ? old : "";
-    root = test::MakeTempFolder("progress_store_" + test::CurrentTestFileStem());
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    dataHome.emplace("progress_store_" + test::CurrentTestFileStem());
+    root = dataHome->Root();
     savedParams = GetGameParams();
     GetGameParams().publisher = "";
     GetGameParams().company = "";
@@ -106,16 +104,13 @@ class StoreTest : public ::testing::Test {
     SetProfilePlay(nullptr);
     GameContext().Reset();
     GetGameParams() = savedParams;
-    if (had)
-      setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome.reset();
   }
   void Store(bool inside = false) { profile.StoreGameProgress(&location, &sub, &game, inside); }
   const TLocationProgress& Entry() { return profile.progress.locations.at(3); }
 
-  std::string root, folder, savedData;
-  bool had = false;
+  std::string root, folder;
+  std::optional<test::ScopedDataHome> dataHome;
   TGameParams savedParams;
   FakeMode mode;
   FakePlay play;

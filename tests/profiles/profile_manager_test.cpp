@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "profiles/profile.h"
@@ -22,11 +23,8 @@ const char* kRanks = "Data/Scripts/Game/RankProfiles.xml";
 class ProfileManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    had = old != nullptr;
-    savedData = old ? old : "";
-    root = test::MakeTempFolder("profile_manager_" + test::CurrentTestFileStem());
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    dataHome.emplace("profile_manager_" + test::CurrentTestFileStem());
+    root = dataHome->Root();
     savedParams = GetGameParams();
     GetGameParams().publisher = "Demo Studio";
     GetGameParams().company = "Demo Studio";
@@ -49,10 +47,7 @@ class ProfileManagerTest : public ::testing::Test {
     test::FileServer::UninstallVfs();
     GameContext().Reset();
     GetGameParams() = savedParams;
-    if (had)
-      setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome.reset();
   }
   // A second start of the game on the same folder.
   static CProfileManager& Restart() {
@@ -62,8 +57,8 @@ class ProfileManagerTest : public ::testing::Test {
   }
   std::string Read(const std::string& name) { return test::ReadWholeFile(profiles + "/" + name); }
 
-  std::string root, profiles, savedData;
-  bool had = false;
+  std::string root, profiles;
+  std::optional<test::ScopedDataHome> dataHome;
   TGameParams savedParams;
 };
 

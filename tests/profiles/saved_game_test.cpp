@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/os/files.h"
@@ -386,11 +387,8 @@ TEST(SavedGame, ADamagedFileChangesNothing) {
 class SaveFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    had = old != nullptr;
-    savedData = old ? old : "";
-    root = test::MakeTempFolder("saved_game_" + test::CurrentTestFileStem());
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    dataHome.emplace("saved_game_" + test::CurrentTestFileStem());
+    root = dataHome->Root();
     savedParams = GetGameParams();
     GetGameParams().publisher = "";
     GetGameParams().company = "";
@@ -404,14 +402,11 @@ class SaveFileTest : public ::testing::Test {
     plat::SetWriteStepHook({});
     GameContext().Reset();
     GetGameParams() = savedParams;
-    if (had)
-      setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome.reset();
   }
 
-  std::string root, folder, path, savedData;
-  bool had = false;
+  std::string root, folder, path;
+  std::optional<test::ScopedDataHome> dataHome;
   TGameParams savedParams;
   CProfile profile;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,20 @@ std::string MakeTempFolder(const std::string& name) {
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p.string() + "/";
+}
+
+ScopedDataHome::ScopedDataHome(const std::string& name) : root_(MakeTempFolder(name)) {
+  const char* old = std::getenv("XDG_DATA_HOME");
+  had_ = old != nullptr;
+  saved_ = old ? old : "";
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+}
+
+ScopedDataHome::~ScopedDataHome() {
+  if (had_)
+    setenv("XDG_DATA_HOME", saved_.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 std::string ReadWholeFile(const std::string& path) {

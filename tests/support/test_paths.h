@@ -19,4 +19,21 @@ bool ReadDemoFile(const std::string& name, std::string* bytes);
 std::string CurrentTestFileStem();
 void WriteWholeFile(const std::string& path, const std::string& contents);
 
+// Points XDG_DATA_HOME, where the game keeps its per-user files, at a fresh
+// folder (MakeTempFolder) while it lives, and puts the old value back.
+class ScopedDataHome {
+ public:
+  explicit ScopedDataHome(const std::string& name);
+  ~ScopedDataHome();
+  ScopedDataHome(const ScopedDataHome&) = delete;
+  ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+  // The folder, ending in "/".
+  const std::string& Root() const { return root_; }
+
+ private:
+  std::string root_;
+  std::string saved_;
+  bool had_ = false;
+};
+
 }  // namespace test
