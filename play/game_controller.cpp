@@ -9,6 +9,7 @@
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/hint_button.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
@@ -19,6 +20,7 @@
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "play/saved_game.h"
+#include "play/scene_scroller.h"
 #include "profiles/profile.h"
 #include "profiles/progress_store.h"
 #include "schema/game_params.h"
@@ -78,6 +80,12 @@ void CloseIfOpen(const char* name, int result) {
 
 CProfile* CurrentProfile() { return GetProfileManager().GetCurrentProfile(); }
 
+// The shared hint button asks whether the active player may use hints.
+bool ProfileHintsAvailable() {
+  CProfile* profile = CurrentProfile();
+  return !profile || profile->options.hintEnabled;
+}
+
 }  // namespace
 
 // What the world objects ask of the controller, as far as it answers yet:
@@ -89,6 +97,7 @@ class CGameController::CWorldAnswers final : public IPlayServices {
     return controller_.loaded_ ? &CurrentLocation.Location : nullptr;
   }
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
+  bool IsPointInView(float x) override { return ::IsPointInView(x); }
   int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
@@ -179,6 +188,8 @@ bool CGameController::Load() {
   CProfile* profile = CurrentProfile();
   // 2. The hint button with its particle and charge animation.
   hintButton_ = hudPanel_->FindChild("ButtonHint");
+  FindHintButton();
+  SetHintsAvailableQuery(&ProfileHintsAvailable);
   hintReady_ = true;
   hintParticle_ = CreateParticle(params.scale_particle);
   const unsigned difficulty = profile ? profile->options.difficulty : 0;
@@ -486,6 +497,8 @@ void CGameController::Release() {
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
   if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
   hintButton_ = nullptr;
+  HintButton = nullptr;
+  ReleaseHintReadyParticle();
   stepQueue_.clear();
   currentStep_ = -1;
   loaded_ = false;
