@@ -19,6 +19,7 @@
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
+#include "play/particle_hint.h"
 #include "play/saved_game.h"
 #include "play/scene_scroller.h"
 #include "profiles/profile.h"
@@ -98,6 +99,9 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   }
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
   bool IsPointInView(float x) override { return ::IsPointInView(x); }
+  std::unique_ptr<CParticleHint> MakeHintParticle(CBaseGame* game) override {
+    return std::make_unique<CParticleHintFlight>(game);
+  }
   int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
