@@ -16,6 +16,7 @@
 #include "media/cursor_effects.h"
 #include "media/movie_manager.h"
 #include "media/particle_effects.h"
+#include "play/circles.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
@@ -99,6 +100,7 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   }
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
   bool IsPointInView(float x) override { return ::IsPointInView(x); }
+  void ShakeScreen(float strength) override { StartScreenShake(strength); }
   std::unique_ptr<CParticleHint> MakeHintParticle(CBaseGame* game) override {
     return std::make_unique<CParticleHintFlight>(game);
   }
@@ -268,6 +270,7 @@ bool CGameController::Load() {
 
   // 11. The counters of the objects collected across the location.
   LoadGlobalObjectFind(kGlobalObjectFindFile);
+  LoadCircles(kCirclesFile);
 
   // 13. Timed levels.
   if (params.finish_hidden_with_time_for_gold != 0.0f || params.finish_hidden_with_time_for_silver != 0.0f ||
@@ -503,6 +506,10 @@ void CGameController::Release() {
   hintButton_ = nullptr;
   HintButton = nullptr;
   ReleaseHintReadyParticle();
+  ReleaseCircles();
+  StopBackgroundSounds();
+  ScreenShaking = false;
+  ScreenShake = TScreenShake{};
   stepQueue_.clear();
   currentStep_ = -1;
   loaded_ = false;
@@ -591,7 +598,9 @@ void CGameController::StoreCurrentGameProgress(bool storeInside) {
 // ---- Frame ----
 
 void CGameController::Render() {
-  if (loaded_) RenderObjectCounters();
+  if (!loaded_) return;
+  RenderCircles();
+  RenderObjectCounters();
 }
 
 // ---- Handlers ----
