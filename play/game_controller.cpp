@@ -459,6 +459,7 @@ int CGameController::NotebookAnimKind(const TGameParams& params) {
 
 void CGameController::Release() {
   // 1. The toolbar unlocked; no hint-ready particle.
+  if (ToolbarDisabled) LockToolbar(false);
   ToolbarDisabled = false;
   // 2.
   CloseAllDialogs();
