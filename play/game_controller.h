@@ -205,6 +205,9 @@ class CGameController {
   // Locks (a movie plays) or unlocks the toolbar and the HUD's buttons; the
   // search-list and lock buttons come back exactly as they were.
   void LockToolbar(bool locked);
+  // The HUD, the inventory, the search list and the description panel show
+  // the active player's state set.
+  void SetupToolbarForPlayer();
   // Checks "ButtonPlayer2" when `second`, else "ButtonPlayer1".
   void SelectPlayerButton(bool second);
   void RestartNotepadParticle();

@@ -72,6 +72,16 @@ void CGameController::LockToolbar(bool locked) {
   }
 }
 
+void CGameController::SetupToolbarForPlayer() {
+  CBaseGui* panel = Control("toolbar_panel");
+  CBaseGui* list = Child(panel, "list_game");
+  CBaseGui* desc = Child(panel, "desc_panel");
+  if (!desc) desc = Control("desc_panel");
+  for (CBaseGui* control : {Control(kHudPanel), InventoryControl(), list, Child(list, "back_inv"), desc,
+                            Child(desc, "back_inv")})
+    if (control) control->SetChildState(CurrentPlayer);
+}
+
 void CGameController::SelectPlayerButton(bool second) {
   CBaseGui* menu = Control(kHudPanel);
   auto* first = dynamic_cast<CCheckBox*>(Child(menu, "ButtonPlayer1"));
