@@ -259,6 +259,26 @@ void CParticleEffectManager::Update(int handle, float seconds) {
     e->Update(static_cast<double>(seconds) * 1000.0);
 }
 
+int CParticleEffectManager::MoveLiveParticles(int handle,
+                                              const std::function<bool(const engVector& at, engVector* by)>& visit) {
+  Lock lock(ParticleLock());
+  MP_Emitter* e = MP_Manager::GetInstance().GetEmitter(handle);
+  if (!e || !visit) return 0;
+  int moved = 0;
+  for (int type = 0; Magic_LockParticlesType(e->GetEmitter(), type) == MAGIC_SUCCESS; ++type) {
+    TMagicParticle particle;
+    while (Magic_GetNextParticle(&particle) == MAGIC_SUCCESS) {
+      engVector by(0, 0);
+      if (!visit(engVector(particle.x, particle.y), &by)) continue;
+      Magic_MoveParticle(by.x, by.y);
+      ++moved;
+    }
+    Magic_UnlockParticlesType();
+  }
+  Magic_UnlockParticlesType();
+  return moved;
+}
+
 void CParticleEffectManager::Move(int handle, const engVector& point, bool withoutTail) {
   Lock lock(ParticleLock());
   if (!withoutTail) {

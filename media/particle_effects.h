@@ -10,6 +10,7 @@
 // loading thread draws while the main thread loads.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -91,6 +92,10 @@ class CParticleEffectManager final : public IRecordParticles {
   void SetScale(int handle, float scale);
   // Leaves *point as it was for an unknown handle.
   void GetPosition(int handle, engVector* point);
+  // Walks the copy's live particles, every particle type in turn. `visit`
+  // gets each one's place and answers true to move it by *by; returns how
+  // many were moved (0 for an unknown handle).
+  int MoveLiveParticles(int handle, const std::function<bool(const engVector& at, engVector* by)>& visit);
   // Ends the copy; the caller's handle becomes -1.
   void Destroy(int& handle);
 

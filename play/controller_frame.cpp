@@ -10,10 +10,12 @@
 #include "engine/helpers/number_format.h"
 #include "engine/helpers/scene_draw_list.h"
 #include "gui/base_gui.h"
+#include "gui/hint_button.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "media/cursor_effects.h"
+#include "play/circles.h"
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
@@ -160,6 +162,10 @@ void CGameController::UpdateChores(float dt) {
   bubbleTimer_ -= dt;
   gWorldObjectRegistry.UpdateObjects(dt);
   fader_.Update(dt);
+  UpdateCircles(dt);
+  UpdateScreenShake(dt);
+  UpdateBackgroundSounds(dt);
+  UpdateHintReadyParticle(dt);
   // 10. Hint readiness.
   if (FastHintFlag) {
     hintReady_ = true;
@@ -275,6 +281,7 @@ bool CGameController::UpdatePlaying(float dt) {
 }
 
 void CGameController::LevelComplete() {
+  StopBackgroundSounds();
   const TGameParams& params = GetGameParams();
   GiveGameEndItems(CurrentGameDesc, true);
   if (CurrentGame && CurrentGame->isSubGame)

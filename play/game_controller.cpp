@@ -9,16 +9,20 @@
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/hint_button.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/cursor_effects.h"
 #include "media/movie_manager.h"
 #include "media/particle_effects.h"
+#include "play/circles.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
+#include "play/particle_hint.h"
 #include "play/saved_game.h"
+#include "play/scene_scroller.h"
 #include "profiles/profile.h"
 #include "profiles/progress_store.h"
 #include "schema/game_params.h"
@@ -78,6 +82,12 @@ void CloseIfOpen(const char* name, int result) {
 
 CProfile* CurrentProfile() { return GetProfileManager().GetCurrentProfile(); }
 
+// The shared hint button asks whether the active player may use hints.
+bool ProfileHintsAvailable() {
+  CProfile* profile = CurrentProfile();
+  return !profile || profile->options.hintEnabled;
+}
+
 }  // namespace
 
 // What the world objects ask of the controller, as far as it answers yet:
@@ -89,6 +99,11 @@ class CGameController::CWorldAnswers final : public IPlayServices {
     return controller_.loaded_ ? &CurrentLocation.Location : nullptr;
   }
   CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
+  bool IsPointInView(float x) override { return ::IsPointInView(x); }
+  void ShakeScreen(float strength) override { StartScreenShake(strength); }
+  std::unique_ptr<CParticleHint> MakeHintParticle(CBaseGame* game) override {
+    return std::make_unique<CParticleHintFlight>(game);
+  }
   int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
@@ -179,6 +194,8 @@ bool CGameController::Load() {
   CProfile* profile = CurrentProfile();
   // 2. The hint button with its particle and charge animation.
   hintButton_ = hudPanel_->FindChild("ButtonHint");
+  FindHintButton();
+  SetHintsAvailableQuery(&ProfileHintsAvailable);
   hintReady_ = true;
   hintParticle_ = CreateParticle(params.scale_particle);
   const unsigned difficulty = profile ? profile->options.difficulty : 0;
@@ -253,6 +270,7 @@ bool CGameController::Load() {
 
   // 11. The counters of the objects collected across the location.
   LoadGlobalObjectFind(kGlobalObjectFindFile);
+  LoadCircles(kCirclesFile);
 
   // 13. Timed levels.
   if (params.finish_hidden_with_time_for_gold != 0.0f || params.finish_hidden_with_time_for_silver != 0.0f ||
@@ -441,6 +459,7 @@ int CGameController::NotebookAnimKind(const TGameParams& params) {
 
 void CGameController::Release() {
   // 1. The toolbar unlocked; no hint-ready particle.
+  if (ToolbarDisabled) LockToolbar(false);
   ToolbarDisabled = false;
   // 2.
   CloseAllDialogs();
@@ -486,6 +505,12 @@ void CGameController::Release() {
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
   if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
   hintButton_ = nullptr;
+  HintButton = nullptr;
+  ReleaseHintReadyParticle();
+  ReleaseCircles();
+  StopBackgroundSounds();
+  ScreenShaking = false;
+  ScreenShake = TScreenShake{};
   stepQueue_.clear();
   currentStep_ = -1;
   loaded_ = false;
@@ -574,7 +599,9 @@ void CGameController::StoreCurrentGameProgress(bool storeInside) {
 // ---- Frame ----
 
 void CGameController::Render() {
-  if (loaded_) RenderObjectCounters();
+  if (!loaded_) return;
+  RenderCircles();
+  RenderObjectCounters();
 }
 
 // ---- Handlers ----

@@ -201,6 +201,17 @@ class CGameController {
   bool SaveObjectCounters();
   void RenderObjectCounters();
 
+  // ---- The head-up display's helpers ----
+  // Locks (a movie plays) or unlocks the toolbar and the HUD's buttons; the
+  // search-list and lock buttons come back exactly as they were.
+  void LockToolbar(bool locked);
+  // The HUD, the inventory, the search list and the description panel show
+  // the active player's state set.
+  void SetupToolbarForPlayer();
+  // Checks "ButtonPlayer2" when `second`, else "ButtonPlayer1".
+  void SelectPlayerButton(bool second);
+  void RestartNotepadParticle();
+
   // The notebook animation drawn: 1 "add_to_notebook_anim", else 2
   // "add_to_notebook_anim2", else 4 "anim_notebook_close", else 3
   // "anim_notebook_open", the first the parameters name; 0 for none.

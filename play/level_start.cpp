@@ -12,6 +12,7 @@
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
+#include "play/circles.h"
 #include "play/game_controller.h"
 #include "play/game_mode_factory.h"
 #include "play/location_loader.h"
@@ -245,7 +246,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     if (CBaseGui* list = toolbarPanel_->FindChild("list_game")) list->SetVisible(true);
   StepGameRecord = game;
   for (const char* name : {"Image", "Picture", "Cells"}) ShowControl(PageControl(name), false);
+  ReleaseCircles();
+  LoadCircles(kCirclesFile);
   CurrentGame->Init();
+  ArmOpenCircles(CurrentGame);
 
   // 19. The step queue.
   if (ControllerState != STATE_PLAYING_FROM_MAP) ControllerState = STATE_IDLE;
@@ -294,6 +298,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   // 28.
   CurrentGame->skipLineWaitTime = params.wait_time_skip_line;
   skipFill_ = 0.0f;
+
+  // 33. A location game's background sounds play until another location game.
+  if (game->Location && BackgroundSounds.record != &game->SoundsBack) UseBackgroundSounds(&game->SoundsBack);
 
   // 34. The hint lock: a level without hints has its hint charged and locked.
   if (game == CurrentGameDesc && game->disable_hint) {

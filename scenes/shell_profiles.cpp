@@ -5,6 +5,7 @@
 
 #include "engine/core/eng.h"
 #include "platform/os/text.h"
+#include "play/game_controller.h"
 #include "profiles/profile.h"
 #include "services/play_hooks.h"
 
@@ -147,6 +148,10 @@ bool CShellProfileManager::IsNoProfileFlagRaised() { return FirstStartFlag || Lo
 CProfileMovieHooks& ProfileMovieHooks() {
   static CProfileMovieHooks hooks;
   return hooks;
+}
+
+void CProfileMovieHooks::EnableToolbar(bool lock) {
+  if (CGameController* controller = GetGameController()) controller->LockToolbar(lock);
 }
 
 bool CProfileMovieHooks::GetMusicVolume(int* volume) {

@@ -44,10 +44,12 @@ class CShellProfileManager final : public IShellProfiles {
 
 CShellProfileManager& ShellProfileManager();
 
-// The movies' part of the profile: the current profile's music volume. The
-// toolbar lock and the movie events stay neutral until their owners exist.
+// The movies' part of the profile: the current profile's music volume, and
+// the play controller's toolbar lock. The movie events stay neutral until
+// their owner exists.
 class CProfileMovieHooks final : public IMovieHooks {
  public:
+  void EnableToolbar(bool lock) override;
   bool GetMusicVolume(int* volume) override;
   void SetMusicVolume(int volume) override;
 };

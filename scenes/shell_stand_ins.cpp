@@ -15,6 +15,7 @@
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
+#include "play/scene_scroller.h"
 #include "scenes/dev_keys.h"
 #include "scenes/shell_profiles.h"
 #include "schema/game_params.h"
@@ -61,6 +62,10 @@ bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const
 }
 
 int CShellPlayLevels::GetGameState(int game) { return ::GetGameState(game); }
+
+void CShellPlayLevels::UpdateSceneScroller(float) { GetSceneScroller().Update(); }
+
+bool CShellPlayLevels::UsesSceneScroll() { return ::UsesSceneScroll(); }
 
 namespace {
 CShellMovieManager gShellMovies;

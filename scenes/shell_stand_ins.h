@@ -37,6 +37,9 @@ class CShellPlayLevels final : public IShellPlay {
   bool LoadLocation(int mode, const std::string& location, const std::string& second, int number) override;
   // The play controller's answer.
   int GetGameState(int game) override;
+  // The scene scroller, once per frame.
+  void UpdateSceneScroller(float dt) override;
+  bool UsesSceneScroll() override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

@@ -16,6 +16,10 @@ ice wind, all drawn here:
                                                  that bobs over a hinted spot
   demo/Data/Sprites/Animations/flame.png        8 frames of a candle flame
                                                  that flickers and sways
+  demo/Data/Sprites/Animations/circle_light.png 8 frames of a soft light
+                                                 that swells and shrinks
+  demo/Data/Sprites/Animations/circle_open.png  8 frames of a ring that opens
+                                                 outwards and fades
   demo/Data/Sprites/wrong_click.png             a red cross where a click
                                                  found nothing (touch tests)
   demo/Data/Sprites/Lighting/thunder.png        a flash of sheet lightning
@@ -37,6 +41,7 @@ SPIN, SPIN_FRAMES = 64, 12
 ARROW_W, ARROW_H, ARROW_FRAMES = 64, 48, 8
 HINT_W, HINT_H, HINT_FRAMES = 48, 64, 8
 FLAME_W, FLAME_H, FLAME_FRAMES = 24, 40, 8
+CIRCLE, CIRCLE_FRAMES = 32, 8
 
 
 
@@ -242,6 +247,39 @@ def flame():
     return img
 
 
+def circle_light():
+    """A warm round light, brightest in the middle, whose radius swells
+    and shrinks once over the eight frames (it loops)."""
+    img = Image(CIRCLE * CIRCLE_FRAMES, CIRCLE)
+    c = CIRCLE / 2
+    for k in range(CIRCLE_FRAMES):
+        radius = 9 + 3 * math.sin(2 * math.pi * k / CIRCLE_FRAMES)
+        ox = k * CIRCLE
+        for y in range(CIRCLE):
+            for x in range(CIRCLE):
+                d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+                a = 1 - smooth(radius * 0.3, radius, d)
+                img.blend(ox + x, y, 1.0, 0.9, 0.55 + 0.4 * (1 - d / radius if d < radius else 0), a)
+    return img
+
+
+def circle_open():
+    """A thin golden ring that opens from the middle outwards and fades
+    over the eight frames (it plays once)."""
+    img = Image(CIRCLE * CIRCLE_FRAMES, CIRCLE)
+    c = CIRCLE / 2
+    for k in range(CIRCLE_FRAMES):
+        t = (k + 1) / CIRCLE_FRAMES
+        radius = 2 + 12 * t
+        ox = k * CIRCLE
+        for y in range(CIRCLE):
+            for x in range(CIRCLE):
+                d = abs(math.hypot(x + 0.5 - c, y + 0.5 - c) - radius)
+                a = (1 - smooth(0.5, 2.0, d)) * (1 - 0.7 * t)
+                img.blend(ox + x, y, 1.0, 0.8, 0.3, a)
+    return img
+
+
 def wrong_click():
     """A soft red cross, 48 x 48, centred: the mark of a click that found
     nothing."""
@@ -323,6 +361,8 @@ def main():
         ("Animations", "translate_arrow.png"): translate_arrow,
         ("Animations", "hint_arrow.png"): hint_arrow,
         ("Animations", "flame.png"): flame,
+        ("Animations", "circle_light.png"): circle_light,
+        ("Animations", "circle_open.png"): circle_open,
         ("", "wrong_click.png"): wrong_click,
         ("Lighting", "thunder.png"): thunder,
         ("Wind", "ice_crystal.png"): ice_crystal,

@@ -262,3 +262,33 @@ TEST_F(Manager, PreloadIgnoresTheFilterAndRecordsFreeTheirEmitters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Manager, TheWalkVisitsTheLiveParticlesAndMovesThoseAsked) {
+  Prepare({{"puffs", "<dir>fx/puffs.ptc</dir>"}});
+  int h = pm.Create("puffs");
+  EXPECT_EQ(pm.MoveLiveParticles(-1, [](const engVector&, engVector*) { return true; }), 0) << "unknown handle";
+  pm.Move(h, engVector(200, 100), true);
+  pm.Start(h);
+  pm.Update(h, 0.25f);
+  int seen = 0;
+  EXPECT_EQ(pm.MoveLiveParticles(h,
+                                 [&](const engVector& at, engVector* by) {
+                                   ++seen;
+                                   EXPECT_NEAR(at.x, 200.0f, 50.0f);
+                                   *by = engVector(100000, 100000);
+                                   return seen == 1;  // only the first goes
+                                 }),
+            1);
+  ASSERT_GE(seen, 2) << "particles of a quarter second";
+  int far = 0;
+  pm.MoveLiveParticles(h, [&](const engVector& at, engVector*) {
+    if (at.x > 50000.0f) ++far;
+    return false;
+  });
+  EXPECT_EQ(far, 1) << "the moved particle is out of sight, the others stay";
+  pm.Destroy(h);
+}
+
+}  // namespace

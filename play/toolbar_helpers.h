@@ -1,0 +1,10 @@
+// The head-up display's helpers: the toolbar lock a movie asks for, the
+// player buttons, the template and match-three mode buttons, and the
+// notepad particle. Main thread only.
+#pragma once
+
+// "template_btn" disabled and hidden.
+void HideTemplateButton();
+// The five match-three mode buttons shown and enabled, or hidden and disabled.
+void ShowMatch3ModeButtons(bool shown);
+void SetMatch3ModeButtonsAlpha(int alpha);

@@ -1,0 +1,351 @@
+// A monkey plays the demo: the real game on a copy of the demo tree,
+// headless on the fake clock, led into the demo room as the play-through
+// test leads it, then seeded random mouse moves, clicks, drags, wheel steps
+// and keys (F-keys and Escape) pushed as the window's own events for a fixed
+// number of frames. It must end cleanly, with no error line in the engine
+// log (the sanitizer build adds: no report). A failure names its seed and
+// frame; MONKEY_SEED and MONKEY_FRAMES replay one run.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/eng.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "play/game_controller.h"
+#include "profiles/profile.h"
+#include "scenes/app_shell.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/engine_callbacks.h"
+#include "scenes/scene_manager.h"
+#include "services/plugins.h"
+#include "services/play_hooks.h"
+#include "services/service_seams.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_paths.h"
+#include "world/base_game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFrameMs = 50;
+constexpr int kPlayX = 512, kPlayY = 446;
+constexpr int kMapOkX = 512, kMapOkY = 446;
+constexpr int kLogoX = 500, kLogoY = 300;
+constexpr int kNameOkX = 426, kNameOkY = 445;
+// Frames allowed to reach the room.
+constexpr int kLeadFrames = 900;
+
+void PushButton(Uint32 type, Uint8 button, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+void PushMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
+void PushWheel(int steps) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = steps;
+  SDL_PushEvent(&e);
+}
+
+void PushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+}
+
+// A planned input: what to push on which frame of its own.
+struct Pending {
+  int frame;
+  std::function<void()> push;
+};
+
+struct MonkeyRun {
+  test::FakeClock* clock = nullptr;
+  std::mt19937 random;
+  int frames = 0;
+  int monkeyFrames = 0;
+  int lastFrame = 0;
+  int waitUntil = 0;
+  int logoClicks = 0;
+  bool nameSeen = false;
+  bool playPressed = false;
+  bool playClicked = false;
+  bool mapPressed = false;
+  bool mapClicked = false;
+  int roomFrame = -1;
+  std::vector<Pending> pending;
+  std::string lastAction;
+};
+MonkeyRun gMonkey;
+
+void Later(int delay, std::function<void()> push) { gMonkey.pending.push_back({gMonkey.frames + delay, push}); }
+
+void Click(int x, int y) {
+  PushMotion(x, y);
+  Later(1, [x, y] { PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y); });
+  Later(3, [x, y] { PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y); });
+  gMonkey.waitUntil = gMonkey.frames + 12;
+}
+
+// Into the room as a player does: the logos, the name, Play, the map's OK.
+void Lead() {
+  if (gMonkey.frames < gMonkey.waitUntil) return;
+  CSceneManager& scenes = GetSceneManager();
+  const SceneType type = scenes.GetCurrentType();
+  if (type == SCENE_SPLASH) {
+    if (gMonkey.frames % 20 == 0 && gMonkey.logoClicks < 3) {
+      ++gMonkey.logoClicks;
+      Click(kLogoX, kLogoY);
+    }
+    return;
+  }
+  if (type == SCENE_MAIN_MENU) {
+    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
+    if (name && name->IsEnabled()) {
+      if (!gMonkey.nameSeen) {
+        gMonkey.nameSeen = true;
+        gMonkey.waitUntil = gMonkey.frames + 30;
+      } else {
+        Click(kNameOkX, kNameOkY);
+      }
+      return;
+    }
+    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+    if (!gMonkey.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
+      gMonkey.playPressed = true;
+      gMonkey.waitUntil = gMonkey.frames + 30;
+      return;
+    }
+    if (gMonkey.playPressed && !gMonkey.playClicked) {
+      gMonkey.playClicked = true;
+      Click(kPlayX, kPlayY);
+    }
+    return;
+  }
+  if (type != SCENE_PLAY || !LoadingFinished) return;
+  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
+  if (!gMonkey.mapPressed) {
+    if (map && map->IsEnabled()) {
+      gMonkey.mapPressed = true;
+      gMonkey.waitUntil = gMonkey.frames + 30;
+    }
+    return;
+  }
+  if (map && map->IsEnabled()) {
+    if (!gMonkey.mapClicked) {
+      gMonkey.mapClicked = true;
+      Click(kMapOkX, kMapOkY);
+    }
+    return;
+  }
+  if (CurrentGame && CurrentSubLocation == 0) {
+    gMonkey.roomFrame = gMonkey.frames;
+    gMonkey.waitUntil = gMonkey.frames + 30;
+  }
+}
+
+int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(gMonkey.random); }
+
+// One random action now and then.
+void Play() {
+  if (gMonkey.frames < gMonkey.waitUntil) return;
+  const int x = Uniform(0, 1023);
+  const int y = Uniform(0, 767);
+  const int kind = Uniform(0, 99);
+  std::string what;
+  if (kind < 40) {
+    PushMotion(x, y);
+    what = "move";
+  } else if (kind < 70) {
+    Click(x, y);
+    what = "click";
+  } else if (kind < 78) {
+    const Uint8 button = SDL_BUTTON_RIGHT;
+    PushMotion(x, y);
+    Later(1, [=] { PushButton(SDL_MOUSEBUTTONDOWN, button, x, y); });
+    Later(2, [=] { PushButton(SDL_MOUSEBUTTONUP, button, x, y); });
+    what = "right click";
+  } else if (kind < 88) {
+    const int toX = Uniform(0, 1023);
+    const int toY = Uniform(0, 767);
+    const Uint8 button = Uniform(0, 3) == 0 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+    PushMotion(x, y);
+    Later(1, [=] { PushButton(SDL_MOUSEBUTTONDOWN, button, x, y); });
+    for (int step = 1; step <= 5; ++step)
+      Later(1 + step, [=] { PushMotion(x + (toX - x) * step / 5, y + (toY - y) * step / 5); });
+    Later(7, [=] { PushButton(SDL_MOUSEBUTTONUP, button, toX, toY); });
+    gMonkey.waitUntil = gMonkey.frames + 8;
+    what = "drag";
+  } else if (kind < 93) {
+    PushWheel(Uniform(0, 1) ? 1 : -1);
+    what = "wheel";
+  } else {
+    const SDL_Keycode keys[] = {SDLK_ESCAPE, SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F5, SDLK_F6,
+                                SDLK_F7,     SDLK_F8, SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12};
+    const SDL_Keycode key = keys[Uniform(0, static_cast<int>(std::size(keys)) - 1)];
+    PushKey(SDL_KEYDOWN, key);
+    Later(1, [key] { PushKey(SDL_KEYUP, key); });
+    what = std::string("key ") + SDL_GetKeyName(key);
+  }
+  gMonkey.lastAction = what + " " + std::to_string(x) + "," + std::to_string(y);
+  if (gMonkey.waitUntil < gMonkey.frames + 2) gMonkey.waitUntil = gMonkey.frames + Uniform(1, 6);
+}
+
+bool MonkeyFrame() {
+  gMonkey.clock->now += kFrameMs;
+  ++gMonkey.frames;
+  for (size_t i = 0; i < gMonkey.pending.size();) {
+    if (gMonkey.pending[i].frame <= gMonkey.frames) {
+      auto push = std::move(gMonkey.pending[i].push);
+      gMonkey.pending.erase(gMonkey.pending.begin() + static_cast<std::ptrdiff_t>(i));
+      push();
+    } else {
+      ++i;
+    }
+  }
+  if (gMonkey.roomFrame == -1) {
+    Lead();
+    if (gMonkey.frames >= kLeadFrames) return true;
+  } else if (gMonkey.frames > gMonkey.roomFrame + 30) {
+    ++gMonkey.monkeyFrames;
+    Play();
+  }
+  const bool end = FrameFunc();
+  return end || gMonkey.monkeyFrames >= gMonkey.lastFrame;
+}
+
+int EnvInt(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value && *value ? std::atoi(value) : fallback;
+}
+
+// The log lines that report a fault.
+std::vector<std::string> ErrorLines(const std::string& log) {
+  std::vector<std::string> found;
+  size_t start = 0;
+  while (start < log.size()) {
+    size_t end = log.find('\n', start);
+    if (end == std::string::npos) end = log.size();
+    std::string line = log.substr(start, end - start);
+    std::string lower = line;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    for (const char* word : {"error", "crash", "exception", "assert"})
+      if (lower.find(word) != std::string::npos) {
+        found.push_back(line);
+        break;
+      }
+    start = end + 1;
+  }
+  return found;
+}
+
+class Monkey : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home_ = fs::current_path();
+    work = test::MakeTempFolder("monkey");
+    fs::create_directories(work + "demo");
+    for (const auto& entry : fs::directory_iterator(ENG_DEMO_DIR))
+      if (entry.path().filename() != "Packs")
+        fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(), fs::copy_options::recursive);
+    fs::create_directories(work + "run");
+    fs::current_path(work + "demo");
+    setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
+    savedPlatform_ = GetEnginePlatform();
+    EnginePlatform p = savedPlatform_;
+    clock.stepPerRead = 1;
+    p.clock = &clock;
+    SetEnginePlatform(p);
+    LoadPluginsFrom(ENG_VFS_FOLDER);
+  }
+  void TearDown() override {
+    ReleaseVfsModule();
+    SetEnginePlatform(savedPlatform_);
+    fs::current_path(home_);
+  }
+
+  void RunSeed(unsigned seed, int frames, const std::string& switches) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay: MONKEY_SEED=" << seed
+                                    << " MONKEY_FRAMES=" << frames << ")");
+    // Each run starts as a first start: no player left from the one before.
+    GetProfileManager().Clear();
+    ASSERT_EQ(AppInit("novfs " + switches), 0);
+    gMonkey = MonkeyRun{};
+    gMonkey.clock = &clock;
+    gMonkey.random.seed(seed);
+    gMonkey.lastFrame = frames;
+    ENG* eng = Shell().engine;
+    ASSERT_NE(eng, nullptr);
+    eng->System_SetStateFunc(FUNC_FRAME, MonkeyFrame);
+    AppRun();
+    EXPECT_FALSE(Shell().runFailed);
+    ASSERT_NE(gMonkey.roomFrame, -1) << "the room was not reached in " << kLeadFrames << " frames (scene "
+                                     << GetSceneManager().GetCurrentType() << ", logos " << gMonkey.logoClicks
+                                     << ", name " << gMonkey.nameSeen << ", play " << gMonkey.playClicked << ", map "
+                                     << gMonkey.mapPressed << gMonkey.mapClicked << ", loaded " << LoadingFinished
+                                     << ", state " << ControllerState << ")";
+    AppShutdown();
+    const std::string log = test::ReadWholeFile(work + "demo/" + kEngineLogFile);
+    const std::vector<std::string> errors = ErrorLines(log);
+    std::string joined;
+    for (const std::string& line : errors) joined += line + "\n";
+    EXPECT_TRUE(errors.empty()) << "after " << gMonkey.monkeyFrames << " monkey frames (frame " << gMonkey.frames
+                                << ", last: " << gMonkey.lastAction << "):\n"
+                                << joined;
+  }
+
+  std::string work;
+  test::FakeClock clock;
+
+ private:
+  fs::path home_;
+  EnginePlatform savedPlatform_;
+};
+
+// Fixed seeds in the suite; MONKEY_SEED replays one (with the cheats when
+// MONKEY_CHEATS is set).
+TEST_F(Monkey, PlaysTheRoomWithoutAFault) {
+  const int frames = EnvInt("MONKEY_FRAMES", 1500);
+  if (const int seed = EnvInt("MONKEY_SEED", -1); seed >= 0) {
+    RunSeed(static_cast<unsigned>(seed), frames, std::getenv("MONKEY_CHEATS") ? "cheats_on" : "");
+    return;
+  }
+  RunSeed(1, frames, "");
+}
+
+TEST_F(Monkey, PlaysTheRoomWithTheCheatsOn) {
+  if (EnvInt("MONKEY_SEED", -1) >= 0) GTEST_SKIP() << "a replay runs one seed";
+  RunSeed(7, EnvInt("MONKEY_FRAMES", 1500), "cheats_on");
+}
+
+}  // namespace
