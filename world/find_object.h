@@ -87,6 +87,7 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool LoadScene(const TGame* record) override;              // 19
   bool CheckGoal() override { return IsGoalReached(); }      // 28
   void SetTimeLeft(int seconds) override;                    // 35
+  void ApplySubGameResult(int gameNumber) override;          // 56
   void ShowGetObjectDialog(CWorldObject* object) override;   // 57
   bool SaveToRecord(TLocationProgress* record) override;     // 36
   bool SaveInsideToRecord(TLocationProgress* record) override;  // 38
@@ -100,6 +101,7 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool IsInteractionLocked() override;                       // 68
   void RenderFlyingEffects() override;                       // 63
   void ShowMoveLocationArrows() override;                    // 65
+  bool FindAllRemaining() override;                          // 66
   float GetWinDisplayTime() override { return winDisplayTime; }  // 69
 
   // ---- Its own slots ----
