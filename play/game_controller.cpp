@@ -31,6 +31,7 @@
 #include "world/play_services.h"
 #include "world/sprite_cache.h"
 #include "world/stored_game_mode.h"
+#include "world/tiegel_tool.h"
 #include "world/world_registry.h"
 
 std::string PendingLocationName;
@@ -254,6 +255,13 @@ bool CGameController::Load() {
   // 11. The counters of the objects collected across the location.
   LoadGlobalObjectFind(kGlobalObjectFindFile);
 
+  // The crucible, once earned, is kept across restarts.
+  if (profile && profile->progress.crucibleObtained && TiegelTool::Create()) {
+    TiegelTool* tool = GetTiegelTool();
+    tool->SetButtonShown(true);
+    tool->SetActive(true);
+  }
+
   // 13. Timed levels.
   if (params.finish_hidden_with_time_for_gold != 0.0f || params.finish_hidden_with_time_for_silver != 0.0f ||
       params.finish_hidden_with_time_for_bronze != 0.0f) {
@@ -475,6 +483,7 @@ void CGameController::Release() {
   gWorldObjectRegistry.Clear();
   // 9.
   ReleaseEffects();
+  TiegelTool::Destroy();
   // 10.
   ReleasingScene = false;
   gMovieManager.ReleaseAll();
