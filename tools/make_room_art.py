@@ -20,6 +20,10 @@
   demo/Data/Maps/Demo/Sprites/card_<sign>.png   the pair game's cards (sun,
                                                 moon, star) and their lit
                                                 silhouettes card_<sign>_lit.png
+  demo/Data/Sprites/Tiegel/tiegel_back.png      the crucible's plate behind its
+                                                HUD button
+  demo/Data/Sprites/Tiegel/tiegel_before.png    the crucible in front of it
+  demo/Data/Sprites/Tiegel/tiegel_drag.png      the crucible on the pointer
 
 Usage: python3 tools/make_room_art.py [demo folder]"""
 import math
@@ -142,6 +146,12 @@ CHEST_OPEN = union(box(0, 0, 128, 24, (0.35, 0.2, 0.08), (0.55, 0.35, 0.15)),
                    box(0, 32, 128, 96, (0.35, 0.2, 0.08), (0.9, 0.75, 0.2)))
 
 
+# The crucible: a dark plate, a clay bowl with a glowing rim, and the bowl
+# brighter while carried.
+TIEGEL_BACK = ellipse(32, 32, 30, 30, (0.15, 0.1, 0.08))
+TIEGEL_BOWL = union(ellipse(24, 30, 18, 14, (0.55, 0.3, 0.15)), box(6, 14, 42, 22, (0.9, 0.5, 0.1)))
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -165,6 +175,10 @@ def main():
     for sign in CARD_SIGNS:
         write(os.path.join(sprites, "card_%s.png" % sign), encode_png(64, 96, card(sign)))
         write(os.path.join(sprites, "card_%s_lit.png" % sign), encode_png(64, 96, lit(card(sign))))
+    crucible = os.path.join(demo, "Data", "Sprites", "Tiegel")
+    write(os.path.join(crucible, "tiegel_back.png"), encode_png(64, 64, TIEGEL_BACK))
+    write(os.path.join(crucible, "tiegel_before.png"), encode_png(48, 48, TIEGEL_BOWL))
+    write(os.path.join(crucible, "tiegel_drag.png"), encode_png(48, 48, lit(TIEGEL_BOWL)))
     rope = union(ellipse(32, 32, 28, 28, (0.7, 0.55, 0.3)), ellipse(32, 32, 16, 16, (0, 0, 0)))
     write(os.path.join(demo, "Data", "Sprites", "Instruments", "rope.png"),
           encode_png(64, 64, lambda x, y: rgba(0, 0, 0, 0) if math.hypot(x - 32, y - 32) < 16 else rope(x, y)))

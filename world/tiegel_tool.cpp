@@ -120,7 +120,7 @@ void TiegelTool::Update(float dt) {
     if (CBaseGui* map = PageControl("map_levels_dialog")) button->SetVisible(!map->IsVisible());
   restTime -= dt;
   if (state == 0) {
-    if (restTime < 0.0f) ApproachScalar(&alpha, 255.0f, kFadeInPerSecond * dt);
+    if (restTime < 0.0f) ApproachScalar(&alpha, 255.0f, kFadeInPerSecond);
   } else if (state == 1) {
     alpha = 0.0f;
     RequestedCursor = -1;
@@ -134,7 +134,7 @@ void TiegelTool::Update(float dt) {
       else if (beforeSprite)
         target = {buttonPos.x + beforeOffset.x, buttonPos.y + beforeOffset.y};
       const float speed = GetGameParams().object_to_inventory_speed;
-      if (MoveTowards(&dragPos, &target, speed == 0.0f ? 1.0f : speed)) state = 0;
+      if (!MoveTowards(&dragPos, &target, speed == 0.0f ? 1.0f : speed)) state = 0;
     }
   }
 }

@@ -79,6 +79,8 @@ class FindPlay : public test::FakePlayServices {
   }
   void SetTutorialLastFoundObject(const std::string& name) override { tutorialFound = name; }
   std::vector<TSubLocation>* SubLocationList() override { return subLocations.empty() ? nullptr : &subLocations; }
+  bool IsPointInView(float /*x*/) override { return inView; }
+  void RestartHintCharge() override { ++hintCharges; }
 
   std::vector<int> scores;
   bool forced = false;
@@ -89,6 +91,8 @@ class FindPlay : public test::FakePlayServices {
   int stepKind = -1;
   std::string stepText, stepName, tutorialFound;
   std::vector<TSubLocation> subLocations;
+  bool inView = true;
+  int hintCharges = 0;
 };
 
 class DemoFind : public animtest::MediaEngineTest {
