@@ -183,6 +183,16 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   // states name); the first name without an object goes to hintItemName.
   void ResolveLinkedObjects(const std::string& names, CWorldObject** first, CWorldObject** second);
 
+  // ---- Developer panels ("cheats_on") ----
+  // The item panel: every map description with an icon; a press gives the
+  // item.
+  void RenderDeveloperItemPanel();
+  void CollectDeveloperItems();
+  // The game list: the sub-location's scene games and mini-games; a press
+  // enters one afresh.
+  void RenderDeveloperGameList();
+  void CollectDeveloperGames(std::set<int>* sceneGames, std::set<int>* miniGames);
+
   // ---- Scene texts and helpers ----
   // Reads the game's stored scene records of the current sub-location into
   // the list: the latest text, else the one taken after the game's state.

@@ -174,10 +174,10 @@ void CFindObject::RenderOverlay() {
     gParticleEffectManager.Render(FalseClickEffect, nullptr, true);
   }
   RenderFadingMarks();
-  // The developer panels come with the developer tools.
-  cursorIndex = 0;
   RenderHeldItem();
-  cursorIndex = 0;
+  // The testers' panels ("cheats_on").
+  RenderDeveloperItemPanel();
+  RenderDeveloperGameList();
 
   if (winState == 1 && desc) {
     CEngResourceManager* scene = GetSceneResourceList();

@@ -81,6 +81,9 @@ class FindPlay : public test::FakePlayServices {
   std::vector<TSubLocation>* SubLocationList() override { return subLocations.empty() ? nullptr : &subLocations; }
   bool IsPointInView(float /*x*/) override { return inView; }
   void RestartHintCharge() override { ++hintCharges; }
+  void OpenMiniGameWindow(int gameNumber, const TSubGameDesc* /*entry*/, bool /*withItem*/) override {
+    openedMiniGames.push_back(gameNumber);
+  }
 
   std::vector<int> scores;
   bool forced = false;
@@ -93,6 +96,7 @@ class FindPlay : public test::FakePlayServices {
   std::vector<TSubLocation> subLocations;
   bool inView = true;
   int hintCharges = 0;
+  std::vector<int> openedMiniGames;
 };
 
 class DemoFind : public animtest::MediaEngineTest {
