@@ -205,3 +205,29 @@ TEST_F(HintRoute, LinkedNamesWithoutAnObjectAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Hints, TheDemoRoomLeadsToTheChestOnceTheOthersAreFound) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = GameWithRecordedParticles();
+  ASSERT_NE(game, nullptr) << Log();
+  CWorldObject* chest = game->FindObjectByName("chest");
+  ASSERT_NE(chest, nullptr);
+  // Each hint points at a listed object still in the scene; finding it
+  // makes way for the next, and the chest comes last.
+  std::vector<std::string> pointed;
+  for (int guard = 0; guard < 10; ++guard) {
+    game->UseHint();
+    CWorldObject* target = game->hintTarget;
+    if (!target) break;
+    ASSERT_TRUE(IsListed(game, target)) << target->desc->name;
+    pointed.push_back(target->desc->name);
+    ASSERT_TRUE(game->OnObjectFound(target, true, false, false)) << target->desc->name;
+  }
+  ASSERT_EQ(pointed.size(), game->listEntries.size());
+  EXPECT_EQ(pointed.back(), "chest");
+  EXPECT_TRUE(game->CheckGoal()) << "nothing is pointed at once the list is done";
+}
+
+}  // namespace
