@@ -93,6 +93,8 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
+  const TGame* GetLevelGameDesc() override { return CurrentGameDesc; }
+  void RestartHintCharge() override { HintRechargeTime = HintChargeTime(); }
   bool IsSceneTransitionRunning() override {
     return ControllerState == STATE_ZOOM_TO_SUB_GAME ||
            (controller_.fader_.GetState() != CBlackBlender::kIdle && controller_.fader_.GetAlpha() > 0.0f &&
