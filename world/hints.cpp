@@ -272,11 +272,11 @@ void CFindObject::UseHint() {
     const std::string castItem = hintTarget ? hintTarget->GetInventoryCastObj() : std::string();
     if (desc && desc->game_type == kRevertGameType && hintTarget) {
       if (inventory && !castItem.empty()) {
-        flyTo(inventory->GetCellPosition(inventory->IndexOfItem(castItem), true));
+        flyTo(inventory->GetItemCenter(castItem));
         openInventory = true;
       }
     } else if (!hintItemName.empty() && inventory) {
-      const engVector cell = inventory->GetCellPosition(inventory->IndexOfItem(hintItemName), true);
+      const engVector cell = inventory->GetItemCenter(hintItemName);
       flyTo(cell);
       openInventory = cell.x >= 0.0f && cell.y >= 0.0f;
     } else if (crucibleHint) {
