@@ -40,6 +40,24 @@ class Crucible : public DemoFind {
   }
 };
 
+TEST_F(Crucible, TheDemoRoomHoldsTheCrucibleAndTheCandleItLights) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = MakeDemoGame();
+  ASSERT_NE(game, nullptr) << Log();
+  CWorldObject* crucible = game->FindObjectByName("crucible");
+  ASSERT_NE(crucible, nullptr) << Log();
+  ASSERT_EQ(crucible->desc->states.size(), 2u);
+  EXPECT_EQ(crucible->desc->states[0].mode, "CreateTiegel");
+  EXPECT_EQ(crucible->desc->states[1].sprite, "spt_f-empty");
+  const THidingObjectDesc* candle = gWorldObjectRegistry.FindDescByName("candle");
+  ASSERT_NE(candle, nullptr);
+  ASSERT_EQ(candle->states.size(), 2u);
+  EXPECT_TRUE(candle->states[0].iterate_tiegel);
+  EXPECT_FALSE(candle->states[1].iterate_tiegel);
+  EXPECT_FLOAT_EQ(candle->sleep_tiegel, 2.0f);
+  EXPECT_EQ(Log().find("crucible.xml"), std::string::npos) << Log();
+}
+
 TEST_F(Crucible, ItIsMadeOnlyFromAReadableDescription) {
   if (!eng) GTEST_SKIP();
   const struct {
