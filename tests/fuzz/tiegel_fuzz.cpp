@@ -17,11 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ClearServed();
   fuzz::Serve("t.res", "Texture tex { filename = t.png }\nSprite spt_t { texture = tex rect = 0, 0, 8, 8 }\n");
   fuzz::Serve("p.xml",
-              "<gui name=\"p\"><ctrls><ctrl><name>right_menu</name><type>BackGround</type><pos x=\"800\" y=\"0\"/>"
-              "<width>200</width><height>768</height><ext_path>m.xml</ext_path></ctrl></ctrls></gui>");
+              "<gui name=\"p\"><Resources>t.res</Resources><pos x=\"0\" y=\"0\"/><ctrls><ctrl>"
+              "<name>right_menu</name><type>BackGround</type><pos x=\"800\" y=\"0\"/><width>200</width>"
+              "<height>768</height><ext_path>m.xml</ext_path></ctrl></ctrls></gui>");
   fuzz::Serve("m.xml",
-              "<gui name=\"right_menu\"><ctrls><ctrl><name>TiegelButton</name><type>Button</type>"
-              "<pos x=\"24\" y=\"96\"/><width>48</width><height>48</height></ctrl></ctrls></gui>");
+              "<gui name=\"right_menu\"><Resources>t.res</Resources><pos x=\"0\" y=\"0\"/><ctrls><ctrl>"
+              "<name>TiegelButton</name><type>Button</type><pos x=\"24\" y=\"96\"/><width>48</width>"
+              "<height>48</height></ctrl></ctrls></gui>");
   fuzz::Serve("Data/Scripts/Game/Tiegel.xml", fuzz::Bytes(data, size));
   static std::unique_ptr<CEngResourceManager> resources = std::make_unique<CEngResourceManager>("t.res");
   gResources = resources.get();
