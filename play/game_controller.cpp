@@ -35,6 +35,7 @@
 #include "world/play_services.h"
 #include "world/sprite_cache.h"
 #include "world/stored_game_mode.h"
+#include "world/tiegel_tool.h"
 #include "world/world_registry.h"
 
 std::string PendingLocationName;
@@ -107,6 +108,8 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
+  const TGame* GetLevelGameDesc() override { return CurrentGameDesc; }
+  void RestartHintCharge() override { HintRechargeTime = HintChargeTime(); }
   bool IsSceneTransitionRunning() override {
     return ControllerState == STATE_ZOOM_TO_SUB_GAME ||
            (controller_.fader_.GetState() != CBlackBlender::kIdle && controller_.fader_.GetAlpha() > 0.0f &&
@@ -271,6 +274,13 @@ bool CGameController::Load() {
   // 11. The counters of the objects collected across the location.
   LoadGlobalObjectFind(kGlobalObjectFindFile);
   LoadCircles(kCirclesFile);
+
+  // The crucible, once earned, is kept across restarts.
+  if (profile && profile->progress.crucibleObtained && TiegelTool::Create()) {
+    TiegelTool* tool = GetTiegelTool();
+    tool->SetButtonShown(true);
+    tool->SetActive(true);
+  }
 
   // 13. Timed levels.
   if (params.finish_hidden_with_time_for_gold != 0.0f || params.finish_hidden_with_time_for_silver != 0.0f ||
@@ -494,6 +504,7 @@ void CGameController::Release() {
   gWorldObjectRegistry.Clear();
   // 9.
   ReleaseEffects();
+  TiegelTool::Destroy();
   // 10.
   ReleasingScene = false;
   gMovieManager.ReleaseAll();

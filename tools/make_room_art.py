@@ -20,6 +20,13 @@
   demo/Data/Maps/Demo/Sprites/card_<sign>.png   the pair game's cards (sun,
                                                 moon, star) and their lit
                                                 silhouettes card_<sign>_lit.png
+  demo/Data/Maps/Demo/Sprites/candle_lit.png    the candle lit by the crucible
+  demo/Data/Maps/Demo/Sprites/f_empty.png       the empty picture of a taken
+                                                crucible
+  demo/Data/Sprites/Tiegel/tiegel_back.png      the crucible's plate behind its
+                                                HUD button
+  demo/Data/Sprites/Tiegel/tiegel_before.png    the crucible in front of it
+  demo/Data/Sprites/Tiegel/tiegel_drag.png      the crucible on the pointer
 
 Usage: python3 tools/make_room_art.py [demo folder]"""
 import math
@@ -74,6 +81,12 @@ def union(*parts):
     return pixel
 
 
+# The crucible: a dark plate, a clay bowl with a glowing rim, and the bowl
+# brighter while carried.
+TIEGEL_BACK = ellipse(32, 32, 30, 30, (0.15, 0.1, 0.08))
+TIEGEL_BOWL = union(ellipse(24, 30, 18, 14, (0.55, 0.3, 0.15)), box(6, 14, 42, 22, (0.9, 0.5, 0.1)))
+
+
 # name: (file, width, height, drawing)
 OBJECTS = {
     "apple": ("apple", 64, 64, union(box(30, 2, 34, 14, (0.3, 0.2, 0.1)), ellipse(32, 38, 26, 24, (0.85, 0.1, 0.1)))),
@@ -86,6 +99,7 @@ OBJECTS = {
     "vase": ("vase", 64, 96, union(box(24, 0, 40, 20, (0.2, 0.35, 0.7)), ellipse(32, 58, 28, 36, (0.25, 0.45, 0.8)))),
     "book": ("book", 96, 64, box(0, 8, 96, 56, (0.15, 0.3, 0.15), (0.2, 0.45, 0.2))),
     "candle": ("candle", 32, 96, union(ellipse(16, 10, 6, 10, (1.0, 0.8, 0.2)), box(8, 20, 24, 96, (0.95, 0.92, 0.8)))),
+    "crucible": ("crucible", 48, 48, TIEGEL_BOWL),
 }
 
 
@@ -156,6 +170,10 @@ def main():
         write(os.path.join(sprites, file + ".png"), encode_png(w, h, drawing))
         if name in LIT:
             write(os.path.join(sprites, file + "_over.png"), encode_png(w, h, lit(drawing)))
+    # The candle once the crucible has lit it, and the crucible's empty place
+    # after it was taken.
+    write(os.path.join(sprites, "candle_lit.png"), encode_png(32, 96, lit(OBJECTS["candle"][3])))
+    write(os.path.join(sprites, "f_empty.png"), encode_png(4, 4, lambda x, y: rgba(0, 0, 0, 0)))
     write(os.path.join(sprites, "cup-mask.png"), encode_png(64, 64, CUP_BODY))
     write(os.path.join(sprites, "curtain_closed.bin"), b"")
     write(os.path.join(sprites, "curtain_open.png"), encode_png(160, 320, CURTAIN_OPEN))
@@ -165,6 +183,10 @@ def main():
     for sign in CARD_SIGNS:
         write(os.path.join(sprites, "card_%s.png" % sign), encode_png(64, 96, card(sign)))
         write(os.path.join(sprites, "card_%s_lit.png" % sign), encode_png(64, 96, lit(card(sign))))
+    crucible = os.path.join(demo, "Data", "Sprites", "Tiegel")
+    write(os.path.join(crucible, "tiegel_back.png"), encode_png(64, 64, TIEGEL_BACK))
+    write(os.path.join(crucible, "tiegel_before.png"), encode_png(48, 48, TIEGEL_BOWL))
+    write(os.path.join(crucible, "tiegel_drag.png"), encode_png(48, 48, lit(TIEGEL_BOWL)))
     rope = union(ellipse(32, 32, 28, 28, (0.7, 0.55, 0.3)), ellipse(32, 32, 16, 16, (0, 0, 0)))
     write(os.path.join(demo, "Data", "Sprites", "Instruments", "rope.png"),
           encode_png(64, 64, lambda x, y: rgba(0, 0, 0, 0) if math.hypot(x - 32, y - 32) < 16 else rope(x, y)))

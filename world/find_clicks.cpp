@@ -22,6 +22,7 @@
 #include "world/find_object.h"
 #include "world/item_flights.h"
 #include "world/play_services.h"
+#include "world/tiegel_tool.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -300,6 +301,11 @@ void CFindObject::DispatchAction(TSceneFrame* frame, CWorldObject* object) {
       break;
     }
     case kCreateTiegel:
+      if (TiegelTool::Create()) {
+        TiegelTool* tool = GetTiegelTool();
+        tool->SetButtonShown(true);
+        tool->SetActive(true);
+      }
       if (profile) profile->progress.crucibleObtained = 1;
       object->AdvanceState();
       break;

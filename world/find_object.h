@@ -87,11 +87,13 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool LoadScene(const TGame* record) override;              // 19
   bool CheckGoal() override { return IsGoalReached(); }      // 28
   void SetTimeLeft(int seconds) override;                    // 35
+  void ApplySubGameResult(int gameNumber) override;          // 56
   void ShowGetObjectDialog(CWorldObject* object) override;   // 57
   bool SaveToRecord(TLocationProgress* record) override;     // 36
   bool SaveInsideToRecord(TLocationProgress* record) override;  // 38
   bool LoadFromRecord(TLocationProgress* record, bool inside) override;  // 39
   bool RendersWorldObjects() override { return true; }       // 41
+  void UseHint() override;                                   // 44
   bool IsOnFindList(const THidingObjectDesc* description) override;  // 46
   void SetSolved(bool value) override { solved = value ? 1 : 0; }  // 47
   void ReleaseSceneField() override;                         // 49
@@ -100,6 +102,7 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool IsInteractionLocked() override;                       // 68
   void RenderFlyingEffects() override;                       // 63
   void ShowMoveLocationArrows() override;                    // 65
+  bool FindAllRemaining() override;                          // 66
   float GetWinDisplayTime() override { return winDisplayTime; }  // 69
 
   // ---- Its own slots ----
@@ -110,9 +113,11 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   virtual void PointAtObject(CWorldObject* /*object*/) {}    // 80
   virtual bool AllowsHintArrow() { return true; }            // 81
   virtual void MarkFoundPosition(CWorldObject* /*object*/) {}  // 82
-  // 83, 84: the hints choose their targets; none until they do.
-  virtual CWorldObject* GetListHintTarget() { return nullptr; }
-  virtual CWorldObject* GetActiveHintTarget(CWorldObject** /*second*/, int /*gameNumber*/) { return nullptr; }
+  // 83: kept for the search variants; the scene itself answers none.
+  virtual CWorldObject* GetListHintTarget(CWorldObject** /*second*/) { return nullptr; }
+  // 84: the object a hint points at (and a second one shown with it);
+  // gameNumber -1 means this game's own number.
+  virtual CWorldObject* GetActiveHintTarget(CWorldObject** second, int gameNumber);
   virtual int GetOverlayAlpha() { return 255; }              // 85
 
   // ---- Finding ----
@@ -165,6 +170,28 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
                               std::set<int>* visited);
   void ReturnItemIfUnneeded(CWorldObject* object, const std::string& item);
   std::string GetFindOpenText(CWorldObject* object, uint8_t* find, uint8_t* empty, engVector* position);
+
+  // ---- Hints ----
+  // A door in this scene towards a location game of the sub-location that
+  // still has something to do; null when none.
+  CWorldObject* FindHintRouteObject();
+  // Whether the game, or a game reached from it through the graph of the
+  // location games, has something to do. The visited set is the caller's
+  // copy: no game is searched twice along one path.
+  bool GameHasHintContent(int gameNumber, std::set<int> visited, const std::map<int, std::set<int>>& graph);
+  // The scene objects named by a ";" list (and by the lists their own
+  // states name); the first name without an object goes to hintItemName.
+  void ResolveLinkedObjects(const std::string& names, CWorldObject** first, CWorldObject** second);
+
+  // ---- Developer panels ("cheats_on") ----
+  // The item panel: every map description with an icon; a press gives the
+  // item.
+  void RenderDeveloperItemPanel();
+  void CollectDeveloperItems();
+  // The game list: the sub-location's scene games and mini-games; a press
+  // enters one afresh.
+  void RenderDeveloperGameList();
+  void CollectDeveloperGames(std::set<int>* sceneGames, std::set<int>* miniGames);
 
   // ---- Scene texts and helpers ----
   // Reads the game's stored scene records of the current sub-location into

@@ -29,6 +29,7 @@
 #include "world/find_object.h"
 #include "world/particle_hint.h"
 #include "world/play_services.h"
+#include "world/tiegel_tool.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -59,9 +60,6 @@ engVector ToScreen(const engVector& p) {
   GetScreenTransform().ToScreen(&out, p);
   return out;
 }
-
-// The game the crucible tool drops onto; there is no crucible tool yet.
-void* GetTiegelTool() { return nullptr; }
 
 TSubLocation* CurrentSubLocationRecord() {
   std::vector<TSubLocation>* list = PlayServices().SubLocationList();
@@ -176,10 +174,10 @@ void CFindObject::RenderOverlay() {
     gParticleEffectManager.Render(FalseClickEffect, nullptr, true);
   }
   RenderFadingMarks();
-  // The developer panels come with the developer tools.
-  cursorIndex = 0;
   RenderHeldItem();
-  cursorIndex = 0;
+  // The testers' panels ("cheats_on").
+  RenderDeveloperItemPanel();
+  RenderDeveloperGameList();
 
   if (winState == 1 && desc) {
     CEngResourceManager* scene = GetSceneResourceList();
@@ -235,9 +233,19 @@ void CFindObject::UpdateEffects(float dt) {
   CBaseGame::UpdateEffects(dt);
   UpdateSceneScroll();
   ENG* eng = GetEngine();
-  if (eng && eng->Input_KeyDown(ENG_MOUSE_LEFT)) crucibleHint = 0;
-  // The crucible tool's drop waits for the tool (GetTiegelTool answers null).
-  (void)GetTiegelTool();
+  if (eng && eng->Input_KeyDown(ENG_MOUSE_LEFT)) {
+    crucibleHint = 0;
+    // The crucible dropped: on an object of the game in the mini-window, else
+    // of the current one.
+    if (TiegelTool* tool = GetTiegelTool(); tool && PlayServices().HasCurrentLevel()) {
+      CBaseGame* game = MiniWindowGame ? MiniWindowGame : CurrentGame;
+      CWorldObject* target = nullptr;
+      if (tool->DropOnObject(&target, game) && target) {
+        game->ShowGetObjectDialog(target);
+        target->AdvanceState();
+      }
+    }
+  }
 
   const TGameParams& params = GetGameParams();
   for (auto it = hintArrows.begin(); it != hintArrows.end();) {

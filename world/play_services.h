@@ -15,6 +15,7 @@ class CBaseGame;
 class CBaseGui;
 class CToolbarPanel;
 class CWorldObject;
+struct TGame;
 struct TSubGameDesc;
 struct TSubLocation;
 
@@ -115,6 +116,15 @@ class IPlayServices {
   virtual void StartConversation(CWorldObject* /*object*/) {}
   // The level after that one in the level list; empty after the last.
   virtual std::string GetNextLevelName(const std::string& /*level*/) { return {}; }
+
+  // ---- What the hints ask ----
+  // The description of the level the controller started; null when none.
+  virtual const TGame* GetLevelGameDesc() { return nullptr; }
+  // Whether the controller runs a game bound to that description.
+  virtual bool IsGameBound(const TGame* /*description*/) { return false; }
+  // The hint's charge starts anew: the profile's recharge time plus
+  // "first_hint_charge_time".
+  virtual void RestartHintCharge() {}
 };
 
 // The installed services, or the neutral ones.

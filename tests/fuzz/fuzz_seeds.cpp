@@ -308,6 +308,7 @@ void DemoFiles(const fs::path& demo) {
       {"resource_scripts", "Data/Scripts/Lighting/Lights.res"},
       {"string_table", "Data/Strings/demo.txt"},
       {"level_list", "Data/Scripts/Game/Maps.xml"},
+      {"tiegel", "Data/Scripts/Game/Tiegel.xml"},
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
@@ -353,6 +354,8 @@ void LevelLists() {
       "<Levels>" + level("A") + level("M1", room) + level("M2", "<mini_game>1</mini_game><group>3</group>") +
           level("", "<mini_game>2</mini_game>") + level("B", "<mini_game>abc</mini_game>") + "</Levels>");
   Put("level_list", "no_levels", "<Maps><Level><name>A</name></Level></Maps>");
+  Put("tiegel", "unknown_sprites", "<Tiegel><sprite_back x=\"1e40\" y=\"-3\">none</sprite_back><sprite_drag/></Tiegel>");
+  Put("tiegel", "other_root", "<Crucible><sprite_drag>spt_t</sprite_drag></Crucible>");
 }
 
 // Selector: the two location copy flags. A saved game with a player entry,

@@ -79,6 +79,11 @@ class FindPlay : public test::FakePlayServices {
   }
   void SetTutorialLastFoundObject(const std::string& name) override { tutorialFound = name; }
   std::vector<TSubLocation>* SubLocationList() override { return subLocations.empty() ? nullptr : &subLocations; }
+  bool IsPointInView(float /*x*/) override { return inView; }
+  void RestartHintCharge() override { ++hintCharges; }
+  void OpenMiniGameWindow(int gameNumber, const TSubGameDesc* /*entry*/, bool /*withItem*/) override {
+    openedMiniGames.push_back(gameNumber);
+  }
 
   std::vector<int> scores;
   bool forced = false;
@@ -89,6 +94,9 @@ class FindPlay : public test::FakePlayServices {
   int stepKind = -1;
   std::string stepText, stepName, tutorialFound;
   std::vector<TSubLocation> subLocations;
+  bool inView = true;
+  int hintCharges = 0;
+  std::vector<int> openedMiniGames;
 };
 
 class DemoFind : public animtest::MediaEngineTest {

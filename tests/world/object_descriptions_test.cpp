@@ -61,7 +61,7 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   registry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
   {
     CLoadingLock lock;
-    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 14 / 15);
+    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 15 / 16);
   }
   test::RecordingGame game;
   // The flame plays an animation of the list.
@@ -70,9 +70,11 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  // Ten objects to search and the candle's flame, an animation.
-  ASSERT_EQ(field.objects.size(), 11u);
-  const char* names[] = {"apple", "cup", "bell", "key", "chest", "amulet_left", "curtain", "vase", "book", "candle"};
+  // Eleven objects (the crucible among them) and the candle's flame, an
+  // animation.
+  ASSERT_EQ(field.objects.size(), 12u);
+  const char* names[] = {"apple", "cup",  "bell",   "key",      "chest", "amulet_left",
+                         "curtain", "vase", "book", "candle", "crucible"};
   auto object = field.objects.begin();
   for (const char* name : names) {
     SCOPED_TRACE(name);
