@@ -78,6 +78,7 @@ CFindObject::~CFindObject() {
   if (desc) gParticleEffectManager.Destroy(desc->particleWinHandle);
   for (auto& [object, emitter] : objectEmitters) gParticleEffectManager.Destroy(emitter);
   objectEmitters.clear();
+  if (hintEmitter != -1) gParticleEffectManager.Destroy(hintEmitter);
   CAnimationManager& animations = GetAnimationManager();
   animations.ReleaseInstance(hintArrowAnim);
   animations.ReleaseInstance(pairMarkerAnim);

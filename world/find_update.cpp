@@ -146,6 +146,8 @@ void CFindObject::Update(float dt) {
 
   frame.held = IsGameMouseButtonHeld();
   if (frame.held) {
+    // A press ends the two-player hint's pointer; the emitter goes with it.
+    if (hintEmitter != -1) gParticleEffectManager.Destroy(hintEmitter);
     hintEmitter = -1;
     if (Pressed("CloseMiniWindowBtn") || Pressed("SkipMiniWindowBtn") || Visible("dialog_dialogs"))
       frame.held = false;

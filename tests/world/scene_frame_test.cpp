@@ -261,7 +261,14 @@ TEST_F(SceneFrame, AHeldPressActsOnceAndGatesStopTheFrame) {
     *gate.flag = !gate.blocks;
   }
 
+  // The two-player hint's emitter goes with the press, not only its handle.
+  ASSERT_TRUE(gParticleEffectManager.LoadDescriptions("Data/Scripts/Particles/magic.xml"));
+  const int hint = gParticleEffectManager.Create("get_object");
+  ASSERT_NE(hint, -1);
+  game->hintEmitter = hint;
   Step(at, true);
+  EXPECT_EQ(game->hintEmitter, -1);
+  EXPECT_FALSE(gParticleEffectManager.HasEffect(hint));
   EXPECT_EQ(curtain->stateIndex, 1);
   EXPECT_EQ(TutorialClickedType, "curtain");
   TutorialClickedType.clear();
