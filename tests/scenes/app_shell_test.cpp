@@ -34,6 +34,7 @@
 #include "services/loading_progress.h"
 #include "services/plugins.h"
 #include "services/service_seams.h"
+#include "tests/scenes/demo_copy_fixture.h"
 #include "tests/support/colours.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
@@ -67,44 +68,10 @@ bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-class ShellRun : public ::testing::Test {
+class ShellRun : public test::DemoCopyTest {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    work = test::MakeTempFolder("shell_" + name);
-    fs::create_directories(work + "demo");
-    for (const auto& entry : fs::directory_iterator(ENG_DEMO_DIR))
-      if (entry.path().filename() != "Packs")
-        fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(),
-                 fs::copy_options::recursive);
-    fs::create_directories(work + "run");
-    fs::current_path(work + "demo");
-    setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
-    savedPlatform_ = GetEnginePlatform();
-    EnginePlatform p = savedPlatform_;
-    clock.stepPerRead = 1;
-    p.clock = &clock;
-    SetEnginePlatform(p);
-    // The module as the game finds it beside itself.
-    LoadPluginsFrom(ENG_VFS_FOLDER);
-  }
-  void TearDown() override {
-    ReleaseVfsModule();
-    SetEnginePlatform(savedPlatform_);
-    fs::current_path(home_);
-  }
-
   std::string EngineLog() const { return test::ReadWholeFile(work + "demo/engine.log"); }
   std::vector<std::string> Steps() const { return StartupSteps(work + "demo/" + kStartupLogFile); }
-
-  std::string work;
-  test::FakeClock clock;
-
- private:
-  fs::path home_;
-  EnginePlatform savedPlatform_;
 };
 
 // What the run saw, frame by frame: the callbacks are the game's own,

@@ -31,6 +31,7 @@
 #include "services/plugins.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
+#include "tests/scenes/demo_copy_fixture.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/image_fixtures.h"
@@ -52,19 +53,10 @@ constexpr int kLogoX = 500, kLogoY = 300;
 constexpr int kNameOkX = 426, kNameOkY = 445;
 
 void Push(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
+  if (type == SDL_MOUSEMOTION)
+    test::PushMouseMotion(x, y);
+  else
+    test::PushMouseButton(type, SDL_BUTTON_LEFT, x, y);
 }
 
 // What the run did and saw.
@@ -300,38 +292,8 @@ bool DrivenFrame() {
   return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted;
 }
 
-class DemoPlaythrough : public ::testing::Test {
+class DemoPlaythrough : public test::DemoCopyTest {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    work = test::MakeTempFolder("playthrough");
-    fs::create_directories(work + "demo");
-    for (const auto& entry : fs::directory_iterator(ENG_DEMO_DIR))
-      if (entry.path().filename() != "Packs")
-        fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(), fs::copy_options::recursive);
-    fs::create_directories(work + "run");
-    fs::current_path(work + "demo");
-    setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
-    savedPlatform_ = GetEnginePlatform();
-    EnginePlatform p = savedPlatform_;
-    clock.stepPerRead = 1;
-    p.clock = &clock;
-    SetEnginePlatform(p);
-    LoadPluginsFrom(ENG_VFS_FOLDER);
-  }
-  void TearDown() override {
-    ReleaseVfsModule();
-    SetEnginePlatform(savedPlatform_);
-    fs::current_path(home_);
-  }
-
-  std::string work;
-  test::FakeClock clock;
-
- private:
-  fs::path home_;
-  EnginePlatform savedPlatform_;
 };
 
 TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {

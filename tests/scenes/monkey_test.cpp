@@ -31,6 +31,7 @@
 #include "services/plugins.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
+#include "tests/scenes/demo_copy_fixture.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 #include "world/base_game.h"
@@ -47,40 +48,10 @@ constexpr int kNameOkX = 426, kNameOkY = 445;
 // Frames allowed to reach the room.
 constexpr int kLeadFrames = 900;
 
-void PushButton(Uint32 type, Uint8 button, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = button;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushMotion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushWheel(int steps) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEWHEEL;
-  e.wheel.y = steps;
-  SDL_PushEvent(&e);
-}
-
-void PushKey(Uint32 type, SDL_Keycode key) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  SDL_PushEvent(&e);
-}
+using test::PushKey;
+using test::PushMouseButton;
+using test::PushMouseMotion;
+using test::PushMouseWheel;
 
 // A planned input: what to push on which frame of its own.
 struct Pending {
@@ -110,9 +81,9 @@ MonkeyRun gMonkey;
 void Later(int delay, std::function<void()> push) { gMonkey.pending.push_back({gMonkey.frames + delay, push}); }
 
 void Click(int x, int y) {
-  PushMotion(x, y);
-  Later(1, [x, y] { PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y); });
-  Later(3, [x, y] { PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y); });
+  PushMouseMotion(x, y);
+  Later(1, [x, y] { PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y); });
+  Later(3, [x, y] { PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y); });
   gMonkey.waitUntil = gMonkey.frames + 12;
 }
 
@@ -183,30 +154,30 @@ void Play() {
   const int kind = Uniform(0, 99);
   std::string what;
   if (kind < 40) {
-    PushMotion(x, y);
+    PushMouseMotion(x, y);
     what = "move";
   } else if (kind < 70) {
     Click(x, y);
     what = "click";
   } else if (kind < 78) {
     const Uint8 button = SDL_BUTTON_RIGHT;
-    PushMotion(x, y);
-    Later(1, [=] { PushButton(SDL_MOUSEBUTTONDOWN, button, x, y); });
-    Later(2, [=] { PushButton(SDL_MOUSEBUTTONUP, button, x, y); });
+    PushMouseMotion(x, y);
+    Later(1, [=] { PushMouseButton(SDL_MOUSEBUTTONDOWN, button, x, y); });
+    Later(2, [=] { PushMouseButton(SDL_MOUSEBUTTONUP, button, x, y); });
     what = "right click";
   } else if (kind < 88) {
     const int toX = Uniform(0, 1023);
     const int toY = Uniform(0, 767);
     const Uint8 button = Uniform(0, 3) == 0 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
-    PushMotion(x, y);
-    Later(1, [=] { PushButton(SDL_MOUSEBUTTONDOWN, button, x, y); });
+    PushMouseMotion(x, y);
+    Later(1, [=] { PushMouseButton(SDL_MOUSEBUTTONDOWN, button, x, y); });
     for (int step = 1; step <= 5; ++step)
-      Later(1 + step, [=] { PushMotion(x + (toX - x) * step / 5, y + (toY - y) * step / 5); });
-    Later(7, [=] { PushButton(SDL_MOUSEBUTTONUP, button, toX, toY); });
+      Later(1 + step, [=] { PushMouseMotion(x + (toX - x) * step / 5, y + (toY - y) * step / 5); });
+    Later(7, [=] { PushMouseButton(SDL_MOUSEBUTTONUP, button, toX, toY); });
     gMonkey.waitUntil = gMonkey.frames + 8;
     what = "drag";
   } else if (kind < 93) {
-    PushWheel(Uniform(0, 1) ? 1 : -1);
+    PushMouseWheel(Uniform(0, 1) ? 1 : -1);
     what = "wheel";
   } else {
     const SDL_Keycode keys[] = {SDLK_ESCAPE, SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F5, SDLK_F6,
@@ -268,32 +239,8 @@ std::vector<std::string> ErrorLines(const std::string& log) {
   return found;
 }
 
-class Monkey : public ::testing::Test {
+class Monkey : public test::DemoCopyTest {
  protected:
-  void SetUp() override {
-    home_ = fs::current_path();
-    work = test::MakeTempFolder("monkey");
-    fs::create_directories(work + "demo");
-    for (const auto& entry : fs::directory_iterator(ENG_DEMO_DIR))
-      if (entry.path().filename() != "Packs")
-        fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(), fs::copy_options::recursive);
-    fs::create_directories(work + "run");
-    fs::current_path(work + "demo");
-    setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
-    savedPlatform_ = GetEnginePlatform();
-    EnginePlatform p = savedPlatform_;
-    clock.stepPerRead = 1;
-    p.clock = &clock;
-    SetEnginePlatform(p);
-    LoadPluginsFrom(ENG_VFS_FOLDER);
-  }
-  void TearDown() override {
-    ReleaseVfsModule();
-    SetEnginePlatform(savedPlatform_);
-    fs::current_path(home_);
-  }
-
   void RunSeed(unsigned seed, int frames, const std::string& switches) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay: MONKEY_SEED=" << seed
                                     << " MONKEY_FRAMES=" << frames << ")");
@@ -323,13 +270,6 @@ class Monkey : public ::testing::Test {
                                 << ", last: " << gMonkey.lastAction << "):\n"
                                 << joined;
   }
-
-  std::string work;
-  test::FakeClock clock;
-
- private:
-  fs::path home_;
-  EnginePlatform savedPlatform_;
 };
 
 // Fixed seeds in the suite; MONKEY_SEED replays one (with the cheats when

@@ -1,0 +1,99 @@
+// The real game on a copy of the demo tree, for tests that start the whole
+// shell: the tree without its packs in a fresh folder that becomes the
+// working folder, fresh per-user and runtime folders beside it, the fake
+// clock stepping a millisecond per read, and the vfs module loaded as the
+// game finds it beside itself. Also the window's own input events, pushed
+// as SDL would deliver them.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/eng.h"
+#include "services/game_context.h"
+#include "services/plugins.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/test_paths.h"
+
+namespace test {
+
+class DemoCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    home_ = fs::current_path();
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    work = MakeTempFolder(std::string(info->test_suite_name()) + "_" + info->name());
+    fs::create_directories(work + "demo");
+    for (const auto& entry : fs::directory_iterator(ENG_DEMO_DIR))
+      if (entry.path().filename() != "Packs")
+        fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(), fs::copy_options::recursive);
+    fs::create_directories(work + "run");
+    fs::current_path(work + "demo");
+    setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
+    savedPlatform_ = GetEnginePlatform();
+    EnginePlatform p = savedPlatform_;
+    clock.stepPerRead = 1;
+    p.clock = &clock;
+    SetEnginePlatform(p);
+    LoadPluginsFrom(ENG_VFS_FOLDER);
+    // A fresh start, as a new process would make: nothing kept from the
+    // test before (the per-user folder found, the profiles read).
+    GameContext().Reset();
+  }
+  void TearDown() override {
+    ReleaseVfsModule();
+    SetEnginePlatform(savedPlatform_);
+    std::filesystem::current_path(home_);
+  }
+
+  // The test's folder, ending in "/": the tree is in "demo/".
+  std::string work;
+  FakeClock clock;
+
+ private:
+  std::filesystem::path home_;
+  EnginePlatform savedPlatform_;
+};
+
+inline void PushMouseButton(Uint32 type, Uint8 button, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = button;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+inline void PushMouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
+inline void PushMouseWheel(int steps) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = steps;
+  SDL_PushEvent(&e);
+}
+
+inline void PushKey(Uint32 type, SDL_Keycode key) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = key;
+  e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  SDL_PushEvent(&e);
+}
+
+}  // namespace test
