@@ -35,6 +35,7 @@
 #include "services/sound_manager.h"
 #include "services/translate_table.h"
 #include "world/base_game.h"
+#include "world/tiegel_tool.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -162,6 +163,7 @@ void CGameController::UpdateChores(float dt) {
   bubbleTimer_ -= dt;
   gWorldObjectRegistry.UpdateObjects(dt);
   fader_.Update(dt);
+  if (TiegelTool* tool = GetTiegelTool()) tool->Update(dt);
   UpdateCircles(dt);
   UpdateScreenShake(dt);
   UpdateBackgroundSounds(dt);

@@ -26,6 +26,7 @@
 #include "services/loading_progress.h"
 #include "services/screen_layout.h"
 #include "services/service_seams.h"
+#include "world/tiegel_tool.h"
 
 std::unique_ptr<Thread> LoadingThread;
 
@@ -234,7 +235,11 @@ void CHidingObjectsScene::RenderMiddleLayer() {
 
 void CHidingObjectsScene::RenderLast() { controller_->Fader().Render(); }
 
-void CHidingObjectsScene::RenderAfterUpper() { controller_->RenderAfterUpper(); }
+void CHidingObjectsScene::RenderAfterUpper() {
+  controller_->RenderAfterUpper();
+  // The crucible being carried goes over the HUD it was taken from.
+  if (TiegelTool* tool = GetTiegelTool()) tool->RenderDrag();
+}
 
 void CHidingObjectsScene::RenderUpperLayer() { controller_->RenderUpper(); }
 
