@@ -50,6 +50,24 @@ long long CountCells(const std::string& words) {
   return static_cast<long long>(std::count_if(words.begin(), words.end(), [](char c) { return c != ' '; }));
 }
 
+// The text in the local code page, whole: the conversion cuts its result at
+// 4095 units, so a large board's matrices go through in pieces cut between
+// characters.
+std::string ConvertWhole(const std::string& text) {
+  constexpr size_t kPiece = 2048;
+  std::string whole;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.size(), at + kPiece);
+    while (end < text.size() && end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::string piece;
+    Utf8ToAnsi(text.substr(at, end - at), piece);
+    whole += piece;
+    at = end;
+  }
+  return whole;
+}
+
 // Reads the description document of a text or of the file it names.
 bool ReadDescriptionDocument(const char* text, TiXmlDocument* document, std::string* problem) {
   std::string error;
@@ -125,11 +143,8 @@ bool CMatch3::LoadDescription(const char* text) {
   TWordsDesc read;
   ReadXmlRecord(root, &read);
   // The whole texts are converted: the cells of "words" are counted on them.
-  std::string converted;
-  Utf8ToAnsi(read.words, converted);
-  read.words = converted;
-  Utf8ToAnsi(read.iterations_matrix, converted);
-  read.iterations_matrix = converted;
+  read.words = ConvertWhole(read.words);
+  read.iterations_matrix = ConvertWhole(read.iterations_matrix);
   const long long cells = CountCells(read.words);
   if (read.width <= 0 || read.height <= 0 ||
       static_cast<long long>(read.width) * static_cast<long long>(read.height) != cells) {
