@@ -61,7 +61,8 @@ void BM_CellSweepLargeBoard(benchmark::State& state) {
   const CMatch3Board& board = Board().board;
   for (auto _ : state) {
     int taken = 0;
-    for (int i = 0; i < kSide * kSide; ++i) taken += board.GetCellType(i) > 0 && board.GetPieceAt(i) != nullptr;
+    for (int i = 0; i < kSide * kSide; ++i)
+      taken += board.GetCellType(i) > 0 && board.GetPieceAt(i) != nullptr;
     benchmark::DoNotOptimize(taken);
   }
   state.SetItemsProcessed(state.iterations() * kSide * kSide);

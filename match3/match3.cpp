@@ -137,11 +137,12 @@ bool CMatch3::LoadDescription(const char* text) {
   }
   const TiXmlElement* root = XmlDocumentRoot(document, kWordsDescRoot);
   if (!root) {
-    LogMatch3Problem("Match-three description \"" + DescriptionName(text) + "\": the root is not \"TWordsDesc\"");
+    LogMatch3Problem("Match-three description \"" + DescriptionName(text) +
+                     "\": the root is not \"TWordsDesc\"");
     return false;
   }
   TWordsDesc read;
-  ReadXmlRecord(root, &read);
+  const bool readWhole = ReadXmlRecord(root, &read);
   // The whole texts are converted: the cells of "words" are counted on them.
   read.words = ConvertWhole(read.words);
   read.iterations_matrix = ConvertWhole(read.iterations_matrix);
@@ -150,7 +151,8 @@ bool CMatch3::LoadDescription(const char* text) {
       static_cast<long long>(read.width) * static_cast<long long>(read.height) != cells) {
     LogMatch3Problem("Match-three description \"" + DescriptionName(text) + "\": a board of " +
                      std::to_string(read.width) + " x " + std::to_string(read.height) + " does not fit the " +
-                     std::to_string(cells) + " cells of \"words\"");
+                     std::to_string(cells) + " cells of \"words\"" +
+                     (readWhole ? "" : " (it lacks members the record requires)"));
     return false;
   }
 

@@ -33,11 +33,11 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   CMatch3();
   ~CMatch3() override;
 
-  bool IgnoresSceneScroll() override { return true; }                    // 2
-  bool LoadScene(const TGame* record) override;                          // 19
+  bool IgnoresSceneScroll() override { return true; }                        // 2
+  bool LoadScene(const TGame* record) override;                              // 19
   void RotateField(int direction) override { RotateField(direction != 0); }  // 33
-  bool IsNotBusy() override { return inputState == 0; }                  // 52
-  bool GetScrollCorrection(engVector* offset) override;                  // 64
+  bool IsNotBusy() override { return inputState == 0; }                      // 52
+  bool GetScrollCorrection(engVector* offset) override;                      // 64
 
   // A quarter turn: plays "rotate_field" and turns the board's target angle
   // (clockwise unless counterClockwise). Returns the argument.

@@ -23,7 +23,8 @@ bool IsFrozenType(int type) {
 }  // namespace
 
 bool IsPieceHeldInPlace(int cellState) {
-  return cellState == CELL_BLOCKED_FREE || cellState == CELL_BLOCKED_NO_IMAGE_FREE || cellState == CELL_ACCEPTED;
+  return cellState == CELL_BLOCKED_FREE || cellState == CELL_BLOCKED_NO_IMAGE_FREE ||
+         cellState == CELL_ACCEPTED;
 }
 
 int CMatch3Board::IndexOf(int x, int y) const {
@@ -69,8 +70,9 @@ bool CMatch3Board::PointToCell(float x, float y, bool unchecked, int* column, in
   engVector u = engVector(x, y) - origin;
   u.Rotate(-angle);
   u += origin;
-  if (!unchecked && (u.x < origin.x || u.y < origin.y || u.x > origin.x + static_cast<float>(width) * cellWidth ||
-                     u.y > origin.y + static_cast<float>(height) * cellHeight))
+  if (!unchecked &&
+      (u.x < origin.x || u.y < origin.y || u.x > origin.x + static_cast<float>(width) * cellWidth ||
+       u.y > origin.y + static_cast<float>(height) * cellHeight))
     return false;
   float dx = u.x - origin.x;
   if (dx < 0.0f) dx -= static_cast<float>(cellWidth);
@@ -189,7 +191,8 @@ bool CMatch3Board::AreCellsNeighbours(int index1, int index2) const {
   return AreNeighbours(index1 % width, index2 % width, index1 / width, index2 / width);
 }
 
-bool CMatch3Board::ArePiecesNeighbours(const CMatch3WorldObject* first, const CMatch3WorldObject* second) const {
+bool CMatch3Board::ArePiecesNeighbours(const CMatch3WorldObject* first,
+                                       const CMatch3WorldObject* second) const {
   return AreCellsNeighbours(GetPieceCell(first), GetPieceCell(second));
 }
 
@@ -205,8 +208,8 @@ bool CMatch3Board::RotateField(bool counterClockwise) {
   return counterClockwise;
 }
 
-bool CMatch3Board::ScrollCorrection(const engVector& scroll, const engVector& speed, int cellWidth, int cellHeight,
-                                    engVector* out) {
+bool CMatch3Board::ScrollCorrection(const engVector& scroll, const engVector& speed, int cellWidth,
+                                    int cellHeight, engVector* out) {
   if (!out) return false;
   bool corrected = false;
   if (cellWidth > 0) {
@@ -405,7 +408,9 @@ bool CMatch3Board::ComputeFalls() {
   return plannedFalls_ > 0;
 }
 
-bool CMatch3Board::IsPieceFalling(const CMatch3WorldObject* piece) const { return IsFallSource(GetPieceCell(piece)); }
+bool CMatch3Board::IsPieceFalling(const CMatch3WorldObject* piece) const {
+  return IsFallSource(GetPieceCell(piece));
+}
 
 // ---- Stretch walks ----
 
@@ -449,8 +454,8 @@ bool CMatch3Board::StepThroughCells(const engVector& point, engVector* out, cons
   for (int attempt = 0; attempt <= bound; ++attempt) {
     const int e = IndexOf(c + a, r + b);
     const int type = GetCellType(e);
-    const bool acceptable = e == -1 || !(type == M3_CELL_NONE || IsFrozenType(type) || type == M3_CELL_DIVIDER ||
-                                         type == M3_CELL_PASSIVE);
+    const bool acceptable = e == -1 || !(type == M3_CELL_NONE || IsFrozenType(type) ||
+                                         type == M3_CELL_DIVIDER || type == M3_CELL_PASSIVE);
     if (acceptable) {
       const engVector step = BoardStep(static_cast<float>(a), static_cast<float>(b));
       if (step.x != 0.0f) out->x = point.x + step.x;
@@ -515,7 +520,8 @@ void CMatch3Board::FloodFillGroup(CMatch3WorldObject* piece, std::set<CMatch3Wor
     if (static_cast<size_t>(index) < locks.size() && locks[index] != 0) continue;
     if (restricted) {
       const int type = GetCellType(index);
-      if (type != M3_CELL_PLAIN && type != M3_CELL_COUNTER && type != M3_CELL_FROZEN && type != M3_CELL_FROZEN_HARD)
+      if (type != M3_CELL_PLAIN && type != M3_CELL_COUNTER && type != M3_CELL_FROZEN &&
+          type != M3_CELL_FROZEN_HARD)
         continue;
     }
     group->insert(p);
@@ -590,7 +596,8 @@ void CMatch3Board::KeepFirstRun(std::vector<Match3KindCell>* list, int length) {
     for (size_t i = 0; i + 1 < l.size(); ++i) {
       run = l[i].first == l[i + 1].first && l[i].first != -1 ? run + 1 : 1;
       if (run == length) {
-        l = std::vector<Match3KindCell>(l.begin() + static_cast<long>(i) - length + 2, l.begin() + static_cast<long>(i) + 2);
+        l = std::vector<Match3KindCell>(l.begin() + static_cast<long>(i) - length + 2,
+                                        l.begin() + static_cast<long>(i) + 2);
         return;
       }
     }

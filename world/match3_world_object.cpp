@@ -20,8 +20,10 @@
 namespace {
 
 constexpr const char* kStateNames[] = {
-    "base_default", "base_block", "base_block_no_image", "idle", "over", "fall", "over_artefact",
-    "selected", "blocked", "blocked_free", "blocked_no_image", "blocked_no_image_free", "accepted",
+    "base_default", "base_block",   "base_block_no_image", "idle",
+    "over",         "fall",         "over_artefact",       "selected",
+    "blocked",      "blocked_free", "blocked_no_image",    "blocked_no_image_free",
+    "accepted",
 };
 
 constexpr float kPulseTop = 1.1f;
@@ -204,7 +206,8 @@ void CMatch3WorldObject::SetCellState(int state, int index, bool keepOverlay, bo
 void CMatch3WorldObject::Update(float dt) {
   if (cellEmitter != -1) gParticleEffectManager.Update(cellEmitter, dt);
   effectDelayLeft -= dt;
-  if (effectScheduled && effectDelayLeft < 0.0f && cellEmitter != -1 && !gParticleEffectManager.IsAlive(cellEmitter))
+  if (effectScheduled && effectDelayLeft < 0.0f && cellEmitter != -1 &&
+      !gParticleEffectManager.IsAlive(cellEmitter))
     gParticleEffectManager.Start(cellEmitter);
 
   CAnimWorldObject::Update(dt);

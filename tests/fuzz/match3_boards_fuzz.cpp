@@ -17,9 +17,11 @@ void QueryEveryCell(CMatch3& game) {
   fuzz::Require(board.width > 0 && board.height > 0 &&
                     static_cast<long long>(board.width) * board.height == board.CellCount(),
                 "a taken board's size is its number of cells");
-  fuzz::Require(board.layerCounts.size() == board.cellTypes.size() && board.bonusCells.size() == board.cellTypes.size(),
-                "every list has one entry per cell");
-  fuzz::Require(board.fill.empty() || board.fill.size() == board.cellTypes.size(), "the fill list is whole or empty");
+  fuzz::Require(
+      board.layerCounts.size() == board.cellTypes.size() && board.bonusCells.size() == board.cellTypes.size(),
+      "every list has one entry per cell");
+  fuzz::Require(board.fill.empty() || board.fill.size() == board.cellTypes.size(),
+                "the fill list is whole or empty");
   const int cells = board.CellCount();
   for (int i = 0; i < cells; ++i) {
     engVector at;
@@ -51,7 +53,8 @@ void QueryEveryCell(CMatch3& game) {
   std::map<CMatch3WorldObject*, int> area;
   std::set<int> layered;
   board.CollectArea(board.origin, 2, &area, &layered);
-  fuzz::Require(!layered.count(0) && !layered.count(cells - 1), "an area never takes the first or the last cell");
+  fuzz::Require(!layered.count(0) && !layered.count(cells - 1),
+                "an area never takes the first or the last cell");
   board.ResetPieces();
 }
 

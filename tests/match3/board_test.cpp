@@ -50,7 +50,8 @@ class Board : public ::testing::Test {
   void FillAll() {
     for (int y = 0; y < board.height; ++y)
       for (int x = 0; x < board.width; ++x)
-        if (board.GetCellTypeAt(x, y) != M3_CELL_NONE && board.GetCellTypeAt(x, y) != M3_CELL_DIVIDER) Put(x, y);
+        if (board.GetCellTypeAt(x, y) != M3_CELL_NONE && board.GetCellTypeAt(x, y) != M3_CELL_DIVIDER)
+          Put(x, y);
   }
   int Target(int x, int y) { return board.FallTarget(board.IndexOf(x, y)); }
   int At(int x, int y) { return board.IndexOf(x, y); }
@@ -114,16 +115,11 @@ TEST_F(Board, EffectiveTypesFollowTheLayersLeft) {
     const char* what;
     int index, peeled, type, layers;
   } cases[] = {
-      {"type 2 with two layers", 0, 0, 2, 2},
-      {"type 2 peeled twice", 0, 2, 1, 0},
-      {"type 2 peeled three times", 0, 3, 1, 0},
-      {"type 3 layered", 1, 0, 3, 1},
-      {"type 4 without layers", 2, 0, 1, 0},
-      {"type 5 peeled", 3, 1, 1, 0},
-      {"a divider never has layers", 4, 0, 6, 0},
-      {"type 7 reads plain", 5, 0, 1, 1},
-      {"type 9 reads plain", 7, 0, 1, 1},
-      {"a 1 and 0 written together: 1 then 0", 8, 0, 1, 0},
+      {"type 2 with two layers", 0, 0, 2, 2},     {"type 2 peeled twice", 0, 2, 1, 0},
+      {"type 2 peeled three times", 0, 3, 1, 0},  {"type 3 layered", 1, 0, 3, 1},
+      {"type 4 without layers", 2, 0, 1, 0},      {"type 5 peeled", 3, 1, 1, 0},
+      {"a divider never has layers", 4, 0, 6, 0}, {"type 7 reads plain", 5, 0, 1, 1},
+      {"type 9 reads plain", 7, 0, 1, 1},         {"a 1 and 0 written together: 1 then 0", 8, 0, 1, 0},
       {"the 0 of that pair", 9, 0, 0, 0},
   };
   for (const auto& c : cases) {

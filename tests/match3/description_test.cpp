@@ -25,12 +25,15 @@ namespace {
 std::string Doc(const std::string& words, int width, int height, const std::string& extra = "", int x = 0,
                 int y = 0) {
   return "<TWordsDesc><Puzzle><field_data><position><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
-         "</y></position></field_data></Puzzle><words>" + words + "</words>" + extra + "<time_spawn_period>0.25</time_spawn_period><width>" +
-         std::to_string(width) + "</width><height>" + std::to_string(height) +
+         "</y></position></field_data></Puzzle><words>" + words + "</words>" + extra +
+         "<time_spawn_period>0.25</time_spawn_period><width>" + std::to_string(width) + "</width><height>" +
+         std::to_string(height) +
          "</height><width_segment>64</width_segment><height_segment>64</height_segment></TWordsDesc>";
 }
 
-std::string Tag(const std::string& name, const std::string& text) { return "<" + name + ">" + text + "</" + name + ">"; }
+std::string Tag(const std::string& name, const std::string& text) {
+  return "<" + name + ">" + text + "</" + name + ">";
+}
 
 class Sounds : public ISceneSoundPlayer {
  public:
@@ -83,13 +86,26 @@ TEST_F(Match3Description, MatricesAreReadAtTheCellsOfWords) {
   } cases[] = {
       {"four cells, two rows", Doc("1 1 1 2", 2, 2), {1, 1, 1, 2}, {0, 0, 0, 0}, {}},
       {"two digits written together are two cells", Doc("1 10", 3, 1), {1, 10, 0}, {0, 0, 0}, {}},
-      {"a number is read whole from the cell's position", Doc("1 1 1", 3, 1, Tag("iterations_matrix", "2 35 1")),
-       {1, 1, 1}, {2, 35, 1}, {}},
-      {"a short layer matrix reads 0 past its end", Doc("1 1 1", 3, 1, Tag("iterations_matrix", "2")),
-       {1, 1, 1}, {2, 0, 0}, {}},
-      {"a whole fill matrix", Doc("1 1 1", 3, 1, Tag("matrix_fill", "0 1 2")), {1, 1, 1}, {0, 0, 0}, {0, 1, 2}},
-      {"a short fill matrix empties the fill list", Doc("1 1 1", 3, 1, Tag("matrix_fill", "0 1")), {1, 1, 1},
-       {0, 0, 0}, {}},
+      {"a number is read whole from the cell's position",
+       Doc("1 1 1", 3, 1, Tag("iterations_matrix", "2 35 1")),
+       {1, 1, 1},
+       {2, 35, 1},
+       {}},
+      {"a short layer matrix reads 0 past its end",
+       Doc("1 1 1", 3, 1, Tag("iterations_matrix", "2")),
+       {1, 1, 1},
+       {2, 0, 0},
+       {}},
+      {"a whole fill matrix",
+       Doc("1 1 1", 3, 1, Tag("matrix_fill", "0 1 2")),
+       {1, 1, 1},
+       {0, 0, 0},
+       {0, 1, 2}},
+      {"a short fill matrix empties the fill list",
+       Doc("1 1 1", 3, 1, Tag("matrix_fill", "0 1")),
+       {1, 1, 1},
+       {0, 0, 0},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,9 +142,11 @@ TEST_F(Match3Description, BonusCellsAndSpecialCountersComeFromTheirLists) {
   const std::string extra =
       Tag("special_counters_pos",
           "<special_counter><type_name>key</type_name><x>0</x><y>0</y><random>0</random></special_counter>"
-          "<special_counter><type_name>coin</type_name><x>1</x><y>0</y><random>1</random></special_counter>") +
+          "<special_counter><type_name>coin</type_name><x>1</x><y>0</y><random>1</random></"
+          "special_counter>") +
       Tag("bonuses_desc_array",
-          "<promt><index>2</index><type>0</type><animation>loading</animation><object_name>x</object_name></promt>") +
+          "<promt><index>2</index><type>0</type><animation>loading</animation><object_name>x</object_name></"
+          "promt>") +
       Tag("bonus_matrix", "0 2 5");
   ASSERT_TRUE(game.LoadDescription(Doc("1 1 1", 3, 1, extra).c_str()));
   EXPECT_EQ(game.board.bonusIndices, (std::vector<int>{0, 2, 5}));
@@ -180,8 +198,8 @@ TEST_F(Match3Description, RefusedDescriptionsLeaveTheBoardAsItWas) {
       {"another root", "<Scene><words>1</words></Scene>"},
       {"another root in a file", "other.xml"},
   };
-  std::vector<std::string> docs = {Doc("1 1", 0, 2), Doc("1 1", 2, -1), Doc("1 1 1", 2, 2), Doc("1 1 1 1 1", 2, 2),
-                                   Doc("", 1, 1)};
+  std::vector<std::string> docs = {Doc("1 1", 0, 2), Doc("1 1", 2, -1), Doc("1 1 1", 2, 2),
+                                   Doc("1 1 1 1 1", 2, 2), Doc("", 1, 1)};
   const std::vector<int> before = game.board.cellTypes;
   int expected = ProblemLines();
   for (const auto& c : cases) {

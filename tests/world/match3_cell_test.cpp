@@ -21,7 +21,8 @@
 
 namespace {
 
-TWorldAnimBind Bind(const std::string& name, std::vector<std::string> first, std::vector<std::string> second = {}) {
+TWorldAnimBind Bind(const std::string& name, std::vector<std::string> first,
+                    std::vector<std::string> second = {}) {
   TWorldAnimBind record;
   record.name = name;
   record.states = std::move(first);
@@ -69,11 +70,14 @@ class Match3Cell : public animtest::MediaEngineTest {
     InstallWorldRegistry();
     ASSERT_TRUE(GetAnimationManager().Load());
     description.name = "piece";
-    description.animation_descs = {
-        Bind("base_default", {"m3_red", "m3_green", "m3_blue"}), Bind("base_block", {"m3_green"}),
-        Bind("over", {"m3_red"}, {"m3_over"}), Bind("selected", {"m3_red"}, {"m3_selected"}),
-        Bind("fall", {"m3_blue"}), Bind("blocked_free", {"m3_yellow_gone"}), Bind("accepted", {"m3_red_gone"}),
-        Bind("click", {"loading"})};
+    description.animation_descs = {Bind("base_default", {"m3_red", "m3_green", "m3_blue"}),
+                                   Bind("base_block", {"m3_green"}),
+                                   Bind("over", {"m3_red"}, {"m3_over"}),
+                                   Bind("selected", {"m3_red"}, {"m3_selected"}),
+                                   Bind("fall", {"m3_blue"}),
+                                   Bind("blocked_free", {"m3_yellow_gone"}),
+                                   Bind("accepted", {"m3_red_gone"}),
+                                   Bind("click", {"loading"})};
   }
   void TearDown() override {
     if (eng) {
@@ -92,7 +96,9 @@ class Match3Cell : public animtest::MediaEngineTest {
     cell->SetCellState(CELL_BASE_DEFAULT, 0, false, false);
     return cell;
   }
-  int First(CMatch3WorldObject& cell, int state, size_t at = 0) { return cell.cellAnimations.at(state).first.at(at); }
+  int First(CMatch3WorldObject& cell, int state, size_t at = 0) {
+    return cell.cellAnimations.at(state).first.at(at);
+  }
 
   test::FakePlayServices play;
   test::FakeDialogServices dialogs;
@@ -104,8 +110,9 @@ TEST_F(Match3Cell, StatesComeFromTheRecordNamesAndBaseDefaultIsRequired) {
   const struct {
     const char* name;
     int state;
-  } names[] = {{"base_default", 0}, {"over", 4}, {"blocked_no_image_free", 11}, {"accepted", 12},
-               {"Accepted", -1}, {"click", -1}, {"", -1}};
+  } names[] = {
+      {"base_default", 0}, {"over", 4}, {"blocked_no_image_free", 11}, {"accepted", 12}, {"Accepted", -1},
+      {"click", -1},       {"", -1}};
   for (const auto& n : names) EXPECT_EQ(CMatch3WorldObject::CellStateFromName(n.name), n.state) << n.name;
 
   auto cell = MakeCell();
@@ -303,8 +310,8 @@ TEST_F(Match3Cell, AnAcceptedCellLeavesOnlyOnceItsBoardHasSettled) {
   BoardGame board;
   SceneField* field = gWorldObjectRegistry.AddField(test::FieldRecord(0, 0, 1024, 768), &board, nullptr);
   auto make = [&] {
-    auto* cell =
-        dynamic_cast<CMatch3WorldObject*>(gWorldObjectRegistry.CreateObject("m3_red", WORLD_OBJECT_MATCH3, field, 1, false));
+    auto* cell = dynamic_cast<CMatch3WorldObject*>(
+        gWorldObjectRegistry.CreateObject("m3_red", WORLD_OBJECT_MATCH3, field, 1, false));
     EXPECT_NE(cell, nullptr);
     cell->idleDelayMin = cell->idleDelayMax = 100.0f;
     cell->PickRandomDelay();
