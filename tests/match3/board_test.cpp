@@ -480,6 +480,26 @@ TEST_F(Board, PiecesAreFoundByCellAndMovedBetweenCells) {
   EXPECT_FALSE(board.IsPieceFalling(nullptr));
 }
 
+TEST_F(Board, SpecialNeighboursAreTheSpecialPiecesOfTheEightAround) {
+  Make({"111", "111", "111"});
+  CMatch3WorldObject* corner = Put(0, 0);
+  CMatch3WorldObject* side = Put(2, 1);
+  CMatch3WorldObject* plainPiece = Put(1, 0);
+  CMatch3WorldObject* far = Put(2, 2);
+  board.specials[corner] = {1, 0};
+  board.specials[side] = {2, 1};
+  std::map<CMatch3WorldObject*, int> found;
+  board.CollectSpecialNeighbours(At(1, 1), &found);
+  EXPECT_EQ(found, (std::map<CMatch3WorldObject*, int>{{corner, 0}, {side, At(2, 1)}}));
+  EXPECT_EQ(found.count(plainPiece), 0u);
+  found.clear();
+  board.CollectSpecialNeighbours(At(0, 2), &found);  // (2, 2) is two columns away
+  EXPECT_TRUE(found.empty());
+  board.specials[far] = {1, 0};
+  board.CollectSpecialNeighbours(-1, &found);
+  EXPECT_TRUE(found.empty());
+}
+
 TEST_F(Board, MatchFreeCellsHaveNoThreeInALine) {
   Make({"11111", "11111", "11111"});
   const std::vector<int> values = {1, 1, 2, 3, 1,  //

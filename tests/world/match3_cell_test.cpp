@@ -304,6 +304,31 @@ TEST_F(Match3Cell, TheCellSwellsUnderThePointerOnlyAtFullSize) {
   EXPECT_NEAR(cell->pulseScale, 1.05f, 1e-3);
 }
 
+TEST_F(Match3Cell, AHiddenCellSkipsOneOrdinaryDrawing) {
+  if (!eng) GTEST_SKIP();
+  auto cell = MakeCell();
+  cell->position = engVector(300, 200);
+  for (int step = 0; step < 3; ++step) cell->Update(0.05f);
+  auto draws = [&] { return DrawFrame([&] { cell->Render(); }).size(); };
+  const size_t whole = draws();
+  ASSERT_GT(whole, 0u);
+  EXPECT_EQ(cell->wasHidden, 0);
+
+  // The board draws the cell itself (forced) and leaves the ordinary drawing
+  // of the frame to skip it once.
+  cell->hideOnce = 1;
+  cell->forceDraw = 1;
+  EXPECT_EQ(draws(), whole);
+  EXPECT_EQ(cell->hideOnce, 1);
+  EXPECT_EQ(cell->wasHidden, 0);
+  cell->forceDraw = 0;
+  EXPECT_EQ(draws(), 0u);
+  EXPECT_EQ(cell->wasHidden, 1);
+  EXPECT_EQ(cell->hideOnce, 0);
+  EXPECT_EQ(draws(), whole);
+  EXPECT_EQ(cell->wasHidden, 0);
+}
+
 TEST_F(Match3Cell, AnAcceptedCellLeavesOnlyOnceItsBoardHasSettled) {
   if (!eng) GTEST_SKIP();
   gWorldObjectRegistry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
