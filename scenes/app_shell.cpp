@@ -14,6 +14,7 @@
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_hooks.h"
+#include "match3/match3_modes.h"
 #include "media/animation_manager.h"
 #include "media/black_blender.h"
 #include "media/lights.h"
@@ -217,6 +218,7 @@ int AppInit(const std::string& commandLine) {
   InstallShellStandIns();
   InstallWorldRegistry();
   RegisterWorldGameModes();
+  RegisterMatch3GameModes();
   SetGlobalResourcesQuery([] { return gResources != nullptr; });
 
   // 6. Switches and plug-ins.

@@ -176,9 +176,3 @@ void CAnimWorldObject::ClipSprites(float percentX, float percentY, const engVect
     frame.RenderTransformed(at.x, at.y, rotation, scale, scale);
   }
 }
-
-bool CMatch3WorldObject::InitFromDesc(THidingObjectDesc* description) {
-  LogWorldProblem("World object \"" + (description ? description->name : std::string()) +
-                  "\": match-three cells cannot be made yet");
-  return false;
-}

@@ -64,9 +64,3 @@ class CAnimWorldObject : public CWorldObject {
   void DrawPlacement(engVector* at, float* scale, int* alphaValue) const;
   void RenderEmitter(const engVector& at);
 };
-
-// Kind 2: a match-three cell; refuses to be made until the boards exist.
-class CMatch3WorldObject : public CAnimWorldObject {
- public:
-  bool InitFromDesc(THidingObjectDesc* description) override;
-};

@@ -14,6 +14,7 @@
 #include "world/world_context.h"
 #include "world/world_object.h"
 #include "world/anim_world_object.h"
+#include "world/match3_world_object.h"
 #include "world/movie_world_object.h"
 
 CWorldObjectRegistry gWorldObjectRegistry;

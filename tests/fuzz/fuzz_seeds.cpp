@@ -309,6 +309,7 @@ void DemoFiles(const fs::path& demo) {
       {"string_table", "Data/Strings/demo.txt"},
       {"level_list", "Data/Scripts/Game/Maps.xml"},
       {"tiegel", "Data/Scripts/Game/Tiegel.xml"},
+      {"match3_boards", "Data/Maps/Demo/Match3/board.xml"},
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
@@ -356,6 +357,13 @@ void LevelLists() {
   Put("level_list", "no_levels", "<Maps><Level><name>A</name></Level></Maps>");
   Put("tiegel", "unknown_sprites", "<Tiegel><sprite_back x=\"1e40\" y=\"-3\">none</sprite_back><sprite_drag/></Tiegel>");
   Put("tiegel", "other_root", "<Crucible><sprite_drag>spt_t</sprite_drag></Crucible>");
+  Put("match3_boards", "layered",
+      "<TWordsDesc><Puzzle><field_data><position><x>10</x><y>20</y></position></field_data></Puzzle>"
+      "<words>1 2 3 4 5 6 7 10</words><matrix_fill>1 1</matrix_fill><iterations_matrix>0 2 1 3 1 0 1 0 1</iterations_matrix>"
+      "<alpha_matrix>0 0 1</alpha_matrix><bonus_matrix>0 0 0 1</bonus_matrix><width>3</width><height>3</height>"
+      "<width_segment>32</width_segment><height_segment>0</height_segment></TWordsDesc>");
+  Put("match3_boards", "size_mismatch",
+      "<TWordsDesc><Puzzle><field_data/></Puzzle><words>1 1 1</words><width>2</width><height>2</height></TWordsDesc>");
 }
 
 // Selector: the two location copy flags. A saved game with a player entry,

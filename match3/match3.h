@@ -1,0 +1,150 @@
+// The match-three game (game type 14): a field whose board of typed,
+// sometimes layered cells holds pieces that fall into the gaps below them.
+// This part holds the game's fields with their defaults, the reading of its
+// description into the board, and the board's own answers to the game
+// interface. Main thread only.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "match3/match3_board.h"
+#include "match3/match3_modes.h"
+#include "schema/minigame_desc.h"
+#include "world/match3_world_object.h"
+#include "world/object_action_game.h"
+
+class CEngSprite;
+
+using Match3Base = CObjectActionGame;  // becomes CPuzzleGame
+
+// The play modes.
+enum Match3Mode : int {
+  M3_MODE_CLASSIC = 0,
+  M3_MODE_GROUP = 1,
+  M3_MODE_SPEND = 2,
+  M3_MODE_STRETCH = 3,
+  M3_MODE_GUN = 4,
+};
+
+class CMatch3 : public Match3Base, public IMatch3BoardSide {
+ public:
+  CMatch3();
+  ~CMatch3() override;
+
+  bool IgnoresSceneScroll() override { return true; }                        // 2
+  bool LoadScene(const TGame* record) override;                              // 19
+  void RotateField(int direction) override { RotateField(direction != 0); }  // 33
+  bool IsNotBusy() override { return inputState == 0; }                      // 52
+  bool GetScrollCorrection(engVector* offset) override;                      // 64
+
+  // A quarter turn: plays "rotate_field" and turns the board's target angle
+  // (clockwise unless counterClockwise). Returns the argument.
+  bool RotateField(bool counterClockwise);
+
+  // Reads a description: the text itself when it parses as XML, else the
+  // file it names (through the virtual file system). False, with one log
+  // line and the board as it was, for neither, another root, a size that is
+  // not positive or a size other than the cells of "words".
+  bool LoadDescription(const char* text);
+  // Builds the per-cell lists from the description's matrices; the peel
+  // counts and bonus states stay while the restored flag is set.
+  void ParseBoardMatrices();
+  // Whether the description's type names a fixed special counter.
+  bool IsSpecialCounterType(const THidingObjectDesc* description) const;
+  // The piece under a screen point (the scroll offset taken into account);
+  // its cell goes to *index when one is found.
+  CMatch3WorldObject* GetPieceAtPoint(float x, float y, int* index);
+
+  // IMatch3BoardSide
+  bool IsBoardSettled() const override { return boardSettled != 0; }
+  void ForgetSelectedPiece(const CMatch3WorldObject* piece) override;
+
+  // ---- Description and board ----
+  TWordsDesc description;
+  CMatch3Board board;
+  std::set<std::string> specialCounterTypes;
+  CEngSprite* activeImageSprite = nullptr;
+  CEngSprite* backCounterSprite = nullptr;
+  CEngSprite* counterCheckSprites[5] = {};
+
+  // ---- Play settings ----
+  int playMode = M3_MODE_CLASSIC;
+  int goal = -1;
+  int goalParam = 0;
+  int noSpawn = 0;
+  int clickLimit = -1;  // -1: none
+  bool disableRotate = false;
+  int bonusScoreCoeff = 5;
+  int oneCounterScore = 50;
+  int retryScoreCoeff = 15;
+  std::string bonusArtefact;
+  bool artefactGiven = false;
+  int currentClicks = 0;
+  int acceptedCounters = 0;
+
+  // ---- Phases ----
+  int phase = 4;  // the intro
+  int inputState = 0;
+  int cascadeState = 0;
+  uint8_t boardSettled = 1;
+  bool introRunning = true;
+  int introStage = 0;
+  float boardAlpha = 0.0f;
+  float endDelay = 0.0f;
+  float shrinkDelay = 0.0f;
+  bool shrinking = false;
+  bool levelEndPhase = false;
+  float finishTimer = 0.0f;
+  float tutorialDelay = 1.8f;
+  float pieceSpeed = 1.0f;
+  float speedFactor = 1.0f;
+  float piecesAlpha = 255.0f;
+  float piecesAlphaDrawn = 255.0f;
+  bool clickLimitReached = false;
+
+  // ---- Board run-time ----
+  int spawnPasses = 0;
+  float spawnTimer = 1000.0f;
+  int destroyedCounter = 0;
+  bool piecesMoving = false;
+  bool snapPieces = true;  // the first placement is instant
+  bool restored = false;
+  bool restoredPieces = false;
+
+  // ---- Pointer and modes ----
+  CMatch3WorldObject* hoveredPiece = nullptr;
+  CMatch3WorldObject* selectedPiece = nullptr;
+  bool buttonWasDown = false;
+  CMatch3WorldObject* swapPieces[2] = {};
+  engVector swapStarts[2];
+  float swapSpeed = 0.7f;
+  float swapEase = 1.0f;
+  int swapResolutions = 0;
+  int stretchState = 0;
+  int stretchAxis = 0;
+  int stretchLine = -1;
+  engVector pressPoint;
+  engVector lineOffset;
+  int stretchCell = -1;
+  CMatch3WorldObject* gunPiece = nullptr;
+  float gunReload = 0.0f;
+
+  // ---- Presentation ----
+  float hintTimer = 0.0f;
+  float hintLife = 0.0f;
+  bool hintShown = false;
+  int hintCells[4] = {-1, -1, -1, -1};
+  bool arrowShown = false;
+  float arrowHiddenTimer = 10.0f;
+  float arrowShownTimer = 0.0f;
+  int hintAnim = -1;
+  int arrowAnim = -1;
+  int gunAnim = -1;
+  int trapAnim = -1;
+
+ private:
+  // Releases the animations the last description made.
+  void ReleaseDescriptionAnimations();
+};

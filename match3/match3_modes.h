@@ -1,0 +1,5 @@
+// The match-three folder's part of the game-mode factory, called at start-up.
+#pragma once
+
+// Registers the match-three game modes (type 14) with the game-mode factory.
+void RegisterMatch3GameModes();

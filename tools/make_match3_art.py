@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the demo's match-three pieces, all drawn here, into
+demo/Data/Maps/Demo/Match3/Sprites:
+
+  m3_<colour>.png  (red, green, blue, yellow) two rows of 56 x 56 frames:
+                   row 0, 8 frames of a round gem whose highlight circles
+                   (its resting and falling look, looping); row 1, 6 frames
+                   of the same gem shrinking and fading (taken off the board)
+  m3_rings.png     two rows of 8 frames of a 64 x 64 ring drawn over a
+                   piece: row 0 a soft pulse (the pointer over it), row 1 a
+                   bright turning dash ring (the piece selected)
+
+Match3/m3.res declares the frames with these sizes."""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import clamp, encode_float_png  # noqa: E402
+
+PIECE, BASE_FRAMES, GONE_FRAMES = 56, 8, 6
+RING, RING_FRAMES = 64, 8
+COLOURS = {
+    "red": (0.86, 0.16, 0.14),
+    "green": (0.18, 0.70, 0.22),
+    "blue": (0.16, 0.36, 0.88),
+    "yellow": (0.95, 0.80, 0.12),
+}
+
+
+def smooth(e0, e1, x):
+    t = clamp((x - e0) / (e1 - e0))
+    return t * t * (3 - 2 * t)
+
+
+class Image:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # straight r, g, b, a
+
+    def blend(self, x, y, r, g, b, a):
+        if a <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
+            return
+        d = self.px[y * self.w + x]
+        oa = a + d[3] * (1 - a)
+        if oa <= 0:
+            return
+        for i, c in enumerate((r, g, b)):
+            d[i] = (c * a + d[i] * d[3] * (1 - a)) / oa
+        d[3] = oa
+
+    def png(self):
+        return encode_float_png(self.w, self.h, self.px)
+
+
+def gem(img, ox, oy, colour, angle, size, fade):
+    """A shaded round gem in the frame at (ox, oy): darker at the rim, with
+    a highlight at the angle; size and fade shrink and dim it."""
+    c = PIECE / 2
+    radius = 24 * size
+    hx = c + 0.45 * radius * math.cos(angle)
+    hy = c + 0.45 * radius * math.sin(angle)
+    for y in range(PIECE):
+        for x in range(PIECE):
+            px, py = x + 0.5, y + 0.5
+            d = math.hypot(px - c, py - c)
+            a = (1 - smooth(radius - 1, radius + 0.5, d)) * fade
+            if a <= 0:
+                continue
+            rim = smooth(radius * 0.55, radius, d)
+            shine = 1 - smooth(0, radius * 0.45, math.hypot(px - hx, py - hy))
+            r, g, b = (clamp(v * (1 - 0.45 * rim) + 0.7 * shine) for v in colour)
+            img.blend(ox + x, oy + y, r, g, b, a)
+
+
+def piece(colour):
+    img = Image(PIECE * BASE_FRAMES, PIECE * 2)
+    for k in range(BASE_FRAMES):
+        gem(img, k * PIECE, 0, colour, -2.3 + 2 * math.pi * k / BASE_FRAMES * 0.25, 1.0, 1.0)
+    for k in range(GONE_FRAMES):
+        t = (k + 1) / GONE_FRAMES
+        gem(img, k * PIECE, PIECE, colour, -2.3, 1.0 - 0.8 * t, 1.0 - 0.9 * t)
+    return img
+
+
+def rings():
+    img = Image(RING * RING_FRAMES, RING * 2)
+    c = RING / 2
+    for k in range(RING_FRAMES):
+        phase = 2 * math.pi * k / RING_FRAMES
+        for y in range(RING):
+            for x in range(RING):
+                px, py = x + 0.5, y + 0.5
+                d = math.hypot(px - c, py - c)
+                band = 1 - smooth(0.0, 2.5, abs(d - 29))
+                img.blend(k * RING + x, y, 1.0, 1.0, 0.85, band * (0.45 + 0.25 * math.sin(phase)))
+                dash = 0.5 + 0.5 * math.cos(6 * math.atan2(py - c, px - c) - phase)
+                img.blend(k * RING + x, RING + y, 1.0, 0.95, 0.6, band * (0.35 + 0.65 * dash))
+    return img
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo", "Data", "Maps", "Demo",
+                        "Match3", "Sprites")
+    os.makedirs(root, exist_ok=True)
+    files = {"m3_%s.png" % name: (lambda colour=colour: piece(colour)) for name, colour in COLOURS.items()}
+    files["m3_rings.png"] = rings
+    for name, make in files.items():
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(make().png())
+
+
+if __name__ == "__main__":
+    main()
