@@ -23,6 +23,7 @@
 #include "platform/os/desktop.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "minigames/mini_game_modes.h"
 #include "play/game_mode_factory.h"
 #include "play/location_loader.h"
 #include "scenes/authorize_scene.h"
@@ -217,6 +218,7 @@ int AppInit(const std::string& commandLine) {
   InstallShellStandIns();
   InstallWorldRegistry();
   RegisterWorldGameModes();
+  RegisterMiniGameModes();
   SetGlobalResourcesQuery([] { return gResources != nullptr; });
 
   // 6. Switches and plug-ins.
