@@ -90,7 +90,9 @@ TFieldCellKey HomeCellOf(int piece, int columns) {
 
 CFieldMiniGame::~CFieldMiniGame() {
   ClearField();
-  // The emitters stay with the particle manager's own clean-up.
+  // A window closed while pieces fly would otherwise leave their trails
+  // running in the particle manager.
+  ClearEffects();
   flights.clear();
 }
 
