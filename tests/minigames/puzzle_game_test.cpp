@@ -15,6 +15,7 @@
 #include "minigames/puzzle_game.h"
 #include "schema/minigame_states.h"
 #include "schema/progress_records.h"
+#include "services/dev_flags.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "tests/minigames/mini_game_fixture.h"
@@ -351,6 +352,52 @@ TEST_F(PuzzleGame, ACompletedTopSceneOpensThePuzzleOnce) {
   EXPECT_EQ(window.state, 1);
   EXPECT_EQ(opened, 1) << "game event {1, 14} once";
   EXPECT_FLOAT_EQ(game->flight_speed, 1.0f) << "Init ran again";
+}
+
+TEST_F(PuzzleGame, EachPhaseLoadsItsOwnScene) {
+  if (!eng) GTEST_SKIP();
+  TGame both = *Description(2);
+  both.path_top = "data/Maps/Demo/Subs/sub0/game3.xml";
+  both.path_inside = "data/Maps/Demo/Subs/sub0/game4.xml";
+  const struct {
+    int state;
+    size_t objects;  // three dials on top, six cards inside
+  } cases[] = {{-1, 0}, {0, 3}, {1, 6}, {2, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    window.state = c.state;
+    CFieldMiniGame game;
+    game.SetDesc(&both);
+    EXPECT_TRUE(game.LoadScene(&both));
+    size_t objects = 0;
+    for (const auto& [number, field] : gWorldObjectRegistry.Fields())
+      if (field.owner == &game) objects += field.objects.size();
+    EXPECT_EQ(objects, c.objects);
+    gWorldObjectRegistry.DeleteGameObjects(&game);
+  }
+  CFieldMiniGame game;
+  EXPECT_FALSE(game.LoadScene(nullptr));
+}
+
+TEST_F(PuzzleGame, TheDeveloperKeySolvesTheSceneOnlyWhenItIsUp) {
+  if (!eng) GTEST_SKIP();
+  TGame solved = *Description(2);
+  solved.path_inside = "data/Maps/Demo/Subs/sub0/game3.xml";
+  window.state = 2;
+  CFieldMiniGame game;
+  game.SetDesc(&solved);
+  ASSERT_TRUE(game.LoadSolvedScene(2));
+  std::vector<CWorldObject*> dials;
+  for (const auto& [number, field] : gWorldObjectRegistry.Fields())
+    if (field.owner == &game) dials.insert(dials.end(), field.objects.begin(), field.objects.end());
+  ASSERT_EQ(dials.size(), 3u);
+  game.UpdateAsBackground(0.0f);
+  for (CWorldObject* dial : dials) EXPECT_EQ(dial->stateIndex, 0);
+  DevKeyF4 = true;
+  game.UpdateAsBackground(0.0f);
+  DevKeyF4 = false;
+  EXPECT_TRUE(game.AllObjectsInFinalState());
+  gWorldObjectRegistry.DeleteGameObjects(&game);
 }
 
 TEST_F(PuzzleGame, TheSolvedPuzzleHandsOverToItsInsideSceneAndRecordsItsObjectsOnce) {
