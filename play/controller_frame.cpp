@@ -35,6 +35,7 @@
 #include "services/sound_manager.h"
 #include "services/translate_table.h"
 #include "world/base_game.h"
+#include "world/score_counter.h"
 #include "world/tiegel_tool.h"
 #include "world/world_registry.h"
 
@@ -235,7 +236,7 @@ bool CGameController::UpdatePlaying(float dt) {
     // 13. F5 under "cheats_on": points and the game marked done.
     const bool forceKey = CheatsOn && eng && eng->Input_GetKeyState(ENGK_F5);
     if (forceKey) {
-      LevelScore += 300000;
+      gScoreCounter.AddPoints(300000, true);
       CurrentGame->SetSolved(true);
       if (IsHiddenObjectSearch(CurrentGame))
         gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject});
@@ -296,7 +297,7 @@ void CGameController::LevelComplete() {
   levelEndTimer_ = CurrentGameDesc && CurrentGameDesc->time_wait_end > 0.0f ? CurrentGameDesc->time_wait_end
                                                                              : params.wait_time_for_game_end;
   ControllerState = STATE_LEVEL_END_WAIT;
-  if (CProfile* profile = GetProfileManager().GetCurrentProfile()) profile->totalScore += LevelScore;
+  if (CProfile* profile = GetProfileManager().GetCurrentProfile()) profile->totalScore += gScoreCounter.Points();
 }
 
 void CGameController::UpdateLevelEndWait(float dt) {
@@ -481,7 +482,7 @@ void CGameController::UpdateHudTexts() {
   }
   if (CurrentGame) {
     wchar_t score[32];
-    std::swprintf(score, 32, L"%d", LevelScore + lastGainedScore_);
+    std::swprintf(score, 32, L"%d", gScoreCounter.Points() + lastGainedScore_);
     SetText(control("text_scores"), score);
     if ((profile && profile->options.relaxMode) || FreePlayMode) {
       SetText(control("text_time_left"), gTranslateTable.Lookup("Relax Mode"));

@@ -16,6 +16,7 @@
 #include "services/play_hooks.h"
 #include "services/sound_manager.h"
 #include "world/base_game.h"
+#include "world/score_counter.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -44,8 +45,9 @@ void CGameController::ShowLevelEndDialog() {
     const float left = CurrentGame->levelTimeLimit - CurrentGame->elapsedTime;
     int bonus = static_cast<int>(left);
     if (left < 1.0f) bonus = 0;
-    timeBonusTotal_ += bonus;
-    PlayDialogs().SetLevelEndValues(dialog, LevelScore, bonus, CurrentGame->elapsedTime);
+    gScoreCounter.AddTimeBonus(bonus);
+    timeBonusTotal_ = gScoreCounter.TimeBonus();
+    PlayDialogs().SetLevelEndValues(dialog, gScoreCounter.Points(), bonus, CurrentGame->elapsedTime);
   }
   if (!dialog->IsEnabled()) dialog->Show();
 }
@@ -58,7 +60,7 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
   // close starts.
   const bool finishedInLab = CurrentGameDesc && CurrentGameDesc->in_lab;
   if (ok) {
-    if (profile) profile->totalScore += LevelScore;
+    if (profile) profile->totalScore += gScoreCounter.Points();
     if (IsLastGameOfSubLocation() || GetGameParams().global_map) {
       AdvanceAfterLevel();
     } else {
@@ -181,8 +183,8 @@ void CGameController::ReleaseAllGamesKeepHud() {
 }
 
 void CGameController::ReplayLevel() {
-  LevelScore = 0;
-  timeBonusTotal_ = 0;
+  gScoreCounter.Reset();
+  timeBonusTotal_ = gScoreCounter.TimeBonus();
   if (restartInProgress_)
     if (CXDialog* splash = PlayDialog("exit_splash")) CloseDialog(splash);
   restartInProgress_ = false;

@@ -25,6 +25,7 @@
 #include "services/play_hooks.h"
 #include "services/translate_table.h"
 #include "world/base_game.h"
+#include "world/score_counter.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -203,7 +204,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       recordLoaded = CurrentGame->LoadFromRecord(&record, replay);
       if (recordLoaded) {
         if (!resume) HintRechargeTime = record.timeScale;
-        LevelScore = 0;
+        gScoreCounter.Reset();
+        timeBonusTotal_ = gScoreCounter.TimeBonus();
       }
     }
     if (!recordLoaded) CurrentGame->LoadScene(game);

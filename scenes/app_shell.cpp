@@ -24,6 +24,7 @@
 #include "platform/os/desktop.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "minigames/mini_game_modes.h"
 #include "play/game_mode_factory.h"
 #include "play/location_loader.h"
 #include "scenes/authorize_scene.h"
@@ -218,6 +219,7 @@ int AppInit(const std::string& commandLine) {
   InstallShellStandIns();
   InstallWorldRegistry();
   RegisterWorldGameModes();
+  RegisterMiniGameModes();
   RegisterMatch3GameModes();
   SetGlobalResourcesQuery([] { return gResources != nullptr; });
 

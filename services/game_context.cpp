@@ -67,6 +67,7 @@ unsigned char& SecondLocationCopyFlag = gContext.secondLocationCopyFlag;
 int& CurrentGameNumber = gContext.currentGameNumber;
 float& HintRechargeTime = gContext.hintRechargeTime;
 int& LevelScore = gContext.levelScore;
+int& TimeBonusTotal = gContext.timeBonusTotal;
 int& FadeAction = gContext.fadeAction;
 bool& FreePlayMode = gContext.freePlayMode;
 bool& GamePaused = gContext.gamePaused;

@@ -40,6 +40,7 @@ struct TGameContext {
   int currentGameNumber = -1;
   float hintRechargeTime = 1000.0f;
   int levelScore = 0;
+  int timeBonusTotal = 0;
   int fadeAction = 0;
   bool freePlayMode = false;
   bool gamePaused = false;

@@ -63,8 +63,10 @@ extern unsigned char& SecondLocationCopyFlag;
 extern int& CurrentGameNumber;
 // Seconds the hint button has been charging; 1000 means charged.
 extern float& HintRechargeTime;
-// The score of the level being played.
+// The score of the level being played, and the whole seconds left when the
+// timed levels of the play ended, summed (both kept by world's CScoreCounter).
 extern int& LevelScore;
+extern int& TimeBonusTotal;
 // What the controller's black fade does when it reaches full black: 0
 // nothing, 1 main menu, 2 global map, 3 main menu after the last location,
 // 4 next location, 5 enter the sub-game, 6 level-end dialog.

@@ -9,6 +9,7 @@
 #include "schema/scene_document.h"
 #include "services/screen_layout.h"
 #include "world/play_services.h"
+#include "world/score_counter.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -60,7 +61,7 @@ void CFindPairMiniGame::TryPair(CWorldObject* first, CWorldObject* second) {
     gWorldObjectRegistry.RemoveObject(first, false);
     gWorldObjectRegistry.RemoveObject(second, false);
     gameScore += kPairScore;
-    PlayServices().AddScorePoints(kPairScore, false);
+    gScoreCounter.AddPoints(kPairScore, false);
   }
   selectedObject = nullptr;
   hoveredObject = nullptr;

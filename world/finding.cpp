@@ -24,6 +24,7 @@
 #include "world/detail/game_helpers.h"
 #include "world/find_object.h"
 #include "world/play_services.h"
+#include "world/score_counter.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -76,7 +77,7 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
     const int points = object->hideObjectMutex == -1
                            ? object->bonusScore
                            : static_cast<int>(std::clamp<long long>(step, INT_MIN, INT_MAX));
-    PlayServices().AddScorePoints(points, false);
+    gScoreCounter.AddPoints(points, false);
   }
   if (description && description->part_of_global_obj) RecordGlobalPart(object);
   if (const TStateHidingObjDesc* state = object->GetCurrentStateDesc(); state && !state->sound_fx.empty())

@@ -79,9 +79,6 @@ class IPlayServices {
   virtual const std::set<int>* GetEnteredGames() { return nullptr; }
   // Marks the controller's current level as won.
   virtual void SetCurrentLevelWon() {}
-  // Adds points to the score counter, without force only while time is left;
-  // the points added. Nothing is added while no counter is installed.
-  virtual int AddScorePoints(int /*points*/, bool /*force*/) { return 0; }
   // The tutorial's current step: its event kind, its object text and the
   // name it holds; false while no tutorial step runs.
   virtual bool GetTutorialStep(int* /*kind*/, std::string* /*objectText*/, std::string* /*name*/) { return false; }

@@ -58,15 +58,9 @@ class ProfileInventory : public IProfileService {
   }
 };
 
-// The play controller's answers the finding code asks for, set by the test;
-// the points given to the score counter are recorded.
+// The play controller's answers the finding code asks for, set by the test.
 class FindPlay : public test::FakePlayServices {
  public:
-  int AddScorePoints(int points, bool force) override {
-    scores.push_back(points);
-    forced = forced || force;
-    return points;
-  }
   bool CheckSubLocationConditions(int subLocation) override { return openConditions.count(subLocation) != 0; }
   const std::set<int>* GetEnteredGames() override { return hasLocation ? &entered : nullptr; }
   void SetCurrentLevelWon() override { won = true; }
@@ -85,8 +79,6 @@ class FindPlay : public test::FakePlayServices {
     openedMiniGames.push_back(gameNumber);
   }
 
-  std::vector<int> scores;
-  bool forced = false;
   std::set<int> openConditions;
   bool hasLocation = true;
   std::set<int> entered;
@@ -155,6 +147,14 @@ class DemoFind : public animtest::MediaEngineTest {
   }
 
   CFindObject* NewGame() { return games.emplace_back(std::make_unique<CFindObject>()).get(); }
+
+  // The points the score counter took since the last call (it takes them
+  // only while the current game has time left).
+  static int TakeScore() {
+    const int points = LevelScore;
+    LevelScore = 0;
+    return points;
+  }
 
   TInventoryList& Items() { return profile->progress.GetGameProgress(CurrentPlayer).items; }
   const TInventoryItem* Item(const std::string& name) { return FindInventoryItem(Items(), name); }

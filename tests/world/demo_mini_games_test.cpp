@@ -112,6 +112,7 @@ TEST_F(DemoMiniGames, ThreePairsOfCardsSolveGameFour) {
   CFindPairMiniGame* game = MakeGame<CFindPairMiniGame>(4);
   ASSERT_NE(game, nullptr) << Log();
   EXPECT_EQ(game->desc->game_type, 15);
+  CurrentGame = game;
   const std::vector<CWorldObject*> cards = Objects(game);
   ASSERT_EQ(cards.size(), 6u);
   for (CWorldObject* card : cards) EXPECT_NE(card->desc->silhouetteImage, nullptr) << card->GetType();
@@ -141,7 +142,7 @@ TEST_F(DemoMiniGames, ThreePairsOfCardsSolveGameFour) {
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
   EXPECT_EQ(game->gameScore, 150);
-  EXPECT_EQ(play.scores, (std::vector<int>{50, 50, 50}));
+  EXPECT_EQ(TakeScore(), 150) << "three pairs of 50 points each";
 }
 
 TEST_F(DemoMiniGames, TheFlameAnimatesOnTheCandle) {

@@ -23,6 +23,7 @@ TEST_F(Finding, AQuickRunOfFindsScoresMoreAndAPauseEndsIt) {
   game->clickScore = 10;
   game->timePerClick = 3.0f;
   game->UpdateCombo(0.0f);  // the first frame of play
+  CurrentGame = game;
   const struct {
     float pause;
     const char* name;
@@ -31,11 +32,10 @@ TEST_F(Finding, AQuickRunOfFindsScoresMoreAndAPauseEndsIt) {
   for (const auto& f : finds) {
     SCOPED_TRACE(f.name);
     game->UpdateCombo(f.pause);
-    play.scores.clear();
+    TakeScore();
     ASSERT_TRUE(game->OnObjectFound(Object(game, f.name), true, false, false));
-    EXPECT_EQ(play.scores, std::vector<int>{f.points});
+    EXPECT_EQ(TakeScore(), f.points);
   }
-  EXPECT_FALSE(play.forced) << "finds score without force";
   EXPECT_EQ(game->findCountTotal, 4);
 }
 
@@ -48,8 +48,9 @@ TEST_F(Finding, APartOfAGlobalObjectScoresFiveTimesAndLeavesTheClickScore) {
   ASSERT_NE(gWorldObjectRegistry.FindGlobalObjectOfPart(part), nullptr);
   game->clickScore = 13;
   game->UpdateCombo(0.0f);
+  CurrentGame = game;
   ASSERT_TRUE(game->OnObjectFound(part, false, false, false)) << "a part counts though it is not listed";
-  EXPECT_EQ(play.scores, std::vector<int>{65});
+  EXPECT_EQ(TakeScore(), 65);
   EXPECT_EQ(game->clickScore, 13);
 }
 
@@ -62,18 +63,19 @@ TEST_F(Finding, WhatCountsScoresAndIsCounted) {
     int timeLimit;
     float playClock;
     bool automatic, counts;
-    std::vector<int> scores;
+    int score;
     int quick, autoFound;
   } cases[] = {
-      {"a listed object in the first 20 s", "apple", false, false, false, false, 3600, 5.0f, false, true, {10}, 1, 0},
-      {"no time left outside relax mode", "apple", false, false, false, false, 0, 5.0f, false, true, {}, 1, 0},
-      {"no time left in relax mode", "apple", false, false, false, true, 0, 5.0f, false, true, {10}, 1, 0},
-      {"a player's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, false, true, {10}, 0, 0},
-      {"the game's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, true, true, {10}, 0, 1},
-      {"an object off the list", "vase", false, false, false, false, 3600, 5.0f, false, false, {}, 0, 0},
-      {"an unlisted extra brings its bonus", "vase", false, false, true, false, 3600, 5.0f, false, true, {7}, 1, 0},
-      {"decor, unlisted extra", "vase", false, true, true, false, 3600, 5.0f, false, false, {}, 0, 0},
-      {"decor, forced", "vase", true, true, false, false, 3600, 5.0f, false, true, {10}, 1, 0},
+      {"a listed object in the first 20 s", "apple", false, false, false, false, 3600, 5.0f, false, true, 10, 1, 0},
+      {"no time left outside relax mode", "apple", false, false, false, false, 0, 5.0f, false, true, 0, 1, 0},
+      // The counter itself takes points only while time is left.
+      {"no time left in relax mode", "apple", false, false, false, true, 0, 5.0f, false, true, 0, 1, 0},
+      {"a player's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, false, true, 10, 0, 0},
+      {"the game's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, true, true, 10, 0, 1},
+      {"an object off the list", "vase", false, false, false, false, 3600, 5.0f, false, false, 0, 0, 0},
+      {"an unlisted extra brings its bonus", "vase", false, false, true, false, 3600, 5.0f, false, true, 7, 1, 0},
+      {"decor, unlisted extra", "vase", false, true, true, false, 3600, 5.0f, false, false, 0, 0, 0},
+      {"decor, forced", "vase", true, true, false, false, 3600, 5.0f, false, true, 10, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,6 +87,7 @@ TEST_F(Finding, WhatCountsScoresAndIsCounted) {
     game->playClock = c.playClock;
     profile->options.relaxMode = c.relax;
     game->UpdateCombo(0.0f);
+    CurrentGame = game;
     CWorldObject* object = Object(game, c.name);
     ASSERT_NE(object, nullptr);
     object->desc->decor = c.decor;
@@ -92,14 +95,14 @@ TEST_F(Finding, WhatCountsScoresAndIsCounted) {
       object->hideObjectMutex = -1;
       object->bonusScore = 7;
     }
-    play.scores.clear();
+    TakeScore();
     int found = 0;
     gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_OBJECT_FOUND, kNoSenderObject, &found, &Finding::CountEvents,
                                false);
     EXPECT_EQ(game->OnObjectFound(object, c.force, false, c.automatic), c.counts);
     gEventDispatcher.RemoveOwner(&found);
     object->desc->decor = false;
-    EXPECT_EQ(play.scores, c.scores);
+    EXPECT_EQ(TakeScore(), c.score);
     EXPECT_EQ(found, c.counts ? 1 : 0);
     EXPECT_EQ(game->quickFindCount, c.quick);
     EXPECT_EQ(game->autoFoundCount, c.autoFound);
@@ -329,12 +332,15 @@ TEST_F(Finding, DemoGameZeroIsWonByItsFourFinds) {
   gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, &finished, &Finding::CountEvents,
                              false);
   game->UpdateCombo(0.02f);
+  CurrentGame = game;
+  std::vector<int> scores;
   for (const char* name : {"apple", "cup", "bell"}) {
     game->UpdateCombo(1.0f);
     ASSERT_TRUE(game->OnObjectFound(Object(game, name), false, false, false)) << name;
+    scores.push_back(TakeScore());
     EXPECT_FALSE(game->IsGoalReached());
   }
-  EXPECT_EQ(play.scores, (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(scores, (std::vector<int>{10, 20, 30}));
   CWorldObject* chest = Object(game, "chest");
   EXPECT_FALSE(game->OnObjectFound(chest, false, false, false)) << "the chest holds the key's place";
   EXPECT_EQ(finished, 0);

@@ -61,7 +61,7 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   registry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
   {
     CLoadingLock lock;
-    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 19 / 20);
+    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 20 / 21);
   }
   test::RecordingGame game;
   // The flame plays an animation of the list.
@@ -70,9 +70,9 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  // Eleven objects (the crucible among them) and the candle's flame, an
-  // animation.
-  ASSERT_EQ(field.objects.size(), 12u);
+  // Eleven objects (the crucible among them), the candle's flame, an
+  // animation, and the painting.
+  ASSERT_EQ(field.objects.size(), 13u);
   const char* names[] = {"apple", "cup",  "bell",   "key",      "chest", "amulet_left",
                          "curtain", "vase", "book", "candle", "crucible"};
   auto object = field.objects.begin();
@@ -91,6 +91,11 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   }
   EXPECT_EQ((*object)->desc, registry.FindDescByName("flame"));
   EXPECT_EQ((*object)->kind, 1);
+  ++object;
+  ASSERT_EQ((*object)->desc, registry.FindDescByName("painting"));
+  // Its pictures come from the puzzles' script that Objects.res includes.
+  for (const TStateHidingObjDesc& state : (*object)->desc->states)
+    EXPECT_NE(registry.GetSprite(state.sprite.c_str()), nullptr) << state.sprite;
   EXPECT_EQ(registry.FindDescByName("chest")->states[0].castItems, std::set<std::string>{"key"});
   EXPECT_EQ(registry.FindDescByName("rope"), nullptr);  // instruments are not looked up
   std::vector<CWorldObject*> found;

@@ -50,14 +50,7 @@ class CountingActionGame : public CObjectActionGame {
 class ScenePlay : public test::FakePlayServices {
  public:
   int GetGameState(int gameNumber) override { return gameNumber == doneGame ? 1 : 0; }
-  int AddScorePoints(int points, bool force) override {
-    scores.push_back(points);
-    forced = forced || force;
-    return points;
-  }
   int doneGame = -1;
-  std::vector<int> scores;
-  bool forced = false;
 };
 
 class SceneGames : public animtest::MediaEngineTest {
@@ -283,6 +276,9 @@ TEST_F(PairGame, PressesPairCardsWithEqualSecrets) {
   CWorldObject* unequal = Card(field, 2, 300, 100);
   CWorldObject* equal = Card(field, 1, 500, 100);
   Card(field, 7, 700, 100, true);  // scenery
+  // Pairs score only while the current game has time left.
+  game.timeLimit = 60;
+  CurrentGame = &game;
   EXPECT_EQ(game.CountUnmatched(), 3);
 
   Press(150, 150);
@@ -307,8 +303,7 @@ TEST_F(PairGame, PressesPairCardsWithEqualSecrets) {
   EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(first));
   EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(equal));
   EXPECT_EQ(game.gameScore, 50);
-  EXPECT_EQ(play.scores, std::vector<int>{50});
-  EXPECT_FALSE(play.forced);
+  EXPECT_EQ(LevelScore, 50);
   EXPECT_EQ(game.CountUnmatched(), 1);
   EXPECT_FALSE(game.IsSolved());
 }

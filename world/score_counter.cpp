@@ -1,0 +1,26 @@
+// The score counter over the play globals.
+#include "world/score_counter.h"
+
+#include "services/play_hooks.h"
+#include "world/base_game.h"
+
+CScoreCounter gScoreCounter;
+
+int CScoreCounter::AddPoints(int points, bool force) {
+  if (!force && (!CurrentGame || CurrentGame->GetTimeLeft() <= 0)) return 0;
+  // Wraps like the 32-bit counter it stands for instead of overflowing.
+  LevelScore = static_cast<int>(static_cast<unsigned>(LevelScore) + static_cast<unsigned>(points));
+  return points;
+}
+
+void CScoreCounter::AddTimeBonus(int seconds) {
+  TimeBonusTotal = static_cast<int>(static_cast<unsigned>(TimeBonusTotal) + static_cast<unsigned>(seconds));
+}
+
+void CScoreCounter::Reset() {
+  LevelScore = 0;
+  TimeBonusTotal = 0;
+}
+
+int CScoreCounter::Points() const { return LevelScore; }
+int CScoreCounter::TimeBonus() const { return TimeBonusTotal; }
