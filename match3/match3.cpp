@@ -158,6 +158,7 @@ bool CMatch3::LoadDescription(const char* text) {
 
   ReleaseDescriptionAnimations();
   description = std::move(read);
+  puzzle = description.Puzzle;
   hintAnim = PlayAnimation(description.hint_anim);
   specialCounterTypes.clear();
   for (const TSpecialCounter& counter : description.special_counters_pos)

@@ -11,13 +11,13 @@
 
 #include "match3/match3_board.h"
 #include "match3/match3_modes.h"
+#include "minigames/puzzle_game.h"
 #include "schema/minigame_desc.h"
 #include "world/match3_world_object.h"
-#include "world/object_action_game.h"
 
 class CEngSprite;
 
-using Match3Base = CObjectActionGame;  // becomes CPuzzleGame
+using Match3Base = CPuzzleGame;
 
 // The play modes.
 enum Match3Mode : int {
@@ -47,7 +47,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // file it names (through the virtual file system). False, with one log
   // line and the board as it was, for neither, another root, a size that is
   // not positive or a size other than the cells of "words".
-  bool LoadDescription(const char* text);
+  bool LoadDescription(const char* text) override;
   // Builds the per-cell lists from the description's matrices; the peel
   // counts and bonus states stay while the restored flag is set.
   void ParseBoardMatrices();
