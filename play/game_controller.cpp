@@ -619,13 +619,8 @@ void CGameController::Render() {
 // Those of the steps still to come (the level flow, the mini window, the
 // difficulty, the notepad) are registered now and do nothing yet.
 
-void CGameController::ShowDifficultyDialog(void*, void*) {}
-void CGameController::OnCustomDifficultyClosed(void*, void*) {}
 void CGameController::ShowLaboratoryDialog(void*, void*) {
   if (CXDialog* dialog = PlayDialog("laboratory_dialog")) dialog->Show();
-}
-void CGameController::OnMenuButton(void*, void*) {
-  if (CXDialog* menu = PlayDialog("menu_dialog"); menu && !menu->IsEnabled()) menu->Show();
 }
 void CGameController::OnHintButton(void*, void*) {}
 void CGameController::OpenHelperGame(void*, void*) {}
@@ -638,13 +633,10 @@ void CGameController::RequestMiniWindowClose(void*, void*) {}
 void CGameController::OnSkipButton(void*, void*) {}
 void CGameController::SkipMiniGame(void*, void*) {}
 void CGameController::IgnoreBonusButton(void*, void*) {}
-void CGameController::OnMainMenuButton(void*, void*) {}
-void CGameController::LeaveLevelToMenu(void*, void*) {}
 void CGameController::OnMenuSettings(void*, void*) {
   CloseIfOpen("menu_dialog", 1);
   if (CXDialog* settings = PlayDialog("setting_dialog")) settings->Show();
 }
-void CGameController::OnMenuResume(void*, void*) { CloseIfOpen("menu_dialog", 1); }
 void CGameController::OnMenuExit(void*, void*) {
   CloseIfOpen("menu_dialog", 1);
   if (CXDialog* exit = PlayDialog("exit_dialog"); exit && !exit->IsEnabled()) exit->Show();
@@ -658,8 +650,6 @@ void CGameController::ToggleDeveloperActiveFlag(void*, void*) {
   DevToggleTab = !DevToggleTab;
 }
 void CGameController::OnMenuNextLocation(void*, void*) {}
-void CGameController::OnDifficultyBox(void*, void*) {}
-void CGameController::OnDifficultyOk(void*, void*) {}
 void CGameController::AddFreePlayMedal(void*, void*) {}
 
 void RequestPause(void*, void*) {}
