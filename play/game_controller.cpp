@@ -17,6 +17,7 @@
 #include "media/movie_manager.h"
 #include "media/particle_effects.h"
 #include "play/circles.h"
+#include "play/hint_behavior.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
@@ -120,6 +121,14 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   void WriteSave() override {
     if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
   }
+  // The tutorial runner.
+  bool GetTutorialStep(int* kind, std::string* text, std::string* name) override {
+    *kind = gHintBehavior.GetCurrentStepKind();
+    *text = gHintBehavior.GetCurrentStepParam();
+    *name = gHintBehavior.GetCurrentStepParam5();
+    return *kind != -1;
+  }
+  void SetTutorialLastFoundObject(const std::string& name) override { ::SetTutorialLastFoundObject(name); }
 
  private:
   CGameController& controller_;

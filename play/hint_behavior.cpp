@@ -332,7 +332,8 @@ bool CHintBehavior::RunStep(TStepHint& step) {
       return true;
     case 11:
       if (ev.combineDragObject == p) return true;
-      if (q == ev.combineResult || (shown && NoIdleObjectNamed(step.param13))) {
+      // An empty Q would hold before any combination was made.
+      if ((!q.empty() && q == ev.combineResult) || (shown && NoIdleObjectNamed(step.param13))) {
         advancePending_ = true;
         return true;
       }

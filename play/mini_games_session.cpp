@@ -401,7 +401,10 @@ void CMiniGamesSession::OnExitSplashClosed(bool accepted) {
     WriteLevelSave(next);
     return;
   }
-  RequestPlaySceneChange(1);
+  if (sceneChanger_)
+    sceneChanger_(1);
+  else if (ENG* eng = GetEngine())
+    eng->System_Log("Mini-games: the last room is played; no scene change is installed");
   currentLevel_ = nullptr;
   if (Profile()) {
     const TMiniGameLevel* first = MiniGameLevelList.GetFirst();

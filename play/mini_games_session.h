@@ -49,6 +49,9 @@ class CMiniGamesSession {
   CMiniGamesSession& operator=(const CMiniGamesSession&) = delete;
 
   void SetResourceManager(CEngResourceManager* resources) { resources_ = resources; }
+  // How the session asks for another scene (1: the main menu); without one
+  // the request is only logged.
+  void SetSceneChanger(void (*changer)(int sceneType)) { sceneChanger_ = changer; }
   // The arrow sprite, the help panel's prompt button and the page-0 buttons.
   void BindButtons();
   // Finds "score", "left_time" and "level", starts the first record (the
@@ -131,4 +134,5 @@ class CMiniGamesSession {
   std::map<const TMiniGameLevel*, std::unique_ptr<CEngResourceManager>> levelResources_;
   std::string snapshot_;
   int savedScore_ = 0;
+  void (*sceneChanger_)(int) = nullptr;
 };
