@@ -196,7 +196,7 @@ void CMiniGamesSession::StartLevel(const TMiniGameLevel* record, bool showPrompt
     picture->ClearAnimations();
     if (CEngSprite* sprite = LevelSprite(record, record->helpBackSprite)) {
       picture->AddSpriteAnimation(sprite);
-      picture->SetAnimation(0);
+      picture->currentFrame = 0;
     }
   }
   ShowHelp(1);
@@ -243,7 +243,10 @@ void CMiniGamesSession::ShowHelp(int mode) {
   ShowEnable(HelpChild("rich_text"), mode == 1);
   ShowEnable(HelpChild("rich_text_level"), mode == 1);
   if (CBaseGui* picture = HelpChild("BackHelp")) {
-    if (!picture->animations.empty()) picture->SetAnimation(0);
+    if (!picture->animations.empty()) {
+      picture->currentAnimation = 0;
+      picture->currentFrame = 0;
+    }
     picture->SetVisible(mode != 1);
   }
 }

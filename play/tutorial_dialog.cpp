@@ -68,7 +68,10 @@ bool CTutorialDialog::ShowTutorialByName(const std::string& name) {
 
 bool CTutorialDialog::SetPage(const TTutorial& page) {
   if (page.backSprite)
-    if (CBaseGui* back = FindChild("MainBackGround")) back->SetSprite(page.backSprite);
+    if (CBaseGui* back = FindChild("MainBackGround")) {
+      back->SetSprite(page.backSprite);
+      back->currentFrame = 0;  // the picture's one frame is shown
+    }
   if (auto* caption = dynamic_cast<CText*>(FindChild("text_caption"))) caption->SetTextString(Wide(page.text_caption));
   if (auto* text = dynamic_cast<CText*>(FindChild("text_desc"))) text->SetTextString(Wide(page.text_description));
   return true;
