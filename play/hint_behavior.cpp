@@ -9,6 +9,7 @@
 #include "engine/helpers/localization.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
+#include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
@@ -119,15 +120,22 @@ void IHintDialogView::Fill(CXDialog* dialog, const THintDesc& desc, const std::w
                                                   {"button_yes", desc.yes_button},
                                                   {"button_ok", desc.ok_button},
                                                   {"button_skip", desc.skip_button}};
-  for (const auto& [name, on] : buttons)
+  for (const auto& [name, on] : buttons) {
     if (CBaseGui* button = dialog->FindChild(name)) {
       button->SetVisible(on);
       button->SetEnabled(on);
     }
+    // A button's caption, drawn by a text control over it, goes with it.
+    if (CBaseGui* label = dialog->FindChild(std::string(name) + "_label")) label->SetVisible(on);
+  }
   if (auto* label = dynamic_cast<CText*>(dialog->FindChild("text"))) label->SetTextString(text);
 }
 
 IHintDialogView& HintDialogView() { return *gView; }
+
+void RegisterHintDialogStandIn() {
+  if (!IsGuiClassRegistered("CHintDialog")) RegisterGuiClass("CHintDialog", &MakeGuiControl<CHintSplashStandIn>);
+}
 void SetHintDialogView(IHintDialogView* view) { gView = view ? view : &gNeutralView; }
 
 CHintBehavior::CHintBehavior() = default;

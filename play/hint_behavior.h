@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/xdialog.h"
 #include "schema/hint_records.h"
 
 class CBaseGame;
 class CBaseGui;
 class CEngResourceManager;
 class CEngSprite;
-class CXDialog;
 
 // The step names; a name's index is its event kind.
 inline constexpr int kTutorialEventCount = 42;
@@ -86,8 +86,9 @@ void SetTutorialLastInventoryObject(const std::string& name);
 
 // What the hint window shows of a step. The hint dialog class lives with the
 // game dialogs above this folder and installs its own view; the neutral one
-// treats "hint_splash" as a plain dialog (its four buttons shown as the
-// description says, the text into a child "text" when it has one).
+// treats "hint_splash" as a plain dialog (its four buttons, and their
+// captions "<button>_label", shown as the description says, the text into a
+// child "text" when it has one).
 class IHintDialogView {
  public:
   virtual ~IHintDialogView() = default;
@@ -100,6 +101,17 @@ class IHintDialogView {
                         float /*rotation*/) {}
 };
 IHintDialogView& HintDialogView();
+
+// Until the game dialogs bring the hint window's own class, "CHintDialog" in
+// a page file makes this stand-in: a plain dialog that is modeless, so the
+// scene plays on under the hint.
+class CHintSplashStandIn : public CXDialog {
+ public:
+  bool IsModeless() override { return true; }
+};
+// Registers the stand-in under "CHintDialog" unless a class of that name is
+// registered already.
+void RegisterHintDialogStandIn();
 // Null puts the neutral view back; the caller keeps the object.
 void SetHintDialogView(IHintDialogView* view);
 

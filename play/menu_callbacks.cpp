@@ -154,12 +154,14 @@ void CGameController::OnDifficultyBox(void* source, void* owner) {
     box->SetChecked(true);
     choice.pending = difficulty;
     if (difficulty != kDifficultyCustom) return;
+    // Without the custom dialog the custom box latches like the others and
+    // OK applies the kept values: the offer never closes into nothing.
+    CXDialog* custom = PageDialog(kCustomDialog);
+    if (!custom) return;
     CloseOpen(kOfferDialog, 1);
-    if (CXDialog* custom = PageDialog(kCustomDialog)) {
-      custom->SetTopmost(true);
-      if (gCustomAccess.set) gCustomAccess.set(custom, choice.custom);
-      custom->Show();
-    }
+    custom->SetTopmost(true);
+    if (gCustomAccess.set) gCustomAccess.set(custom, choice.custom);
+    custom->Show();
     return;
   }
   self->ApplyDifficulty(difficulty);

@@ -44,6 +44,12 @@ void ShowEnable(CBaseGui* control, bool on) {
   control->SetVisible(on);
   control->SetEnabled(on);
 }
+// A page-0 button with its caption "<name>_label", drawn by a text control
+// over it.
+void ShowButton(const char* name, bool on) {
+  ShowEnable(PageControl(name), on);
+  if (CBaseGui* label = PageControl((std::string(name) + "_label").c_str())) label->SetVisible(on);
+}
 void SetLook(CBaseGui* control, int look) {
   if (auto* button = dynamic_cast<CButton*>(control)) button->SetState(look);
 }
@@ -204,12 +210,11 @@ void CMiniGamesSession::StartLevel(const TMiniGameLevel* record, bool showPrompt
 
   currentLevel_ = record;
   SetText(timeText_, TimeCaption());
-  CBaseGui* go = PageControl("ButtonGo");
-  ShowEnable(go, true);
+  ShowButton("ButtonGo", true);
   running_ = false;
-  SetLook(go, 0);
+  SetLook(PageControl("ButtonGo"), 0);
   SetListInteractive(true);
-  ShowEnable(PageControl("ButtonStop"), false);
+  ShowButton("ButtonStop", false);
   SetText(levelLabel_, FormatTextW(L"%ls", Wide(record->levelText).c_str()));
 
   if (currentLevel_ != lastMapLevel_ && MiniGamesGroupIndex == -1) ShowMapPage(resume);
@@ -289,8 +294,8 @@ void CMiniGamesSession::Go() {
   if (fromPlayBack) {
     StartLevel(currentLevel_, false, true, false);
   } else {
-    ShowEnable(PageControl("ButtonGo"), false);
-    ShowEnable(PageControl("ButtonStop"), true);
+    ShowButton("ButtonGo", false);
+    ShowButton("ButtonStop", true);
   }
   state_ = kPlaying;
   SetListInteractive(false);
@@ -310,8 +315,8 @@ void CMiniGamesSession::Stop() {
     playBackPending_ = true;
   }
   gAnimationManager.ClearAutoStates();
-  ShowEnable(PageControl("ButtonGo"), true);
-  ShowEnable(PageControl("ButtonStop"), false);
+  ShowButton("ButtonGo", true);
+  ShowButton("ButtonStop", false);
 }
 
 // ---- The frame ----

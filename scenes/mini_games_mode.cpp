@@ -1,6 +1,7 @@
 // The mini-games session's adapter and the play dialogs' installation.
 #include "scenes/mini_games_mode.h"
 
+#include "play/hint_behavior.h"
 #include "play/menu_callbacks.h"
 #include "play/play_dialogs.h"
 #include "play/tutorial_dialog.h"
@@ -25,6 +26,7 @@ void CSceneMiniGamesSession::ResetSelection() {
 
 void InstallPlayDialogsAndSession() {
   RegisterTutorialDialogClass();
+  RegisterHintDialogStandIn();
   SetCustomDifficultyAccess(
       {[](CXDialog* dialog, const TCustomDifficulty& record) { MenuDialogs().SetCustomDifficulty(dialog, record); },
        [](CXDialog* dialog, TCustomDifficulty* record) { return MenuDialogs().GetCustomDifficulty(dialog, record); }});
