@@ -4,6 +4,7 @@
 #include "engine/core/eng.h"
 #include "gui/check_box.h"
 #include "gui/gui_manager.h"
+#include "gui/hint_button.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "play/game_controller.h"
@@ -110,6 +111,8 @@ void CGameController::ApplyDifficulty(int difficulty) {
     default:
       break;
   }
+  // Without hints the hint button turns grey now, not at its next change.
+  if (!options.hintEnabled && HintButton) SetHintButtonState(0);
 }
 
 void CGameController::ReplaceHintAnimation(const char* name) {

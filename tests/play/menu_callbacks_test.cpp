@@ -9,6 +9,7 @@
 
 #include "gui/button.h"
 #include "gui/check_box.h"
+#include "gui/hint_button.h"
 #include "play/game_controller.h"
 #include "play/hint_behavior.h"
 #include "play/play_dialogs.h"
@@ -105,12 +106,26 @@ TEST_F(PlayMenuTest, EachDifficultySetsItsPlayOptions) {
   }
 }
 
-TEST_F(PlayMenuTest, HardDifficultyTurnsTheTutorialsHintsOff) {
+TEST_F(PlayMenuTest, HardDifficultyTurnsTheTutorialsHintsOffAndGreysTheHintButton) {
+  CBaseGui* hud = Add(Page(2), "right_menu", 900, 0, 100, 700);
+  CButton* hint = Add<CButton>(Children(hud, Page(2)), "ButtonHint", 0, 0, 40, 40, GUI_TYPE_BUTTON);
+  FindHintButton();
+  SetHintsAvailableQuery([] {
+    CProfile* current = GetProfileManager().GetCurrentProfile();
+    return !current || current->options.hintEnabled != 0;
+  });
+  hint->SetState(0);
   profile->progress.tutorialActive = 1;
+  controller.ApplyDifficulty(kDifficultyNormal);
+  EXPECT_EQ(hint->GetState(), 0);
   controller.ApplyDifficulty(kDifficultyHard);
   EXPECT_EQ(profile->progress.tutorialActive, 0);
   EXPECT_EQ(controller.GetHintAnimation(), -1);
   EXPECT_EQ(profile->options.hintEnabled, 0);
+  EXPECT_EQ(hint->GetState(), 4);
+  EXPECT_EQ(GetHintButtonState(), 4);
+  SetHintsAvailableQuery(nullptr);
+  HintButton = nullptr;
 }
 
 TEST_F(PlayMenuTest, AChargedHintStaysChargedThroughAChange) {
