@@ -129,6 +129,7 @@ class CGameController::CWorldAnswers final : public IPlayServices {
     return *kind != -1;
   }
   void SetTutorialLastFoundObject(const std::string& name) override { ::SetTutorialLastFoundObject(name); }
+  void SetTutorialLastPressedObject(const std::string& name) override { RecordTutorialObjectClick(name); }
 
  private:
   CGameController& controller_;

@@ -3,6 +3,7 @@
 #include "play/hint_behavior.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
@@ -224,6 +225,15 @@ void CHintBehavior::Update(float dt) {
   currentStepParam5_.clear();
   // What was reported waits for a frame the runner runs.
   if (Blocked()) return;
+  // What the controls raise in the shared flags joins the record: the
+  // inventory opened, the palette made, a brush painted, the first paint.
+  bool* const fromFlags[] = {nullptr, &TutorialEvents.inventoryOpened, &TutorialEvents.paletteCreated,
+                             &TutorialEvents.paletteBrushPainted, &TutorialEvents.paletteFirstPaint};
+  for (size_t i = 1; i < std::size(fromFlags); ++i)
+    if (TutorialEventFlags[i]) {
+      *fromFlags[i] = true;
+      TutorialEventFlags[i] = 0;
+    }
   CProfile* profile = Profile();
   SetStoredStep(CurrentGame, 0);
 

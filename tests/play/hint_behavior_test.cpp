@@ -390,6 +390,23 @@ TEST_F(HintBehaviorTest, ButtonLockWhileAButtonHintShows) {
   EXPECT_FALSE(gHintBehavior.AllowsButtonClick(outsideOk));
 }
 
+TEST_F(HintBehaviorTest, FlagsTheControlsRaiseCountOnceTheRunnerRuns) {
+  TStepHint open = Step("ET_INVENTORY_OPEN", "FIND_OBJ");
+  open.param2 = "apple";
+  open.sleep_step = 1.0f;  // held, but waits: the flag is read, not the hint shown
+  Script({open});
+  comics->SetVisible(true);
+  comics->SetEnabled(true);
+  TutorialEventFlags[1] = 1;  // the toolbar's inventory opened
+  Tick(16);
+  EXPECT_EQ(TutorialEventFlags[1], 1);  // kept while the comic blocks
+  comics->SetVisible(false);
+  comics->SetEnabled(false);
+  Tick(16);
+  EXPECT_EQ(TutorialEventFlags[1], 0);
+  EXPECT_LT(StepAt(0).sleep_step, 1.0f);  // the condition held once
+}
+
 TEST_F(HintBehaviorTest, ButtonClicksAreRecordedUnderTheNotepadsOneName) {
   RecordTutorialButtonClick("NotepadBtnReading");
   RecordTutorialButtonClick("ButtonMenu");
