@@ -38,8 +38,11 @@ class PlayMenuTest : public guitest::GuiTest {
     ASSERT_NE(profile, nullptr);
     gScenes.clear();
     SetPlaySceneChanger(&RecordScene);
+    HintButton = nullptr;  // a page of another test may have held it
   }
   void TearDown() override {
+    HintButton = nullptr;
+    SetHintsAvailableQuery(nullptr);
     SetPlaySceneChanger(nullptr);
     GetProfileManager().Clear();
     GetGameParams() = savedParams_;
@@ -124,8 +127,6 @@ TEST_F(PlayMenuTest, HardDifficultyTurnsTheTutorialsHintsOffAndGreysTheHintButto
   EXPECT_EQ(profile->options.hintEnabled, 0);
   EXPECT_EQ(hint->GetState(), 4);
   EXPECT_EQ(GetHintButtonState(), 4);
-  SetHintsAvailableQuery(nullptr);
-  HintButton = nullptr;
 }
 
 TEST_F(PlayMenuTest, AChargedHintStaysChargedThroughAChange) {
