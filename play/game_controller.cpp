@@ -17,6 +17,7 @@
 #include "media/movie_manager.h"
 #include "media/particle_effects.h"
 #include "play/circles.h"
+#include "play/hint_behavior.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
@@ -120,6 +121,15 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   void WriteSave() override {
     if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
   }
+  // The tutorial runner.
+  bool GetTutorialStep(int* kind, std::string* text, std::string* name) override {
+    *kind = gHintBehavior.GetCurrentStepKind();
+    *text = gHintBehavior.GetCurrentStepParam();
+    *name = gHintBehavior.GetCurrentStepParam5();
+    return *kind != -1;
+  }
+  void SetTutorialLastFoundObject(const std::string& name) override { ::SetTutorialLastFoundObject(name); }
+  void SetTutorialLastPressedObject(const std::string& name) override { RecordTutorialObjectClick(name); }
 
  private:
   CGameController& controller_;
@@ -619,13 +629,8 @@ void CGameController::Render() {
 // Those of the steps still to come (the level flow, the mini window, the
 // difficulty, the notepad) are registered now and do nothing yet.
 
-void CGameController::ShowDifficultyDialog(void*, void*) {}
-void CGameController::OnCustomDifficultyClosed(void*, void*) {}
 void CGameController::ShowLaboratoryDialog(void*, void*) {
   if (CXDialog* dialog = PlayDialog("laboratory_dialog")) dialog->Show();
-}
-void CGameController::OnMenuButton(void*, void*) {
-  if (CXDialog* menu = PlayDialog("menu_dialog"); menu && !menu->IsEnabled()) menu->Show();
 }
 void CGameController::OnHintButton(void*, void*) {}
 void CGameController::OpenHelperGame(void*, void*) {}
@@ -638,13 +643,10 @@ void CGameController::RequestMiniWindowClose(void*, void*) {}
 void CGameController::OnSkipButton(void*, void*) {}
 void CGameController::SkipMiniGame(void*, void*) {}
 void CGameController::IgnoreBonusButton(void*, void*) {}
-void CGameController::OnMainMenuButton(void*, void*) {}
-void CGameController::LeaveLevelToMenu(void*, void*) {}
 void CGameController::OnMenuSettings(void*, void*) {
   CloseIfOpen("menu_dialog", 1);
   if (CXDialog* settings = PlayDialog("setting_dialog")) settings->Show();
 }
-void CGameController::OnMenuResume(void*, void*) { CloseIfOpen("menu_dialog", 1); }
 void CGameController::OnMenuExit(void*, void*) {
   CloseIfOpen("menu_dialog", 1);
   if (CXDialog* exit = PlayDialog("exit_dialog"); exit && !exit->IsEnabled()) exit->Show();
@@ -658,8 +660,6 @@ void CGameController::ToggleDeveloperActiveFlag(void*, void*) {
   DevToggleTab = !DevToggleTab;
 }
 void CGameController::OnMenuNextLocation(void*, void*) {}
-void CGameController::OnDifficultyBox(void*, void*) {}
-void CGameController::OnDifficultyOk(void*, void*) {}
 void CGameController::AddFreePlayMedal(void*, void*) {}
 
 void RequestPause(void*, void*) {}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "media/black_blender.h"
+#include "play/menu_callbacks.h"
 #include "schema/global_object_records.h"
 #include "services/event_dispatcher.h"
 
@@ -285,6 +286,12 @@ class CGameController {
   // close handlers call it).
   void EndStepDialog();
 
+  // ---- The difficulty (menu_callbacks.cpp) ----
+  // The profile's play options for a difficulty (custom: the kept values).
+  void ApplyDifficulty(int difficulty);
+  TDifficultyChoice& DifficultyChoice() { return difficulty_; }
+  int GetHintAnimation() const { return hintAnim_; }
+
  private:
   // Load's steps.
   bool ChooseLocation(CProfile* profile, std::string* name, bool* saveLoaded);
@@ -391,6 +398,9 @@ class CGameController {
   bool miniFrameMade_ = false;
   // Global objects.
   std::vector<TGlobalObjectFindEntry> globalObjects_;
+  // The difficulty offer (menu_callbacks.cpp).
+  void ReplaceHintAnimation(const char* name);
+  TDifficultyChoice difficulty_;
 };
 
 // The play scene's controller, or null outside the play scene. The scenes

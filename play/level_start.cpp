@@ -15,6 +15,7 @@
 #include "play/circles.h"
 #include "play/game_controller.h"
 #include "play/game_mode_factory.h"
+#include "play/hint_behavior.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "play/play_dialogs.h"
@@ -281,6 +282,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       for (const std::string& name : game->inventory_start) AddInventoryItem(items, name, -1, 1, 0, 0);
     }
   }
+
+  // 23. The game's tutorial.
+  gHintBehavior.Load(game->hint_path_name, game->hint_path_res);
 
   // 24. The level's progress is kept from its start on.
   if (profile && CurrentGame) PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, sub, game, replay);

@@ -32,6 +32,7 @@
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
+#include "scenes/mini_games_mode.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_manager.h"
@@ -132,6 +133,7 @@ void InstallScenes() {
   scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
   scenes.SetFactory(SCENE_NEXT_LOCATION, [] { return std::make_unique<CNextLocationScene>(); });
   scenes.SetFactory(SCENE_MINI_GAMES, [] { return std::make_unique<CBaseGameScene>(); });
+  InstallPlayDialogsAndSession();
 }
 
 void ResolveEdgeSprites() {

@@ -9,23 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "play/menu_callbacks.h"
+
 class CEngResourceManager;
 class CXDialog;
-
-// The custom difficulty choice, field for field as the custom difficulty
-// dialog holds it. Defaults: every option on, both recharges 90 seconds.
-struct TCustomDifficulty {
-  bool tutorial = true;
-  bool activeTaskIndication = true;
-  bool sparklesOnActiveAreas = true;
-  bool sparklesOnHiddenObjects = true;
-  bool hint = true;
-  int hintRecharge = 90;  // seconds
-  bool skipPuzzle = true;
-  int skipRecharge = 90;  // seconds
-
-  bool operator==(const TCustomDifficulty&) const = default;
-};
 
 class IMenuDialogs {
  public:

@@ -5,6 +5,7 @@
 #include "engine/core/keys.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "play/hint_behavior.h"
 #include "play/play_dialogs.h"
 #include "scenes/scene_manager.h"
 #include "scenes/show_all_game_dialog.h"
@@ -42,5 +43,8 @@ bool CScenePlayController::Load() {
 }
 
 void CScenePlayController::Update(float dt) { controller_.Update(dt); }
+
+void CScenePlayController::BindHintSplashButtons() { gHintBehavior.BindHintDialog(); }
+void CScenePlayController::ClearTutorial() { gHintBehavior.Load(std::string(), std::string()); }
 
 std::unique_ptr<IPlayController> MakeScenePlayController() { return std::make_unique<CScenePlayController>(); }

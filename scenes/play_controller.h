@@ -25,6 +25,9 @@ class CScenePlayController final : public IPlayController {
   CBlackBlender& Fader() override { return controller_.Fader(); }
   void LeaveLocation() override { controller_.Release(); }
   CGameController* GameController() override { return &controller_; }
+  // The tutorial runner's splash buttons, and the runner emptied.
+  void BindHintSplashButtons() override;
+  void ClearTutorial() override;
 
  private:
   CGameController controller_;

@@ -13,6 +13,7 @@
 #include "media/video_object.h"
 #include "platform/os/text.h"
 #include "play/game_controller.h"
+#include "play/hint_behavior.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/scene_scroller.h"
@@ -66,6 +67,18 @@ int CShellPlayLevels::GetGameState(int game) { return ::GetGameState(game); }
 void CShellPlayLevels::UpdateSceneScroller(float) { GetSceneScroller().Update(); }
 
 bool CShellPlayLevels::UsesSceneScroll() { return ::UsesSceneScroll(); }
+
+void CShellPlayLevels::UpdateHintBehavior(float dt) { gHintBehavior.Update(dt); }
+bool CShellPlayLevels::AllowsButtonClick(const CBaseGui* button) { return gHintBehavior.AllowsButtonClick(button); }
+TStepHint* CShellPlayLevels::GetCurrentStep() { return gHintBehavior.GetCurrentStep(); }
+void CShellPlayLevels::RecordTutorialButtonClick(const std::string& name) { ::RecordTutorialButtonClick(name); }
+void CShellPlayLevels::RecordTutorialDialogShown(const std::string& name) { ::RecordTutorialDialogShown(name); }
+void CShellPlayLevels::RecordTutorialDialogHidden(const std::string& name) { ::RecordTutorialDialogHidden(name); }
+void CShellPlayLevels::SetTutorialLastInventoryObject(const std::string& name) {
+  ::SetTutorialLastInventoryObject(name);
+}
+bool CShellPlayLevels::IsMenuDialogOpen() { return ::IsMenuDialogOpen(); }
+bool CShellPlayLevels::IsGetObjectPending() { return ::IsGetObjectPending(); }
 
 namespace {
 CShellMovieManager gShellMovies;

@@ -40,6 +40,16 @@ class CShellPlayLevels final : public IShellPlay {
   // The scene scroller, once per frame.
   void UpdateSceneScroller(float dt) override;
   bool UsesSceneScroll() override;
+  // The tutorial runner and the in-play menu.
+  void UpdateHintBehavior(float dt) override;
+  bool AllowsButtonClick(const CBaseGui* button) override;
+  TStepHint* GetCurrentStep() override;
+  void RecordTutorialButtonClick(const std::string& uniqueName) override;
+  void RecordTutorialDialogShown(const std::string& uniqueName) override;
+  void RecordTutorialDialogHidden(const std::string& uniqueName) override;
+  void SetTutorialLastInventoryObject(const std::string& name) override;
+  bool IsMenuDialogOpen() override;
+  bool IsGetObjectPending() override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

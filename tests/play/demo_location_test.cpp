@@ -43,6 +43,7 @@ TEST_F(DemoLocation, TheFirstLevelResolvesEverySubLocationAndGameAndOpensInOrder
 
   // Both levels are locations the loader reads.
   for (const TLevelEntry& level : levels.Records()) {
+    if (level.mini_game) continue;  // the mini-games mode's rooms
     TLocation location;
     ASSERT_TRUE(LoadLocation(1, level.name, "-1", 0, &location)) << level.name;
     EXPECT_FALSE(location.Location.empty()) << level.name;

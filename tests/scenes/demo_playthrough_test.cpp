@@ -4,7 +4,8 @@
 // name taken, Play pressed, the location loads behind the loading screen,
 // the global map's OK starts the room, each listed object is clicked where
 // its sprite covers it (an object that asks for an item gets it from the
-// inventory); the list empties, the level ends and sub-location 1 starts. Every click goes to
+// inventory; the one the tutorial's hint asks for comes first, as the
+// others take no click while the hint shows); the list empties, the level ends and sub-location 1 starts. Every click goes to
 // "play_demo_clicks.txt" in the tests' output folder, with its frame, for
 // scripts/play-demo.sh to replay on a real window.
 #include <SDL2/SDL.h>
@@ -24,6 +25,7 @@
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
+#include "play/hint_behavior.h"
 #include "scenes/app_shell.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
@@ -85,6 +87,7 @@ struct PlayRun {
   bool sawLevelEndWait = false;
   bool secondStarted = false;
   std::string unfound;  // a listed type no point of the scene shows
+  std::string hintAsked;  // the object the tutorial's hint window asked for
 };
 PlayRun gRun;
 
@@ -242,11 +245,20 @@ void Drive() {
     gRun.waitUntil = gRun.frames + 40;
     return;
   }
+  // The tutorial's hint asks for one object, and only that one takes a
+  // click while the hint shows.
+  const TStepHint* step = gHintBehavior.GetCurrentStep();
+  std::string asked;
+  if (step && step->hintShown && step->closeKind == ET_FIND_OBJ) {
+    asked = step->param2;
+    CBaseGui* splash = GetGuiManager().FindControl(CGameController::kPlayPage, "hint_splash");
+    if (splash && splash->IsVisible()) gRun.hintAsked = asked;
+  }
   // The first listed object not yet clicked, where its sprite covers; one
   // that asks for an item gets it: the item is clicked into the inventory,
   // taken from its cell and dropped on the object.
   for (const TFindListEntry& entry : CurrentGame->listEntries) {
-    if (gRun.clicked.count(entry.type)) continue;
+    if (gRun.clicked.count(entry.type) || (!asked.empty() && entry.type != asked)) continue;
     int x = 0;
     int y = 0;
     if (!FindObjectPoint(entry.type, &x, &y)) {
@@ -318,6 +330,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   ASSERT_TRUE(gRun.levelStarted) << "the map's OK starts the room";
   EXPECT_EQ(gRun.listedAtStart, 4u);
   EXPECT_EQ(gRun.unfound, "") << "every listed object shows on the scene";
+  EXPECT_EQ(gRun.hintAsked, "apple") << "the tutorial's hint window asks for the apple";
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";

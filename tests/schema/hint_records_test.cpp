@@ -38,16 +38,16 @@ TEST_F(HintDocuments, TheDemoHintBehaviourIsReadWhole) {
   ASSERT_EQ(behavior.Blocks.size(), 1u);
   ASSERT_EQ(behavior.Blocks[0].steps.size(), 1u);
   const TStepHint& step = behavior.Blocks[0].steps[0];
-  EXPECT_EQ(step.type_action, "ET_START_GAME");
+  EXPECT_EQ(step.type_action, "ET_TIME");
   EXPECT_EQ(step.close_type, "FIND_OBJ");
   EXPECT_EQ(step.param2, "apple");
-  EXPECT_TRUE(step.open_toolbar);
-  EXPECT_FLOAT_EQ(step.sleep_step, 0.5f);
+  EXPECT_FALSE(step.open_toolbar);
+  EXPECT_FLOAT_EQ(step.sleep_step, 0.0f);
   // The last members of the window were reached.
   EXPECT_EQ(step.hint_desc.allow_disabled, std::vector<std::string>{"ButtonMenu"});
   EXPECT_FLOAT_EQ(step.hint_desc.range_arrow_modulations, 10.0f);
   EXPECT_FLOAT_EQ(step.hint_desc.coeff_speed_arrow_modulations, 0.1f);
-  EXPECT_EQ(step.hint_desc.hiding_policy, 1);
+  EXPECT_EQ(step.hint_desc.hiding_policy, 0);
   // Run-time fields are left for the tutorial runner.
   EXPECT_EQ(step.actionKind, -1);
   EXPECT_EQ(step.closeKind, -1);

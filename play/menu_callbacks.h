@@ -1,0 +1,53 @@
+// The in-play menu and the difficulty choice: the record of the custom
+// difficulty, what the controller keeps of the choice between the offer's
+// clicks, and the queries the lower folders put through IPlayHooks. The
+// handlers themselves are CGameController's (menu_callbacks.cpp). Main
+// thread only.
+#pragma once
+
+class CXDialog;
+
+// The custom difficulty choice, field for field as the custom difficulty
+// dialog holds it. Defaults: every option on, both recharges 90 seconds.
+struct TCustomDifficulty {
+  bool tutorial = true;
+  bool activeTaskIndication = true;
+  bool sparklesOnActiveAreas = true;
+  bool sparklesOnHiddenObjects = true;
+  bool hint = true;
+  int hintRecharge = 90;  // seconds
+  bool skipPuzzle = true;
+  int skipRecharge = 90;  // seconds
+
+  bool operator==(const TCustomDifficulty&) const = default;
+};
+
+// The controller's side of the difficulty offer: the difficulty chosen but
+// not yet applied (-1: none, the profile's is shown) and the custom values.
+struct TDifficultyChoice {
+  int pending = -1;
+  TCustomDifficulty custom;
+};
+
+// The difficulty names: 0 easy, 1 normal, 2 hard, 3 custom.
+enum : int { kDifficultyEasy = 0, kDifficultyNormal = 1, kDifficultyHard = 2, kDifficultyCustom = 3 };
+// The offer's controls by difficulty.
+extern const char* const kDifficultyControls[4];
+
+// Set by hard difficulty: no hint-charge animation is shown.
+extern bool HintAnimationOff;
+
+// The custom difficulty dialog ("CustomDifficlutyDialog") belongs to the
+// menu dialogs above this folder; they install how its record is copied in
+// and out. Without them nothing is copied (the controller keeps its values).
+struct TCustomDifficultyAccess {
+  void (*set)(CXDialog* dialog, const TCustomDifficulty& record) = nullptr;
+  bool (*get)(CXDialog* dialog, TCustomDifficulty* record) = nullptr;
+};
+void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access);
+
+// "exit_dialog", "menu_dialog" or "setting_dialog" of the play page is open.
+bool IsMenuDialogOpen();
+// The current game has found items queued, or "Get_Object" or
+// "Get_Object_After_Level" is shown.
+bool IsGetObjectPending();

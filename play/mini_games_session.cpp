@@ -1,0 +1,430 @@
+// The mini-games mode: level starts, the help panel, the buttons, the frame
+// states and the level end.
+#include "play/mini_games_session.h"
+
+#include "engine/core/eng.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/motion.h"
+#include "engine/helpers/number_format.h"
+#include "engine/helpers/scene_draw_list.h"
+#include "engine/helpers/text_convert.h"
+#include "engine/helpers/text_format.h"
+#include "engine/resources/main_resources.h"
+#include "engine/resources/resource_manager.h"
+#include "gui/base_gui.h"
+#include "gui/button.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "play/game_controller.h"
+#include "play/play_dialogs.h"
+#include "profiles/profile.h"
+#include "schema/scene_document.h"
+#include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
+#include "services/translate_table.h"
+
+namespace {
+
+constexpr int kMapPages = 5;
+constexpr int kDisabledLook = 2;
+constexpr float kStartArrowTime = 3.0f;
+constexpr float kStartEndDelay = 0.5f;
+
+IMiniGamesMap gNeutralMap;
+IMiniGamesMap* gMap = &gNeutralMap;
+
+CBaseGui* PageControl(const char* name) { return GetGuiManager().FindControl(CMiniGamesSession::kPage, name); }
+CXDialog* PageDialog(const char* name) { return dynamic_cast<CXDialog*>(PageControl(name)); }
+CProfile* Profile() { return GetProfileManager().GetCurrentProfile(); }
+
+void ShowEnable(CBaseGui* control, bool on) {
+  if (!control) return;
+  control->SetVisible(on);
+  control->SetEnabled(on);
+}
+// A page-0 button with its caption "<name>_label", drawn by a text control
+// over it.
+void ShowButton(const char* name, bool on) {
+  ShowEnable(PageControl(name), on);
+  if (CBaseGui* label = PageControl((std::string(name) + "_label").c_str())) label->SetVisible(on);
+}
+void SetLook(CBaseGui* control, int look) {
+  if (auto* button = dynamic_cast<CButton*>(control)) button->SetState(look);
+}
+void SetText(CBaseGui* control, const std::wstring& text) {
+  if (auto* label = dynamic_cast<CText*>(control)) label->SetTextString(text);
+}
+std::wstring Wide(const std::string& text) {
+  std::wstring wide;
+  Utf8ToWide(text, wide);
+  return wide;
+}
+void SetListInteractive(bool on) {
+  if (CBaseGui* lists = PageControl("list_comp")) lists->SetInteractiveChain(on);
+}
+CBaseGui* HelpChild(const char* name) {
+  CBaseGui* help = PageControl("help_dialog");
+  return help ? help->FindChild(name) : nullptr;
+}
+
+}  // namespace
+
+void SetMiniGamesMap(IMiniGamesMap* map) { gMap = map ? map : &gNeutralMap; }
+
+int MiniGamesLevelBonus(int index) {
+  static constexpr int kFirst[] = {100, 400, 1000, 1600, 2500};
+  if (index < 0) return -1;
+  if (index < 5) return kFirst[index];
+  return (index + 5) * (index + 1) * 100;
+}
+
+bool MiniGamesMapPage(int position, int count, bool force, int* page, bool* startsPage) {
+  if (position < 0) return false;
+  const int pageSize = count / kMapPages;
+  for (int j = 0; j < kMapPages; ++j)
+    if (j * pageSize == position) {
+      *page = j;
+      *startsPage = true;
+      return true;
+    }
+  if (!force) return false;
+  // Below five levels every level lies on the first page.
+  *page = pageSize > 0 ? position / pageSize : 0;
+  *startsPage = false;
+  return true;
+}
+
+CMiniGamesSession::CMiniGamesSession() = default;
+CMiniGamesSession::~CMiniGamesSession() { gEventDispatcher.RemoveOwner(this); }
+
+CEngResourceManager* CMiniGamesSession::LevelResources(const TMiniGameLevel* record) const {
+  auto found = levelResources_.find(record);
+  return found == levelResources_.end() ? nullptr : found->second.get();
+}
+
+CEngSprite* CMiniGamesSession::LevelSprite(const TMiniGameLevel* record, const std::string& name) const {
+  CEngResourceManager* resources = LevelResources(record);
+  return resources && !name.empty() ? resources->GetSprite(name.c_str()) : nullptr;
+}
+
+void CMiniGamesSession::BindButtons() {
+  arrowSprite_ = gResources ? gResources->GetSprite("spt_arroy") : nullptr;
+  if (CBaseGui* prompt = HelpChild("button_promting")) {
+    ShowEnable(prompt, false);
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, prompt, this, &OnPromptButton, true);
+  }
+  const std::pair<const char*, TEventCallback> buttons[] = {{"ButtonHelp", &OnHelpButton},
+                                                            {"ButtonRefresh", &OnRefreshButton},
+                                                            {"ButtonGo", &OnGoButton},
+                                                            {"ButtonStop", &OnStopButton}};
+  for (const auto& [name, callback] : buttons)
+    if (CBaseGui* button = PageControl(name))
+      gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, button, this, callback, true);
+}
+
+void CMiniGamesSession::Load() {
+  scoreText_ = PageControl("score");
+  timeText_ = PageControl("left_time");
+  levelLabel_ = PageControl("level");
+  StartLevel(MiniGameLevelList.GetFirst(), true, false, true);
+  MiniGameLevelList.CollectGrouped(&groupLevels_);
+  if (CBaseGui* splash = PageControl("exit_splash"))
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, splash, this, &OnExitSplashOk, true);
+}
+
+void CMiniGamesSession::OnHelpButton(void*, void* owner) { static_cast<CMiniGamesSession*>(owner)->ShowHelpPanel(); }
+void CMiniGamesSession::OnPromptButton(void*, void* owner) { static_cast<CMiniGamesSession*>(owner)->HidePrompt(); }
+void CMiniGamesSession::OnRefreshButton(void*, void* owner) { static_cast<CMiniGamesSession*>(owner)->Restart(); }
+void CMiniGamesSession::OnGoButton(void*, void* owner) { static_cast<CMiniGamesSession*>(owner)->Go(); }
+void CMiniGamesSession::OnStopButton(void*, void* owner) { static_cast<CMiniGamesSession*>(owner)->Stop(); }
+void CMiniGamesSession::OnExitSplashOk(void*, void* owner) {
+  static_cast<CMiniGamesSession*>(owner)->OnExitSplashClosed(true);
+}
+
+// ---- The level ----
+
+bool CMiniGamesSession::LoadLevelScene(const TMiniGameLevel* record, bool useSnapshot) {
+  if (record->sceneFile.empty()) {
+    if (ENG* eng = GetEngine())
+      eng->System_Log("Mini-games: the room \"%s\" names no scene file; nothing is loaded", record->name.c_str());
+    return false;
+  }
+  if (!record->resourceScript.empty())
+    levelResources_[record] = std::make_unique<CEngResourceManager>(record->resourceScript.c_str());
+  // The snapshot "ButtonGo" took stands in for the scene file.
+  if (useSnapshot && !snapshot_.empty()) return LoadHOScene(snapshot_.c_str(), nullptr);
+  return LoadHOSceneFile(record->sceneFile.c_str(), nullptr, nullptr);
+}
+
+void CMiniGamesSession::ReleaseLevelScene(const TMiniGameLevel* record) { levelResources_.erase(record); }
+
+void CMiniGamesSession::WriteLevelSave(const TMiniGameLevel* record) {
+  if (CProfile* profile = Profile(); profile && record) profile->WriteLevelSave(&record->sceneFile);
+}
+
+void CMiniGamesSession::StartLevel(const TMiniGameLevel* record, bool showPrompt, bool useSnapshot, bool resume) {
+  scoreShown_ = 0.0f;
+  stepFlag_ = false;
+  CProfile* profile = Profile();
+  bool chosen = false;
+  if (resume && profile && MiniGamesGroupIndex != -1) {
+    const std::vector<TLevelEntry>& records = gLevelList.Records();
+    if (MiniGamesLevel >= 0 && MiniGamesLevel < static_cast<int>(records.size())) {
+      record = &records[static_cast<size_t>(MiniGamesLevel)];
+      chosen = true;
+    }
+  }
+  if (!record) return;
+  state_ = kPlaying;
+  arrowTime_ = kStartArrowTime;
+  levelEnded_ = 0;
+  endDelay_ = kStartEndDelay;
+  if (currentLevel_ && !(resume && profile)) ReleaseLevelScene(currentLevel_);
+
+  LoadLevelScene(record, useSnapshot);
+  if (resume && profile && !chosen) WriteLevelSave(record);
+
+  // The background: the room's own, else the scene's default.
+  if (CEngSprite* back = LevelSprite(record, record->backSprite)) {
+    gScreenBackground.SetBackSprite(back);
+  } else if (resources_) {
+    gScreenBackground.SetBackSprite(resources_->GetSprite("spt_back_default"));
+    const TextureHandle texture = resources_->GetTexture("GrayBG");
+    gScreenBackground.SetTexture(&texture);
+  }
+
+  // The help panel.
+  SetText(HelpChild("rich_text"), Wide(record->helpText));
+  SetText(HelpChild("rich_text_level"), Wide(record->levelText));
+  if (CBaseGui* picture = HelpChild("BackHelp")) {
+    picture->ClearAnimations();
+    if (CEngSprite* sprite = LevelSprite(record, record->helpBackSprite)) {
+      picture->AddSpriteAnimation(sprite);
+      picture->currentFrame = 0;
+    }
+  }
+  ShowHelp(1);
+  SetPromptButton(false, showPrompt);
+
+  currentLevel_ = record;
+  SetText(timeText_, TimeCaption());
+  ShowButton("ButtonGo", true);
+  running_ = false;
+  SetLook(PageControl("ButtonGo"), 0);
+  SetListInteractive(true);
+  ShowButton("ButtonStop", false);
+  SetText(levelLabel_, FormatTextW(L"%ls", Wide(record->levelText).c_str()));
+
+  if (currentLevel_ != lastMapLevel_ && MiniGamesGroupIndex == -1) ShowMapPage(resume);
+  lastMapLevel_ = currentLevel_;
+}
+
+void CMiniGamesSession::ShowMapPage(bool force) {
+  const int position = MiniGameLevelList.IndexOf(currentLevel_, true);
+  int count = 0;
+  for (const TLevelEntry& entry : gLevelList.Records())
+    if (!entry.grouped) ++count;
+  int page = 0;
+  bool starts = false;
+  if (!MiniGamesMapPage(position, count, force, &page, &starts)) return;
+  CXDialog* map = PageDialog("global_map_dialog");
+  if (!map) return;
+  gMap->SetPage(map, page, starts);
+  map->Show();
+}
+
+std::wstring CMiniGamesSession::TimeCaption() const {
+  CProfile* profile = Profile();
+  if (profile && profile->options.relaxMode) return gTranslateTable.Lookup("Relax Mode");
+  const int seconds = currentLevel_ ? static_cast<int>(currentLevel_->time) : 0;
+  return FormatTextW(L"%ls %ls", gTranslateTable.Lookup("Time").c_str(), FormatClock(seconds).c_str());
+}
+
+// ---- The help panel ----
+
+void CMiniGamesSession::ShowHelp(int mode) {
+  ShowEnable(HelpChild("rich_text"), mode == 1);
+  ShowEnable(HelpChild("rich_text_level"), mode == 1);
+  if (CBaseGui* picture = HelpChild("BackHelp")) {
+    if (!picture->animations.empty()) {
+      picture->currentAnimation = 0;
+      picture->currentFrame = 0;
+    }
+    picture->SetVisible(mode != 1);
+  }
+}
+
+void CMiniGamesSession::SetPromptButton(bool enable, bool showDialog) {
+  if (showDialog)
+    if (CXDialog* help = PageDialog("help_dialog")) help->Show();
+  ShowEnable(HelpChild("button_promting"), enable);
+  ShowHelp(1);
+}
+
+void CMiniGamesSession::ShowHelpPanel() {
+  if (CXDialog* help = PageDialog("help_dialog")) help->Show();
+  ShowEnable(HelpChild("button_promting"), true);
+  ShowHelp(1);
+}
+
+void CMiniGamesSession::HidePrompt() {
+  ShowEnable(HelpChild("button_promting"), false);
+  ShowHelp(0);
+}
+
+// ---- The buttons ----
+
+void CMiniGamesSession::Restart() {
+  StartLevel(currentLevel_, false, false, false);
+  CBaseGui* pause = PageControl("ButtonPause");
+  if (pause) pause->SetEnabled(false);
+  SetLook(pause, kDisabledLook);
+}
+
+void CMiniGamesSession::Go() {
+  CBaseGui* pause = PageControl("ButtonPause");
+  if (pause) pause->SetEnabled(true);
+  running_ = true;
+  SetLook(pause, 0);
+  playBackPosition_ = -1.0f;
+  playBackFrame_ = -1;
+  const bool fromPlayBack = state_ == kPlayBack;
+  if (fromPlayBack) {
+    StartLevel(currentLevel_, false, true, false);
+  } else {
+    ShowButton("ButtonGo", false);
+    ShowButton("ButtonStop", true);
+  }
+  state_ = kPlaying;
+  SetListInteractive(false);
+  // The live scene as it stands, for a later play back (kept in memory).
+  SaveHOSceneToBuffer(&snapshot_, nullptr);
+  if (fromPlayBack) SetListInteractive(true);
+}
+
+void CMiniGamesSession::Stop() {
+  running_ = false;
+  CBaseGui* pause = PageControl("ButtonPause");
+  if (pause) pause->SetEnabled(false);
+  SetLook(pause, kDisabledLook);
+  SetListInteractive(true);
+  if (currentLevel_) {
+    state_ = kPlayBack;
+    playBackPending_ = true;
+  }
+  gAnimationManager.ClearAutoStates();
+  ShowButton("ButtonGo", true);
+  ShowButton("ButtonStop", false);
+}
+
+// ---- The frame ----
+
+void CMiniGamesSession::Update(float dt) {
+  if (timeText_) timeText_->SetVisible(true);
+  bool countArrows = true;
+  switch (state_) {
+    case kPlaying:
+      levelEnded_ = 0;
+      if (!currentLevel_) countArrows = false;
+      break;
+    case kPlayBack: {
+      playBackPending_ = false;
+      CProfile* profile = Profile();
+      if (profile && !profile->options.playBack) playBackPosition_ = 0.0f;
+      const float target = 0.0f;
+      ApproachScalarDt(&playBackPosition_, &target, 400.0f, &dt);
+      if (playBackPosition_ == 0.0f) {
+        state_ = kPlaying;
+        StartLevel(currentLevel_, false, true, false);
+      }
+      playBackFrame_ = static_cast<int>(playBackPosition_);
+      break;
+    }
+    case kEndDelay:
+      endDelay_ -= dt;
+      if (endDelay_ <= 0.0f) OnLevelEnd();
+      break;
+    case kScoreCount: {
+      const float target = static_cast<float>(MiniGamesScore);
+      ApproachScalarDt(&scoreShown_, &target, 30000.0f, &dt);
+      if (scoreShown_ == target) state_ = kEndDelay;
+      break;
+    }
+    default:
+      break;
+  }
+  if (countArrows && !GamePaused) arrowTime_ -= dt;
+  SetText(timeText_, TimeCaption());
+}
+
+void CMiniGamesSession::Render() {
+  if (arrowTime_ > 0.0f && arrowSprite_) {
+    const float target = bobDirection_ == 0 ? -7.0f : 7.0f;
+    if (ApproachScalarDt(&bobOffset_, &target, 40.0f)) bobDirection_ = 1 - bobDirection_;
+    const uint32 alpha = arrowTime_ <= 1.0f ? static_cast<uint32>(arrowTime_ * 255.0f) : 255u;
+    const uint32 saved = arrowSprite_->quad.v[0].col;
+    arrowSprite_->SetColor(alpha << 24 | (saved & 0x00FFFFFFu));
+    for (const TArrow& arrow : arrows_)
+      if (arrow.hidden == 0) arrowSprite_->RenderTransformed(arrow.x - 22.0f, arrow.y + bobOffset_, 4.712389f);
+    arrowSprite_->SetColor(saved);
+  }
+  // The play back draws the recorded frames; nothing records them yet.
+  if (scoreText_)
+    if (CProfile* profile = Profile(); profile) {
+      const int shown = savedScore_ + static_cast<int>(scoreShown_);
+      SetText(scoreText_, FormatTextW(L"%ls: %d", gTranslateTable.Lookup("Score").c_str(), shown));
+    }
+}
+
+void CMiniGamesSession::OnLevelEnd() {
+  state_ = kPlaying;
+  if (!currentLevel_) return;
+  if (CBaseGui* lists = PageControl("list_comp")) {
+    lists->Clear();
+    lists->Update(0.0f);
+  }
+  if (levelEnded_ == 0) {
+    state_ = kPlayBack;
+    playBackPending_ = true;
+    MiniGamesScore = 0;
+    return;
+  }
+  if (CXDialog* splash = PageDialog("exit_splash")) {
+    PlayDialogs().SetLevelEndValues(splash, MiniGamesLevelBonus(MiniGameLevelList.IndexOf(currentLevel_, false)), 0,
+                                    0.0f);
+    splash->Show();
+  }
+  gAnimationManager.ClearAutoStates();
+}
+
+void CMiniGamesSession::OnExitSplashClosed(bool accepted) {
+  if (!accepted) return;
+  const TMiniGameLevel* next = MiniGameLevelList.FindNext(currentLevel_, MiniGamesGroupIndex);
+  const int index = MiniGameLevelList.IndexOf(currentLevel_, false);
+  if (index >= 0 && Profile() && MiniGamesGroupIndex == -1) savedScore_ += MiniGamesLevelBonus(index) + MiniGamesScore;
+  if (next) {
+    StartLevel(next, true, false, false);
+    WriteLevelSave(next);
+    return;
+  }
+  if (sceneChanger_)
+    sceneChanger_(1);
+  else if (ENG* eng = GetEngine())
+    eng->System_Log("Mini-games: the last room is played; no scene change is installed");
+  currentLevel_ = nullptr;
+  if (Profile()) {
+    const TMiniGameLevel* first = MiniGameLevelList.GetFirst();
+    StartLevel(first, true, false, false);
+    WriteLevelSave(first);
+  }
+}
+
+void CMiniGamesSession::Release() {
+  MiniGamesScore = 0;
+  if (currentLevel_ && !running_) WriteLevelSave(currentLevel_);
+  gEventDispatcher.RemoveOwner(this);
+  levelResources_.clear();
+  timeText_ = scoreText_ = levelLabel_ = nullptr;
+}

@@ -1,0 +1,138 @@
+// The mini-games mode's session: it plays single mini-game rooms of the level
+// list one after another (within the group the mini-games dialog chose),
+// with a help panel, a time caption (or "Relax Mode"), a running score and
+// the map page of the room. The scene of the mode forwards its load, frame,
+// drawing and release here. Main thread only.
+//
+// Left dormant as the design leaves it: nothing records the play-back
+// frames, nothing fills the arrows and nothing enters the score count
+// (state 3); those paths are kept and draw nothing.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "play/level_list.h"
+
+class CBaseGui;
+class CEngResourceManager;
+class CEngSprite;
+class CXDialog;
+
+// The bonus of the level at that index: -1 below 0; 100, 400, 1000, 1600,
+// 2500 for 0 to 4; (index + 5) × (index + 1) × 100 from 5 on.
+int MiniGamesLevelBonus(int index);
+
+// The map page a level at `position` of `count` ungrouped levels opens (five
+// pages): the page it starts, else, forced, the page it lies on (with
+// `startsPage` false). False when no page is shown.
+bool MiniGamesMapPage(int position, int count, bool force, int* page, bool* startsPage);
+
+// What the location map dialog of the mode is told (a dialog class of the
+// game dialogs above this folder); the neutral one is told nothing.
+class IMiniGamesMap {
+ public:
+  virtual ~IMiniGamesMap() = default;
+  virtual void SetPage(CXDialog* /*dialog*/, int /*page*/, bool /*startsPage*/) {}
+};
+void SetMiniGamesMap(IMiniGamesMap* map);
+
+class CMiniGamesSession {
+ public:
+  static constexpr int kPage = 0;
+  enum State : int { kPlaying = 0, kPlayBack = 1, kEndDelay = 2, kScoreCount = 3 };
+
+  CMiniGamesSession();
+  ~CMiniGamesSession();
+  CMiniGamesSession(const CMiniGamesSession&) = delete;
+  CMiniGamesSession& operator=(const CMiniGamesSession&) = delete;
+
+  void SetResourceManager(CEngResourceManager* resources) { resources_ = resources; }
+  // How the session asks for another scene (1: the main menu); without one
+  // the request is only logged.
+  void SetSceneChanger(void (*changer)(int sceneType)) { sceneChanger_ = changer; }
+  // The arrow sprite, the help panel's prompt button and the page-0 buttons.
+  void BindButtons();
+  // Finds "score", "left_time" and "level", starts the first record (the
+  // chosen one when the mini-games dialog chose a group) and listens for
+  // "exit_splash".
+  void Load();
+  void Update(float dt);
+  void Render();
+  // The score goes; a level not running is kept as the level save.
+  void Release();
+
+  void StartLevel(const TMiniGameLevel* record, bool showPrompt, bool useSnapshot, bool resume);
+  void ShowMapPage(bool force);
+  void OnLevelEnd();
+  void OnExitSplashClosed(bool accepted);
+
+  // The buttons.
+  void ShowHelpPanel();
+  void HidePrompt();
+  void Restart();
+  void Go();
+  void Stop();
+  void ShowHelp(int mode);
+  void SetPromptButton(bool enable, bool showDialog);
+
+  const TMiniGameLevel* GetCurrentLevel() const { return currentLevel_; }
+  int GetState() const { return state_; }
+  void SetState(int state) { state_ = state; }
+  bool IsRunning() const { return running_; }
+  float GetArrowTime() const { return arrowTime_; }
+  float GetEndDelay() const { return endDelay_; }
+  void SetLevelEnded(bool ended) { levelEnded_ = ended ? 1 : 0; }
+  // The level's resources, null when its scene is not loaded.
+  CEngResourceManager* LevelResources(const TMiniGameLevel* record) const;
+  // The "ButtonGo" snapshot of the live scene (kept in memory).
+  const std::string& GetSnapshot() const { return snapshot_; }
+  // What the session keeps of the mini-games score earned in this run
+  // (the profile keeps none).
+  int GetSavedScore() const { return savedScore_; }
+
+ private:
+  static void OnHelpButton(void* source, void* owner);
+  static void OnPromptButton(void* source, void* owner);
+  static void OnRefreshButton(void* source, void* owner);
+  static void OnGoButton(void* source, void* owner);
+  static void OnStopButton(void* source, void* owner);
+  static void OnExitSplashOk(void* source, void* owner);
+
+  bool LoadLevelScene(const TMiniGameLevel* record, bool useSnapshot);
+  void ReleaseLevelScene(const TMiniGameLevel* record);
+  CEngSprite* LevelSprite(const TMiniGameLevel* record, const std::string& name) const;
+  void WriteLevelSave(const TMiniGameLevel* record);
+  std::wstring TimeCaption() const;
+
+  int bobDirection_ = 1;
+  float bobOffset_ = 0.0f;
+  bool running_ = false;
+  CBaseGui* timeText_ = nullptr;
+  CBaseGui* scoreText_ = nullptr;
+  CBaseGui* levelLabel_ = nullptr;
+  int levelEnded_ = 0;
+  float endDelay_ = 0.0f;
+  float arrowTime_ = 0.0f;
+  CEngSprite* arrowSprite_ = nullptr;
+  bool playBackPending_ = false;
+  bool stepFlag_ = false;
+  int state_ = kPlaying;
+  float playBackPosition_ = -1.0f;
+  int playBackFrame_ = -1;
+  struct TArrow {
+    int hidden = 0;
+    float x = 0.0f, y = 0.0f;
+  };
+  std::vector<TArrow> arrows_;
+  CEngResourceManager* resources_ = nullptr;
+  float scoreShown_ = 0.0f;
+  const TMiniGameLevel* currentLevel_ = nullptr;
+  const TMiniGameLevel* lastMapLevel_ = nullptr;
+  std::vector<const TMiniGameLevel*> groupLevels_;
+  std::map<const TMiniGameLevel*, std::unique_ptr<CEngResourceManager>> levelResources_;
+  std::string snapshot_;
+  int savedScore_ = 0;
+  void (*sceneChanger_)(int) = nullptr;
+};
