@@ -27,6 +27,8 @@ class FindVariants : public DemoFind {
   void TearDown() override {
     CRevertXO::SetClock(nullptr);
     variants.clear();
+    // The objects go before the descriptions they point at.
+    gWorldObjectRegistry.DeleteAllObjects();
     made.clear();
     DemoFind::TearDown();
   }
