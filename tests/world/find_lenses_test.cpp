@@ -113,6 +113,25 @@ class FindLenses : public DemoFind {
         return &q;
     return nullptr;
   }
+  // A point of the game's field that the head-up display covers: the menu
+  // button of "right_menu" (made when the page has none) is put there.
+  bool HudPoint(CFindObject* game, engVector* out) {
+    if (!game->rightMenu || !game->rightMenu->GetChildInterface()) return false;
+    CBaseGui* button = game->rightMenu->FindChild("ButtonMenu");
+    if (!button) {
+      auto made = std::make_unique<CBaseGui>();
+      made->SetName("ButtonMenu");
+      button = game->rightMenu->GetChildInterface()->AddControl(std::move(made));
+    }
+    button->size.width = 100;
+    button->size.height = 60;
+    const engVector corner = button->GetScreenPosition(true);
+    button->x += 600 - corner.x;
+    button->y += 400 - corner.y;
+    *out = engVector(650, 430);
+    return game->IsPointOverHud(out->x, out->y) &&
+           gWorldObjectRegistry.FindFieldAtPoint(out->x, out->y, game) != nullptr;
+  }
   static std::string Describe(const std::vector<Quad>& quads) {
     std::string text;
     for (const Quad& q : quads)
@@ -184,6 +203,7 @@ TEST_F(FindLenses, TheLanternsLightFollowsThePointerWithTheParametersLowByte) {
     ASSERT_NE(dark, nullptr) << Describe(quads);
     EXPECT_EQ(dark->alpha, 44u) << "300's low eight bits";
   }
+
 }
 
 // ---- The glass ----
@@ -229,11 +249,24 @@ TEST_F(FindLenses, TheGlassShowsItsWindowInPlaceAndHidesTheCursorOverItsField) {
   EXPECT_EQ(sprite.width, tw);
   EXPECT_EQ(sprite.height, th);
 
+  // Over the head-up display the glass still hides the cursor.
+  engVector hud;
+  if (HudPoint(game, &hud)) {
+    PointerAt(hud.x, hud.y);
+    game->Update(0.01f);
+    EXPECT_EQ(gCursorSet.GetCurrentIndex(), CCursorSet::kNoCursor);
+    EXPECT_EQ(gPass.passes, 2);
+    PointerAt(500, 300);
+  } else {
+    ADD_FAILURE() << "no head-up display over the scene";
+  }
+
   // A modal dialog: no update, no pass, no window.
+  const int passes = gPass.passes;
   CXDialog dialog;
   ModalDialogList.push_back(&dialog);
   game->Update(0.01f);
-  EXPECT_EQ(gPass.passes, 1);
+  EXPECT_EQ(gPass.passes, passes);
   EXPECT_EQ(QuadAt(Quads([&] { game->Render(); }), 400, 250, 600, 350), nullptr);
   ModalDialogList.clear();
 }
@@ -274,12 +307,21 @@ TEST_F(FindLenses, TheMagnifierDoublesThePartAroundThePointer) {
     EXPECT_EQ(QuadAt(quads, 400, 250, 600, 350), nullptr) << scale;
     EXPECT_NE(QuadAt(quads, 436, 236, 564, 364), nullptr) << scale;
   }
-  // A modal dialog: the pass still runs, no window shows.
+  // Over the head-up display: the normal cursor and no window.
   game->zoomFactor = 2.0f;
+  engVector hud;
+  ASSERT_TRUE(HudPoint(game, &hud));
+  PointerAt(hud.x, hud.y);
+  game->Update(0.01f);
+  EXPECT_EQ(gCursorSet.GetCurrentIndex(), 0);
+  quads = Quads([&] { game->RenderOverlay(); });
+  EXPECT_EQ(QuadAt(quads, hud.x - 100, hud.y - 50, hud.x + 100, hud.y + 50), nullptr) << Describe(quads);
+  PointerAt(500, 300);
+  // A modal dialog: the pass still runs, no window shows.
   CXDialog dialog;
   ModalDialogList.push_back(&dialog);
   game->Update(0.01f);
-  EXPECT_EQ(gPass.passes, 2);
+  EXPECT_EQ(gPass.passes, 3);
   EXPECT_EQ(gCursorSet.GetCurrentIndex(), 0);
   EXPECT_EQ(QuadAt(Quads([&] { game->RenderOverlay(); }), 400, 250, 600, 350), nullptr);
   ModalDialogList.clear();
@@ -387,6 +429,15 @@ TEST_F(Differences, AFoundDifferenceLeavesASignThatFadesIn) {
   ASSERT_NE(sign, nullptr) << Describe(quads);
   EXPECT_EQ(sign->alpha, 128u);
   EXPECT_NE(QuadAt(quads, 700 - 512 - 16, 300 - 16, 700 - 512 + 16, 300 + 16), nullptr) << Describe(quads);
+
+  // Over the head-up display: the normal cursor, no mirror.
+  engVector hud;
+  ASSERT_TRUE(HudPoint(game, &hud));
+  PointerAt(hud.x, hud.y);
+  ASSERT_TRUE(game->IsMouseOverHud()) << hud.x << " " << hud.y << " pointer " << Pointer().x << " " << Pointer().y;
+  const auto overHud = Quads([&] { game->RenderCursorMarks(); });
+  EXPECT_EQ(game->cursorIndex, 0);
+  EXPECT_EQ(overHud.size(), 1u) << "the sign only: " << Describe(overHud);
 }
 
 TEST_F(Differences, TheMenuButtonOverTheLeftPictureIsReachedThroughItsMirror) {
@@ -395,13 +446,15 @@ TEST_F(Differences, TheMenuButtonOverTheLeftPictureIsReachedThroughItsMirror) {
   ASSERT_NE(game, nullptr) << Log();
   ASSERT_NE(game->rightMenu, nullptr);
   ASSERT_NE(game->rightMenu->GetChildInterface(), nullptr);
-  auto made = std::make_unique<CBaseGui>();
-  made->SetName("ButtonMenu");
-  made->x = 20;
-  made->y = 20;
-  made->size.width = 100;
-  made->size.height = 40;
-  game->rightMenu->GetChildInterface()->AddControl(std::move(made));
+  // The page's menu button, 100 x 40 at (20, 20): the game tests the
+  // button's own rectangle.
+  engVector unused;
+  HudPoint(game, &unused);
+  CBaseGui* button = game->rightMenu->FindChild("ButtonMenu");
+  ASSERT_NE(button, nullptr);
+  button->size.height = 40;
+  button->x = 20;
+  button->y = 20;
   game->foundSigns.push_back({10, 10, 0});
 
   PointerAt(512 + 50, 30);
