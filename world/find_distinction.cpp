@@ -39,7 +39,8 @@ CFindDistinction::~CFindDistinction() { foundSigns.clear(); }
 bool CFindDistinction::Init() {
   CFindObject::Init();
   if (!signSprite)
-    if (CEngResourceManager* resources = GetSceneResourceList()) signSprite = resources->GetSprite("spt_sign_found");
+    if (CEngResourceManager* resources = GetSceneResourceList())
+      signSprite = resources->GetSprite("spt_sign_found");
   return true;
 }
 
@@ -60,7 +61,8 @@ void CFindDistinction::MarkFoundPosition(CWorldObject* object) {
   if (!object) return;
   engVector at = object->GetPosition();
   if (const TStateHidingObjDesc* state = object->GetCurrentStateDesc())
-    if (const CEngSprite* sprite = state->spriteImage) at += engVector(sprite->width * 0.5f, sprite->height * 0.5f);
+    if (const CEngSprite* sprite = state->spriteImage)
+      at += engVector(sprite->width * 0.5f, sprite->height * 0.5f);
   foundSigns.push_back({at.x, at.y, 0.0f});
 }
 
@@ -111,7 +113,8 @@ void CFindDistinction::RenderCursorMarks() {
     for (const auto& [number, other] : gWorldObjectRegistry.Fields()) {
       if (!other.owner) continue;
       if (cursor)
-        RenderSprite(cursor, static_cast<float>(other.rect.left) + rx, static_cast<float>(other.rect.top) + ry);
+        RenderSprite(cursor, static_cast<float>(other.rect.left) + rx,
+                     static_cast<float>(other.rect.top) + ry);
       break;
     }
   }

@@ -30,16 +30,16 @@ class CFindDistinction : public CFindObject {
 
   CFindDistinction();
   ~CFindDistinction() override;
-  bool Init() override;                                      // 1
-  void Update(float dt) override;                            // 4
-  void RenderCursorMarks() override;                         // 25
-  bool SaveToRecord(TLocationProgress* record) override;     // 36
-  bool SaveInsideToRecord(TLocationProgress* /*record*/) override { return false; }  // 38
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override;  // 39
-  bool RendersWorldObjects() override { return false; }      // 41
+  bool Init() override;                                                                // 1
+  void Update(float dt) override;                                                      // 4
+  void RenderCursorMarks() override;                                                   // 25
+  bool SaveToRecord(TLocationProgress* record) override;                               // 36
+  bool SaveInsideToRecord(TLocationProgress* /*record*/) override { return false; }    // 38
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override;                // 39
+  bool RendersWorldObjects() override { return false; }                                // 41
   CWorldObject* FindObjectAtEx(float x, float y, CBaseGame* game, int mode) override;  // 42
-  int GetMaxListEntries() override { return kMaxEntries; }   // 75
-  void MarkFoundPosition(CWorldObject* object) override;     // 82
+  int GetMaxListEntries() override { return kMaxEntries; }                             // 75
+  void MarkFoundPosition(CWorldObject* object) override;                               // 82
 
   int32_t cursorState = kPointerRight;
   std::vector<TFoundSign> foundSigns;

@@ -70,7 +70,8 @@ bool PointerInGameField(CBaseGame* game, float* mx, float* my) {
 
 void SetScenePassRenderer(ScenePassRenderer renderer) { gScenePass = renderer; }
 
-TLensWindow GlassWindowAt(float mx, float my, float tx, float ty, float width, float height, float dx, float dy) {
+TLensWindow GlassWindowAt(float mx, float my, float tx, float ty, float width, float height, float dx,
+                          float dy) {
   TLensWindow window;
   window.drawX = mx - width / 2.0f + dx;
   window.drawY = my - height / 2.0f + dy;
@@ -167,8 +168,8 @@ void CGlassFinding::Render() {
   if (inTargetPass) return;
   if (target && target->sprite) {
     const CEngSprite& sprite = *target->sprite;
-    DrawLensWindow(target, GlassWindowAt(mx, my, sprite.texX, sprite.texY, windowWidth, windowHeight, windowDx,
-                                         windowDy));
+    DrawLensWindow(target, GlassWindowAt(mx, my, sprite.texX, sprite.texY, windowWidth, windowHeight,
+                                         windowDx, windowDy));
   }
   if (glassSprite) {
     const uint32_t colour = kWhite | static_cast<uint32_t>(TruncateToInt(glassAlpha) & 0xFF) << 24;
@@ -196,7 +197,7 @@ void CLupaFinding::Update(float dt) {
   float mx = 0.0f, my = 0.0f;
   const bool inField = PointerInGameField(this, &mx, &my);
   gCursorSet.Select(inField && !IsMouseOverHud() && ModalDialogList.empty() ? CCursorSet::kNoCursor
-                                                                             : CCursorSet::kDefaultCursor);
+                                                                            : CCursorSet::kDefaultCursor);
   if (target) RunScenePass(target, &inTargetPass);
 }
 
@@ -210,8 +211,8 @@ void CLupaFinding::RenderOverlay() {
   if (target && target->sprite) {
     const CEngSprite& sprite = *target->sprite;
     TLensWindow window;
-    if (LupaWindowAt(mx, my, sprite.texX, sprite.texY, windowWidth, windowHeight, windowDx, windowDy, zoomFactor,
-                     &window))
+    if (LupaWindowAt(mx, my, sprite.texX, sprite.texY, windowWidth, windowHeight, windowDx, windowDy,
+                     zoomFactor, &window))
       DrawLensWindow(target, window);
   }
   if (lupaSprite) RenderSprite(lupaSprite, mx, my);

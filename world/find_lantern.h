@@ -26,7 +26,8 @@ struct TLensWindow {
 };
 // The glass: the part under a width x height window shifted by (dx, dy)
 // from the pointer, unscaled. (tx, ty) is the target's texture origin.
-TLensWindow GlassWindowAt(float mx, float my, float tx, float ty, float width, float height, float dx, float dy);
+TLensWindow GlassWindowAt(float mx, float my, float tx, float ty, float width, float height, float dx,
+                          float dy);
 // The magnifier: the window spans width x height and shows the scene
 // enlarged by the scale about the pointer; false (nothing to draw) for a
 // scale of 0 or less.
@@ -39,11 +40,11 @@ class CFindObjectLantern : public CFindObject {
   static constexpr float kLanternScale = 16.0f;
 
   CFindObjectLantern() = default;
-  bool Init() override;                                      // 1
-  void Update(float dt) override;                            // 4
-  void RenderOverlay() override;                             // 11
+  bool Init() override;                                                              // 1
+  void Update(float dt) override;                                                    // 4
+  void RenderOverlay() override;                                                     // 11
   bool SaveInsideToRecord(TLocationProgress* /*record*/) override { return false; }  // 38
-  bool AllowsHintArrow() override { return false; }          // 81
+  bool AllowsHintArrow() override { return false; }                                  // 81
 
   CEngSprite* lanternSprite = nullptr;  // the main resources'
   float lightX = 512.0f, lightY = 384.0f;
@@ -53,10 +54,10 @@ class CFindObjectLantern : public CFindObject {
 class CGlassFinding : public CFindObject {
  public:
   CGlassFinding() = default;
-  bool Init() override;                                      // 1
-  void Update(float dt) override;                            // 4
-  void Render() override;                                    // 8
-  bool RendersWorldObjects() override { return false; }      // 41
+  bool Init() override;                                  // 1
+  void Update(float dt) override;                        // 4
+  void Render() override;                                // 8
+  bool RendersWorldObjects() override { return false; }  // 41
 
   TRenderTargetEntry* target = nullptr;  // the render-target list's
   CEngSprite* glassSprite = nullptr;     // the main resources'
@@ -70,9 +71,9 @@ class CGlassFinding : public CFindObject {
 class CLupaFinding : public CFindObject {
  public:
   CLupaFinding() = default;
-  bool Init() override;                                      // 1
-  void Update(float dt) override;                            // 4
-  void RenderOverlay() override;                             // 11
+  bool Init() override;            // 1
+  void Update(float dt) override;  // 4
+  void RenderOverlay() override;   // 11
 
   CEngSprite* lupaSprite = nullptr;  // the main resources'
   float zoomFactor = 2.0f;

@@ -208,8 +208,9 @@ void CRevertXO::Update(float dt) {
   const uint32_t now = Now();
   if (revertState == kWaitingForEmpty) {
     const CMultiElement* inventory = CMultiElement::GetInventoryWidget();
-    const bool empty = inventory && std::none_of(inventory->Cells().begin(), inventory->Cells().end(),
-                                                 [](const TInventoryCell& cell) { return !cell.name.empty(); });
+    const bool empty =
+        inventory && std::none_of(inventory->Cells().begin(), inventory->Cells().end(),
+                                  [](const TInventoryCell& cell) { return !cell.name.empty(); });
     if (empty) {
       revertState = kInventoryEmpty;
       emptySince = now;
@@ -244,7 +245,8 @@ bool CFreePlayGame::Init() {
   if (scoreText && profile) {
     SetNumberText(scoreText, 0);
     const auto location = profile->progress.locations.find(CurrentSubLocation);
-    if (location != profile->progress.locations.end()) SetNumberText(scoreText, location->second.sessionValue);
+    if (location != profile->progress.locations.end())
+      SetNumberText(scoreText, location->second.sessionValue);
   }
   if (!profile) return result;
 

@@ -32,10 +32,10 @@ class CCoincidenceObjects : public CFindObject {
 class CFindPairObject : public CFindObject {
  public:
   CFindPairObject() = default;
-  bool Init() override;                                      // 1
-  void Update(float dt) override;                            // 4
+  bool Init() override;                                            // 1
+  void Update(float dt) override;                                  // 4
   bool HasObjectInProfileRange(const std::string& type) override;  // 71
-  void CountFoundObject(CWorldObject* object) override;      // 79
+  void CountFoundObject(CWorldObject* object) override;            // 79
 
   std::map<std::string, std::set<CWorldObject*>> pairsByType;  // not owned
   CBaseGui* placeDesc = nullptr;
@@ -55,12 +55,12 @@ class CFindSilhouette : public CFindObject {
 
   CFindSilhouette();
   ~CFindSilhouette() override;
-  bool Init() override;                                      // 1
-  void Update(float dt) override;                            // 4
-  bool HasObjectInProfileRange(const std::string& name) override;  // 71
+  bool Init() override;                                                                    // 1
+  void Update(float dt) override;                                                          // 4
+  bool HasObjectInProfileRange(const std::string& name) override;                          // 71
   void FormatListLine(const THidingObjectDesc* desc, CBaseGui* list, int count) override;  // 72
-  int GetFoundCount(const THidingObjectDesc* desc) override;  // 74
-  void CountFoundObject(CWorldObject* object) override;      // 79
+  int GetFoundCount(const THidingObjectDesc* desc) override;                               // 74
+  void CountFoundObject(CWorldObject* object) override;                                    // 79
 
   // The placed objects (all games) of exactly that description; false when
   // there is none.
@@ -93,11 +93,11 @@ class CRevertXO : public CFindObject {
   static uint32_t Now();
 
   CRevertXO() = default;
-  bool Init() override;                                      // 1
-  void Update(float dt) override;                            // 4
-  void RefreshFindList() override;                           // 70
-  void OnSceneLoaded() override { forceFindList = 1; }       // 77
-  bool SetsUpOwnScene() override { return false; }           // 78
+  bool Init() override;                                                                    // 1
+  void Update(float dt) override;                                                          // 4
+  void RefreshFindList() override;                                                         // 70
+  void OnSceneLoaded() override { forceFindList = 1; }                                     // 77
+  bool SetsUpOwnScene() override { return false; }                                         // 78
   CWorldObject* GetListHintTarget(CWorldObject** /*second*/) override { return nullptr; }  // 83
 
   int32_t revertState = kWaitingForEmpty;

@@ -88,7 +88,8 @@ class FindLenses : public DemoFind {
   // Where the game last put the pointer; (-1, -1) when it has not.
   engVector Warped() {
     if (fake.os.warps.empty()) return engVector(-1, -1);
-    return engVector(static_cast<float>(fake.os.warps.back().first), static_cast<float>(fake.os.warps.back().second));
+    return engVector(static_cast<float>(fake.os.warps.back().first),
+                     static_cast<float>(fake.os.warps.back().second));
   }
   engVector Pointer() {
     engVector at;
@@ -101,15 +102,16 @@ class FindLenses : public DemoFind {
       for (size_t i = 0; i + 3 < draw.vertices.size(); i += 4) {
         const auto& a = draw.vertices[i];
         const auto& c = draw.vertices[i + 2];
-        quads.push_back({std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y), a.u, a.v,
-                         c.u, c.v, a.color >> 24});
+        quads.push_back({std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y), a.u,
+                         a.v, c.u, c.v, a.color >> 24});
       }
     return quads;
   }
-  static const Quad* QuadAt(const std::vector<Quad>& quads, float left, float top, float right, float bottom) {
+  static const Quad* QuadAt(const std::vector<Quad>& quads, float left, float top, float right,
+                            float bottom) {
     for (const Quad& q : quads)
-      if (std::abs(q.left - left) < 0.5f && std::abs(q.top - top) < 0.5f && std::abs(q.right - right) < 0.5f &&
-          std::abs(q.bottom - bottom) < 0.5f)
+      if (std::abs(q.left - left) < 0.5f && std::abs(q.top - top) < 0.5f &&
+          std::abs(q.right - right) < 0.5f && std::abs(q.bottom - bottom) < 0.5f)
         return &q;
     return nullptr;
   }
@@ -135,8 +137,8 @@ class FindLenses : public DemoFind {
   static std::string Describe(const std::vector<Quad>& quads) {
     std::string text;
     for (const Quad& q : quads)
-      text += "(" + std::to_string(q.left) + "," + std::to_string(q.top) + ")-(" + std::to_string(q.right) + "," +
-              std::to_string(q.bottom) + ") ";
+      text += "(" + std::to_string(q.left) + "," + std::to_string(q.top) + ")-(" + std::to_string(q.right) +
+              "," + std::to_string(q.bottom) + ") ";
     return text;
   }
 
@@ -175,7 +177,8 @@ TEST(LensWindows, TheGlassAndTheMagnifierShowTheSceneUnderThePointer) {
   EXPECT_FLOAT_EQ(lupa.drawX + (500 - lupa.srcX) * lupa.scale, 500);
   EXPECT_FLOAT_EQ(lupa.drawY + (300 - lupa.srcY) * lupa.scale, 300);
   // A scale of 0 or less, or no number at all, gives no window.
-  for (float scale : {0.0f, -2.0f, std::nanf("")}) EXPECT_FALSE(LupaWindowAt(500, 300, 0, 0, 200, 100, 0, 0, scale, &lupa));
+  for (float scale : {0.0f, -2.0f, std::nanf("")})
+    EXPECT_FALSE(LupaWindowAt(500, 300, 0, 0, 200, 100, 0, 0, scale, &lupa));
 }
 
 // ---- The lantern ----
@@ -187,7 +190,8 @@ TEST_F(FindLenses, TheLanternsLightFollowsThePointerWithTheParametersLowByte) {
   ASSERT_NE(game, nullptr) << Log();
   EXPECT_FALSE(game->AllowsHintArrow());
   EXPECT_FALSE(game->SaveInsideToRecord(nullptr));
-  EXPECT_FLOAT_EQ(game->lightX, eng->System_GetStateInt(INT_SCREEN_WIDTH) * 0.5f) << "the screen centre at first";
+  EXPECT_FLOAT_EQ(game->lightX, eng->System_GetStateInt(INT_SCREEN_WIDTH) * 0.5f)
+      << "the screen centre at first";
   EXPECT_FLOAT_EQ(game->lightY, eng->System_GetStateInt(INT_SCREEN_HEIGHT) * 0.5f);
   CEngSprite* lantern = game->lanternSprite;
   ASSERT_NE(lantern, nullptr);
@@ -203,7 +207,6 @@ TEST_F(FindLenses, TheLanternsLightFollowsThePointerWithTheParametersLowByte) {
     ASSERT_NE(dark, nullptr) << Describe(quads);
     EXPECT_EQ(dark->alpha, 44u) << "300's low eight bits";
   }
-
 }
 
 // ---- The glass ----
@@ -384,7 +387,8 @@ TEST_F(Differences, AClickFindsTheObjectAtTheSamePointOfEitherPicture) {
   const engVector applePoint = apple->GetPosition() + engVector(32, 38);
   const engVector cupPoint = cup->GetPosition() + engVector(28, 36);
   EXPECT_EQ(game->FindObjectAtEx(applePoint.x, applePoint.y, game, 1), apple);
-  EXPECT_EQ(game->FindObjectAtEx(applePoint.x + 512, applePoint.y, game, 1), apple) << "mirrored from the right";
+  EXPECT_EQ(game->FindObjectAtEx(applePoint.x + 512, applePoint.y, game, 1), apple)
+      << "mirrored from the right";
   EXPECT_EQ(game->FindObjectAtEx(cupPoint.x, cupPoint.y, game, 0), cup);
   EXPECT_EQ(game->FindObjectAtEx(cupPoint.x - 512, cupPoint.y, game, 0), cup) << "mirrored from the left";
   EXPECT_EQ(game->FindObjectAtEx(300, 740, game, 0), nullptr) << "nothing in either";
@@ -434,7 +438,8 @@ TEST_F(Differences, AFoundDifferenceLeavesASignThatFadesIn) {
   engVector hud;
   ASSERT_TRUE(HudPoint(game, &hud));
   PointerAt(hud.x, hud.y);
-  ASSERT_TRUE(game->IsMouseOverHud()) << hud.x << " " << hud.y << " pointer " << Pointer().x << " " << Pointer().y;
+  ASSERT_TRUE(game->IsMouseOverHud())
+      << hud.x << " " << hud.y << " pointer " << Pointer().x << " " << Pointer().y;
   const auto overHud = Quads([&] { game->RenderCursorMarks(); });
   EXPECT_EQ(game->cursorIndex, 0);
   EXPECT_EQ(overHud.size(), 1u) << "the sign only: " << Describe(overHud);

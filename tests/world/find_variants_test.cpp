@@ -2,6 +2,8 @@
 // search offers, the silhouette rows and their height, when everything-to-
 // the-inventory and the reversed inventory count as solved, the free play's
 // medals, and each demo variant (games 5 to 11) played to its end.
+#include "world/find_variants.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,7 +15,6 @@
 #include "tests/world/demo_find_fixture.h"
 #include "world/find_distinction.h"
 #include "world/find_lantern.h"
-#include "world/find_variants.h"
 
 namespace {
 
@@ -119,8 +120,10 @@ TEST_F(FindVariants, APairTypeIsOfferedOnlyWithTwoPlacedObjects) {
     for (int i = 0; i < c.placed; ++i) placed.insert(Put(field, coin));
     game.pairsByType["coin"] = {};  // a stale set is replaced, never kept
     EXPECT_EQ(game.HasObjectInProfileRange("coin"), c.offered);
-    if (c.offered) EXPECT_EQ(game.pairsByType["coin"], placed);
-    else EXPECT_TRUE(game.pairsByType["coin"].empty());
+    if (c.offered)
+      EXPECT_EQ(game.pairsByType["coin"], placed);
+    else
+      EXPECT_TRUE(game.pairsByType["coin"].empty());
   }
 }
 
@@ -173,12 +176,9 @@ TEST_F(FindVariants, ASilhouetteRowAsksForWhatIsLeftUpToWhatIsPlaced) {
     int value, found, placed;
     int remaining;  // 0: no row
   } cases[] = {
-      {"one asked, one placed", 1, 0, 1, 1},
-      {"more asked than placed", 3, 0, 2, 2},
-      {"partly found", 3, 1, 3, 2},
-      {"all found", 2, 2, 2, 0},
-      {"more found than asked", 1, 2, 1, 0},
-      {"none placed", 1, 0, 0, 0},
+      {"one asked, one placed", 1, 0, 1, 1}, {"more asked than placed", 3, 0, 2, 2},
+      {"partly found", 3, 1, 3, 2},          {"all found", 2, 2, 2, 0},
+      {"more found than asked", 1, 2, 1, 0}, {"none placed", 1, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -364,8 +364,8 @@ TEST_F(FindVariants, FreePlayCountsMedalsAndMarksTheGamesItsObjectsOpen) {
   CInterface* page = GetGuiManager().GetPage(2);
   ASSERT_NE(page, nullptr);
   std::vector<CBaseGui*> texts;
-  for (const char* name :
-       {"gold_medal_count_text", "silver_medal_count_text", "bronze_medal_count_text", "free_game_score_text"}) {
+  for (const char* name : {"gold_medal_count_text", "silver_medal_count_text", "bronze_medal_count_text",
+                           "free_game_score_text"}) {
     auto text = std::make_unique<CText>();
     text->SetName(name);
     texts.push_back(page->AddControl(std::move(text)));
@@ -445,12 +445,24 @@ TEST_F(FindVariants, EachDemoVariantPlaysToItsEnd) {
     EXPECT_TRUE(description->sub_game);
     CFindObject* game = nullptr;
     switch (g.type) {
-      case 2: game = MakeVariant<CFindSilhouette>(g.number); break;
-      case 3: game = MakeVariant<CCoincidenceObjects>(g.number); break;
-      case 6: game = MakeVariant<CFindObjectLantern>(g.number); break;
-      case 8: game = MakeVariant<CLupaFinding>(g.number); break;
-      case 9: game = MakeVariant<CGlassFinding>(g.number); break;
-      case 4: game = MakeVariant<CFindDistinction>(g.number); break;
+      case 2:
+        game = MakeVariant<CFindSilhouette>(g.number);
+        break;
+      case 3:
+        game = MakeVariant<CCoincidenceObjects>(g.number);
+        break;
+      case 6:
+        game = MakeVariant<CFindObjectLantern>(g.number);
+        break;
+      case 8:
+        game = MakeVariant<CLupaFinding>(g.number);
+        break;
+      case 9:
+        game = MakeVariant<CGlassFinding>(g.number);
+        break;
+      case 4:
+        game = MakeVariant<CFindDistinction>(g.number);
+        break;
     }
     ASSERT_NE(game, nullptr) << Log();
     EXPECT_TRUE(initResult);
