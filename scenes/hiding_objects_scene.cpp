@@ -47,7 +47,8 @@ void Log(const char* text) {
 CEngSprite* MainSprite(const char* name) { return gResources ? gResources->GetSprite(name) : nullptr; }
 
 // The lens games' picture of the scene: the middle layer (which starts with
-// the screen background) and the pass after it.
+// the screen background) and the pass after it, of whichever scene is
+// current, so it stays installed when a play scene is replaced.
 void DrawScenePass() {
   GetSceneManager().RenderMiddleLayer();
   GetSceneManager().RenderAfterMiddle();
@@ -69,7 +70,6 @@ CHidingObjectsScene::CHidingObjectsScene() : controller_(MakePlayController()), 
 }
 
 CHidingObjectsScene::~CHidingObjectsScene() {
-  SetScenePassRenderer(nullptr);
   // A scene deleted without its release still lets no thread draw it.
   LoadingInProgress = false;
   if (LoadingThread) LoadingThread->Join();
