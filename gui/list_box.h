@@ -114,6 +114,7 @@ class CBaseListBox : public CBaseGui {
   float GetScrollOffset() const { return list_.scrollOffset; }
   float GetWidthStep() const { return list_.widthStep; }
   float GetHeightStep() const { return list_.heightStep; }
+  void SetHeightStep(float step) { list_.heightStep = step; }
   int GetMaxInColumn() const { return list_.maxInColumn; }
   int GetMaxVisible() const { return list_.maxVisible; }
   bool IsSelectable() const { return list_.selectable; }

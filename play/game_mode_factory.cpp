@@ -4,8 +4,11 @@
 
 #include "schema/xml_loading.h"
 #include "world/base_game.h"
+#include "world/find_distinction.h"
+#include "world/find_lantern.h"
 #include "world/find_object.h"
 #include "world/find_pair_game.h"
+#include "world/find_variants.h"
 #include "world/object_action_game.h"
 
 namespace {
@@ -92,6 +95,19 @@ std::unique_ptr<CBaseGame> GameModeFactory(GameModeType type) { return GameModeR
 
 void RegisterWorldGameModes() {
   GameModeRegistry().Register(0, "CFindObject", [] { return std::unique_ptr<CBaseGame>(new CFindObject()); });
+  GameModeRegistry().Register(2, "CFindSilhouette", [] { return std::unique_ptr<CBaseGame>(new CFindSilhouette()); });
+  GameModeRegistry().Register(3, "CCoincidenceObjects",
+                              [] { return std::unique_ptr<CBaseGame>(new CCoincidenceObjects()); });
+  GameModeRegistry().Register(4, "CFindDistinction", [] { return std::unique_ptr<CBaseGame>(new CFindDistinction()); });
+  GameModeRegistry().Register(6, "CFindObjectLantern",
+                              [] { return std::unique_ptr<CBaseGame>(new CFindObjectLantern()); });
+  GameModeRegistry().Register(7, "CFindPairObject", [] { return std::unique_ptr<CBaseGame>(new CFindPairObject()); });
+  GameModeRegistry().Register(8, "CLupaFinding", [] { return std::unique_ptr<CBaseGame>(new CLupaFinding()); });
+  GameModeRegistry().Register(9, "CGlassFinding", [] { return std::unique_ptr<CBaseGame>(new CGlassFinding()); });
+  GameModeRegistry().Register(25, "CAllToInventoryGame",
+                              [] { return std::unique_ptr<CBaseGame>(new CAllToInventoryGame()); });
+  GameModeRegistry().Register(43, "CRevertXO", [] { return std::unique_ptr<CBaseGame>(new CRevertXO()); });
+  GameModeRegistry().Register(78, "CFreePlayGame", [] { return std::unique_ptr<CBaseGame>(new CFreePlayGame()); });
   GameModeRegistry().Register(15, "CFindPairMiniGame",
                               [] { return std::unique_ptr<CBaseGame>(new CFindPairMiniGame()); });
   GameModeRegistry().Register(18, "CObjectActionGame",

@@ -26,6 +26,7 @@
 #include "services/loading_progress.h"
 #include "services/screen_layout.h"
 #include "services/service_seams.h"
+#include "world/find_lantern.h"
 #include "world/tiegel_tool.h"
 
 std::unique_ptr<Thread> LoadingThread;
@@ -46,6 +47,14 @@ void Log(const char* text) {
 
 CEngSprite* MainSprite(const char* name) { return gResources ? gResources->GetSprite(name) : nullptr; }
 
+// The lens games' picture of the scene: the middle layer (which starts with
+// the screen background) and the pass after it, of whichever scene is
+// current, so it stays installed when a play scene is replaced.
+void DrawScenePass() {
+  GetSceneManager().RenderMiddleLayer();
+  GetSceneManager().RenderAfterMiddle();
+}
+
 void DrawBars() {
   const TScreenLayout& layout = GetScreenLayout();
   const engRect& l = layout.leftBar;
@@ -57,7 +66,9 @@ void DrawBars() {
 
 }  // namespace
 
-CHidingObjectsScene::CHidingObjectsScene() : controller_(MakePlayController()), editor_(MakeSceneEditor()) {}
+CHidingObjectsScene::CHidingObjectsScene() : controller_(MakePlayController()), editor_(MakeSceneEditor()) {
+  SetScenePassRenderer(&DrawScenePass);
+}
 
 CHidingObjectsScene::~CHidingObjectsScene() {
   // A scene deleted without its release still lets no thread draw it.

@@ -27,6 +27,15 @@
                                                 HUD button
   demo/Data/Sprites/Tiegel/tiegel_before.png    the crucible in front of it
   demo/Data/Sprites/Tiegel/tiegel_drag.png      the crucible on the pointer
+  demo/Data/Maps/Demo/Sprites/<name>_sil.png    the silhouettes the silhouette
+                                                search lists (apple, cup, bell)
+  demo/Data/Maps/Demo/Sprites/diff_back.png     the differences' background:
+                                                the room's left half twice
+  demo/Data/Maps/Demo/Sprites/sign_found.png    the ring over a found difference
+  demo/Data/Sprites/Search/lantern.png          the darkness with its light
+                                                circle, drawn 16 times enlarged
+  demo/Data/Sprites/Search/lupa.png             the magnifier's rim
+  demo/Data/Sprites/Search/glass.png            the glass's frame
 
 Usage: python3 tools/make_room_art.py [demo folder]"""
 import math
@@ -156,6 +165,43 @@ CHEST_OPEN = union(box(0, 0, 128, 24, (0.35, 0.2, 0.08), (0.55, 0.35, 0.15)),
                    box(0, 32, 128, 96, (0.35, 0.2, 0.08), (0.9, 0.75, 0.2)))
 
 
+def silhouette(drawing):
+    # The shape alone, dark.
+    def pixel(x, y):
+        return rgba(0.1, 0.1, 0.12) if drawing(x, y)[3] else rgba(0, 0, 0, 0)
+    return pixel
+
+
+def diff_back(x, y):
+    # Both halves show the room's left half, so only the objects differ.
+    return back(x % 512, y)
+
+
+def ring(cx, cy, outer, inner, colour):
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        return rgba(*colour) if inner <= d <= outer else rgba(0, 0, 0, 0)
+    return pixel
+
+
+def lantern(x, y):
+    # Dark everywhere but a soft circle in the middle.
+    d = math.hypot(x + 0.5 - 64, y + 0.5 - 64)
+    return rgba(0, 0, 0, clamp((d - 4.0) / 3.0))
+
+
+SILHOUETTES = ("apple", "cup", "bell")
+SIGN_FOUND = ring(20, 20, 19, 15, (0.95, 0.85, 0.2))
+LUPA = union(ring(64, 64, 64, 60, (0.55, 0.4, 0.2)), box(60, 120, 68, 128, (0.4, 0.25, 0.1)))
+
+
+def frame_of(width, height, edge, colour):
+    def pixel(x, y):
+        inside = edge <= x < width - edge and edge <= y < height - edge
+        return rgba(0, 0, 0, 0) if inside else rgba(*colour)
+    return pixel
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -187,6 +233,15 @@ def main():
     write(os.path.join(crucible, "tiegel_back.png"), encode_png(64, 64, TIEGEL_BACK))
     write(os.path.join(crucible, "tiegel_before.png"), encode_png(48, 48, TIEGEL_BOWL))
     write(os.path.join(crucible, "tiegel_drag.png"), encode_png(48, 48, lit(TIEGEL_BOWL)))
+    for name in SILHOUETTES:
+        _, w, h, drawing = OBJECTS[name]
+        write(os.path.join(sprites, name + "_sil.png"), encode_png(w, h, silhouette(drawing)))
+    write(os.path.join(sprites, "diff_back.png"), encode_png(1024, 768, diff_back, alpha=False))
+    write(os.path.join(sprites, "sign_found.png"), encode_png(40, 40, SIGN_FOUND))
+    search = os.path.join(demo, "Data", "Sprites", "Search")
+    write(os.path.join(search, "lantern.png"), encode_png(128, 128, lantern))
+    write(os.path.join(search, "lupa.png"), encode_png(128, 128, LUPA))
+    write(os.path.join(search, "glass.png"), encode_png(200, 200, frame_of(200, 200, 6, (0.6, 0.7, 0.8))))
     rope = union(ellipse(32, 32, 28, 28, (0.7, 0.55, 0.3)), ellipse(32, 32, 16, 16, (0, 0, 0)))
     write(os.path.join(demo, "Data", "Sprites", "Instruments", "rope.png"),
           encode_png(64, 64, lambda x, y: rgba(0, 0, 0, 0) if math.hypot(x - 32, y - 32) < 16 else rope(x, y)))

@@ -11,7 +11,10 @@
 #include "schema/location_records.h"
 #include "tests/support/xml_test_util.h"
 #include "world/base_game.h"
+#include "world/find_distinction.h"
+#include "world/find_lantern.h"
 #include "world/find_object.h"
+#include "world/find_variants.h"
 
 namespace {
 
@@ -126,7 +129,27 @@ TEST_F(GameModeFactoryTest, StartUpRegistersTheHiddenObjectSearch) {
   RegisterWorldGameModes();
   std::unique_ptr<CBaseGame> made = GameModeFactory(0);
   EXPECT_NE(dynamic_cast<CFindObject*>(made.get()), nullptr);
-  EXPECT_EQ(GameModeFactory(3), nullptr);
+  // The search variants come with it.
+  const struct {
+    GameModeType type;
+    bool (*isClass)(CBaseGame*);
+  } variants[] = {
+      {2, [](CBaseGame* g) { return dynamic_cast<CFindSilhouette*>(g) != nullptr; }},
+      {3, [](CBaseGame* g) { return dynamic_cast<CCoincidenceObjects*>(g) != nullptr; }},
+      {4, [](CBaseGame* g) { return dynamic_cast<CFindDistinction*>(g) != nullptr; }},
+      {6, [](CBaseGame* g) { return dynamic_cast<CFindObjectLantern*>(g) != nullptr; }},
+      {7, [](CBaseGame* g) { return dynamic_cast<CFindPairObject*>(g) != nullptr; }},
+      {8, [](CBaseGame* g) { return dynamic_cast<CLupaFinding*>(g) != nullptr; }},
+      {9, [](CBaseGame* g) { return dynamic_cast<CGlassFinding*>(g) != nullptr; }},
+      {25, [](CBaseGame* g) { return dynamic_cast<CAllToInventoryGame*>(g) != nullptr; }},
+      {43, [](CBaseGame* g) { return dynamic_cast<CRevertXO*>(g) != nullptr; }},
+      {78, [](CBaseGame* g) { return dynamic_cast<CFreePlayGame*>(g) != nullptr; }},
+  };
+  for (const auto& v : variants) {
+    std::unique_ptr<CBaseGame> variant = GameModeFactory(v.type);
+    EXPECT_TRUE(v.isClass(variant.get())) << v.type;
+  }
+  EXPECT_EQ(GameModeFactory(5), nullptr) << "the puzzle is not the world's";
   GameModeRegistry().Clear();
 }
 

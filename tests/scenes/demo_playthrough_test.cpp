@@ -26,6 +26,7 @@
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
 #include "play/hint_behavior.h"
+#include "profiles/profile.h"
 #include "scenes/app_shell.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
@@ -39,6 +40,9 @@
 #include "tests/support/image_fixtures.h"
 #include "tests/support/test_paths.h"
 #include "world/base_game.h"
+#include "world/find_distinction.h"
+#include "world/find_lantern.h"
+#include "world/find_variants.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -88,6 +92,12 @@ struct PlayRun {
   bool secondStarted = false;
   std::string unfound;  // a listed type no point of the scene shows
   std::string hintAsked;  // the object the tutorial's hint window asked for
+  // Instead of playing the room: the games asked for one after another, as
+  // the testers' game list asks for them, and the game each one started as.
+  std::vector<int> gamesToOpen;
+  size_t nextToOpen = 0;
+  std::vector<std::pair<int, const CBaseGame*>> opened;
+  std::vector<std::string> openedKinds;
 };
 PlayRun gRun;
 
@@ -230,6 +240,18 @@ void Drive() {
     }
     return;
   }
+  if (!gRun.gamesToOpen.empty()) {
+    if (!CurrentGame || ControllerState != STATE_PLAYING) return;
+    if (gRun.nextToOpen > 0 && CurrentGameNumber == gRun.gamesToOpen[gRun.nextToOpen - 1] &&
+        (gRun.opened.empty() || gRun.opened.back().first != CurrentGameNumber))
+      gRun.opened.emplace_back(CurrentGameNumber, CurrentGame);
+    if (gRun.nextToOpen < gRun.gamesToOpen.size() &&
+        (gRun.nextToOpen == 0 || gRun.opened.size() == gRun.nextToOpen)) {
+      CurrentGame->requestedSubGame = gRun.gamesToOpen[gRun.nextToOpen++];
+      gRun.waitUntil = gRun.frames + 30;  // the game fades in
+    }
+    return;
+  }
   if (ControllerState == STATE_LEVEL_END_WAIT) gRun.sawLevelEndWait = true;
   if (CurrentSubLocation == 1 && CurrentGame) gRun.secondStarted = true;
   // Nothing left on the list: the goal is reached.
@@ -301,7 +323,8 @@ bool DrivenFrame() {
   ++gRun.frames;
   Drive();
   const bool end = FrameFunc();
-  return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted;
+  const bool allOpened = !gRun.gamesToOpen.empty() && gRun.opened.size() == gRun.gamesToOpen.size();
+  return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted || allOpened;
 }
 
 class DemoPlaythrough : public test::DemoCopyTest {
@@ -334,6 +357,45 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
+  AppShutdown();
+}
+
+TEST_F(DemoPlaythrough, WithTheCheatsTheTestersListOpensEachSearchVariant) {
+  // A first start: no player left from a run before.
+  GetProfileManager().Clear();
+  ASSERT_EQ(AppInit("novfs cheats_on"), 0);
+  gRun = PlayRun{};
+  gRun.clock = &clock;
+  gRun.lastFrame = 1500;
+  gRun.gamesToOpen = {5, 6, 7, 8, 9, 10, 11};
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  // Each game is checked while it runs: the controller deletes it when the
+  // next one starts.
+  eng->System_SetStateFunc(FUNC_FRAME, [] {
+    const size_t before = gRun.opened.size();
+    const bool end = DrivenFrame();
+    if (gRun.opened.size() > before) {
+      const CBaseGame* game = gRun.opened.back().second;
+      const char* kind = dynamic_cast<const CFindSilhouette*>(game)       ? "silhouettes"
+                         : dynamic_cast<const CCoincidenceObjects*>(game) ? "coincidences"
+                         : dynamic_cast<const CFindObjectLantern*>(game)  ? "lantern"
+                         : dynamic_cast<const CLupaFinding*>(game)        ? "magnifier"
+                         : dynamic_cast<const CGlassFinding*>(game)       ? "glass"
+                         : dynamic_cast<const CAllToInventoryGame*>(game) ? "all to inventory"
+                         : dynamic_cast<const CFindDistinction*>(game)    ? "differences"
+                                                                          : "other";
+      gRun.openedKinds.push_back(kind);
+    }
+    return end;
+  });
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+  std::string clicks;
+  for (const std::string& line : gRun.clicks) clicks += line + "; ";
+  ASSERT_TRUE(gRun.levelStarted) << clicks;
+  EXPECT_EQ(gRun.openedKinds, (std::vector<std::string>{"silhouettes", "coincidences", "lantern", "magnifier", "glass",
+                                             "all to inventory", "differences"}));
   AppShutdown();
 }
 

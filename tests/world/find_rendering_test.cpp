@@ -55,17 +55,17 @@ TEST_F(FindRendering, MoveLocationArrowsAreRefreshedNotStacked) {
   if (!eng) GTEST_SKIP();
   CFindObject* game = MakeDemoGame();
   ASSERT_NE(game, nullptr) << Log();
-  // A second game of the sub-location, a location reached through the
-  // curtain.
+  // A further game of the sub-location (a number the demo does not use), a
+  // location reached through the curtain.
   play.subLocations = location.Location;
   TGame next;
-  next.n = 7;
+  next.n = 70;
   next.Location = true;
   play.subLocations[0].Games.push_back(next);
   CurrentSubLocation = 0;
   TSubGameDesc entry;
   entry.clk_object = "curtain";
-  entry.game = 7;
+  entry.game = 70;
   game->subGames = {entry};
   CWorldObject* curtain = game->FindObjectByName("curtain");
   ASSERT_NE(curtain, nullptr);
