@@ -92,6 +92,9 @@ void CGameController::Update(float dt) {
     case STATE_PLAYING_FROM_MAP:
       if (!UpdatePlaying(dt)) return;
       break;
+    case STATE_MINI_WINDOW_CLOSING:
+      UpdateMiniWindowClosing(dt);
+      break;
     case STATE_LEVEL_END_WAIT:
       UpdateLevelEndWait(dt);
       break;
@@ -216,11 +219,15 @@ bool CGameController::UpdatePlaying(float dt) {
   if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F1)) skipFill_ = 100.0f;
   // 5.
   if (CurrentGame) CurrentGame->UpdateEffects(dt);
+  // 6. The window's games take their clicks first.
+  WindowClicks();
   // 7. The game plays unless a dialog or a pause stops it.
   if (CurrentGame && ModalLetsGamePlay() && !pauseRequested_) {
     CurrentGame->Update(dt);
     CurrentGame->SetAlpha(255.0f);
   }
+  // 9.
+  UpdateWindowGames(dt);
   // 10. A sub-game is being entered.
   if (FadeAction == 5) return true;
   // 11. No game: nothing to play.
@@ -267,6 +274,9 @@ bool CGameController::UpdatePlaying(float dt) {
       return true;
     }
   }
+  // 16. A finished window game hands its result back.
+  if (!FinishWindowGames(dt)) return false;
+  if (ControllerState != STATE_PLAYING && ControllerState != STATE_PLAYING_FROM_MAP) return true;
   // 17. The hint recharges up to its full charge.
   const float charge = HintChargeTime();
   if (!MenuDialogOpen()) HintRechargeTime += dt;
@@ -274,8 +284,12 @@ bool CGameController::UpdatePlaying(float dt) {
   if (hintButton_ && HintRechargeTime >= charge && CurrentGame && !CurrentGame->IsMiniGame() &&
       (hintAnim_ == -1 || hintReady_)) {
     const bool locked = (CurrentGameDesc && CurrentGameDesc->disable_hint) || ToolbarDisabled;
+    // The recharge is marked once, when the button comes back.
+    if (!locked && !hintButton_->IsEnabled()) StartHintReadyParticle();
     hintButton_->SetEnabled(!locked);
   }
+  // 18. The skip button of the window.
+  UpdateSkipButton();
   (void)params;
   return true;
 }

@@ -31,6 +31,7 @@
 #include "services/loading_progress.h"
 #include "services/play_hooks.h"
 #include "services/render_targets.h"
+#include "services/service_seams.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
 #include "world/sprite_cache.h"
@@ -109,7 +110,11 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
   const TGame* GetLevelGameDesc() override { return CurrentGameDesc; }
-  void RestartHintCharge() override { HintRechargeTime = HintChargeTime(); }
+  void RestartHintCharge() override { RechargeHintAtOnce(); }
+  void OpenMiniGameWindow(int gameNumber, const TSubGameDesc* entry, bool withItem) override {
+    controller_.OpenMiniGameWindow(gameNumber, entry, withItem);
+  }
+  bool IsLevelSubGameRunning() override { return controller_.IsAnySubGameRunning(); }
   bool IsSceneTransitionRunning() override {
     return ControllerState == STATE_ZOOM_TO_SUB_GAME ||
            (controller_.fader_.GetState() != CBlackBlender::kIdle && controller_.fader_.GetAlpha() > 0.0f &&
@@ -148,18 +153,34 @@ class CGameController::CProfileAnswers final : public IProfilePlay {
   CStoredGameMode mode_;
 };
 
+// The sound manager's question for the next track of the location.
+class CGameController::CMusicAnswers final : public IMusicTrackSelector {
+ public:
+  explicit CMusicAnswers(CGameController& controller) : controller_(controller) {}
+  bool SelectNextMusicTrack(std::string* name, float* pause) override {
+    return controller_.ChooseNextMusicTrack(name, pause);
+  }
+
+ private:
+  CGameController& controller_;
+};
+
 void IControllerRegistrar::Subscribe(int kind, int code, void* source, void* owner, TEventCallback callback) {
   gEventDispatcher.Subscribe(kind, code, source, owner, callback, true);
 }
 
 CGameController::CGameController()
-    : worldAnswers_(std::make_unique<CWorldAnswers>(*this)), profileAnswers_(std::make_unique<CProfileAnswers>()) {}
+    : worldAnswers_(std::make_unique<CWorldAnswers>(*this)),
+      profileAnswers_(std::make_unique<CProfileAnswers>()),
+      musicAnswers_(std::make_unique<CMusicAnswers>(*this)) {}
 
 CGameController::~CGameController() {
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
   if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
+  if (musicInstalled_) SetMusicTrackSelector(nullptr);
   gEventDispatcher.RemoveOwner(this);
   for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
+  DeleteWindowGames();
 }
 
 void CGameController::Register(int kind, int code, void* source, TEventCallback callback) {
@@ -186,6 +207,9 @@ bool CGameController::Load() {
   }
   SetPlayServices(worldAnswers_.get());
   SetProfilePlay(profileAnswers_.get());
+  SetMusicTrackSelector(musicAnswers_.get());
+  musicInstalled_ = true;
+  lastMusicTrack_.clear();
   // The toolbar answers to this controller and starts with its inventory shut.
   toolbarPanel_ = dynamic_cast<CToolbarPanel*>(gui.FindControl(kPlayPage, "toolbar_panel"));
   if (toolbarPanel_) {
@@ -515,6 +539,9 @@ void CGameController::Release() {
   gEventDispatcher.RemoveOwner(this);
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
   if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
+  if (musicInstalled_) SetMusicTrackSelector(nullptr);
+  musicInstalled_ = false;
+  lastMusicTrack_.clear();
   hintButton_ = nullptr;
   HintButton = nullptr;
   ReleaseHintReadyParticle();
@@ -585,11 +612,7 @@ void CGameController::ReleaseAllGames() {
   if (MiniWindowGame == CurrentGame) MiniWindowGame = nullptr;
   // A game's world objects go before the game, whose pictures they draw.
   DeleteCurrentGame();
-  if (MiniWindowGame) gWorldObjectRegistry.DeleteGameObjects(MiniWindowGame);
-  delete MiniWindowGame;
-  MiniWindowGame = nullptr;
-  delete finishedWindowGame_;
-  finishedWindowGame_ = nullptr;
+  DeleteWindowGames();
   CurrentGameDesc = nullptr;
   StepGameRecord = nullptr;
   hudPanel_ = nullptr;
@@ -609,12 +632,6 @@ void CGameController::StoreCurrentGameProgress(bool storeInside) {
 
 // ---- Frame ----
 
-void CGameController::Render() {
-  if (!loaded_) return;
-  RenderCircles();
-  RenderObjectCounters();
-}
-
 // ---- Handlers ----
 // Those of the steps still to come (the level flow, the mini window, the
 // difficulty, the notepad) are registered now and do nothing yet.
@@ -627,16 +644,12 @@ void CGameController::ShowLaboratoryDialog(void*, void*) {
 void CGameController::OnMenuButton(void*, void*) {
   if (CXDialog* menu = PlayDialog("menu_dialog"); menu && !menu->IsEnabled()) menu->Show();
 }
-void CGameController::OnHintButton(void*, void*) {}
 void CGameController::OpenHelperGame(void*, void*) {}
 void CGameController::OnSwitchToHiddenGame(void*, void*) {}
 void CGameController::OnPlayer1Button(void*, void*) {}
 void CGameController::OnPlayer2Button(void*, void*) {}
 void CGameController::OpenNotepad(void*, void*) {}
 void CGameController::ShowMapLevelsDialog(void*, void*) {}
-void CGameController::RequestMiniWindowClose(void*, void*) {}
-void CGameController::OnSkipButton(void*, void*) {}
-void CGameController::SkipMiniGame(void*, void*) {}
 void CGameController::IgnoreBonusButton(void*, void*) {}
 void CGameController::OnMainMenuButton(void*, void*) {}
 void CGameController::LeaveLevelToMenu(void*, void*) {}

@@ -25,6 +25,7 @@ class CEngSprite;
 class CProfile;
 class CToolbarPanel;
 struct TGame;
+struct TSubGameDesc;
 struct TSubLocation;
 
 // The name of the location to load next (empty: none), set when play moves
@@ -75,6 +76,12 @@ void OnMiniGameSolved(CBaseGame* game);
 // Takes the level's "kill_inventory" items, shows its rewards or final
 // picture (giving the items when `give`); true.
 bool GiveGameEndItems(TGame* game, bool give);
+// A hint is available again at once: the profile's recharge time plus
+// "first_hint_charge_time".
+void RechargeHintAtOnce();
+// Shows "hint_obj_dialog" with the text (nothing for an empty text or
+// without the dialog).
+void ShowHintObjectDialog(const std::string& text);
 // "%s%d%d" of the active player block's name, the sub-location and the game;
 // empty without player blocks.
 std::string MakeGameKey();
@@ -201,6 +208,77 @@ class CGameController {
   bool SaveObjectCounters();
   void RenderObjectCounters();
 
+  // ---- The mini window ----
+  // One game of the level's window list: its description and, while it
+  // runs, its game object (owned here), with what the window keeps of it.
+  struct TWindowSlot {
+    TGame* desc = nullptr;
+    CBaseGame* game = nullptr;
+    bool requestFlag = false;  // opened by a request (helper, map): no close by an outside click
+    float skipDelay = 0.0f;
+    float skipFill = 0.0f;
+    float posX = 0.0f;
+    float posY = 0.0f;
+    CEngSprite* backSprite = nullptr;
+    bool winStarted = false;
+  };
+  using TWindowList = std::map<int, TWindowSlot>;
+  // Opens a game of the current sub-location in the window over the level's
+  // game. False when it was held back (a finished game still waits; one
+  // request is held, later ones dropped) or could not open.
+  bool OpenMiniGameWindow(int gameNumber, const TSubGameDesc* window, bool requestFlag);
+  // Closes every game of the window, handing back the results of those that
+  // reached their goal.
+  void CloseMiniGameWindow();
+  // Releases the finished window game of that level description's list,
+  // keeping its skip delay and fill for its next opening.
+  void StoreSubGameSkipState(const TGame* levelGame);
+  // The saved texts of every open window game into the progress; the game
+  // numbered `emptied` gets empty texts.
+  void StoreOpenGameStates(int emptied);
+  // The close button's and the outside click's request.
+  void RequestWindowClose();
+  // The skip: solves the running window games.
+  void SkipWindowGames();
+  // A click outside the window game's area closes the window.
+  void CloseMiniWindowOnClick(CBaseGame* game);
+  // The hint button's press.
+  void UseHintButton();
+  // The window games and their frame, then the window's alpha.
+  void RenderMiniWindow();
+  // The close and skip buttons and the skip line.
+  void RenderMiniWindowButtons();
+  // The next track of the location's "MusicArray" and its pause; false when
+  // the location offers none.
+  bool ChooseNextMusicTrack(std::string* name, float* pause);
+  bool IsAnySubGameRunning();
+  // The level's window list (empty without a level).
+  TWindowList& WindowList();
+  CBaseGame* GetFinishedWindowGame() const { return finishedWindowGame_; }
+  bool HasHeldWindowRequest() const { return heldRequest_.held; }
+  int GetHeldWindowGame() const { return heldRequest_.game; }
+  bool IsCloseRequested() const { return closeRequested_; }
+  bool IsSkipRequested() const { return skipRequested_; }
+  bool IsClosePending() const { return closePending_; }
+  bool IsSolveNow() const { return solveNow_; }
+  float GetWindowSecondWait() const { return windowSecondWait_; }
+  int GetMiniFrameMode() const { return miniFrameMode_; }
+  int GetMiniFramePhase() const { return miniFramePhase_; }
+  float GetSkipDelay() const { return skipDelay_; }
+  void SetSkipLine(float delay, float fill) {
+    skipDelay_ = delay;
+    skipFill_ = fill;
+  }
+  // What Render drew, for tests: the picture or control's name, where, and
+  // the width drawn.
+  struct TDrawRecord {
+    std::string name;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+  };
+  void SetDrawLog(std::vector<TDrawRecord>* log) { drawLog_ = log; }
+
   // ---- The head-up display's helpers ----
   // Locks (a movie plays) or unlocks the toolbar and the HUD's buttons; the
   // search-list and lock buttons come back exactly as they were.
@@ -303,6 +381,20 @@ class CGameController {
   void UpdateLocationComplete(float dt);
   void UpdateZoomToSubGame(float dt);
   void UpdateHudTexts();
+  // The window's parts of the frame.
+  bool WindowClicks();
+  void UpdateWindowGames(float dt);
+  // False when the frame ends here.
+  bool FinishWindowGames(float dt);
+  void UpdateSkipButton();
+  void UpdateMiniWindowClosing(float dt);
+  void MoveWindowAlpha(bool drawn);
+  void AfterWindowRequest();
+  // Deletes every running window game of every list (no state is stored).
+  void DeleteWindowGames();
+  void RenderHud();
+  void RenderHintCharge();
+  void LogDraw(const std::string& name, float x, float y, float width);
   void LevelComplete();
   void DeleteCurrentGame();
   // The games go; the head-up display stays.
@@ -313,10 +405,13 @@ class CGameController {
 
   class CWorldAnswers;
   class CProfileAnswers;
+  class CMusicAnswers;
 
   CBlackBlender fader_;
   std::unique_ptr<CWorldAnswers> worldAnswers_;
   std::unique_ptr<CProfileAnswers> profileAnswers_;
+  std::unique_ptr<CMusicAnswers> musicAnswers_;
+  bool musicInstalled_ = false;
   IControllerRegistrar* registrar_ = nullptr;
   bool loaded_ = false;
 
@@ -389,6 +484,35 @@ class CGameController {
   int notebookAnimKind_ = 0;
   // Mini-window frame.
   bool miniFrameMade_ = false;
+  int miniFrameMode_ = 0;   // 1: the frame is drawn
+  int miniFramePhase_ = 0;  // 0 none, 1 opening, 2 closing
+  float miniFrameX_ = 0.0f;
+  float miniFrameY_ = 0.0f;
+  // The mini window.
+  std::map<const TGame*, TWindowList> windowLists_;
+  struct THeldRequest {
+    bool held = false;
+    int game = -1;
+    const TSubGameDesc* window = nullptr;
+    bool flag = false;
+  };
+  THeldRequest heldRequest_;
+  bool closingWindow_ = false;
+  bool closePending_ = false;
+  bool closeRequested_ = false;
+  bool skipRequested_ = false;
+  bool fadeOutAfterWait_ = false;
+  float windowSecondWait_ = 0.0f;
+  float skipDelay_ = 0.0f;
+  // The skip delay and fill each window game had when it closed, by
+  // description, for the level's game that kept them.
+  const CBaseGame* skipStateOwner_ = nullptr;
+  std::map<const TGame*, int> savedSkipDelay_;
+  std::map<const TGame*, int> savedSkipFill_;
+  int lastClosedWindowGame_ = -1;
+  bool windowLeftWasDown_ = false;
+  std::string lastMusicTrack_;
+  std::vector<TDrawRecord>* drawLog_ = nullptr;
   // Global objects.
   std::vector<TGlobalObjectFindEntry> globalObjects_;
 };

@@ -173,10 +173,7 @@ void CGameController::AdvanceAfterLevel() {
 void CGameController::ReleaseAllGamesKeepHud() {
   CBaseGui* hud = hudPanel_;
   DeleteCurrentGame();
-  delete MiniWindowGame;
-  MiniWindowGame = nullptr;
-  delete finishedWindowGame_;
-  finishedWindowGame_ = nullptr;
+  DeleteWindowGames();
   hudPanel_ = hud;
 }
 

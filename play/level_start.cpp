@@ -66,6 +66,10 @@ std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), 
 }  // namespace
 
 void CGameController::DeleteCurrentGame() {
+  // The window's games play over this game's scene: they go first, their
+  // states kept.
+  if (IsAnySubGameRunning()) StoreOpenGameStates(-1);
+  DeleteWindowGames();
   if (!CurrentGame) return;
   gWorldObjectRegistry.DeleteGameObjects(CurrentGame);
   if (MiniWindowGame == CurrentGame) MiniWindowGame = nullptr;

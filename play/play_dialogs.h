@@ -38,6 +38,8 @@ class IPlayDialogs {
   virtual void SetLevelEndValues(CXDialog* /*dialog*/, int /*score*/, int /*bonus*/, float /*played*/) {}
   // "title_game_dialog": its title and text.
   virtual void SetTitle(CXDialog* /*dialog*/, const std::string& /*title*/, const std::string& /*text*/) {}
+  // "hint_obj_dialog": the text it shows.
+  virtual void SetHintObjectText(CXDialog* /*dialog*/, const std::string& /*text*/) {}
   // The caption of the current level, empty when none.
   virtual std::wstring GetLevelText() { return {}; }
   // The number of pages "notepad_dialog" holds.
