@@ -1,0 +1,436 @@
+// The mini window on a play page built from strings and a location built in
+// memory, with fake games behind the factory: opening (held and dropped
+// requests, the first state, the skip line kept, free play, the request
+// flag), the finish per frame (the waits, the win display, free play), the
+// skip line by difficulty, the hint button, the controller's drawing and the
+// music track choice.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
+#include "engine/gfx/sprite.h"
+#include "engine/resources/main_resources.h"
+#include "gui/base_gui.h"
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/page_loader.h"
+#include "gui/text.h"
+#include "gui/xdialog.h"
+#include "play/game_controller.h"
+#include "play/game_mode_factory.h"
+#include "play/level_list.h"
+#include "play/location_loader.h"
+#include "play/location_lookups.h"
+#include "play/play_dialogs.h"
+#include "play/saved_game.h"
+#include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "services/game_context.h"
+#include "services/play_hooks.h"
+#include "services/render_targets.h"
+#include "services/service_seams.h"
+#include "tests/support/anim_engine_fixture.h"
+#include "world/base_game.h"
+#include "world/play_services.h"
+#include "world/world_registry.h"
+
+namespace {
+
+// ---- The fake games behind the factory ----
+
+struct WindowSetup {
+  int hints = 0;
+  int levelHints = 0;
+  bool overArea = true;
+  bool busy = false;
+};
+WindowSetup gWin;
+
+class FakeLevel : public CBaseGame {
+ public:
+  bool LoadScene(const TGame*) override { return true; }
+  void UseHint() override { ++gWin.levelHints; }
+  int GetTimeLeft() override { return 90; }
+};
+
+class FakeWindowGame : public CBaseGame {
+ public:
+  bool Init() override { return true; }
+  bool LoadScene(const TGame*) override { return true; }
+  bool IsMiniGame() override { return true; }
+  bool IsSolved() override { return solved; }
+  void SetSolved(bool on) override { solved = on; }
+  void VerifySolution() override { solved = true; }
+  bool IsMiniFlagClear() override { return !miniFlag; }
+  void SetMiniFlag(bool on) override { miniFlag = on; }
+  bool IsMouseOverGameArea() override { return gWin.overArea; }
+  bool IsNotBusy() override { return !gWin.busy; }
+  void UseHint() override { ++gWin.hints; }
+  bool SaveToRecord(TLocationProgress* record) override {
+    record->sceneState = "scene of " + std::to_string(GetGameNumber());
+    return true;
+  }
+  bool SaveStateToRecord(TLocationProgress* record) override {
+    record->topState = "state of " + std::to_string(GetGameNumber());
+    return true;
+  }
+  bool solved = false;
+  bool miniFlag = true;
+};
+
+std::unique_ptr<CBaseGame> MakeLevel() { return std::make_unique<FakeLevel>(); }
+std::unique_ptr<CBaseGame> MakeWindowGame() { return std::make_unique<FakeWindowGame>(); }
+
+// ---- The page, from strings ----
+
+std::string Ctrl(const std::string& name, const char* type, const std::string& extPath = "", int x = 0) {
+  std::string xml = "<ctrl><name>" + name + "</name><type>" + type + "</type><pos x=\"" + std::to_string(x) +
+                    "\" y=\"0\"/><width>40</width><height>20</height>";
+  if (std::string(type) == "Dialog") xml += "<visible>0</visible><enable>0</enable><ok_id>1</ok_id>";
+  if (!extPath.empty()) xml += "<ext_path>" + extPath + "</ext_path>";
+  return xml + "</ctrl>";
+}
+
+std::string Page(const std::string& name, const std::string& ctrls) {
+  return "<?xml version=\"1.0\" ?><gui name=\"" + name +
+         "\"><Resources>T/empty.res</Resources><pos x=\"0\" y=\"0\"/><ctrls>" + ctrls + "</ctrls></gui>";
+}
+
+const char* const kDialogs[] = {"global_map_dialog", "exit_splash", "hint_splash", "hint_obj_dialog",
+                                "dialog_dialogs"};
+
+void PutPlayPage() {
+  test::FileServer& files = animtest::Resources();
+  files.Put("T/empty.res", "; nothing\n");
+  std::string hud;
+  for (const char* name : {"ButtonHint", "NotepadBtn", "MapLevelsBtn"}) hud += Ctrl(name, "Button");
+  hud += Ctrl("remaining_obj", "Text", "", 100) + Ctrl("amount_obj", "Text", "", 200);
+  files.Put("T/hud.xml", Page("hud", hud));
+  std::string ctrls = Ctrl("right_menu", "BackGround", "T/hud.xml");
+  for (const char* dialog : kDialogs) {
+    files.Put(std::string("T/") + dialog + ".xml", Page(dialog, Ctrl("button_ok", "Button")));
+    ctrls += Ctrl(dialog, "Dialog", std::string("T/") + dialog + ".xml");
+  }
+  ctrls += Ctrl("CloseMiniWindowBtn", "Button") + Ctrl("SkipMiniWindowBtn", "Button");
+  files.Put("T/main.xml", Page("play", ctrls));
+}
+
+class QuietSavedGame : public IPlaySavedGame {
+ public:
+  bool LoadSave(CProfile&) override { return false; }
+  bool WriteSave(CProfile&) override { return true; }
+  bool SerializeSave(CProfile&) override { return true; }
+  void StoreGameProgress(CProfile&, TLocation&, TSubLocation*, TGame*, bool) override {}
+};
+
+class RecordingDialogs : public IPlayDialogs {
+ public:
+  void SetHintObjectText(CXDialog*, const std::string& text) override { hintText = text; }
+  std::string hintText;
+};
+
+void RecordScene(int) {}
+
+TGame Game(int n, int type, bool sub) {
+  TGame game;
+  game.n = n;
+  game.game_type = type;
+  game.sub_game = sub;
+  game.game_behavior = {"game"};
+  return game;
+}
+
+// ---- The fixture ----
+
+class MiniWindowTest : public animtest::MediaEngineTest {
+ protected:
+  void SetUp() override {
+    MediaEngineTest::SetUp();
+    GameContext().Reset();
+    gWin = WindowSetup{};
+    savedParams_ = GetGameParams();
+    GetGameParams().global_map = false;
+    GetGameParams().first_hint_charge_time = 10.0f;
+    GetGameParams().mini_window_coeff_open = 1000.0f;
+    GetGameParams().disable_frame_scale_from_point_effect = true;
+    const char* data = std::getenv("XDG_DATA_HOME");
+    hadData_ = data != nullptr;
+    savedData_ = data ? data : "";
+    setenv("XDG_DATA_HOME", test::MakeTempFolder("window_" + test::CurrentTestFileStem()).c_str(), 1);
+    SetPlaySavedGame(&saved);
+    SetPlayDialogs(&dialogs);
+    SetPlaySceneChanger(&RecordScene);
+    GameModeRegistry().Clear();
+    GameModeRegistry().Register(0, CGameModeRegistry::ClassNameOf(0), &MakeLevel);
+    GameModeRegistry().Register(18, CGameModeRegistry::ClassNameOf(18), &MakeWindowGame);
+    if (!eng) return;
+    animtest::Resources().ServeDemoFolder(true);
+    test::FileServer::InstallVfs();
+    ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
+    PutPlayPage();
+    GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
+    GetGuiManager().SwitchPage(2);
+    ASSERT_TRUE(LoadGuiPage(2, "T/main.xml")) << Log();
+    CProfileManager& manager = GetProfileManager();
+    ASSERT_TRUE(manager.CreateProfile(L"Tester", "rank"));
+    manager.SelectProfile(L"Tester");
+    profile = manager.GetCurrentProfile();
+    profile->options.hintRechargeSeconds = 20.0f;
+    ASSERT_TRUE(controller->Load()) << Log();
+    // Sub-location 0: the room (0), a mini-game (1) and one with a top
+    // scene (2), a game of a type without a class (3).
+    TLocation location;
+    location.TechName = "Demo";
+    TPlayerBlockDesc block;
+    block.Name = "Hero";
+    block.game_time = 600;
+    location.Players_Desc_Blocks.push_back(block);
+    TSubLocation first;
+    first.n = 0;
+    first.Games = {Game(0, 0, false), Game(1, 18, true), Game(2, 18, true), Game(3, 1, true)};
+    first.Games[2].path_top = "top.xml";
+    location.Location = {first};
+    CurrentLocation = location;
+    ModalDialogList.clear();
+    for (const char* dialog : kDialogs) Dialog(dialog)->SetEnabled(false);
+    window.sub_game_block.window_pos = {100.0f, 50.0f};
+    window.sub_game_block.button_delta = {300.0f, 10.0f};
+    window.sub_game_block.button_skip_delta = {300.0f, 60.0f};
+    controller->StartLevel(0, 0, false, false, false);
+  }
+  void TearDown() override {
+    controller.reset();
+    delete CurrentGame;
+    CurrentGame = nullptr;
+    if (eng) {
+      GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
+      ModalDialogList.clear();
+    }
+    gWorldObjectRegistry.Reset();
+    ReleaseSceneResourceList();
+    gRenderTargetList.ReleaseAll();
+    CurrentLocation = TLocation{};
+    gLevelList = CLevelList{};
+    GetProfileManager().Clear();
+    SetPlaySavedGame(nullptr);
+    SetPlayDialogs(nullptr);
+    SetPlaySceneChanger(nullptr);
+    GameModeRegistry().Clear();
+    GetGameParams() = savedParams_;
+    test::FileServer::UninstallVfs();
+    GameContext().Reset();
+    if (hadData_)
+      setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    MediaEngineTest::TearDown();
+  }
+
+  CXDialog* Dialog(const char* name) { return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, name)); }
+  CBaseGui* Control(const char* name) { return GetGuiManager().FindControl(2, name); }
+  CBaseGui* Hud(const char* name) { return controller->GetHudPanel()->FindChild(name); }
+  void Step(unsigned ms) {
+    Frame(ms, [&] {
+      controller->Update(static_cast<float>(ms) / 1000.0f);
+      controller->Render();
+    });
+  }
+  void ClickAt(int x, int y, unsigned ms = 20) {
+    fake.os.QueueMouse(plat::OsEventType::ButtonDown, x, y, 1);
+    Step(ms);
+    fake.os.QueueMouse(plat::OsEventType::ButtonUp, x, y, 1);
+  }
+  bool Open(int n, bool flag = false) { return controller->OpenMiniGameWindow(n, &window, flag); }
+  FakeWindowGame* Window() { return dynamic_cast<FakeWindowGame*>(MiniWindowGame); }
+  TLocationProgress& Entry() { return profile->progress.locations[0]; }
+  // Frames until the window's game is released or the limit passes; the
+  // seconds it took.
+  float RunUntilReleased(float limit) {
+    float t = 0.0f;
+    while (t < limit && (controller->GetFinishedWindowGame() || ControllerState == STATE_MINI_WINDOW_CLOSING)) {
+      Step(50);
+      t += 0.05f;
+    }
+    return t;
+  }
+
+  QuietSavedGame saved;
+  RecordingDialogs dialogs;
+  CProfile* profile = nullptr;
+  TSubGameDesc window;
+  std::unique_ptr<CGameController> controller = std::make_unique<CGameController>();
+
+ private:
+  TGameParams savedParams_;
+  std::string savedData_;
+  bool hadData_ = false;
+};
+
+// ---- Opening ----
+
+TEST_F(MiniWindowTest, OpeningStoresTheFirstStateSetsTheButtonsAndRefusesWhatCannotOpen) {
+  if (!eng) GTEST_SKIP();
+  ASSERT_EQ(ControllerState, STATE_PLAYING);
+  struct Case {
+    int game;
+    bool opens;
+    int state;  // stored after the opening; -2: none
+  };
+  const Case cases[] = {
+      {9, false, -2},  // the sub-location lacks it
+      {3, false, -2},  // its type has no class
+      {1, true, 1},    // no top scene: a first opening is state 1
+      {2, true, 0},    // with a top scene it stays 0
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Open(c.game), c.opens) << c.game;
+    EXPECT_EQ(MiniWindowActive, c.opens) << c.game;
+    const auto state = Entry().gameValuesD.find(c.game);
+    EXPECT_EQ(state == Entry().gameValuesD.end() ? -2 : state->second, c.state) << c.game;
+    if (!c.opens) continue;
+    EXPECT_TRUE(Control("CloseMiniWindowBtn")->IsVisible());
+    EXPECT_FLOAT_EQ(Control("CloseMiniWindowBtn")->x, 400.0f);
+    EXPECT_FLOAT_EQ(Control("SkipMiniWindowBtn")->y, 110.0f);
+    EXPECT_EQ(Entry().gameStates[c.game], "scene of " + std::to_string(c.game)) << "stored at the opening";
+    controller->CloseMiniGameWindow();
+    EXPECT_FALSE(MiniWindowActive);
+    EXPECT_EQ(MiniWindowGame, nullptr);
+  }
+  EXPECT_NE(Log().find("sub-location 0 lacks"), std::string::npos);
+}
+
+TEST_F(MiniWindowTest, TheSkipLineComesBackOnReopeningAndStartsEmptyInFreePlay) {
+  if (!eng) GTEST_SKIP();
+  ASSERT_TRUE(Open(1));
+  controller->SetSkipLine(3.7f, 42.9f);
+  controller->CloseMiniGameWindow();
+  controller->SetSkipLine(0.0f, 0.0f);
+  ASSERT_TRUE(Open(1));
+  EXPECT_FLOAT_EQ(controller->GetSkipDelay(), 3.0f) << "kept as whole numbers";
+  EXPECT_FLOAT_EQ(controller->GetSkipFill(), 42.0f);
+  controller->CloseMiniGameWindow();
+  FreePlayMode = true;
+  Hud("MapLevelsBtn")->SetEnabled(true);
+  ASSERT_TRUE(Open(1));
+  EXPECT_FLOAT_EQ(controller->GetSkipFill(), 0.0f);
+  EXPECT_FALSE(Hud("MapLevelsBtn")->IsEnabled());
+}
+
+TEST_F(MiniWindowTest, RequestsWhileAFinishedGameWaitsAreHeldOnceThenOpenAfterTheRelease) {
+  if (!eng) GTEST_SKIP();
+  GetGameParams().wait_time_for_game_end = 0.0f;
+  ASSERT_TRUE(Open(1));
+  Window()->solved = true;
+  Step(20);
+  ASSERT_EQ(ControllerState, STATE_MINI_WINDOW_CLOSING);
+  ASSERT_NE(controller->GetFinishedWindowGame(), nullptr);
+  EXPECT_FALSE(Open(2));
+  EXPECT_TRUE(controller->HasHeldWindowRequest());
+  EXPECT_FALSE(controller->OpenMiniGameWindow(1, &window, true)) << "a second one is dropped";
+  EXPECT_EQ(controller->GetHeldWindowGame(), 2);
+  RunUntilReleased(5.0f);
+  EXPECT_EQ(ControllerState, STATE_PLAYING);
+  EXPECT_FALSE(controller->HasHeldWindowRequest());
+  ASSERT_NE(Window(), nullptr) << "the held request opened";
+  EXPECT_EQ(Window()->GetGameNumber(), 2);
+  EXPECT_EQ(Entry().gameStates[1], "") << "the finished game's texts are emptied";
+}
+
+TEST_F(MiniWindowTest, AClickOutsideClosesUnlessTheDescriptionOrTheRequestFlagSaysNo) {
+  if (!eng) GTEST_SKIP();
+  struct Case {
+    bool flag;
+    bool noClick;
+    bool over;
+    bool closes;
+  };
+  const Case cases[] = {
+      {false, false, false, true},
+      {false, false, true, false},  // on the game's own area
+      {true, false, false, false},  // opened by a request
+      {false, true, false, false},  // "do_not_close_by_click"
+  };
+  for (const Case& c : cases) {
+    CurrentLocation.Location[0].Games[1].do_not_close_by_click = c.noClick;
+    gWin.overArea = c.over;
+    ASSERT_TRUE(Open(1, c.flag));
+    for (int i = 0; i < 40 && GameFadeAlpha < 255.0f; ++i) Step(20);
+    ASSERT_FLOAT_EQ(GameFadeAlpha, 255.0f) << "the window is up";
+    ClickAt(900, 700);
+    EXPECT_EQ(controller->IsCloseRequested(), c.closes) << c.flag << c.noClick << c.over;
+    for (int i = 0; i < 20 && MiniWindowActive; ++i) Step(50);
+    EXPECT_EQ(!MiniWindowActive, c.closes) << "the fade ends in the close";
+    EXPECT_FALSE(controller->IsCloseRequested());
+    controller->CloseMiniGameWindow();
+    Step(20);
+  }
+}
+
+// ---- The finish per frame ----
+
+TEST_F(MiniWindowTest, AFinishedGameWaitsItsOwnTimeTheGameEndTimeOrNothingAfterTheCloseButton) {
+  if (!eng) GTEST_SKIP();
+  GetGameParams().wait_time_for_game_end = 1.0f;
+  struct Case {
+    float ownWait;
+    bool closeButton;
+    float low, high;
+  };
+  const Case cases[] = {
+      {0.0f, false, 0.9f, 1.6f},
+      {2.0f, false, 1.9f, 3.6f},
+      {2.0f, true, 0.0f, 0.6f},
+  };
+  for (const Case& c : cases) {
+    CurrentLocation.Location[0].Games[1].mini_game_wait_time = c.ownWait;
+    ASSERT_TRUE(Open(1));
+    Step(300);
+    float took = 0.0f;
+    if (c.closeButton) {
+      controller->RequestWindowClose();
+      for (; took < 6.0f && MiniWindowActive; took += 0.05f) Step(50);
+    } else {
+      Window()->solved = true;
+      Step(20);
+      ASSERT_EQ(ControllerState, STATE_MINI_WINDOW_CLOSING) << c.ownWait;
+      took = RunUntilReleased(6.0f);
+    }
+    EXPECT_GE(took, c.low) << c.ownWait << c.closeButton;
+    EXPECT_LE(took, c.high) << c.ownWait << c.closeButton;
+    EXPECT_FALSE(MiniWindowActive);
+    EXPECT_EQ(ControllerState, STATE_PLAYING);
+    EXPECT_EQ(controller->GetFinishedWindowGame(), nullptr);
+    EXPECT_FALSE(Control("CloseMiniWindowBtn")->IsVisible());
+  }
+}
+
+TEST_F(MiniWindowTest, TheWinDisplayClearsSkipRequestsAndFreePlayShowsTheLevelEnd) {
+  if (!eng) GTEST_SKIP();
+  CurrentLocation.Location[0].Games[1].time_win = 0.5f;
+  ASSERT_TRUE(Open(1));
+  for (int i = 0; i < 5; ++i) {
+    controller->SkipWindowGames();
+    ASSERT_TRUE(controller->IsSkipRequested());
+    Step(50);
+    EXPECT_FALSE(controller->IsSkipRequested()) << "frame " << i;
+  }
+  EXPECT_EQ(ControllerState, STATE_PLAYING) << "the win still shows";
+  Step(400);
+  Step(20);
+  EXPECT_EQ(ControllerState, STATE_MINI_WINDOW_CLOSING);
+  RunUntilReleased(5.0f);
+
+  FreePlayMode = true;
+  ASSERT_TRUE(Open(1));
+  Window()->solved = true;
+  Step(20);
+  EXPECT_NE(ControllerState, STATE_MINI_WINDOW_CLOSING) << "free play keeps the window";
+  EXPECT_EQ(controller->GetFinishedWindowGame(), nullptr);
+}
+
+}  // namespace
