@@ -278,6 +278,14 @@ class CGameController {
     float width = 0.0f;
   };
   void SetDrawLog(std::vector<TDrawRecord>* log) { drawLog_ = log; }
+  // The skip line's and the hint charge's pictures (the load takes them from
+  // the main resources; tests give their own).
+  void SetChargeSprites(CEngSprite* skipBack, CEngSprite* skipLine, CEngSprite* hintGray, CEngSprite* hintGreen) {
+    skipBackSprite_ = skipBack;
+    skipLineSprite_ = skipLine;
+    hintGraySprite_ = hintGray;
+    hintGreenSprite_ = hintGreen;
+  }
 
   // ---- The head-up display's helpers ----
   // Locks (a movie plays) or unlocks the toolbar and the HUD's buttons; the

@@ -215,6 +215,8 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   // scene.
   std::string sceneText;
   std::string stateText;
+  if (!FreePlayMode && !desc->free_play_game && Profile() && CurrentSubLocation >= 0 && !CurrentEntry())
+    Profile()->progress.locations[CurrentSubLocation].subLocation = CurrentSubLocation;
   if (!FreePlayMode && !desc->free_play_game)
     if (TLocationProgress* entry = CurrentEntry()) {
       if (auto it = entry->gameStates.find(gameNumber); it != entry->gameStates.end()) sceneText = it->second;

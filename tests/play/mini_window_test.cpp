@@ -168,6 +168,7 @@ class MiniWindowTest : public animtest::MediaEngineTest {
     GameModeRegistry().Clear();
     GameModeRegistry().Register(0, CGameModeRegistry::ClassNameOf(0), &MakeLevel);
     GameModeRegistry().Register(18, CGameModeRegistry::ClassNameOf(18), &MakeWindowGame);
+    GameModeRegistry().Register(19, CGameModeRegistry::ClassNameOf(19), &MakeWindowGame);
     if (!eng) return;
     animtest::Resources().ServeDemoFolder(true);
     test::FileServer::InstallVfs();
@@ -192,7 +193,9 @@ class MiniWindowTest : public animtest::MediaEngineTest {
     location.Players_Desc_Blocks.push_back(block);
     TSubLocation first;
     first.n = 0;
-    first.Games = {Game(0, 0, false), Game(1, 18, true), Game(2, 18, true), Game(3, 1, true)};
+    first.Games = {Game(0, 0, false), Game(1, 18, true), Game(2, 18, true), Game(3, 1, true), Game(4, 19, true)};
+    first.Games[1].hint_dialog = "Turn the dials";
+    first.Games[4].hint_dialog = "never shown";
     first.Games[2].path_top = "top.xml";
     location.Location = {first};
     CurrentLocation = location;
@@ -236,9 +239,24 @@ class MiniWindowTest : public animtest::MediaEngineTest {
   CBaseGui* Hud(const char* name) { return controller->GetHudPanel()->FindChild(name); }
   void Step(unsigned ms) {
     Frame(ms, [&] {
+      engineSeconds += eng->Timer_GetDelta(0);
       controller->Update(static_cast<float>(ms) / 1000.0f);
       controller->Render();
     });
+  }
+  // One drawing of the controller alone; what it drew.
+  std::vector<CGameController::TDrawRecord> Drawn() {
+    std::vector<CGameController::TDrawRecord> log;
+    controller->SetDrawLog(&log);
+    Frame(20, [&] { controller->Render(); });
+    controller->SetDrawLog(nullptr);
+    return log;
+  }
+  static const CGameController::TDrawRecord* Find(const std::vector<CGameController::TDrawRecord>& log,
+                                                  const std::string& name) {
+    for (const auto& record : log)
+      if (record.name == name) return &record;
+    return nullptr;
   }
   void ClickAt(int x, int y, unsigned ms = 20) {
     fake.os.QueueMouse(plat::OsEventType::ButtonDown, x, y, 1);
@@ -263,6 +281,11 @@ class MiniWindowTest : public animtest::MediaEngineTest {
   RecordingDialogs dialogs;
   CProfile* profile = nullptr;
   TSubGameDesc window;
+  float engineSeconds = 0.0f;
+  CEngSprite back{nullptr, 0.0f, 0.0f, 80.0f, 10.0f};
+  CEngSprite line{nullptr, 0.0f, 0.0f, 80.0f, 10.0f};
+  CEngSprite gray{nullptr, 0.0f, 0.0f, 60.0f, 60.0f};
+  CEngSprite green{nullptr, 0.0f, 0.0f, 60.0f, 60.0f};
   std::unique_ptr<CGameController> controller = std::make_unique<CGameController>();
 
  private:
@@ -431,6 +454,215 @@ TEST_F(MiniWindowTest, TheWinDisplayClearsSkipRequestsAndFreePlayShowsTheLevelEn
   Step(20);
   EXPECT_NE(ControllerState, STATE_MINI_WINDOW_CLOSING) << "free play keeps the window";
   EXPECT_EQ(controller->GetFinishedWindowGame(), nullptr);
+}
+
+// ---- The skip line and the hint button ----
+
+TEST_F(MiniWindowTest, TheSkipLineFillsByDifficultyNeverOnHardAndUnboundedOnCustom) {
+  if (!eng) GTEST_SKIP();
+  GetGameParams().procent_line_int = 50.0f;
+  GetGameParams().norm_level_skip_coeff = 0.5f;
+  controller->SetChargeSprites(&back, &line, &gray, &green);
+  profile->options.skipRechargeSeconds = 2.0f;
+  struct Case {
+    unsigned difficulty;
+    float perSecond;  // of the fill
+    bool capped;
+  };
+  const Case cases[] = {{0, 50.0f, true}, {1, 25.0f, true}, {2, 0.0f, true}, {3, 50.0f, false}};
+  for (const Case& c : cases) {
+    profile->options.difficulty = c.difficulty;
+    ASSERT_TRUE(Open(1));
+    controller->SetSkipLine(0.0f, 0.0f);
+    engineSeconds = 0.0f;
+    for (int i = 0; i < 40; ++i) Step(20);
+    const float expected = c.perSecond * engineSeconds;
+    EXPECT_NEAR(controller->GetSkipFill(), expected, c.perSecond * 0.05f + 0.5f) << c.difficulty;
+    auto log = Drawn();
+    const auto* fill = Find(log, "spt_line_skip_btn");
+    if (c.difficulty == 2) {
+      ASSERT_NE(fill, nullptr);
+      EXPECT_FLOAT_EQ(fill->width, 0.0f) << "hard never charges";
+    }
+    for (int i = 0; i < 400 && controller->GetSkipFill() < 100.0f; ++i) Step(20);
+    if (c.perSecond > 0.0f) {
+      EXPECT_GE(controller->GetSkipFill(), 100.0f) << c.difficulty;
+      if (c.capped) {
+        EXPECT_FLOAT_EQ(controller->GetSkipFill(), 100.0f) << c.difficulty;
+      }
+      Step(20);
+      EXPECT_TRUE(Control("SkipMiniWindowBtn")->IsEnabled()) << "a full line offers the skip";
+    }
+    controller->CloseMiniGameWindow();
+    Step(20);
+  }
+}
+
+TEST_F(MiniWindowTest, TheHintButtonWaitsForTheSplashAndAFinishedWindowGameGivesItsText) {
+  if (!eng) GTEST_SKIP();
+  HintRechargeTime = 30.0f;
+  Dialog("hint_splash")->Show();
+  controller->UseHintButton();
+  EXPECT_FLOAT_EQ(HintRechargeTime, 30.0f) << "nothing under the splash";
+  EXPECT_EQ(gWin.levelHints, 0);
+  Dialog("hint_splash")->Close(0);
+  ModalDialogList.clear();
+  controller->UseHintButton();
+  EXPECT_FLOAT_EQ(HintRechargeTime, 0.0f);
+  EXPECT_EQ(gWin.levelHints, 1) << "no window: the level's game";
+
+  struct Case {
+    int game;
+    const char* text;  // shown in "hint_obj_dialog"; empty: the window game's hint
+  };
+  const Case cases[] = {
+      {1, "Turn the dials"},  // a complete mini-game of type 18
+      {4, ""},                // type 19 always takes a hint
+      {2, ""},                // state 0 under its top scene is not complete
+  };
+  for (const Case& c : cases) {
+    dialogs.hintText.clear();
+    gWin.hints = 0;
+    ASSERT_TRUE(Open(c.game));
+    controller->UseHintButton();
+    EXPECT_EQ(dialogs.hintText, c.text) << c.game;
+    EXPECT_EQ(gWin.hints, *c.text ? 0 : 1) << c.game;
+    EXPECT_EQ(Dialog("hint_obj_dialog")->IsEnabled(), *c.text != 0) << c.game;
+    if (Dialog("hint_obj_dialog")->IsEnabled()) Dialog("hint_obj_dialog")->Close(0);
+    ModalDialogList.clear();
+    controller->CloseMiniGameWindow();
+  }
+  EXPECT_EQ(gWin.levelHints, 1) << "the window game took them";
+  RechargeHintAtOnce();
+  EXPECT_FLOAT_EQ(HintRechargeTime, CGameController::HintChargeTime());
+}
+
+// ---- Drawing ----
+
+TEST_F(MiniWindowTest, TheHudCountsNeverShowZeroAndTheHintChargeGrowsGreenUnlessLocked) {
+  if (!eng) GTEST_SKIP();
+  auto* remaining = dynamic_cast<CText*>(Hud("remaining_obj"));
+  auto* amount = dynamic_cast<CText*>(Hud("amount_obj"));
+  ASSERT_TRUE(remaining && amount);
+  struct CountCase {
+    const wchar_t* left;
+    int type;
+    bool remainingDrawn;
+    const wchar_t* amountText;
+  };
+  const CountCase counts[] = {
+      {L"0", 4, false, L""},
+      {L"3", 4, true, L"3"},
+      {L"3", 0, true, L""},
+  };
+  for (const CountCase& c : counts) {
+    remaining->SetTextString(c.left);
+    amount->SetTextString(L"9");
+    CurrentGameDesc->game_type = c.type;
+    auto log = Drawn();
+    EXPECT_EQ(Find(log, "remaining_obj") != nullptr, c.remainingDrawn) << c.type;
+    EXPECT_EQ(amount->GetTextW(), c.amountText) << c.type;
+    EXPECT_EQ(Find(log, "amount_obj") != nullptr, *c.amountText != 0) << c.type;
+  }
+  CurrentGameDesc->game_type = 0;
+
+  // Charge 30 s: the first 10 s gray alone, then green grows to full.
+  controller->SetChargeSprites(&back, &line, &gray, &green);
+  struct HintCase {
+    float time;
+    bool locked;
+    bool grayDrawn;
+    float greenWidth;  // -1: not drawn
+  };
+  const HintCase hints[] = {
+      {5.0f, false, true, -1.0f},
+      {10.0f, false, true, 0.0f},
+      {20.0f, false, true, 30.0f},
+      {29.0f, false, true, 57.0f},
+      {30.0f, false, false, -1.0f},  // charged
+      {20.0f, true, false, -1.0f},   // the toolbar is locked
+  };
+  for (const HintCase& c : hints) {
+    HintRechargeTime = c.time;
+    ToolbarDisabled = c.locked;
+    auto log = Drawn();
+    EXPECT_EQ(Find(log, "spt_hint_gray") != nullptr, c.grayDrawn) << c.time << c.locked;
+    const auto* drawn = Find(log, "spt_hint_green");
+    EXPECT_FLOAT_EQ(drawn ? drawn->width : -1.0f, c.greenWidth) << c.time << c.locked;
+    EXPECT_FLOAT_EQ(green.width, 60.0f) << "the picture gets its width back";
+  }
+  ToolbarDisabled = false;
+}
+
+TEST_F(MiniWindowTest, TheFrameGrowsFromTheClickAndSolvedGamesPastTheirWinFade) {
+  if (!eng) GTEST_SKIP();
+  GetGameParams().disable_frame_scale_from_point_effect = false;
+  gRenderTargetList.RecreateAll();  // an earlier engine's target went with it
+  fake.os.QueueMouse(plat::OsEventType::MouseMove, 200, 100);
+  Step(20);
+  ASSERT_TRUE(Open(1));
+  EXPECT_EQ(controller->GetMiniFrameMode(), 1);
+  EXPECT_EQ(controller->GetMiniFramePhase(), 1);
+  auto log = Drawn();
+  const auto* frame = Find(log, "MiniFrameRT");
+  ASSERT_NE(frame, nullptr) << "drawn through the frame while it opens";
+  EXPECT_LT(frame->width, 1024.0f);
+  for (int i = 0; i < 40 && controller->GetMiniFramePhase() != 0; ++i) Step(20);
+  EXPECT_EQ(controller->GetMiniFramePhase(), 0) << "open at full alpha";
+  EXPECT_FLOAT_EQ(GameFadeAlpha, 255.0f);
+  controller->CloseMiniGameWindow();
+
+  CurrentLocation.Location[0].Games[1].disable_activation_scale_effect = true;
+  ASSERT_TRUE(Open(1));
+  EXPECT_EQ(controller->GetMiniFrameMode(), 0) << "no frame";
+  EXPECT_EQ(Find(Drawn(), "MiniFrameRT"), nullptr);
+  for (int i = 0; i < 40 && GameFadeAlpha < 255.0f; ++i) Step(20);
+  ASSERT_FLOAT_EQ(GameFadeAlpha, 255.0f);
+  Window()->solved = true;
+  for (int i = 0; i < 40 && GameFadeAlpha > 0.0f; ++i) Drawn();
+  EXPECT_FLOAT_EQ(GameFadeAlpha, 0.0f) << "solved and past its win: the window fades";
+  EXPECT_NE(MiniWindowGame, nullptr) << "while the game is still listed";
+}
+
+// ---- Music ----
+
+TEST_F(MiniWindowTest, OneTrackRepeatsTwoAlternateAndAMissingPauseIsZero) {
+  if (!eng) GTEST_SKIP();
+  struct Case {
+    std::vector<std::string> tracks;
+    std::vector<float> pauses;
+    std::vector<std::string> played;
+    std::vector<float> waits;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}, {}, {}},
+      {{"theme"}, {2.0f}, {"theme", "theme", "theme"}, {2.0f, 2.0f, 2.0f}},
+      {{"a", "b"}, {1.5f}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    CurrentLocation.MusicArray = c.tracks;
+    CurrentLocation.PauseMusicArray = c.pauses;
+    std::string name = "left";
+    float pause = -1.0f;
+    if (c.tracks.empty()) {
+      EXPECT_FALSE(SelectNextMusicTrack(&name, &pause));
+      EXPECT_EQ(name, "");
+      continue;
+    }
+    std::vector<std::string> played;
+    std::vector<float> waits;
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(SelectNextMusicTrack(&name, &pause)) << "through the sound manager's seam";
+      played.push_back(name);
+      waits.push_back(pause);
+    }
+    if (c.tracks.size() == 1) {
+      EXPECT_EQ(std::vector<std::string>(played.begin(), played.begin() + 3), c.played);
+      continue;
+    }
+    for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << "two alternate";
+    for (size_t i = 0; i < played.size(); ++i) EXPECT_FLOAT_EQ(waits[i], played[i] == "a" ? 1.5f : 0.0f);
+  }
 }
 
 }  // namespace
