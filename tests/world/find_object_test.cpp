@@ -293,7 +293,7 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
       if (field.owner == g) n += field.objects.size();
     return n;
   };
-  ASSERT_EQ(objectsOf(game), 11u);
+  ASSERT_EQ(objectsOf(game), 12u);
   TLocationProgress record;
   ASSERT_TRUE(game->SaveToRecord(&record));
   EXPECT_FALSE(record.sceneState.empty());
@@ -325,7 +325,7 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
     bool alone, inside, subGame;
     size_t objects;
   } cases[] = {
-      {false, false, false, 11}, {false, true, false, 1}, {false, true, true, 11}, {true, true, false, 0},
+      {false, false, false, 12}, {false, true, false, 1}, {false, true, true, 12}, {true, true, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.alone << c.inside << c.subGame);
