@@ -221,8 +221,10 @@ bool CGameController::UpdatePlaying(float dt) {
   if (CurrentGame) CurrentGame->UpdateEffects(dt);
   // 6. The window's games take their clicks first.
   WindowClicks();
-  // 7. The game plays unless a dialog or a pause stops it.
-  if (CurrentGame && ModalLetsGamePlay() && !pauseRequested_) {
+  // 7. The game plays unless a dialog or a pause stops it; under the mini
+  // window it rests, since the window's game has the shared search list
+  // (and the clicks).
+  if (CurrentGame && ModalLetsGamePlay() && !pauseRequested_ && !IsAnySubGameRunning()) {
     CurrentGame->Update(dt);
     CurrentGame->SetAlpha(255.0f);
   }
@@ -248,13 +250,16 @@ bool CGameController::UpdatePlaying(float dt) {
     // 14. The end test.
     const bool forced = forceKey && gVfsModule && !gVfsModule->IsPackMode();
     bool complete = false;
-    if (forced || CurrentGame->IsGoalReached()) {
+    // A game in the window rewrites the shared search list: the level's end
+    // is judged once the window has gone.
+    const bool windowOver = IsAnySubGameRunning() || finishedWindowGame_;
+    if (!windowOver && (forced || CurrentGame->IsGoalReached())) {
       if (forced) {
         levelForced_ = true;
         complete = true;
       }
     }
-    if (!complete && CurrentGame->IsSolved() && !PendingObjects(CurrentGame)) complete = true;
+    if (!complete && !windowOver && CurrentGame->IsSolved() && !PendingObjects(CurrentGame)) complete = true;
     if (complete) {
       LevelComplete();
     } else if (CurrentGame->GetModeFlag()) {

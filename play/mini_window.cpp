@@ -339,8 +339,11 @@ void CGameController::CloseMiniGameWindow() {
     slot.game = nullptr;
     lastClosed = slot.desc;
   }
-  // 6.
-  if (CurrentGame) CurrentGame->ReleaseSceneField();
+  // 6. The level's game gets its search list back.
+  if (CurrentGame) {
+    CurrentGame->ReleaseSceneField();
+    CurrentGame->RefreshFindList();
+  }
   // 7.
   if (toolbarPanel_ && lastClosed) toolbarPanel_->CloseDescPanel(lastClosed);
   SetButton(PageControl("template_btn"), false, false);
@@ -620,7 +623,9 @@ void CGameController::UpdateMiniWindowClosing(float dt) {
   closePending_ = true;
   MiniWindowTimer -= dt;
   if (!closeRequested_ && !skipRequested_) fadeOutAfterWait_ = true;
-  if (CurrentGame) CurrentGame->Update(dt);
+  // The level's game rests until the finished game has gone (it shares the
+  // search list with it).
+  if (CurrentGame && !finishedWindowGame_) CurrentGame->Update(dt);
   // 4. The second wait follows the game's own.
   if (windowSecondWait_ > 0.0f && MiniWindowTimer < 0.0f) {
     MiniWindowTimer = windowSecondWait_;
@@ -648,7 +653,10 @@ void CGameController::UpdateMiniWindowClosing(float dt) {
   if (finishedWindowGame_) {
     StoreSubGameSkipState(CurrentGameDesc);
     SetButton(PageControl("CloseMiniWindowBtn"), false, false);
-    if (CurrentGame) CurrentGame->ReleaseSceneField();
+    if (CurrentGame) {
+      CurrentGame->ReleaseSceneField();
+      CurrentGame->RefreshFindList();
+    }
     ControllerState = STATE_PLAYING;
     SetButton(PageControl("template_btn"), false, false);
     closePending_ = false;

@@ -227,7 +227,7 @@ void CGameController::RenderMiniWindow() {
     const bool framed = miniFrameMode_ == 1 && (miniFramePhase_ == 1 || miniFramePhase_ == 2);
     bool redirected = false;
     if (framed) {
-      if (frame && frame->target && eng && eng->Gfx_BeginScene(frame->target)) {
+      if (frame && frame->target && eng && eng->Gfx_BeginTarget(frame->target)) {
         eng->Gfx_Clear(0);
         redirected = true;
       } else {
@@ -263,7 +263,7 @@ void CGameController::RenderMiniWindow() {
     // 7. The frame grows from (and shrinks to) the click.
     if (redirected) {
       RenderMiniWindowButtons();
-      eng->Gfx_EndScene();
+      eng->Gfx_EndTarget();
       const float a = GameFadeAlpha / 255.0f;
       if (frame->sprite) {
         frame->sprite->RenderTransformed(miniFrameX_ - miniFrameX_ * a, miniFrameY_ - miniFrameY_ * a, 0.0f, a, a);
