@@ -237,6 +237,11 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
       (void)LocationSprite(*name);
     slot.posX = block.window_pos.x;
     slot.posY = block.window_pos.y;
+    // The window's picture is the game's: it is drawn with it and bounds
+    // the game's area.
+    game->backgroundSprite = slot.backSprite;
+    game->backgroundMask = LocationSprite(block.back_spt_mask);
+    game->picturePos = block.window_pos;
   }
   // 8. From the saved texts, else the description's scene.
   TLocationProgress sceneRecord;

@@ -243,13 +243,14 @@ void CGameController::RenderMiniWindow() {
     } else {
       if (game->IsSolved() && !PlayHooks().IsGetObjectPending() && game->winDisplayTime >= desc->time_win)
         drawn = false;
-      if (slot.backSprite) {
-        slot.backSprite->SetColor(White(GameFadeAlpha));
-        slot.backSprite->Render(slot.posX, slot.posY);
-        LogDraw("window_back", slot.posX, slot.posY, slot.backSprite->width);
-      }
+      // The base drawing (the window's picture) always, the game's own
+      // (which includes it) unless its part is drawn by its objects.
       game->RenderCompletedBackground();
-      if (!topOnly && !insideOnly && !(desc->game_type == 14 && IsGameComplete(game))) game->Render();
+      if (!topOnly && !insideOnly && !(desc->game_type == 14 && IsGameComplete(game)))
+        game->Render();
+      else
+        game->CBaseGame::Render();
+      if (slot.backSprite) LogDraw("window_back", slot.posX, slot.posY, slot.backSprite->width);
       game->RenderBoard();
       if (topOnly || insideOnly || (desc->path_inside.empty() && desc->path_top.empty()))
         gWorldObjectRegistry.RenderGameObjects(game, nullptr);
