@@ -213,6 +213,8 @@ void CGameController::UpdateChores(float dt) {
 bool CGameController::UpdatePlaying(float dt) {
   ENG* eng = GetEngine();
   const TGameParams& params = GetGameParams();
+  // 1.
+  DisableSearchListForSubGame();
   // 2. F3 held recharges the hint at once.
   if (eng && eng->Input_GetKeyState(ENGK_F3)) HintRechargeTime = HintChargeTime();
   // 3. F1: the mini-game skip at once (developers).

@@ -644,10 +644,6 @@ void CGameController::ShowLaboratoryDialog(void*, void*) {
 void CGameController::OnMenuButton(void*, void*) {
   if (CXDialog* menu = PlayDialog("menu_dialog"); menu && !menu->IsEnabled()) menu->Show();
 }
-void CGameController::OpenHelperGame(void*, void*) {}
-void CGameController::OnSwitchToHiddenGame(void*, void*) {}
-void CGameController::OnPlayer1Button(void*, void*) {}
-void CGameController::OnPlayer2Button(void*, void*) {}
 void CGameController::OpenNotepad(void*, void*) {}
 void CGameController::ShowMapLevelsDialog(void*, void*) {}
 void CGameController::IgnoreBonusButton(void*, void*) {}
@@ -678,7 +674,6 @@ void CGameController::AddFreePlayMedal(void*, void*) {}
 void RequestPause(void*, void*) {}
 void ShowStrategyGuide(void*, void*) {}
 void OnCrucibleButton(void*, void*) {}
-void GiveLevelRewardItems(void*, void*) {}
 void CloseGetObjectDialog(void*, void*) {}
 void StartGlobalObjectDialog(void*, void*) {}
 void RotateFieldLeft(void*, void*) {}

@@ -82,6 +82,12 @@ void RechargeHintAtOnce();
 // Shows "hint_obj_dialog" with the text (nothing for an empty text or
 // without the dialog).
 void ShowHintObjectDialog(const std::string& text);
+// "SearchListBtn" is disabled while a sub-game's tutorial step hands out an
+// inventory object.
+void DisableSearchListForSubGame();
+// "ShowMoveLocation" is enabled exactly while an object of the current game
+// that leads to another location is in view.
+void UpdateShowMoveLocationButton();
 // "%s%d%d" of the active player block's name, the sub-location and the game;
 // empty without player blocks.
 std::string MakeGameKey();
@@ -286,6 +292,21 @@ class CGameController {
     hintGraySprite_ = hintGray;
     hintGreenSprite_ = hintGreen;
   }
+
+  // ---- Games that replace the level's game ----
+  // Starts the switch to the sub-game: a black fade (600 a second) unless
+  // "alpha_translate" is set or it is immediate.
+  void BeginSubGameTransition(bool immediate);
+  // Replaces the level's game by the sub-game, or a sub-game by its parent.
+  void SwitchToSubGame();
+  // Starts the target sub-location's current game.
+  void MoveToSubLocation();
+  // Makes the player (0 or 1) active; nothing when already active.
+  void SwitchPlayer(int player);
+  void SetSubGameNumber(int number) { subGameNumber_ = number; }
+  void SetTargetSubLocation(int target) { targetSubLocation_ = target; }
+  // The skip-ready effect restarts at the skip button.
+  void RestartSkipParticle();
 
   // ---- The head-up display's helpers ----
   // Locks (a movie plays) or unlocks the toolbar and the HUD's buttons; the
@@ -518,6 +539,7 @@ class CGameController {
   std::map<const TGame*, int> savedSkipDelay_;
   std::map<const TGame*, int> savedSkipFill_;
   int lastClosedWindowGame_ = -1;
+  bool fadeStartsBlack_ = false;
   bool windowLeftWasDown_ = false;
   std::string lastMusicTrack_;
   std::vector<TDrawRecord>* drawLog_ = nullptr;

@@ -222,8 +222,7 @@ void CGameController::OnFadeFinished(void*, void* owner) {
       FadeAction = 0;
       break;
     case 5:
-      // Entering a sub-game: the level start does it once the fade is black.
-      FadeAction = 0;
+      self->SwitchToSubGame();
       break;
     case 6:
       self->levelEndDialogPending_ = false;

@@ -586,6 +586,7 @@ bool CGameController::FinishWindowGames(float dt) {
     closePending_ = false;
     MiniWindowActive = false;
     MiniWindowGame = nullptr;
+    UpdateShowMoveLocationButton();
     return true;
   }
   return true;
@@ -605,14 +606,7 @@ void CGameController::UpdateSkipButton() {
   if (open && !opened) return;
   const TProfileOptions* options = Profile() ? &Profile()->options : nullptr;
   if (skipFill_ >= 100.0f && (!options || options->skipPuzzleEnabled)) {
-    if (!skip->IsEnabled() && !skip->IsVisible() && skipLoadedParticle_ != -1) {
-      const TGameParams& params = GetGameParams();
-      const engVector at{params.pos_fx_skipminigame_loading_end.x + skip->x,
-                         params.pos_fx_skipminigame_loading_end.y + skip->y};
-      gParticleEffectManager.Move(skipLoadedParticle_, at, true);
-      gParticleEffectManager.Stop(skipLoadedParticle_, true);
-      gParticleEffectManager.Start(skipLoadedParticle_);
-    }
+    if (!skip->IsEnabled() && !skip->IsVisible()) RestartSkipParticle();
     skip->SetEnabled(true);
   } else {
     skip->SetEnabled(false);
