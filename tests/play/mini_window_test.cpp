@@ -108,7 +108,9 @@ void PutPlayPage() {
   test::FileServer& files = animtest::Resources();
   files.Put("T/empty.res", "; nothing\n");
   std::string hud;
-  for (const char* name : {"ButtonHint", "NotepadBtn", "MapLevelsBtn"}) hud += Ctrl(name, "Button");
+  for (const char* name : {"ButtonHint", "NotepadBtn", "MapLevelsBtn", "ButtonSwitchToHelperGame",
+                           "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
+    hud += Ctrl(name, "Button");
   hud += Ctrl("remaining_obj", "Text", "", 100) + Ctrl("amount_obj", "Text", "", 200);
   files.Put("T/hud.xml", Page("hud", hud));
   std::string ctrls = Ctrl("right_menu", "BackGround", "T/hud.xml");
@@ -454,6 +456,65 @@ TEST_F(MiniWindowTest, TheWinDisplayClearsSkipRequestsAndFreePlayShowsTheLevelEn
   Step(20);
   EXPECT_NE(ControllerState, STATE_MINI_WINDOW_CLOSING) << "free play keeps the window";
   EXPECT_EQ(controller->GetFinishedWindowGame(), nullptr);
+}
+
+// ---- Helper games, players and sub-games ----
+
+TEST_F(MiniWindowTest, TheHelperGameOpensByRequestAndTheHiddenGameButtonClosesIt) {
+  if (!eng) GTEST_SKIP();
+  CurrentGameDesc->helper_game_number = "1";
+  TSubGameDesc entry = window;
+  entry.game = 1;
+  CurrentGame->desc->subgames = {entry};
+  Hud("ButtonSwitchToHelperGame")->SetVisible(true);
+  Hud("ButtonSwitchToHiddenGame")->SetVisible(false);
+  CGameController::OpenHelperGame(nullptr, controller.get());
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->windowFlag, 1) << "opened by a request";
+  EXPECT_FALSE(Hud("ButtonSwitchToHelperGame")->IsVisible());
+  EXPECT_TRUE(Hud("ButtonSwitchToHiddenGame")->IsVisible());
+  ClickAt(900, 700);
+  EXPECT_FALSE(controller->IsCloseRequested()) << "a click outside leaves it";
+  CGameController::OnSwitchToHiddenGame(nullptr, controller.get());
+  EXPECT_FALSE(Hud("ButtonSwitchToHiddenGame")->IsVisible());
+  EXPECT_TRUE(controller->IsCloseRequested());
+  for (int i = 0; i < 40 && MiniWindowActive; ++i) Step(20);
+  EXPECT_FALSE(MiniWindowActive);
+}
+
+TEST_F(MiniWindowTest, SwitchesToTheActivePlayerOrTheGamePlayedDoNothing) {
+  if (!eng) GTEST_SKIP();
+  ASSERT_EQ(CurrentPlayer, 0);
+  CGameController::OnPlayer1Button(nullptr, controller.get());
+  EXPECT_EQ(ControllerState, STATE_PLAYING) << "player 0 is active already";
+  ASSERT_TRUE(Open(1));
+  Entry().currentGame[1] = 2;
+  CGameController::OnPlayer2Button(nullptr, controller.get());
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_EQ(profile->progress.currentPlayer, 1);
+  EXPECT_EQ(ControllerState, STATE_ENTER_SUB_GAME);
+  EXPECT_EQ(controller->GetSubGameNumber(), 2);
+  EXPECT_FALSE(MiniWindowActive) << "the window closes first";
+  EXPECT_TRUE(PlayerSwitchPending);
+
+  // Into the game already played: nothing.
+  ControllerState = STATE_PLAYING;
+  PlayerSwitchPending = false;
+  CBaseGame* level = CurrentGame;
+  controller->SetSubGameNumber(0);
+  controller->SwitchToSubGame();
+  EXPECT_EQ(CurrentGame, level);
+  EXPECT_EQ(controller->GetSubGameNumber(), -1);
+  // Into a sub-game: through the black fade, or at once with "alpha_translate".
+  controller->SetSubGameNumber(2);
+  controller->BeginSubGameTransition(false);
+  EXPECT_EQ(FadeAction, 5);
+  EXPECT_EQ(controller->Fader().GetState(), CBlackBlender::kDarkening);
+  EXPECT_EQ(CurrentGameNumber, 0) << "not before the fade is black";
+  GetGameParams().alpha_translate = true;
+  controller->BeginSubGameTransition(false);
+  EXPECT_EQ(CurrentGameNumber, 2);
+  EXPECT_EQ(controller->GetSubGameNumber(), -1);
 }
 
 // ---- The skip line and the hint button ----
