@@ -279,6 +279,7 @@ bool CGameController::Load() {
                           name.c_str(), sub.n, n);
         break;
       }
+  PreloadLocationObjects();
   // 7. A new start takes the players' times from the location.
   PendingLocationName.clear();
   if (!saveLoaded) StartNewLocation(profile);

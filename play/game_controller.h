@@ -9,12 +9,14 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "media/black_blender.h"
 #include "schema/global_object_records.h"
+#include "schema/scene_records.h"
 #include "services/event_dispatcher.h"
 
 class CBaseGame;
@@ -26,6 +28,7 @@ class CProfile;
 class CToolbarPanel;
 struct TGame;
 struct TSubGameDesc;
+struct THOScene;
 struct TSubLocation;
 
 // The name of the location to load next (empty: none), set when play moves
@@ -293,6 +296,20 @@ class CGameController {
     hintGreenSprite_ = hintGreen;
   }
 
+  // ---- Pictures and effects kept ready ----
+  // Preloads the particle effects of the objects of sub-location 0's games.
+  void PreloadLocationObjects();
+  // The wanted games: that one, or those an object of the level's game
+  // opens ("mini_window" ones only with "minigames_threaded_load"); the
+  // prepared games no longer wanted (never the level's own) are released.
+  void CollectOpenableSubGames(TGame* game);
+  // Loads the object pictures of the wanted games not yet prepared.
+  void PrepareSubGameObjects();
+  // Ends the swaps of the level's objects that the game's objects share.
+  void ReleaseSubGameObjects(TGame* game);
+  const std::vector<TGame*>& WantedGames() const { return wantedGames_; }
+  const std::set<int>& PreparedGames() const { return preparedGames_; }
+
   // ---- Games that replace the level's game ----
   // Starts the switch to the sub-game: a black fade (600 a second) unless
   // "alpha_translate" is set or it is immediate.
@@ -540,6 +557,12 @@ class CGameController {
   std::map<const TGame*, int> savedSkipFill_;
   int lastClosedWindowGame_ = -1;
   bool fadeStartsBlack_ = false;
+  // Scene records by game number, the prepared game numbers and the wanted
+  // games.
+  const std::vector<THOScene>* SceneRecordsOf(const TGame* game);
+  std::map<int, std::vector<THOScene>> sceneRecords_;
+  std::set<int> preparedGames_;
+  std::vector<TGame*> wantedGames_;
   bool windowLeftWasDown_ = false;
   std::string lastMusicTrack_;
   std::vector<TDrawRecord>* drawLog_ = nullptr;

@@ -37,6 +37,7 @@
 #include "tests/support/anim_engine_fixture.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
+#include "world/world_object.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -515,6 +516,52 @@ TEST_F(MiniWindowTest, SwitchesToTheActivePlayerOrTheGamePlayedDoNothing) {
   controller->BeginSubGameTransition(false);
   EXPECT_EQ(CurrentGameNumber, 2);
   EXPECT_EQ(controller->GetSubGameNumber(), -1);
+}
+
+TEST_F(MiniWindowTest, OpenableSubGamesAreCollectedByTheirObjectsAndTheLevelsOwnNumberStays) {
+  if (!eng) GTEST_SKIP();
+  // The level's objects: one world object of the level's game named "box";
+  // the sub-location has its progress entry.
+  Entry();
+  THidingObjectDesc box;
+  box.name = box.type = "box";
+  TGame& level = CurrentLocation.Location[0].Games[0];
+  struct Case {
+    bool miniWindow;
+    bool threaded;
+    int game;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {false, false, 2, true},
+      {true, false, 2, false},  // a window game only with the threaded load
+      {true, true, 2, true},
+      {false, false, 0, false},  // the level's own number
+      {false, false, 9, false},  // not in the sub-location
+  };
+  auto object = std::make_unique<CWorldObject>();
+  object->desc = &box;
+  int number = 0;
+  SceneField* field = gWorldObjectRegistry.AddField(TWorldField{}, CurrentGame, &number);
+  ASSERT_NE(field, nullptr);
+  field->objects.insert(object.get());
+  for (const Case& c : cases) {
+    TSubGameDesc entry;
+    entry.clk_object = "box";
+    entry.game = c.game;
+    entry.mini_window = c.miniWindow;
+    level.subgames = {entry};
+    GetGameParams().minigames_threaded_load = c.threaded;
+    controller->CollectOpenableSubGames(nullptr);
+    EXPECT_EQ(controller->WantedGames().size(), c.wanted ? 1u : 0u) << c.miniWindow << c.threaded << c.game;
+  }
+  field->objects.erase(object.get());
+
+  TGame& other = CurrentLocation.Location[0].Games[2];
+  controller->CollectOpenableSubGames(&other);
+  ASSERT_EQ(controller->WantedGames().size(), 1u);
+  controller->PrepareSubGameObjects();
+  EXPECT_EQ(controller->PreparedGames().count(2), 0u) << "a game without readable scene data is skipped";
 }
 
 // ---- The skip line and the hint button ----
