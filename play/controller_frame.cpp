@@ -183,13 +183,14 @@ void CGameController::UpdateChores(float dt) {
       if (CXDialog* popup = PlayDialog(name); popup && popup->IsEnabled() && !popup->ContainsPoint(x, y))
         popup->Close(1);
   }
-  // 12. The notepad button follows the page count.
+  // 12. The notepad button's animation; the button follows the page count.
+  UpdateNotepadButton(dt);
   if (!FreePlayMode)
     if (CProfile* profile = Profile()) {
       const int pages = static_cast<int>(profile->progress.GetNotepadPages().size());
       if (notepadPagesSeen_ != pages && !ToolbarDisabled && hudPanel_) {
         SetButtonState(hudPanel_->FindChild("NotepadBtnReading"), false, false);
-        SetButtonState(hudPanel_->FindChild("NotepadBtn"), true, true);
+        if (!notepadAnimPlaying_) SetButtonState(hudPanel_->FindChild("NotepadBtn"), true, true);
         notepadPagesSeen_ = pages;
       }
     }

@@ -111,6 +111,8 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
   const TGame* GetLevelGameDesc() override { return CurrentGameDesc; }
   void RestartHintCharge() override { RechargeHintAtOnce(); }
+  void RestartNotepadParticle() override { controller_.RestartNotepadParticle(); }
+  void PlayAddToNotepadEffect() override { controller_.PlayAddToNotepadEffect(); }
   void OpenMiniGameWindow(int gameNumber, const TSubGameDesc* entry, bool withItem) override {
     controller_.OpenMiniGameWindow(gameNumber, entry, withItem);
   }

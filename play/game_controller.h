@@ -335,6 +335,15 @@ class CGameController {
   // Checks "ButtonPlayer2" when `second`, else "ButtonPlayer1".
   void SelectPlayerButton(bool second);
   void RestartNotepadParticle();
+  // The notepad button's animations: a page added (1 on "NotepadBtn", 2 on
+  // "NotepadBtnReading"), the reading's start (3) and end (4); each stands in
+  // for the buttons until it has played.
+  void PlayAddToNotepadEffect();
+  void UpdateNotepadButton(float dt);
+  void StartNotepadReading();
+  void ShowNotepadReadingButton();
+  int GetNotepadStep() const { return notepadStep_; }
+  bool IsNotepadAnimationPlaying() const { return notepadAnimPlaying_; }
 
   // The notebook animation drawn: 1 "add_to_notebook_anim", else 2
   // "add_to_notebook_anim2", else 4 "anim_notebook_close", else 3
@@ -441,6 +450,8 @@ class CGameController {
   void RenderHud();
   void RenderHintCharge();
   void LogDraw(const std::string& name, float x, float y, float width);
+  int NotepadAnimation(int step) const;
+  CBaseGui* HudChild(const char* name) const;
   void LevelComplete();
   void DeleteCurrentGame();
   // The games go; the head-up display stays.
@@ -528,6 +539,8 @@ class CGameController {
   int notebookOpenAnim_ = -1;
   int notebookCloseAnim_ = -1;
   int notebookAnimKind_ = 0;
+  int notepadStep_ = 0;
+  bool notepadAnimPlaying_ = false;
   // Mini-window frame.
   bool miniFrameMade_ = false;
   int miniFrameMode_ = 0;   // 1: the frame is drawn

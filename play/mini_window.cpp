@@ -36,7 +36,9 @@
 namespace {
 
 CProfile* Profile() { return GetProfileManager().GetCurrentProfile(); }
-CBaseGui* PageControl(const char* name) { return GetGuiManager().FindControl(CGameController::kPlayPage, name); }
+CBaseGui* PageControl(const char* name) {
+  return GetGuiManager().FindControl(CGameController::kPlayPage, name);
+}
 CXDialog* PlayDialog(const char* name) { return dynamic_cast<CXDialog*>(PageControl(name)); }
 bool Shown(const char* name) {
   CXDialog* dialog = PlayDialog(name);
@@ -129,7 +131,7 @@ void CGameController::UseHintButton() {
   if (hintAnim_ != -1) {
     gAnimationManager.SetLooping(hintAnim_, false);
     gAnimationManager.Stop(hintAnim_);
-    gAnimationManager.Play(hintAnim_);
+    gAnimationManager.Play(hintAnim_, true, true);
     hintReady_ = false;
   }
   GetSoundManager().PlaySound("get_hint", false);
@@ -186,7 +188,8 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   }
   std::unique_ptr<CBaseGame> made = GameModeFactory(desc->game_type);
   if (!made) {
-    Log("Play: game %d has the type %d without a class; the mini window stays shut", gameNumber, desc->game_type);
+    Log("Play: game %d has the type %d without a class; the mini window stays shut", gameNumber,
+        desc->game_type);
     return false;
   }
   if (skipStateOwner_ != CurrentGame) {
@@ -220,7 +223,8 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   if (!FreePlayMode && !desc->free_play_game)
     if (TLocationProgress* entry = CurrentEntry()) {
       if (auto it = entry->gameStates.find(gameNumber); it != entry->gameStates.end()) sceneText = it->second;
-      if (auto it = entry->gameStatesB.find(gameNumber); it != entry->gameStatesB.end()) stateText = it->second;
+      if (auto it = entry->gameStatesB.find(gameNumber); it != entry->gameStatesB.end())
+        stateText = it->second;
       if (!entry->gameValuesD.count(gameNumber)) {
         entry->gameValuesD[gameNumber] = 0;
         if (desc->path_top.empty()) AdvanceGameState(gameNumber);
@@ -232,8 +236,9 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   if (window) {
     const TSubGameBlock& block = window->sub_game_block;
     slot.backSprite = LocationSprite(block.back_spt);
-    for (const std::string* name : {&block.back_spt_mask, &block.back_over_spt, &block.back_over_mg_special_spt,
-                                    &block.blur_back_spt, &block.spt_back_minigame})
+    for (const std::string* name :
+         {&block.back_spt_mask, &block.back_over_spt, &block.back_over_mg_special_spt, &block.blur_back_spt,
+          &block.spt_back_minigame})
       (void)LocationSprite(*name);
     slot.posX = block.window_pos.x;
     slot.posY = block.window_pos.y;
@@ -289,7 +294,8 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   // 14. The skip line resumes where it stopped.
   if (auto it = savedSkipDelay_.find(desc); it != savedSkipDelay_.end())
     slot.skipDelay = static_cast<float>(it->second);
-  if (auto it = savedSkipFill_.find(desc); it != savedSkipFill_.end()) slot.skipFill = static_cast<float>(it->second);
+  if (auto it = savedSkipFill_.find(desc); it != savedSkipFill_.end())
+    slot.skipFill = static_cast<float>(it->second);
   if (FreePlayMode) slot.skipFill = 0.0f;
   skipDelay_ = slot.skipDelay;
   skipFill_ = slot.skipFill;
@@ -321,8 +327,9 @@ void CGameController::CloseMiniGameWindow() {
   // 1.
   if (closingWindow_) return;
   // 2.
-  CBaseGui* inventory = StandaloneInventory ? PageControl("inventory")
-                                            : (toolbarPanel_ ? toolbarPanel_->FindChild("inventory") : nullptr);
+  CBaseGui* inventory = StandaloneInventory
+                            ? PageControl("inventory")
+                            : (toolbarPanel_ ? toolbarPanel_->FindChild("inventory") : nullptr);
   if (auto* shown = dynamic_cast<CXDialog*>(inventory); shown && shown->IsEnabled()) shown->Close(0);
   // 3.
   GetSoundManager().PlaySound("mini_game_close", false);
@@ -335,7 +342,8 @@ void CGameController::CloseMiniGameWindow() {
   const TGame* lastClosed = nullptr;
   for (auto& [number, slot] : WindowList()) {
     if (!slot.game) continue;
-    if (slot.game->IsGoalReached() && slot.game->CanFinish() && CurrentGame) CurrentGame->ApplySubGameResult(number);
+    if (slot.game->IsGoalReached() && slot.game->CanFinish() && CurrentGame)
+      CurrentGame->ApplySubGameResult(number);
     savedSkipDelay_[slot.desc] = static_cast<int>(skipDelay_);
     savedSkipFill_[slot.desc] = static_cast<int>(skipFill_);
     gWorldObjectRegistry.DeleteGameObjects(slot.game);
@@ -461,7 +469,8 @@ void CGameController::CloseMiniWindowOnClick(CBaseGame* game) {
   if (game->IsMouseOverGameArea() && !onMask) return;
   if (!game->IsNotBusy() || !ModalDialogList.empty()) return;
   if (hudPanel_)
-    if (auto* crucible = dynamic_cast<CButton*>(hudPanel_->FindChild("TiegelButton")); crucible && crucible->GetState() == 2)
+    if (auto* crucible = dynamic_cast<CButton*>(hudPanel_->FindChild("TiegelButton"));
+        crucible && crucible->GetState() == 2)
       return;
   RequestWindowClose();
   MiniWindowTimer = 0.0f;
@@ -542,7 +551,8 @@ bool CGameController::FinishWindowGames(float dt) {
       if (!slot.winStarted) {
         slot.winStarted = true;
         if (!desc->particle_win.empty()) {
-          if (desc->particleWinHandle == -1) desc->particleWinHandle = gParticleEffectManager.Create(desc->particle_win.c_str());
+          if (desc->particleWinHandle == -1)
+            desc->particleWinHandle = gParticleEffectManager.Create(desc->particle_win.c_str());
           if (desc->particleWinHandle != -1) {
             gParticleEffectManager.Move(desc->particleWinHandle, desc->pos_particle_win, true);
             gParticleEffectManager.Start(desc->particleWinHandle);

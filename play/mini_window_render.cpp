@@ -31,7 +31,9 @@
 
 namespace {
 
-CBaseGui* PageControl(const char* name) { return GetGuiManager().FindControl(CGameController::kPlayPage, name); }
+CBaseGui* PageControl(const char* name) {
+  return GetGuiManager().FindControl(CGameController::kPlayPage, name);
+}
 
 bool Shown(const char* name) {
   auto* dialog = dynamic_cast<CXDialog*>(PageControl(name));
@@ -87,13 +89,12 @@ void CGameController::Render() {
   RenderMiniWindow();
   // 3. The notebook animation.
   const TGameParams& params = GetGameParams();
-  if (notebookAnimKind_ != 0 && !ToolbarDisabled) {
+  if (notepadAnimPlaying_ && notepadStep_ >= 1 && notepadStep_ <= 4 && !ToolbarDisabled) {
     const int anims[] = {notebookAnim_, notebookAnim2_, notebookOpenAnim_, notebookCloseAnim_};
-    const engVector at[] = {params.notebook_anim_pos, params.notebook_anim2_pos, params.anim_notebook_open_pos,
-                            params.anim_notebook_close_pos};
-    const int index = notebookAnimKind_ - 1;
-    if (anims[index] != -1 && gAnimationManager.IsPlaying(anims[index]))
-      gAnimationManager.Render(anims[index], at[index].x, at[index].y);
+    const engVector at[] = {params.notebook_anim_pos, params.notebook_anim2_pos,
+                            params.anim_notebook_open_pos, params.anim_notebook_close_pos};
+    const int index = notepadStep_ - 1;
+    if (anims[index] != -1) gAnimationManager.Render(anims[index], at[index].x, at[index].y);
   }
   // 5.-6. The head-up display above the games and the hint's recharge.
   RenderHud();
@@ -126,7 +127,8 @@ void CGameController::Render() {
   if (!ToolbarDisabled) {
     CScrollAtOrigin origin;
     for (auto& [number, slot] : WindowList())
-      if (slot.game && slot.desc->game_type != 64 && slot.desc->game_type != 65) slot.game->RenderTranslateArrow();
+      if (slot.game && slot.desc->game_type != 64 && slot.desc->game_type != 65)
+        slot.game->RenderTranslateArrow();
   }
   // 14.
   if (CurrentGame) CurrentGame->RenderNextLocationText();
@@ -161,10 +163,11 @@ void CGameController::RenderHud() {
   }
   if (CurrentGameDesc && !CurrentGameDesc->helper_game_number.empty() &&
       (IsHiddenObjectSearch(CurrentGame) || CurrentGameDesc->game_type == 43))
-    for (const char* name : {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
+    for (const char* name :
+         {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
       redraw(hudPanel_->FindChild(name));
-  for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonMenu", "ButtonPlayer1", "ButtonPlayer2",
-                           "MapLevelsBtn"})
+  for (const char* name :
+       {"NotepadBtn", "NotepadBtnReading", "ButtonMenu", "ButtonPlayer1", "ButtonPlayer2", "MapLevelsBtn"})
     redraw(hudPanel_->FindChild(name));
   if (TiegelTool* tool = GetTiegelTool()) tool->Render();
   RenderHintButton();
@@ -267,8 +270,10 @@ void CGameController::RenderMiniWindow() {
       eng->Gfx_EndTarget();
       const float a = GameFadeAlpha / 255.0f;
       if (frame->sprite) {
-        frame->sprite->RenderTransformed(miniFrameX_ - miniFrameX_ * a, miniFrameY_ - miniFrameY_ * a, 0.0f, a, a);
-        LogDraw("MiniFrameRT", miniFrameX_ - miniFrameX_ * a, miniFrameY_ - miniFrameY_ * a, frame->sprite->width * a);
+        frame->sprite->RenderTransformed(miniFrameX_ - miniFrameX_ * a, miniFrameY_ - miniFrameY_ * a, 0.0f,
+                                         a, a);
+        LogDraw("MiniFrameRT", miniFrameX_ - miniFrameX_ * a, miniFrameY_ - miniFrameY_ * a,
+                frame->sprite->width * a);
       }
       if (miniFramePhase_ == 1 && GameFadeAlpha >= 255.0f) miniFramePhase_ = 0;
       if (miniFramePhase_ == 2 && GameFadeAlpha <= 0.0f) miniFramePhase_ = 0;
@@ -276,7 +281,8 @@ void CGameController::RenderMiniWindow() {
     if (desc->disable_alpha_change) GameFadeAlpha = savedAlpha;
   }
   // 3.-4.
-  if (CurrentGameDesc) SetMatch3ModeButtonsAlpha(CurrentGameDesc->game_type == 14 ? 255 - static_cast<int>(GameFadeAlpha) : 0);
+  if (CurrentGameDesc)
+    SetMatch3ModeButtonsAlpha(CurrentGameDesc->game_type == 14 ? 255 - static_cast<int>(GameFadeAlpha) : 0);
   for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
     if (CBaseGui* button = PageControl(name)) button->SetAlpha(static_cast<int>(GameFadeAlpha));
   // 5.
@@ -311,7 +317,8 @@ void CGameController::RenderMiniWindowButtons() {
   const float frameTime = eng ? eng->Timer_GetDelta(0) : 0.0f;
   if (charges) skipDelay_ -= frameTime;
   // 3.
-  if ((skipFill_ >= 100.0f && params.inventory_type == 0) || (profile && !profile->options.skipPuzzleEnabled)) return;
+  if ((skipFill_ >= 100.0f && params.inventory_type == 0) || (profile && !profile->options.skipPuzzleEnabled))
+    return;
   // 4.
   skipBackSprite_->SetColor(White(GameFadeAlpha));
   skipBackSprite_->Render(skip->x, skip->y);

@@ -42,6 +42,10 @@ class IPlayDialogs {
   virtual void SetHintObjectText(CXDialog* /*dialog*/, const std::string& /*text*/) {}
   // The caption of the current level, empty when none.
   virtual std::wstring GetLevelText() { return {}; }
+  // Whether "notepad_dialog" has a page waiting to be shown, and the mark
+  // that makes it open that page.
+  virtual bool HasPendingNotepadPage(CXDialog* /*dialog*/) { return false; }
+  virtual void OpenPendingNotepadPage(CXDialog* /*dialog*/) {}
   // The number of pages "notepad_dialog" holds.
   virtual int GetNotepadPageCount(CXDialog* /*dialog*/) { return 0; }
   // Advances the achievement popups.

@@ -46,7 +46,8 @@ void CGameController::PreloadLocationObjects() {
         for (const THOObject& entry : field.objects) {
           const THidingObjectDesc* desc = gWorldObjectRegistry.FindDescByType(entry.name.c_str());
           if (!desc) continue;
-          for (size_t i = static_cast<size_t>(std::max(entry.current_state, 0)); i < desc->states.size(); ++i) {
+          for (size_t i = static_cast<size_t>(std::max(entry.current_state, 0)); i < desc->states.size();
+               ++i) {
             const TStateHidingObjDesc& state = desc->states[i];
             for (const std::string* name : {&state.particle, &state.trans_particle})
               if (!name->empty()) gParticleEffectManager.Preload(name->c_str());
@@ -60,14 +61,15 @@ void CGameController::CollectOpenableSubGames(TGame* game) {
   wantedGames_.clear();
   if (game) {
     wantedGames_.push_back(game);
-  } else if (CurrentGame && !CurrentGame->isSubGame && CurrentSubLocationRecord && CurrentGameDesc && Profile() &&
-             Profile()->progress.FindLocationProgress(CurrentSubLocation)) {
+  } else if (CurrentGame && !CurrentGame->isSubGame && CurrentSubLocationRecord && CurrentGameDesc &&
+             Profile() && Profile()->progress.FindLocationProgress(CurrentSubLocation)) {
     const bool threaded = GetGameParams().minigames_threaded_load;
     for (const auto& [number, field] : gWorldObjectRegistry.Fields()) {
       if (field.owner != CurrentGame) continue;
       for (CWorldObject* object : field.objects)
         for (const TSubGameDesc& entry : CurrentGameDesc->subgames) {
-          if (!object->desc || entry.clk_object != object->desc->name || entry.game == CurrentGameDesc->n) continue;
+          if (!object->desc || entry.clk_object != object->desc->name || entry.game == CurrentGameDesc->n)
+            continue;
           if (entry.mini_window && !threaded) continue;
           TGame* wanted = CurrentSubLocationRecord->FindGame(entry.game);
           if (wanted && std::find(wantedGames_.begin(), wantedGames_.end(), wanted) == wantedGames_.end())
@@ -114,7 +116,8 @@ void CGameController::ReleaseSubGameObjects(TGame* game) {
         if (!desc) continue;
         // A swap of the level's object of that kind ends; the pictures stay
         // in the shared cache, which the scene's release empties.
-        if (CWorldObject* object = CurrentGame ? gWorldObjectRegistry.FindObjectByType(desc->type, CurrentGame) : nullptr)
+        if (CWorldObject* object =
+                CurrentGame ? gWorldObjectRegistry.FindObjectByType(desc->type, CurrentGame) : nullptr)
           object->StopSwapping();
       }
 }

@@ -26,7 +26,9 @@
 namespace {
 
 CProfile* Profile() { return GetProfileManager().GetCurrentProfile(); }
-CBaseGui* PageControl(const char* name) { return GetGuiManager().FindControl(CGameController::kPlayPage, name); }
+CBaseGui* PageControl(const char* name) {
+  return GetGuiManager().FindControl(CGameController::kPlayPage, name);
+}
 
 void Show(CBaseGui* control, bool shown) {
   if (control) control->SetVisible(shown);
@@ -113,7 +115,8 @@ void CGameController::SwitchToSubGame() {
   if (!CurrentGame) return;
   // Items still on their way land now, one by one, so none is lost.
   while (!CurrentGame->flights.empty())
-    if (!CurrentGame->LandFlight(CurrentGame->flights.front().get())) CurrentGame->flights.erase(CurrentGame->flights.begin());
+    if (!CurrentGame->LandFlight(CurrentGame->flights.front().get()))
+      CurrentGame->flights.erase(CurrentGame->flights.begin());
   CurrentGame->zoom = 1.0f;
   gWorldObjectRegistry.RenderGameObjects(CurrentGame, nullptr);
   CProfile* profile = Profile();
@@ -124,7 +127,9 @@ void CGameController::SwitchToSubGame() {
     StoreCurrentGameProgress(false);
     const int requested = CurrentGame->requestedSubGame;
     const int left = CurrentGameNumber;
-    subGameNumber_ = requested != -1 ? requested : (profile ? profile->progress.GetLocationReturnGame(CurrentSubLocation) : 0);
+    subGameNumber_ = requested != -1
+                         ? requested
+                         : (profile ? profile->progress.GetLocationReturnGame(CurrentSubLocation) : 0);
     const int actionBefore = FadeAction;
     StartLevel(CurrentSubLocation, subGameNumber_, true, false, true);
     if ((actionBefore == 0 || actionBefore == 6 || actionBefore == 5) && CurrentGame)
@@ -157,7 +162,8 @@ void CGameController::SwitchToSubGame() {
 void CGameController::MoveToSubLocation() {
   StoreCurrentGameProgress(false);
   CProfile* profile = Profile();
-  const TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(targetSubLocation_) : nullptr;
+  const TLocationProgress* entry =
+      profile ? profile->progress.FindLocationProgress(targetSubLocation_) : nullptr;
   const int game = entry ? profile->progress.GetLocationCurrentGame(targetSubLocation_) : 0;
   StartLevel(targetSubLocation_, game, false, false, false);
 }
@@ -218,7 +224,8 @@ void GiveLevelRewardItems(void*, void*) {
   }
   const engVector start{dialog->x + picture->x, dialog->y + picture->y};
   for (const std::string& name : finish.list)
-    if (gWorldObjectRegistry.FindDescByName(name.c_str()) || gWorldObjectRegistry.FindDescByType(name.c_str()))
-      AddObjectToInventory(name, CurrentGame, &start, 0, false, gWorldObjectRegistry.GetSprite(finish.image.c_str()), 0,
-                           true, true);
+    if (gWorldObjectRegistry.FindDescByName(name.c_str()) ||
+        gWorldObjectRegistry.FindDescByType(name.c_str()))
+      AddObjectToInventory(name, CurrentGame, &start, 0, false,
+                           gWorldObjectRegistry.GetSprite(finish.image.c_str()), 0, true, true);
 }

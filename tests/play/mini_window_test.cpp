@@ -102,15 +102,16 @@ std::string Page(const std::string& name, const std::string& ctrls) {
          "\"><Resources>T/empty.res</Resources><pos x=\"0\" y=\"0\"/><ctrls>" + ctrls + "</ctrls></gui>";
 }
 
-const char* const kDialogs[] = {"global_map_dialog", "exit_splash", "hint_splash", "hint_obj_dialog",
-                                "dialog_dialogs"};
+const char* const kDialogs[] = {"global_map_dialog", "exit_splash",    "hint_splash",
+                                "hint_obj_dialog",   "dialog_dialogs", "notepad_dialog"};
 
 void PutPlayPage() {
   test::FileServer& files = animtest::Resources();
   files.Put("T/empty.res", "; nothing\n");
   std::string hud;
-  for (const char* name : {"ButtonHint", "NotepadBtn", "MapLevelsBtn", "ButtonSwitchToHelperGame",
-                           "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
+  for (const char* name :
+       {"ButtonHint", "NotepadBtn", "NotepadBtnReading", "MapLevelsBtn", "ButtonSwitchToHelperGame",
+        "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
     hud += Ctrl(name, "Button");
   hud += Ctrl("remaining_obj", "Text", "", 100) + Ctrl("amount_obj", "Text", "", 200);
   files.Put("T/hud.xml", Page("hud", hud));
@@ -134,7 +135,11 @@ class QuietSavedGame : public IPlaySavedGame {
 class RecordingDialogs : public IPlayDialogs {
  public:
   void SetHintObjectText(CXDialog*, const std::string& text) override { hintText = text; }
+  bool HasPendingNotepadPage(CXDialog*) override { return pendingPage; }
+  void OpenPendingNotepadPage(CXDialog*) override { ++pagesOpened; }
   std::string hintText;
+  bool pendingPage = false;
+  int pagesOpened = 0;
 };
 
 void RecordScene(int) {}
@@ -196,7 +201,8 @@ class MiniWindowTest : public animtest::MediaEngineTest {
     location.Players_Desc_Blocks.push_back(block);
     TSubLocation first;
     first.n = 0;
-    first.Games = {Game(0, 0, false), Game(1, 18, true), Game(2, 18, true), Game(3, 1, true), Game(4, 19, true)};
+    first.Games = {Game(0, 0, false), Game(1, 18, true), Game(2, 18, true), Game(3, 1, true),
+                   Game(4, 19, true)};
     first.Games[1].hint_dialog = "Turn the dials";
     first.Games[4].hint_dialog = "never shown";
     first.Games[2].path_top = "top.xml";
@@ -273,7 +279,8 @@ class MiniWindowTest : public animtest::MediaEngineTest {
   // seconds it took.
   float RunUntilReleased(float limit) {
     float t = 0.0f;
-    while (t < limit && (controller->GetFinishedWindowGame() || ControllerState == STATE_MINI_WINDOW_CLOSING)) {
+    while (t < limit &&
+           (controller->GetFinishedWindowGame() || ControllerState == STATE_MINI_WINDOW_CLOSING)) {
       Step(50);
       t += 0.05f;
     }
@@ -533,11 +540,9 @@ TEST_F(MiniWindowTest, OpenableSubGamesAreCollectedByTheirObjectsAndTheLevelsOwn
     bool wanted;
   };
   const Case cases[] = {
-      {false, false, 2, true},
-      {true, false, 2, false},  // a window game only with the threaded load
-      {true, true, 2, true},
-      {false, false, 0, false},  // the level's own number
-      {false, false, 9, false},  // not in the sub-location
+      {false, false, 2, true},  {true, false, 2, false},   // a window game only with the threaded load
+      {true, true, 2, true},    {false, false, 0, false},  // the level's own number
+      {false, false, 9, false},                            // not in the sub-location
   };
   auto object = std::make_unique<CWorldObject>();
   object->desc = &box;
@@ -645,6 +650,45 @@ TEST_F(MiniWindowTest, TheHintButtonWaitsForTheSplashAndAFinishedWindowGameGives
   EXPECT_FLOAT_EQ(HintRechargeTime, CGameController::HintChargeTime());
 }
 
+// ---- The notepad button ----
+
+TEST_F(MiniWindowTest, TheNotepadButtonsWithoutAnimationsSwapAtOnceAndAPendingPageOpens) {
+  if (!eng) GTEST_SKIP();
+  CBaseGui* notepad = Hud("NotepadBtn");
+  CBaseGui* reading = Hud("NotepadBtnReading");
+  notepad->SetVisible(true);
+  notepad->SetEnabled(true);
+  reading->SetVisible(false);
+  controller->PlayAddToNotepadEffect();
+  EXPECT_FALSE(controller->IsNotepadAnimationPlaying()) << "no animation: nothing happens";
+  EXPECT_TRUE(notepad->IsVisible());
+
+  struct Case {
+    bool notepadActive;
+    bool pending;
+    bool notepadShown;  // after StartNotepadReading
+    int opened;
+  };
+  const Case cases[] = {
+      {true, false, true, 0},
+      {true, true, true, 1},    // an active button only opens the waiting page
+      {false, false, true, 0},  // no reading animation: the button comes back
+      {false, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    notepad->SetVisible(c.notepadActive);
+    notepad->SetEnabled(c.notepadActive);
+    dialogs.pendingPage = c.pending;
+    dialogs.pagesOpened = 0;
+    controller->StartNotepadReading();
+    EXPECT_EQ(notepad->IsVisible(), c.notepadShown) << c.notepadActive << c.pending;
+    EXPECT_EQ(dialogs.pagesOpened, c.opened) << c.notepadActive << c.pending;
+  }
+  controller->ShowNotepadReadingButton();
+  EXPECT_TRUE(reading->IsVisible() && reading->IsEnabled());
+  EXPECT_FALSE(notepad->IsVisible());
+}
+
 // ---- Drawing ----
 
 TEST_F(MiniWindowTest, TheHudCountsNeverShowZeroAndTheHintChargeGrowsGreenUnlessLocked) {
@@ -683,12 +727,9 @@ TEST_F(MiniWindowTest, TheHudCountsNeverShowZeroAndTheHintChargeGrowsGreenUnless
     float greenWidth;  // -1: not drawn
   };
   const HintCase hints[] = {
-      {5.0f, false, true, -1.0f},
-      {10.0f, false, true, 0.0f},
-      {20.0f, false, true, 30.0f},
-      {29.0f, false, true, 57.0f},
-      {30.0f, false, false, -1.0f},  // charged
-      {20.0f, true, false, -1.0f},   // the toolbar is locked
+      {5.0f, false, true, -1.0f},  {10.0f, false, true, 0.0f},   {20.0f, false, true, 30.0f},
+      {29.0f, false, true, 57.0f}, {30.0f, false, false, -1.0f},  // charged
+      {20.0f, true, false, -1.0f},                                // the toolbar is locked
   };
   for (const HintCase& c : hints) {
     HintRechargeTime = c.time;
