@@ -9,8 +9,8 @@
 
 #include <deque>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -289,7 +289,8 @@ class CGameController {
   void SetDrawLog(std::vector<TDrawRecord>* log) { drawLog_ = log; }
   // The skip line's and the hint charge's pictures (the load takes them from
   // the main resources; tests give their own).
-  void SetChargeSprites(CEngSprite* skipBack, CEngSprite* skipLine, CEngSprite* hintGray, CEngSprite* hintGreen) {
+  void SetChargeSprites(CEngSprite* skipBack, CEngSprite* skipLine, CEngSprite* hintGray,
+                        CEngSprite* hintGreen) {
     skipBackSprite_ = skipBack;
     skipLineSprite_ = skipLine;
     hintGraySprite_ = hintGray;

@@ -199,7 +199,8 @@ bool DriveBox() {
     case 2:
     case 5: {
       if (gRun.boxStep == 2)
-        if (CWorldObject* dial = FindGameObject(MiniWindowGame, "dial", &x, &y)) gRun.dialState = dial->stateIndex;
+        if (CWorldObject* dial = FindGameObject(MiniWindowGame, "dial", &x, &y))
+          gRun.dialState = dial->stateIndex;
       CBaseGui* close = GetGuiManager().FindControl(2, "CloseMiniWindowBtn");
       if (!close || !close->IsVisible()) {
         gRun.boxStep = 7;
