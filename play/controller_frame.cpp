@@ -285,15 +285,20 @@ bool CGameController::UpdatePlaying(float dt) {
   // 16. A finished window game hands its result back.
   if (!FinishWindowGames(dt)) return false;
   if (ControllerState != STATE_PLAYING && ControllerState != STATE_PLAYING_FROM_MAP) return true;
-  // 17. The hint recharges up to its full charge.
+  // 17. The hint recharges up to its full charge; the moment it is full is
+  // marked by the hint-ready effect.
   const float charge = HintChargeTime();
+  const float before = HintRechargeTime;
   if (!MenuDialogOpen()) HintRechargeTime += dt;
   if (HintRechargeTime > charge || FastHintFlag) HintRechargeTime = charge;
+  if (before < charge && HintRechargeTime >= charge) StartHintReadyParticle();
   if (hintButton_ && HintRechargeTime >= charge && CurrentGame && !CurrentGame->IsMiniGame() &&
       (hintAnim_ == -1 || hintReady_)) {
-    const bool locked = (CurrentGameDesc && CurrentGameDesc->disable_hint) || ToolbarDisabled;
-    // The recharge is marked once, when the button comes back.
-    if (!locked && !hintButton_->IsEnabled()) StartHintReadyParticle();
+    // An opened window game (other than the object-action kind) keeps it.
+    bool windowKeeps = false;
+    for (auto& [number, slot] : WindowList())
+      if (slot.game && slot.desc->game_type != 18 && GetGameState(number) == 1) windowKeeps = true;
+    const bool locked = (CurrentGameDesc && CurrentGameDesc->disable_hint) || ToolbarDisabled || windowKeeps;
     hintButton_->SetEnabled(!locked);
   }
   // 18. The skip button of the window.

@@ -41,7 +41,8 @@ extern bool ReleasingScene;
 // played, both in CurrentLocation; null when none.
 extern TSubLocation* CurrentSubLocationRecord;
 extern TGame* StepGameRecord;
-// Seconds the mini window has been open.
+// Seconds the mini window still waits before it may fade (a finished
+// game's own wait, then the game-end wait).
 extern float MiniWindowTimer;
 // The mini-games mode's score of the game being played.
 extern int MiniGamesScore;

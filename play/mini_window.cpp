@@ -114,6 +114,8 @@ void CGameController::OnHintButton(void*, void* owner) {
 void CGameController::UseHintButton() {
   if (Shown("hint_splash")) return;
   HintRechargeTime = 0.0f;
+  // Grey until the hint has recharged (the frame enables it again).
+  SetHintButtonActive(false);
   if (hintActiveParticle_ != -1) gParticleEffectManager.Stop(hintActiveParticle_, true);
   if (hintInactiveParticle_ != -1) gParticleEffectManager.Start(hintInactiveParticle_);
   CBaseGame* hinted = CurrentGame;

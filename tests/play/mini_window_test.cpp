@@ -646,6 +646,13 @@ TEST_F(MiniWindowTest, TheHintButtonWaitsForTheSplashAndAFinishedWindowGameGives
     controller->CloseMiniGameWindow();
   }
   EXPECT_EQ(gWin.levelHints, 1) << "the window game took them";
+  controller->UseHintButton();
+  EXPECT_FALSE(Hud("ButtonHint")->IsEnabled()) << "a used hint greys the button";
+  Step(50);
+  EXPECT_FALSE(Hud("ButtonHint")->IsEnabled());
+  HintRechargeTime = CGameController::HintChargeTime() - 0.01f;
+  Step(50);
+  EXPECT_TRUE(Hud("ButtonHint")->IsEnabled()) << "until it has recharged";
   RechargeHintAtOnce();
   EXPECT_FLOAT_EQ(HintRechargeTime, CGameController::HintChargeTime());
 }
