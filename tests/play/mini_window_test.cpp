@@ -466,6 +466,23 @@ TEST_F(MiniWindowTest, TheWinDisplayClearsSkipRequestsAndFreePlayShowsTheLevelEn
   EXPECT_EQ(controller->GetFinishedWindowGame(), nullptr);
 }
 
+TEST_F(MiniWindowTest, AnOpenedGameWithAnInsidePartIsSolvedAndStaysThenItsCloseButtonSkips) {
+  if (!eng) GTEST_SKIP();
+  CurrentLocation.Location[0].Games[1].path_inside = "inside.xml";
+  ASSERT_TRUE(Open(1));
+  ASSERT_EQ(GetGameState(1), 1);
+  Window()->solved = true;
+  Step(20);
+  EXPECT_EQ(GetGameState(1), 2) << "solved into its inside part";
+  EXPECT_EQ(ControllerState, STATE_PLAYING);
+  EXPECT_TRUE(MiniWindowActive) << "the window stays";
+  // In the inside part the close button asks for the skip instead.
+  Window()->solved = true;
+  controller->RequestWindowClose();
+  EXPECT_TRUE(controller->IsSkipRequested());
+  EXPECT_FALSE(controller->IsCloseRequested());
+}
+
 // ---- Helper games, players and sub-games ----
 
 TEST_F(MiniWindowTest, TheHelperGameOpensByRequestAndTheHiddenGameButtonClosesIt) {
