@@ -94,6 +94,9 @@ void CGameController::Update(float dt) {
     case STATE_PLAYING_FROM_MAP:
       if (!UpdatePlaying(dt)) return;
       break;
+    case STATE_MINI_WINDOW_CLOSING:
+      UpdateMiniWindowClosing(dt);
+      break;
     case STATE_LEVEL_END_WAIT:
       UpdateLevelEndWait(dt);
       break;
@@ -183,13 +186,14 @@ void CGameController::UpdateChores(float dt) {
       if (CXDialog* popup = PlayDialog(name); popup && popup->IsEnabled() && !popup->ContainsPoint(x, y))
         popup->Close(1);
   }
-  // 12. The notepad button follows the page count.
+  // 12. The notepad button's animation; the button follows the page count.
+  UpdateNotepadButton(dt);
   if (!FreePlayMode)
     if (CProfile* profile = Profile()) {
       const int pages = static_cast<int>(profile->progress.GetNotepadPages().size());
       if (notepadPagesSeen_ != pages && !ToolbarDisabled && hudPanel_) {
         SetButtonState(hudPanel_->FindChild("NotepadBtnReading"), false, false);
-        SetButtonState(hudPanel_->FindChild("NotepadBtn"), true, true);
+        if (!notepadAnimPlaying_) SetButtonState(hudPanel_->FindChild("NotepadBtn"), true, true);
         notepadPagesSeen_ = pages;
       }
     }
@@ -213,17 +217,25 @@ void CGameController::UpdateChores(float dt) {
 bool CGameController::UpdatePlaying(float dt) {
   ENG* eng = GetEngine();
   const TGameParams& params = GetGameParams();
+  // 1.
+  DisableSearchListForSubGame();
   // 2. F3 held recharges the hint at once.
   if (eng && eng->Input_GetKeyState(ENGK_F3)) HintRechargeTime = HintChargeTime();
   // 3. F1: the mini-game skip at once (developers).
   if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F1)) skipFill_ = 100.0f;
   // 5.
   if (CurrentGame) CurrentGame->UpdateEffects(dt);
-  // 7. The game plays unless a dialog or a pause stops it.
-  if (CurrentGame && ModalLetsGamePlay() && !pauseRequested_) {
+  // 6. The window's games take their clicks first.
+  WindowClicks();
+  // 7. The game plays unless a dialog or a pause stops it; under the mini
+  // window it rests, since the window's game has the shared search list
+  // (and the clicks).
+  if (CurrentGame && ModalLetsGamePlay() && !pauseRequested_ && !IsAnySubGameRunning()) {
     CurrentGame->Update(dt);
     CurrentGame->SetAlpha(255.0f);
   }
+  // 9.
+  UpdateWindowGames(dt);
   // 10. A sub-game is being entered.
   if (FadeAction == 5) return true;
   // 11. No game: nothing to play.
@@ -244,13 +256,16 @@ bool CGameController::UpdatePlaying(float dt) {
     // 14. The end test.
     const bool forced = forceKey && gVfsModule && !gVfsModule->IsPackMode();
     bool complete = false;
-    if (forced || CurrentGame->IsGoalReached()) {
+    // A game in the window rewrites the shared search list: the level's end
+    // is judged once the window has gone.
+    const bool windowOver = IsAnySubGameRunning() || finishedWindowGame_;
+    if (!windowOver && (forced || CurrentGame->IsGoalReached())) {
       if (forced) {
         levelForced_ = true;
         complete = true;
       }
     }
-    if (!complete && CurrentGame->IsSolved() && !PendingObjects(CurrentGame)) complete = true;
+    if (!complete && !windowOver && CurrentGame->IsSolved() && !PendingObjects(CurrentGame)) complete = true;
     if (complete) {
       LevelComplete();
     } else if (CurrentGame->GetModeFlag()) {
@@ -270,15 +285,27 @@ bool CGameController::UpdatePlaying(float dt) {
       return true;
     }
   }
-  // 17. The hint recharges up to its full charge.
+  // 16. A finished window game hands its result back.
+  if (!FinishWindowGames(dt)) return false;
+  if (ControllerState != STATE_PLAYING && ControllerState != STATE_PLAYING_FROM_MAP) return true;
+  // 17. The hint recharges up to its full charge; the moment it is full is
+  // marked by the hint-ready effect.
   const float charge = HintChargeTime();
+  const float before = HintRechargeTime;
   if (!MenuDialogOpen()) HintRechargeTime += dt;
   if (HintRechargeTime > charge || FastHintFlag) HintRechargeTime = charge;
+  if (before < charge && HintRechargeTime >= charge) StartHintReadyParticle();
   if (hintButton_ && HintRechargeTime >= charge && CurrentGame && !CurrentGame->IsMiniGame() &&
       (hintAnim_ == -1 || hintReady_)) {
-    const bool locked = (CurrentGameDesc && CurrentGameDesc->disable_hint) || ToolbarDisabled;
+    // An opened window game (other than the object-action kind) keeps it.
+    bool windowKeeps = false;
+    for (auto& [number, slot] : WindowList())
+      if (slot.game && slot.desc->game_type != 18 && GetGameState(number) == 1) windowKeeps = true;
+    const bool locked = (CurrentGameDesc && CurrentGameDesc->disable_hint) || ToolbarDisabled || windowKeeps;
     hintButton_->SetEnabled(!locked);
   }
+  // 18. The skip button of the window.
+  UpdateSkipButton();
   (void)params;
   return true;
 }

@@ -32,6 +32,7 @@
 #include "services/loading_progress.h"
 #include "services/play_hooks.h"
 #include "services/render_targets.h"
+#include "services/service_seams.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
 #include "world/sprite_cache.h"
@@ -110,7 +111,13 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
   bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
   const TGame* GetLevelGameDesc() override { return CurrentGameDesc; }
-  void RestartHintCharge() override { HintRechargeTime = HintChargeTime(); }
+  void RestartHintCharge() override { RechargeHintAtOnce(); }
+  void RestartNotepadParticle() override { controller_.RestartNotepadParticle(); }
+  void PlayAddToNotepadEffect() override { controller_.PlayAddToNotepadEffect(); }
+  void OpenMiniGameWindow(int gameNumber, const TSubGameDesc* entry, bool withItem) override {
+    controller_.OpenMiniGameWindow(gameNumber, entry, withItem);
+  }
+  bool IsLevelSubGameRunning() override { return controller_.IsAnySubGameRunning(); }
   bool IsSceneTransitionRunning() override {
     return ControllerState == STATE_ZOOM_TO_SUB_GAME ||
            (controller_.fader_.GetState() != CBlackBlender::kIdle && controller_.fader_.GetAlpha() > 0.0f &&
@@ -158,18 +165,34 @@ class CGameController::CProfileAnswers final : public IProfilePlay {
   CStoredGameMode mode_;
 };
 
+// The sound manager's question for the next track of the location.
+class CGameController::CMusicAnswers final : public IMusicTrackSelector {
+ public:
+  explicit CMusicAnswers(CGameController& controller) : controller_(controller) {}
+  bool SelectNextMusicTrack(std::string* name, float* pause) override {
+    return controller_.ChooseNextMusicTrack(name, pause);
+  }
+
+ private:
+  CGameController& controller_;
+};
+
 void IControllerRegistrar::Subscribe(int kind, int code, void* source, void* owner, TEventCallback callback) {
   gEventDispatcher.Subscribe(kind, code, source, owner, callback, true);
 }
 
 CGameController::CGameController()
-    : worldAnswers_(std::make_unique<CWorldAnswers>(*this)), profileAnswers_(std::make_unique<CProfileAnswers>()) {}
+    : worldAnswers_(std::make_unique<CWorldAnswers>(*this)),
+      profileAnswers_(std::make_unique<CProfileAnswers>()),
+      musicAnswers_(std::make_unique<CMusicAnswers>(*this)) {}
 
 CGameController::~CGameController() {
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
   if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
+  if (musicInstalled_) SetMusicTrackSelector(nullptr);
   gEventDispatcher.RemoveOwner(this);
   for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
+  DeleteWindowGames();
 }
 
 void CGameController::Register(int kind, int code, void* source, TEventCallback callback) {
@@ -196,6 +219,9 @@ bool CGameController::Load() {
   }
   SetPlayServices(worldAnswers_.get());
   SetProfilePlay(profileAnswers_.get());
+  SetMusicTrackSelector(musicAnswers_.get());
+  musicInstalled_ = true;
+  lastMusicTrack_.clear();
   // The toolbar answers to this controller and starts with its inventory shut.
   toolbarPanel_ = dynamic_cast<CToolbarPanel*>(gui.FindControl(kPlayPage, "toolbar_panel"));
   if (toolbarPanel_) {
@@ -265,6 +291,7 @@ bool CGameController::Load() {
                           name.c_str(), sub.n, n);
         break;
       }
+  PreloadLocationObjects();
   // 7. A new start takes the players' times from the location.
   PendingLocationName.clear();
   if (!saveLoaded) StartNewLocation(profile);
@@ -525,6 +552,9 @@ void CGameController::Release() {
   gEventDispatcher.RemoveOwner(this);
   if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
   if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
+  if (musicInstalled_) SetMusicTrackSelector(nullptr);
+  musicInstalled_ = false;
+  lastMusicTrack_.clear();
   hintButton_ = nullptr;
   HintButton = nullptr;
   ReleaseHintReadyParticle();
@@ -595,11 +625,7 @@ void CGameController::ReleaseAllGames() {
   if (MiniWindowGame == CurrentGame) MiniWindowGame = nullptr;
   // A game's world objects go before the game, whose pictures they draw.
   DeleteCurrentGame();
-  if (MiniWindowGame) gWorldObjectRegistry.DeleteGameObjects(MiniWindowGame);
-  delete MiniWindowGame;
-  MiniWindowGame = nullptr;
-  delete finishedWindowGame_;
-  finishedWindowGame_ = nullptr;
+  DeleteWindowGames();
   CurrentGameDesc = nullptr;
   StepGameRecord = nullptr;
   hudPanel_ = nullptr;
@@ -619,12 +645,6 @@ void CGameController::StoreCurrentGameProgress(bool storeInside) {
 
 // ---- Frame ----
 
-void CGameController::Render() {
-  if (!loaded_) return;
-  RenderCircles();
-  RenderObjectCounters();
-}
-
 // ---- Handlers ----
 // Those of the steps still to come (the level flow, the mini window, the
 // difficulty, the notepad) are registered now and do nothing yet.
@@ -632,16 +652,8 @@ void CGameController::Render() {
 void CGameController::ShowLaboratoryDialog(void*, void*) {
   if (CXDialog* dialog = PlayDialog("laboratory_dialog")) dialog->Show();
 }
-void CGameController::OnHintButton(void*, void*) {}
-void CGameController::OpenHelperGame(void*, void*) {}
-void CGameController::OnSwitchToHiddenGame(void*, void*) {}
-void CGameController::OnPlayer1Button(void*, void*) {}
-void CGameController::OnPlayer2Button(void*, void*) {}
 void CGameController::OpenNotepad(void*, void*) {}
 void CGameController::ShowMapLevelsDialog(void*, void*) {}
-void CGameController::RequestMiniWindowClose(void*, void*) {}
-void CGameController::OnSkipButton(void*, void*) {}
-void CGameController::SkipMiniGame(void*, void*) {}
 void CGameController::IgnoreBonusButton(void*, void*) {}
 void CGameController::OnMenuSettings(void*, void*) {
   CloseIfOpen("menu_dialog", 1);
@@ -665,7 +677,6 @@ void CGameController::AddFreePlayMedal(void*, void*) {}
 void RequestPause(void*, void*) {}
 void ShowStrategyGuide(void*, void*) {}
 void OnCrucibleButton(void*, void*) {}
-void GiveLevelRewardItems(void*, void*) {}
 void CloseGetObjectDialog(void*, void*) {}
 void StartGlobalObjectDialog(void*, void*) {}
 void RotateFieldLeft(void*, void*) {}

@@ -10,12 +10,14 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "media/black_blender.h"
 #include "play/menu_callbacks.h"
 #include "schema/global_object_records.h"
+#include "schema/scene_records.h"
 #include "services/event_dispatcher.h"
 
 class CBaseGame;
@@ -26,6 +28,8 @@ class CEngSprite;
 class CProfile;
 class CToolbarPanel;
 struct TGame;
+struct TSubGameDesc;
+struct THOScene;
 struct TSubLocation;
 
 // The name of the location to load next (empty: none), set when play moves
@@ -38,7 +42,8 @@ extern bool ReleasingScene;
 // played, both in CurrentLocation; null when none.
 extern TSubLocation* CurrentSubLocationRecord;
 extern TGame* StepGameRecord;
-// Seconds the mini window has been open.
+// Seconds the mini window still waits before it may fade (a finished
+// game's own wait, then the game-end wait).
 extern float MiniWindowTimer;
 // The mini-games mode's score of the game being played.
 extern int MiniGamesScore;
@@ -76,6 +81,18 @@ void OnMiniGameSolved(CBaseGame* game);
 // Takes the level's "kill_inventory" items, shows its rewards or final
 // picture (giving the items when `give`); true.
 bool GiveGameEndItems(TGame* game, bool give);
+// A hint is available again at once: the profile's recharge time plus
+// "first_hint_charge_time".
+void RechargeHintAtOnce();
+// Shows "hint_obj_dialog" with the text (nothing for an empty text or
+// without the dialog).
+void ShowHintObjectDialog(const std::string& text);
+// "SearchListBtn" is disabled while a sub-game's tutorial step hands out an
+// inventory object.
+void DisableSearchListForSubGame();
+// "ShowMoveLocation" is enabled exactly while an object of the current game
+// that leads to another location is in view.
+void UpdateShowMoveLocationButton();
 // "%s%d%d" of the active player block's name, the sub-location and the game;
 // empty without player blocks.
 std::string MakeGameKey();
@@ -202,6 +219,115 @@ class CGameController {
   bool SaveObjectCounters();
   void RenderObjectCounters();
 
+  // ---- The mini window ----
+  // One game of the level's window list: its description and, while it
+  // runs, its game object (owned here), with what the window keeps of it.
+  struct TWindowSlot {
+    TGame* desc = nullptr;
+    CBaseGame* game = nullptr;
+    bool requestFlag = false;  // opened by a request (helper, map): no close by an outside click
+    float skipDelay = 0.0f;
+    float skipFill = 0.0f;
+    float posX = 0.0f;
+    float posY = 0.0f;
+    CEngSprite* backSprite = nullptr;
+    bool winStarted = false;
+  };
+  using TWindowList = std::map<int, TWindowSlot>;
+  // Opens a game of the current sub-location in the window over the level's
+  // game. False when it was held back (a finished game still waits; one
+  // request is held, later ones dropped) or could not open.
+  bool OpenMiniGameWindow(int gameNumber, const TSubGameDesc* window, bool requestFlag);
+  // Closes every game of the window, handing back the results of those that
+  // reached their goal.
+  void CloseMiniGameWindow();
+  // Releases the finished window game of that level description's list,
+  // keeping its skip delay and fill for its next opening.
+  void StoreSubGameSkipState(const TGame* levelGame);
+  // The saved texts of every open window game into the progress; the game
+  // numbered `emptied` gets empty texts.
+  void StoreOpenGameStates(int emptied);
+  // The close button's and the outside click's request.
+  void RequestWindowClose();
+  // The skip: solves the running window games.
+  void SkipWindowGames();
+  // A click outside the window game's area closes the window.
+  void CloseMiniWindowOnClick(CBaseGame* game);
+  // The hint button's press.
+  void UseHintButton();
+  // The window games and their frame, then the window's alpha.
+  void RenderMiniWindow();
+  // The close and skip buttons and the skip line.
+  void RenderMiniWindowButtons();
+  // The next track of the location's "MusicArray" and its pause; false when
+  // the location offers none.
+  bool ChooseNextMusicTrack(std::string* name, float* pause);
+  bool IsAnySubGameRunning();
+  // The level's window list (empty without a level).
+  TWindowList& WindowList();
+  CBaseGame* GetFinishedWindowGame() const { return finishedWindowGame_; }
+  bool HasHeldWindowRequest() const { return heldRequest_.held; }
+  int GetHeldWindowGame() const { return heldRequest_.game; }
+  bool IsCloseRequested() const { return closeRequested_; }
+  bool IsSkipRequested() const { return skipRequested_; }
+  bool IsClosePending() const { return closePending_; }
+  bool IsSolveNow() const { return solveNow_; }
+  float GetWindowSecondWait() const { return windowSecondWait_; }
+  int GetMiniFrameMode() const { return miniFrameMode_; }
+  int GetMiniFramePhase() const { return miniFramePhase_; }
+  float GetSkipDelay() const { return skipDelay_; }
+  void SetSkipLine(float delay, float fill) {
+    skipDelay_ = delay;
+    skipFill_ = fill;
+  }
+  // What Render drew, for tests: the picture or control's name, where, and
+  // the width drawn.
+  struct TDrawRecord {
+    std::string name;
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+  };
+  void SetDrawLog(std::vector<TDrawRecord>* log) { drawLog_ = log; }
+  // The skip line's and the hint charge's pictures (the load takes them from
+  // the main resources; tests give their own).
+  void SetChargeSprites(CEngSprite* skipBack, CEngSprite* skipLine, CEngSprite* hintGray,
+                        CEngSprite* hintGreen) {
+    skipBackSprite_ = skipBack;
+    skipLineSprite_ = skipLine;
+    hintGraySprite_ = hintGray;
+    hintGreenSprite_ = hintGreen;
+  }
+
+  // ---- Pictures and effects kept ready ----
+  // Preloads the particle effects of the objects of sub-location 0's games.
+  void PreloadLocationObjects();
+  // The wanted games: that one, or those an object of the level's game
+  // opens ("mini_window" ones only with "minigames_threaded_load"); the
+  // prepared games no longer wanted (never the level's own) are released.
+  void CollectOpenableSubGames(TGame* game);
+  // Loads the object pictures of the wanted games not yet prepared.
+  void PrepareSubGameObjects();
+  // Ends the swaps of the level's objects that the game's objects share.
+  void ReleaseSubGameObjects(TGame* game);
+  const std::vector<TGame*>& WantedGames() const { return wantedGames_; }
+  const std::set<int>& PreparedGames() const { return preparedGames_; }
+
+  // ---- Games that replace the level's game ----
+  // Starts the switch to the sub-game: a black fade (600 a second) unless
+  // "alpha_translate" is set or it is immediate.
+  void BeginSubGameTransition(bool immediate);
+  // Replaces the level's game by the sub-game, or a sub-game by its parent.
+  void SwitchToSubGame();
+  // Starts the target sub-location's current game.
+  void MoveToSubLocation();
+  // Makes the player (0 or 1) active; nothing when already active.
+  void SwitchPlayer(int player);
+  void SetSubGameNumber(int number) { subGameNumber_ = number; }
+  void SetTargetSubLocation(int target) { targetSubLocation_ = target; }
+  // The skip-ready effect restarts at the skip button.
+  void RestartSkipParticle();
+
   // ---- The head-up display's helpers ----
   // Locks (a movie plays) or unlocks the toolbar and the HUD's buttons; the
   // search-list and lock buttons come back exactly as they were.
@@ -212,6 +338,15 @@ class CGameController {
   // Checks "ButtonPlayer2" when `second`, else "ButtonPlayer1".
   void SelectPlayerButton(bool second);
   void RestartNotepadParticle();
+  // The notepad button's animations: a page added (1 on "NotepadBtn", 2 on
+  // "NotepadBtnReading"), the reading's start (3) and end (4); each stands in
+  // for the buttons until it has played.
+  void PlayAddToNotepadEffect();
+  void UpdateNotepadButton(float dt);
+  void StartNotepadReading();
+  void ShowNotepadReadingButton();
+  int GetNotepadStep() const { return notepadStep_; }
+  bool IsNotepadAnimationPlaying() const { return notepadAnimPlaying_; }
 
   // The notebook animation drawn: 1 "add_to_notebook_anim", else 2
   // "add_to_notebook_anim2", else 4 "anim_notebook_close", else 3
@@ -310,6 +445,22 @@ class CGameController {
   void UpdateLocationComplete(float dt);
   void UpdateZoomToSubGame(float dt);
   void UpdateHudTexts();
+  // The window's parts of the frame.
+  bool WindowClicks();
+  void UpdateWindowGames(float dt);
+  // False when the frame ends here.
+  bool FinishWindowGames(float dt);
+  void UpdateSkipButton();
+  void UpdateMiniWindowClosing(float dt);
+  void MoveWindowAlpha(bool drawn);
+  void AfterWindowRequest();
+  // Deletes every running window game of every list (no state is stored).
+  void DeleteWindowGames();
+  void RenderHud();
+  void RenderHintCharge();
+  void LogDraw(const std::string& name, float x, float y, float width);
+  int NotepadAnimation(int step) const;
+  CBaseGui* HudChild(const char* name) const;
   void LevelComplete();
   void DeleteCurrentGame();
   // The games go; the head-up display stays.
@@ -320,10 +471,13 @@ class CGameController {
 
   class CWorldAnswers;
   class CProfileAnswers;
+  class CMusicAnswers;
 
   CBlackBlender fader_;
   std::unique_ptr<CWorldAnswers> worldAnswers_;
   std::unique_ptr<CProfileAnswers> profileAnswers_;
+  std::unique_ptr<CMusicAnswers> musicAnswers_;
+  bool musicInstalled_ = false;
   IControllerRegistrar* registrar_ = nullptr;
   bool loaded_ = false;
 
@@ -394,8 +548,46 @@ class CGameController {
   int notebookOpenAnim_ = -1;
   int notebookCloseAnim_ = -1;
   int notebookAnimKind_ = 0;
+  int notepadStep_ = 0;
+  bool notepadAnimPlaying_ = false;
   // Mini-window frame.
   bool miniFrameMade_ = false;
+  int miniFrameMode_ = 0;   // 1: the frame is drawn
+  int miniFramePhase_ = 0;  // 0 none, 1 opening, 2 closing
+  float miniFrameX_ = 0.0f;
+  float miniFrameY_ = 0.0f;
+  // The mini window.
+  std::map<const TGame*, TWindowList> windowLists_;
+  struct THeldRequest {
+    bool held = false;
+    int game = -1;
+    const TSubGameDesc* window = nullptr;
+    bool flag = false;
+  };
+  THeldRequest heldRequest_;
+  bool closingWindow_ = false;
+  bool closePending_ = false;
+  bool closeRequested_ = false;
+  bool skipRequested_ = false;
+  bool fadeOutAfterWait_ = false;
+  float windowSecondWait_ = 0.0f;
+  float skipDelay_ = 0.0f;
+  // The skip delay and fill each window game had when it closed, by
+  // description, for the level's game that kept them.
+  const CBaseGame* skipStateOwner_ = nullptr;
+  std::map<const TGame*, int> savedSkipDelay_;
+  std::map<const TGame*, int> savedSkipFill_;
+  int lastClosedWindowGame_ = -1;
+  bool fadeStartsBlack_ = false;
+  // Scene records by game number, the prepared game numbers and the wanted
+  // games.
+  const std::vector<THOScene>* SceneRecordsOf(const TGame* game);
+  std::map<int, std::vector<THOScene>> sceneRecords_;
+  std::set<int> preparedGames_;
+  std::vector<TGame*> wantedGames_;
+  bool windowLeftWasDown_ = false;
+  std::string lastMusicTrack_;
+  std::vector<TDrawRecord>* drawLog_ = nullptr;
   // Global objects.
   std::vector<TGlobalObjectFindEntry> globalObjects_;
   // The difficulty offer (menu_callbacks.cpp).

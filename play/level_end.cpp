@@ -175,10 +175,7 @@ void CGameController::AdvanceAfterLevel() {
 void CGameController::ReleaseAllGamesKeepHud() {
   CBaseGui* hud = hudPanel_;
   DeleteCurrentGame();
-  delete MiniWindowGame;
-  MiniWindowGame = nullptr;
-  delete finishedWindowGame_;
-  finishedWindowGame_ = nullptr;
+  DeleteWindowGames();
   hudPanel_ = hud;
 }
 
@@ -227,8 +224,7 @@ void CGameController::OnFadeFinished(void*, void* owner) {
       FadeAction = 0;
       break;
     case 5:
-      // Entering a sub-game: the level start does it once the fade is black.
-      FadeAction = 0;
+      self->SwitchToSubGame();
       break;
     case 6:
       self->levelEndDialogPending_ = false;

@@ -68,6 +68,10 @@ std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), 
 }  // namespace
 
 void CGameController::DeleteCurrentGame() {
+  // The window's games play over this game's scene: they go first, their
+  // states kept.
+  if (IsAnySubGameRunning()) StoreOpenGameStates(-1);
+  DeleteWindowGames();
   if (!CurrentGame) return;
   gWorldObjectRegistry.DeleteGameObjects(CurrentGame);
   if (MiniWindowGame == CurrentGame) MiniWindowGame = nullptr;
@@ -293,6 +297,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   if (CBaseGui* name = PageControl("level_name")) SetControlText(name, PlayDialogs().GetLevelText());
   ShowControl(PageControl("level_name_text"), StandaloneInventory);
   if (toolbarPanel_ && CurrentGame) toolbarPanel_->ShowFindObjectInfo(CurrentGame);
+  // The pictures of the sub-games the scene can open are made ready.
+  CollectOpenableSubGames(nullptr);
+  PrepareSubGameObjects();
 
   // 27. A location game starts its default game right after itself.
   if (!recordLoaded && CurrentGameDesc && CurrentGameDesc->starting_default_game_n != -1) {

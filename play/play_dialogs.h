@@ -38,8 +38,14 @@ class IPlayDialogs {
   virtual void SetLevelEndValues(CXDialog* /*dialog*/, int /*score*/, int /*bonus*/, float /*played*/) {}
   // "title_game_dialog": its title and text.
   virtual void SetTitle(CXDialog* /*dialog*/, const std::string& /*title*/, const std::string& /*text*/) {}
+  // "hint_obj_dialog": the text it shows.
+  virtual void SetHintObjectText(CXDialog* /*dialog*/, const std::string& /*text*/) {}
   // The caption of the current level, empty when none.
   virtual std::wstring GetLevelText() { return {}; }
+  // Whether "notepad_dialog" has a page waiting to be shown, and the mark
+  // that makes it open that page.
+  virtual bool HasPendingNotepadPage(CXDialog* /*dialog*/) { return false; }
+  virtual void OpenPendingNotepadPage(CXDialog* /*dialog*/) {}
   // The number of pages "notepad_dialog" holds.
   virtual int GetNotepadPageCount(CXDialog* /*dialog*/) { return 0; }
   // Advances the achievement popups.

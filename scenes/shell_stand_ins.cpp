@@ -20,6 +20,8 @@
 #include "scenes/dev_keys.h"
 #include "scenes/shell_profiles.h"
 #include "schema/game_params.h"
+#include "schema/location_records.h"
+#include "services/play_hooks.h"
 #include "services/sound_manager.h"
 
 void CShellMovieManager::RenderAutoStates() { gAnimationManager.RenderAutoStates(); }
@@ -63,6 +65,17 @@ bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const
 }
 
 int CShellPlayLevels::GetGameState(int game) { return ::GetGameState(game); }
+
+void CShellPlayLevels::OpenMiniGameWindow(int gameNumber, const TGame* game) {
+  CGameController* controller = GetGameController();
+  if (!controller || !game) return;
+  // The level's own entry for the game gives the window its place, if it has one.
+  const TSubGameDesc* entry = nullptr;
+  if (CurrentGameDesc)
+    for (const TSubGameDesc& candidate : CurrentGameDesc->subgames)
+      if (candidate.game == gameNumber) entry = &candidate;
+  controller->OpenMiniGameWindow(gameNumber, entry, false);
+}
 
 void CShellPlayLevels::UpdateSceneScroller(float) { GetSceneScroller().Update(); }
 

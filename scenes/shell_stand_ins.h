@@ -37,6 +37,8 @@ class CShellPlayLevels final : public IShellPlay {
   bool LoadLocation(int mode, const std::string& location, const std::string& second, int number) override;
   // The play controller's answer.
   int GetGameState(int game) override;
+  // The developers' game list opens a game in the controller's mini window.
+  void OpenMiniGameWindow(int gameNumber, const TGame* game) override;
   // The scene scroller, once per frame.
   void UpdateSceneScroller(float dt) override;
   bool UsesSceneScroll() override;

@@ -15,6 +15,8 @@
   demo/Data/Maps/Demo/Sprites/curtain_open.png  the curtain's second state
   demo/Data/Maps/Demo/Sprites/chest_open.png    the chest's removal picture
   demo/Data/Sprites/Instruments/rope.png        the one instrument
+  demo/Data/Maps/Demo/Sprites/mini_back.png     the mini window's panel under the
+                                                dials the box opens, 640 x 288
   demo/Data/Maps/Demo/Sprites/dial_<n>.png      the close-up's dial with its
                                                 pointer in state n (0 to 2)
   demo/Data/Maps/Demo/Sprites/card_<sign>.png   the pair game's cards (sun,
@@ -109,6 +111,8 @@ OBJECTS = {
     "book": ("book", 96, 64, box(0, 8, 96, 56, (0.15, 0.3, 0.15), (0.2, 0.45, 0.2))),
     "candle": ("candle", 32, 96, union(ellipse(16, 10, 6, 10, (1.0, 0.8, 0.2)), box(8, 20, 24, 96, (0.95, 0.92, 0.8)))),
     "crucible": ("crucible", 48, 48, TIEGEL_BOWL),
+    "box": ("box", 96, 64, union(box(0, 12, 96, 64, (0.25, 0.3, 0.45), (0.35, 0.45, 0.65)),
+                                 box(40, 28, 56, 44, (0.85, 0.75, 0.3)))),
 }
 
 
@@ -224,6 +228,8 @@ def main():
     write(os.path.join(sprites, "curtain_closed.bin"), b"")
     write(os.path.join(sprites, "curtain_open.png"), encode_png(160, 320, CURTAIN_OPEN))
     write(os.path.join(sprites, "chest_open.png"), encode_png(128, 96, CHEST_OPEN))
+    write(os.path.join(sprites, "mini_back.png"),
+          encode_png(640, 288, box(0, 0, 640, 288, (0.12, 0.1, 0.16), (0.22, 0.2, 0.3))))
     for turn in range(3):
         write(os.path.join(sprites, "dial_%d.png" % turn), encode_png(96, 96, dial(turn)))
     for sign in CARD_SIGNS:

@@ -14,6 +14,12 @@ drawn here (shapes of tools/make_inventory_art.py):
   demo/Data/Gui/Hiding/hud_menu_<s>.png     the head-up display's menu button, 48 x 48
   demo/Data/Gui/Hiding/hud_hint_<s>.png     its hint button (a magnifier), 48 x 48
   demo/Data/Gui/Hiding/hud_map_<s>.png      its global-map button (a compass), 48 x 48
+  demo/Data/Gui/Hiding/win_close_<s>.png    the mini window's close button (a cross), 40 x 40
+  demo/Data/Gui/Hiding/win_skip_<s>.png     its skip button (two arrows), 96 x 32
+  demo/Data/Gui/Hiding/skip_back.png        the skip line's groove, 96 x 6
+  demo/Data/Gui/Hiding/skip_line.png        the skip line's fill, 96 x 6
+  demo/Data/Gui/Hiding/hint_gray.png        the hint's recharge groove, 48 x 6
+  demo/Data/Gui/Hiding/hint_green.png       the hint's recharge fill, 48 x 6
 
 <s> is the visual state: 0 normal, 1 hover, 2 pressed or checked, 4 disabled.
 
@@ -92,6 +98,24 @@ def main():
         compass.shape(lambda x, y: 3 - abs(x - 24) - abs(y - 18) / 3 if 9 <= y <= 24 else 0, shade(rgb(0xD04830), k))
         compass.shape(lambda x, y: 3 - abs(x - 24) - abs(y - 30) / 3 if 24 <= y <= 39 else 0, shade(rgb(0xE8E8E8), k))
         out.append(("hud_map_%d.png" % state, compass))
+
+        close = Picture(40, 40)
+        close.shape(disc(20, 20, 18), shade(rgb(0x6A2A22), k))
+        close.shape(lambda x, y: 3 - abs((x - 20) - (y - 20)) if 11 <= x <= 29 else 0, shade(rgb(0xF0E0D0), k))
+        close.shape(lambda x, y: 3 - abs((x - 20) + (y - 20)) if 11 <= x <= 29 else 0, shade(rgb(0xF0E0D0), k))
+        out.append(("win_close_%d.png" % state, close))
+        skip = Picture(96, 32)
+        skip.shape(box(0, 0, 96, 32, 10), shade(rgb(0x2C3E58), k))
+        for left in (34, 50):
+            skip.shape(lambda x, y, left=left: 1 if left <= x <= left + 12 and abs(y - 16) <= (left + 12 - x) * 0.8 else 0,
+                       shade(rgb(0xF0C860), k))
+        out.append(("win_skip_%d.png" % state, skip))
+
+    for name, width, colour in (("skip_back.png", 96, 0x202830), ("skip_line.png", 96, 0x60C050),
+                                ("hint_gray.png", 48, 0x505860), ("hint_green.png", 48, 0x60C050)):
+        bar = Picture(width, 6)
+        bar.shape(box(0, 0, width, 6, 3), rgb(colour))
+        out.append((name, bar))
 
     dev = Picture(300, 200)
     dev.shape(box(0, 0, 300, 200, 12), rgb(0x202830))

@@ -2,7 +2,9 @@
 // the demo tree, headless on the fake clock, its input only pushed as the
 // window's own mouse events. The logos are clicked away, the first start's
 // name taken, Play pressed, the location loads behind the loading screen,
-// the global map's OK starts the room, each listed object is clicked where
+// the global map's OK starts the room, the box opens the dials in the mini
+// window (a dial is turned, the window closed by its button and opened
+// again with the dial kept), each listed object is clicked where
 // its sprite covers it (an object that asks for an item gets it from the
 // inventory; the one the tutorial's hint asks for comes first, as the
 // others take no click while the hint shows); the list empties, the level ends and sub-location 1 starts. Every click goes to
@@ -98,6 +100,15 @@ struct PlayRun {
   size_t nextToOpen = 0;
   std::vector<std::pair<int, const CBaseGame*>> opened;
   std::vector<std::string> openedKinds;
+  // The box: opened, a dial turned, closed by its button, opened again with
+  // the dial as it was, closed again.
+  int boxStep = 0;
+  int dialState = -1;
+  int dialStateAfter = -1;
+  int closeWaits = 0;
+  bool windowOpened = false;
+  bool windowClosedByButton = false;
+  bool windowReopened = false;
 };
 PlayRun gRun;
 
@@ -142,6 +153,78 @@ bool FindObjectPoint(const std::string& type, int* x, int* y) {
       }
     }
   return false;
+}
+
+// A point where an object of that type of the game covers the scene.
+CWorldObject* FindGameObject(CBaseGame* game, const std::string& type, int* x, int* y) {
+  for (int py = 8; py < 760; py += 6)
+    for (int px = 8; px < 1020; px += 6) {
+      CWorldObject* object =
+          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), game, false);
+      if (object && object->GetDesc() && object->GetDesc()->type == type) {
+        *x = px;
+        *y = py;
+        return object;
+      }
+    }
+  return nullptr;
+}
+
+// The box's steps; true while they take the frame.
+bool DriveBox() {
+  int x = 0;
+  int y = 0;
+  switch (gRun.boxStep) {
+    case 0:
+    case 3:
+      if (!FindObjectPoint("box", &x, &y)) return false;
+      StartClick(x, y, "box");
+      gRun.waitUntil = gRun.frames + 30;  // the window grows
+      ++gRun.boxStep;
+      return true;
+    case 1:
+    case 4: {
+      if (!MiniWindowActive || !MiniWindowGame) {
+        gRun.boxStep = 7;  // it did not open
+        return false;
+      }
+      CWorldObject* dial = FindGameObject(MiniWindowGame, "dial", &x, &y);
+      if (gRun.boxStep == 1) {
+        gRun.windowOpened = true;
+        if (!dial) return false;
+        StartClick(x, y, "dial");
+        gRun.waitUntil = gRun.frames + 20;
+      } else {
+        gRun.windowReopened = true;
+        gRun.dialStateAfter = dial ? dial->stateIndex : -1;
+      }
+      ++gRun.boxStep;
+      return true;
+    }
+    case 2:
+    case 5: {
+      if (gRun.boxStep == 2)
+        if (CWorldObject* dial = FindGameObject(MiniWindowGame, "dial", &x, &y))
+          gRun.dialState = dial->stateIndex;
+      CBaseGui* close = GetGuiManager().FindControl(2, "CloseMiniWindowBtn");
+      if (!close || !close->IsVisible()) {
+        gRun.boxStep = 7;
+        return false;
+      }
+      StartClick(static_cast<int>(close->x) + 20, static_cast<int>(close->y) + 20, "close button");
+      gRun.waitUntil = gRun.frames + 30;  // the window fades
+      ++gRun.boxStep;
+      return true;
+    }
+    case 6:
+      if (MiniWindowActive && gRun.closeWaits++ < 100) return true;  // the fade to nothing
+      gRun.closeWaits = 0;
+      gRun.windowClosedByButton = !MiniWindowActive;
+      gRun.boxStep = gRun.windowReopened ? 7 : 3;
+      return true;
+    default:
+      return false;
+  }
 }
 
 // A point of the item's icon in its inventory cell; (-1, -1) when the
@@ -257,6 +340,7 @@ void Drive() {
   // Nothing left on the list: the goal is reached.
   if (CurrentGame && CurrentSubLocation == 0 && CurrentGame->IsGoalReached()) gRun.listEmptied = true;
   if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING || gRun.listEmptied) return;
+  if (DriveBox()) return;
   // An item in hand goes onto the object that asked for it.
   if (!gRun.carrying.empty()) {
     int x = 0;
@@ -354,6 +438,11 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_EQ(gRun.listedAtStart, 4u);
   EXPECT_EQ(gRun.unfound, "") << "every listed object shows on the scene";
   EXPECT_EQ(gRun.hintAsked, "apple") << "the tutorial's hint window asks for the apple";
+  EXPECT_TRUE(gRun.windowOpened) << "the box opens the dials in the window";
+  EXPECT_TRUE(gRun.windowClosedByButton);
+  EXPECT_TRUE(gRun.windowReopened);
+  EXPECT_NE(gRun.dialState, -1);
+  EXPECT_EQ(gRun.dialStateAfter, gRun.dialState) << "the dial keeps its turn";
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";

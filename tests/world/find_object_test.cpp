@@ -325,7 +325,10 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
     bool alone, inside, subGame;
     size_t objects;
   } cases[] = {
-      {false, false, false, 12}, {false, true, false, 1}, {false, true, true, 12}, {true, true, false, 0},
+      {false, false, false, 12},
+      {false, true, false, 1},
+      {false, true, true, 12},
+      {true, true, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.alone << c.inside << c.subGame);

@@ -61,7 +61,7 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   registry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
   {
     CLoadingLock lock;
-    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 20 / 21);
+    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 21 / 22);
   }
   test::RecordingGame game;
   // The flame plays an animation of the list.
@@ -70,8 +70,8 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  // Eleven objects (the crucible among them), the candle's flame, an
-  // animation, and the painting.
+  // Twelve objects (the crucible and the box among them), the candle's
+  // flame, an animation, and the painting.
   ASSERT_EQ(field.objects.size(), 13u);
   const char* names[] = {"apple", "cup",  "bell",   "key",      "chest", "amulet_left",
                          "curtain", "vase", "book", "candle", "crucible"};

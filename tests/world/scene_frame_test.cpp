@@ -415,7 +415,9 @@ TEST_F(SceneFrame, AConversationOrAPressedMiniWindowButtonCancelsThePress) {
     return GetGuiManager().GetPage(2)->AddControl(std::move(control));
   };
   CBaseGui* talk = add(std::make_unique<CBaseGui>(), "dialog_dialogs");
-  auto* close = static_cast<CButton*>(add(std::make_unique<CButton>(), "CloseMiniWindowBtn"));
+  // The demo's page has the close button; the test's stands in without it.
+  auto* close = dynamic_cast<CButton*>(GetGuiManager().FindControl(2, "CloseMiniWindowBtn"));
+  if (!close) close = static_cast<CButton*>(add(std::make_unique<CButton>(), "CloseMiniWindowBtn"));
   talk->SetVisible(false);
   const engVector apple = PointOn(game->FindObjectByName("apple"));
   Idle(2);
