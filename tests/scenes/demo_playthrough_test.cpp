@@ -340,7 +340,6 @@ void Drive() {
   // Nothing left on the list: the goal is reached.
   if (CurrentGame && CurrentSubLocation == 0 && CurrentGame->IsGoalReached()) gRun.listEmptied = true;
   if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING || gRun.listEmptied) return;
-  if (DriveBox()) return;
   // An item in hand goes onto the object that asked for it.
   if (!gRun.carrying.empty()) {
     int x = 0;
@@ -360,6 +359,8 @@ void Drive() {
     CBaseGui* splash = GetGuiManager().FindControl(CGameController::kPlayPage, "hint_splash");
     if (splash && splash->IsVisible()) gRun.hintAsked = asked;
   }
+  // The box waits until the tutorial lets other objects take a click.
+  if ((asked.empty() || gRun.boxStep != 0) && DriveBox()) return;
   // The first listed object not yet clicked, where its sprite covers; one
   // that asks for an item gets it: the item is clicked into the inventory,
   // taken from its cell and dropped on the object.

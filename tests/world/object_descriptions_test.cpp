@@ -70,9 +70,9 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  // Twelve objects (the crucible and the box among them), the candle's
-  // flame, an animation, and the painting.
-  ASSERT_EQ(field.objects.size(), 13u);
+  // Thirteen objects (the crucible, the painting and the box among them)
+  // and the candle's flame, an animation.
+  ASSERT_EQ(field.objects.size(), 14u);
   const char* names[] = {"apple", "cup",  "bell",   "key",      "chest", "amulet_left",
                          "curtain", "vase", "book", "candle", "crucible"};
   auto object = field.objects.begin();
