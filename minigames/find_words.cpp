@@ -81,6 +81,11 @@ bool CFindWords::LoadDescription(const char* path) {
   TWordsDesc read;
   if (!LoadWordsDesc(path, &read)) return false;
   desc = std::move(read);
+  const int side = PuzzleGridSide(desc.Puzzle.field_data);
+  if (!desc.words.empty() && desc.words.size() < static_cast<size_t>(side * side))
+    if (ENG* eng = GetEngine())
+      eng->System_Log("Word search %s: \"words\" holds %d letters for %d cells; the cells past its end hold none",
+                      path, static_cast<int>(desc.words.size()), side * side);
   for (size_t i = 0; i < desc.Sprites_Desc_States.size(); ++i)
     desc.Sprites_Desc_States[i].objectIndex = static_cast<int>(i);
   desc.Puzzle.field_data.position = desc.Puzzle.field_data.position + game_origin;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
 #include "gui/list_box.h"
 #include "minigames/find_words.h"
 #include "play/game_controller.h"
@@ -100,6 +102,28 @@ TEST_F(FindWords, TheFactoryMakesTypeElevenWithItsLettersInTheirOwnCells) {
   EXPECT_EQ(game->LetterOf(13), 'D');
   EXPECT_FALSE(game->IsGoalReached());
   EXPECT_EQ(game->GetProgressText(), "(0/4)");
+
+  // The help button is shown and opens its dialog.
+  ASSERT_NE(game->help_button, nullptr) << "minigame_help_button on the play page";
+  EXPECT_TRUE(game->help_button->IsVisible());
+  CBaseGui* help = GetGuiManager().FindControl(2, "minigame_help_dialog");
+  ASSERT_NE(help, nullptr);
+  EXPECT_FALSE(help->IsVisible());
+  gEventDispatcher.Fire({EVENT_KIND_CONTROL, GUI_CLICK, game->help_button});
+  EXPECT_TRUE(help->IsVisible());
+}
+
+TEST_F(FindWords, CellsPastTheEndOfTheLettersHoldNone) {
+  if (!eng) GTEST_SKIP();
+  CFindWords* game = OpenWords();
+  ASSERT_NE(game, nullptr) << Log();
+  game->desc.words.resize(21);  // the bottom row but H has no letters
+  Step(engVector(10, 10), false);
+  Click(Middle(game, 23));
+  EXPECT_EQ(game->drag_state, 0) << "no letter to start from";
+  Select(game, 20, 23);
+  EXPECT_TRUE(game->found_words.empty());
+  EXPECT_EQ(game->LetterOf(24), 0);
 }
 
 TEST_F(FindWords, APressOnTheFirstAndTheLastLetterSelectsTheLineBetween) {
