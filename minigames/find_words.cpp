@@ -94,6 +94,13 @@ bool CFindWords::LoadDescription(const char* path) {
   return true;
 }
 
+bool CFindWords::LoadFromRecord(TLocationProgress* record, bool inside) {
+  const auto before = found_words;
+  if (CPuzzleGame::LoadFromRecord(record, inside)) return true;
+  found_words = before;
+  return false;
+}
+
 // ---- Life cycle ----
 
 bool CFindWords::Init() {

@@ -52,6 +52,9 @@ class CFindWords : public CPuzzleGame {
   // Loads the "TWordsDesc" description; false (desc unchanged) for no path,
   // a document missing or damaged, or another root.
   bool LoadDescription(const char* path) override;
+  // The picture puzzle's restore; a refused record leaves the found words
+  // as they were.
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override;
 
   // ---- Helpers ----
   // Whether a line in that direction runs along a row, a column or a cell

@@ -86,6 +86,7 @@ class CTemplateMiniGame : public CFindWords {
   bool StartObjectParticles(const engVector& point, TSpriteStates* object);
   bool StartObjectHighlight(const engVector& point, TSpriteStates* object);
   int FindObjectIndexAt();
+  using CFindWords::FindObjectAt;  // the scene search, beside the object one
   // The topmost object with a non-zero "mutex" that HitTestObject takes.
   TSpriteStates* FindObjectAt(const engVector& point);
 

@@ -281,6 +281,16 @@ TEST_F(FindWords, TheRecordRestoresTheGridAndTheFoundWords) {
 
   record.gameDescription = "data/Maps/Demo/Puzzles/missing.xml";
   EXPECT_FALSE(again->LoadFromRecord(&record, false));
+
+  // A saved grid that is not the description's is refused whole.
+  TMiniGameWordsSerialize foreign;
+  foreign.fields = {{0, 0, 99}};
+  foreign.findings = {"PIG"};
+  foreign.indicies = {{{21, 22, 23}}};
+  record.gameDescription = "data/Maps/Demo/Puzzles/words.xml";
+  record.sceneState = WriteMiniGameState(foreign);
+  EXPECT_FALSE(again->LoadFromRecord(&record, false));
+  EXPECT_EQ(Found(again), std::set<std::string>{"COW"});
 }
 
 // The demo's game 12 as the window shows it: each word by a press on its
