@@ -3,6 +3,7 @@
 // hit tests, the check button, and the saves the template puzzles share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -247,6 +248,25 @@ TEST_F(TemplateGame, HitsFindObjectsOutOfPlaceFirstAndSkipMutexZero) {
   SmallGame* apart = Make(false, 0);
   ASSERT_NE(apart, nullptr);
   EXPECT_EQ(apart->FindObjectAt(kOnHat), &apart->Objects()[0]) << "mutex 0 is never found";
+}
+
+TEST_F(TemplateGame, ObjectsInPlaceAreDrawnBelowThoseOutOfPlace) {
+  if (!eng) GTEST_SKIP();
+  SmallGame* game = Make();
+  ASSERT_NE(game, nullptr) << Log();
+  GameFadeAlpha = 255.0f;
+  // The later hat, in place, one unit to the right of the first.
+  game->Objects()[2].position = engVector(1.0f, 0.0f);
+  std::vector<float> quadLeft;  // each quad's left edge, in drawing order
+  for (const auto& draw : DrawFrame([&] { game->Render(); }))
+    for (size_t q = 0; q + 3 < draw.vertices.size(); q += 4) {
+      float left = draw.vertices[q].x;
+      for (size_t k = 1; k < 4; ++k) left = std::min(left, draw.vertices[q + k].x);
+      if (left > -1000.0f) quadLeft.push_back(left);  // not the check button, out of sight
+    }
+  ASSERT_EQ(quadLeft.size(), 3u) << "one picture per object once the fades are done";
+  EXPECT_GT(quadLeft[0], quadLeft[1]) << "the hat in place first, though later in the list";
+  EXPECT_LT(quadLeft[1], quadLeft[2]) << "then the out-of-place hat and the coat, in list order";
 }
 
 TEST_F(TemplateGame, TheCheckButtonFollowsTheDescriptionAndTheGameState) {
