@@ -2,9 +2,13 @@
 
 #include <memory>
 
+#include "minigames/doll.h"
+#include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
 #include "play/game_mode_factory.h"
 
 void RegisterMiniGameModes() {
   GameModeRegistry().Register(5, "CPuzzleGame", [] { return std::unique_ptr<CBaseGame>(new CPuzzleGame()); });
+  GameModeRegistry().Register(11, "CFindWords", [] { return std::unique_ptr<CBaseGame>(new CFindWords()); });
+  GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
 }

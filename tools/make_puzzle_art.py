@@ -17,11 +17,28 @@ that opens it, all drawn here:
   demo/Data/Maps/Demo/Puzzles/Sprites/painting_torn.png  the painting in the
                                                          room, 112 x 112, torn
   demo/Data/Maps/Demo/Puzzles/Sprites/painting_whole.png the painting mended
+  demo/Data/Maps/Demo/Puzzles/Sprites/words_inactive.png the word search's
+                                                         5 x 5 letters, 320 x
+                                                         320, on pale tiles
+  demo/Data/Maps/Demo/Puzzles/Sprites/words_active.png   the same letters lit
+                                                         (chosen or found)
+  demo/Data/Maps/Demo/Puzzles/Sprites/doll_*.png         the doll: its stand
+                                                         and three pictures
+                                                         each of its hat, coat
+                                                         and boots
+  demo/Data/Sprites/word_line.png                        the line laid over
+                                                         chosen and found
+                                                         words, 512 x 12, white
+                                                         (the game tints it)
+
+The letters are drawn with the demo's own bitmap font (Data/Fonts/sans24).
 
 Usage: python3 tools/make_puzzle_art.py [demo folder]"""
 import math
 import os
+import struct
 import sys
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_writer import clamp, encode_png  # noqa: E402
@@ -150,6 +167,149 @@ def painting(pixels, torn):
     return px
 
 
+# The word search's grid, row by row: CAT and COW run along row 0 and
+# column 0, AND down a diagonal from the A of CAT, PIG backwards along row 4.
+WORD_GRID = "CATQZOENBRWLKDSXMYUVHGIPF"
+WORD_SIDE, WORD_CELL = 5, 64
+
+
+def decode_png(data):
+    """The 8-bit RGBA pixels of a non-interlaced PNG as rows of 4-tuples."""
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if tag == b"IHDR":
+            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or kind != 6:
+                raise ValueError("only 8-bit RGBA pictures are read")
+        elif tag == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
+        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
+        prev = line
+    return rows
+
+
+def load_font(demo, name):
+    """The glyph rectangles of a font made by tools/make_font and its atlas:
+    char -> (x, y, w, h, left bearing)."""
+    folder = os.path.join(demo, "Data", "Fonts")
+    glyphs = {}
+    with open(os.path.join(folder, name + ".fnt"), encoding="utf-8") as f:
+        for line in f:
+            if not line.startswith("Char = "):
+                continue
+            rest = line[len("Char = "):].strip()
+            if not rest.startswith('"'):
+                continue  # characters given by code: no letters among them
+            ch, fields = rest[1], rest[4:]
+            x, y, w, h, left, _ = (int(v) for v in fields.split(","))
+            glyphs[ch] = (x, y, w, h, left)
+    with open(os.path.join(folder, name + ".png"), "rb") as f:
+        return glyphs, decode_png(f.read())
+
+
+def word_grid(glyphs, atlas, lit):
+    """The 5 x 5 letters on tiles; lit tiles are golden, the others pale."""
+    ink = {}
+    for k, ch in enumerate(WORD_GRID):
+        gx, gy, gw, gh, _ = glyphs[ch]
+        ox = (k % WORD_SIDE) * WORD_CELL + (WORD_CELL - gw) // 2
+        oy = (k // WORD_SIDE) * WORD_CELL + (WORD_CELL - gh) // 2
+        for y in range(gh):
+            for x in range(gw):
+                a = atlas[gy + y][gx + x][3]
+                if a:
+                    ink[(ox + x, oy + y)] = a / 255.0
+
+    def px(x, y):
+        cx, cy = x % WORD_CELL, y % WORD_CELL
+        edge = min(cx, cy, WORD_CELL - 1 - cx, WORD_CELL - 1 - cy)
+        if edge < 2:
+            return rgba(0.35, 0.25, 0.15, 1.0)
+        if lit:
+            r, g, b = 1.0, 0.85 - 0.002 * cy, 0.35
+        else:
+            r, g, b = 0.93, 0.9 - 0.001 * cy, 0.82
+        k = ink.get((x, y), 0.0)
+        ir, ig, ib = (0.45, 0.1, 0.05) if lit else (0.12, 0.12, 0.2)
+        return rgba(r + (ir - r) * k, g + (ig - g) * k, b + (ib - b) * k, 1.0)
+    return px
+
+
+def word_line(x, y):
+    """A soft white band 12 units thick, to be tinted when drawn."""
+    d = abs(y - 5.5) / 6.0
+    return rgba(1.0, 1.0, 1.0, max(0.0, 1.0 - d * d) * 0.8)
+
+
+def doll_stand(x, y):
+    """The stand: a pale panel with a wooden pole the parts hang on."""
+    if 152 <= x < 168 and 40 <= y < 390:
+        return rgba(0.5, 0.33, 0.15, 1.0)
+    if 100 <= x < 220 and 380 <= y < 400:
+        return rgba(0.45, 0.3, 0.14, 1.0)
+    edge = min(x, y, 319 - x, 399 - y)
+    if edge < 6:
+        return rgba(0.4, 0.3, 0.5, 1.0)
+    return rgba(0.88, 0.85, 0.92, 1.0)
+
+
+PART_COLOURS = [(0.85, 0.2, 0.2), (0.2, 0.55, 0.9), (0.25, 0.7, 0.3)]
+
+
+def doll_part(kind, variant):
+    """A hat, a coat or boots in one of three colours, each with its own
+    mark (a band, buttons, stripes) so the pictures differ in shape too."""
+    r0, g0, b0 = PART_COLOURS[variant]
+
+    def hat(x, y):
+        inside = (20 <= y < 70 and 40 <= x < 120) or (70 <= y < 84 and 10 <= x < 150)
+        if not inside:
+            return rgba(0, 0, 0, 0)
+        if 56 <= y < 66 and variant != 1:
+            return rgba(0.95, 0.9, 0.3, 1.0)
+        return rgba(r0, g0, b0, 1.0)
+
+    def coat(x, y):
+        half = 40 + y * 0.25
+        if not (abs(x - 80) < half and 0 <= y < 140):
+            return rgba(0, 0, 0, 0)
+        if abs(x - 80) < 5 and (y % 28) < 10 and variant != 2:
+            return rgba(0.95, 0.95, 0.95, 1.0)
+        return rgba(r0 * 0.9, g0 * 0.9, b0 * 0.9, 1.0)
+
+    def boots(x, y):
+        left = 20 <= x < 70 and 0 <= y < 60
+        right = 90 <= x < 140 and 0 <= y < 60
+        if not (left or right):
+            return rgba(0, 0, 0, 0)
+        if (y // 12) % 2 == 0 and variant == 0:
+            return rgba(0.2, 0.15, 0.1, 1.0)
+        return rgba(r0 * 0.7, g0 * 0.7, b0 * 0.7, 1.0)
+    return {"hat": hat, "coat": coat, "boots": boots}[kind]
+
+
+DOLL_SIZES = {"hat": (160, 90), "coat": (160, 140), "boots": (160, 60)}
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -163,9 +323,22 @@ def main():
         ("painting_torn.png", 112, 112, painting(pixels, True), True),
         ("painting_whole.png", 112, 112, painting(pixels, False), True),
     ]
+    glyphs, atlas = load_font(demo, "sans24")
+    side = WORD_SIDE * WORD_CELL
+    pictures += [
+        ("words_inactive.png", side, side, word_grid(glyphs, atlas, False), True),
+        ("words_active.png", side, side, word_grid(glyphs, atlas, True), True),
+        ("doll_stand.png", 320, 400, doll_stand, True),
+    ]
+    for kind, (w, h) in DOLL_SIZES.items():
+        for variant in range(3):
+            pictures.append(("doll_%s_%d.png" % (kind, variant), w, h, doll_part(kind, variant), True))
     for name, w, h, px, alpha in pictures:
         with open(os.path.join(out, name), "wb") as f:
             f.write(encode_png(w, h, px, alpha=alpha))
+    line = os.path.join(demo, "Data", "Sprites", "word_line.png")
+    with open(line, "wb") as f:
+        f.write(encode_png(512, 12, word_line, alpha=True))
 
 
 if __name__ == "__main__":
