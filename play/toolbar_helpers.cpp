@@ -9,6 +9,7 @@
 #include "media/particle_effects.h"
 #include "play/game_controller.h"
 #include "services/play_hooks.h"
+#include "world/tiegel_tool.h"
 
 namespace {
 
@@ -69,6 +70,10 @@ void CGameController::LockToolbar(bool locked) {
       Show(lock, true);
       lock->SetState(memory.lockState);
     }
+  }
+  if (TiegelTool* tool = GetTiegelTool()) {
+    tool->SetButtonShown(!locked);
+    tool->SetActive(!locked);
   }
 }
 
