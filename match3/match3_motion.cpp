@@ -68,7 +68,7 @@ bool CMatch3::FlyPiecesOff(float distance, bool fromOldMap, bool fade) {
   const float dt = eng ? eng->Timer_GetDelta(0) : 0.0f;
   bool all = true;
   auto fly = [&](CMatch3WorldObject* piece) {
-    if (!piece || !gWorldObjectRegistry.IsLiveObject(piece)) return;
+    if (!IsPlaced(piece)) return;
     MoveTowards(&piece->position, &target, pieceSpeed * 2.0f);
     if (Distance(piece->position, target) > distance) all = false;
     if (fade) {
