@@ -245,6 +245,21 @@ void CMatch3::Update(float dt) {
     spawnTimer = description.time_spawn_period;
   }
 
+  // The board shrinks to half its size halfway through a turn.
+  if (board.rotationSpan == 0.0f) {
+    board.scale = 1.0f;
+  } else {
+    float p = 100.0f * std::fabs(board.targetAngle - board.angle) / board.rotationSpan;
+    if (p < 50.0f) p = 100.0f - p;
+    board.scale = p / 100.0f;
+  }
+  {
+    engVector angle(board.angle * 1000.0f, 0.0f);
+    const engVector target(board.targetAngle * 1000.0f, 0.0f);
+    MoveTowards(&angle, &target, 10.0f);
+    board.angle = angle.x / 1000.0f;
+  }
+
   // The hint delay runs; the hint itself comes with the hint search.
   if (inputState != 0)
     hintTimer = description.prompt_time_min_limit;

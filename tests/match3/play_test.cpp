@@ -3,6 +3,7 @@
 // and the classic mode driven by pushed mouse events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -320,6 +321,21 @@ TEST_F(Match3Rules, CtrlFadesThePiecesOutInAboutTwoThirdsOfASecond) {
   fake.os.heldKeys.erase(ENGK_CTRL);
   Frames(120);
   EXPECT_FLOAT_EQ(game->board.GetPieceAt(0)->alpha, 255.0f);
+}
+
+TEST_F(Match3Rules, AQuarterTurnShrinksTheBoardToHalfItsSizeHalfway) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0101", "1010"}});
+  game->RotateField(false);
+  float smallest = 1.0f;
+  for (int i = 0; i < 60 && game->board.angle != game->board.targetAngle; ++i) {
+    Frames(1);
+    smallest = std::min(smallest, game->board.scale);
+  }
+  EXPECT_NEAR(smallest, 0.5f, 0.03f);
+  EXPECT_FLOAT_EQ(game->board.angle, game->board.targetAngle);
+  Frames(1);
+  EXPECT_FLOAT_EQ(game->board.scale, 1.0f);
 }
 
 TEST_F(Match3Rules, TheBonusArtefactComesOnceOneAndAHalfSecondsIntoTheLevelEnd) {
