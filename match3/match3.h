@@ -94,6 +94,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // The index of the name in random_objects, -1 for none.
   int GetKindIndex(const std::string& name) const;
   bool GetSpecialCounterName(int index, std::string* name) const;
+  bool GetSpecialObjectName(int index, std::string* name) const;
   bool FindMatches();
   void ResolveMatches();
   void DestroyPieceAt(int cell, bool force);

@@ -79,6 +79,18 @@ int CMatch3::GetKindIndex(const std::string& name) const {
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+bool CMatch3::GetSpecialObjectName(int index, std::string* name) const {
+  name->clear();
+  if (!board.IsCell(index)) return false;
+  const int special = board.specialObjects[static_cast<size_t>(index)];
+  for (const TSpecialObjectUp& object : description.special_objects_up)
+    if (object.index == special) {
+      *name = object.name;
+      return true;
+    }
+  return false;
+}
+
 bool CMatch3::GetSpecialCounterName(int index, std::string* name) const {
   if (!board.IsCell(index) || board.width <= 0) return false;
   const int x = index % board.width, y = index / board.width;
@@ -391,6 +403,8 @@ CMatch3WorldObject* CMatch3::SpawnPiece(int cell, const char* name) {
     LogMatch3Problem("Match-three: no piece \"" + objectName + "\" for cell " + std::to_string(cell));
     return nullptr;
   }
+  // Board pieces stand on layer 1: what stands above is a cover.
+  piece->layer = piece->baseLayer = 1;
   piece->pieceKind = kind;
   piece->idleDelayMin = description.min_time_limit;
   piece->idleDelayMax = description.max_time_limit;
@@ -475,6 +489,23 @@ void CMatch3::FillBoard() {
     if (!board.fill.empty() && board.fill[static_cast<size_t>(cell)] == 0) continue;
     CMatch3WorldObject* piece = SpawnPiece(cell, list[static_cast<size_t>(kind)].c_str());
     if (piece) piece->alpha = 0.0f;
+    std::string overName;
+    if (!piece || board.GetLayers(cell) <= 0 || !GetSpecialObjectName(cell, &overName)) continue;
+    // The cover drawn over a layered cell; it goes once the layers are gone.
+    auto* over = dynamic_cast<CMatch3WorldObject*>(
+        gWorldObjectRegistry.CreateObject(overName.c_str(), WORLD_OBJECT_MATCH3, pieceField, 2, false));
+    if (!over) {
+      LogMatch3Problem("Match-three: no cover \"" + overName + "\" for cell " + std::to_string(cell));
+      continue;
+    }
+    over->pieceKind = GetKindIndex(overName);
+    over->overlay = 1;
+    // Drawn over the board's pieces, whatever layer its description names.
+    over->layer = over->baseLayer = std::max(2, over->layer);
+    over->alpha = 0.0f;
+    over->position = piece->position;
+    overlays[cell] = over;
+    SetBaseState(cell, over);
   }
 }
 

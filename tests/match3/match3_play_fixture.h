@@ -33,6 +33,7 @@ struct BoardText {
   std::string layers;  // one digit per cell; empty: none
   std::string fill;    // one digit per cell; empty: none given
   int kinds = 4;       // how many of the demo's pieces random_objects lists
+  std::string extra;   // members placed after the layers' matrix
 };
 
 // The description text of a board of 64-unit cells at (100, 50).
@@ -51,7 +52,7 @@ inline std::string DescriptionText(const BoardText& b) {
   std::string text = "<TWordsDesc><Puzzle><field_data><position><x>100</x><y>50</y></position></field_data></Puzzle>";
   text += "<words>" + matrix(b.types, '1') + "</words>";
   if (!b.fill.empty()) text += "<matrix_fill>" + matrix(b.fill, '1') + "</matrix_fill>";
-  text += "<iterations_matrix>" + matrix(b.layers, '0') + "</iterations_matrix>";
+  text += "<iterations_matrix>" + matrix(b.layers, '0') + "</iterations_matrix>" + b.extra;
   text += "<time_spawn_period>1000</time_spawn_period>";
   text += "<width>" + std::to_string(w) + "</width><height>" + std::to_string(h) + "</height>";
   text += "<width_segment>64</width_segment><height_segment>64</height_segment>";

@@ -275,6 +275,33 @@ TEST_F(Match3Rules, PiecesSnapOnceThenGlideAndFallAtTheirSpeeds) {
   EXPECT_NEAR(moved, 51.8f, 1.0f) << "about 518 units a second";
 }
 
+TEST_F(Match3Rules, ACoverStaysWhileItsCellHasLayersAndGoesAfter) {
+  if (!eng) GTEST_SKIP();
+  BoardText b{{".", "."}, "31", "10"};
+  b.extra =
+      "<spec_obj_matrix>1 0</spec_obj_matrix><special_objects_up size=\"1\"><object><name>m3_green</name>"
+      "<index>1</index></object></special_objects_up>";
+  game = std::make_unique<CMatch3>();
+  CurrentGame = game.get();
+  ASSERT_TRUE(game->LoadDescription(m3test::DescriptionText(b).c_str()));
+  game->FillBoard();
+  game->phase = M3_PHASE_PLAY;
+  ASSERT_EQ(game->overlays.count(0), 1u);
+  CMatch3WorldObject* cover = game->overlays[0];
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->overlay);
+  EXPECT_EQ(game->overlays.count(1), 0u) << "no cover on a cell without layers";
+  game->RemoveShadowedObjects();
+  EXPECT_TRUE(gWorldObjectRegistry.IsObjectPlaced(cover));
+  // The layer goes; the piece, and with it its cover, takes the plain state.
+  game->board.peelCounts[0] = 1;
+  game->SetBaseState(0, game->board.GetPieceAt(0));
+  EXPECT_EQ(cover->cellState, CELL_BASE_DEFAULT);
+  game->RemoveShadowedObjects();
+  EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(cover));
+  EXPECT_EQ(game->overlays[0], nullptr);
+}
+
 TEST_F(Match3Rules, AnObjectOnABoardPiecesPointIsTakenOutButThePieceStays) {
   if (!eng) GTEST_SKIP();
   Make(BoardText{{"01"}});
