@@ -5,7 +5,6 @@
 // walk of the cell lists, the floor of any pass. Each reports its complexity
 // by cells: every pass should fit O(N).
 #include <benchmark/benchmark.h>
-
 #include <strings.h>
 
 #include <algorithm>
@@ -96,7 +95,8 @@ std::string Description(int side) {
     words += i ? " 1" : "1";
     zeros += i ? " 0" : "0";
   }
-  return "<TWordsDesc><Puzzle><field_data><position><x>0</x><y>0</y></position></field_data></Puzzle><words>" +
+  return "<TWordsDesc><Puzzle><field_data><position><x>0</x><y>0</y></position></field_data></"
+         "Puzzle><words>" +
          words + "</words><iterations_matrix>" + zeros +
          "</iterations_matrix><time_spawn_period>1000</time_spawn_period><width>" + std::to_string(side) +
          "</width><height>" + std::to_string(side) +

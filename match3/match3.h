@@ -229,10 +229,10 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // ---- Play run-time ----
   std::vector<Match3Run> matches;
   std::set<Match3KindCell> claimed;
-  std::map<int, CMatch3WorldObject*> overlays;    // cell -> piece over it
-  std::map<int, CMatch3WorldObject*> oldPieces;   // before a mode change
+  std::map<int, CMatch3WorldObject*> overlays;   // cell -> piece over it
+  std::map<int, CMatch3WorldObject*> oldPieces;  // before a mode change
   std::set<int> type3Cells;
-  std::vector<engVector> introPoints;             // per piece, board order
+  std::vector<engVector> introPoints;                        // per piece, board order
   std::map<std::string, std::pair<int, int>> foundCounters;  // found, needed
   std::vector<std::pair<engVector, int>> acceptedAnims;
   SceneField* pieceField = nullptr;

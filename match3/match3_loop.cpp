@@ -57,7 +57,9 @@ float FrameTime() {
 }
 
 // Moves the value towards the target at speed per second over dt.
-void Approach(float* value, float target, float speed, float dt) { ApproachScalarDt(value, &target, speed, &dt); }
+void Approach(float* value, float target, float speed, float dt) {
+  ApproachScalarDt(value, &target, speed, &dt);
+}
 
 }  // namespace
 
@@ -72,7 +74,8 @@ bool CMatch3::Init() {
 
   const std::string accept = GetParam("game_accept");
   goal = FindGoalIndex(accept);
-  if (goal < 0 && !accept.empty()) LogMatch3Problem("Match-three: unknown \"game_accept\" \"" + accept + "\"");
+  if (goal < 0 && !accept.empty())
+    LogMatch3Problem("Match-three: unknown \"game_accept\" \"" + accept + "\"");
   goalParam = ParamInt(GetParam("game_accept_param"));
   playMode = ParamInt(GetParam("game_type"));
   noSpawn = ParamInt(GetParam("no_spawn"));
@@ -332,7 +335,8 @@ void CMatch3::UpdateBackEffects(float dt) {
   backFxUpTime += dt;
   if (backFx != -1 && backFxTime > description.back_fx_time_on && !gParticleEffectManager.IsAlive(backFx))
     gParticleEffectManager.Start(backFx);
-  if (backFxUp != -1 && backFxUpTime > description.back_fx_up_time_on && !gParticleEffectManager.IsAlive(backFxUp))
+  if (backFxUp != -1 && backFxUpTime > description.back_fx_up_time_on &&
+      !gParticleEffectManager.IsAlive(backFxUp))
     gParticleEffectManager.Start(backFxUp);
   if (backFx != -1) gParticleEffectManager.Update(backFx, dt);
   if (backFxUp != -1) gParticleEffectManager.Update(backFxUp, dt);
@@ -377,7 +381,8 @@ void CMatch3::HandlePointer(bool withMovingTest) {
   CMatch3WorldObject* under = GetPieceAtPoint(mx, my, &cell);
   const CScreenTransform& transform = GetScreenTransform();
   const int pointerCell = board.CellIndexAt(mx + transform.offsetX, my - transform.offsetY);
-  if (under && (board.IsFallSource(cell) || (pointerCell >= 0 && board.locks[static_cast<size_t>(pointerCell)])))
+  if (under &&
+      (board.IsFallSource(cell) || (pointerCell >= 0 && board.locks[static_cast<size_t>(pointerCell)])))
     under = nullptr;
   SyncOverlayPieces();
   if (hoveredPiece && hoveredPiece != under && hoveredPiece != selectedPiece && playMode != M3_MODE_SPEND &&

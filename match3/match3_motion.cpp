@@ -99,9 +99,10 @@ bool CMatch3::SlideInPieces() {
     if (Distance(moved, point) >= 10.0f) all = false;
     piece->position = moved;
     // Shown only over the board.
-    piece->alpha = board.CellIndexAt(moved.x, moved.y) >= 0 && board.GetPieceAt(board.CellIndexAt(moved.x, moved.y))
-                       ? 255.0f
-                       : 0.0f;
+    piece->alpha =
+        board.CellIndexAt(moved.x, moved.y) >= 0 && board.GetPieceAt(board.CellIndexAt(moved.x, moved.y))
+            ? 255.0f
+            : 0.0f;
   }
   return all;
 }

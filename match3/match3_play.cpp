@@ -10,9 +10,9 @@
 #include "services/play_hooks.h"
 #include "world/world_registry.h"
 
-const char* const Match3GoalTable[9] = {"scores",           "clear_cells", "clear_cells_casual",
-                                        "find_objects",     "accepted_cells_cnt", "fallen_cells",
-                                        "pair_cells",       "find_bonus",  "solve_all_problems"};
+const char* const Match3GoalTable[9] = {"scores",       "clear_cells",        "clear_cells_casual",
+                                        "find_objects", "accepted_cells_cnt", "fallen_cells",
+                                        "pair_cells",   "find_bonus",         "solve_all_problems"};
 
 namespace {
 
@@ -50,7 +50,9 @@ int PeelStateForCellType(int type) {
   }
 }
 
-bool IsLayeredType(int type) { return type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD || type == M3_CELL_WALL; }
+bool IsLayeredType(int type) {
+  return type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD || type == M3_CELL_WALL;
+}
 
 }  // namespace
 
@@ -114,7 +116,8 @@ void CMatch3::SetBaseState(int cell, CMatch3WorldObject* piece) {
   const int state = type == M3_CELL_FROZEN || type == M3_CELL_WALL ? CELL_BASE_BLOCK
                     : type == M3_CELL_FROZEN_HARD                  ? CELL_BASE_BLOCK_NO_IMAGE
                                                                    : CELL_BASE_DEFAULT;
-  const int layer = type >= M3_CELL_FROZEN && type <= M3_CELL_WALL ? std::max(0, board.GetLayers(cell) - 1) : 0;
+  const int layer =
+      type >= M3_CELL_FROZEN && type <= M3_CELL_WALL ? std::max(0, board.GetLayers(cell) - 1) : 0;
   SetPieceState(cell, piece, state, layer);
 }
 
@@ -428,12 +431,16 @@ void CMatch3::AssignKinds(std::vector<int>* kinds, std::vector<int>* types) {
       for (const std::string& name : list) {
         const THidingObjectDesc* d = DescOf(name);
         if (!d) continue;
-        const bool fits = (raw == 2 && d->blocked) || (raw == 3 && d->hard_blocked) || (raw == 5 && d->wall) ||
-                          (raw == 7 && d->fallen_down && !d->artefact) || (raw == 9 && d->artefact);
+        const bool fits = (raw == 2 && d->blocked) || (raw == 3 && d->hard_blocked) ||
+                          (raw == 5 && d->wall) || (raw == 7 && d->fallen_down && !d->artefact) ||
+                          (raw == 9 && d->artefact);
         if (fits) names.push_back(d->type);
       }
-      kind = names.empty() ? -1 : GetKindIndex(names[static_cast<size_t>(RandomInt(0, static_cast<int>(names.size()) - 1))]);
-      if ((raw == 2 || raw == 3 || raw == 5) && board.layerCounts[static_cast<size_t>(cell)] - board.peelCounts[static_cast<size_t>(cell)] <= 0)
+      kind = names.empty()
+                 ? -1
+                 : GetKindIndex(names[static_cast<size_t>(RandomInt(0, static_cast<int>(names.size()) - 1))]);
+      if ((raw == 2 || raw == 3 || raw == 5) &&
+          board.layerCounts[static_cast<size_t>(cell)] - board.peelCounts[static_cast<size_t>(cell)] <= 0)
         (*types)[static_cast<size_t>(cell)] = M3_CELL_PLAIN;
     }
     std::string fixed;
@@ -459,7 +466,8 @@ void CMatch3::FillBoard() {
   std::vector<int> allowed;
   const auto& list = description.random_objects;
   for (size_t k = static_cast<size_t>(Difficulty()); k < list.size(); ++k)
-    if (IsPlainKind(DescOf(list[k])) && !specialCounterTypes.count(list[k])) allowed.push_back(static_cast<int>(k));
+    if (IsPlainKind(DescOf(list[k])) && !specialCounterTypes.count(list[k]))
+      allowed.push_back(static_cast<int>(k));
 
   // No kind twice within two cells along a line: no run at the start.
   auto twice = [&](int cell, int kind, int dx, int dy) {
@@ -478,13 +486,15 @@ void CMatch3::FillBoard() {
     for (int kind : allowed)
       if (!twice(cell, kind, 0, 1) && !twice(cell, kind, 1, 0)) candidates.push_back(kind);
     if (!candidates.empty())
-      kinds[static_cast<size_t>(cell)] = candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
+      kinds[static_cast<size_t>(cell)] =
+          candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
   }
 
   for (int cell = 0; cell < n; ++cell) {
     const int kind = kinds[static_cast<size_t>(cell)];
     const int type = types[static_cast<size_t>(cell)];
-    if (kind < 0 || type <= 0 || type == M3_CELL_DIVIDER || static_cast<size_t>(kind) >= list.size()) continue;
+    if (kind < 0 || type <= 0 || type == M3_CELL_DIVIDER || static_cast<size_t>(kind) >= list.size())
+      continue;
     if (type == M3_CELL_FROZEN_HARD) type3Cells.insert(cell);
     if (!board.fill.empty() && board.fill[static_cast<size_t>(cell)] == 0) continue;
     CMatch3WorldObject* piece = SpawnPiece(cell, list[static_cast<size_t>(kind)].c_str());

@@ -49,7 +49,8 @@ inline std::string DescriptionText(const BoardText& b) {
     return out;
   };
   static const char* kNames[] = {"m3_red", "m3_green", "m3_blue", "m3_yellow"};
-  std::string text = "<TWordsDesc><Puzzle><field_data><position><x>100</x><y>50</y></position></field_data></Puzzle>";
+  std::string text =
+      "<TWordsDesc><Puzzle><field_data><position><x>100</x><y>50</y></position></field_data></Puzzle>";
   text += "<words>" + matrix(b.types, '1') + "</words>";
   if (!b.fill.empty()) text += "<matrix_fill>" + matrix(b.fill, '1') + "</matrix_fill>";
   text += "<iterations_matrix>" + matrix(b.layers, '0') + "</iterations_matrix>" + b.extra;
@@ -125,7 +126,8 @@ class Match3Play : public animtest::MediaEngineTest {
         const char c = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
         if (c < '0' || c > '9') continue;
         const int cell = g.board.IndexOf(x, y);
-        ASSERT_NE(g.SpawnPiece(cell, g.description.random_objects[static_cast<size_t>(c - '0')].c_str()), nullptr);
+        ASSERT_NE(g.SpawnPiece(cell, g.description.random_objects[static_cast<size_t>(c - '0')].c_str()),
+                  nullptr);
       }
   }
   // The board's kinds as rows ('.' for an empty cell).

@@ -74,7 +74,8 @@ class Match3Rules : public m3test::Match3Play {
   void Settle() {
     for (int i = 0; i < 300; ++i) {
       Frames(1);
-      if (game->inputState == 0 && game->cascadeState == 0 && !game->piecesMoving && !game->FindMatches()) break;
+      if (game->inputState == 0 && game->cascadeState == 0 && !game->piecesMoving && !game->FindMatches())
+        break;
     }
   }
 };
@@ -306,7 +307,8 @@ TEST_F(Match3Rules, AnObjectOnABoardPiecesPointIsTakenOutButThePieceStays) {
   if (!eng) GTEST_SKIP();
   Make(BoardText{{"01"}});
   CMatch3WorldObject* piece = game->board.GetPieceAt(0);
-  CWorldObject* twin = gWorldObjectRegistry.CreateObject("m3_blue", WORLD_OBJECT_MATCH3, game->pieceField, 1, false);
+  CWorldObject* twin =
+      gWorldObjectRegistry.CreateObject("m3_blue", WORLD_OBJECT_MATCH3, game->pieceField, 1, false);
   ASSERT_NE(twin, nullptr);
   twin->position = piece->position;
   game->RemoveStrayObjects();

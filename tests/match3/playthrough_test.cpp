@@ -43,7 +43,8 @@ class Match3Game : public m3test::Match3Play {
   }
   // Nothing moves, every cell holds a piece that stays, and no run waits.
   bool Resting() const {
-    if (game->phase != M3_PHASE_PLAY || game->inputState != 0 || game->cascadeState != 0 || game->piecesMoving)
+    if (game->phase != M3_PHASE_PLAY || game->inputState != 0 || game->cascadeState != 0 ||
+        game->piecesMoving)
       return false;
     for (int cell = 0; cell < game->board.CellCount(); ++cell) {
       const CMatch3WorldObject* piece = game->board.GetPieceAt(cell);
@@ -101,7 +102,8 @@ TEST_F(Match3Game, ASeededBoardIsPlayedToItsScoreByClicksAlone) {
     eng->Random_Seed(seed);
     game = std::make_unique<CMatch3>();
     CurrentGame = game.get();
-    ASSERT_TRUE(game->LoadDescription(m3test::DescriptionText(BoardText{std::vector<std::string>(7, ".......")}).c_str()));
+    ASSERT_TRUE(game->LoadDescription(
+        m3test::DescriptionText(BoardText{std::vector<std::string>(7, ".......")}).c_str()));
     game->params = {"game_accept:scores", "game_accept_param:600", "game_type:0"};
     ASSERT_TRUE(game->Init());
     std::ostringstream moves;
@@ -138,11 +140,27 @@ TEST_F(Match3Game, TheStartReadsItsParametersAndKeepsThePlayersMode) {
     int goal, goalParam, clickLimit, bonusCoeff, oneScore, mode, storedAfter;
   } cases[] = {
       {"defaults", {}, -1, -1, 0, -1, 5, 50, 0, 0},
-      {"zero coefficients keep theirs", {"bonus_score_coeff:0", "one_counter_score:0", "click_limit:0"}, -1, -1, 0, -1,
-       5, 50, 0, 0},
-      {"given values", {"game_accept:accepted_cells_cnt", "game_accept_param:30", "click_limit:12",
-                        "bonus_score_coeff:7", "one_counter_score:20", "game_type:3"},
-       -1, 4, 30, 12, 7, 20, 3, 3},
+      {"zero coefficients keep theirs",
+       {"bonus_score_coeff:0", "one_counter_score:0", "click_limit:0"},
+       -1,
+       -1,
+       0,
+       -1,
+       5,
+       50,
+       0,
+       0},
+      {"given values",
+       {"game_accept:accepted_cells_cnt", "game_accept_param:30", "click_limit:12", "bonus_score_coeff:7",
+        "one_counter_score:20", "game_type:3"},
+       -1,
+       4,
+       30,
+       12,
+       7,
+       20,
+       3,
+       3},
       {"the stored mode wins", {"game_type:0"}, 1, -1, 0, -1, 5, 50, 1, 1},
       {"a negative limit is none", {"click_limit:-4"}, -1, -1, 0, -1, 5, 50, 0, 0},
   };
