@@ -174,6 +174,7 @@ void BM_RestingUpdate(benchmark::State& state) {
   game->FillBoard();
   game->snapPieces = true;
   game->MovePiecesToCells();
+  gWorldObjectRegistry.UpdateObjects(0.0f);  // the registry's list of live objects
   for (auto _ : state) game->Update(1.0f / 60.0f);
   game.reset();
   CurrentGame = nullptr;

@@ -227,7 +227,8 @@ void CMatch3::Update(float dt) {
     return;
   }
   for (int cell = 0; cell < board.CellCount(); ++cell)
-    if (CMatch3WorldObject* piece = board.GetPieceAt(cell); piece && !IsPlaced(piece))
+    if (CMatch3WorldObject* piece = board.GetPieceAt(cell);
+        piece && !gWorldObjectRegistry.IsLiveObject(piece))
       board.SetPiece(cell, nullptr);
 
   if (CBaseGui* splash = Control("hint_splash"); splash && splash->IsVisible()) {

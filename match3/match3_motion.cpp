@@ -3,7 +3,10 @@
 // board.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
@@ -31,7 +34,8 @@ bool CMatch3::MovePiecesToCells() {
   for (int cell = 0; cell < board.CellCount(); ++cell) {
     CMatch3WorldObject* piece = board.GetPieceAt(cell);
     if (!piece) continue;
-    if (!IsPlaced(piece)) {
+    // The registry's list of live objects: one hash lookup a piece.
+    if (!gWorldObjectRegistry.IsLiveObject(piece)) {
       board.SetPiece(cell, nullptr);
       continue;
     }
@@ -141,15 +145,21 @@ void CMatch3::RemoveShadowedObjects() {
 void CMatch3::RemoveStrayObjects() {
   if ((stretchState >= 1 && stretchState <= 3) || piecesMoving) return;
   // The board pieces by position: one lookup per object, never pairwise.
-  std::map<std::pair<float, float>, CMatch3WorldObject*> byPosition;
+  auto key = [](const engVector& p) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return static_cast<uint64_t>(x) << 32 | y;
+  };
+  std::unordered_map<uint64_t, CMatch3WorldObject*> byPosition;
+  byPosition.reserve(static_cast<size_t>(board.CellCount()));
   for (int cell = 0; cell < board.CellCount(); ++cell)
-    if (CMatch3WorldObject* piece = board.GetPieceAt(cell))
-      byPosition.insert({{piece->position.x, piece->position.y}, piece});
+    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) byPosition.insert({key(piece->position), piece});
   std::vector<CWorldObject*> flagged;
   for (const auto& [number, field] : gWorldObjectRegistry.Fields())
     for (CWorldObject* object : field.objects) {
       if (std::find(board.fallen.begin(), board.fallen.end(), object) != board.fallen.end()) continue;
-      auto it = byPosition.find({object->position.x, object->position.y});
+      auto it = byPosition.find(key(object->position));
       if (it == byPosition.end() || it->second == object || it->second->accepted) continue;
       auto* piece = dynamic_cast<CMatch3WorldObject*>(object);
       if (piece && (piece->accepted || piece->overlay)) continue;

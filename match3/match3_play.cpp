@@ -131,8 +131,8 @@ bool CMatch3::FindMatches() {
     CMatch3WorldObject* piece = board.GetPieceAt(cell);
     if (!piece || piece->pieceKind < 0) return true;
     if (board.locks[static_cast<size_t>(cell)] != 0) return true;
-    if (IsPlaced(piece) && piece->desc &&
-        (piece->desc->artefact || piece->desc->fallen_down || piece->desc->mutex != 0))
+    if (piece->desc && (piece->desc->artefact || piece->desc->fallen_down || piece->desc->mutex != 0) &&
+        IsPlaced(piece))
       return true;
     if (board.IsFallSource(cell) || board.IsBonusCellActive(cell)) return true;
     const int type = board.GetCellType(cell);
@@ -537,7 +537,7 @@ void CMatch3::RemoveAdjacentPairs() {
     for (int x = 0; x < board.width; ++x) {
       const int cell = board.IndexOf(x, y);
       CMatch3WorldObject* piece = board.GetPieceAt(cell);
-      if (!piece || !IsPlaced(piece) || !piece->desc || piece->desc->mutex == 0) continue;
+      if (!piece || !piece->desc || piece->desc->mutex == 0 || !IsPlaced(piece)) continue;
       bool matched = false;
       for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         const int other = board.IndexOf(x + dx, y + dy);

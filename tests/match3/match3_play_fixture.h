@@ -111,6 +111,7 @@ class Match3Play : public animtest::MediaEngineTest {
     game->phase = M3_PHASE_PLAY;
     game->introRunning = false;
     game->boardSettled = 1;
+    gWorldObjectRegistry.UpdateObjects(0.0f);  // the registry's list of live objects
     return game.get();
   }
   // Replaces every piece by the rows' pieces.
