@@ -12,6 +12,7 @@
 #include "engine/helpers/text_convert.h"
 #include "engine/resources/vfs_files.h"
 #include "media/animation_manager.h"
+#include "media/particle_effects.h"
 #include "play/game_mode_factory.h"
 #include "play/scene_scroller.h"
 #include "schema/location_records.h"
@@ -104,6 +105,11 @@ CMatch3::CMatch3() = default;
 
 CMatch3::~CMatch3() {
   ReleaseDescriptionAnimations();
+  CAnimationManager& animations = GetAnimationManager();
+  animations.ReleaseInstance(arrowSpendAnim);
+  for (auto& [point, id] : acceptedAnims) animations.ReleaseInstance(id);
+  if (backFx != -1) gParticleEffectManager.Destroy(backFx);
+  if (backFxUp != -1) gParticleEffectManager.Destroy(backFxUp);
   // Cells that outlive the game must not reach back into it.
   hoveredPiece = nullptr;
   selectedPiece = nullptr;

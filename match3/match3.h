@@ -5,8 +5,10 @@
 // interface. Main thread only.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "match3/match3_board.h"
@@ -16,6 +18,24 @@
 #include "world/match3_world_object.h"
 
 class CEngSprite;
+class CProfile;
+struct SceneField;
+
+// One run of a match: (piece kind, cell) pairs; kind -1 marks a cell that
+// cannot match.
+using Match3Run = std::vector<Match3KindCell>;
+
+// The phases of the play loop.
+enum Match3Phase : int {
+  M3_PHASE_PLAY = 0,
+  M3_PHASE_FLY_OUT = 1,
+  M3_PHASE_TAKE_OVER = 2,
+  M3_PHASE_SETTLE = 3,
+  M3_PHASE_INTRO = 4,
+};
+
+// The goal names, index = goal.
+extern const char* const Match3GoalTable[9];
 
 using Match3Base = CPuzzleGame;
 
@@ -36,6 +56,11 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   bool IgnoresSceneScroll() override { return true; }                        // 2
   bool LoadScene(const TGame* record) override;                              // 19
   void RotateField(int direction) override { RotateField(direction != 0); }  // 33
+  bool Init() override;                                                      // 1
+  void Update(float dt) override;                                            // 4
+  bool IsGoalReached() override { return IsSolved(); }                       // 15
+  bool IsSolved() override { return solved != 0; }                           // 17
+  bool GetModeFlag() override { return clickLimitReached; }                  // 18
   bool IsNotBusy() override { return inputState == 0; }                      // 52
   bool GetScrollCorrection(engVector* offset) override;                      // 64
 
@@ -56,6 +81,63 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // The piece under a screen point (the scroll offset taken into account);
   // its cell goes to *index when one is found.
   CMatch3WorldObject* GetPieceAtPoint(float x, float y, int* index);
+
+  // ---- Play (match3_play.cpp) ----
+  // The goal of a name, -1 for none.
+  static int FindGoalIndex(const std::string& name);
+  // The current profile, null without one; its difficulty, capped at 2
+  // (a run of six would leave one kind: an endless cascade).
+  static CProfile* Profile();
+  static int Difficulty();
+  // 3 plus the difficulty; 3 without a profile.
+  static int MinRunLength();
+  // The index of the name in random_objects, -1 for none.
+  int GetKindIndex(const std::string& name) const;
+  bool GetSpecialCounterName(int index, std::string* name) const;
+  bool GetSpecialObjectName(int index, std::string* name) const;
+  bool FindMatches();
+  void ResolveMatches();
+  void DestroyPieceAt(int cell, bool force);
+  bool SetPieceState(int cell, CMatch3WorldObject* piece, int state, int layer);
+  void UpdateCascade(float dt);
+  void CommitFalls();
+  void SpawnPass();
+  bool TrySpawnAt(int x, int y);
+  CMatch3WorldObject* SpawnPiece(int cell, const char* name);
+  void FillBoard();
+  // The kinds the description fixes, per cell (-1: the random fill picks).
+  void AssignKinds(std::vector<int>* kinds, std::vector<int>* types);
+  void CollectArtefacts();
+  void RemoveAdjacentPairs();
+  void PeelSurroundedCells();
+  // Adds points to the game's score and to the score counter.
+  void AddScore(int points);
+  // The base state of a cell's type with its layer index.
+  void SetBaseState(int cell, CMatch3WorldObject* piece);
+  // Whether the registry still holds the piece placed.
+  static bool IsPlaced(const CMatch3WorldObject* piece);
+
+  // ---- Motions (match3_motion.cpp) ----
+  bool MovePiecesToCells();
+  bool StepFalls();
+  bool FlyPiecesOff(float distance, bool fromOldMap, bool fade);
+  bool SlideInPieces();
+  void SyncOverlayPieces();
+  void RemoveShadowedObjects();
+  void RemoveStrayObjects();
+
+  // ---- Loop and pointer (match3_loop.cpp) ----
+  bool UpdateIntro(float dt);
+  void UpdateBackEffects(float dt);
+  void UpdateAcceptedEffects(float dt);
+  void HandlePointer(bool withMovingTest);
+  void StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
+  void UpdateSwap();
+  void TestGoal();
+  // The peek: Ctrl fades the pieces out, its release brings them back.
+  void UpdatePeek(float dt);
+  // Whether the play controller waits at the end of a solved level.
+  static bool IsLevelEndPhase();
 
   // IMatch3BoardSide
   bool IsBoardSettled() const override { return boardSettled != 0; }
@@ -143,6 +225,24 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   int arrowAnim = -1;
   int gunAnim = -1;
   int trapAnim = -1;
+
+  // ---- Play run-time ----
+  std::vector<Match3Run> matches;
+  std::set<Match3KindCell> claimed;
+  std::map<int, CMatch3WorldObject*> overlays;   // cell -> piece over it
+  std::map<int, CMatch3WorldObject*> oldPieces;  // before a mode change
+  std::set<int> type3Cells;
+  std::vector<engVector> introPoints;                        // per piece, board order
+  std::map<std::string, std::pair<int, int>> foundCounters;  // found, needed
+  std::vector<std::pair<engVector, int>> acceptedAnims;
+  SceneField* pieceField = nullptr;
+  bool recheck = false;
+  bool buttonHeld = false;
+  int arrowSpendAnim = -1;
+  int backFx = -1;
+  int backFxUp = -1;
+  float backFxTime = 0.0f;
+  float backFxUpTime = 0.0f;
 
  private:
   // Releases the animations the last description made.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Plays the demo room as the end-to-end test did, on a real window: runs the
+# Plays the demo room and the match-three game after it (two swaps, then the
+# level-end dialog's OK) as the end-to-end test did, on a real window: runs the
 # test (build/tests/scenes/scenes_tests, filter DemoPlaythrough*), which
 # writes its clicks with their frames to build/test-output/
 # play_demo_clicks.txt, then starts the game under Xvfb and replays those

@@ -58,6 +58,9 @@ class Board : public ::testing::Test {
 
   CMatch3Board board;
   THidingObjectDesc plain;
+  // Descriptions a case gives its pieces: they must outlive the pieces.
+  THidingObjectDesc fallenDown;
+  THidingObjectDesc artefact;
   std::vector<std::unique_ptr<CMatch3WorldObject>> pieces;
 };
 
@@ -295,7 +298,6 @@ TEST_F(Board, StacksArePlannedInOnePassOnlyFromTheNearSide) {
 }
 
 TEST_F(Board, AFallenDownPieceLeavesThroughTheBottom) {
-  THidingObjectDesc fallenDown;
   fallenDown.fallen_down = true;
   Make({"11", "11", "11"});
   CMatch3WorldObject* above = Put(0, 1);
@@ -385,7 +387,6 @@ TEST_F(Board, GroupsJoinEqualNeighboursOnly) {
   board.FloodFillGroup(board.GetPieceAt(At(3, 0)), &group, false);
   EXPECT_EQ(group.size(), 6u);
   // Artefacts, fallen-down pieces and pieces off the board start none.
-  THidingObjectDesc artefact;
   artefact.artefact = true;
   board.GetPieceAt(0)->desc = &artefact;
   group.clear();

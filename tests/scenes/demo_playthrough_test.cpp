@@ -7,7 +7,10 @@
 // again with the dial kept), each listed object is clicked where
 // its sprite covers it (an object that asks for an item gets it from the
 // inventory; the one the tutorial's hint asks for comes first, as the
-// others take no click while the hint shows); the list empties, the level ends and sub-location 1 starts. Every click goes to
+// others take no click while the hint shows); the list empties and the level
+// ends. The match-three game follows: two swaps clear runs worth its 300
+// points, the level-end dialog's OK is clicked and sub-location 1 starts.
+// Every click goes to
 // "play_demo_clicks.txt" in the tests' output folder, with its frame, for
 // scripts/play-demo.sh to replay on a real window.
 #include <SDL2/SDL.h>
@@ -26,6 +29,7 @@
 #include "gui/multi_element.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "match3/match3.h"
 #include "play/game_controller.h"
 #include "play/hint_behavior.h"
 #include "profiles/profile.h"
@@ -109,6 +113,11 @@ struct PlayRun {
   bool windowOpened = false;
   bool windowClosedByButton = false;
   bool windowReopened = false;
+  // The match-three game after the room: its swaps and the level-end OK.
+  bool match3Started = false;
+  int swapClicks = 0;
+  bool match3Solved = false;
+  bool splashClicked = false;
 };
 PlayRun gRun;
 
@@ -262,6 +271,33 @@ std::string ItemAskedBy(const std::string& type) {
   return state->inventory_cast_obj.substr(0, state->inventory_cast_obj.find('|'));
 }
 
+// The demo board's two moves, (cell, cell): each swap makes a column run of
+// three in a column the other leaves alone.
+constexpr int kMatch3Swaps[2][2] = {{0 + 5 * 6, 1 + 5 * 6}, {4 + 5 * 6, 5 + 5 * 6}};
+
+void DriveMatch3(CMatch3* game) {
+  gRun.match3Started = true;
+  if (game->IsSolved()) gRun.match3Solved = true;
+  if (ControllerState == STATE_LEVEL_END_WAIT || gRun.match3Solved) {
+    CBaseGui* splash = GetGuiManager().FindControl(CGameController::kPlayPage, "exit_splash");
+    CBaseGui* ok = splash ? splash->FindChild("button_ok") : nullptr;
+    if (!ok || !splash->IsVisible() || !splash->IsEnabled() || gRun.splashClicked) return;
+    const engVector at = ok->GetScreenPosition(true);
+    gRun.splashClicked = true;
+    StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "exit_splash OK");
+    return;
+  }
+  if (ControllerState != STATE_PLAYING || game->phase != M3_PHASE_PLAY || game->inputState != 0 ||
+      game->cascadeState != 0 || game->piecesMoving || gRun.swapClicks >= 4)
+    return;
+  engVector centre;
+  game->board.GetCellCentre(kMatch3Swaps[gRun.swapClicks / 2][gRun.swapClicks % 2], &centre);
+  const std::string what = "match-three swap " + std::to_string(gRun.swapClicks / 2 + 1);
+  ++gRun.swapClicks;
+  StartClick(static_cast<int>(centre.x), static_cast<int>(centre.y), what.c_str());
+  gRun.waitUntil = gRun.frames + 20;
+}
+
 void Drive() {
   if (gRun.clickFrame != -1) {
     StepClick();
@@ -337,6 +373,10 @@ void Drive() {
   }
   if (ControllerState == STATE_LEVEL_END_WAIT) gRun.sawLevelEndWait = true;
   if (CurrentSubLocation == 1 && CurrentGame) gRun.secondStarted = true;
+  if (auto* match3 = dynamic_cast<CMatch3*>(CurrentGame); match3 && CurrentSubLocation == 0) {
+    DriveMatch3(match3);
+    return;
+  }
   // Nothing left on the list: the goal is reached.
   if (CurrentGame && CurrentSubLocation == 0 && CurrentGame->IsGoalReached()) gRun.listEmptied = true;
   if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING || gRun.listEmptied) return;
@@ -420,7 +460,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   ASSERT_EQ(AppInit("novfs"), 0);
   gRun = PlayRun{};
   gRun.clock = &clock;
-  gRun.lastFrame = 1200;
+  gRun.lastFrame = 2400;
   ENG* eng = Shell().engine;
   ASSERT_NE(eng, nullptr);
   eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
@@ -446,6 +486,10 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_EQ(gRun.dialStateAfter, gRun.dialState) << "the dial keeps its turn";
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
+  EXPECT_TRUE(gRun.match3Started) << "the match-three game follows the room";
+  EXPECT_EQ(gRun.swapClicks, 4) << "two swaps";
+  EXPECT_TRUE(gRun.match3Solved) << "300 points solve it";
+  EXPECT_TRUE(gRun.splashClicked) << "\"exit_splash\" shows";
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
   AppShutdown();
 }

@@ -64,7 +64,13 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   EXPECT_EQ(sub.dependencyLock, 0);
   const TGame* game = sub.FindGame(0);
   ASSERT_NE(game, nullptr);
-  EXPECT_EQ(sub.FindGame(1), nullptr);
+  // Game 1 is the match-three game that follows the room.
+  const TGame* match3 = sub.FindGame(1);
+  ASSERT_NE(match3, nullptr);
+  EXPECT_EQ(match3->game_type, 14);
+  EXPECT_FALSE(match3->sub_game);
+  EXPECT_EQ(match3->game_params, (std::vector<std::string>{"find_count:100", "game_accept:scores",
+                                                           "game_accept_param:300", "game_type:0"}));
   EXPECT_EQ(game->sub_game_translate, -1);
   EXPECT_EQ(game->game_time, 10);
   EXPECT_EQ(game->game_params.front(), "find_count:4");

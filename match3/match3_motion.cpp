@@ -1,0 +1,169 @@
+// The match-three pieces in motion: into their cells, falling, flying in at
+// the start and off at the end, and the objects that do not belong on the
+// board.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
+#include "engine/helpers/motion.h"
+#include "engine/helpers/screen_transform.h"
+#include "match3/match3.h"
+#include "schema/game_params.h"
+#include "services/service_seams.h"
+#include "world/world_registry.h"
+
+namespace {
+
+float Distance(const engVector& a, const engVector& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+bool KeyHeld(int key) {
+  ENG* eng = GetEngine();
+  return eng && eng->Input_GetKeyState(key);
+}
+
+}  // namespace
+
+bool CMatch3::MovePiecesToCells() {
+  if (cascadeState != 0 || stretchState == 1 || stretchState == 3) return false;
+  bool moving = false;
+  for (int cell = 0; cell < board.CellCount(); ++cell) {
+    CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    if (!piece) continue;
+    // The registry's list of live objects: one hash lookup a piece.
+    if (!gWorldObjectRegistry.IsLiveObject(piece)) {
+      board.SetPiece(cell, nullptr);
+      continue;
+    }
+    const float speed = snapPieces ? 10000.0f : pieceSpeed * 2.0f;
+    engVector centre;
+    board.GetCellCentre(cell, &centre);
+    if (MoveTowards(&piece->position, &centre, speed)) moving = true;
+  }
+  if (!moving) snapPieces = false;
+  piecesMoving = moving;
+  return moving;
+}
+
+bool CMatch3::StepFalls() {
+  const float slow = CheatsOn && KeyHeld(ENGK_Z) ? 0.01f : 1.1f;
+  bool moving = false;
+  for (int source = 0; source < board.CellCount(); ++source) {
+    const int target = board.FallTarget(source);
+    CMatch3WorldObject* piece = target >= 0 ? board.GetPieceAt(source) : nullptr;
+    if (!piece) continue;
+    engVector centre;
+    board.GetCellCentre(target, &centre);
+    const float r = std::fabs(centre.x - piece->position.x) > 0.0001f ? std::sqrt(2.0f) : 1.0f;
+    const float speed = speedFactor * slow * r * GetGameParams().fallen_counters_coeff;
+    if (MoveTowards(&piece->position, &centre, speed)) moving = true;
+  }
+  return moving;
+}
+
+bool CMatch3::FlyPiecesOff(float distance, bool fromOldMap, bool fade) {
+  engVector target;
+  GetScreenTransform().FromScreen(&target, engVector(512, 1000));
+  ENG* eng = GetEngine();
+  const float dt = eng ? eng->Timer_GetDelta(0) : 0.0f;
+  bool all = true;
+  auto fly = [&](CMatch3WorldObject* piece) {
+    if (!IsPlaced(piece)) return;
+    MoveTowards(&piece->position, &target, pieceSpeed * 2.0f);
+    if (Distance(piece->position, target) > distance) all = false;
+    if (fade) {
+      const float zero = 0.0f;
+      ApproachScalarDt(&piece->alpha, &zero, 400.0f, &dt);
+    }
+  };
+  if (fromOldMap) {
+    for (const auto& [cell, piece] : oldPieces) fly(piece);
+  } else {
+    for (int cell = 0; cell < board.CellCount(); ++cell) fly(board.GetPieceAt(cell));
+  }
+  return all;
+}
+
+bool CMatch3::SlideInPieces() {
+  bool all = true;
+  size_t next = 0;
+  for (int cell = 0; cell < board.CellCount(); ++cell) {
+    CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    if (!piece) continue;
+    if (next >= introPoints.size()) break;
+    const engVector& point = introPoints[next++];
+    if (piece->position == point) continue;
+    engVector moved;
+    GetScreenTransform().FromScreen(&moved, piece->position);
+    MoveTowards(&moved, &point, 2.0f);
+    if (Distance(moved, point) >= 10.0f) all = false;
+    piece->position = moved;
+    // Shown only over the board.
+    piece->alpha =
+        board.CellIndexAt(moved.x, moved.y) >= 0 && board.GetPieceAt(board.CellIndexAt(moved.x, moved.y))
+            ? 255.0f
+            : 0.0f;
+  }
+  return all;
+}
+
+void CMatch3::SyncOverlayPieces() {
+  for (const auto& [cell, over] : overlays) {
+    CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    if (!over || !piece) continue;
+    over->alpha = piece->alpha;
+    over->position = piece->position;
+    over->drawScale = piece->drawScale;
+    over->rotation = piece->rotation;
+  }
+}
+
+void CMatch3::RemoveShadowedObjects() {
+  if (IsLevelEndPhase() || phase != M3_PHASE_PLAY || !pieceField) return;
+  std::multimap<int, CWorldObject*> above;
+  for (CWorldObject* object : pieceField->objects)
+    if (object->layer > 1) above.insert({object->layer, object});
+  for (const auto& [layer, object] : above) {
+    auto* piece = dynamic_cast<CMatch3WorldObject*>(object);
+    const int cell = board.CellIndexAt(object->position.x, object->position.y);
+    if (cell < 0) continue;
+    const int type = board.GetCellType(cell);
+    if (type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD) continue;
+    if (piece && (piece->cellState == CELL_BASE_BLOCK_NO_IMAGE || piece->cellState == CELL_BLOCKED_FREE ||
+                  piece->cellState == CELL_ACCEPTED))
+      continue;
+    gWorldObjectRegistry.RemoveObject(object, false);
+    for (auto& [at, over] : overlays)
+      if (over == object) over = nullptr;
+  }
+}
+
+void CMatch3::RemoveStrayObjects() {
+  if ((stretchState >= 1 && stretchState <= 3) || piecesMoving) return;
+  // The board pieces by position: one lookup per object, never pairwise.
+  auto key = [](const engVector& p) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &p.x, sizeof x);
+    std::memcpy(&y, &p.y, sizeof y);
+    return static_cast<uint64_t>(x) << 32 | y;
+  };
+  std::unordered_map<uint64_t, CMatch3WorldObject*> byPosition;
+  byPosition.reserve(static_cast<size_t>(board.CellCount()));
+  for (int cell = 0; cell < board.CellCount(); ++cell)
+    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) byPosition.insert({key(piece->position), piece});
+  std::vector<CWorldObject*> flagged;
+  for (const auto& [number, field] : gWorldObjectRegistry.Fields())
+    for (CWorldObject* object : field.objects) {
+      if (std::find(board.fallen.begin(), board.fallen.end(), object) != board.fallen.end()) continue;
+      auto it = byPosition.find(key(object->position));
+      if (it == byPosition.end() || it->second == object || it->second->accepted) continue;
+      auto* piece = dynamic_cast<CMatch3WorldObject*>(object);
+      if (piece && (piece->accepted || piece->overlay)) continue;
+      flagged.push_back(object);
+    }
+  for (CWorldObject* object : flagged) gWorldObjectRegistry.RemoveObject(object, false);
+}

@@ -1,0 +1,453 @@
+// Match-three play on hand-made boards: runs and their score, layered cells,
+// filling, the motions' speeds, the frame's click limit, peek and artefact,
+// and the classic mode driven by pushed mouse events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/keys.h"
+#include "play/game_controller.h"
+#include "profiles/game_progress.h"
+#include "tests/match3/match3_play_fixture.h"
+
+namespace {
+
+using m3test::BoardText;
+
+class Match3Rules : public m3test::Match3Play {
+ protected:
+  // The cells whose pieces were accepted, as rows ('x' accepted).
+  std::vector<std::string> Accepted() const {
+    std::vector<std::string> rows;
+    for (int y = 0; y < game->board.height; ++y) {
+      std::string row;
+      for (int x = 0; x < game->board.width; ++x) {
+        const CMatch3WorldObject* piece = game->board.GetPieceAt(game->board.IndexOf(x, y));
+        row += piece && piece->accepted ? 'x' : '.';
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  // Frames of ms milliseconds, each running the game's update.
+  void Frames(int count, unsigned ms = 16) {
+    const float dt = static_cast<float>(ms) / 1000.0f;
+    for (int i = 0; i < count; ++i)
+      Frame(ms, [&] {
+        gWorldObjectRegistry.UpdateObjects(dt);
+        game->Update(dt);
+      });
+  }
+  engVector Centre(int x, int y) const {
+    engVector c;
+    game->board.GetCellCentre(game->board.IndexOf(x, y), &c);
+    return c;
+  }
+  // The button's events; the platform reports it held in between.
+  void Press(int x, int y) {
+    const engVector c = Centre(x, y);
+    fake.os.QueueMouse(plat::OsEventType::ButtonDown, static_cast<int>(c.x), static_cast<int>(c.y),
+                       ENGK_LEFT_MOUSE_BUTTON);
+    fake.os.heldKeys.insert(ENGK_LEFT_MOUSE_BUTTON);
+  }
+  void Release(int x, int y) {
+    const engVector c = Centre(x, y);
+    fake.os.QueueMouse(plat::OsEventType::ButtonUp, static_cast<int>(c.x), static_cast<int>(c.y),
+                       ENGK_LEFT_MOUSE_BUTTON);
+    fake.os.heldKeys.erase(ENGK_LEFT_MOUSE_BUTTON);
+  }
+  // A press and release on the cell, with frames between.
+  void Click(int x, int y) {
+    const engVector c = Centre(x, y);
+    fake.os.QueueMouse(plat::OsEventType::MouseMove, static_cast<int>(c.x), static_cast<int>(c.y));
+    Frames(1);
+    Press(x, y);
+    Frames(2);
+    Release(x, y);
+    Frames(2);
+  }
+  // Frames until the board rests (at most five seconds).
+  void Settle() {
+    for (int i = 0; i < 300; ++i) {
+      Frames(1);
+      if (game->inputState == 0 && game->cascadeState == 0 && !game->piecesMoving && !game->FindMatches())
+        break;
+    }
+  }
+};
+
+// ---- Runs ----
+
+struct RunCase {
+  const char* name;
+  int difficulty;
+  std::vector<std::string> rows;
+  std::vector<std::string> accepted;
+  int score;
+};
+
+TEST_F(Match3Rules, RunsKeepTheFirstLongestStretchOfEachLineAndScoreByLength) {
+  if (!eng) GTEST_SKIP();
+  const RunCase cases[] = {
+      {"three on easy", 0, {"0001"}, {"xxx."}, 150},
+      {"four on hard is no run", 2, {"00001"}, {"....."}, 0},
+      {"five on hard", 2, {"000001"}, {"xxxxx."}, 250},
+      {"custom counts as hard", 3, {"00001"}, {"....."}, 0},
+      {"AAA B AAAA keeps the four", 0, {"00010000"}, {"....xxxx"}, 205},
+      {"AAAA B AAAA keeps the left", 0, {"000010000"}, {"xxxx....."}, 205},
+      {"an L of three and three", 0, {"000", "012", "021"}, {"xxx", "x..", "x.."}, 260},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelScore = 0;
+    SetDifficulty(c.difficulty);
+    Make(BoardText{c.rows});
+    const bool found = game->FindMatches();
+    EXPECT_EQ(found, c.score > 0);
+    game->ResolveMatches();
+    EXPECT_EQ(Accepted(), c.accepted);
+    EXPECT_EQ(game->gameScore, c.score);
+    EXPECT_EQ(LevelScore, c.score) << "the score counter gains the same";
+  }
+}
+
+TEST_F(Match3Rules, NothingMatchesWithoutAProfileAndSeparatorsBreakRuns) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"00000"}});
+  GetProfileManager().Clear();
+  EXPECT_FALSE(game->FindMatches());
+
+  GetProfileManager().CreateProfile(L"Again", "rank");
+  GetProfileManager().SelectProfile(L"Again");
+  struct {
+    const char* name;
+    std::vector<std::string> rows;
+    std::string types;
+    int locked;
+  } cases[] = {
+      {"a locked cell", {"00000"}, "", 2},
+      {"an empty cell", {"00.00"}, "", -1},
+      {"a wall", {"00000"}, "11511", -1},
+      {"a divider", {"00000"}, "11611", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardText b{c.rows, c.types};
+    if (!c.types.empty()) b.layers = "00100";
+    Make(b);
+    if (c.locked >= 0) game->board.locks[static_cast<size_t>(c.locked)] = 1;
+    EXPECT_FALSE(game->FindMatches());
+  }
+}
+
+TEST_F(Match3Rules, LayeredCellsKeepTheirPieceAndScoreAHundred) {
+  if (!eng) GTEST_SKIP();
+  struct {
+    const char* name;
+    char type;
+    int layersAfter;
+    bool samePiece;
+    int score;
+  } cases[] = {
+      {"frozen loses a layer", '2', 1, true, 200},
+      {"hard frozen keeps its layers and gets a new piece", '3', 2, false, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LevelScore = 0;
+    Make(BoardText{{"0001"}, std::string("1") + c.type + "11", "0200"});
+    CMatch3WorldObject* middle = game->board.GetPieceAt(1);
+    ASSERT_NE(middle, nullptr);
+    ASSERT_TRUE(game->FindMatches());
+    game->ResolveMatches();
+    EXPECT_EQ(game->board.GetLayers(1), c.layersAfter);
+    ASSERT_NE(game->board.GetPieceAt(1), nullptr);
+    EXPECT_EQ(game->board.GetPieceAt(1) == middle, c.samePiece);
+    EXPECT_EQ(game->gameScore, c.score);
+    EXPECT_EQ(game->acceptedCounters, 2);
+  }
+  // A wall stops the run.
+  Make(BoardText{{"0001"}, "1511", "0200"});
+  EXPECT_FALSE(game->FindMatches());
+}
+
+// ---- Filling ----
+
+TEST_F(Match3Rules, FilledBoardsStartWithoutRunsAndOneSeedGivesOneBoard) {
+  if (!eng) GTEST_SKIP();
+  for (int seed : {1, 7, 42, 1234}) {
+    SCOPED_TRACE(seed);
+    game = std::make_unique<CMatch3>();
+    CurrentGame = game.get();
+    BoardText b{std::vector<std::string>(8, "........")};
+    ASSERT_TRUE(game->LoadDescription(m3test::DescriptionText(b).c_str()));
+    eng->Random_Seed(seed);
+    game->FillBoard();
+    const std::vector<std::string> first = Kinds();
+    for (const std::string& row : first) EXPECT_EQ(row.find('.'), std::string::npos) << "every cell filled";
+    EXPECT_FALSE(game->FindMatches());
+
+    gWorldObjectRegistry.DeleteAllObjects();
+    game = std::make_unique<CMatch3>();
+    CurrentGame = game.get();
+    ASSERT_TRUE(game->LoadDescription(m3test::DescriptionText(b).c_str()));
+    eng->Random_Seed(seed);
+    game->FillBoard();
+    EXPECT_EQ(Kinds(), first);
+  }
+}
+
+TEST_F(Match3Rules, TheFillListTheDifficultyAndTooFewKindsLeaveCellsAsTheySay) {
+  if (!eng) GTEST_SKIP();
+  // A fill entry of 0 keeps its cell empty.
+  BoardText b{{"....", "...."}};
+  b.fill = "10111111";
+  Make(b);
+  game->FillBoard();
+  EXPECT_EQ(Kinds()[0][1], '.');
+  EXPECT_EQ(Kinds()[0][0] != '.', true);
+
+  // On normal the first kind is never drawn.
+  SetDifficulty(1);
+  Make(BoardText{std::vector<std::string>(6, "......")});
+  game->FillBoard();
+  for (const std::string& row : Kinds()) EXPECT_EQ(row.find('0'), std::string::npos) << row;
+  SetDifficulty(0);
+
+  // One kind cannot fill a line of three without a run: the cell stays
+  // empty, nothing is drawn from an empty list.
+  BoardText one{{"..."}};
+  one.kinds = 1;
+  Make(one);
+  game->FillBoard();
+  EXPECT_EQ(Kinds()[0], "00.");
+  EXPECT_FALSE(game->FindMatches());
+
+  // A name the registry does not know gives no piece, with a log line.
+  EXPECT_EQ(game->SpawnPiece(0, "no_such_piece"), nullptr);
+  EXPECT_NE(Log().find("no_such_piece"), std::string::npos);
+}
+
+TEST_F(Match3Rules, SpawnPassesFillTheFirstPlayableCellOfEachColumnUnlessNoSpawn) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"..", "0.", "1."}});
+  game->SpawnPass();
+  EXPECT_NE(Kinds()[0][0], '.');
+  EXPECT_NE(Kinds()[0][1], '.');
+  EXPECT_EQ(Kinds()[1][1], '.') << "one cell per column and pass";
+
+  Make(BoardText{{"..", ".."}});
+  game->noSpawn = 1;
+  game->SpawnPass();
+  EXPECT_EQ(Kinds(), (std::vector<std::string>{"..", ".."}));
+}
+
+// ---- Motions ----
+
+TEST_F(Match3Rules, PiecesSnapOnceThenGlideAndFallAtTheirSpeeds) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0", ".", "."}});
+  CMatch3WorldObject* piece = game->board.GetPieceAt(0);
+  piece->position = piece->position + engVector(300, 0);
+  Frame(16, [&] { game->MovePiecesToCells(); });
+  EXPECT_EQ(piece->position, Centre(0, 0)) << "the first placement is instant";
+  EXPECT_FALSE(game->snapPieces);
+
+  piece->position = Centre(0, 0) + engVector(200, 0);
+  Frame(100, [&] { game->MovePiecesToCells(); });
+  EXPECT_NEAR(200.0f - (piece->position.x - Centre(0, 0).x), 66.6f, 1.0f) << "twice the piece speed";
+
+  piece->position = Centre(0, 0);
+  ASSERT_TRUE(game->board.ComputeFalls());
+  const int target = game->board.FallTarget(0);
+  ASSERT_GE(target, 0);
+  Frame(100, [&] { game->StepFalls(); });
+  EXPECT_NEAR(piece->position.y - Centre(0, 0).y, 36.6f, 1.0f) << "about 366 units a second";
+
+  // A slide with a horizontal part is faster by the root of two.
+  piece->position = Centre(0, 0) + engVector(20, 0);
+  const engVector before = piece->position;
+  Frame(100, [&] { game->StepFalls(); });
+  const float moved = std::hypot(piece->position.x - before.x, piece->position.y - before.y);
+  EXPECT_NEAR(moved, 51.8f, 1.0f) << "about 518 units a second";
+}
+
+TEST_F(Match3Rules, ACoverStaysWhileItsCellHasLayersAndGoesAfter) {
+  if (!eng) GTEST_SKIP();
+  BoardText b{{".", "."}, "31", "10"};
+  b.extra =
+      "<spec_obj_matrix>1 0</spec_obj_matrix><special_objects_up size=\"1\"><object><name>m3_green</name>"
+      "<index>1</index></object></special_objects_up>";
+  game = std::make_unique<CMatch3>();
+  CurrentGame = game.get();
+  ASSERT_TRUE(game->LoadDescription(m3test::DescriptionText(b).c_str()));
+  game->FillBoard();
+  game->phase = M3_PHASE_PLAY;
+  ASSERT_EQ(game->overlays.count(0), 1u);
+  CMatch3WorldObject* cover = game->overlays[0];
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->overlay);
+  EXPECT_EQ(game->overlays.count(1), 0u) << "no cover on a cell without layers";
+  game->RemoveShadowedObjects();
+  EXPECT_TRUE(gWorldObjectRegistry.IsObjectPlaced(cover));
+  // The layer goes; the piece, and with it its cover, takes the plain state.
+  game->board.peelCounts[0] = 1;
+  game->SetBaseState(0, game->board.GetPieceAt(0));
+  EXPECT_EQ(cover->cellState, CELL_BASE_DEFAULT);
+  game->RemoveShadowedObjects();
+  EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(cover));
+  EXPECT_EQ(game->overlays[0], nullptr);
+}
+
+TEST_F(Match3Rules, AnObjectOnABoardPiecesPointIsTakenOutButThePieceStays) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"01"}});
+  CMatch3WorldObject* piece = game->board.GetPieceAt(0);
+  CWorldObject* twin =
+      gWorldObjectRegistry.CreateObject("m3_blue", WORLD_OBJECT_MATCH3, game->pieceField, 1, false);
+  ASSERT_NE(twin, nullptr);
+  twin->position = piece->position;
+  game->RemoveStrayObjects();
+  EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(twin));
+  EXPECT_TRUE(gWorldObjectRegistry.IsObjectPlaced(piece));
+}
+
+// ---- The frame ----
+
+TEST_F(Match3Rules, TheClickLimitRaisesTheModeFlag) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0101", "1010"}});
+  game->clickLimit = 10;
+  game->currentClicks = 9;
+  Frames(1);
+  EXPECT_FALSE(game->GetModeFlag());
+  game->currentClicks = 10;
+  Frames(1);
+  EXPECT_TRUE(game->GetModeFlag());
+
+  Make(BoardText{{"0101", "1010"}});
+  game->currentClicks = 50;
+  Frames(1);
+  EXPECT_FALSE(game->GetModeFlag()) << "no limit: -1";
+}
+
+TEST_F(Match3Rules, CtrlFadesThePiecesOutInAboutTwoThirdsOfASecond) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0101", "1010"}});
+  fake.os.QueueKey(plat::OsEventType::KeyDown, ENGK_CTRL);
+  fake.os.heldKeys.insert(ENGK_CTRL);
+  int frames = 0;
+  while (game->board.GetPieceAt(0)->alpha > 0.0f && frames < 200) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_NEAR(frames * 0.016f, 0.64f, 0.05f);
+  fake.os.QueueKey(plat::OsEventType::KeyUp, ENGK_CTRL);
+  fake.os.heldKeys.erase(ENGK_CTRL);
+  Frames(120);
+  EXPECT_FLOAT_EQ(game->board.GetPieceAt(0)->alpha, 255.0f);
+}
+
+TEST_F(Match3Rules, AQuarterTurnShrinksTheBoardToHalfItsSizeHalfway) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0101", "1010"}});
+  game->RotateField(false);
+  float smallest = 1.0f;
+  for (int i = 0; i < 60 && game->board.angle != game->board.targetAngle; ++i) {
+    Frames(1);
+    smallest = std::min(smallest, game->board.scale);
+  }
+  EXPECT_NEAR(smallest, 0.5f, 0.03f);
+  EXPECT_FLOAT_EQ(game->board.angle, game->board.targetAngle);
+  Frames(1);
+  EXPECT_FLOAT_EQ(game->board.scale, 1.0f);
+}
+
+TEST_F(Match3Rules, TheBonusArtefactComesOnceOneAndAHalfSecondsIntoTheLevelEnd) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0101", "1010"}});
+  game->bonusArtefact = "apple";
+  Frames(1);
+  ControllerState = STATE_LEVEL_END_WAIT;
+  Frames(90);  // 1.44 s
+  EXPECT_FALSE(game->artefactGiven);
+  EXPECT_TRUE(game->IsSolved()) << "solved throughout the level end";
+  Frames(10);
+  EXPECT_TRUE(game->artefactGiven);
+  const auto& items = profile->progress.GetGameProgress(CurrentPlayer).items;
+  const size_t count = items.size();
+  EXPECT_EQ(count, 1u);
+  Frames(100);
+  EXPECT_EQ(items.size(), count) << "once";
+  ControllerState = 0;
+}
+
+// ---- Classic mode ----
+
+TEST_F(Match3Rules, ASecondPressDeselectsAndWaitsForTheRelease) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0101", "1010"}});
+  Click(0, 0);
+  EXPECT_EQ(game->selectedPiece, game->board.GetPieceAt(0));
+  Press(0, 0);
+  Frames(2);
+  EXPECT_EQ(game->selectedPiece, nullptr);
+  EXPECT_EQ(game->inputState, 5);
+  Release(0, 0);
+  Frames(3);
+  EXPECT_EQ(game->inputState, 0);
+}
+
+TEST_F(Match3Rules, ASwapWithoutARunGoesBackUnlessMovesAreLimited) {
+  if (!eng) GTEST_SKIP();
+  for (int limit : {-1, 10}) {
+    SCOPED_TRACE(limit);
+    Make(BoardText{{"0123", "1230"}});
+    game->clickLimit = limit;
+    CMatch3WorldObject* a = game->board.GetPieceAt(0);
+    CMatch3WorldObject* b = game->board.GetPieceAt(1);
+    Click(0, 0);
+    Click(1, 0);
+    Settle();
+    EXPECT_EQ(game->currentClicks, 1);
+    if (limit > 0) {
+      EXPECT_EQ(game->board.GetPieceAt(0), b);
+      EXPECT_EQ(game->board.GetPieceAt(1), a);
+    } else {
+      EXPECT_EQ(game->board.GetPieceAt(0), a);
+      EXPECT_EQ(game->board.GetPieceAt(1), b);
+      EXPECT_EQ(a->position, Centre(0, 0));
+    }
+    EXPECT_EQ(game->inputState, 0);
+  }
+}
+
+TEST_F(Match3Rules, ASelectedPieceMovesIntoAnEmptyNeighbour) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0.", "12"}});
+  game->noSpawn = 1;
+  CMatch3WorldObject* a = game->board.GetPieceAt(0);
+  Click(0, 0);
+  ASSERT_EQ(game->selectedPiece, a);
+  Click(1, 0);
+  EXPECT_EQ(game->board.GetPieceAt(1), a);
+  EXPECT_EQ(game->board.GetPieceAt(0), nullptr);
+}
+
+TEST_F(Match3Rules, ASwapThatMakesARunClearsItAndTheColumnsRefill) {
+  if (!eng) GTEST_SKIP();
+  // Swapping the bottom row's first two pieces makes column 1 read 0 0 0.
+  Make(BoardText{{"1023", "2013", "0312"}});
+  Click(0, 2);
+  Click(1, 2);
+  Settle();
+  EXPECT_GT(game->gameScore, 0);
+  for (const std::string& row : Kinds()) EXPECT_EQ(row.find('.'), std::string::npos) << "refilled";
+  EXPECT_FALSE(game->FindMatches());
+}
+
+}  // namespace
