@@ -72,12 +72,15 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
   selectedPairObject = nullptr;
 
   CProfile* profile = CurrentProfile();
-  if (GetTimeLeft() > 0 || (profile && profile->options.relaxMode)) {
+  const bool relax = profile && profile->options.relaxMode;
+  if (GetTimeLeft() > 0 || relax) {
     const long long step = static_cast<long long>(comboCount) * clickScore * factor;
     const int points = object->hideObjectMutex == -1
                            ? object->bonusScore
                            : static_cast<int>(std::clamp<long long>(step, INT_MIN, INT_MAX));
-    gScoreCounter.AddPoints(points, false);
+    // Relax mode has no clock to run out: its finds score whatever the time,
+    // which the counter's own time rule would refuse.
+    gScoreCounter.AddPoints(points, relax);
   }
   if (description && description->part_of_global_obj) RecordGlobalPart(object);
   if (const TStateHidingObjDesc* state = object->GetCurrentStateDesc(); state && !state->sound_fx.empty())
