@@ -339,6 +339,49 @@ def main():
     line = os.path.join(demo, "Data", "Sprites", "word_line.png")
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
+    collector_art(out)
+
+
+def write_pictures(out, pictures):
+    for name, w, h, px in pictures:
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
+def disc(colour, ring=None, cross=False):
+    """A disc of the given colour filling its square, with an optional ring
+    of another colour at its rim and an optional white cross mark."""
+    r0, g0, b0 = colour
+
+    def px(x, y, size=64):
+        c = (size - 1) / 2.0
+        d = math.hypot(x - c, y - c)
+        if d > c:
+            return rgba(0, 0, 0, 0)
+        if ring and d > c - 6:
+            return rgba(*ring, 1.0)
+        if cross and (abs(x - c) < 3 or abs(y - c) < 3) and d < c * 0.6:
+            return rgba(1.0, 1.0, 1.0, 1.0)
+        return rgba(r0, g0, b0, 1.0)
+    return px
+
+
+def flat(colour):
+    return lambda x, y: rgba(*colour, 1.0)
+
+
+def collector_art(out):
+    """The collector sliders: two rails and four looks (normal, under the
+    pointer, dragged, placed) of a red, a blue and a green piece."""
+    pictures = [("collector_rail_h.png", 464, 16, flat((0.45, 0.35, 0.25))),
+                ("collector_rail_v.png", 16, 464, flat((0.45, 0.35, 0.25)))]
+    colours = {"red": (0.85, 0.2, 0.2), "blue": (0.2, 0.45, 0.9), "green": (0.25, 0.7, 0.3)}
+    for name, c in colours.items():
+        pictures += [("collector_%s_1.png" % name, 64, 64, disc(c)),
+                     ("collector_%s_2.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 0.6))),
+                     ("collector_%s_3.png" % name, 64, 64, disc(c, ring=(1.0, 0.8, 0.2))),
+                     ("collector_%s_4.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 1.0), cross=True))]
+    write_pictures(out, pictures)
 
 
 if __name__ == "__main__":
