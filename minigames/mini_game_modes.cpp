@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "minigames/collector_puzzle.h"
+#include "minigames/color_web.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
@@ -13,4 +14,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(11, "CFindWords", [] { return std::unique_ptr<CBaseGame>(new CFindWords()); });
   GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
   GameModeRegistry().Register(66, "CCollectorPuzzle", [] { return std::unique_ptr<CBaseGame>(new CCollectorPuzzle()); });
+  GameModeRegistry().Register(74, "CColorWeb", [] { return std::unique_ptr<CBaseGame>(new CColorWeb()); });
 }

@@ -340,6 +340,7 @@ def main():
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
     collector_art(out)
+    web_art(out)
 
 
 def write_pictures(out, pictures):
@@ -381,6 +382,28 @@ def collector_art(out):
                      ("collector_%s_2.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 0.6))),
                      ("collector_%s_3.png" % name, 64, 64, disc(c, ring=(1.0, 0.8, 0.2))),
                      ("collector_%s_4.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 1.0), cross=True))]
+    write_pictures(out, pictures)
+
+
+def ring(colour, size):
+    def px(x, y):
+        c = (size - 1) / 2.0
+        d = math.hypot(x - c, y - c)
+        if c - 5 <= d <= c:
+            return rgba(*colour, 1.0)
+        return rgba(0, 0, 0, 0)
+    return px
+
+
+def web_art(out):
+    """The colour web: a ring for red nodes and one for blue, and three looks
+    (normal, under the pointer, held) of a red and a blue piece."""
+    red, blue = (0.85, 0.2, 0.2), (0.2, 0.45, 0.9)
+    pictures = [("web_node_1.png", 32, 32, ring(red, 32)), ("web_node_2.png", 32, 32, ring(blue, 32))]
+    for name, c in (("red", red), ("blue", blue)):
+        pictures += [("web_%s_1.png" % name, 64, 64, disc(c)),
+                     ("web_%s_2.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 0.6))),
+                     ("web_%s_3.png" % name, 64, 64, disc(c, ring=(1.0, 0.8, 0.2)))]
     write_pictures(out, pictures)
 
 
