@@ -4,6 +4,7 @@
 
 #include "minigames/collector_puzzle.h"
 #include "minigames/color_web.h"
+#include "minigames/combination_lock.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
@@ -15,4 +16,8 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
   GameModeRegistry().Register(66, "CCollectorPuzzle", [] { return std::unique_ptr<CBaseGame>(new CCollectorPuzzle()); });
   GameModeRegistry().Register(74, "CColorWeb", [] { return std::unique_ptr<CBaseGame>(new CColorWeb()); });
+  GameModeRegistry().Register(70, "CGameCombinationLock",
+                              [] { return std::unique_ptr<CBaseGame>(new CGameCombinationLock()); });
+  GameModeRegistry().Register(79, "CGameCombinationLock_2",
+                              [] { return std::unique_ptr<CBaseGame>(new CGameCombinationLock_2()); });
 }

@@ -341,6 +341,7 @@ def main():
         f.write(encode_png(512, 12, word_line, alpha=True))
     collector_art(out)
     web_art(out)
+    lock_art(out)
 
 
 def write_pictures(out, pictures):
@@ -404,6 +405,35 @@ def web_art(out):
         pictures += [("web_%s_1.png" % name, 64, 64, disc(c)),
                      ("web_%s_2.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 0.6))),
                      ("web_%s_3.png" % name, 64, 64, disc(c, ring=(1.0, 0.8, 0.2)))]
+    write_pictures(out, pictures)
+
+
+def button(count, face, rim):
+    """A square button with `count` dots on its face."""
+    centres = [(48 + 24 * math.cos(2 * math.pi * k / count), 48 + 24 * math.sin(2 * math.pi * k / count))
+               for k in range(count)] if count > 1 else [(48, 48)]
+
+    def px(x, y):
+        if min(x, y, 95 - x, 95 - y) < 6:
+            return rgba(*rim, 1.0)
+        if any(math.hypot(x - cx, y - cy) < 9 for cx, cy in centres):
+            return rgba(0.1, 0.1, 0.1, 1.0)
+        return rgba(*face, 1.0)
+    return px
+
+
+def lock_art(out):
+    """The locks: a plate, each button 1-4 (its number in dots) up, pressed,
+    under the pointer, and the flashing button lit."""
+    grey, dark, light = (0.75, 0.75, 0.72), (0.45, 0.45, 0.42), (0.9, 0.9, 0.8)
+    rim = (0.3, 0.3, 0.3)
+    pictures = [("lock_plate.png", 512, 152, lambda x, y: rgba(0.35, 0.28, 0.2, 1.0))]
+    for n in range(1, 5):
+        pictures += [("lock_btn_%d.png" % n, 96, 96, button(n, grey, rim)),
+                     ("lock_btn_%d_down.png" % n, 96, 96, button(n, dark, rim)),
+                     ("lock2_btn_%d.png" % n, 96, 96, button(n, grey, rim)),
+                     ("lock2_btn_%d_over.png" % n, 96, 96, button(n, light, (0.9, 0.75, 0.2)))]
+    pictures.append(("lock2_btn_4_lit.png", 96, 96, button(4, (1.0, 0.95, 0.5), (1.0, 0.8, 0.2))))
     write_pictures(out, pictures)
 
 
