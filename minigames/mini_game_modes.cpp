@@ -5,6 +5,7 @@
 #include "minigames/collector_puzzle.h"
 #include "minigames/color_web.h"
 #include "minigames/combination_lock.h"
+#include "minigames/connect_rope.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
@@ -20,4 +21,5 @@ void RegisterMiniGameModes() {
                               [] { return std::unique_ptr<CBaseGame>(new CGameCombinationLock()); });
   GameModeRegistry().Register(79, "CGameCombinationLock_2",
                               [] { return std::unique_ptr<CBaseGame>(new CGameCombinationLock_2()); });
+  GameModeRegistry().Register(72, "CGameConnectRope", [] { return std::unique_ptr<CBaseGame>(new CGameConnectRope()); });
 }

@@ -342,6 +342,7 @@ def main():
     collector_art(out)
     web_art(out)
     lock_art(out)
+    rope_art(out)
 
 
 def write_pictures(out, pictures):
@@ -435,6 +436,34 @@ def lock_art(out):
                      ("lock2_btn_%d_over.png" % n, 96, 96, button(n, light, (0.9, 0.75, 0.2)))]
     pictures.append(("lock2_btn_4_lit.png", 96, 96, button(4, (1.0, 0.95, 0.5), (1.0, 0.8, 0.2))))
     write_pictures(out, pictures)
+
+
+def rope_rail(x, y, marks={}):
+    """The rail's arch, 640 x 220 placed at (80, 280): the curve through
+    (100, 480), (280, 250), (520, 250), (700, 480), 7 units thick."""
+    if not marks:
+        p = [(100 - 80, 480 - 280), (280 - 80, 250 - 280), (520 - 80, 250 - 280), (700 - 80, 480 - 280)]
+        for k in range(3001):
+            t = k / 3000.0
+            u = 1 - t
+            cx = p[0][0] * u ** 3 + 3 * p[1][0] * t * u * u + 3 * p[2][0] * t * t * u + p[3][0] * t ** 3
+            cy = p[0][1] * u ** 3 + 3 * p[1][1] * t * u * u + 3 * p[2][1] * t * t * u + p[3][1] * t ** 3
+            for dx in range(-3, 4):
+                for dy in range(-3, 4):
+                    marks[(int(round(cx)) + dx, int(round(cy)) + dy)] = True
+    return rgba(0.45, 0.35, 0.25, 1.0) if (x, y) in marks else rgba(0, 0, 0, 0)
+
+
+def rope_art(out):
+    """The rope connections: the rail, the forbidden circle, a rope's strand,
+    end and knot, and a peg."""
+    rope = (0.7, 0.55, 0.3)
+    write_pictures(out, [("rope_rail.png", 640, 220, rope_rail),
+                         ("rope_circle.png", 100, 100, ring((0.9, 0.15, 0.15), 100)),
+                         ("rope_strand.png", 64, 6, flat(rope)),
+                         ("rope_end.png", 20, 10, flat((0.5, 0.38, 0.2))),
+                         ("rope_knot.png", 14, 14, lambda x, y: disc((0.5, 0.38, 0.2))(x, y, 14)),
+                         ("rope_peg.png", 40, 40, lambda x, y: disc((0.3, 0.3, 0.35), ring=(0.8, 0.8, 0.85))(x, y, 40))])
 
 
 if __name__ == "__main__":
