@@ -7,6 +7,7 @@
 #include "minigames/combination_lock.h"
 #include "minigames/connect_rope.h"
 #include "minigames/doll.h"
+#include "minigames/door_adel.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
 #include "play/game_mode_factory.h"
@@ -22,4 +23,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(79, "CGameCombinationLock_2",
                               [] { return std::unique_ptr<CBaseGame>(new CGameCombinationLock_2()); });
   GameModeRegistry().Register(72, "CGameConnectRope", [] { return std::unique_ptr<CBaseGame>(new CGameConnectRope()); });
+  GameModeRegistry().Register(42, "CDoorAdel", [] { return std::unique_ptr<CBaseGame>(new CDoorAdel()); });
 }

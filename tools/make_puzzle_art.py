@@ -343,6 +343,7 @@ def main():
     web_art(out)
     lock_art(out)
     rope_art(out)
+    door_art(out)
 
 
 def write_pictures(out, pictures):
@@ -464,6 +465,31 @@ def rope_art(out):
                          ("rope_end.png", 20, 10, flat((0.5, 0.38, 0.2))),
                          ("rope_knot.png", 14, 14, lambda x, y: disc((0.5, 0.38, 0.2))(x, y, 14)),
                          ("rope_peg.png", 40, 40, lambda x, y: disc((0.3, 0.3, 0.35), ring=(0.8, 0.8, 0.85))(x, y, 40))])
+
+
+def door_part(colour):
+    """A round part, 120 x 120, with a pale pointer toward its right edge so
+    that its turn shows."""
+    def px(x, y):
+        c = 59.5
+        d = math.hypot(x - c, y - c)
+        if d > c:
+            return rgba(0, 0, 0, 0)
+        if x > c and abs(y - c) < 8 * (1 - (x - c) / c) + 2:
+            return rgba(0.95, 0.92, 0.8, 1.0)
+        if d > c - 5:
+            return rgba(0.25, 0.2, 0.15, 1.0)
+        return rgba(*colour, 1.0)
+    return px
+
+
+def door_art(out):
+    """The rotating door parts: the frame and three marked parts."""
+    write_pictures(out, [("door_frame.png", 640, 200, lambda x, y: rgba(0.4, 0.3, 0.22, 1.0)
+                          if min(x, y, 639 - x, 199 - y) < 10 else rgba(0.6, 0.5, 0.4, 1.0)),
+                         ("door_part_a.png", 120, 120, door_part((0.7, 0.4, 0.2))),
+                         ("door_part_b.png", 120, 120, door_part((0.3, 0.5, 0.6))),
+                         ("door_part_c.png", 120, 120, door_part((0.5, 0.6, 0.3)))])
 
 
 if __name__ == "__main__":
