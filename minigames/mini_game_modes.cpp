@@ -8,6 +8,7 @@
 #include "minigames/connect_rope.h"
 #include "minigames/doll.h"
 #include "minigames/door_adel.h"
+#include "minigames/door_police.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
 #include "play/game_mode_factory.h"
@@ -24,4 +25,5 @@ void RegisterMiniGameModes() {
                               [] { return std::unique_ptr<CBaseGame>(new CGameCombinationLock_2()); });
   GameModeRegistry().Register(72, "CGameConnectRope", [] { return std::unique_ptr<CBaseGame>(new CGameConnectRope()); });
   GameModeRegistry().Register(42, "CDoorAdel", [] { return std::unique_ptr<CBaseGame>(new CDoorAdel()); });
+  GameModeRegistry().Register(50, "CDoorPolice", [] { return std::unique_ptr<CBaseGame>(new CDoorPolice()); });
 }

@@ -344,6 +344,7 @@ def main():
     lock_art(out)
     rope_art(out)
     door_art(out)
+    bars_art(out)
 
 
 def write_pictures(out, pictures):
@@ -490,6 +491,25 @@ def door_art(out):
                          ("door_part_a.png", 120, 120, door_part((0.7, 0.4, 0.2))),
                          ("door_part_b.png", 120, 120, door_part((0.3, 0.5, 0.6))),
                          ("door_part_c.png", 120, 120, door_part((0.5, 0.6, 0.3)))])
+
+
+def bars_art(out):
+    """The crossing bars: a target (a ringed dot) and a bar idle, under the
+    pointer and held."""
+    def target(x, y):
+        d = math.hypot(x - 15.5, y - 15.5)
+        if d < 6:
+            return rgba(0.9, 0.2, 0.2, 1.0)
+        if 11 <= d <= 15.5:
+            return rgba(0.2, 0.2, 0.2, 1.0)
+        return rgba(0, 0, 0, 0)
+
+    def bar(colour):
+        return lambda x, y: rgba(0.2, 0.2, 0.25, 1.0) if min(y, 15 - y, x, 199 - x) < 2 else rgba(*colour, 1.0)
+    write_pictures(out, [("bars_target.png", 32, 32, target),
+                         ("bars_bar.png", 200, 16, bar((0.55, 0.55, 0.6))),
+                         ("bars_bar_over.png", 200, 16, bar((0.75, 0.75, 0.8))),
+                         ("bars_bar_press.png", 200, 16, bar((0.95, 0.85, 0.4)))])
 
 
 if __name__ == "__main__":
