@@ -8,6 +8,7 @@
 #include "minigames/connect_rope.h"
 #include "minigames/doll.h"
 #include "minigames/door_adel.h"
+#include "minigames/door_garden.h"
 #include "minigames/door_police.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
@@ -26,4 +27,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(72, "CGameConnectRope", [] { return std::unique_ptr<CBaseGame>(new CGameConnectRope()); });
   GameModeRegistry().Register(42, "CDoorAdel", [] { return std::unique_ptr<CBaseGame>(new CDoorAdel()); });
   GameModeRegistry().Register(50, "CDoorPolice", [] { return std::unique_ptr<CBaseGame>(new CDoorPolice()); });
+  GameModeRegistry().Register(35, "CDoorGarden", [] { return std::unique_ptr<CBaseGame>(new CDoorGarden()); });
 }

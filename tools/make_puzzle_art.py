@@ -345,6 +345,7 @@ def main():
     rope_art(out)
     door_art(out)
     bars_art(out)
+    garden_art(out)
 
 
 def write_pictures(out, pictures):
@@ -510,6 +511,23 @@ def bars_art(out):
                          ("bars_bar.png", 200, 16, bar((0.55, 0.55, 0.6))),
                          ("bars_bar_over.png", 200, 16, bar((0.75, 0.75, 0.8))),
                          ("bars_bar_press.png", 200, 16, bar((0.95, 0.85, 0.4)))])
+
+
+def garden_art(out):
+    """The garden beds: a seedling, a flower, a bush and a bed (the drop
+    zones' picture, only its opaque pixels matter)."""
+    def plant(leaf, bloom, size):
+        def px(x, y):
+            if 28 <= x < 36 and 30 <= y < 64:
+                return rgba(0.3, 0.55, 0.2, 1.0)
+            if math.hypot(x - 32, y - 24) < size:
+                return rgba(*(bloom or leaf), 1.0)
+            return rgba(0, 0, 0, 0)
+        return px
+    write_pictures(out, [("garden_seedling.png", 64, 64, plant((0.4, 0.75, 0.3), None, 9)),
+                         ("garden_flower.png", 64, 64, plant((0.4, 0.75, 0.3), (0.9, 0.3, 0.6), 16)),
+                         ("garden_bush.png", 64, 64, plant((0.2, 0.5, 0.2), None, 24)),
+                         ("garden_bed.png", 200, 120, flat((0.45, 0.3, 0.15)))])
 
 
 if __name__ == "__main__":
