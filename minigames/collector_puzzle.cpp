@@ -60,7 +60,8 @@ void CCollectorPuzzle::Update(float /*dt*/) {
     TSpriteStates* q = PieceAt(mouse);
     SetObjectCursor(q);
     if (q && q->mutex != 0 && q->spriteIndex < kLookOver) SetObjectStateChecked(q, kLookOver);
-    if (hovered_piece && hovered_piece->mutex != 0 && hovered_piece != q && hovered_piece->spriteIndex < kLookDragged)
+    if (hovered_piece && hovered_piece->mutex != 0 && hovered_piece != q &&
+        hovered_piece->spriteIndex < kLookDragged)
       SetObjectStateChecked(hovered_piece, kLookNormal);
     hovered_piece = q;
 
@@ -108,8 +109,8 @@ void CCollectorPuzzle::Render() {
   const engVector field = desc.Puzzle.field_data.position;
   const auto draw = [&](const TSpriteStates& object) {
     if (object.statesImages.empty() || !object.visible || !object.statesImages[0]) return;
-    RenderSprite(object.statesImages[0], field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f, 1.0f,
-                 &colour);
+    RenderSprite(object.statesImages[0], field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f,
+                 1.0f, &colour);
   };
   for (const TSpriteStates& object : Objects()) draw(object);
   if (dragged_piece) draw(*dragged_piece);

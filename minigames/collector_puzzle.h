@@ -24,7 +24,9 @@ class CCollectorPuzzle : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   // Every object's position ("eng_vec_array").
   std::string SaveState() override;
   // The positions back; pieces standing at their place show look 4. False

@@ -25,7 +25,9 @@ engVector Half(const CEngSprite* sprite) {
   return sprite ? engVector(sprite->width * 0.5f, sprite->height * 0.5f) : engVector(0.0f, 0.0f);
 }
 
-engVector Hot(const CEngSprite* sprite) { return sprite ? engVector(sprite->hotX, sprite->hotY) : engVector(0.0f, 0.0f); }
+engVector Hot(const CEngSprite* sprite) {
+  return sprite ? engVector(sprite->hotX, sprite->hotY) : engVector(0.0f, 0.0f);
+}
 
 bool IsPiece(const TSpriteStates& object) { return object.statesImages.size() >= 2; }
 
@@ -45,9 +47,12 @@ TWebNode CColorWeb::ParseNode(const std::string& text) {
     std::string part;
     for (size_t i = start; i < end; ++i)
       if (!std::isspace(static_cast<unsigned char>(text[i]))) part += text[i];
-    if (part.rfind("id=", 0) == 0) node.id = std::atoi(part.c_str() + 3);
-    else if (part.rfind("x=", 0) == 0) node.x = static_cast<float>(std::atoi(part.c_str() + 2));
-    else if (part.rfind("y=", 0) == 0) node.y = static_cast<float>(std::atoi(part.c_str() + 2));
+    if (part.rfind("id=", 0) == 0)
+      node.id = std::atoi(part.c_str() + 3);
+    else if (part.rfind("x=", 0) == 0)
+      node.x = static_cast<float>(std::atoi(part.c_str() + 2));
+    else if (part.rfind("y=", 0) == 0)
+      node.y = static_cast<float>(std::atoi(part.c_str() + 2));
     start = end + 1;
   }
   return node;
@@ -64,7 +69,8 @@ bool CColorWeb::LoadDescription(const char* path) {
   phase = kPlaying;
   nodes.clear();
   if (!CTemplateMiniGame::LoadDescription(path)) return false;
-  if (win_emitter == -1 && !desc.accept_particle.empty() && gParticleEffectManager.HasEffect(desc.accept_particle.c_str()))
+  if (win_emitter == -1 && !desc.accept_particle.empty() &&
+      gParticleEffectManager.HasEffect(desc.accept_particle.c_str()))
     win_emitter = gParticleEffectManager.Create(desc.accept_particle.c_str());
   for (const std::string& text : desc.random_objects) nodes.push_back(ParseNode(text));
   SnapToNodes();
@@ -129,7 +135,8 @@ void CColorWeb::Update(float dt) {
     }
   }
   // The held piece keeps its held look.
-  if (hovered_piece && hovered_piece != hovered && hovered_piece != held_piece) SetObjectState(hovered_piece, 1);
+  if (hovered_piece && hovered_piece != hovered && hovered_piece != held_piece)
+    SetObjectState(hovered_piece, 1);
   hovered_piece = hovered;
 
   if (held_piece && Picture(*held_piece, 3)) {
@@ -200,7 +207,8 @@ void CColorWeb::Render() {
   const engVector field = desc.Puzzle.field_data.position;
   const auto draw = [&](const TSpriteStates& object) {
     if (CEngSprite* sprite = Picture(object, 0))
-      RenderSprite(sprite, field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f, 1.0f, &colour);
+      RenderSprite(sprite, field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f, 1.0f,
+                   &colour);
   };
   for (const TSpriteStates& object : Objects())
     if (&object != held_piece) draw(object);

@@ -30,7 +30,9 @@ class CColorWeb : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   // Every object's position ("eng_vec_array").
   std::string SaveState() override;
   // The positions back, then every piece onto the free node nearest to it.

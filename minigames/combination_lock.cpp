@@ -97,8 +97,8 @@ void CGameCombinationLock::Render() {
   for (const TSpriteStates& object : Objects()) {
     if (object.statesImages.empty() || !object.visible || !object.statesImages[0]) continue;
     const uint32_t colour = White(std::min(window, object.secondAlpha));
-    RenderSprite(object.statesImages[0], field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f, 1.0f,
-                 &colour);
+    RenderSprite(object.statesImages[0], field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f,
+                 1.0f, &colour);
   }
   if (pressed_button && pressed_button->statesImages.size() >= 2 && pressed_button->statesImages[1]) {
     const uint32_t colour = White(std::min(window, kFullAlpha - pressed_button->secondAlpha));
@@ -116,7 +116,8 @@ std::vector<int> CGameCombinationLock_2::ParseCode(const std::string& words) {
   size_t start = 0;
   for (;;) {
     const size_t end = words.find('|', start);
-    numbers.push_back(std::atoi(words.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str()));
+    numbers.push_back(
+        std::atoi(words.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str()));
     if (end == std::string::npos) break;
     start = end + 1;
   }
@@ -222,6 +223,6 @@ void CGameCombinationLock_2::Render() {
   const engVector field = desc.Puzzle.field_data.position;
   for (const TSpriteStates& object : Objects())
     if (!object.statesImages.empty() && object.visible && object.statesImages[0])
-      RenderSprite(object.statesImages[0], field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f, 1.0f,
-                   &colour);
+      RenderSprite(object.statesImages[0], field.x + object.position.x, field.y + object.position.y, 0.0f,
+                   1.0f, 1.0f, &colour);
 }

@@ -36,7 +36,9 @@ class CGameCombinationLock : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   std::string SaveState() override { return SaveNoProgress(*this, false); }
   bool LoadState(const char* text) override { return AcceptNoProgress(text); }
   bool LoadDescription(const char* path) override;
@@ -63,7 +65,9 @@ class CGameCombinationLock_2 : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   std::string SaveState() override { return SaveNoProgress(*this, true); }
   bool LoadState(const char* text) override { return AcceptNoProgress(text); }
   bool LoadDescription(const char* path) override;

@@ -62,7 +62,8 @@ TSpriteStates* CGameConnectRope::PegAt(const engVector& point) {
   return nullptr;
 }
 
-bool CGameConnectRope::SegmentHitsCircle(const engVector& centre, float r, const engVector& a, const engVector& b) {
+bool CGameConnectRope::SegmentHitsCircle(const engVector& centre, float r, const engVector& a,
+                                         const engVector& b) {
   const engVector d = b - a;
   const engVector f = a - centre;
   const float dd = d * d;
@@ -81,7 +82,8 @@ bool CGameConnectRope::NoRopeCrossesCircle() {
     const TSpriteStates* a = Peg(object.first_state);
     const TSpriteStates* b = Peg(object.need_state);
     if (!a || !b) continue;
-    if (SegmentHitsCircle(desc.mask_position, desc.pause_time, RailPoint(a->min_height), RailPoint(b->min_height)))
+    if (SegmentHitsCircle(desc.mask_position, desc.pause_time, RailPoint(a->min_height),
+                          RailPoint(b->min_height)))
       return false;
   }
   return true;
@@ -144,15 +146,18 @@ void CGameConnectRope::Render() {
       const TSpriteStates* a = Peg(rope.first_state);
       const TSpriteStates* b = Peg(rope.need_state);
       if (!a || !b) continue;
-      if (a->mutex == id) sum = sum + RailPoint(b->min_height), ++count;
-      else if (b->mutex == id) sum = sum + RailPoint(a->min_height), ++count;
+      if (a->mutex == id)
+        sum = sum + RailPoint(b->min_height), ++count;
+      else if (b->mutex == id)
+        sum = sum + RailPoint(a->min_height), ++count;
     }
     return count ? sum * (1.0f / static_cast<float>(count)) : fallback;
   };
   for (const TSpriteStates& object : Objects()) {
     if (object.mutex == 0) {
       if (CEngSprite* sprite = Shown(&object))
-        RenderSprite(sprite, field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f, 1.0f, &colour);
+        RenderSprite(sprite, field.x + object.position.x, field.y + object.position.y, 0.0f, 1.0f, 1.0f,
+                     &colour);
     } else if (IsPeg(object)) {
       const engVector at = field + RailPoint(object.min_height);
       if (CEngSprite* sprite = Shown(&object)) RenderSprite(sprite, at.x, at.y, 0.0f, 1.0f, 1.0f, &colour);
@@ -169,8 +174,8 @@ void CGameConnectRope::Render() {
       if (end)
         for (const auto& [peg, point] : {std::pair{pa, a}, std::pair{pb, b}}) {
           const engVector toward = meanOfPartners(peg->mutex, point) - point;
-          RenderSprite(end, field.x + point.x, field.y + point.y, kPi + AngleBetween(toward, engVector(1.0f, 0.0f)),
-                       1.0f, 1.0f, &colour);
+          RenderSprite(end, field.x + point.x, field.y + point.y,
+                       kPi + AngleBetween(toward, engVector(1.0f, 0.0f)), 1.0f, 1.0f, &colour);
         }
       if (knot)
         for (const engVector& point : {a, b})

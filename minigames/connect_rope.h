@@ -29,7 +29,9 @@ class CGameConnectRope : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   std::string SaveState() override { return SaveNoProgress(*this, true); }
   bool LoadState(const char* text) override { return AcceptNoProgress(text); }
   bool LoadDescription(const char* path) override;

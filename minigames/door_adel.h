@@ -22,7 +22,9 @@ class CDoorAdel : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override { RenderTemplateOnly(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   // Every object's angle ("float_array").
   std::string SaveState() override;
   // The angles back; false (nothing changed) for a missing, damaged or

@@ -66,7 +66,8 @@ void CDoorGarden::PlaceKind(int kind) {
 bool CDoorGarden::KindCountsMatch() {
   std::vector<int> counts(static_cast<size_t>(std::max(desc.max_count, 0)), 0);
   for (const TSpriteStates& object : Objects())
-    if (object.visible && object.mutex >= 0 && object.mutex < desc.max_count) ++counts[static_cast<size_t>(object.mutex)];
+    if (object.visible && object.mutex >= 0 && object.mutex < desc.max_count)
+      ++counts[static_cast<size_t>(object.mutex)];
   for (size_t j = 0; j < desc.points.size(); ++j) {
     // Kinds past "max_count" are not counted: they compare with 0.
     const int count = j < counts.size() ? counts[j] : 0;
@@ -141,8 +142,8 @@ void CDoorGarden::Render() {
   const engVector origin = desc.Puzzle.field_data.position;
   for (const TSpriteStates& object : Objects())
     if (CEngSprite* sprite = Shown(object); sprite && object.visible)
-      RenderSprite(sprite, origin.x + object.position.x, origin.y + object.position.y, object.angle, object.scale,
-                   object.scale, &colour);
+      RenderSprite(sprite, origin.x + object.position.x, origin.y + object.position.y, object.angle,
+                   object.scale, object.scale, &colour);
   if (dragging && grabbed && drag_kind >= 0 && drag_kind < desc.max_count &&
       drag_kind < static_cast<int>(kind_models.size()))
     if (CEngSprite* sprite = Shown(*kind_models[static_cast<size_t>(drag_kind)])) {

@@ -24,7 +24,9 @@ class CDoorGarden : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   // Every object's drawn flag ("int_array").
   std::string SaveState() override;
   // The drawn flags back (positions are not kept); false (nothing changed)

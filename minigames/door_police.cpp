@@ -65,13 +65,15 @@ bool CDoorPolice::LoadDescription(const char* path) {
   end_time = 0.0f;
   if (!CTemplateMiniGame::LoadDescription(path)) return false;
   target_count = static_cast<int>(std::count_if(Objects().begin(), Objects().end(), IsTarget));
-  if (accept_fx == -1 && !desc.accept_particle.empty() && gParticleEffectManager.HasEffect(desc.accept_particle.c_str()))
+  if (accept_fx == -1 && !desc.accept_particle.empty() &&
+      gParticleEffectManager.HasEffect(desc.accept_particle.c_str()))
     accept_fx = gParticleEffectManager.Create(desc.accept_particle.c_str());
   const long bars = std::count_if(Objects().begin(), Objects().end(), IsBar);
   if (bars < 2)
     if (ENG* eng = GetEngine())
-      eng->System_Log("Crossing bars %s: %d bar(s); a bar needs another to cross, the puzzle cannot be solved", path,
-                      static_cast<int>(bars));
+      eng->System_Log(
+          "Crossing bars %s: %d bar(s); a bar needs another to cross, the puzzle cannot be solved", path,
+          static_cast<int>(bars));
   return true;
 }
 
@@ -108,8 +110,8 @@ void CDoorPolice::RebuildCovered() {
       CEngSprite* sprite = Shown(target);
       if (!IsTarget(target) || !sprite) continue;
       const float half = std::min(sprite->width, sprite->height) * 0.5f;
-      const engVector middle =
-          target.position - engVector(sprite->hotX, sprite->hotY) + engVector(sprite->width / 2, sprite->height / 2);
+      const engVector middle = target.position - engVector(sprite->hotX, sprite->hotY) +
+                               engVector(sprite->width / 2, sprite->height / 2);
       const engVector u = p2 - p1, t = middle - p1;
       float phi = std::atan2(u.y, u.x) - std::atan2(t.y, t.x);
       if (phi < 0.0f) phi += kTwoPi;
@@ -199,7 +201,8 @@ void CDoorPolice::Render() {
   const engVector origin = desc.Puzzle.field_data.position;
   for (const TSpriteStates* target : covered)
     if (CEngSprite* sprite = Shown(*target))
-      RenderSprite(sprite, origin.x + target->position.x, origin.y + target->position.y, 0.0f, 1.0f, 1.0f, &colour);
+      RenderSprite(sprite, origin.x + target->position.x, origin.y + target->position.y, 0.0f, 1.0f, 1.0f,
+                   &colour);
   if (accept_fx != -1) {
     const int cap = static_cast<int>(colour >> 24);
     gParticleEffectManager.Render(accept_fx, &cap, false);

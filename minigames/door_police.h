@@ -22,7 +22,9 @@ class CDoorPolice : public CTemplateMiniGame {
   bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    return ForwardLoadFromRecord(record, inside);
+  }
   // One "level_sprite" per object: its first picture name, position, angle.
   std::string SaveState() override;
   // Positions and angles back, then the covered targets; false (nothing

@@ -1,13 +1,14 @@
 // The collector sliders: releases near and far from the place, the track's
 // ends, the wait after loading, the restore's looks, and the demo's game 27
 // solved by dragging each piece along its track.
+#include "minigames/collector_puzzle.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "minigames/collector_puzzle.h"
 #include "minigames/template_puzzle_input.h"
 #include "play/game_controller.h"
 #include "schema/minigame_states.h"
@@ -117,7 +118,7 @@ TEST_F(Collector, ARestoreShowsPiecesAtTheirPlaceWithThePlacedLook) {
   ASSERT_NE(game, nullptr) << Log();
   TSerializeEngVectorArray saved;
   for (const TSpriteStates& object : game->Objects()) saved.eng_vec_array.push_back(object.position);
-  saved.eng_vec_array[kRed] = engVector(520.0f, 200.0f);  // at its place
+  saved.eng_vec_array[kRed] = engVector(520.0f, 200.0f);   // at its place
   saved.eng_vec_array[kBlue] = engVector(400.0f, 360.0f);  // on its track, away
   const std::string text = WriteMiniGameState(saved);
   for (const char* bad : {"", "<Serialize/>", "<Other/>"}) EXPECT_FALSE(game->LoadState(bad)) << bad;
@@ -154,8 +155,8 @@ TEST_F(Collector, TheDemoSlidersAreSolvedByDraggingEachPieceToItsPlace) {
   EXPECT_TRUE(game->IsGoalReached());
 
   int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
+                             &CountEvent, false);
   OnMiniGameSolved(game);
   EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
   gEventDispatcher.RemoveOwner(&solvedEvents);

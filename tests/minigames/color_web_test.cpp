@@ -1,12 +1,13 @@
 // The colour web: node texts, drops between candidates and beside every node,
 // more pieces than nodes, the restore, and the demo's game 28 solved by
 // carrying pieces to nodes of their colour.
+#include "minigames/color_web.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "minigames/color_web.h"
 #include "play/game_controller.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
@@ -48,8 +49,12 @@ TEST(WebNodeText, PartsAreReadWithoutSpacesAndMissingOnesStayMinusOne) {
     const char* text;
     int id;
     float x, y;
-  } cases[] = {{"id=2|x=10|y=20", 2, 10, 20},     {" id = 3 | x = 5 ", 3, 5, -1}, {"y=7|x=4", -1, 4, 7},
-               {"", -1, -1, -1},                  {"id=4|y=abc", 4, -1, 0},       {"x=1|x=9", -1, 9, -1},
+  } cases[] = {{"id=2|x=10|y=20", 2, 10, 20},
+               {" id = 3 | x = 5 ", 3, 5, -1},
+               {"y=7|x=4", -1, 4, 7},
+               {"", -1, -1, -1},
+               {"id=4|y=abc", 4, -1, 0},
+               {"x=1|x=9", -1, 9, -1},
                {"colour=1|id=1|x=12.7|y=-3", 1, 12, -3}};
   for (const auto& c : cases) {
     const TWebNode node = CColorWeb::ParseNode(c.text);
@@ -156,9 +161,7 @@ TEST_F(Web, TheDemoWebIsSolvedByCarryingPiecesToNodesOfTheirColour) {
   CColorWeb* game = OpenWeb();
   ASSERT_NE(game, nullptr) << Log();
   MiniWindowGame = game;
-  const struct {
-    int from, to;
-  } moves[] = {{1, 4}, {0, 1}, {3, 0}, {2, 3}};
+  const struct { int from, to; } moves[] = {{1, 4}, {0, 1}, {3, 0}, {2, 3}};
   for (const auto& m : moves) {
     EXPECT_EQ(game->phase, CColorWeb::kPlaying) << "a wrong colour on a node blocks the win";
     Carry(game, kNode[m.from], kNode[m.to]);
@@ -170,8 +173,8 @@ TEST_F(Web, TheDemoWebIsSolvedByCarryingPiecesToNodesOfTheirColour) {
   EXPECT_TRUE(game->IsGoalReached());
 
   int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
+                             &CountEvent, false);
   OnMiniGameSolved(game);
   EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
   gEventDispatcher.RemoveOwner(&solvedEvents);

@@ -2,12 +2,13 @@
 // presses during a fade, the sinking lock's code and its resets, buttons
 // that start pressed, the wait after loading, the unkept progress, and the
 // demo's games 29 and 30 opened by their codes.
+#include "minigames/combination_lock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "minigames/combination_lock.h"
 #include "minigames/template_puzzle_input.h"
 #include "play/game_controller.h"
 #include "schema/minigame_states.h"
@@ -51,12 +52,14 @@ class Locks : public minitest::MiniGameTest {
       if (object.mutex == number) return object;
     return game->Objects()[0];
   }
-  static bool AtNeed(const TSpriteStates& o) { return o.position.x == o.need_position.x && o.position.y == o.need_position.y; }
+  static bool AtNeed(const TSpriteStates& o) {
+    return o.position.x == o.need_position.x && o.position.y == o.need_position.y;
+  }
   static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
   void ExpectMiniGameSolvedEvent(CBaseGame* game) {
     int solvedEvents = 0;
-    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                               false);
+    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
+                               &CountEvent, false);
     OnMiniGameSolved(game);
     EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
     gEventDispatcher.RemoveOwner(&solvedEvents);
@@ -69,8 +72,8 @@ TEST_F(Locks, TheFadingLockOpensWhenItsDigitsHoldTheCodeAnywhere) {
     const char* words;
     std::vector<int> presses;
     bool open;
-  } cases[] = {{"123", {4, 1, 2, 3}, true}, {"123", {1, 2}, false},  {"123", {1, 3, 2, 3}, false},
-               {"12", {3, 1, 2}, true},     {"", {4}, true},         {"312", {3, 1, 4, 2}, false}};
+  } cases[] = {{"123", {4, 1, 2, 3}, true}, {"123", {1, 2}, false}, {"123", {1, 3, 2, 3}, false},
+               {"12", {3, 1, 2}, true},     {"", {4}, true},        {"312", {3, 1, 4, 2}, false}};
   for (const auto& c : cases) {
     auto* game = OpenLock<CGameCombinationLock>(29);
     ASSERT_NE(game, nullptr) << Log();
@@ -113,7 +116,8 @@ TEST(LockCode, EnteredNumbersAreComparedUpToTheCodesEnd) {
   const struct {
     std::vector<int> entered;
     bool matches;
-  } cases[] = {{{}, true}, {{4}, true}, {{4, 1, 7}, true}, {{4, 2}, false}, {{1}, false}, {{4, 1, 7, 9}, true}};
+  } cases[] = {{{}, true},      {{4}, true},  {{4, 1, 7}, true},
+               {{4, 2}, false}, {{1}, false}, {{4, 1, 7, 9}, true}};
   for (const auto& c : cases) {
     lock.entered = c.entered;
     EXPECT_EQ(lock.EnteredMatchesCode(), c.matches) << c.entered.size();

@@ -1,13 +1,17 @@
 // The rope connections: the rail, the segment test, the drag's scale and
 // clamp, the test only at a release, a rail of the wrong size, and the
 // demo's game 31 solved by a peg found with a search.
+#include "minigames/connect_rope.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "minigames/connect_rope.h"
 #include "play/game_controller.h"
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
@@ -15,6 +19,20 @@
 #include "tests/minigames/mini_game_fixture.h"
 
 namespace {
+
+std::string ReadTextFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
 
 TEST(RopeSegment, ComesWithinTheRadiusOrNot) {
   const engVector centre(0.0f, 0.0f);
@@ -30,7 +48,8 @@ TEST(RopeSegment, ComesWithinTheRadiusOrNot) {
                {{-50, 0}, {-20, 0}, false, "ends before it"},
                {{-50, 0}, {-5, 0}, true, "ends inside"},
                {{3, 3}, {3, 3}, true, "a point inside"}};
-  for (const auto& c : cases) EXPECT_EQ(CGameConnectRope::SegmentHitsCircle(centre, 10.0f, c.a, c.b), c.hits) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(CGameConnectRope::SegmentHitsCircle(centre, 10.0f, c.a, c.b), c.hits) << c.what;
 }
 
 TEST(RopeAngle, IsTheTurnFromTheSecondToTheFirstInOneTurn) {
@@ -72,7 +91,7 @@ TEST_F(Rope, FiveHundredUnitsTakeAPegAlongTheWholeRailAndNoFurther) {
   if (!eng) GTEST_SKIP();
   const struct {
     float start, dx, t;
-  } cases[] = {{0.0f, 250.0f, 0.5f}, {0.0f, 500.0f, 1.0f}, {0.0f, 700.0f, 1.0f},
+  } cases[] = {{0.0f, 250.0f, 0.5f},  {0.0f, 500.0f, 1.0f},  {0.0f, 700.0f, 1.0f},
                {0.2f, -100.0f, 0.0f}, {0.2f, -300.0f, 0.0f}, {1.0f, -150.0f, 0.7f}};
   for (const auto& c : cases) {
     CGameConnectRope* game = OpenRope();
@@ -102,6 +121,24 @@ TEST_F(Rope, ARailWithoutFourPointsPutsEveryPegAtTheOrigin) {
   EXPECT_FLOAT_EQ(game->RailPoint(0.0f).x, 100.0f);
   EXPECT_FLOAT_EQ(game->RailPoint(0.5f).y, 307.5f);
   EXPECT_FLOAT_EQ(game->RailPoint(1.0f).x, 700.0f);
+}
+
+TEST_F(Rope, ADescribedRailWithoutFourPointsIsLogged) {
+  if (!eng) GTEST_SKIP();
+  CGameConnectRope* game = OpenRope();
+  ASSERT_NE(game, nullptr) << Log();
+  std::string text = ReadTextFile(ENG_DEMO_DIR "/Data/Maps/Demo/Puzzles/rope.xml");
+  ASSERT_FALSE(text.empty());
+  // The last point dropped: three are left.
+  const size_t last = text.rfind("<eng_vector>");
+  text.erase(last, text.find("</eng_vector>", last) + 13 - last);
+  text.replace(text.find("<points size=\"4\">"), 17, "<points size=\"3\">");
+  const std::string path = std::string(ENG_TEST_OUTPUT_DIR) + "/rope_three_points.xml";
+  ASSERT_TRUE(WriteTextFile(path, text));
+  ASSERT_TRUE(game->LoadDescription(path.c_str())) << Log();
+  EXPECT_EQ(game->desc.points.size(), 3u);
+  EXPECT_NE(Log().find("the rail needs four \"points\", it has 3"), std::string::npos) << Log();
+  EXPECT_FLOAT_EQ(game->RailPoint(0.5f).x, 0.0f);
 }
 
 TEST_F(Rope, OnlyAReleaseTestsTheRopes) {
@@ -158,8 +195,8 @@ TEST_F(Rope, TheDemoRopesAreClearedByAPegFoundWithASearch) {
   EXPECT_TRUE(game->IsGoalReached());
 
   int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
+                             &CountEvent, false);
   OnMiniGameSolved(game);
   EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
   gEventDispatcher.RemoveOwner(&solvedEvents);

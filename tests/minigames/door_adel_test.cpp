@@ -2,13 +2,14 @@
 // a full turn dragged around a part, the exchange's speed and the same part
 // picked twice, the saved angles, and the demo's game 32 solved by one
 // exchange and one half-turn drag.
+#include "minigames/door_adel.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "minigames/door_adel.h"
 #include "play/game_controller.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
@@ -23,7 +24,8 @@ constexpr float kPi = 3.1415927f;
 TEST(DoorAngles, NormalizeCutsToHundredthsInOneTurn) {
   const struct {
     float in, out;
-  } cases[] = {{7.0f, 0.71f}, {-0.5f, 5.7831855f}, {0.0f, 0.0f}, {3.14159f, 3.14f}, {12.6f, 0.03f}, {-7.0f, 5.5731855f}};
+  } cases[] = {{7.0f, 0.71f},     {-0.5f, 5.7831855f}, {0.0f, 0.0f},
+               {3.14159f, 3.14f}, {12.6f, 0.03f},      {-7.0f, 5.5731855f}};
   for (const auto& c : cases) EXPECT_NEAR(CDoorAdel::NormalizeAngle(c.in), c.out, 1e-4) << c.in;
 }
 
@@ -32,11 +34,15 @@ TEST(DoorAngles, StepTowardStopsShortOfAStepThatWouldReachTheTarget) {
     float value, target, step;
     bool moving;
     float after;
-  } cases[] = {{0.0f, 1.0f, 0.25f, true, 0.25f}, {0.0f, -1.0f, 0.5f, true, -0.5f}, {0.0f, 0.2f, 0.25f, false, 0.0f},
-               {0.0f, 0.5f, 0.5f, false, 0.0f},  {1.0f, 1.0f, 0.1f, false, 1.0f}};
+  } cases[] = {{0.0f, 1.0f, 0.25f, true, 0.25f},
+               {0.0f, -1.0f, 0.5f, true, -0.5f},
+               {0.0f, 0.2f, 0.25f, false, 0.0f},
+               {0.0f, 0.5f, 0.5f, false, 0.0f},
+               {1.0f, 1.0f, 0.1f, false, 1.0f}};
   for (const auto& c : cases) {
     float value = c.value, by = 0.0f;
-    EXPECT_EQ(CDoorAdel::StepToward(&value, c.target, c.step, &by), c.moving) << c.value << " -> " << c.target;
+    EXPECT_EQ(CDoorAdel::StepToward(&value, c.target, c.step, &by), c.moving)
+        << c.value << " -> " << c.target;
     EXPECT_FLOAT_EQ(value, c.after) << c.value << " -> " << c.target;
   }
 }
@@ -56,7 +62,8 @@ class Door : public minitest::MiniGameTest {
   }
   // Holds the button on the part, `radius` from its middle at `fromDeg`,
   // and sweeps by `sweepDeg` in 5-degree frames; released unless told not.
-  void Sweep(CDoorAdel* game, size_t i, float fromDeg, float sweepDeg, bool release = true, float radius = 40.0f) {
+  void Sweep(CDoorAdel* game, size_t i, float fromDeg, float sweepDeg, bool release = true,
+             float radius = 40.0f) {
     const engVector c = Centre(game, i);
     const auto at = [&](float deg) {
       const float a = deg * kPi / 180.0f;
@@ -82,7 +89,7 @@ TEST_F(Door, PartsInPlaceWithinTheToleranceAndItsWrap) {
     float degrees;
     int target;
     bool inPlace;
-  } cases[] = {{359.5f, 0, true}, {3.0f, 0, true},    {354.5f, 0, false}, {6.0f, 0, false},
+  } cases[] = {{359.5f, 0, true},   {3.0f, 0, true},   {354.5f, 0, false}, {6.0f, 0, false},
                {272.0f, 270, true}, {90.0f, 90, true}, {96.0f, 90, false}, {0.0f, 360, false}};
   for (const auto& c : cases) {
     game->Objects()[3].angle = c.degrees * kPi / 180.0f;
@@ -182,8 +189,8 @@ TEST_F(Door, TheDemoDoorIsSolvedByOneExchangeAndOneHalfTurn) {
   EXPECT_TRUE(game->IsGoalReached());
 
   int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
+                             &CountEvent, false);
   OnMiniGameSolved(game);
   EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
   gEventDispatcher.RemoveOwner(&solvedEvents);

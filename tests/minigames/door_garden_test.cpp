@@ -2,12 +2,13 @@
 // kind (and nothing once none is left), a flight home, the counts asked for,
 // a part without a model, the restore, and the demo's game 34 planted by
 // drops.
+#include "minigames/door_garden.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "minigames/door_garden.h"
 #include "play/game_controller.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
@@ -176,8 +177,8 @@ TEST_F(Garden, TheDemoGardenIsPlantedByThreeDrops) {
   EXPECT_TRUE(game->IsGoalReached());
 
   int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
+                             &CountEvent, false);
   OnMiniGameSolved(game);
   EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
   gEventDispatcher.RemoveOwner(&solvedEvents);

@@ -2,13 +2,14 @@
 // click, targets covered past a bar's ends, crossings at an end and between
 // parallel bars, a single bar, the restore, and the demo's game 33 solved by
 // bars placed from a search over its targets.
+#include "minigames/door_police.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "minigames/door_police.h"
 #include "play/game_controller.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
@@ -102,11 +103,13 @@ TEST_F(Bars, ATargetIsCoveredWithinHalfItsSideOfTheLineEvenPastTheEnds) {
   const struct {
     float dx, dy;
     bool covered;
-  } cases[] = {{0, 0, true}, {0, 15.5f, true}, {0, -16, true}, {0, 16.5f, false}, {-300, 0, true}, {150, -30, false}};
+  } cases[] = {{0, 0, true},      {0, 15.5f, true}, {0, -16, true},
+               {0, 16.5f, false}, {-300, 0, true},  {150, -30, false}};
   for (const auto& c : cases) {
     Place(game->Objects()[2], 140.0f + c.dx, 300.0f + c.dy, 0.0f);
     game->RebuildCovered();
-    const bool zero = std::find(game->covered.begin(), game->covered.end(), &game->Objects()[0]) != game->covered.end();
+    const bool zero =
+        std::find(game->covered.begin(), game->covered.end(), &game->Objects()[0]) != game->covered.end();
     EXPECT_EQ(zero, c.covered) << c.dx << ", " << c.dy;
     EXPECT_EQ(game->covered.size(), c.covered ? 2u : 0u) << "target 1 lies on the same line";
   }
@@ -123,13 +126,11 @@ TEST_F(Bars, BarsCrossAtAnEndPointButNeverWhenParallel) {
     float bx, by, bAngle;
     bool crossing;
     const char* what;
-  } cases[] = {{300, 300, kPi / 2, true, "through the middles"},
-               {300, 400, kPi / 2, true, "b's end on a's middle"},
-               {500, 400, kPi / 2, true, "end on end"},
-               {501, 400, kPi / 2, false, "one unit past a's end"},
-               {300, 401, kPi / 2, false, "one unit short"},
-               {350, 300, 0.0f, false, "parallel, overlapping"},
-               {300, 310, 0.0f, false, "parallel, apart"}};
+  } cases[] = {
+      {300, 300, kPi / 2, true, "through the middles"}, {300, 400, kPi / 2, true, "b's end on a's middle"},
+      {500, 400, kPi / 2, true, "end on end"},          {501, 400, kPi / 2, false, "one unit past a's end"},
+      {300, 401, kPi / 2, false, "one unit short"},     {350, 300, 0.0f, false, "parallel, overlapping"},
+      {300, 310, 0.0f, false, "parallel, apart"}};
   Place(a, 400.0f, 300.0f, 0.0f);  // x 300 to 500
   for (const auto& c : cases) {
     Place(b, c.bx, c.by, c.bAngle);
@@ -216,8 +217,8 @@ TEST_F(Bars, TheDemoBarsAreSolvedByPlacingBothOnTheTargetsMidpoint) {
   EXPECT_TRUE(game->IsGoalReached());
 
   int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
+                             &CountEvent, false);
   OnMiniGameSolved(game);
   EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
   gEventDispatcher.RemoveOwner(&solvedEvents);
