@@ -339,6 +339,195 @@ def main():
     line = os.path.join(demo, "Data", "Sprites", "word_line.png")
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
+    collector_art(out)
+    web_art(out)
+    lock_art(out)
+    rope_art(out)
+    door_art(out)
+    bars_art(out)
+    garden_art(out)
+
+
+def write_pictures(out, pictures):
+    for name, w, h, px in pictures:
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
+def disc(colour, ring=None, cross=False):
+    """A disc of the given colour filling its square, with an optional ring
+    of another colour at its rim and an optional white cross mark."""
+    r0, g0, b0 = colour
+
+    def px(x, y, size=64):
+        c = (size - 1) / 2.0
+        d = math.hypot(x - c, y - c)
+        if d > c:
+            return rgba(0, 0, 0, 0)
+        if ring and d > c - 6:
+            return rgba(*ring, 1.0)
+        if cross and (abs(x - c) < 3 or abs(y - c) < 3) and d < c * 0.6:
+            return rgba(1.0, 1.0, 1.0, 1.0)
+        return rgba(r0, g0, b0, 1.0)
+    return px
+
+
+def flat(colour):
+    return lambda x, y: rgba(*colour, 1.0)
+
+
+def collector_art(out):
+    """The collector sliders: two rails and four looks (normal, under the
+    pointer, dragged, placed) of a red, a blue and a green piece."""
+    pictures = [("collector_rail_h.png", 464, 16, flat((0.45, 0.35, 0.25))),
+                ("collector_rail_v.png", 16, 464, flat((0.45, 0.35, 0.25)))]
+    colours = {"red": (0.85, 0.2, 0.2), "blue": (0.2, 0.45, 0.9), "green": (0.25, 0.7, 0.3)}
+    for name, c in colours.items():
+        pictures += [("collector_%s_1.png" % name, 64, 64, disc(c)),
+                     ("collector_%s_2.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 0.6))),
+                     ("collector_%s_3.png" % name, 64, 64, disc(c, ring=(1.0, 0.8, 0.2))),
+                     ("collector_%s_4.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 1.0), cross=True))]
+    write_pictures(out, pictures)
+
+
+def ring(colour, size):
+    def px(x, y):
+        c = (size - 1) / 2.0
+        d = math.hypot(x - c, y - c)
+        if c - 5 <= d <= c:
+            return rgba(*colour, 1.0)
+        return rgba(0, 0, 0, 0)
+    return px
+
+
+def web_art(out):
+    """The colour web: a ring for red nodes and one for blue, and three looks
+    (normal, under the pointer, held) of a red and a blue piece."""
+    red, blue = (0.85, 0.2, 0.2), (0.2, 0.45, 0.9)
+    pictures = [("web_node_1.png", 32, 32, ring(red, 32)), ("web_node_2.png", 32, 32, ring(blue, 32))]
+    for name, c in (("red", red), ("blue", blue)):
+        pictures += [("web_%s_1.png" % name, 64, 64, disc(c)),
+                     ("web_%s_2.png" % name, 64, 64, disc(c, ring=(1.0, 1.0, 0.6))),
+                     ("web_%s_3.png" % name, 64, 64, disc(c, ring=(1.0, 0.8, 0.2)))]
+    write_pictures(out, pictures)
+
+
+def button(count, face, rim):
+    """A square button with `count` dots on its face."""
+    centres = [(48 + 24 * math.cos(2 * math.pi * k / count), 48 + 24 * math.sin(2 * math.pi * k / count))
+               for k in range(count)] if count > 1 else [(48, 48)]
+
+    def px(x, y):
+        if min(x, y, 95 - x, 95 - y) < 6:
+            return rgba(*rim, 1.0)
+        if any(math.hypot(x - cx, y - cy) < 9 for cx, cy in centres):
+            return rgba(0.1, 0.1, 0.1, 1.0)
+        return rgba(*face, 1.0)
+    return px
+
+
+def lock_art(out):
+    """The locks: a plate, each button 1-4 (its number in dots) up, pressed,
+    under the pointer, and the flashing button lit."""
+    grey, dark, light = (0.75, 0.75, 0.72), (0.45, 0.45, 0.42), (0.9, 0.9, 0.8)
+    rim = (0.3, 0.3, 0.3)
+    pictures = [("lock_plate.png", 512, 152, lambda x, y: rgba(0.35, 0.28, 0.2, 1.0))]
+    for n in range(1, 5):
+        pictures += [("lock_btn_%d.png" % n, 96, 96, button(n, grey, rim)),
+                     ("lock_btn_%d_down.png" % n, 96, 96, button(n, dark, rim)),
+                     ("lock2_btn_%d.png" % n, 96, 96, button(n, grey, rim)),
+                     ("lock2_btn_%d_over.png" % n, 96, 96, button(n, light, (0.9, 0.75, 0.2)))]
+    pictures.append(("lock2_btn_4_lit.png", 96, 96, button(4, (1.0, 0.95, 0.5), (1.0, 0.8, 0.2))))
+    write_pictures(out, pictures)
+
+
+def rope_rail(x, y, marks={}):
+    """The rail's arch, 640 x 220 placed at (80, 280): the curve through
+    (100, 480), (280, 250), (520, 250), (700, 480), 7 units thick."""
+    if not marks:
+        p = [(100 - 80, 480 - 280), (280 - 80, 250 - 280), (520 - 80, 250 - 280), (700 - 80, 480 - 280)]
+        for k in range(3001):
+            t = k / 3000.0
+            u = 1 - t
+            cx = p[0][0] * u ** 3 + 3 * p[1][0] * t * u * u + 3 * p[2][0] * t * t * u + p[3][0] * t ** 3
+            cy = p[0][1] * u ** 3 + 3 * p[1][1] * t * u * u + 3 * p[2][1] * t * t * u + p[3][1] * t ** 3
+            for dx in range(-3, 4):
+                for dy in range(-3, 4):
+                    marks[(int(round(cx)) + dx, int(round(cy)) + dy)] = True
+    return rgba(0.45, 0.35, 0.25, 1.0) if (x, y) in marks else rgba(0, 0, 0, 0)
+
+
+def rope_art(out):
+    """The rope connections: the rail, the forbidden circle, a rope's strand,
+    end and knot, and a peg."""
+    rope = (0.7, 0.55, 0.3)
+    write_pictures(out, [("rope_rail.png", 640, 220, rope_rail),
+                         ("rope_circle.png", 100, 100, ring((0.9, 0.15, 0.15), 100)),
+                         ("rope_strand.png", 64, 6, flat(rope)),
+                         ("rope_end.png", 20, 10, flat((0.5, 0.38, 0.2))),
+                         ("rope_knot.png", 14, 14, lambda x, y: disc((0.5, 0.38, 0.2))(x, y, 14)),
+                         ("rope_peg.png", 40, 40, lambda x, y: disc((0.3, 0.3, 0.35), ring=(0.8, 0.8, 0.85))(x, y, 40))])
+
+
+def door_part(colour):
+    """A round part, 120 x 120, with a pale pointer toward its right edge so
+    that its turn shows."""
+    def px(x, y):
+        c = 59.5
+        d = math.hypot(x - c, y - c)
+        if d > c:
+            return rgba(0, 0, 0, 0)
+        if x > c and abs(y - c) < 8 * (1 - (x - c) / c) + 2:
+            return rgba(0.95, 0.92, 0.8, 1.0)
+        if d > c - 5:
+            return rgba(0.25, 0.2, 0.15, 1.0)
+        return rgba(*colour, 1.0)
+    return px
+
+
+def door_art(out):
+    """The rotating door parts: the frame and three marked parts."""
+    write_pictures(out, [("door_frame.png", 640, 200, lambda x, y: rgba(0.4, 0.3, 0.22, 1.0)
+                          if min(x, y, 639 - x, 199 - y) < 10 else rgba(0.6, 0.5, 0.4, 1.0)),
+                         ("door_part_a.png", 120, 120, door_part((0.7, 0.4, 0.2))),
+                         ("door_part_b.png", 120, 120, door_part((0.3, 0.5, 0.6))),
+                         ("door_part_c.png", 120, 120, door_part((0.5, 0.6, 0.3)))])
+
+
+def bars_art(out):
+    """The crossing bars: a target (a ringed dot) and a bar idle, under the
+    pointer and held."""
+    def target(x, y):
+        d = math.hypot(x - 15.5, y - 15.5)
+        if d < 6:
+            return rgba(0.9, 0.2, 0.2, 1.0)
+        if 11 <= d <= 15.5:
+            return rgba(0.2, 0.2, 0.2, 1.0)
+        return rgba(0, 0, 0, 0)
+
+    def bar(colour):
+        return lambda x, y: rgba(0.2, 0.2, 0.25, 1.0) if min(y, 15 - y, x, 199 - x) < 2 else rgba(*colour, 1.0)
+    write_pictures(out, [("bars_target.png", 32, 32, target),
+                         ("bars_bar.png", 200, 16, bar((0.55, 0.55, 0.6))),
+                         ("bars_bar_over.png", 200, 16, bar((0.75, 0.75, 0.8))),
+                         ("bars_bar_press.png", 200, 16, bar((0.95, 0.85, 0.4)))])
+
+
+def garden_art(out):
+    """The garden beds: a seedling, a flower, a bush and a bed (the drop
+    zones' picture, only its opaque pixels matter)."""
+    def plant(leaf, bloom, size):
+        def px(x, y):
+            if 28 <= x < 36 and 30 <= y < 64:
+                return rgba(0.3, 0.55, 0.2, 1.0)
+            if math.hypot(x - 32, y - 24) < size:
+                return rgba(*(bloom or leaf), 1.0)
+            return rgba(0, 0, 0, 0)
+        return px
+    write_pictures(out, [("garden_seedling.png", 64, 64, plant((0.4, 0.75, 0.3), None, 9)),
+                         ("garden_flower.png", 64, 64, plant((0.4, 0.75, 0.3), (0.9, 0.3, 0.6), 16)),
+                         ("garden_bush.png", 64, 64, plant((0.2, 0.5, 0.2), None, 24)),
+                         ("garden_bed.png", 200, 120, flat((0.45, 0.3, 0.15)))])
 
 
 if __name__ == "__main__":

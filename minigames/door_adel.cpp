@@ -1,0 +1,187 @@
+// The rotating door parts: turned by dragging, exchanged by two clicks.
+#include "minigames/door_adel.h"
+
+#include <cmath>
+
+#include "engine/core/eng.h"
+#include "engine/helpers/grid_vector.h"
+#include "gui/hint_button.h"
+#include "minigames/puzzle_saves.h"
+#include "minigames/template_puzzle_input.h"
+#include "schema/object_records.h"
+#include "services/play_hooks.h"
+#include "services/screen_layout.h"
+
+namespace {
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kThreeHalvesPi = 4.712389f;
+
+float PointerAngle(const engVector& pointer, const engVector& centre) {
+  const engVector d = pointer - centre;
+  float angle = std::atan2(d.y, d.x);
+  if (angle < 0.0f) angle += kTwoPi;
+  return angle;
+}
+
+engVector Turned(const engVector& v, float a) {
+  const float c = std::cos(a), s = std::sin(a);
+  return engVector(v.x * c - v.y * s, v.x * s + v.y * c);
+}
+}  // namespace
+
+CDoorAdel::~CDoorAdel() { SetHintButtonState(0); }
+
+float CDoorAdel::NormalizeAngle(float angle) {
+  const float turns = std::trunc(angle / kTwoPi);
+  angle -= turns * 2.0f * kPi;
+  angle = std::trunc(angle * 100.0f) / 100.0f;
+  if (angle < 0.0f) angle += kTwoPi;
+  return angle;
+}
+
+bool CDoorAdel::StepToward(float* value, float target, float step, float* signedStep) {
+  if (*value == target) return false;
+  const float distance = std::fabs(target - *value);
+  if (step / distance >= 1.0f) return false;
+  const float signedBy = target > *value ? step : -step;
+  if (signedStep) *signedStep = signedBy;
+  *value += signedBy;
+  if ((signedBy > 0.0f && *value >= target) || (signedBy < 0.0f && *value <= target)) {
+    *value = target;
+    return false;
+  }
+  return true;
+}
+
+bool CDoorAdel::LoadDescription(const char* path) {
+  grabbed = first_pick = second_pick = nullptr;
+  mode = kIdle;
+  if (!CTemplateMiniGame::LoadDescription(path)) return false;
+  for (TSpriteStates& object : Objects())
+    if (object.mutex == 0) object.angle = static_cast<float>(object.first_angle) * kPi / 180.0f;
+  if (desc.points.empty())
+    if (ENG* eng = GetEngine())
+      eng->System_Log("Door parts %s: no \"points\" (the tolerance); the puzzle cannot be solved", path);
+  return true;
+}
+
+TSpriteStates* CDoorAdel::PickPart(const engVector& point) {
+  const engVector origin = desc.Puzzle.field_data.position;
+  const engVector local = point - origin;
+  for (size_t k = Objects().size(); k-- > 0;) {
+    TSpriteStates& object = Objects()[k];
+    if (object.mutex != 0) continue;
+    const float a = object.angle;
+    const float dx = local.x - object.position.x, dy = local.y - object.position.y;
+    const engVector back(std::cos(a) * dx + std::sin(a) * dy + object.position.x,
+                         object.position.y + std::cos(a) * dy - std::sin(a) * dx);
+    if (HitTestObject(back + origin, &object)) return &object;
+  }
+  return nullptr;
+}
+
+bool CDoorAdel::AllPartsInPlace() {
+  if (desc.points.empty()) return false;
+  const engVector tolerance = desc.points[0];
+  for (const TSpriteStates& object : Objects()) {
+    if (object.mutex != 0) continue;
+    const int a = static_cast<int>(object.angle * 180.0f / kPi);
+    int low = static_cast<int>(static_cast<float>(object.angles) + tolerance.x);
+    int high = static_cast<int>(static_cast<float>(object.angles) + tolerance.y);
+    if (a >= 271 && a <= 359) {
+      if (low < 0) low += 360;
+      if (high >= 0 && high <= 89) high += 360;
+    }
+    if (a < low || a > high) return false;
+  }
+  return true;
+}
+
+void CDoorAdel::Update(float dt) {
+  if (!GamePaused) {
+    const bool held = puzzle_input::LeftHeld();
+    mouse_pos = puzzle_input::Mouse();
+    const engVector origin = desc.Puzzle.field_data.position;
+    TSpriteStates* part = PickPart(mouse_pos);
+    SetObjectCursor(part);
+    if (mode == kIdle) {
+      if (held && part) {
+        grabbed = part;
+        mode = kTurning;
+        grab_offset = mouse_pos - part->position - origin;
+        start_angle = part->angle;
+      }
+    } else if (mode == kTurning && grabbed) {
+      TSpriteStates& turning = *grabbed;
+      if (VectorDiffers(mouse_pos, prev_mouse_pos)) {
+        const engVector centre = origin + turning.position;
+        float now = PointerAngle(mouse_pos, centre);
+        float before = PointerAngle(prev_mouse_pos, centre);
+        // Across the 0/2pi direction the shorter way round counts.
+        if (before < kHalfPi && now > kThreeHalvesPi) before += kTwoPi;
+        if (now < kHalfPi && before > kThreeHalvesPi) now += kTwoPi;
+        turn_step = std::fabs(now - before);
+        if (before < now) {
+          turning.angle += turn_step;
+          grab_offset = Turned(grab_offset, turn_step);
+        } else if (before > now) {
+          turning.angle -= turn_step;
+          grab_offset = Turned(grab_offset, -turn_step);
+        }
+        engVector at = origin + turning.position + grab_offset;
+        at = engVector(std::trunc(at.x), std::trunc(at.y));
+        SetGameMousePos(&at.x, &at.y);
+      }
+      if (puzzle_input::LeftReleased()) {
+        bool exchanging = false;
+        if (turning.angle != start_angle) {
+          first_pick = second_pick = nullptr;
+        } else if (!first_pick) {
+          first_pick = grabbed;
+        } else if (!second_pick) {
+          second_pick = grabbed;
+          mode = kExchanging;
+          grab_offset = engVector(0.0f, 0.0f);
+          grabbed = nullptr;
+          Extra(static_cast<size_t>(first_pick->objectIndex)).exchangeAngle = second_pick->angle;
+          Extra(static_cast<size_t>(second_pick->objectIndex)).exchangeAngle = first_pick->angle;
+          exchanging = true;
+        }
+        if (!exchanging) {
+          turning.angle = NormalizeAngle(turning.angle);
+          mode = kIdle;
+          solved = AllPartsInPlace();
+          grab_offset = engVector(0.0f, 0.0f);
+          grabbed = nullptr;
+        }
+      }
+    } else if (mode == kExchanging) {
+      const float speed = (desc.coeff_swap == 0.0f ? 3.0f : desc.coeff_swap) * dt;
+      if (!first_pick || !second_pick || first_pick == second_pick) {
+        first_pick = second_pick = nullptr;
+        mode = kIdle;
+      } else {
+        const float firstTarget = Extra(static_cast<size_t>(first_pick->objectIndex)).exchangeAngle;
+        const float secondTarget = Extra(static_cast<size_t>(second_pick->objectIndex)).exchangeAngle;
+        float by = 0.0f;
+        const bool firstMoving = StepToward(&first_pick->angle, firstTarget, speed, &by);
+        const bool secondMoving = StepToward(&second_pick->angle, secondTarget, speed, &by);
+        if (!firstMoving && !secondMoving) {
+          first_pick->angle = firstTarget;
+          second_pick->angle = secondTarget;
+          mode = kIdle;
+          first_pick = second_pick = nullptr;
+          solved = AllPartsInPlace();
+        }
+      }
+    }
+  }
+  prev_mouse_pos = mouse_pos;
+  SetHintButtonState(solved ? 0 : 4);
+}
+
+std::string CDoorAdel::SaveState() { return SaveObjectAngles(*this); }
+
+bool CDoorAdel::LoadState(const char* text) { return LoadObjectAngles(*this, text); }

@@ -1,0 +1,57 @@
+#include "minigames/template_puzzle_input.h"
+
+#include <cmath>
+
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
+#include "engine/helpers/cursor_set.h"
+#include "engine/helpers/vector.h"
+#include "gui/gui_manager.h"
+#include "services/play_hooks.h"
+#include "services/screen_layout.h"
+#include "services/sound_manager.h"
+#include "world/base_game.h"
+
+namespace puzzle_input {
+
+uint32_t NowMs() {
+  ENG* eng = GetEngine();
+  const double seconds = eng ? eng->Timer_GetTime(0) : 0.0;
+  return static_cast<uint32_t>(std::llround(seconds * 1000.0));
+}
+
+bool Waiting(uint32_t since, uint32_t waitMs) { return NowMs() - since < waitMs; }
+
+bool LeftPressed() {
+  ENG* eng = GetEngine();
+  return eng && eng->Input_KeyDown(ENG_MOUSE_LEFT);
+}
+
+bool LeftReleased() {
+  ENG* eng = GetEngine();
+  return eng && eng->Input_KeyUp(ENG_MOUSE_LEFT);
+}
+
+bool LeftHeld() {
+  ENG* eng = GetEngine();
+  return eng && eng->Input_GetKeyState(ENG_MOUSE_LEFT);
+}
+
+bool ModalDialogOpen() { return !ModalDialogList.empty(); }
+
+void PlayNamed(const std::string& name) {
+  if (!name.empty()) GetSoundManager().PlaySound(name.c_str(), false);
+}
+
+engVector Mouse() {
+  engVector mouse;
+  GetGameMousePos(&mouse.x, &mouse.y);
+  return mouse;
+}
+
+void SelectCursor(int index) {
+  if (CurrentGame) CurrentGame->gameCursorIndex = index;
+  gCursorSet.Select(index);
+}
+
+}  // namespace puzzle_input

@@ -1,0 +1,28 @@
+// Small pieces the template puzzles share: the engine's millisecond clock for
+// their input waits, the left button as this frame saw it, whether a modal
+// dialog holds the input, and a sound played by name when one is given.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct engVector;
+
+namespace puzzle_input {
+
+// The engine clock in milliseconds (0 without an engine).
+uint32_t NowMs();
+// Whether `since` lies less than `waitMs` before now.
+bool Waiting(uint32_t since, uint32_t waitMs);
+bool LeftPressed();   // went down this frame
+bool LeftReleased();  // went up this frame
+bool LeftHeld();
+bool ModalDialogOpen();
+void PlayNamed(const std::string& name);
+// The pointer in game space.
+engVector Mouse();
+// Hides the cursor (index -1) or shows the given one.
+void SelectCursor(int index);
+
+}  // namespace puzzle_input
