@@ -5,10 +5,13 @@
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/strange_puzzle.h"
 #include "play/game_mode_factory.h"
 
 void RegisterMiniGameModes() {
   GameModeRegistry().Register(5, "CPuzzleGame", [] { return std::unique_ptr<CBaseGame>(new CPuzzleGame()); });
   GameModeRegistry().Register(11, "CFindWords", [] { return std::unique_ptr<CBaseGame>(new CFindWords()); });
   GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
+  GameModeRegistry().Register(19, "CStrangePuzzleGame",
+                              [] { return std::unique_ptr<CBaseGame>(new CStrangePuzzleGame()); });
 }

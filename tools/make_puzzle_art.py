@@ -26,6 +26,10 @@ that opens it, all drawn here:
                                                          and three pictures
                                                          each of its hat, coat
                                                          and boots
+  demo/Data/Maps/Demo/Puzzles/Sprites/strange_*.png      the pick-and-place
+                                                         puzzle: its board,
+                                                         each piece, its held
+                                                         look and its slot
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -339,6 +343,70 @@ def main():
     line = os.path.join(demo, "Data", "Sprites", "word_line.png")
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
+    strange_art(out)
+
+
+def save_pictures(out, pictures):
+    """Writes (name, width, height, pixel function) pictures with alpha."""
+    for name, w, h, px in pictures:
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
+STRANGE_SHAPES = ["square", "disc", "triangle", "diamond"]
+STRANGE_COLOURS = [(0.9, 0.3, 0.2), (0.2, 0.6, 0.9), (0.3, 0.75, 0.3), (0.9, 0.75, 0.2)]
+
+
+def strange_inside(shape, x, y):
+    """Whether (x, y) lies in the 96 x 96 shape."""
+    cx, cy = x - 47.5, y - 47.5
+    if shape == "square":
+        return 8 <= x < 88 and 8 <= y < 88
+    if shape == "disc":
+        return cx * cx + cy * cy < 44 * 44
+    if shape == "triangle":
+        return 8 <= y < 88 and abs(cx) < (y - 8) * 0.55
+    return abs(cx) + abs(cy) < 46
+
+
+def strange_art(out):
+    """The pick-and-place puzzle: a board with four slots, each piece, its
+    held look (lit) and its slot's silhouette."""
+    def board(x, y):
+        edge = min(x, y, 511 - x, 159 - y)
+        if edge < 6:
+            return rgba(0.35, 0.25, 0.15, 1.0)
+        slot = (x - 16) // 128
+        if 0 <= slot < 4 and (x - 16) % 128 < 96 and 32 <= y < 128:
+            if strange_inside(STRANGE_SHAPES[slot], (x - 16) % 128, y - 32):
+                return rgba(0.3, 0.28, 0.26, 1.0)
+        return rgba(0.72, 0.62, 0.48, 1.0)
+
+    def piece(i, lit):
+        r, g, b = STRANGE_COLOURS[i]
+        k = 1.25 if lit else 1.0
+
+        def px(x, y):
+            if not strange_inside(STRANGE_SHAPES[i], x, y):
+                return rgba(0, 0, 0, 0)
+            return rgba(r * k, g * k, b * k, 1.0)
+        return px
+
+    def silhouette(i):
+        def px(x, y):
+            if not strange_inside(STRANGE_SHAPES[i], x, y):
+                return rgba(0, 0, 0, 0)
+            return rgba(0.3, 0.28, 0.26, 1.0)
+        return px
+
+    pictures = [("strange_board.png", 512, 160, board)]
+    for i, shape in enumerate(STRANGE_SHAPES):
+        pictures += [
+            ("strange_%s.png" % shape, 96, 96, piece(i, False)),
+            ("strange_%s_held.png" % shape, 96, 96, piece(i, True)),
+            ("strange_%s_slot.png" % shape, 96, 96, silhouette(i)),
+        ]
+    save_pictures(out, pictures)
 
 
 if __name__ == "__main__":
