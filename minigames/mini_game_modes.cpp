@@ -4,6 +4,7 @@
 
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
+#include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/strange_puzzle.h"
 #include "play/game_mode_factory.h"
@@ -14,4 +15,6 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
   GameModeRegistry().Register(19, "CStrangePuzzleGame",
                               [] { return std::unique_ptr<CBaseGame>(new CStrangePuzzleGame()); });
+  GameModeRegistry().Register(21, "CPressButtonsGame",
+                              [] { return std::unique_ptr<CBaseGame>(new CPressButtonsGame()); });
 }

@@ -30,6 +30,9 @@ that opens it, all drawn here:
                                                          puzzle: its board,
                                                          each piece, its held
                                                          look and its slot
+  demo/Data/Maps/Demo/Puzzles/Sprites/buttons_*.png      the sequence game:
+                                                         four buttons in four
+                                                         looks, and the cover
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -344,6 +347,7 @@ def main():
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
     strange_art(out)
+    buttons_art(out)
 
 
 def save_pictures(out, pictures):
@@ -406,6 +410,38 @@ def strange_art(out):
             ("strange_%s_held.png" % shape, 96, 96, piece(i, True)),
             ("strange_%s_slot.png" % shape, 96, 96, silhouette(i)),
         ]
+    save_pictures(out, pictures)
+
+
+BUTTON_COLOURS = [(0.85, 0.25, 0.2), (0.2, 0.5, 0.9), (0.25, 0.7, 0.3), (0.9, 0.75, 0.2)]
+
+
+def buttons_art(out):
+    """The sequence game: four round buttons, each in its normal, pointed,
+    pressed and error look, and the cover flashed after a wrong attempt."""
+    def button(i, look):
+        r, g, b = BUTTON_COLOURS[i]
+        k = {"": 0.7, "over": 0.9, "press": 1.3}.get(look, 1.0)
+
+        def px(x, y):
+            d = math.hypot(x - 63.5, y - 63.5)
+            if d >= 60:
+                return rgba(0, 0, 0, 0)
+            if d >= 54:
+                return rgba(0.2, 0.2, 0.22, 1.0)
+            if look == "error":
+                return rgba(0.95, 0.1, 0.1, 1.0)
+            return rgba(r * k, g * k, b * k, 1.0)
+        return px
+
+    def cover(x, y):
+        return rgba(0.1, 0.05, 0.05, 0.85)
+
+    pictures = [("buttons_cover.png", 640, 160, cover)]
+    for i in range(4):
+        for look in ("", "over", "press", "error"):
+            name = "buttons_%d%s.png" % (i, "_" + look if look else "")
+            pictures.append((name, 128, 128, button(i, look)))
     save_pictures(out, pictures)
 
 
