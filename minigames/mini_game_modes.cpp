@@ -4,6 +4,7 @@
 
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
+#include "minigames/open_safe.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/strange_puzzle.h"
@@ -17,4 +18,6 @@ void RegisterMiniGameModes() {
                               [] { return std::unique_ptr<CBaseGame>(new CStrangePuzzleGame()); });
   GameModeRegistry().Register(21, "CPressButtonsGame",
                               [] { return std::unique_ptr<CBaseGame>(new CPressButtonsGame()); });
+  GameModeRegistry().Register(17, "COpenSafeGame", [] { return std::unique_ptr<CBaseGame>(new COpenSafeGame()); });
+  GameModeRegistry().Register(26, "COpenDoorGame", [] { return std::unique_ptr<CBaseGame>(new COpenDoorGame()); });
 }

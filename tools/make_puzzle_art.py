@@ -33,6 +33,13 @@ that opens it, all drawn here:
   demo/Data/Maps/Demo/Puzzles/Sprites/buttons_*.png      the sequence game:
                                                          four buttons in four
                                                          looks, and the cover
+  demo/Data/Maps/Demo/Puzzles/Sprites/safe_*.png         the dial puzzle: a
+                                                         dial in four states,
+                                                         lit and not, and the
+                                                         check button
+  demo/Data/Maps/Demo/Puzzles/Sprites/door_*.png         the tile puzzle: five
+                                                         dotted tiles in three
+                                                         looks, the lock tile
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -348,6 +355,8 @@ def main():
         f.write(encode_png(512, 12, word_line, alpha=True))
     strange_art(out)
     buttons_art(out)
+    safe_art(out)
+    door_art(out)
 
 
 def save_pictures(out, pictures):
@@ -442,6 +451,76 @@ def buttons_art(out):
         for look in ("", "over", "press", "error"):
             name = "buttons_%d%s.png" % (i, "_" + look if look else "")
             pictures.append((name, 128, 128, button(i, look)))
+    save_pictures(out, pictures)
+
+
+def safe_art(out):
+    """The dial puzzle: a dial with its pointer in four directions, each
+    also lit (pointed at), and the check button."""
+    def dial(state, lit):
+        ang = state * math.pi / 2
+
+        def px(x, y):
+            cx, cy = x - 79.5, y - 79.5
+            d = math.hypot(cx, cy)
+            if d >= 78:
+                return rgba(0, 0, 0, 0)
+            if d >= 70:
+                k = 1.0 if lit else 0.6
+                return rgba(0.85 * k, 0.7 * k, 0.25 * k, 1.0)
+            # The pointer: along (sin, -cos) of its angle, 10 wide.
+            ux, uy = math.sin(ang), -math.cos(ang)
+            along = cx * ux + cy * uy
+            across = abs(cx * uy - cy * ux)
+            if 0 <= along < 62 and across < 6:
+                return rgba(0.9, 0.15, 0.1, 1.0)
+            if d < 10:
+                return rgba(0.2, 0.2, 0.2, 1.0)
+            return rgba(0.55, 0.57, 0.6, 1.0)
+        return px
+
+    def check(x, y):
+        if min(x, y, 127 - x, 47 - y) < 4:
+            return rgba(0.2, 0.35, 0.2, 1.0)
+        return rgba(0.35, 0.7, 0.35, 1.0)
+
+    pictures = [("safe_check.png", 128, 48, check)]
+    for state in range(4):
+        pictures.append(("safe_dial_%d.png" % state, 160, 160, dial(state, False)))
+        pictures.append(("safe_dial_%d_over.png" % state, 160, 160, dial(state, True)))
+    save_pictures(out, pictures)
+
+
+def door_art(out):
+    """The tile puzzle: five tiles marked with one to five dots, each in its
+    normal, pointed and chosen look, and the lock tile (normal, pointed)."""
+    def tile(dots, look):
+        base = {"": 0.75, "over": 0.9, "sel": 1.0}[look]
+
+        def px(x, y):
+            if min(x, y, 127 - x, 127 - y) < 4:
+                if look == "sel":
+                    return rgba(0.95, 0.8, 0.2, 1.0)
+                return rgba(0.3, 0.2, 0.1, 1.0)
+            if dots == 0:
+                if 44 <= x < 84 and 56 <= y < 100 or (abs(math.hypot(x - 64, y - 56) - 16) < 5 and y < 58):
+                    return rgba(0.2, 0.2, 0.25, 1.0)
+                return rgba(0.5 * base, 0.5 * base, 0.55 * base, 1.0)
+            for k in range(dots):
+                cx = 24 + (k % 3) * 40
+                cy = 40 + (k // 3) * 48
+                if math.hypot(x - cx, y - cy) < 12:
+                    return rgba(0.15, 0.1, 0.05, 1.0)
+            return rgba(0.8 * base, 0.62 * base, 0.4 * base, 1.0)
+        return px
+
+    pictures = []
+    for dots in range(1, 6):
+        for look in ("", "over", "sel"):
+            name = "door_tile_%d%s.png" % (dots, "_" + look if look else "")
+            pictures.append((name, 128, 128, tile(dots, look)))
+    pictures.append(("door_lock.png", 128, 128, tile(0, "")))
+    pictures.append(("door_lock_over.png", 128, 128, tile(0, "over")))
     save_pictures(out, pictures)
 
 
