@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "minigames/doll.h"
+#include "minigames/energy_chain.h"
 #include "minigames/find_words.h"
 #include "minigames/open_safe.h"
 #include "minigames/press_buttons.h"
@@ -20,4 +21,5 @@ void RegisterMiniGameModes() {
                               [] { return std::unique_ptr<CBaseGame>(new CPressButtonsGame()); });
   GameModeRegistry().Register(17, "COpenSafeGame", [] { return std::unique_ptr<CBaseGame>(new COpenSafeGame()); });
   GameModeRegistry().Register(26, "COpenDoorGame", [] { return std::unique_ptr<CBaseGame>(new COpenDoorGame()); });
+  GameModeRegistry().Register(31, "CEnergyChain", [] { return std::unique_ptr<CBaseGame>(new CEnergyChain()); });
 }

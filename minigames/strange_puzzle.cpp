@@ -11,8 +11,8 @@
 #include "engine/helpers/cursor_set.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/motion.h"
-#include "engine/helpers/pixel_tests.h"
 #include "gui/hint_button.h"
+#include "minigames/sprite_overlap.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
@@ -31,14 +31,6 @@ engVector IntoFrame(const engVector& point, const engVector& centre, float angle
   const float c = std::cos(-angle), s = std::sin(-angle);
   const engVector d = point - centre;
   return centre + engVector(d.x * c - d.y * s, d.x * s + d.y * c);
-}
-
-// The overlap test reads masks made when a texture is first loaded; a target
-// picture that was never drawn has none yet, so it is loaded here.
-void LoadMask(CEngSprite* sprite) {
-  ENG* eng = GetEngine();
-  if (!eng || !sprite || !sprite->quad.tex) return;
-  if (eng->Texture_Lock(sprite->quad.tex, true)) eng->Texture_Unlock(sprite->quad.tex);
 }
 
 bool Upright(float angle) { return std::floor(angle * 100.0f) == 0.0f; }
@@ -123,13 +115,8 @@ void CStrangePuzzleGame::Drop() {
   const engVector field = desc.Puzzle.field_data.position;
   bool fits = false;
   if (!piece.statesImages.empty() && !piece.statesFinishedImages.empty() && Upright(piece.angle)) {
-    CEngSprite* a = piece.statesImages[0];
-    CEngSprite* b = piece.statesFinishedImages[0];
-    LoadMask(a);
-    LoadMask(b);
-    const engVector pa = field + piece.position - engVector(a->hotX, a->hotY);
-    const engVector pb = field + piece.need_position - engVector(b->hotX, b->hotY);
-    fits = SpritesOverlap(a, pa.x, pa.y, b, pb.x, pb.y, 0, 0, nullptr, false);
+    fits = PlacedSpritesOverlap(piece.statesImages[0], field + piece.position, piece.statesFinishedImages[0],
+                                field + piece.need_position);
   }
   if (fits) {
     piece.position = piece.need_position;

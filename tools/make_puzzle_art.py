@@ -40,6 +40,9 @@ that opens it, all drawn here:
   demo/Data/Maps/Demo/Puzzles/Sprites/door_*.png         the tile puzzle: five
                                                          dotted tiles in three
                                                          looks, the lock tile
+  demo/Data/Maps/Demo/Puzzles/Sprites/energy_*.png       the energy chain:
+                                                         source, target, bars
+                                                         and connectors
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -357,6 +360,7 @@ def main():
     buttons_art(out)
     safe_art(out)
     door_art(out)
+    energy_art(out)
 
 
 def save_pictures(out, pictures):
@@ -522,6 +526,53 @@ def door_art(out):
     pictures.append(("door_lock.png", 128, 128, tile(0, "")))
     pictures.append(("door_lock_over.png", 128, 128, tile(0, "over")))
     save_pictures(out, pictures)
+
+
+def energy_art(out):
+    """The energy chain: the source and the target (discs), elements as bars
+    (upright, slanting, level; 128 square, centred), connectors dark and
+    lit (32 square)."""
+    def disc(colour):
+        def px(x, y):
+            d = math.hypot(x - 63.5, y - 63.5)
+            if d >= 60:
+                return rgba(0, 0, 0, 0)
+            k = 1.0 if d < 48 else 0.6
+            return rgba(colour[0] * k, colour[1] * k, colour[2] * k, 1.0)
+        return px
+
+    def bar(kind):
+        def px(x, y):
+            cx, cy = x - 63.5, y - 63.5
+            if kind == "up":
+                inside = abs(cx) < 12
+            elif kind == "level":
+                inside = abs(cy) < 12
+            else:
+                inside = abs(cx - cy) < 17 and max(abs(cx), abs(cy)) < 48
+            if not inside:
+                return rgba(0, 0, 0, 0)
+            return rgba(0.45, 0.5, 0.6, 1.0)
+        return px
+
+    def connector(lit):
+        def px(x, y):
+            if min(x, y, 31 - x, 31 - y) < 3:
+                return rgba(0.2, 0.2, 0.2, 1.0)
+            if lit:
+                return rgba(1.0, 0.9, 0.3, 1.0)
+            return rgba(0.35, 0.3, 0.25, 1.0)
+        return px
+
+    save_pictures(out, [
+        ("energy_source.png", 128, 128, disc((0.95, 0.75, 0.2))),
+        ("energy_target.png", 128, 128, disc((0.3, 0.6, 0.95))),
+        ("energy_up.png", 128, 128, bar("up")),
+        ("energy_slant.png", 128, 128, bar("slant")),
+        ("energy_level.png", 128, 128, bar("level")),
+        ("energy_link.png", 32, 32, connector(False)),
+        ("energy_link_lit.png", 32, 32, connector(True)),
+    ])
 
 
 if __name__ == "__main__":
