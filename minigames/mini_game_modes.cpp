@@ -5,6 +5,7 @@
 #include "minigames/doll.h"
 #include "minigames/energy_chain.h"
 #include "minigames/find_words.h"
+#include "minigames/game_eyes.h"
 #include "minigames/open_safe.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
@@ -22,4 +23,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(17, "COpenSafeGame", [] { return std::unique_ptr<CBaseGame>(new COpenSafeGame()); });
   GameModeRegistry().Register(26, "COpenDoorGame", [] { return std::unique_ptr<CBaseGame>(new COpenDoorGame()); });
   GameModeRegistry().Register(31, "CEnergyChain", [] { return std::unique_ptr<CBaseGame>(new CEnergyChain()); });
+  GameModeRegistry().Register(58, "CGameEyes", [] { return std::unique_ptr<CBaseGame>(new CGameEyes()); });
 }

@@ -43,6 +43,8 @@ that opens it, all drawn here:
   demo/Data/Maps/Demo/Puzzles/Sprites/energy_*.png       the energy chain:
                                                          source, target, bars
                                                          and connectors
+  demo/Data/Maps/Demo/Puzzles/Sprites/eyes_*.png         the eye switches: an
+                                                         eye closed and open
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -361,6 +363,7 @@ def main():
     safe_art(out)
     door_art(out)
     energy_art(out)
+    eyes_art(out)
 
 
 def save_pictures(out, pictures):
@@ -573,6 +576,28 @@ def energy_art(out):
         ("energy_link.png", 32, 32, connector(False)),
         ("energy_link_lit.png", 32, 32, connector(True)),
     ])
+
+
+def eyes_art(out):
+    """The eye switches: an eye closed (a lid line) and open (an iris)."""
+    def eye(opened):
+        def px(x, y):
+            cx, cy = (x - 47.5) / 46.0, (y - 31.5) / 30.0
+            if cx * cx + cy * cy >= 1.0:
+                return rgba(0, 0, 0, 0)
+            if not opened:
+                if abs(y - 31.5) < 3:
+                    return rgba(0.2, 0.1, 0.1, 1.0)
+                return rgba(0.85, 0.7, 0.6, 1.0)
+            d = math.hypot(x - 47.5, y - 31.5)
+            if d < 8:
+                return rgba(0.05, 0.05, 0.05, 1.0)
+            if d < 20:
+                return rgba(0.2, 0.55, 0.3, 1.0)
+            return rgba(0.97, 0.97, 0.95, 1.0)
+        return px
+
+    save_pictures(out, [("eyes_closed.png", 96, 64, eye(False)), ("eyes_open.png", 96, 64, eye(True))])
 
 
 if __name__ == "__main__":
