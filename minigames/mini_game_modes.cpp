@@ -6,6 +6,7 @@
 #include "minigames/energy_chain.h"
 #include "minigames/find_words.h"
 #include "minigames/game_eyes.h"
+#include "minigames/memory_game.h"
 #include "minigames/open_safe.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
@@ -24,4 +25,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(26, "COpenDoorGame", [] { return std::unique_ptr<CBaseGame>(new COpenDoorGame()); });
   GameModeRegistry().Register(31, "CEnergyChain", [] { return std::unique_ptr<CBaseGame>(new CEnergyChain()); });
   GameModeRegistry().Register(58, "CGameEyes", [] { return std::unique_ptr<CBaseGame>(new CGameEyes()); });
+  GameModeRegistry().Register(16, "CMemoryGame", [] { return std::unique_ptr<CBaseGame>(new CMemoryGame()); });
 }

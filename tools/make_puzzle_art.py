@@ -45,6 +45,9 @@ that opens it, all drawn here:
                                                          and connectors
   demo/Data/Maps/Demo/Puzzles/Sprites/eyes_*.png         the eye switches: an
                                                          eye closed and open
+  demo/Data/Maps/Demo/Puzzles/Sprites/mem_*.png          the memory pairs: the
+                                                         card back and face of
+                                                         each kind
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -364,6 +367,7 @@ def main():
     door_art(out)
     energy_art(out)
     eyes_art(out)
+    memory_art(out)
 
 
 def save_pictures(out, pictures):
@@ -598,6 +602,38 @@ def eyes_art(out):
         return px
 
     save_pictures(out, [("eyes_closed.png", 96, 64, eye(False)), ("eyes_open.png", 96, 64, eye(True))])
+
+
+def memory_art(out):
+    """The memory pairs: a card back (the same for every kind) and the faces
+    of the sun, the moon and the star, 96 x 128."""
+    def card(kind):
+        def px(x, y):
+            if min(x, y, 95 - x, 127 - y) < 4:
+                return rgba(0.25, 0.2, 0.35, 1.0)
+            cx, cy = x - 47.5, y - 63.5
+            d = math.hypot(cx, cy)
+            if kind == "back":
+                if (x // 12 + y // 12) % 2 == 0:
+                    return rgba(0.35, 0.3, 0.6, 1.0)
+                return rgba(0.45, 0.4, 0.7, 1.0)
+            if kind == "sun" and (d < 22 or (d < 34 and int(math.degrees(math.atan2(cy, cx)) + 360) % 45 < 12)):
+                return rgba(0.95, 0.75, 0.15, 1.0)
+            if kind == "moon" and d < 28 and math.hypot(cx - 12, cy - 6) >= 24:
+                return rgba(0.85, 0.85, 0.7, 1.0)
+            if kind == "star":
+                a = math.atan2(cy, cx) + math.pi / 2
+                r = 30 if int(round(a / (math.pi / 5))) % 2 == 0 else 13
+                if d < r * (0.6 + 0.4 * abs(math.cos(a * 5 / 2))):
+                    return rgba(0.9, 0.85, 0.3, 1.0)
+            return rgba(0.97, 0.95, 0.9, 1.0)
+        return px
+
+    pictures = []
+    for kind in ("sun", "moon", "star"):
+        pictures.append(("mem_%s_back.png" % kind, 96, 128, card("back")))
+        pictures.append(("mem_%s_face.png" % kind, 96, 128, card(kind)))
+    save_pictures(out, pictures)
 
 
 if __name__ == "__main__":
