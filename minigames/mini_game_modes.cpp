@@ -1,7 +1,3 @@
-#include "minigames/mini_game_modes.h"
-
-#include <memory>
-
 #include "minigames/collector_puzzle.h"
 #include "minigames/color_web.h"
 #include "minigames/combination_lock.h"
@@ -10,8 +6,15 @@
 #include "minigames/door_adel.h"
 #include "minigames/door_garden.h"
 #include "minigames/door_police.h"
+#include "minigames/energy_chain.h"
 #include "minigames/find_words.h"
+#include "minigames/game_eyes.h"
+#include "minigames/memory_game.h"
+#include "minigames/mini_game_modes.h"
+#include "minigames/open_safe.h"
+#include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
+#include "minigames/strange_puzzle.h"
 #include "play/game_mode_factory.h"
 
 void RegisterMiniGameModes() {
@@ -32,4 +35,13 @@ void RegisterMiniGameModes() {
                               [] { return std::unique_ptr<CBaseGame>(new CDoorPolice()); });
   GameModeRegistry().Register(35, "CDoorGarden",
                               [] { return std::unique_ptr<CBaseGame>(new CDoorGarden()); });
+  GameModeRegistry().Register(19, "CStrangePuzzleGame",
+                              [] { return std::unique_ptr<CBaseGame>(new CStrangePuzzleGame()); });
+  GameModeRegistry().Register(21, "CPressButtonsGame",
+                              [] { return std::unique_ptr<CBaseGame>(new CPressButtonsGame()); });
+  GameModeRegistry().Register(17, "COpenSafeGame", [] { return std::unique_ptr<CBaseGame>(new COpenSafeGame()); });
+  GameModeRegistry().Register(26, "COpenDoorGame", [] { return std::unique_ptr<CBaseGame>(new COpenDoorGame()); });
+  GameModeRegistry().Register(31, "CEnergyChain", [] { return std::unique_ptr<CBaseGame>(new CEnergyChain()); });
+  GameModeRegistry().Register(58, "CGameEyes", [] { return std::unique_ptr<CBaseGame>(new CGameEyes()); });
+  GameModeRegistry().Register(16, "CMemoryGame", [] { return std::unique_ptr<CBaseGame>(new CMemoryGame()); });
 }

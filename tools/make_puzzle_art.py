@@ -26,6 +26,28 @@ that opens it, all drawn here:
                                                          and three pictures
                                                          each of its hat, coat
                                                          and boots
+  demo/Data/Maps/Demo/Puzzles/Sprites/strange_*.png      the pick-and-place
+                                                         puzzle: its board,
+                                                         each piece, its held
+                                                         look and its slot
+  demo/Data/Maps/Demo/Puzzles/Sprites/buttons_*.png      the sequence game:
+                                                         four buttons in four
+                                                         looks, and the cover
+  demo/Data/Maps/Demo/Puzzles/Sprites/safe_*.png         the dial puzzle: a
+                                                         dial in four states,
+                                                         lit and not, and the
+                                                         check button
+  demo/Data/Maps/Demo/Puzzles/Sprites/door_*.png         the tile puzzle: five
+                                                         dotted tiles in three
+                                                         looks, the lock tile
+  demo/Data/Maps/Demo/Puzzles/Sprites/energy_*.png       the energy chain:
+                                                         source, target, bars
+                                                         and connectors
+  demo/Data/Maps/Demo/Puzzles/Sprites/eyes_*.png         the eye switches: an
+                                                         eye closed and open
+  demo/Data/Maps/Demo/Puzzles/Sprites/mem_*.png          the memory pairs: the
+                                                         card back and face of
+                                                         each kind
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -339,6 +361,13 @@ def main():
     line = os.path.join(demo, "Data", "Sprites", "word_line.png")
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
+    strange_art(out)
+    buttons_art(out)
+    safe_art(out)
+    safe_door_art(out)
+    energy_art(out)
+    eyes_art(out)
+    memory_art(out)
     collector_art(out)
     web_art(out)
     lock_art(out)
@@ -346,6 +375,272 @@ def main():
     door_art(out)
     bars_art(out)
     garden_art(out)
+
+
+def save_pictures(out, pictures):
+    """Writes (name, width, height, pixel function) pictures with alpha."""
+    for name, w, h, px in pictures:
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
+STRANGE_SHAPES = ["square", "disc", "triangle", "diamond"]
+STRANGE_COLOURS = [(0.9, 0.3, 0.2), (0.2, 0.6, 0.9), (0.3, 0.75, 0.3), (0.9, 0.75, 0.2)]
+
+
+def strange_inside(shape, x, y):
+    """Whether (x, y) lies in the 96 x 96 shape."""
+    cx, cy = x - 47.5, y - 47.5
+    if shape == "square":
+        return 8 <= x < 88 and 8 <= y < 88
+    if shape == "disc":
+        return cx * cx + cy * cy < 44 * 44
+    if shape == "triangle":
+        return 8 <= y < 88 and abs(cx) < (y - 8) * 0.55
+    return abs(cx) + abs(cy) < 46
+
+
+def strange_art(out):
+    """The pick-and-place puzzle: a board with four slots, each piece, its
+    held look (lit) and its slot's silhouette."""
+    def board(x, y):
+        edge = min(x, y, 511 - x, 159 - y)
+        if edge < 6:
+            return rgba(0.35, 0.25, 0.15, 1.0)
+        slot = (x - 16) // 128
+        if 0 <= slot < 4 and (x - 16) % 128 < 96 and 32 <= y < 128:
+            if strange_inside(STRANGE_SHAPES[slot], (x - 16) % 128, y - 32):
+                return rgba(0.3, 0.28, 0.26, 1.0)
+        return rgba(0.72, 0.62, 0.48, 1.0)
+
+    def piece(i, lit):
+        r, g, b = STRANGE_COLOURS[i]
+        k = 1.25 if lit else 1.0
+
+        def px(x, y):
+            if not strange_inside(STRANGE_SHAPES[i], x, y):
+                return rgba(0, 0, 0, 0)
+            return rgba(r * k, g * k, b * k, 1.0)
+        return px
+
+    def silhouette(i):
+        def px(x, y):
+            if not strange_inside(STRANGE_SHAPES[i], x, y):
+                return rgba(0, 0, 0, 0)
+            return rgba(0.3, 0.28, 0.26, 1.0)
+        return px
+
+    pictures = [("strange_board.png", 512, 160, board)]
+    for i, shape in enumerate(STRANGE_SHAPES):
+        pictures += [
+            ("strange_%s.png" % shape, 96, 96, piece(i, False)),
+            ("strange_%s_held.png" % shape, 96, 96, piece(i, True)),
+            ("strange_%s_slot.png" % shape, 96, 96, silhouette(i)),
+        ]
+    save_pictures(out, pictures)
+
+
+BUTTON_COLOURS = [(0.85, 0.25, 0.2), (0.2, 0.5, 0.9), (0.25, 0.7, 0.3), (0.9, 0.75, 0.2)]
+
+
+def buttons_art(out):
+    """The sequence game: four round buttons, each in its normal, pointed,
+    pressed and error look, and the cover flashed after a wrong attempt."""
+    def button(i, look):
+        r, g, b = BUTTON_COLOURS[i]
+        k = {"": 0.7, "over": 0.9, "press": 1.3}.get(look, 1.0)
+
+        def px(x, y):
+            d = math.hypot(x - 63.5, y - 63.5)
+            if d >= 60:
+                return rgba(0, 0, 0, 0)
+            if d >= 54:
+                return rgba(0.2, 0.2, 0.22, 1.0)
+            if look == "error":
+                return rgba(0.95, 0.1, 0.1, 1.0)
+            return rgba(r * k, g * k, b * k, 1.0)
+        return px
+
+    def cover(x, y):
+        return rgba(0.1, 0.05, 0.05, 0.85)
+
+    pictures = [("buttons_cover.png", 640, 160, cover)]
+    for i in range(4):
+        for look in ("", "over", "press", "error"):
+            name = "buttons_%d%s.png" % (i, "_" + look if look else "")
+            pictures.append((name, 128, 128, button(i, look)))
+    save_pictures(out, pictures)
+
+
+def safe_art(out):
+    """The dial puzzle: a dial with its pointer in four directions, each
+    also lit (pointed at), and the check button."""
+    def dial(state, lit):
+        ang = state * math.pi / 2
+
+        def px(x, y):
+            cx, cy = x - 79.5, y - 79.5
+            d = math.hypot(cx, cy)
+            if d >= 78:
+                return rgba(0, 0, 0, 0)
+            if d >= 70:
+                k = 1.0 if lit else 0.6
+                return rgba(0.85 * k, 0.7 * k, 0.25 * k, 1.0)
+            # The pointer: along (sin, -cos) of its angle, 10 wide.
+            ux, uy = math.sin(ang), -math.cos(ang)
+            along = cx * ux + cy * uy
+            across = abs(cx * uy - cy * ux)
+            if 0 <= along < 62 and across < 6:
+                return rgba(0.9, 0.15, 0.1, 1.0)
+            if d < 10:
+                return rgba(0.2, 0.2, 0.2, 1.0)
+            return rgba(0.55, 0.57, 0.6, 1.0)
+        return px
+
+    def check(x, y):
+        if min(x, y, 127 - x, 47 - y) < 4:
+            return rgba(0.2, 0.35, 0.2, 1.0)
+        return rgba(0.35, 0.7, 0.35, 1.0)
+
+    pictures = [("safe_check.png", 128, 48, check)]
+    for state in range(4):
+        pictures.append(("safe_dial_%d.png" % state, 160, 160, dial(state, False)))
+        pictures.append(("safe_dial_%d_over.png" % state, 160, 160, dial(state, True)))
+    save_pictures(out, pictures)
+
+
+def safe_door_art(out):
+    """The tile puzzle: five tiles marked with one to five dots, each in its
+    normal, pointed and chosen look, and the lock tile (normal, pointed)."""
+    def tile(dots, look):
+        base = {"": 0.75, "over": 0.9, "sel": 1.0}[look]
+
+        def px(x, y):
+            if min(x, y, 127 - x, 127 - y) < 4:
+                if look == "sel":
+                    return rgba(0.95, 0.8, 0.2, 1.0)
+                return rgba(0.3, 0.2, 0.1, 1.0)
+            if dots == 0:
+                if 44 <= x < 84 and 56 <= y < 100 or (abs(math.hypot(x - 64, y - 56) - 16) < 5 and y < 58):
+                    return rgba(0.2, 0.2, 0.25, 1.0)
+                return rgba(0.5 * base, 0.5 * base, 0.55 * base, 1.0)
+            for k in range(dots):
+                cx = 24 + (k % 3) * 40
+                cy = 40 + (k // 3) * 48
+                if math.hypot(x - cx, y - cy) < 12:
+                    return rgba(0.15, 0.1, 0.05, 1.0)
+            return rgba(0.8 * base, 0.62 * base, 0.4 * base, 1.0)
+        return px
+
+    pictures = []
+    for dots in range(1, 6):
+        for look in ("", "over", "sel"):
+            name = "door_tile_%d%s.png" % (dots, "_" + look if look else "")
+            pictures.append((name, 128, 128, tile(dots, look)))
+    pictures.append(("door_lock.png", 128, 128, tile(0, "")))
+    pictures.append(("door_lock_over.png", 128, 128, tile(0, "over")))
+    save_pictures(out, pictures)
+
+
+def energy_art(out):
+    """The energy chain: the source and the target (discs), elements as bars
+    (upright, slanting, level; 128 square, centred), connectors dark and
+    lit (32 square)."""
+    def disc(colour):
+        def px(x, y):
+            d = math.hypot(x - 63.5, y - 63.5)
+            if d >= 60:
+                return rgba(0, 0, 0, 0)
+            k = 1.0 if d < 48 else 0.6
+            return rgba(colour[0] * k, colour[1] * k, colour[2] * k, 1.0)
+        return px
+
+    def bar(kind):
+        def px(x, y):
+            cx, cy = x - 63.5, y - 63.5
+            if kind == "up":
+                inside = abs(cx) < 12
+            elif kind == "level":
+                inside = abs(cy) < 12
+            else:
+                inside = abs(cx - cy) < 17 and max(abs(cx), abs(cy)) < 48
+            if not inside:
+                return rgba(0, 0, 0, 0)
+            return rgba(0.45, 0.5, 0.6, 1.0)
+        return px
+
+    def connector(lit):
+        def px(x, y):
+            if min(x, y, 31 - x, 31 - y) < 3:
+                return rgba(0.2, 0.2, 0.2, 1.0)
+            if lit:
+                return rgba(1.0, 0.9, 0.3, 1.0)
+            return rgba(0.35, 0.3, 0.25, 1.0)
+        return px
+
+    save_pictures(out, [
+        ("energy_source.png", 128, 128, disc((0.95, 0.75, 0.2))),
+        ("energy_target.png", 128, 128, disc((0.3, 0.6, 0.95))),
+        ("energy_up.png", 128, 128, bar("up")),
+        ("energy_slant.png", 128, 128, bar("slant")),
+        ("energy_level.png", 128, 128, bar("level")),
+        ("energy_link.png", 32, 32, connector(False)),
+        ("energy_link_lit.png", 32, 32, connector(True)),
+    ])
+
+
+def eyes_art(out):
+    """The eye switches: an eye closed (a lid line) and open (an iris)."""
+    def eye(opened):
+        def px(x, y):
+            cx, cy = (x - 47.5) / 46.0, (y - 31.5) / 30.0
+            if cx * cx + cy * cy >= 1.0:
+                return rgba(0, 0, 0, 0)
+            if not opened:
+                if abs(y - 31.5) < 3:
+                    return rgba(0.2, 0.1, 0.1, 1.0)
+                return rgba(0.85, 0.7, 0.6, 1.0)
+            d = math.hypot(x - 47.5, y - 31.5)
+            if d < 8:
+                return rgba(0.05, 0.05, 0.05, 1.0)
+            if d < 20:
+                return rgba(0.2, 0.55, 0.3, 1.0)
+            return rgba(0.97, 0.97, 0.95, 1.0)
+        return px
+
+    save_pictures(out, [("eyes_closed.png", 96, 64, eye(False)), ("eyes_open.png", 96, 64, eye(True))])
+
+
+def memory_art(out):
+    """The memory pairs: a card back (the same for every kind) and the faces
+    of the sun, the moon and the star, 96 x 128."""
+    def card(kind):
+        def px(x, y):
+            if min(x, y, 95 - x, 127 - y) < 4:
+                return rgba(0.25, 0.2, 0.35, 1.0)
+            cx, cy = x - 47.5, y - 63.5
+            d = math.hypot(cx, cy)
+            if kind == "back":
+                if (x // 12 + y // 12) % 2 == 0:
+                    return rgba(0.35, 0.3, 0.6, 1.0)
+                return rgba(0.45, 0.4, 0.7, 1.0)
+            if kind == "sun" and (d < 22 or (d < 34 and int(math.degrees(math.atan2(cy, cx)) + 360) % 45 < 12)):
+                return rgba(0.95, 0.75, 0.15, 1.0)
+            if kind == "moon" and d < 28 and math.hypot(cx - 12, cy - 6) >= 24:
+                return rgba(0.85, 0.85, 0.7, 1.0)
+            if kind == "star":
+                a = math.atan2(cy, cx) + math.pi / 2
+                r = 30 if int(round(a / (math.pi / 5))) % 2 == 0 else 13
+                if d < r * (0.6 + 0.4 * abs(math.cos(a * 5 / 2))):
+                    return rgba(0.9, 0.85, 0.3, 1.0)
+            return rgba(0.97, 0.95, 0.9, 1.0)
+        return px
+
+    pictures = []
+    for kind in ("sun", "moon", "star"):
+        pictures.append(("mem_%s_back.png" % kind, 96, 128, card("back")))
+        pictures.append(("mem_%s_face.png" % kind, 96, 128, card(kind)))
+    save_pictures(out, pictures)
 
 
 def write_pictures(out, pictures):
