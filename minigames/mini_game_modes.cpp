@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "minigames/classic_puzzle.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
@@ -11,4 +12,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(5, "CPuzzleGame", [] { return std::unique_ptr<CBaseGame>(new CPuzzleGame()); });
   GameModeRegistry().Register(11, "CFindWords", [] { return std::unique_ptr<CBaseGame>(new CFindWords()); });
   GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
+  GameModeRegistry().Register(13, "CClassicPuzzle", [] { return std::unique_ptr<CBaseGame>(new CClassicPuzzle()); });
 }

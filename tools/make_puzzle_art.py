@@ -26,6 +26,12 @@ that opens it, all drawn here:
                                                          and three pictures
                                                          each of its hat, coat
                                                          and boots
+  demo/Data/Maps/Demo/Puzzles/Jigsaw/*.png              the jigsaw: the
+                                                         picture, its frame,
+                                                         and four masks with
+                                                         their shades, coarse
+                                                         (2 x 2) to fine
+                                                         (5 x 5)
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -310,6 +316,48 @@ def doll_part(kind, variant):
 DOLL_SIZES = {"hat": (160, 90), "coat": (160, 140), "boots": (160, 60)}
 
 
+def jigsaw_mask(cuts):
+    """White pieces parted by black wavy lines: cuts x cuts pieces whose
+    edges bulge, so that neighbours interlock."""
+    step = SIZE / cuts
+
+    def line_near(t, s):
+        k = round(t / step)
+        if k <= 0 or k >= cuts:
+            return False
+        wave = 0.12 * step * math.sin(s / step * math.pi * 2.0)
+        return abs(t - (k * step + wave)) < 1.5
+
+    def px(x, y):
+        if line_near(x, y) or line_near(y, x):
+            return rgb(0, 0, 0)
+        return rgb(1, 1, 1)
+    return px
+
+
+def jigsaw_shade(cuts):
+    """The pieces' alpha in red: opaque, darker next to the cut lines."""
+    mask = jigsaw_mask(cuts)
+
+    def px(x, y):
+        near = any(mask(min(max(x + dx, 0), SIZE - 1), min(max(y + dy, 0), SIZE - 1)) == rgb(0, 0, 0)
+                   for dx, dy in ((-2, 0), (2, 0), (0, -2), (0, 2)))
+        return rgb(0.8, 0.8, 0.8) if near else rgb(1, 1, 1)
+    return px
+
+
+def make_jigsaw(demo, pixels):
+    out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Jigsaw")
+    os.makedirs(out, exist_ok=True)
+    pictures = [("picture.png", SIZE, SIZE, active(pixels), False), ("back.png", 416, 416, frame, True)]
+    for n, cuts in enumerate((2, 3, 4, 5), start=1):
+        pictures.append(("mask%d.png" % n, SIZE, SIZE, jigsaw_mask(cuts), False))
+        pictures.append(("blur%d.png" % n, SIZE, SIZE, jigsaw_shade(cuts), False))
+    for name, w, h, px, alpha in pictures:
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=alpha))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -339,6 +387,7 @@ def main():
     line = os.path.join(demo, "Data", "Sprites", "word_line.png")
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
+    make_jigsaw(demo, pixels)
 
 
 if __name__ == "__main__":
