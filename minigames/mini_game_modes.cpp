@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "minigames/barn_gate.h"
 #include "minigames/classic_puzzle.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
@@ -13,4 +14,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(11, "CFindWords", [] { return std::unique_ptr<CBaseGame>(new CFindWords()); });
   GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
   GameModeRegistry().Register(13, "CClassicPuzzle", [] { return std::unique_ptr<CBaseGame>(new CClassicPuzzle()); });
+  GameModeRegistry().Register(40, "CBarnGate", [] { return std::unique_ptr<CBaseGame>(new CBarnGate()); });
 }

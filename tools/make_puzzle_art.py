@@ -32,6 +32,8 @@ that opens it, all drawn here:
                                                          their shades, coarse
                                                          (2 x 2) to fine
                                                          (5 x 5)
+  demo/Data/Maps/Demo/Puzzles/Sprites/barn_*.png         the barn gate and one
+                                                         of its bars
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -358,6 +360,29 @@ def make_jigsaw(demo, pixels):
             f.write(encode_png(w, h, px, alpha=alpha))
 
 
+def barn_gate(x, y):
+    """Dark boards behind the bars, framed by two posts and a beam."""
+    if x < 24 or x >= 616 or y < 20:
+        return rgba(0.42, 0.26, 0.12, 1.0)
+    board = 0.05 * math.sin(y / 9.0) + (0.04 if (x // 40) % 2 else 0.0)
+    return rgba(0.22 + board, 0.14 + board, 0.08, 1.0)
+
+
+def barn_bar(x, y):
+    """A plank with grain, an iron band near each end."""
+    if 30 <= y < 40 or 260 <= y < 270:
+        return rgba(0.3, 0.3, 0.32, 1.0)
+    grain = 0.06 * math.sin(x / 3.0 + y / 40.0)
+    edge = 0.12 if x < 4 or x >= 56 else 0.0
+    return rgba(0.62 + grain - edge, 0.42 + grain - edge, 0.2, 1.0)
+
+
+def make_barn(out):
+    for name, w, h, px in (("barn_gate", 640, 440, barn_gate), ("barn_bar", 60, 300, barn_bar)):
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -388,6 +413,7 @@ def main():
     with open(line, "wb") as f:
         f.write(encode_png(512, 12, word_line, alpha=True))
     make_jigsaw(demo, pixels)
+    make_barn(out)
 
 
 if __name__ == "__main__":
