@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "minigames/barn_gate.h"
+#include "minigames/bas_relief.h"
 #include "minigames/classic_puzzle.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
@@ -15,4 +16,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(69, "CDoll", [] { return std::unique_ptr<CBaseGame>(new CDoll()); });
   GameModeRegistry().Register(13, "CClassicPuzzle", [] { return std::unique_ptr<CBaseGame>(new CClassicPuzzle()); });
   GameModeRegistry().Register(40, "CBarnGate", [] { return std::unique_ptr<CBaseGame>(new CBarnGate()); });
+  GameModeRegistry().Register(38, "CBasRelief", [] { return std::unique_ptr<CBaseGame>(new CBasRelief()); });
 }

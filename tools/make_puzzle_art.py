@@ -34,6 +34,10 @@ that opens it, all drawn here:
                                                          (5 x 5)
   demo/Data/Maps/Demo/Puzzles/Sprites/barn_*.png         the barn gate and one
                                                          of its bars
+  demo/Data/Maps/Demo/Puzzles/Sprites/relief_*.png       the bas-relief: a
+                                                         carved stone disc
+                                                         per group, an arrow
+                                                         showing its turn
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -383,6 +387,36 @@ def make_barn(out):
             f.write(encode_png(w, h, px, alpha=True))
 
 
+RELIEF_STONES = [(0.78, 0.72, 0.6), (0.7, 0.74, 0.78), (0.8, 0.66, 0.6)]
+
+
+def relief_disc(group):
+    """A stone disc 120 across with a raised arrow pointing right, so that
+    each eighth of a turn shows."""
+    r0, g0, b0 = RELIEF_STONES[group]
+
+    def px(x, y):
+        dx, dy = x - 59.5, y - 59.5
+        d = math.hypot(dx, dy)
+        if d > 58:
+            return rgba(0, 0, 0, 0)
+        shade = 0.9 + 0.1 * math.sin(d / 4.0)
+        arrow = (abs(dy) < 8 and -40 < dx < 20) or (20 <= dx < 48 and abs(dy) < (48 - dx) * 0.8)
+        if arrow:
+            lit = 1.15 if dy < 0 else 0.85
+            return rgba(r0 * lit, g0 * lit, b0 * lit, 1.0)
+        if d > 52:
+            shade *= 0.75
+        return rgba(r0 * shade * 0.85, g0 * shade * 0.85, b0 * shade * 0.85, 1.0)
+    return px
+
+
+def make_relief(out):
+    for group in range(3):
+        with open(os.path.join(out, "relief_%d.png" % group), "wb") as f:
+            f.write(encode_png(120, 120, relief_disc(group), alpha=True))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -414,6 +448,7 @@ def main():
         f.write(encode_png(512, 12, word_line, alpha=True))
     make_jigsaw(demo, pixels)
     make_barn(out)
+    make_relief(out)
 
 
 if __name__ == "__main__":
