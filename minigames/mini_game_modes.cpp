@@ -4,6 +4,7 @@
 
 #include "minigames/barn_gate.h"
 #include "minigames/bas_relief.h"
+#include "minigames/box_rotate.h"
 #include "minigames/classic_puzzle.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
@@ -17,4 +18,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(13, "CClassicPuzzle", [] { return std::unique_ptr<CBaseGame>(new CClassicPuzzle()); });
   GameModeRegistry().Register(40, "CBarnGate", [] { return std::unique_ptr<CBaseGame>(new CBarnGate()); });
   GameModeRegistry().Register(38, "CBasRelief", [] { return std::unique_ptr<CBaseGame>(new CBasRelief()); });
+  GameModeRegistry().Register(52, "CGameBoxRotate", [] { return std::unique_ptr<CBaseGame>(new CGameBoxRotate()); });
 }

@@ -38,6 +38,9 @@ that opens it, all drawn here:
                                                          carved stone disc
                                                          per group, an arrow
                                                          showing its turn
+  demo/Data/Maps/Demo/Puzzles/Sprites/box_*.png          the rotating boxes:
+                                                         a box with an arrow
+                                                         up, plain and lit
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -417,6 +420,29 @@ def make_relief(out):
             f.write(encode_png(120, 120, relief_disc(group), alpha=True))
 
 
+def box_face(lit):
+    """A square wooden box 80 across with an arrow pointing up; the lit one
+    glows green, shown once the box stands right."""
+    base = (0.45, 0.75, 0.4) if lit else (0.7, 0.52, 0.3)
+
+    def px(x, y):
+        edge = min(x, y, 79 - x, 79 - y)
+        if edge < 4:
+            return rgba(base[0] * 0.6, base[1] * 0.6, base[2] * 0.6, 1.0)
+        arrow = (abs(x - 39.5) < 7 and 30 <= y < 66) or (12 <= y < 30 and abs(x - 39.5) < (y - 12) * 1.1)
+        if arrow:
+            return rgba(0.95, 0.92, 0.8, 1.0)
+        grain = 0.04 * math.sin(y / 3.0)
+        return rgba(base[0] + grain, base[1] + grain, base[2] + grain, 1.0)
+    return px
+
+
+def make_boxes(out):
+    for name, lit in (("box_plain", False), ("box_right", True)):
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(encode_png(80, 80, box_face(lit), alpha=True))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -449,6 +475,7 @@ def main():
     make_jigsaw(demo, pixels)
     make_barn(out)
     make_relief(out)
+    make_boxes(out)
 
 
 if __name__ == "__main__":
