@@ -5,6 +5,7 @@
 #include "minigames/barn_gate.h"
 #include "minigames/bas_relief.h"
 #include "minigames/box_rotate.h"
+#include "minigames/card_pairs.h"
 #include "minigames/classic_puzzle.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
@@ -19,4 +20,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(40, "CBarnGate", [] { return std::unique_ptr<CBaseGame>(new CBarnGate()); });
   GameModeRegistry().Register(38, "CBasRelief", [] { return std::unique_ptr<CBaseGame>(new CBasRelief()); });
   GameModeRegistry().Register(52, "CGameBoxRotate", [] { return std::unique_ptr<CBaseGame>(new CGameBoxRotate()); });
+  GameModeRegistry().Register(54, "CGameCard", [] { return std::unique_ptr<CBaseGame>(new CGameCard()); });
 }

@@ -41,6 +41,9 @@ that opens it, all drawn here:
   demo/Data/Maps/Demo/Puzzles/Sprites/box_*.png          the rotating boxes:
                                                          a box with an arrow
                                                          up, plain and lit
+  demo/Data/Maps/Demo/Puzzles/Sprites/card_*.png         the card pairs: the
+                                                         back, the back lit,
+                                                         three faces
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -443,6 +446,34 @@ def make_boxes(out):
             f.write(encode_png(80, 80, box_face(lit), alpha=True))
 
 
+def card(kind):
+    """A card 100 x 140 with rounded corners: the back (lit or not) a
+    lattice, a face a coloured sign of its own (disc, square, diamond)."""
+    def px(x, y):
+        cx, cy = min(max(x, 8), 91), min(max(y, 8), 131)
+        if math.hypot(x - cx, y - cy) > 8:
+            return rgba(0, 0, 0, 0)
+        if min(x, y, 99 - x, 139 - y) < 4:
+            return rgba(0.25, 0.2, 0.15, 1.0)
+        if kind in ("back", "back_over"):
+            lit = 0.2 if kind == "back_over" else 0.0
+            lattice = ((x + y) // 10 + (x - y) // 10) % 2
+            return rgba(0.55 + lit, 0.15 + lit + 0.1 * lattice, 0.2 + lit, 1.0)
+        dx, dy = x - 49.5, y - 69.5
+        sign = {"face_1": math.hypot(dx, dy) < 30,
+                "face_2": abs(dx) < 26 and abs(dy) < 26,
+                "face_3": abs(dx) + abs(dy) < 34}[kind]
+        colour = {"face_1": (0.85, 0.2, 0.2), "face_2": (0.2, 0.45, 0.85), "face_3": (0.2, 0.65, 0.3)}[kind]
+        return rgba(*colour, 1.0) if sign else rgba(0.96, 0.94, 0.88, 1.0)
+    return px
+
+
+def make_cards(out):
+    for kind in ("back", "back_over", "face_1", "face_2", "face_3"):
+        with open(os.path.join(out, "card_%s.png" % kind), "wb") as f:
+            f.write(encode_png(100, 140, card(kind), alpha=True))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -476,6 +507,7 @@ def main():
     make_barn(out)
     make_relief(out)
     make_boxes(out)
+    make_cards(out)
 
 
 if __name__ == "__main__":
