@@ -7,6 +7,7 @@
 #include "minigames/box_rotate.h"
 #include "minigames/card_pairs.h"
 #include "minigames/classic_puzzle.h"
+#include "minigames/clock_hands.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
 #include "minigames/puzzle_game.h"
@@ -21,4 +22,5 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(38, "CBasRelief", [] { return std::unique_ptr<CBaseGame>(new CBasRelief()); });
   GameModeRegistry().Register(52, "CGameBoxRotate", [] { return std::unique_ptr<CBaseGame>(new CGameBoxRotate()); });
   GameModeRegistry().Register(54, "CGameCard", [] { return std::unique_ptr<CBaseGame>(new CGameCard()); });
+  GameModeRegistry().Register(36, "CClock", [] { return std::unique_ptr<CBaseGame>(new CClock()); });
 }

@@ -44,6 +44,10 @@ that opens it, all drawn here:
   demo/Data/Maps/Demo/Puzzles/Sprites/card_*.png         the card pairs: the
                                                          back, the back lit,
                                                          three faces
+  demo/Data/Maps/Demo/Puzzles/Sprites/clock_*.png        the clock: its rim
+                                                         with hour marks and
+                                                         each hand at each of
+                                                         the twelve hours
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -474,6 +478,47 @@ def make_cards(out):
             f.write(encode_png(100, 140, card(kind), alpha=True))
 
 
+def clock_face(x, y):
+    """A brass rim 240 across with a mark at each hour; open inside, so the
+    hands drawn under it show."""
+    dx, dy = x - 119.5, y - 119.5
+    d = math.hypot(dx, dy)
+    if 104 <= d < 118:
+        shine = 0.15 * math.sin(math.atan2(dy, dx) * 2.0)
+        return rgba(0.75 + shine, 0.6 + shine, 0.25, 1.0)
+    if 92 <= d < 104:
+        a = math.degrees(math.atan2(dy, dx)) % 30.0
+        if a < 3.0 or a > 27.0:
+            return rgba(0.2, 0.15, 0.1, 1.0)
+    return rgba(0, 0, 0, 0)
+
+
+def clock_hand(length, width, hour):
+    """A dark hand 200 x 200 from the centre toward the hour (3 to the
+    right, 12 up), with a round hub."""
+    a = math.radians((hour - 3) * 30.0)
+    ux, uy = math.cos(a), math.sin(a)
+
+    def px(x, y):
+        dx, dy = x - 99.5, y - 99.5
+        along = dx * ux + dy * uy
+        across = abs(-dx * uy + dy * ux)
+        if math.hypot(dx, dy) < 9 or (0 <= along < length and across < width / 2.0 * (1.0 - along / length * 0.5)):
+            return rgba(0.12, 0.1, 0.12, 1.0)
+        return rgba(0, 0, 0, 0)
+    return px
+
+
+def make_clock(out):
+    pictures = [("clock_face", 240, 240, clock_face)]
+    for name, length, width in (("short", 58, 12), ("long", 88, 9)):
+        for hour in range(1, 13):
+            pictures.append(("clock_%s_%d" % (name, hour), 200, 200, clock_hand(length, width, hour)))
+    for name, w, h, px in pictures:
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -508,6 +553,7 @@ def main():
     make_relief(out)
     make_boxes(out)
     make_cards(out)
+    make_clock(out)
 
 
 if __name__ == "__main__":
