@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int kPlayPage = 2;
-constexpr int kMaskCount = 4;
 
 CBaseGui* PlayControl(const char* name) {
   CGuiManager* gui = LiveGuiManager();
