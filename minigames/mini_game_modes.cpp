@@ -1,3 +1,9 @@
+#include "minigames/barn_gate.h"
+#include "minigames/bas_relief.h"
+#include "minigames/box_rotate.h"
+#include "minigames/card_pairs.h"
+#include "minigames/classic_puzzle.h"
+#include "minigames/clock_hands.h"
 #include "minigames/collector_puzzle.h"
 #include "minigames/color_web.h"
 #include "minigames/combination_lock.h"
@@ -44,4 +50,10 @@ void RegisterMiniGameModes() {
   GameModeRegistry().Register(31, "CEnergyChain", [] { return std::unique_ptr<CBaseGame>(new CEnergyChain()); });
   GameModeRegistry().Register(58, "CGameEyes", [] { return std::unique_ptr<CBaseGame>(new CGameEyes()); });
   GameModeRegistry().Register(16, "CMemoryGame", [] { return std::unique_ptr<CBaseGame>(new CMemoryGame()); });
+  GameModeRegistry().Register(13, "CClassicPuzzle", [] { return std::unique_ptr<CBaseGame>(new CClassicPuzzle()); });
+  GameModeRegistry().Register(40, "CBarnGate", [] { return std::unique_ptr<CBaseGame>(new CBarnGate()); });
+  GameModeRegistry().Register(38, "CBasRelief", [] { return std::unique_ptr<CBaseGame>(new CBasRelief()); });
+  GameModeRegistry().Register(52, "CGameBoxRotate", [] { return std::unique_ptr<CBaseGame>(new CGameBoxRotate()); });
+  GameModeRegistry().Register(54, "CGameCard", [] { return std::unique_ptr<CBaseGame>(new CGameCard()); });
+  GameModeRegistry().Register(36, "CClock", [] { return std::unique_ptr<CBaseGame>(new CClock()); });
 }

@@ -48,6 +48,28 @@ that opens it, all drawn here:
   demo/Data/Maps/Demo/Puzzles/Sprites/mem_*.png          the memory pairs: the
                                                          card back and face of
                                                          each kind
+  demo/Data/Maps/Demo/Puzzles/Jigsaw/*.png              the jigsaw: the
+                                                         picture, its frame,
+                                                         and four masks with
+                                                         their shades, coarse
+                                                         (2 x 2) to fine
+                                                         (5 x 5)
+  demo/Data/Maps/Demo/Puzzles/Sprites/barn_*.png         the barn gate and one
+                                                         of its bars
+  demo/Data/Maps/Demo/Puzzles/Sprites/relief_*.png       the bas-relief: a
+                                                         carved stone disc
+                                                         per group, an arrow
+                                                         showing its turn
+  demo/Data/Maps/Demo/Puzzles/Sprites/box_*.png          the rotating boxes:
+                                                         a box with an arrow
+                                                         up, plain and lit
+  demo/Data/Maps/Demo/Puzzles/Sprites/card_*.png         the card pairs: the
+                                                         back, the back lit,
+                                                         three faces
+  demo/Data/Maps/Demo/Puzzles/Sprites/clock_*.png        the clock: its rim
+                                                         with hour marks and
+                                                         each hand at each of
+                                                         the twelve hours
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -332,6 +354,193 @@ def doll_part(kind, variant):
 DOLL_SIZES = {"hat": (160, 90), "coat": (160, 140), "boots": (160, 60)}
 
 
+def jigsaw_mask(cuts):
+    """White pieces parted by black wavy lines: cuts x cuts pieces whose
+    edges bulge, so that neighbours interlock."""
+    step = SIZE / cuts
+
+    def line_near(t, s):
+        k = round(t / step)
+        if k <= 0 or k >= cuts:
+            return False
+        wave = 0.12 * step * math.sin(s / step * math.pi * 2.0)
+        return abs(t - (k * step + wave)) < 1.5
+
+    def px(x, y):
+        if line_near(x, y) or line_near(y, x):
+            return rgb(0, 0, 0)
+        return rgb(1, 1, 1)
+    return px
+
+
+def jigsaw_shade(cuts):
+    """The pieces' alpha in red: opaque, darker next to the cut lines."""
+    mask = jigsaw_mask(cuts)
+
+    def px(x, y):
+        near = any(mask(min(max(x + dx, 0), SIZE - 1), min(max(y + dy, 0), SIZE - 1)) == rgb(0, 0, 0)
+                   for dx, dy in ((-2, 0), (2, 0), (0, -2), (0, 2)))
+        return rgb(0.8, 0.8, 0.8) if near else rgb(1, 1, 1)
+    return px
+
+
+def make_jigsaw(demo, pixels):
+    out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Jigsaw")
+    os.makedirs(out, exist_ok=True)
+    pictures = [("picture.png", SIZE, SIZE, active(pixels), False), ("back.png", 416, 416, frame, True)]
+    for n, cuts in enumerate((2, 3, 4, 5), start=1):
+        pictures.append(("mask%d.png" % n, SIZE, SIZE, jigsaw_mask(cuts), False))
+        pictures.append(("blur%d.png" % n, SIZE, SIZE, jigsaw_shade(cuts), False))
+    for name, w, h, px, alpha in pictures:
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=alpha))
+
+
+def barn_gate(x, y):
+    """Dark boards behind the bars, framed by two posts and a beam."""
+    if x < 24 or x >= 616 or y < 20:
+        return rgba(0.42, 0.26, 0.12, 1.0)
+    board = 0.05 * math.sin(y / 9.0) + (0.04 if (x // 40) % 2 else 0.0)
+    return rgba(0.22 + board, 0.14 + board, 0.08, 1.0)
+
+
+def barn_bar(x, y):
+    """A plank with grain, an iron band near each end."""
+    if 30 <= y < 40 or 260 <= y < 270:
+        return rgba(0.3, 0.3, 0.32, 1.0)
+    grain = 0.06 * math.sin(x / 3.0 + y / 40.0)
+    edge = 0.12 if x < 4 or x >= 56 else 0.0
+    return rgba(0.62 + grain - edge, 0.42 + grain - edge, 0.2, 1.0)
+
+
+def make_barn(out):
+    for name, w, h, px in (("barn_gate", 640, 440, barn_gate), ("barn_bar", 60, 300, barn_bar)):
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
+RELIEF_STONES = [(0.78, 0.72, 0.6), (0.7, 0.74, 0.78), (0.8, 0.66, 0.6)]
+
+
+def relief_disc(group):
+    """A stone disc 120 across with a raised arrow pointing right, so that
+    each eighth of a turn shows."""
+    r0, g0, b0 = RELIEF_STONES[group]
+
+    def px(x, y):
+        dx, dy = x - 59.5, y - 59.5
+        d = math.hypot(dx, dy)
+        if d > 58:
+            return rgba(0, 0, 0, 0)
+        shade = 0.9 + 0.1 * math.sin(d / 4.0)
+        arrow = (abs(dy) < 8 and -40 < dx < 20) or (20 <= dx < 48 and abs(dy) < (48 - dx) * 0.8)
+        if arrow:
+            lit = 1.15 if dy < 0 else 0.85
+            return rgba(r0 * lit, g0 * lit, b0 * lit, 1.0)
+        if d > 52:
+            shade *= 0.75
+        return rgba(r0 * shade * 0.85, g0 * shade * 0.85, b0 * shade * 0.85, 1.0)
+    return px
+
+
+def make_relief(out):
+    for group in range(3):
+        with open(os.path.join(out, "relief_%d.png" % group), "wb") as f:
+            f.write(encode_png(120, 120, relief_disc(group), alpha=True))
+
+
+def box_face(lit):
+    """A square wooden box 80 across with an arrow pointing up; the lit one
+    glows green, shown once the box stands right."""
+    base = (0.45, 0.75, 0.4) if lit else (0.7, 0.52, 0.3)
+
+    def px(x, y):
+        edge = min(x, y, 79 - x, 79 - y)
+        if edge < 4:
+            return rgba(base[0] * 0.6, base[1] * 0.6, base[2] * 0.6, 1.0)
+        arrow = (abs(x - 39.5) < 7 and 30 <= y < 66) or (12 <= y < 30 and abs(x - 39.5) < (y - 12) * 1.1)
+        if arrow:
+            return rgba(0.95, 0.92, 0.8, 1.0)
+        grain = 0.04 * math.sin(y / 3.0)
+        return rgba(base[0] + grain, base[1] + grain, base[2] + grain, 1.0)
+    return px
+
+
+def make_boxes(out):
+    for name, lit in (("box_plain", False), ("box_right", True)):
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(encode_png(80, 80, box_face(lit), alpha=True))
+
+
+def card(kind):
+    """A card 100 x 140 with rounded corners: the back (lit or not) a
+    lattice, a face a coloured sign of its own (disc, square, diamond)."""
+    def px(x, y):
+        cx, cy = min(max(x, 8), 91), min(max(y, 8), 131)
+        if math.hypot(x - cx, y - cy) > 8:
+            return rgba(0, 0, 0, 0)
+        if min(x, y, 99 - x, 139 - y) < 4:
+            return rgba(0.25, 0.2, 0.15, 1.0)
+        if kind in ("back", "back_over"):
+            lit = 0.2 if kind == "back_over" else 0.0
+            lattice = ((x + y) // 10 + (x - y) // 10) % 2
+            return rgba(0.55 + lit, 0.15 + lit + 0.1 * lattice, 0.2 + lit, 1.0)
+        dx, dy = x - 49.5, y - 69.5
+        sign = {"face_1": math.hypot(dx, dy) < 30,
+                "face_2": abs(dx) < 26 and abs(dy) < 26,
+                "face_3": abs(dx) + abs(dy) < 34}[kind]
+        colour = {"face_1": (0.85, 0.2, 0.2), "face_2": (0.2, 0.45, 0.85), "face_3": (0.2, 0.65, 0.3)}[kind]
+        return rgba(*colour, 1.0) if sign else rgba(0.96, 0.94, 0.88, 1.0)
+    return px
+
+
+def make_cards(out):
+    for kind in ("back", "back_over", "face_1", "face_2", "face_3"):
+        with open(os.path.join(out, "card_%s.png" % kind), "wb") as f:
+            f.write(encode_png(100, 140, card(kind), alpha=True))
+
+
+def clock_face(x, y):
+    """A brass rim 240 across with a mark at each hour; open inside, so the
+    hands drawn under it show."""
+    dx, dy = x - 119.5, y - 119.5
+    d = math.hypot(dx, dy)
+    if 104 <= d < 118:
+        shine = 0.15 * math.sin(math.atan2(dy, dx) * 2.0)
+        return rgba(0.75 + shine, 0.6 + shine, 0.25, 1.0)
+    if 92 <= d < 104:
+        a = math.degrees(math.atan2(dy, dx)) % 30.0
+        if a < 3.0 or a > 27.0:
+            return rgba(0.2, 0.15, 0.1, 1.0)
+    return rgba(0, 0, 0, 0)
+
+
+def clock_hand(length, width, hour):
+    """A dark hand 200 x 200 from the centre toward the hour (3 to the
+    right, 12 up), with a round hub."""
+    a = math.radians((hour - 3) * 30.0)
+    ux, uy = math.cos(a), math.sin(a)
+
+    def px(x, y):
+        dx, dy = x - 99.5, y - 99.5
+        along = dx * ux + dy * uy
+        across = abs(-dx * uy + dy * ux)
+        if math.hypot(dx, dy) < 9 or (0 <= along < length and across < width / 2.0 * (1.0 - along / length * 0.5)):
+            return rgba(0.12, 0.1, 0.12, 1.0)
+        return rgba(0, 0, 0, 0)
+    return px
+
+
+def make_clock(out):
+    pictures = [("clock_face", 240, 240, clock_face)]
+    for name, length, width in (("short", 58, 12), ("long", 88, 9)):
+        for hour in range(1, 13):
+            pictures.append(("clock_%s_%d" % (name, hour), 200, 200, clock_hand(length, width, hour)))
+    for name, w, h, px in pictures:
+        with open(os.path.join(out, name + ".png"), "wb") as f:
+            f.write(encode_png(w, h, px, alpha=True))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     out = os.path.join(demo, "Data", "Maps", "Demo", "Puzzles", "Sprites")
@@ -375,6 +584,12 @@ def main():
     door_art(out)
     bars_art(out)
     garden_art(out)
+    make_jigsaw(demo, pixels)
+    make_barn(out)
+    make_relief(out)
+    make_boxes(out)
+    make_cards(out)
+    make_clock(out)
 
 
 def save_pictures(out, pictures):
