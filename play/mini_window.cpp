@@ -480,6 +480,20 @@ void CGameController::CloseMiniWindowOnClick(CBaseGame* game) {
 
 // ---- The frame ----
 
+// The check button ("template_btn"): the first running window game, else the
+// level's game, checks its solution.
+void SolveRunningSubGame(void*, void* owner) {
+  CBaseGame* game = nullptr;
+  if (auto* self = static_cast<CGameController*>(owner))
+    for (auto& [number, slot] : self->WindowList())
+      if (slot.game) {
+        game = slot.game;
+        break;
+      }
+  if (!game) game = CurrentGame;
+  if (game) game->UpdateSolvedFromCheck();
+}
+
 bool CGameController::WindowClicks() {
   for (auto& [number, slot] : WindowList())
     if (slot.game) CloseMiniWindowOnClick(slot.game);
