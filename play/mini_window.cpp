@@ -251,10 +251,14 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
     game->picturePos = block.window_pos;
   }
   // 8. From the saved texts, else the description's scene.
+  // Each load record names its scene file: the mini-games read their
+  // description from it before their saved state.
   TLocationProgress sceneRecord;
   sceneRecord.sceneState = sceneText;
+  sceneRecord.gameDescription = desc->path;
   TLocationProgress stateRecord;
   stateRecord.sceneState = stateText;
+  stateRecord.gameDescription = desc->path_inside;
   const bool loaded = !sceneText.empty() && game->LoadFromRecord(&sceneRecord, true);
   const bool stateLoaded = !stateText.empty() && game->LoadStateFromRecord(&stateRecord, 1);
   if (!loaded && !stateLoaded) game->LoadScene(desc);
