@@ -2,7 +2,7 @@
 // a copy of the demo tree, headless on the fake clock, every input a pushed
 // window event. The room is reached from the menu as a player reaches it,
 // the tutorial's asked object clicked first; then the torn painting opens
-// the swap puzzle (closed midway by its button and opened again with its
+// the swap puzzle (closed midway by a click outside it and opened again with its
 // pieces kept, then solved piece by piece), and with the cheats the
 // testers' list (F8) opens the word search and the doll, both played to
 // their end.
@@ -252,7 +252,7 @@ class MiniWindowGames : public test::DemoCopyTest {
 };
 
 // The swap puzzle behind the torn painting: one exchange, the window closed
-// by its button and opened again with the pieces as they were, then each
+// by a click outside it and opened again with the pieces as they were, then each
 // piece swapped home; the window closes on {1, 15}, the painting is whole
 // and the counter holds the exchanges' points and the time bonus.
 TEST_F(MiniWindowGames, ThePaintingsPuzzleIsSolvedInTheWindowWithClicksAlone) {
