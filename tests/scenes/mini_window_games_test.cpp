@@ -5,12 +5,14 @@
 // the swap puzzle (closed midway by a click outside it and opened again with its
 // pieces kept, then solved piece by piece), and with the cheats the
 // testers' list (F8) opens the word search and the doll, both played to
-// their end.
+// their end, and the differences and the lantern, whose overlays are read
+// off the screen.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -36,8 +38,12 @@
 #include "services/dev_flags.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
+#include "services/screen_layout.h"
+#include "tests/support/engine_access.h"
 #include "tests/scenes/demo_copy_fixture.h"
 #include "world/base_game.h"
+#include "world/find_distinction.h"
+#include "world/find_lantern.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -233,13 +239,14 @@ Layout CellsOf(const CPuzzleGame* game) {
 
 class MiniWindowGames : public test::DemoCopyTest {
  protected:
-  void Play(const char* args, int frames) {
+  void Play(const char* args, int frames, bool (*render)() = nullptr) {
     ASSERT_EQ(AppInit(args), 0);
     gRun.clock = &clock;
     gRun.lastFrame = frames;
     ENG* eng = Shell().engine;
     ASSERT_NE(eng, nullptr);
     eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
+    if (render) eng->System_SetStateFunc(FUNC_RENDER, render);
     AppRun();
     EXPECT_FALSE(Shell().runFailed);
     gEventDispatcher.RemoveOwner(&gRun);
@@ -546,6 +553,129 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensTheWordSearchAndTheDollAndBothP
   EXPECT_TRUE(s.dollDressed) << gRun.log;
   EXPECT_TRUE(s.dollClosed) << gRun.log;
   EXPECT_EQ(gRun.solvedEvents, 2) << "game event {1, 15}";
+}
+
+// What the screen shows, read after the frame's drawing.
+struct Probe {
+  bool armed = false;
+  int x = 0, y = 0, radius = 0;
+  std::vector<uint32_t> pixels;  // the square around (x, y)
+};
+Probe gProbe;
+
+bool ProbedRender() {
+  RenderFunc();
+  if (gProbe.armed) {
+    gProbe.armed = false;
+    gProbe.pixels.clear();
+    if (gpu::Device* device = EngineTestAccess::Device(GetEngine()))
+      device->ReadBackBuffer(gProbe.x - gProbe.radius, gProbe.y - gProbe.radius, 2 * gProbe.radius + 1,
+                             2 * gProbe.radius + 1, &gProbe.pixels);
+  }
+  return false;
+}
+
+int Brightness(uint32_t argb) {
+  return static_cast<int>((argb & 0xFF) + ((argb >> 8) & 0xFF) + ((argb >> 16) & 0xFF));
+}
+bool Reddish(uint32_t argb) {
+  const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return r > 170 && g < 110 && b < 110;
+}
+
+// With the cheats, the testers' list opens the differences (game 11) and
+// then the lantern (game 7, asked for as the list's press asks): the
+// differences mirror the pointer's crosshair into the left picture, and the
+// lantern's darkness covers the room away from the pointer.
+TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    int waits = 0;
+    int roomBrightness = -1, darkBrightness = -1;
+    bool lantern = false, differences = false;
+    bool mirrorBefore = false, mirrorShown = false;
+  } s;
+  const auto average = [] {
+    int sum = 0;
+    for (uint32_t p : gProbe.pixels) sum += Brightness(p);
+    return gProbe.pixels.empty() ? -1 : sum / static_cast<int>(gProbe.pixels.size());
+  };
+  const auto anyRed = [] { return std::any_of(gProbe.pixels.begin(), gProbe.pixels.end(), Reddish); };
+  const auto probe = [](int x, int y, int radius) { gProbe = Probe{true, x, y, radius, {}}; };
+  gRun.steps = [&]() -> bool {
+    switch (s.step) {
+      case 0:  // the room's wall, away from the pointer
+        probe(60, 60, 3);
+        s.step = 1;
+        Wait(1);
+        return false;
+      case 1:
+        s.roomBrightness = average();
+        PressF8();
+        s.step = 2;
+        return false;
+      case 2:  // game 11 is the tenth row of the scenes' column (2, 3, 4, 5, ... 11)
+        Click(200, MiniGameRowY(9), "list: game 11", 40);
+        s.step = 3;
+        return false;
+      case 3:  // the pointer in the right picture; its mirror at x - 512
+        s.differences = dynamic_cast<CFindDistinction*>(CurrentGame) != nullptr;
+        if (!s.differences) return ++s.waits > 40;
+        test::PushMouseMotion(200, 300);
+        s.step = 31;
+        Wait(3);
+        return false;
+      case 31:  // read once the pointer has moved
+        probe(188, 300, 12);
+        s.step = 4;
+        Wait(1);
+        return false;
+      case 4:
+        s.mirrorBefore = anyRed();
+        test::PushMouseMotion(700, 300);
+        s.step = 41;
+        Wait(3);
+        return false;
+      case 41:
+        probe(188, 300, 12);
+        s.step = 5;
+        Wait(1);
+        return false;
+      case 5:
+        s.mirrorShown = anyRed();
+        CurrentGame->requestedSubGame = 7;
+        s.waits = 0;
+        s.step = 6;
+        Wait(40);
+        return false;
+      case 6:
+        s.lantern = dynamic_cast<CFindObjectLantern*>(CurrentGame) != nullptr;
+        if (!s.lantern) return ++s.waits > 40;
+        test::PushMouseMotion(500, 400);
+        s.step = 61;
+        Wait(3);
+        return false;
+      case 61:
+        probe(60, 60, 3);
+        s.step = 7;
+        Wait(1);
+        return false;
+      case 7:
+        s.darkBrightness = average();
+        return true;
+      default:
+        return true;
+    }
+  };
+  Play("novfs cheats_on", 1500, ProbedRender);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.differences) << gRun.log;
+  EXPECT_FALSE(s.mirrorBefore) << "no crosshair while the pointer is outside the right picture";
+  EXPECT_TRUE(s.mirrorShown) << "the crosshair mirrored into the left picture";
+  ASSERT_TRUE(s.lantern) << gRun.log;
+  EXPECT_GT(s.roomBrightness, 150) << "the lit wall";
+  EXPECT_LT(s.darkBrightness, 40) << "the lantern's darkness away from the pointer";
 }
 
 }  // namespace
