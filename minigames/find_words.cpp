@@ -88,6 +88,9 @@ bool CFindWords::LoadDescription(const char* path) {
                       path, static_cast<int>(desc.words.size()), side * side);
   for (size_t i = 0; i < desc.Sprites_Desc_States.size(); ++i)
     desc.Sprites_Desc_States[i].objectIndex = static_cast<int>(i);
+  // The game's origin is where the window placed it: the play controller
+  // sets the game's picture position from the window before the load.
+  game_origin = picturePos;
   desc.Puzzle.field_data.position = desc.Puzzle.field_data.position + game_origin;
   puzzle = desc.Puzzle;
   desc.mask_sprite = gWorldObjectRegistry.GetSprite(desc.mask_spt.c_str());

@@ -83,8 +83,8 @@ class CFindWords : public CPuzzleGame {
   engVector end_point;
   uint32_t drag_line_colour = 0;
   uint32_t found_line_colour = 0;
-  // Where the play controller places the game in its window; the window
-  // sets it before the description is loaded.
+  // Where the play controller places the game in its window: the picture
+  // position the window sets before the description is loaded.
   engVector game_origin;
   CBaseGui* help_button = nullptr;
 

@@ -681,7 +681,6 @@ void CloseGetObjectDialog(void*, void*) {}
 void StartGlobalObjectDialog(void*, void*) {}
 void RotateFieldLeft(void*, void*) {}
 void RotateFieldRight(void*, void*) {}
-void SolveRunningSubGame(void*, void*) {}
 void ShowMoveLocationArrows(void*, void*) {}
 void ApplyPlayMode(void*, void*) {}
 

@@ -19,6 +19,7 @@
 #include "schema/global_object_records.h"
 #include "schema/scene_records.h"
 #include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
 
 class CBaseGame;
 class CBaseGui;
@@ -368,7 +369,8 @@ class CGameController {
   int GetTargetSubLocation() const { return targetSubLocation_; }
   float GetLevelEndTimer() const { return levelEndTimer_; }
   float GetZoomSpeed() const { return zoomSpeed_; }
-  int GetTimeBonusTotal() const { return timeBonusTotal_; }
+  // The level's time-bonus total, kept by the score counter.
+  int GetTimeBonusTotal() const { return TimeBonusTotal; }
   float GetSkipFill() const { return skipFill_; }
   bool IsHintReady() const { return hintReady_; }
   // Marks the scene loaded: level starts do nothing before (the load sets
@@ -510,7 +512,6 @@ class CGameController {
   float zoomStartX_ = 0.0f;
   float zoomStartY_ = 0.0f;
   float hintHoldOff_ = 0.0f;
-  int timeBonusTotal_ = 0;
   bool leftWasDown_ = false;
   bool inputSuspend_ = false;
   bool inputDisabled_ = false;

@@ -46,7 +46,6 @@ void CGameController::ShowLevelEndDialog() {
     int bonus = static_cast<int>(left);
     if (left < 1.0f) bonus = 0;
     gScoreCounter.AddTimeBonus(bonus);
-    timeBonusTotal_ = gScoreCounter.TimeBonus();
     PlayDialogs().SetLevelEndValues(dialog, gScoreCounter.Points(), bonus, CurrentGame->elapsedTime);
   }
   if (!dialog->IsEnabled()) dialog->Show();
@@ -181,7 +180,6 @@ void CGameController::ReleaseAllGamesKeepHud() {
 
 void CGameController::ReplayLevel() {
   gScoreCounter.Reset();
-  timeBonusTotal_ = gScoreCounter.TimeBonus();
   if (restartInProgress_)
     if (CXDialog* splash = PlayDialog("exit_splash")) CloseDialog(splash);
   restartInProgress_ = false;

@@ -210,7 +210,6 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       if (recordLoaded) {
         if (!resume) HintRechargeTime = record.timeScale;
         gScoreCounter.Reset();
-        timeBonusTotal_ = gScoreCounter.TimeBonus();
       }
     }
     if (!recordLoaded) CurrentGame->LoadScene(game);

@@ -251,10 +251,14 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
     game->picturePos = block.window_pos;
   }
   // 8. From the saved texts, else the description's scene.
+  // Each load record names its scene file: the mini-games read their
+  // description from it before their saved state.
   TLocationProgress sceneRecord;
   sceneRecord.sceneState = sceneText;
+  sceneRecord.gameDescription = desc->path;
   TLocationProgress stateRecord;
   stateRecord.sceneState = stateText;
+  stateRecord.gameDescription = desc->path_inside;
   const bool loaded = !sceneText.empty() && game->LoadFromRecord(&sceneRecord, true);
   const bool stateLoaded = !stateText.empty() && game->LoadStateFromRecord(&stateRecord, 1);
   if (!loaded && !stateLoaded) game->LoadScene(desc);
@@ -479,6 +483,20 @@ void CGameController::CloseMiniWindowOnClick(CBaseGame* game) {
 }
 
 // ---- The frame ----
+
+// The check button ("template_btn"): the first running window game, else the
+// level's game, checks its solution.
+void SolveRunningSubGame(void*, void* owner) {
+  CBaseGame* game = nullptr;
+  if (auto* self = static_cast<CGameController*>(owner))
+    for (auto& [number, slot] : self->WindowList())
+      if (slot.game) {
+        game = slot.game;
+        break;
+      }
+  if (!game) game = CurrentGame;
+  if (game) game->UpdateSolvedFromCheck();
+}
 
 bool CGameController::WindowClicks() {
   for (auto& [number, slot] : WindowList())

@@ -35,6 +35,10 @@ void CScenePlayController::RenderGames() {
   gWorldObjectRegistry.RenderGameObjects(CurrentGame, nullptr);
 }
 
+void CScenePlayController::RenderGameCursorMarks() {
+  if (CurrentGame) CurrentGame->RenderCursorMarks();
+}
+
 bool CScenePlayController::Load() {
   const bool loaded = controller_.Load();
   if (controller_.IsLocationLoaded())

@@ -22,6 +22,8 @@ class CScenePlayController final : public IPlayController {
   // The current game's own drawing (the controller's full drawing pass is
   // not here yet).
   void RenderGames() override;
+  // The current game's cursor marks, after the middle layer's pointer.
+  void RenderGameCursorMarks() override;
   CBlackBlender& Fader() override { return controller_.Fader(); }
   void LeaveLocation() override { controller_.Release(); }
   CGameController* GameController() override { return &controller_; }

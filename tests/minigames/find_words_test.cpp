@@ -113,6 +113,19 @@ TEST_F(FindWords, TheFactoryMakesTypeElevenWithItsLettersInTheirOwnCells) {
   EXPECT_TRUE(help->IsVisible());
 }
 
+// The window places the game before its description loads: the field
+// moves by the window's position.
+TEST_F(FindWords, TheWindowsPlaceIsTheGamesOrigin) {
+  if (!eng) GTEST_SKIP();
+  CFindWords* game = OpenWords();
+  ASSERT_NE(game, nullptr) << Log();
+  EXPECT_EQ(game->puzzle.field_data.position, kField) << "a game at the window's corner";
+  game->picturePos = engVector(100.0f, 50.0f);
+  ASSERT_TRUE(game->LoadDescription("data/Maps/Demo/Puzzles/words.xml"));
+  EXPECT_EQ(game->game_origin, engVector(100.0f, 50.0f));
+  EXPECT_EQ(game->puzzle.field_data.position, kField + engVector(100.0f, 50.0f));
+}
+
 TEST_F(FindWords, CellsPastTheEndOfTheLettersHoldNone) {
   if (!eng) GTEST_SKIP();
   CFindWords* game = OpenWords();

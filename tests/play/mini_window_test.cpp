@@ -49,6 +49,9 @@ struct WindowSetup {
   int levelHints = 0;
   bool overArea = true;
   bool busy = false;
+  int checks = 0;
+  int levelChecks = 0;
+  std::vector<std::string> loadedFrom;  // the scene file each load record named
 };
 WindowSetup gWin;
 
@@ -56,6 +59,7 @@ class FakeLevel : public CBaseGame {
  public:
   bool LoadScene(const TGame*) override { return true; }
   void UseHint() override { ++gWin.levelHints; }
+  void UpdateSolvedFromCheck() override { ++gWin.levelChecks; }
   int GetTimeLeft() override { return 90; }
 };
 
@@ -72,6 +76,11 @@ class FakeWindowGame : public CBaseGame {
   bool IsMouseOverGameArea() override { return gWin.overArea; }
   bool IsNotBusy() override { return !gWin.busy; }
   void UseHint() override { ++gWin.hints; }
+  void UpdateSolvedFromCheck() override { ++gWin.checks; }
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
+    gWin.loadedFrom.push_back(record->gameDescription);
+    return CBaseGame::LoadFromRecord(record, inside);
+  }
   bool SaveToRecord(TLocationProgress* record) override {
     record->sceneState = "scene of " + std::to_string(GetGameNumber());
     return true;
@@ -402,6 +411,30 @@ TEST_F(MiniWindowTest, AClickOutsideClosesUnlessTheDescriptionOrTheRequestFlagSa
     controller->CloseMiniGameWindow();
     Step(20);
   }
+}
+
+// The check button asks the open window game to check its solution, the
+// level's game without one; a reopened game's load record names its scene
+// file, from which a mini-game reads its description.
+TEST_F(MiniWindowTest, TheCheckButtonAsksTheWindowGameElseTheLevelsGameAndTheLoadRecordNamesTheSceneFile) {
+  if (!eng) GTEST_SKIP();
+  CurrentLocation.Location[0].Games[1].path = "Puzzles/dials.xml";
+  ASSERT_TRUE(Open(1));
+  SolveRunningSubGame(nullptr, controller.get());
+  EXPECT_EQ(gWin.checks, 1);
+  EXPECT_EQ(gWin.levelChecks, 0);
+  controller->CloseMiniGameWindow();
+  SolveRunningSubGame(nullptr, controller.get());
+  EXPECT_EQ(gWin.checks, 1);
+  EXPECT_EQ(gWin.levelChecks, 1) << "no window game: the level's";
+
+  // The close stored the game's scene text; the next opening loads it.
+  ASSERT_FALSE(Entry().gameStates[1].empty());
+  gWin.loadedFrom.clear();
+  ASSERT_TRUE(Open(1));
+  ASSERT_FALSE(gWin.loadedFrom.empty());
+  EXPECT_EQ(gWin.loadedFrom.front(), "Puzzles/dials.xml");
+  controller->CloseMiniGameWindow();
 }
 
 // ---- The finish per frame ----

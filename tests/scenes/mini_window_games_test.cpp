@@ -1,0 +1,681 @@
+// The mini-games of the demo room played in the mini window of the real game:
+// a copy of the demo tree, headless on the fake clock, every input a pushed
+// window event. The room is reached from the menu as a player reaches it,
+// the tutorial's asked object clicked first; then the torn painting opens
+// the swap puzzle (closed midway by a click outside it and opened again with its
+// pieces kept, then solved piece by piece), and with the cheats the
+// testers' list (F8) opens the word search and the doll, both played to
+// their end, and the differences and the lantern, whose overlays are read
+// off the screen.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/eng.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "minigames/doll.h"
+#include "minigames/find_words.h"
+#include "minigames/puzzle_game.h"
+#include "minigames/template_mini_game.h"
+#include "play/game_controller.h"
+#include "play/hint_behavior.h"
+#include "profiles/profile.h"
+#include "scenes/app_shell.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/engine_callbacks.h"
+#include "scenes/scene_manager.h"
+#include "services/dev_flags.h"
+#include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
+#include "services/screen_layout.h"
+#include "tests/support/engine_access.h"
+#include "tests/scenes/demo_copy_fixture.h"
+#include "world/base_game.h"
+#include "world/find_distinction.h"
+#include "world/find_lantern.h"
+#include "world/world_object.h"
+#include "world/world_registry.h"
+
+namespace {
+
+constexpr int kFrameMs = 50;
+// The demo pages' buttons in window coordinates: a logo, the first start's
+// name OK, the menu's Play and the global map's OK.
+constexpr int kLogoX = 500, kLogoY = 300;
+constexpr int kNameOkX = 426, kNameOkY = 445;
+constexpr int kPlayX = 512, kPlayY = 446;
+constexpr int kMapOkX = 512, kMapOkY = 446;
+// The testers' list: rows 50 high, the mini-games' column from x 570; a
+// row's line is 50 to 100 below its top.
+constexpr int kListX = 700;
+int MiniGameRowY(int index) { return index * 50 + 75; }
+
+// The run: the lead-in into the room, then the test's own steps, one call
+// per free frame, until they answer true.
+struct PlayRun {
+  test::FakeClock* clock = nullptr;
+  int frames = 0;
+  int lastFrame = 0;
+  int clickFrame = -1;
+  int x = 0, y = 0;
+  int waitUntil = 0;
+  std::string log;
+  int logoClicks = 0;
+  bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
+  bool inRoom = false;
+  bool done = false;
+  int solvedEvents = 0;
+  std::function<bool()> steps;
+};
+PlayRun gRun;
+
+void CountSolved(void*, void*) { ++gRun.solvedEvents; }
+
+void StepClick() {
+  const int at = gRun.frames - gRun.clickFrame;
+  if (at == 0) {
+    test::PushMouseMotion(gRun.x, gRun.y);
+  } else if (at == 1) {
+    test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
+  } else if (at == 3) {
+    test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
+    gRun.clickFrame = -1;
+  }
+}
+
+// A click (motion, press, release two frames later), then `wait` frames.
+void Click(int x, int y, const std::string& what, int wait) {
+  gRun.clickFrame = gRun.frames;
+  gRun.x = x;
+  gRun.y = y;
+  gRun.waitUntil = gRun.frames + 4 + wait;
+  gRun.log += std::to_string(gRun.frames) + " " + what + " (" + std::to_string(x) + "," + std::to_string(y) + "); ";
+  StepClick();
+}
+
+void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
+
+// What F8 does (the key's own test is the developer keys'): a key pushed as
+// an event never reaches the keyboard state SDL keeps, which the keys read.
+void PressF8() {
+  DevToggleF8 = true;
+  gRun.log += std::to_string(gRun.frames) + " F8; ";
+  Wait(6);
+}
+
+// A point where an object of that type of the game covers the scene.
+bool ObjectPoint(CBaseGame* game, const std::string& type, int* x, int* y) {
+  for (int py = 8; py < 760; py += 6)
+    for (int px = 8; px < 1020; px += 6) {
+      CWorldObject* object =
+          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), game, false);
+      if (object && object->GetDesc() && object->GetDesc()->type == type) {
+        *x = px;
+        *y = py;
+        return true;
+      }
+    }
+  return false;
+}
+
+CWorldObject* RoomObject(const std::string& type) {
+  int x = 0, y = 0;
+  if (!ObjectPoint(CurrentGame, type, &x, &y)) return nullptr;
+  return gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), CurrentGame, false);
+}
+
+// The menu, the map and the room's fade; true once the room takes clicks.
+bool LeadIn() {
+  CSceneManager& scenes = GetSceneManager();
+  const SceneType type = scenes.GetCurrentType();
+  if (type == SCENE_SPLASH) {
+    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
+      ++gRun.logoClicks;
+      Click(kLogoX, kLogoY, "logo", 0);
+    }
+    return false;
+  }
+  if (type == SCENE_MAIN_MENU) {
+    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
+    if (name && name->IsEnabled()) {
+      if (!gRun.nameSeen) {
+        gRun.nameSeen = true;
+        Wait(30);
+      } else {
+        Click(kNameOkX, kNameOkY, "name OK", 0);
+      }
+      return false;
+    }
+    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
+      gRun.playPressed = true;
+      Wait(30);
+    } else if (gRun.playPressed && !gRun.playClicked) {
+      gRun.playClicked = true;
+      Click(kPlayX, kPlayY, "Play", 0);
+    }
+    return false;
+  }
+  if (type != SCENE_PLAY || !LoadingFinished) return false;
+  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
+  if (!gRun.mapPressed) {
+    if (map && map->IsEnabled()) {
+      gRun.mapPressed = true;
+      Wait(30);
+    }
+    return false;
+  }
+  if (map && map->IsEnabled()) {
+    if (!gRun.mapClicked) {
+      gRun.mapClicked = true;
+      Click(kMapOkX, kMapOkY, "map OK", 0);
+    }
+    return false;
+  }
+  if (!CurrentGame || CurrentSubLocation != 0) return false;
+  gRun.inRoom = true;
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &gRun, &CountSolved, false);
+  Wait(30);  // the room fades in
+  return false;
+}
+
+// The object the tutorial's hint asks for while its window shows; empty
+// when it asks for none (other objects take no click meanwhile).
+std::string AskedByTutorial() {
+  const TStepHint* step = gHintBehavior.GetCurrentStep();
+  if (!step || !step->hintShown || step->closeKind != ET_FIND_OBJ) return {};
+  return step->param2;
+}
+
+void Drive() {
+  if (gRun.clickFrame != -1) {
+    StepClick();
+    return;
+  }
+  if (gRun.frames < gRun.waitUntil) return;
+  if (!gRun.inRoom) {
+    LeadIn();
+    return;
+  }
+  if (ControllerState != STATE_PLAYING && !MiniWindowActive) return;
+  if (!MiniWindowActive) {
+    const std::string asked = AskedByTutorial();
+    int x = 0, y = 0;
+    if (!asked.empty() && ObjectPoint(CurrentGame, asked, &x, &y)) {
+      Click(x, y, asked, 40);
+      return;
+    }
+  }
+  if (gRun.steps && gRun.steps()) gRun.done = true;
+}
+
+bool DrivenFrame() {
+  gRun.clock->now += kFrameMs;
+  ++gRun.frames;
+  Drive();
+  const bool end = FrameFunc();
+  return end || gRun.done || gRun.frames >= gRun.lastFrame;
+}
+
+using Layout = std::map<TFieldCellKey, int>;
+
+Layout CellsOf(const CPuzzleGame* game) {
+  Layout layout;
+  if (game)
+    for (const auto& [key, cell] : game->cells) layout[key] = cell.piece;
+  return layout;
+}
+
+class MiniWindowGames : public test::DemoCopyTest {
+ protected:
+  void Play(const char* args, int frames, bool (*render)() = nullptr) {
+    ASSERT_EQ(AppInit(args), 0);
+    gRun.clock = &clock;
+    gRun.lastFrame = frames;
+    ENG* eng = Shell().engine;
+    ASSERT_NE(eng, nullptr);
+    eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
+    if (render) eng->System_SetStateFunc(FUNC_RENDER, render);
+    AppRun();
+    EXPECT_FALSE(Shell().runFailed);
+    gEventDispatcher.RemoveOwner(&gRun);
+  }
+  void TearDown() override {
+    AppShutdown();
+    gRun = PlayRun{};
+    DemoCopyTest::TearDown();
+  }
+};
+
+// The swap puzzle behind the torn painting: one exchange, the window closed
+// by a click outside it and opened again with the pieces as they were, then each
+// piece swapped home; the window closes on {1, 15}, the painting is whole
+// and the counter holds the exchanges' points and the time bonus.
+TEST_F(MiniWindowGames, ThePaintingsPuzzleIsSolvedInTheWindowWithClicksAlone) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    CWorldObject* painting = nullptr;
+    int paintingBefore = -1;
+    Layout beforeClose, afterReopen;
+    bool reopened = false;
+    int scoreStart = 0;
+    int expected = 0;
+    int combo = 1;
+    TFieldCellKey target;
+    int pendingN = 0;
+    int closeWaits = 0;
+    bool closedByClick = false;
+    bool solvedClosed = false;
+    bool puzzleSeen = false;
+    int waits = 0;
+  } s;
+  // The points of one exchange that brings n pieces home, as the rules
+  // count them: a second piece home raises the combo first and adds the
+  // double bonus. The exchanges follow each other well within
+  // "time_per_click" (5 s), so the combo only starts again with a new game.
+  const auto score = [&](int n) {
+    if (n > 1) ++s.combo;
+    s.expected += (n > 1 ? 25 : 0) + s.combo * 10;
+    ++s.combo;
+  };
+  // The middle of a grid cell of the puzzle.
+  const auto middle = [](const CPuzzleGame* game, const TFieldCellKey& key, int* x, int* y) {
+    const TMiniGameField& f = game->puzzle.field_data;
+    const int side = PuzzleGridSide(f);
+    const float w = static_cast<float>(f.width) / side, h = static_cast<float>(f.height) / side;
+    *x = static_cast<int>(f.position.x + key.first * w + w / 2);
+    *y = static_cast<int>(f.position.y + key.second * h + h / 2);
+  };
+  // The next exchange: the first cell not holding its own piece gets it;
+  // false when every piece is home.
+  const auto nextSwap = [&](CPuzzleGame* game, TFieldCellKey* from, TFieldCellKey* to, int* n) {
+    const int side = PuzzleGridSide(game->puzzle.field_data);
+    for (int home = 0; home < side * side; ++home) {
+      const TFieldCellKey target{home % side, home / side};
+      const int other = game->cells.at(target).piece;
+      if (other == home) continue;
+      for (const auto& [key, cell] : game->cells)
+        if (cell.piece == home) *from = key;
+      *to = target;
+      *n = 1 + (other == from->second * side + from->first ? 1 : 0);
+      return true;
+    }
+    return false;
+  };
+  gRun.steps = [&]() -> bool {
+    auto* game = dynamic_cast<CPuzzleGame*>(MiniWindowGame);
+    int x = 0, y = 0;
+    switch (s.step) {
+      case 0:  // the painting opens the puzzle
+      case 4:
+        if (!s.painting) {
+          s.painting = RoomObject("painting");
+          if (!s.painting) return true;
+          s.paintingBefore = s.painting->stateIndex;
+        }
+        if (!ObjectPoint(CurrentGame, "painting", &x, &y)) return true;
+        Click(x, y, "painting", 30);
+        ++s.step;
+        return false;
+      case 1:  // one exchange
+      case 5:
+        if (!game) return ++s.waits > 40;
+        if (!s.puzzleSeen) s.scoreStart = LevelScore;
+        s.puzzleSeen = true;
+        if (s.step == 5) {
+          s.afterReopen = CellsOf(game);
+          s.reopened = true;
+          s.step = 7;
+          return false;
+        }
+        [[fallthrough]];
+      case 7: {
+        if (!game) return true;
+        if (!game->flights.empty()) return false;
+        if (s.pendingN) {
+          score(s.pendingN);
+          s.pendingN = 0;
+        }
+        TFieldCellKey from, to;
+        int n = 0;
+        if (!nextSwap(game, &from, &to, &n)) {
+          s.step = 8;
+          s.expected += 100;  // the time bonus within "best_time"
+          return false;
+        }
+        middle(game, from, &x, &y);
+        Click(x, y, "select piece", 2);
+        s.pendingN = n;
+        s.step = s.step == 1 ? 2 : 70;
+        s.target = to;
+        return false;
+      }
+      case 2:
+      case 70: {
+        if (!game) return true;
+        middle(game, s.target, &x, &y);
+        Click(x, y, "swap", 10);
+        s.step = s.step == 2 ? 3 : 7;
+        return false;
+      }
+      case 3: {  // closed midway
+        if (!game || !game->flights.empty()) return false;
+        if (s.pendingN) {
+          score(s.pendingN);
+          s.pendingN = 0;
+        }
+        s.beforeClose = CellsOf(game);
+        // While the skip button shows, the window has no close button (the
+        // inventory kind 0): a click outside its picture closes it.
+        Click(40, 740, "outside the window", 30);
+        s.step = 31;
+        return false;
+      }
+      case 31:
+        if (MiniWindowActive && s.closeWaits++ < 100) return false;
+        s.closedByClick = !MiniWindowActive;
+        if (!s.closedByClick) return true;
+        s.step = 4;
+        s.combo = 1;  // a new game object
+        return false;
+      case 8:  // the solved picture closes the window
+        if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
+        s.solvedClosed = true;
+        return true;
+      default:
+        return true;
+    }
+  };
+  Play("novfs", 2500);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.puzzleSeen) << "the painting opens the swap puzzle in the window; " << gRun.log;
+  EXPECT_TRUE(s.closedByClick) << gRun.log;
+  ASSERT_TRUE(s.reopened) << gRun.log;
+  EXPECT_EQ(s.afterReopen, s.beforeClose) << "the layout is kept over the close";
+  EXPECT_TRUE(s.solvedClosed) << gRun.log;
+  EXPECT_EQ(gRun.solvedEvents, 1) << "game event {1, 15}";
+  ASSERT_NE(s.painting, nullptr);
+  EXPECT_EQ(s.paintingBefore, 0) << "torn";
+  CWorldObject* painting = RoomObject("painting");
+  ASSERT_NE(painting, nullptr);
+  EXPECT_EQ(painting->stateIndex, 1) << "whole";
+  EXPECT_EQ(LevelScore - s.scoreStart, s.expected);
+}
+
+// The word search (game 12) and the doll (game 13) from the testers' list:
+// each word by a press on its first and its last letter, the doll's parts
+// clicked to their asked pictures; each window closes on {1, 15} and the
+// words score their letters.
+TEST_F(MiniWindowGames, WithTheCheatsTheListOpensTheWordSearchAndTheDollAndBothPlayToTheirEnd) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    int waits = 0;
+    bool wordsOpened = false, dollOpened = false;
+    bool wordsClosed = false, dollClosed = false;
+    int wordsScoreStart = 0, wordsPoints = 0, letters = 0, charScore = 0;
+    int solvedAfterWords = 0;
+    std::vector<std::pair<int, int>> presses;  // first and last cell of each word
+    size_t press = 0;
+    int dollClicks = 0;
+    bool dollDressed = false;
+  } s;
+  // The cells of a word on the grid, read in any of the eight directions.
+  const auto findWord = [](CFindWords* game, std::string word, int* first, int* last) {
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+    const int side = game->GridSide();
+    const int n = static_cast<int>(word.size());
+    for (int start = 0; start < side * side; ++start)
+      for (int dc = -1; dc <= 1; ++dc)
+        for (int dr = -1; dr <= 1; ++dr) {
+          if (!dc && !dr) continue;
+          int c = start % side, r = start / side, i = 0;
+          for (; i < n; ++i, c += dc, r += dr)
+            if (c < 0 || r < 0 || c >= side || r >= side ||
+                std::toupper(static_cast<unsigned char>(game->LetterOf(r * side + c))) != word[i])
+              break;
+          if (i == n) {
+            *first = start;
+            *last = (r - dr) * side + (c - dc);
+            return true;
+          }
+        }
+    return false;
+  };
+  const auto press = [](CFindWords* game, int cell, const char* what) {
+    const engVector at = game->CellCentre(cell);
+    Click(static_cast<int>(at.x), static_cast<int>(at.y), what, 4);
+  };
+  gRun.steps = [&]() -> bool {
+    switch (s.step) {
+      case 0:  // F8 shows the list; the row opens the game in the window
+      case 10:
+        PressF8();
+        ++s.step;
+        return false;
+      case 1:
+      case 11:
+        Click(kListX, MiniGameRowY(s.step == 1 ? 2 : 3), s.step == 1 ? "list: game 12" : "list: game 13", 30);
+        ++s.step;
+        return false;
+      case 2: {
+        auto* game = dynamic_cast<CFindWords*>(MiniWindowGame);
+        if (!game || dynamic_cast<CTemplateMiniGame*>(game)) return true;
+        s.wordsOpened = true;
+        s.wordsScoreStart = LevelScore;
+        s.charScore = std::atoi(game->GetParam("char_score").c_str());
+        std::stringstream finds(game->GetParam("finds"));
+        for (std::string entry; std::getline(finds, entry, '|');) {
+          const std::string word = entry.substr(0, entry.find('#'));
+          int first = -1, last = -1;
+          if (!findWord(game, word, &first, &last)) return true;
+          s.presses.emplace_back(first, last);
+          s.letters += static_cast<int>(word.size());
+        }
+        s.step = 3;
+        return false;
+      }
+      case 3:
+      case 4: {
+        auto* game = dynamic_cast<CFindWords*>(MiniWindowGame);
+        if (s.press == s.presses.size()) {
+          s.step = 5;
+          return false;
+        }
+        if (!game) return true;
+        if (s.step == 3) {
+          press(game, s.presses[s.press].first, "first letter");
+          s.step = 4;
+        } else {
+          press(game, s.presses[s.press++].second, "last letter");
+          Wait(10);
+          s.step = 3;
+        }
+        return false;
+      }
+      case 5:
+      case 13:
+        if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
+        s.waits = 0;
+        if (s.step == 5) {
+          s.wordsClosed = true;
+          s.wordsPoints = LevelScore - s.wordsScoreStart;
+          s.solvedAfterWords = gRun.solvedEvents;
+          s.step = 10;
+          return false;
+        }
+        s.dollClosed = true;
+        return true;
+      case 12: {  // each part clicked until it shows its asked picture
+        auto* doll = dynamic_cast<CDoll*>(MiniWindowGame);
+        if (!doll) return !s.dollOpened;
+        s.dollOpened = true;
+        for (TSpriteStates& part : doll->Objects()) {
+          if (part.mutex == 0 || part.currentState == part.need_state) continue;
+          if (++s.dollClicks > 20) return true;
+          for (int py = 4; py < 768; py += 4)
+            for (int px = 4; px < 1024; px += 4)
+              if (doll->FindObjectAt(engVector(static_cast<float>(px), static_cast<float>(py))) == &part) {
+                Click(px, py, "doll part", 6);
+                return false;
+              }
+          return true;  // no point shows the part
+        }
+        s.dollDressed = true;
+        s.step = 13;
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  Play("novfs cheats_on", 3000);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.wordsOpened) << "the list opens the word search in the window; " << gRun.log;
+  EXPECT_EQ(s.presses.size(), 4u);
+  EXPECT_TRUE(s.wordsClosed) << gRun.log;
+  EXPECT_EQ(s.solvedAfterWords, 1) << "game event {1, 15}";
+  EXPECT_EQ(s.wordsPoints, s.letters * s.charScore);
+  EXPECT_GT(s.wordsPoints, 0);
+  ASSERT_TRUE(s.dollOpened) << "the list opens the doll in the window; " << gRun.log;
+  EXPECT_TRUE(s.dollDressed) << gRun.log;
+  EXPECT_TRUE(s.dollClosed) << gRun.log;
+  EXPECT_EQ(gRun.solvedEvents, 2) << "game event {1, 15}";
+}
+
+// What the screen shows, read after the frame's drawing.
+struct Probe {
+  bool armed = false;
+  int x = 0, y = 0, radius = 0;
+  std::vector<uint32_t> pixels;  // the square around (x, y)
+};
+Probe gProbe;
+
+bool ProbedRender() {
+  RenderFunc();
+  if (gProbe.armed) {
+    gProbe.armed = false;
+    gProbe.pixels.clear();
+    if (gpu::Device* device = EngineTestAccess::Device(GetEngine()))
+      device->ReadBackBuffer(gProbe.x - gProbe.radius, gProbe.y - gProbe.radius, 2 * gProbe.radius + 1,
+                             2 * gProbe.radius + 1, &gProbe.pixels);
+  }
+  return false;
+}
+
+int Brightness(uint32_t argb) {
+  return static_cast<int>((argb & 0xFF) + ((argb >> 8) & 0xFF) + ((argb >> 16) & 0xFF));
+}
+bool Reddish(uint32_t argb) {
+  const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+  return r > 170 && g < 110 && b < 110;
+}
+
+// With the cheats, the testers' list opens the differences (game 11) and
+// then the lantern (game 7, asked for as the list's press asks): the
+// differences mirror the pointer's crosshair into the left picture, and the
+// lantern's darkness covers the room away from the pointer.
+TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    int waits = 0;
+    int roomBrightness = -1, darkBrightness = -1;
+    bool lantern = false, differences = false;
+    bool mirrorBefore = false, mirrorShown = false;
+  } s;
+  const auto average = [] {
+    int sum = 0;
+    for (uint32_t p : gProbe.pixels) sum += Brightness(p);
+    return gProbe.pixels.empty() ? -1 : sum / static_cast<int>(gProbe.pixels.size());
+  };
+  const auto anyRed = [] { return std::any_of(gProbe.pixels.begin(), gProbe.pixels.end(), Reddish); };
+  const auto probe = [](int x, int y, int radius) { gProbe = Probe{true, x, y, radius, {}}; };
+  gRun.steps = [&]() -> bool {
+    switch (s.step) {
+      case 0:  // the room's wall, away from the pointer
+        probe(60, 60, 3);
+        s.step = 1;
+        Wait(1);
+        return false;
+      case 1:
+        s.roomBrightness = average();
+        PressF8();
+        s.step = 2;
+        return false;
+      case 2:  // game 11 is the tenth row of the scenes' column (2, 3, 4, 5, ... 11)
+        Click(200, MiniGameRowY(9), "list: game 11", 40);
+        s.step = 3;
+        return false;
+      case 3:  // the pointer in the right picture; its mirror at x - 512
+        s.differences = dynamic_cast<CFindDistinction*>(CurrentGame) != nullptr;
+        if (!s.differences) return ++s.waits > 40;
+        test::PushMouseMotion(200, 300);
+        s.step = 31;
+        Wait(3);
+        return false;
+      case 31:  // read once the pointer has moved
+        probe(188, 300, 12);
+        s.step = 4;
+        Wait(1);
+        return false;
+      case 4:
+        s.mirrorBefore = anyRed();
+        test::PushMouseMotion(700, 300);
+        s.step = 41;
+        Wait(3);
+        return false;
+      case 41:
+        probe(188, 300, 12);
+        s.step = 5;
+        Wait(1);
+        return false;
+      case 5:
+        s.mirrorShown = anyRed();
+        CurrentGame->requestedSubGame = 7;
+        s.waits = 0;
+        s.step = 6;
+        Wait(40);
+        return false;
+      case 6:
+        s.lantern = dynamic_cast<CFindObjectLantern*>(CurrentGame) != nullptr;
+        if (!s.lantern) return ++s.waits > 40;
+        test::PushMouseMotion(500, 400);
+        s.step = 61;
+        Wait(3);
+        return false;
+      case 61:
+        probe(60, 60, 3);
+        s.step = 7;
+        Wait(1);
+        return false;
+      case 7:
+        s.darkBrightness = average();
+        return true;
+      default:
+        return true;
+    }
+  };
+  Play("novfs cheats_on", 1500, ProbedRender);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.differences) << gRun.log;
+  EXPECT_FALSE(s.mirrorBefore) << "no crosshair while the pointer is outside the right picture";
+  EXPECT_TRUE(s.mirrorShown) << "the crosshair mirrored into the left picture";
+  ASSERT_TRUE(s.lantern) << gRun.log;
+  EXPECT_GT(s.roomBrightness, 150) << "the lit wall";
+  EXPECT_LT(s.darkBrightness, 40) << "the lantern's darkness away from the pointer";
+}
+
+}  // namespace
