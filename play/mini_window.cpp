@@ -12,12 +12,14 @@
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/inventory.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
 #include "play/game_controller.h"
 #include "play/game_mode_factory.h"
+#include "play/hint_behavior.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "play/play_dialogs.h"
@@ -30,6 +32,7 @@
 #include "services/screen_layout.h"
 #include "services/sound_manager.h"
 #include "world/base_game.h"
+#include "world/item_flights.h"
 #include "world/play_services.h"
 #include "world/world_registry.h"
 
@@ -197,6 +200,7 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   if (skipStateOwner_ != CurrentGame) {
     savedSkipDelay_.clear();
     savedSkipFill_.clear();
+    windowTutorialSteps_.clear();
     skipStateOwner_ = CurrentGame;
   }
   // 3.
@@ -210,6 +214,10 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   slot.desc = desc;
   slot.game = game;
   slot.requestFlag = requestFlag;
+  // 4. An open inventory is no longer marked open.
+  if (auto* inventory = dynamic_cast<CInventory*>(CMultiElement::GetInventoryWidget());
+      inventory && inventory->GetOpenState() == INVENTORY_OPEN)
+    inventory->SetOpenState(INVENTORY_CLOSED);
   // 5.
   game->SetDesc(desc);
   game->params = desc->game_params;
@@ -303,9 +311,25 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   skipFill_ = slot.skipFill;
   game->UpdateAsBackground(0.0f);
   // 15. An opened mini-game says so.
-  if (state == 1 && game->IsMiniGame())
-    gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_MINIGAME_OPENED, kNoSenderObject});
+  if (state == 1) {
+    if (game->IsMiniGame()) gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_MINIGAME_OPENED, kNoSenderObject});
+    if (desc->game_type != 18)
+      if (CMultiElement* inventory = CMultiElement::GetInventoryWidget()) {
+        if (auto* strip = dynamic_cast<CInventory*>(inventory)) strip->SetOpenState(INVENTORY_CLOSED);
+        inventory->RestoreItems();
+      }
+    // The window game's own tutorial runs in place of the level's, from
+    // where it stood when the game last closed.
+    if (!desc->hint_path_name.empty() && CurrentGame) {
+      if (!windowTutorialRunning_) levelTutorialStep_ = gHintBehavior.GetStoredStep(CurrentGame);
+      const auto kept = windowTutorialSteps_.find(desc);
+      gHintBehavior.SetStoredStep(CurrentGame, kept != windowTutorialSteps_.end() ? kept->second : 0);
+      gHintBehavior.Load(desc->hint_path_name, desc->hint_path_res);
+      windowTutorialRunning_ = true;
+    }
+  }
   // 16.
+  TutorialEvents.startedGame = gameNumber;
   if (toolbarPanel_) toolbarPanel_->ShowFindObjectInfo(game);
   if (CBaseGui* move = PageControl("ShowMoveLocation")) move->SetEnabled(false);
   heldRequest_.held = false;
@@ -344,8 +368,13 @@ void CGameController::CloseMiniGameWindow() {
   const TGame* lastClosed = nullptr;
   for (auto& [number, slot] : WindowList()) {
     if (!slot.game) continue;
-    if (slot.game->IsGoalReached() && slot.game->CanFinish() && CurrentGame)
+    if (slot.game->IsGoalReached() && slot.game->CanFinish() && CurrentGame) {
       CurrentGame->ApplySubGameResult(number);
+      ApplyGameObjectLists(slot.desc);
+    }
+    TutorialEvents.closedMiniGame = number;
+    if (windowTutorialRunning_ && CurrentGame)
+      windowTutorialSteps_[slot.desc] = gHintBehavior.GetStoredStep(CurrentGame);
     savedSkipDelay_[slot.desc] = static_cast<int>(skipDelay_);
     savedSkipFill_[slot.desc] = static_cast<int>(skipFill_);
     gWorldObjectRegistry.DeleteGameObjects(slot.game);
@@ -354,8 +383,13 @@ void CGameController::CloseMiniGameWindow() {
     slot.game = nullptr;
     lastClosed = slot.desc;
   }
-  // 6. The level's game gets its search list back.
+  // 6. The level's game gets its tutorial and its search list back.
   if (CurrentGame) {
+    if (windowTutorialRunning_) {
+      windowTutorialRunning_ = false;
+      gHintBehavior.SetStoredStep(CurrentGame, levelTutorialStep_);
+      if (CurrentGameDesc) gHintBehavior.Load(CurrentGameDesc->hint_path_name, CurrentGameDesc->hint_path_res);
+    }
     CurrentGame->ReleaseSceneField();
     CurrentGame->RefreshFindList();
   }
@@ -384,6 +418,17 @@ void CGameController::StoreSubGameSkipState(const TGame* levelGame) {
     slot.game = nullptr;
   }
   finishedWindowGame_ = nullptr;
+}
+
+void ApplyGameObjectLists(TGame* game) {
+  if (!game) return;
+  for (const TActivateObj& entry : game->activated_objects) ProfileAddActivatedObject(entry.game_n, entry.type);
+  for (const TActivateObj& entry : game->iterated_objects)
+    ProfileAddIteratedObject(entry.game_n, entry.type, entry.special_iter);
+  for (const TActivateObj& entry : game->accepted_objects) ProfileAddAcceptedObject(entry.game_n, entry.type);
+  game->activated_objects.clear();
+  game->iterated_objects.clear();
+  game->accepted_objects.clear();
 }
 
 void CGameController::StoreOpenGameStates(int emptied) {
