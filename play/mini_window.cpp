@@ -132,12 +132,16 @@ void CGameController::UseHintButton() {
     }
     break;
   }
+  HintGivenFlag = false;
   if (hinted) hinted->UseHint();
-  if (hintAnim_ != -1) {
+  // Only a hint really given starts the recharge animation again; a press
+  // that only placed an arrow leaves it as it was.
+  if (HintGivenFlag && hintAnim_ != -1) {
     gAnimationManager.SetLooping(hintAnim_, false);
     gAnimationManager.Stop(hintAnim_);
     gAnimationManager.Play(hintAnim_, true, true);
     hintReady_ = false;
+    HintAnimationOff = false;
   }
   GetSoundManager().PlaySound("get_hint", false);
 }
