@@ -382,6 +382,8 @@ class CGameController {
   int GetSubGameNumber() const { return subGameNumber_; }
   int GetTargetSubLocation() const { return targetSubLocation_; }
   float GetLevelEndTimer() const { return levelEndTimer_; }
+  // The seconds the level has been played (the free-play medals' clock).
+  void SetLevelTimer(float seconds) { levelTimer_ = seconds; }
   float GetZoomSpeed() const { return zoomSpeed_; }
   int GetTimeBonusTotal() const { return timeBonusTotal_; }
   float GetSkipFill() const { return skipFill_; }
