@@ -143,6 +143,7 @@ class CGameController::CWorldAnswers final : public IPlayServices {
     RecordTutorialCombineResult(result);
   }
   void RecordTutorialDragTarget(const std::string& type) override { TutorialEvents.combineDragTarget = type; }
+  bool IsPointerOnExitMask() override { return controller_.IsPointerOnExitMask(); }
 
  private:
   CGameController& controller_;

@@ -262,6 +262,11 @@ class CGameController {
   void SkipWindowGames();
   // A click outside the window game's area closes the window.
   void CloseMiniWindowOnClick(CBaseGame* game);
+  // Whether the mouse is on the window game's exit mask ("mask_exit" at
+  // "mask_exit_pos"); the game's translate arrow shows there once the window
+  // is fully shown. The last answer is what the world asks for.
+  bool HoverExitMask(CBaseGame* game);
+  bool IsPointerOnExitMask() const { return onExitMask_; }
   // The hint button's press.
   void UseHintButton();
   // The window games and their frame, then the window's alpha.
@@ -612,6 +617,7 @@ class CGameController {
   std::set<int> preparedGames_;
   std::vector<TGame*> wantedGames_;
   bool windowLeftWasDown_ = false;
+  bool onExitMask_ = false;
   std::string lastMusicTrack_;
   std::vector<TDrawRecord>* drawLog_ = nullptr;
   // Global objects.

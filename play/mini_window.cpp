@@ -6,6 +6,7 @@
 
 #include "engine/core/eng.h"
 #include "engine/helpers/motion.h"
+#include "engine/helpers/pixel_tests.h"
 #include "engine/helpers/screen_transform.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
@@ -512,11 +513,11 @@ void CGameController::CloseMiniWindowOnClick(CBaseGame* game) {
   std::string name;
   constexpr int kFindObjectStep = 13;
   if (PlayServices().GetTutorialStep(&kind, &text, &name) && kind == kFindObjectStep) return;
+  const bool onMask = HoverExitMask(game);
   const bool leftDown = IsGameMouseButtonHeld();
   const bool pressed = leftDown && !windowLeftWasDown_;
   if (!pressed) return;
   if (game->desc->do_not_close_by_click || game->windowFlag) return;
-  const bool onMask = PlayServices().IsPointerOnExitMask();
   if (game->IsMouseOverGameArea() && !onMask) return;
   if (!game->IsNotBusy() || !ModalDialogList.empty()) return;
   if (hudPanel_)
@@ -527,9 +528,37 @@ void CGameController::CloseMiniWindowOnClick(CBaseGame* game) {
   MiniWindowTimer = 0.0f;
 }
 
+bool CGameController::HoverExitMask(CBaseGame* game) {
+  onExitMask_ = false;
+  if (!game || !game->desc || !LocationResources() || !CurrentGame || !ModalDialogList.empty() ||
+      game->desc->mask_exit.empty())
+    return false;
+  float x = 0.0f;
+  float y = 0.0f;
+  GetGameMousePos(&x, &y);
+  const engVector mouse(x, y);
+  // Over the head-up display only an opened puzzle's toolbar counts.
+  if (CurrentGame->IsMouseOverHud()) {
+    bool opened = false;
+    for (auto& [number, slot] : WindowList())
+      if (slot.game && slot.desc->game_type != 0 && slot.desc->game_type != 18 && GetGameState(number) == 1 &&
+          !closePending_)
+        opened = true;
+    if (!opened || !toolbarPanel_ || !toolbarPanel_->HitTestHud(&mouse)) return false;
+  }
+  CEngSprite* mask = LocationSprite(game->desc->mask_exit);
+  if (!mask) return false;
+  const engVector at(x - game->desc->mask_exit_pos.x, y - game->desc->mask_exit_pos.y);
+  game->SetTranslateArrow(true);
+  onExitMask_ = SpritePixelHit(mask, &at, 1.0f, 0.0f, false);
+  if (onExitMask_ && GameFadeAlpha >= 255.0f) game->SetTranslateArrow(false);
+  return onExitMask_;
+}
+
 // ---- The frame ----
 
 bool CGameController::WindowClicks() {
+  onExitMask_ = false;
   for (auto& [number, slot] : WindowList())
     if (slot.game) CloseMiniWindowOnClick(slot.game);
   const bool took = closeRequested_;
