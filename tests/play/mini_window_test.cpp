@@ -50,6 +50,8 @@ struct WindowSetup {
   int levelHints = 0;
   bool overArea = true;
   bool busy = false;
+  int levelChecks = 0;
+  int windowChecks = 0;
 };
 WindowSetup gWin;
 
@@ -57,6 +59,7 @@ class FakeLevel : public CBaseGame {
  public:
   bool LoadScene(const TGame*) override { return true; }
   void UseHint() override { ++gWin.levelHints; }
+  void UpdateSolvedFromCheck() override { ++gWin.levelChecks; }
   int GetTimeLeft() override { return 90; }
 };
 
@@ -74,6 +77,7 @@ class FakeWindowGame : public CBaseGame {
   bool IsMouseOverGameArea() override { return gWin.overArea; }
   bool IsNotBusy() override { return !gWin.busy; }
   void UseHint() override { ++gWin.hints; }
+  void UpdateSolvedFromCheck() override { ++gWin.windowChecks; }
   bool SaveToRecord(TLocationProgress* record) override {
     record->sceneState = "scene of " + std::to_string(GetGameNumber());
     return true;
@@ -896,6 +900,17 @@ TEST_F(MiniWindowTest, AWindowGamesTutorialRunsInPlaceOfTheLevelsAndKeepsItsStep
   ASSERT_TRUE(Open(2));
   EXPECT_FALSE(controller->IsWindowTutorialRunning());
   EXPECT_EQ(gHintBehavior.GetStoredStep(CurrentGame), 3);
+}
+
+// The template button re-checks the running window game, else the level's.
+TEST_F(MiniWindowTest, TheTemplateButtonChecksTheWindowGameBeforeTheLevels) {
+  if (!eng) GTEST_SKIP();
+  SolveRunningSubGame(nullptr, controller.get());
+  EXPECT_EQ(gWin.levelChecks, 1);
+  ASSERT_TRUE(Open(1));
+  SolveRunningSubGame(nullptr, controller.get());
+  EXPECT_EQ(gWin.windowChecks, 1);
+  EXPECT_EQ(gWin.levelChecks, 1);
 }
 
 }  // namespace
