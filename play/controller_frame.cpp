@@ -17,6 +17,7 @@
 #include "media/cursor_effects.h"
 #include "play/circles.h"
 #include "play/game_controller.h"
+#include "play/hint_behavior.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
@@ -223,6 +224,14 @@ bool CGameController::UpdatePlaying(float dt) {
   if (eng && eng->Input_GetKeyState(ENGK_F3)) HintRechargeTime = HintChargeTime();
   // 3. F1: the mini-game skip at once (developers).
   if (CheatsOn && eng && eng->Input_KeyDown(ENGK_F1)) skipFill_ = 100.0f;
+  // 4. The first finished game of the sub-location, once per profile.
+  if (CurrentGame)
+    if (CProfile* profile = Profile())
+      if (TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation);
+          entry && entry->openedGames.size() == 1 && !profile->progress.HasShownPromt(kFirstHiddenAcceptMark)) {
+        profile->progress.AddShownPromt(kFirstHiddenAcceptMark);
+        TutorialEvents.firstHiddenAccept = true;
+      }
   // 5.
   if (CurrentGame) CurrentGame->UpdateEffects(dt);
   // 6. The window's games take their clicks first.
@@ -280,6 +289,7 @@ bool CGameController::UpdatePlaying(float dt) {
       if (IsHiddenObjectSearch(CurrentGame))
         gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});
       subGameNumber_ = CurrentGame->requestedSubGame;
+      TutorialEvents.startedGame = subGameNumber_;
       CurrentGame->requestedSubGame = -1;
       ControllerState = STATE_ENTER_SUB_GAME;
       return true;
@@ -347,6 +357,7 @@ void CGameController::UpdateLevelEndWait(float dt) {
   if (CurrentGame && CurrentGame->GetWinDisplayTime() < winTime) return;
   if (CProfile* profile = Profile(); profile && CurrentGame) profile->totalScore += CurrentGame->gameScore;
   ControllerState = STATE_IDLE;
+  TutorialEvents.levelAccepted = true;
   fadeInOnGameStep_ = false;
   levelFinished_ = true;
   GetSoundManager().PlaySound("game_end", false);

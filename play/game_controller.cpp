@@ -22,6 +22,7 @@
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "play/particle_hint.h"
+#include "play/play_dialogs.h"
 #include "play/saved_game.h"
 #include "play/scene_scroller.h"
 #include "profiles/profile.h"
@@ -137,6 +138,12 @@ class CGameController::CWorldAnswers final : public IPlayServices {
   }
   void SetTutorialLastFoundObject(const std::string& name) override { ::SetTutorialLastFoundObject(name); }
   void SetTutorialLastPressedObject(const std::string& name) override { RecordTutorialObjectClick(name); }
+  void RecordTutorialCombine(const std::string& dragged, const std::string& result) override {
+    RecordTutorialCombineDrag(dragged);
+    RecordTutorialCombineResult(result);
+  }
+  void RecordTutorialDragTarget(const std::string& type) override { TutorialEvents.combineDragTarget = type; }
+  bool IsPointerOnExitMask() override { return controller_.IsPointerOnExitMask(); }
 
  private:
   CGameController& controller_;
@@ -646,14 +653,27 @@ void CGameController::StoreCurrentGameProgress(bool storeInside) {
 // ---- Frame ----
 
 // ---- Handlers ----
-// Those of the steps still to come (the level flow, the mini window, the
-// difficulty, the notepad) are registered now and do nothing yet.
 
 void CGameController::ShowLaboratoryDialog(void*, void*) {
   if (CXDialog* dialog = PlayDialog("laboratory_dialog")) dialog->Show();
 }
-void CGameController::OpenNotepad(void*, void*) {}
-void CGameController::ShowMapLevelsDialog(void*, void*) {}
+void CGameController::OpenNotepad(void*, void* owner) {
+  auto* self = static_cast<CGameController*>(owner);
+  CXDialog* notepad = PlayDialog("notepad_dialog");
+  if (!self || !notepad) return;
+  self->StartNotepadReading();
+  CloseIfOpen("hint_obj_dialog", 1);
+  notepad->Show();
+}
+void CGameController::ShowMapLevelsDialog(void*, void*) {
+  CXDialog* dialog = PlayDialog("map_levels_dialog");
+  if (!dialog) return;
+  CloseIfOpen("hint_obj_dialog", 1);
+  PlayDialogs().ClearAchievementPopups();
+  dialog->Show();
+}
+// The level-end dialog's bonus button is wired so that its click is taken,
+// and does nothing.
 void CGameController::IgnoreBonusButton(void*, void*) {}
 void CGameController::OnMenuSettings(void*, void*) {
   CloseIfOpen("menu_dialog", 1);
@@ -671,17 +691,54 @@ void CGameController::ToggleDeveloperActiveFlag(void*, void*) {
   CloseIfOpen("menu_dialog", 1);
   DevToggleTab = !DevToggleTab;
 }
-void CGameController::OnMenuNextLocation(void*, void*) {}
-void CGameController::AddFreePlayMedal(void*, void*) {}
+void CGameController::OnMenuNextLocation(void*, void* owner) {
+  CloseIfOpen("menu_dialog", 1);
+  if (auto* self = static_cast<CGameController*>(owner)) self->RequestNextLocation();
+}
+void CGameController::AddFreePlayMedal(void*, void* owner) {
+  auto* self = static_cast<CGameController*>(owner);
+  CProfile* profile = CurrentProfile();
+  if (!self || !profile || !CurrentGame || !CurrentGame->desc || !CurrentGame->desc->free_play_game) return;
+  const TGameParams& params = GetGameParams();
+  const float t = self->levelTimer_;
+  if (t > params.finish_hidden_with_time_for_bronze) return;
+  int medal = 2;
+  if (t <= params.finish_hidden_with_time_for_silver) medal = 1;
+  if (t <= params.finish_hidden_with_time_for_gold) medal = 0;
+  // The best medal won for a game is kept; a worse one adds nothing.
+  std::map<int, int>& medals = profile->progress.freePlayMedals;
+  const int game = CurrentGame->desc->n;
+  if (auto kept = medals.find(game); kept != medals.end() && kept->second <= medal) return;
+  medals[game] = medal;
+}
 
-void RequestPause(void*, void*) {}
-void ShowStrategyGuide(void*, void*) {}
-void OnCrucibleButton(void*, void*) {}
-void CloseGetObjectDialog(void*, void*) {}
-void StartGlobalObjectDialog(void*, void*) {}
+void RequestPause(void*, void* owner) {
+  if (auto* self = static_cast<CGameController*>(owner)) self->SetPauseRequested(true);
+}
+void ShowStrategyGuide(void*, void*) {
+  CloseIfOpen("hint_obj_dialog", 1);
+  if (CXDialog* guide = PlayDialog("strategy_guide")) guide->Show();
+}
+void OnCrucibleButton(void*, void*) {
+  if (TiegelTool* tool = GetTiegelTool()) tool->BeginDrag();
+}
+void CloseGetObjectDialog(void*, void*) { CloseIfOpen("Get_Object_After_Level", 1); }
+void StartGlobalObjectDialog(void*, void*) {
+  if (CXDialog* dialog = PlayDialog("glob_obj_dlg")) PlayDialogs().StartConversation(dialog, true);
+}
+void ShowGlobalHelpDialog() {
+  CXDialog* help = PlayDialog("help_global");
+  if (!help) return;
+  help->SetTopmost(true);
+  help->Show();
+}
+// The field rotations and the play mode belong to the match-three modes,
+// which answer them when they exist.
 void RotateFieldLeft(void*, void*) {}
 void RotateFieldRight(void*, void*) {}
-void ShowMoveLocationArrows(void*, void*) {}
+void ShowMoveLocationArrows(void*, void*) {
+  if (CurrentGame) CurrentGame->ShowMoveLocationArrows();
+}
 void ApplyPlayMode(void*, void*) {}
 
 void PauseGameClock(void*, void*) {

@@ -97,6 +97,12 @@ void UpdateShowMoveLocationButton();
 // "%s%d%d" of the active player block's name, the sub-location and the game;
 // empty without player blocks.
 std::string MakeGameKey();
+// The profile's one-time mark of the first finished game of a sub-location
+// (kept among its shown prompts).
+inline constexpr const char* kFirstHiddenAcceptMark = "first_hidden_accept";
+// Records the description's activated, iterated and accepted objects in the
+// profile's progress and empties the three lists (null: nothing).
+void ApplyGameObjectLists(TGame* game);
 
 // Where the controller's handlers are registered: the event dispatcher, with
 // the flag that lets a scene change sweep them. Tests install a recorder.
@@ -118,6 +124,9 @@ void RotateFieldRight(void* source, void* owner);
 void SolveRunningSubGame(void* source, void* owner);
 void ShowMoveLocationArrows(void* source, void* owner);
 void ApplyPlayMode(void* source, void* owner);
+// "help_global" of the play page, topmost and shown (the settings' authors
+// button while the play scene runs).
+void ShowGlobalHelpDialog();
 // Engine timer 0, which the games run on, paused and resumed.
 void PauseGameClock(void* source, void* owner);
 void ResumeGameClock(void* source, void* owner);
@@ -254,6 +263,11 @@ class CGameController {
   void SkipWindowGames();
   // A click outside the window game's area closes the window.
   void CloseMiniWindowOnClick(CBaseGame* game);
+  // Whether the mouse is on the window game's exit mask ("mask_exit" at
+  // "mask_exit_pos"); the game's translate arrow shows there once the window
+  // is fully shown. The last answer is what the world asks for.
+  bool HoverExitMask(CBaseGame* game);
+  bool IsPointerOnExitMask() const { return onExitMask_; }
   // The hint button's press.
   void UseHintButton();
   // The window games and their frame, then the window's alpha.
@@ -264,6 +278,8 @@ class CGameController {
   // the location offers none.
   bool ChooseNextMusicTrack(std::string* name, float* pause);
   bool IsAnySubGameRunning();
+  // A window game with its own tutorial runs it in place of the level's.
+  bool IsWindowTutorialRunning() const { return windowTutorialRunning_; }
   // The level's window list (empty without a level).
   TWindowList& WindowList();
   CBaseGame* GetFinishedWindowGame() const { return finishedWindowGame_; }
@@ -364,10 +380,16 @@ class CGameController {
   int GetCurrentStep() const { return currentStep_; }
   const std::deque<int>& GetStepQueue() const { return stepQueue_; }
   void SetCameFromMap(bool on) { cameFromMap_ = on; }
+  // "ButtonPause" raises it; the help dialog's close clears it. While it is
+  // set the level's game does not update.
+  void SetPauseRequested(bool on) { pauseRequested_ = on; }
+  bool IsPauseRequested() const { return pauseRequested_; }
   bool CameFromMap() const { return cameFromMap_; }
   int GetSubGameNumber() const { return subGameNumber_; }
   int GetTargetSubLocation() const { return targetSubLocation_; }
   float GetLevelEndTimer() const { return levelEndTimer_; }
+  // The seconds the level has been played (the free-play medals' clock).
+  void SetLevelTimer(float seconds) { levelTimer_ = seconds; }
   float GetZoomSpeed() const { return zoomSpeed_; }
   // The level's time-bonus total, kept by the score counter.
   int GetTimeBonusTotal() const { return TimeBonusTotal; }
@@ -551,6 +573,15 @@ class CGameController {
   int notebookAnimKind_ = 0;
   int notepadStep_ = 0;
   bool notepadAnimPlaying_ = false;
+  // Raised while a level start enters a sub-game or returns to its parent:
+  // the start then drops the introductory steps of a stored game.
+  bool enteringSubGame_ = false;
+  bool returningToParent_ = false;
+  // A window game's tutorial: the level game's step while it runs, and each
+  // window game's step when it closed.
+  bool windowTutorialRunning_ = false;
+  int levelTutorialStep_ = 0;
+  std::map<const TGame*, int> windowTutorialSteps_;
   // Mini-window frame.
   bool miniFrameMade_ = false;
   int miniFrameMode_ = 0;   // 1: the frame is drawn
@@ -587,6 +618,7 @@ class CGameController {
   std::set<int> preparedGames_;
   std::vector<TGame*> wantedGames_;
   bool windowLeftWasDown_ = false;
+  bool onExitMask_ = false;
   std::string lastMusicTrack_;
   std::vector<TDrawRecord>* drawLog_ = nullptr;
   // Global objects.

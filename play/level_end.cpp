@@ -73,7 +73,9 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
     if (!sub || !sub->FindGame(number)) return;
     StoreCurrentGameProgress(false);
     gWorldObjectRegistry.DeleteAllObjects();
+    enteringSubGame_ = true;
     StartLevel(CurrentSubLocation, number, true, false, false);
+    enteringSubGame_ = false;
     ControllerState = STATE_PLAYING;
   }
   // 5. The laboratory opens once, after the first game that asks for it.

@@ -263,7 +263,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   if (std::find(stepQueue_.begin(), stepQueue_.end(), kStepGame) == stepQueue_.end())
     Log("Play: game %d of sub-location %d has no \"game\" in its \"game_behavior\"; it is not played", game->n,
         subLocation);
-  if (!replay && recordLoaded) DropIntroSteps();
+  // A resumed game keeps its introduction unless play enters it or comes
+  // back to it from a sub-game.
+  if (!replay && recordLoaded && (!resume || enteringSubGame_ || returningToParent_)) DropIntroSteps();
   StepGameRecord = game;
   CurrentSubLocationRecord = sub;
   if (!levelFinished_) fadeInOnGameStep_ = false;
@@ -286,7 +288,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     }
   }
 
-  // 23. The game's tutorial.
+  // 23. The game's tutorial (a window game's tutorial went with the window).
+  windowTutorialRunning_ = false;
   gHintBehavior.Load(game->hint_path_name, game->hint_path_res);
 
   // 24. The level's progress is kept from its start on.
@@ -310,6 +313,15 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   // 28.
   CurrentGame->skipLineWaitTime = params.wait_time_skip_line;
   skipFill_ = 0.0f;
+
+  // 29. Entering a sub-location with its first game finished tells the
+  // tutorial.
+  if (entered && profile && !TutorialEvents.firstHiddenAccept)
+    if (TLocationProgress* target = profile->progress.FindLocationProgress(targetSubLocation_);
+        target && target->openedGames.size() == 1) {
+      TutorialEvents.firstHiddenAccept = true;
+      profile->progress.AddShownPromt(kFirstHiddenAcceptMark);
+    }
 
   // 33. A location game's background sounds play until another location game.
   if (game->Location && BackgroundSounds.record != &game->SoundsBack) UseBackgroundSounds(&game->SoundsBack);

@@ -6,18 +6,21 @@
 
 #include "engine/core/eng.h"
 #include "engine/helpers/motion.h"
+#include "engine/helpers/pixel_tests.h"
 #include "engine/helpers/screen_transform.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/inventory.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
 #include "play/game_controller.h"
 #include "play/game_mode_factory.h"
+#include "play/hint_behavior.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "play/play_dialogs.h"
@@ -30,6 +33,7 @@
 #include "services/screen_layout.h"
 #include "services/sound_manager.h"
 #include "world/base_game.h"
+#include "world/item_flights.h"
 #include "world/play_services.h"
 #include "world/world_registry.h"
 
@@ -129,12 +133,16 @@ void CGameController::UseHintButton() {
     }
     break;
   }
+  HintGivenFlag = false;
   if (hinted) hinted->UseHint();
-  if (hintAnim_ != -1) {
+  // Only a hint really given starts the recharge animation again; a press
+  // that only placed an arrow leaves it as it was.
+  if (HintGivenFlag && hintAnim_ != -1) {
     gAnimationManager.SetLooping(hintAnim_, false);
     gAnimationManager.Stop(hintAnim_);
     gAnimationManager.Play(hintAnim_, true, true);
     hintReady_ = false;
+    HintAnimationOff = false;
   }
   GetSoundManager().PlaySound("get_hint", false);
 }
@@ -197,6 +205,7 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   if (skipStateOwner_ != CurrentGame) {
     savedSkipDelay_.clear();
     savedSkipFill_.clear();
+    windowTutorialSteps_.clear();
     skipStateOwner_ = CurrentGame;
   }
   // 3.
@@ -210,6 +219,10 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   slot.desc = desc;
   slot.game = game;
   slot.requestFlag = requestFlag;
+  // 4. An open inventory is no longer marked open.
+  if (auto* inventory = dynamic_cast<CInventory*>(CMultiElement::GetInventoryWidget());
+      inventory && inventory->GetOpenState() == INVENTORY_OPEN)
+    inventory->SetOpenState(INVENTORY_CLOSED);
   // 5.
   game->SetDesc(desc);
   game->params = desc->game_params;
@@ -307,9 +320,25 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   skipFill_ = slot.skipFill;
   game->UpdateAsBackground(0.0f);
   // 15. An opened mini-game says so.
-  if (state == 1 && game->IsMiniGame())
-    gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_MINIGAME_OPENED, kNoSenderObject});
+  if (state == 1) {
+    if (game->IsMiniGame()) gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_MINIGAME_OPENED, kNoSenderObject});
+    if (desc->game_type != 18)
+      if (CMultiElement* inventory = CMultiElement::GetInventoryWidget()) {
+        if (auto* strip = dynamic_cast<CInventory*>(inventory)) strip->SetOpenState(INVENTORY_CLOSED);
+        inventory->RestoreItems();
+      }
+    // The window game's own tutorial runs in place of the level's, from
+    // where it stood when the game last closed.
+    if (!desc->hint_path_name.empty() && CurrentGame) {
+      if (!windowTutorialRunning_) levelTutorialStep_ = gHintBehavior.GetStoredStep(CurrentGame);
+      const auto kept = windowTutorialSteps_.find(desc);
+      gHintBehavior.SetStoredStep(CurrentGame, kept != windowTutorialSteps_.end() ? kept->second : 0);
+      gHintBehavior.Load(desc->hint_path_name, desc->hint_path_res);
+      windowTutorialRunning_ = true;
+    }
+  }
   // 16.
+  TutorialEvents.startedGame = gameNumber;
   if (toolbarPanel_) toolbarPanel_->ShowFindObjectInfo(game);
   if (CBaseGui* move = PageControl("ShowMoveLocation")) move->SetEnabled(false);
   heldRequest_.held = false;
@@ -348,8 +377,13 @@ void CGameController::CloseMiniGameWindow() {
   const TGame* lastClosed = nullptr;
   for (auto& [number, slot] : WindowList()) {
     if (!slot.game) continue;
-    if (slot.game->IsGoalReached() && slot.game->CanFinish() && CurrentGame)
+    if (slot.game->IsGoalReached() && slot.game->CanFinish() && CurrentGame) {
       CurrentGame->ApplySubGameResult(number);
+      ApplyGameObjectLists(slot.desc);
+    }
+    TutorialEvents.closedMiniGame = number;
+    if (windowTutorialRunning_ && CurrentGame)
+      windowTutorialSteps_[slot.desc] = gHintBehavior.GetStoredStep(CurrentGame);
     savedSkipDelay_[slot.desc] = static_cast<int>(skipDelay_);
     savedSkipFill_[slot.desc] = static_cast<int>(skipFill_);
     gWorldObjectRegistry.DeleteGameObjects(slot.game);
@@ -358,8 +392,13 @@ void CGameController::CloseMiniGameWindow() {
     slot.game = nullptr;
     lastClosed = slot.desc;
   }
-  // 6. The level's game gets its search list back.
+  // 6. The level's game gets its tutorial and its search list back.
   if (CurrentGame) {
+    if (windowTutorialRunning_) {
+      windowTutorialRunning_ = false;
+      gHintBehavior.SetStoredStep(CurrentGame, levelTutorialStep_);
+      if (CurrentGameDesc) gHintBehavior.Load(CurrentGameDesc->hint_path_name, CurrentGameDesc->hint_path_res);
+    }
     CurrentGame->ReleaseSceneField();
     CurrentGame->RefreshFindList();
   }
@@ -388,6 +427,17 @@ void CGameController::StoreSubGameSkipState(const TGame* levelGame) {
     slot.game = nullptr;
   }
   finishedWindowGame_ = nullptr;
+}
+
+void ApplyGameObjectLists(TGame* game) {
+  if (!game) return;
+  for (const TActivateObj& entry : game->activated_objects) ProfileAddActivatedObject(entry.game_n, entry.type);
+  for (const TActivateObj& entry : game->iterated_objects)
+    ProfileAddIteratedObject(entry.game_n, entry.type, entry.special_iter);
+  for (const TActivateObj& entry : game->accepted_objects) ProfileAddAcceptedObject(entry.game_n, entry.type);
+  game->activated_objects.clear();
+  game->iterated_objects.clear();
+  game->accepted_objects.clear();
 }
 
 void CGameController::StoreOpenGameStates(int emptied) {
@@ -467,11 +517,11 @@ void CGameController::CloseMiniWindowOnClick(CBaseGame* game) {
   std::string name;
   constexpr int kFindObjectStep = 13;
   if (PlayServices().GetTutorialStep(&kind, &text, &name) && kind == kFindObjectStep) return;
+  const bool onMask = HoverExitMask(game);
   const bool leftDown = IsGameMouseButtonHeld();
   const bool pressed = leftDown && !windowLeftWasDown_;
   if (!pressed) return;
   if (game->desc->do_not_close_by_click || game->windowFlag) return;
-  const bool onMask = PlayServices().IsPointerOnExitMask();
   if (game->IsMouseOverGameArea() && !onMask) return;
   if (!game->IsNotBusy() || !ModalDialogList.empty()) return;
   if (hudPanel_)
@@ -480,6 +530,33 @@ void CGameController::CloseMiniWindowOnClick(CBaseGame* game) {
       return;
   RequestWindowClose();
   MiniWindowTimer = 0.0f;
+}
+
+bool CGameController::HoverExitMask(CBaseGame* game) {
+  onExitMask_ = false;
+  if (!game || !game->desc || !LocationResources() || !CurrentGame || !ModalDialogList.empty() ||
+      game->desc->mask_exit.empty())
+    return false;
+  float x = 0.0f;
+  float y = 0.0f;
+  GetGameMousePos(&x, &y);
+  const engVector mouse(x, y);
+  // Over the head-up display only an opened puzzle's toolbar counts.
+  if (CurrentGame->IsMouseOverHud()) {
+    bool opened = false;
+    for (auto& [number, slot] : WindowList())
+      if (slot.game && slot.desc->game_type != 0 && slot.desc->game_type != 18 && GetGameState(number) == 1 &&
+          !closePending_)
+        opened = true;
+    if (!opened || !toolbarPanel_ || !toolbarPanel_->HitTestHud(&mouse)) return false;
+  }
+  CEngSprite* mask = LocationSprite(game->desc->mask_exit);
+  if (!mask) return false;
+  const engVector at(x - game->desc->mask_exit_pos.x, y - game->desc->mask_exit_pos.y);
+  game->SetTranslateArrow(true);
+  onExitMask_ = SpritePixelHit(mask, &at, 1.0f, 0.0f, false);
+  if (onExitMask_ && GameFadeAlpha >= 255.0f) game->SetTranslateArrow(false);
+  return onExitMask_;
 }
 
 // ---- The frame ----
@@ -499,6 +576,7 @@ void SolveRunningSubGame(void*, void* owner) {
 }
 
 bool CGameController::WindowClicks() {
+  onExitMask_ = false;
   for (auto& [number, slot] : WindowList())
     if (slot.game) CloseMiniWindowOnClick(slot.game);
   const bool took = closeRequested_;

@@ -50,6 +50,8 @@ class IPlayDialogs {
   virtual int GetNotepadPageCount(CXDialog* /*dialog*/) { return 0; }
   // Advances the achievement popups.
   virtual void UpdateAchievementPopups(float /*dt*/) {}
+  // Drops the achievement popups still waiting.
+  virtual void ClearAchievementPopups() {}
 };
 
 // The installed dialogs, or the neutral ones.

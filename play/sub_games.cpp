@@ -11,6 +11,7 @@
 #include "gui/xdialog.h"
 #include "media/particle_effects.h"
 #include "play/game_controller.h"
+#include "play/hint_behavior.h"
 #include "play/location_lookups.h"
 #include "play/scene_scroller.h"
 #include "profiles/profile.h"
@@ -95,7 +96,9 @@ void CGameController::SwitchPlayer(int player) {
   zoomStartX_ = GetScreenTransform().offsetX;
   zoomStartY_ = GetScreenTransform().offsetY;
   CurrentPlayer = player;
-  notepadPagesSeen_ = -1;  // the notepad reloads for the new player
+  // The notepad shows the new player's pages as they stand: no page counts
+  // as newly added.
+  notepadPagesSeen_ = static_cast<int>(profile->progress.GetNotepadPages().size());
   PlayerSwitchPending = true;
 }
 
@@ -131,9 +134,11 @@ void CGameController::SwitchToSubGame() {
                          ? requested
                          : (profile ? profile->progress.GetLocationReturnGame(CurrentSubLocation) : 0);
     const int actionBefore = FadeAction;
+    returningToParent_ = true;
     StartLevel(CurrentSubLocation, subGameNumber_, true, false, true);
     if ((actionBefore == 0 || actionBefore == 6 || actionBefore == 5) && CurrentGame)
       CurrentGame->ApplySubGameResult(left);
+    returningToParent_ = false;
     subGameNumber_ = -1;
     return;
   }
@@ -145,7 +150,10 @@ void CGameController::SwitchToSubGame() {
     return;
   }
   StoreSubGameSkipState(CurrentGameDesc);
+  TutorialEvents.currentGameNumber = subGameNumber_;
+  gHintBehavior.Update(0.0f);
   StoreCurrentGameProgress(false);
+  enteringSubGame_ = true;
   FadeAction = 0;
   const int number = subGameNumber_;
   StartLevel(CurrentSubLocation, number, false, false, false);
@@ -156,6 +164,7 @@ void CGameController::SwitchToSubGame() {
       entry->scrollPositions.erase(saved);
     }
   }
+  enteringSubGame_ = false;
   subGameNumber_ = -1;
 }
 

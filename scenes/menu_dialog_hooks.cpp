@@ -6,6 +6,7 @@
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "platform/os/desktop.h"
+#include "play/game_controller.h"
 #include "profiles/profile_dialogs.h"
 #include "scenes/app_shell.h"
 #include "scenes/authorize_scene.h"
@@ -13,8 +14,6 @@
 #include "scenes/scene_manager.h"
 
 namespace {
-
-constexpr int kPlayPage = 2;
 
 CAuthorizeScene* MenuScene() {
   CSceneManager& scenes = GetSceneManager();
@@ -39,11 +38,7 @@ void CMenuDialogHooks::ShowDifficultyOffer() {
 bool CMenuDialogHooks::HasGameController() { return GetSceneManager().GetCurrentType() == SCENE_PLAY; }
 
 void CMenuDialogHooks::ShowGlobalHelpDialog() {
-  CGuiManager* gui = LiveGuiManager();
-  auto* help = gui ? dynamic_cast<CXDialog*>(gui->FindControl(kPlayPage, "help_global")) : nullptr;
-  if (!help) return;
-  help->SetTopmost(true);
-  help->Show();
+  if (LiveGuiManager()) ::ShowGlobalHelpDialog();
 }
 
 bool CMenuDialogHooks::GetStartupScreenSize(int* width, int* height) {

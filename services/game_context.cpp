@@ -66,6 +66,7 @@ unsigned char& FirstLocationCopyFlag = gContext.firstLocationCopyFlag;
 unsigned char& SecondLocationCopyFlag = gContext.secondLocationCopyFlag;
 int& CurrentGameNumber = gContext.currentGameNumber;
 float& HintRechargeTime = gContext.hintRechargeTime;
+bool& HintGivenFlag = gContext.hintGiven;
 int& LevelScore = gContext.levelScore;
 int& TimeBonusTotal = gContext.timeBonusTotal;
 int& FadeAction = gContext.fadeAction;

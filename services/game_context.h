@@ -39,6 +39,7 @@ struct TGameContext {
   unsigned char secondLocationCopyFlag = 0;
   int currentGameNumber = -1;
   float hintRechargeTime = 1000.0f;
+  bool hintGiven = false;
   int levelScore = 0;
   int timeBonusTotal = 0;
   int fadeAction = 0;

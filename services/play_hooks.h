@@ -63,6 +63,9 @@ extern unsigned char& SecondLocationCopyFlag;
 extern int& CurrentGameNumber;
 // Seconds the hint button has been charging; 1000 means charged.
 extern float& HintRechargeTime;
+// Set by the hidden-object game when a hint press really showed a hint (not
+// only an arrow, after which the hint is charged again at once).
+extern bool& HintGivenFlag;
 // The score of the level being played, and the whole seconds left when the
 // timed levels of the play ended, summed (both kept by world's CScoreCounter).
 extern int& LevelScore;

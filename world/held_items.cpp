@@ -175,6 +175,7 @@ void CFindObject::UseHeldItem(TSceneFrame* frame, CWorldObject* target) {
   if (!target) return;
   const std::string itemName = HeldItemType;
   PlayServices().SetTutorialLastFoundObject(target->GetType());
+  PlayServices().RecordTutorialDragTarget(target->GetType());
   const TStateHidingObjDesc* state = target->GetCurrentStateDesc();
   if (!(state && !state->sound_fx.empty() && !state->loop_sound)) GetSoundManager().PlaySound("use_inv_obj", false);
 

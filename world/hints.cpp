@@ -252,17 +252,20 @@ void CFindObject::UseHint() {
     bool openInventory = false;
     const auto flyTo = [&](const engVector& point) {
       if (CParticleHint* second = hintParticles[1].get()) {
+        HintGivenFlag = true;
         second->FlyFromTo(point, &start);
         second->SetMode(1);
         second->SetFlag(1);
       }
     };
     if (hintTarget && hintFlightAllowed && hintParticles[0]) {
+      HintGivenFlag = true;
       hintParticles[0]->FlyToObject(hintTarget, &start);
       hintParticles[0]->SetMode(1);
     }
     if (hintSecondTarget && hintFlightAllowed) {
       if (hintParticles[1]) {
+        HintGivenFlag = true;
         hintParticles[1]->FlyToObject(hintSecondTarget, &start);
         hintParticles[1]->SetMode(1);
       }

@@ -191,6 +191,7 @@ void CFindObject::OnInventoryDragEnd() {
   int selected = -1, target = -1;
   std::string result;
   if (CombineInventoryItems(strip, &selected, &target, &result)) {
+    PlayServices().RecordTutorialCombine(strip ? strip->GetSelectedItemName() : std::string(), result);
     if (selected != -1 && target != -1) {
       strip->FadeOutItem(selected);
       strip->FadeOutItem(target);

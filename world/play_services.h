@@ -87,6 +87,10 @@ class IPlayServices {
   virtual void SetTutorialLastPressedObject(const std::string& /*name*/) {}
   virtual void SetTutorialPickedPairHalf(const std::string& /*type*/) {}
   virtual void SetTutorialJoinedPair(const std::string& /*type*/) {}
+  // Two inventory items combined: the dragged one and the result.
+  virtual void RecordTutorialCombine(const std::string& /*dragged*/, const std::string& /*result*/) {}
+  // A carried inventory item was used on this scene object.
+  virtual void RecordTutorialDragTarget(const std::string& /*type*/) {}
 
   // ---- What the scene's frame asks and requests ----
   // The controller has a level of its own running (the win sequence plays

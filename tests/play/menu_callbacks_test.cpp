@@ -1,6 +1,8 @@
 // The in-play menu and the difficulty: the profile's options per
 // difficulty, a charged hint kept through a change, the offer's toggle boxes
-// against plain buttons, and the menu button with and without its dialog.
+// against plain buttons, the menu button with and without its dialog, the
+// HUD's dialog buttons, the next location, the pause and the free-play
+// medals.
 #include "play/menu_callbacks.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "services/play_hooks.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/test_paths.h"
+#include "world/base_game.h"
 
 namespace {
 
@@ -234,6 +237,95 @@ TEST_F(PlayMenuTest, MenuAndPickUpQueriesFollowTheirDialogs) {
     dialog->SetVisible(false);
     dialog->SetEnabled(false);
   }
+}
+
+TEST_F(PlayMenuTest, HudButtonsOpenTheirDialogsAndPutTheHintTextAway) {
+  CXDialog* hintText = Dialog("hint_obj_dialog");
+  struct Case {
+    TEventCallback handler;
+    const char* dialog;
+    bool needsDialog;  // without its dialog the button does nothing at all
+  };
+  const Case cases[] = {
+      {&ShowStrategyGuide, "strategy_guide", false},
+      {&CGameController::ShowMapLevelsDialog, "map_levels_dialog", true},
+      {&CGameController::OpenNotepad, "notepad_dialog", true},
+  };
+  for (const Case& c : cases) {
+    hintText->Show();
+    c.handler(nullptr, &controller);
+    EXPECT_EQ(hintText->IsEnabled(), c.needsDialog) << c.dialog << " missing";
+    CXDialog* dialog = Dialog(c.dialog);
+    hintText->Show();
+    c.handler(nullptr, &controller);
+    EXPECT_TRUE(dialog->IsEnabled()) << c.dialog;
+    EXPECT_FALSE(hintText->IsEnabled()) << c.dialog;
+  }
+  CXDialog* help = Dialog("help_global");
+  ShowGlobalHelpDialog();
+  EXPECT_TRUE(help->IsEnabled());
+  EXPECT_TRUE(help->IsTopmost());
+}
+
+TEST_F(PlayMenuTest, NextLocationPauseAndThePickUpPicture) {
+  CXDialog* menu = Dialog("menu_dialog");
+  menu->Show();
+  CGameController::OnMenuNextLocation(nullptr, &controller);
+  EXPECT_FALSE(menu->IsEnabled());
+  EXPECT_EQ(FadeAction, 4);
+  EXPECT_EQ(ControllerState, STATE_LOCATION_COMPLETE);
+
+  EXPECT_FALSE(controller.IsPauseRequested());
+  RequestPause(nullptr, &controller);
+  EXPECT_TRUE(controller.IsPauseRequested());
+
+  CXDialog* reward = Dialog("Get_Object_After_Level");
+  reward->Show();
+  CloseGetObjectDialog(nullptr, nullptr);
+  EXPECT_FALSE(reward->IsEnabled());
+  EXPECT_FALSE(IsGetObjectPending());
+  FadeAction = 0;
+  ControllerState = STATE_IDLE;
+}
+
+// A finished free-play level earns a medal by its time; a game keeps its
+// best medal.
+TEST_F(PlayMenuTest, FreePlayMedalsGoByTimeAndOnlyABetterOneReplacesTheKeptOne) {
+  GetGameParams().finish_hidden_with_time_for_gold = 30.0f;
+  GetGameParams().finish_hidden_with_time_for_silver = 60.0f;
+  GetGameParams().finish_hidden_with_time_for_bronze = 90.0f;
+  TGame desc;
+  desc.n = 7;
+  desc.free_play_game = true;
+  CBaseGame game;
+  game.SetDesc(&desc);
+  CurrentGame = &game;
+  struct Case {
+    float seconds;
+    int kept;  // the medal kept afterwards, -1 none
+  };
+  const Case cases[] = {
+      {120.0f, -1},  // too slow for any
+      {90.0f, 2},    // bronze at its limit
+      {75.0f, 2},    // bronze again: nothing new
+      {45.0f, 1},    // silver replaces bronze
+      {80.0f, 1},    // a worse one leaves silver
+      {30.0f, 0},    // gold
+  };
+  for (const Case& c : cases) {
+    controller.SetLevelTimer(c.seconds);
+    CGameController::AddFreePlayMedal(nullptr, &controller);
+    const auto& medals = profile->progress.freePlayMedals;
+    const auto kept = medals.find(7);
+    EXPECT_EQ(kept == medals.end() ? -1 : kept->second, c.kept) << c.seconds;
+  }
+  // A game not marked for free play earns nothing.
+  desc.n = 8;
+  desc.free_play_game = false;
+  controller.SetLevelTimer(1.0f);
+  CGameController::AddFreePlayMedal(nullptr, &controller);
+  EXPECT_EQ(profile->progress.freePlayMedals.count(8), 0u);
+  CurrentGame = nullptr;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
+#include "play/hint_behavior.h"
 #include "play/game_mode_factory.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
@@ -69,6 +70,7 @@ class FakeWindowGame : public CBaseGame {
   bool LoadScene(const TGame*) override { return true; }
   bool IsMiniGame() override { return true; }
   bool IsSolved() override { return solved; }
+  bool IsGoalReached() override { return goal; }
   void SetSolved(bool on) override { solved = on; }
   void VerifySolution() override { solved = true; }
   bool IsMiniFlagClear() override { return !miniFlag; }
@@ -90,6 +92,7 @@ class FakeWindowGame : public CBaseGame {
     return true;
   }
   bool solved = false;
+  bool goal = false;
   bool miniFlag = true;
 };
 
@@ -870,5 +873,63 @@ TEST_F(MiniWindowTest, OneTrackRepeatsTwoAlternateAndAMissingPauseIsZero) {
     for (size_t i = 0; i < played.size(); ++i) EXPECT_FLOAT_EQ(waits[i], played[i] == "a" ? 1.5f : 0.0f);
   }
 }
+
+}  // namespace
+
+namespace {
+
+// ---- The window and the tutorial, the profile's object lists ----
+
+TEST_F(MiniWindowTest, ClosingHandsBackTheObjectListsOfAGameAtItsGoalAndTellsTheTutorial) {
+  if (!eng) GTEST_SKIP();
+  TSubLocation& sub = CurrentLocation.Location[0];
+  sub.Games[1].activated_objects = {{"vase", 0, -1}};
+  sub.Games[1].iterated_objects = {{"painting", 0, -1}};
+  sub.Games[1].accepted_objects = {{"key", 0, -1}};
+  sub.Games[2].activated_objects = {{"cup", 0, -1}};
+  TutorialEvents.Clear();
+  struct Case {
+    int game;
+    bool atGoal;
+  };
+  for (const Case c : {Case{2, false}, Case{1, true}}) {
+    ASSERT_TRUE(Open(c.game)) << c.game;
+    EXPECT_EQ(TutorialEvents.startedGame, c.game);
+    Window()->goal = c.atGoal;
+    controller->CloseMiniGameWindow();
+    EXPECT_EQ(TutorialEvents.closedMiniGame, c.game);
+  }
+  const CGameProgress& progress = profile->progress;
+  EXPECT_EQ(progress.activatedObjects.at(0), std::set<std::string>{"vase"}) << "the cup's game never reached it";
+  EXPECT_EQ(progress.iteratedObjects.at(0).count("painting"), 1u);
+  EXPECT_EQ(progress.acceptedObjects.at(0), std::set<std::string>{"key"});
+  EXPECT_TRUE(sub.Games[1].activated_objects.empty()) << "recorded once";
+  EXPECT_TRUE(sub.Games[1].iterated_objects.empty());
+  EXPECT_TRUE(sub.Games[1].accepted_objects.empty());
+  EXPECT_EQ(sub.Games[2].activated_objects.size(), 1u);
+}
+
+// A window game with its own tutorial starts at its own step, keeps it when
+// it closes, and the level's game gets its step back.
+TEST_F(MiniWindowTest, AWindowGamesTutorialRunsInPlaceOfTheLevelsAndKeepsItsStep) {
+  if (!eng) GTEST_SKIP();
+  CurrentLocation.Location[0].Games[1].hint_path_name = "Data/Scripts/Game/none.xml";
+  gHintBehavior.SetStoredStep(CurrentGame, 3);
+  ASSERT_TRUE(Open(1));
+  EXPECT_TRUE(controller->IsWindowTutorialRunning());
+  EXPECT_EQ(gHintBehavior.GetStoredStep(CurrentGame), 0) << "the window's tutorial from its start";
+  gHintBehavior.SetStoredStep(CurrentGame, 2);  // the window's tutorial moved on
+  controller->CloseMiniGameWindow();
+  EXPECT_FALSE(controller->IsWindowTutorialRunning());
+  EXPECT_EQ(gHintBehavior.GetStoredStep(CurrentGame), 3) << "the level's step back";
+  ASSERT_TRUE(Open(1));
+  EXPECT_EQ(gHintBehavior.GetStoredStep(CurrentGame), 2) << "the window's step kept";
+  controller->CloseMiniGameWindow();
+  // A game without a tutorial leaves the level's running.
+  ASSERT_TRUE(Open(2));
+  EXPECT_FALSE(controller->IsWindowTutorialRunning());
+  EXPECT_EQ(gHintBehavior.GetStoredStep(CurrentGame), 3);
+}
+
 
 }  // namespace

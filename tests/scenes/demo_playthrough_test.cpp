@@ -4,7 +4,8 @@
 // name taken, Play pressed, the location loads behind the loading screen,
 // the global map's OK starts the room, the box opens the dials in the mini
 // window (a dial is turned, the window closed by its button and opened
-// again with the dial kept), each listed object is clicked where
+// again with the dial kept), the painting opens its swap puzzle there and
+// the skip button skips it once its line is full, each listed object is clicked where
 // its sprite covers it (an object that asks for an item gets it from the
 // inventory; the one the tutorial's hint asks for comes first, as the
 // others take no click while the hint shows); the list empties and the level
@@ -118,6 +119,14 @@ struct PlayRun {
   int swapClicks = 0;
   bool match3Solved = false;
   bool splashClicked = false;
+  // The painting: its swap puzzle opened in the window, skipped once the
+  // skip line is full.
+  bool paintingOpened = false;
+  bool skipOffered = false;
+  float skipFillAtOffer = 0.0f;
+  bool paintingSkipped = false;
+  bool puzzleSolved = false;
+  int skipWaits = 0;
 };
 PlayRun gRun;
 
@@ -230,6 +239,43 @@ bool DriveBox() {
       gRun.closeWaits = 0;
       gRun.windowClosedByButton = !MiniWindowActive;
       gRun.boxStep = gRun.windowReopened ? 7 : 3;
+      return true;
+    // The painting's puzzle: the skip button shows once its line is full,
+    // and its press solves the puzzle and closes the window.
+    case 7:
+      if (!FindObjectPoint("painting", &x, &y)) {
+        gRun.boxStep = 12;
+        return false;
+      }
+      StartClick(x, y, "painting");
+      gRun.waitUntil = gRun.frames + 30;
+      ++gRun.boxStep;
+      return true;
+    case 8:
+      gRun.paintingOpened = MiniWindowActive && MiniWindowGame;
+      gRun.boxStep = gRun.paintingOpened ? 9 : 11;
+      return true;
+    case 9: {
+      CBaseGui* skip = GetGuiManager().FindControl(2, "SkipMiniWindowBtn");
+      const bool offered = skip && skip->IsVisible() && skip->IsEnabled();
+      if (!offered) {
+        if (gRun.skipWaits++ < 400) return true;  // the line fills
+        gRun.boxStep = 12;
+        return false;
+      }
+      gRun.skipOffered = true;
+      if (CGameController* controller = GetGameController()) gRun.skipFillAtOffer = controller->GetSkipFill();
+      StartClick(static_cast<int>(skip->x) + 20, static_cast<int>(skip->y) + 20, "skip button");
+      gRun.waitUntil = gRun.frames + 10;
+      gRun.skipWaits = 0;
+      ++gRun.boxStep;
+      return true;
+    }
+    case 10:
+      if (MiniWindowGame && MiniWindowGame->IsSolved()) gRun.puzzleSolved = true;
+      if (MiniWindowActive && gRun.skipWaits++ < 200) return true;  // the win shows, the window fades
+      gRun.paintingSkipped = !MiniWindowActive;
+      gRun.boxStep = 12;
       return true;
     default:
       return false;
@@ -460,7 +506,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   ASSERT_EQ(AppInit("novfs"), 0);
   gRun = PlayRun{};
   gRun.clock = &clock;
-  gRun.lastFrame = 2400;
+  gRun.lastFrame = 3000;
   ENG* eng = Shell().engine;
   ASSERT_NE(eng, nullptr);
   eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
@@ -484,6 +530,11 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_TRUE(gRun.windowReopened);
   EXPECT_NE(gRun.dialState, -1);
   EXPECT_EQ(gRun.dialStateAfter, gRun.dialState) << "the dial keeps its turn";
+  EXPECT_TRUE(gRun.paintingOpened) << "the painting opens its swap puzzle in the window";
+  EXPECT_TRUE(gRun.skipOffered) << "the skip button shows once its line is full";
+  EXPECT_GE(gRun.skipFillAtOffer, 100.0f);
+  EXPECT_TRUE(gRun.paintingSkipped) << "the skip closes the window";
+  EXPECT_TRUE(gRun.puzzleSolved) << "the skip solves the puzzle";
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.match3Started) << "the match-three game follows the room";
