@@ -274,7 +274,8 @@ void CPuzzleGame::Update(float dt) {
 
   const TMiniGameField& field = puzzle.field_data;
   const bool wasSolved = solved;
-  solved = AllPiecesHome();
+  // A skipped puzzle is solved with its pieces where they lie: it stays so.
+  solved = wasSolved || AllPiecesHome();
   if (solved) {
     ClearEffects();
     flights.clear();

@@ -148,6 +148,20 @@ TEST_F(PuzzleGame, ExchangesCountThePiecesThatLandHome) {
   }
 }
 
+// A skip solves the puzzle with its pieces where they lie; the next frames
+// must not take that back, or the window never hands the game back.
+TEST_F(PuzzleGame, ASkippedPuzzleStaysSolvedWithItsPiecesAway) {
+  if (!eng) GTEST_SKIP();
+  CPuzzleGame* game = OpenSwap();
+  ASSERT_NE(game, nullptr) << Log();
+  Lay(game, RowLayout({1, 0, 3, 2, 5, 4, 8, 6, 7}));
+  game->Update(0.02f);
+  EXPECT_FALSE(game->IsSolved());
+  game->SetSolved(true);
+  for (int i = 0; i < 3; ++i) game->Update(0.02f);
+  EXPECT_TRUE(game->IsSolved());
+}
+
 TEST_F(PuzzleGame, TheReleaseOverAPieceSelectsExchangesAndScores) {
   if (!eng) GTEST_SKIP();
   // Cell k (row by row) holds the piece; the demo gives 10 per step of the

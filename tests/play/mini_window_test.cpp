@@ -931,5 +931,4 @@ TEST_F(MiniWindowTest, AWindowGamesTutorialRunsInPlaceOfTheLevelsAndKeepsItsStep
   EXPECT_EQ(gHintBehavior.GetStoredStep(CurrentGame), 3);
 }
 
-
 }  // namespace
