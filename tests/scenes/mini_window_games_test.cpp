@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/eng.h"
@@ -29,7 +31,9 @@
 #include "minigames/puzzle_game.h"
 #include "minigames/template_mini_game.h"
 #include "play/game_controller.h"
+#include "play/game_mode_factory.h"
 #include "play/hint_behavior.h"
+#include "play/location_loader.h"
 #include "profiles/profile.h"
 #include "scenes/app_shell.h"
 #include "scenes/authorize_scene.h"
@@ -44,6 +48,7 @@
 #include "world/base_game.h"
 #include "world/find_distinction.h"
 #include "world/find_lantern.h"
+#include "world/play_services.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -676,6 +681,75 @@ TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) 
   ASSERT_TRUE(s.lantern) << gRun.log;
   EXPECT_GT(s.roomBrightness, 150) << "the lit wall";
   EXPECT_LT(s.darkBrightness, 40) << "the lantern's darkness away from the pointer";
+}
+
+}  // namespace
+
+namespace {
+
+// Every puzzle of the room's list opens in the window as the class of its
+// game type, as the testers' list opens it (the row's press itself is the
+// word search's and the doll's test), and closes again. Each one's play to its end is its
+// own solver's test.
+TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsClass) {
+  GetProfileManager().Clear();
+  struct Seen {
+    int number;
+    std::string wanted, opened;
+    bool closed = false;
+  };
+  std::vector<Seen> seen;
+  struct {
+    int next = 14;
+    int step = 0;
+    int waits = 0;
+  } s;
+  gRun.steps = [&]() -> bool {
+    if (s.next > 34) return true;
+    const TGame* record = CurrentLocation.Location.empty() ? nullptr : CurrentLocation.Location[0].FindGame(s.next);
+    switch (s.step) {
+      case 0: {
+        if (!record || !CurrentGame || MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
+        s.waits = 0;
+        std::unique_ptr<CBaseGame> model = GameModeRegistry().Create(record->game_type);
+        seen.push_back({s.next, model ? typeid(*model).name() : "none", "", false});
+        const TSubGameDesc* entry = nullptr;
+        for (const TGame& game : CurrentLocation.Location[0].Games)
+          for (const TSubGameDesc& each : game.subgames)
+            if (each.game == s.next && !entry) entry = &each;
+        if (!entry) return true;
+        PlayServices().OpenMiniGameWindow(s.next, entry, false);
+        s.step = 1;
+        Wait(10);
+        return false;
+      }
+      case 1:
+        if (!MiniWindowActive || !MiniWindowGame) return ++s.waits > 200;
+        s.waits = 0;
+        seen.back().opened = typeid(*MiniWindowGame).name();
+        CGameController::RequestMiniWindowClose(nullptr, GetGameController());
+        s.step = 2;
+        return false;
+      case 2:
+        if (MiniWindowActive) return ++s.waits > 200;
+        s.waits = 0;
+        seen.back().closed = true;
+        ++s.next;
+        s.step = 0;
+        return false;
+      default:
+        return true;
+    }
+  };
+  Play("novfs cheats_on", 6000);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  EXPECT_EQ(seen.size(), 21u) << gRun.log;
+  for (const Seen& game : seen) {
+    SCOPED_TRACE(game.number);
+    EXPECT_NE(game.wanted, "none");
+    EXPECT_EQ(game.opened, game.wanted);
+    EXPECT_TRUE(game.closed);
+  }
 }
 
 }  // namespace
