@@ -712,7 +712,8 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
         if (!record || !CurrentGame || MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
         s.waits = 0;
         std::unique_ptr<CBaseGame> model = GameModeRegistry().Create(record->game_type);
-        seen.push_back({s.next, model ? typeid(*model).name() : "none", "", false});
+        const CBaseGame* made = model.get();
+        seen.push_back({s.next, made ? typeid(*made).name() : "none", "", false});
         const TSubGameDesc* entry = nullptr;
         for (const TGame& game : CurrentLocation.Location[0].Games)
           for (const TSubGameDesc& each : game.subgames)
@@ -723,13 +724,15 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
         Wait(10);
         return false;
       }
-      case 1:
+      case 1: {
         if (!MiniWindowActive || !MiniWindowGame) return ++s.waits > 200;
         s.waits = 0;
-        seen.back().opened = typeid(*MiniWindowGame).name();
+        const CBaseGame* opened = MiniWindowGame;
+        seen.back().opened = typeid(*opened).name();
         CGameController::RequestMiniWindowClose(nullptr, GetGameController());
         s.step = 2;
         return false;
+      }
       case 2:
         if (MiniWindowActive) return ++s.waits > 200;
         s.waits = 0;
