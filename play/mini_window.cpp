@@ -18,6 +18,7 @@
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
+#include "play/detail/scroll_at_origin.h"
 #include "play/game_controller.h"
 #include "play/game_mode_factory.h"
 #include "play/hint_behavior.h"
@@ -38,6 +39,8 @@
 #include "world/world_registry.h"
 
 namespace {
+
+using play_detail::CScrollAtOrigin;
 
 CProfile* Profile() { return GetProfileManager().GetCurrentProfile(); }
 CBaseGui* PageControl(const char* name) {
@@ -76,25 +79,6 @@ std::string RecordText(const TLocationProgress& record) {
   if (!record.sceneState.empty()) return record.sceneState;
   return record.topState;
 }
-
-// The scene scroll offset is (0, 0) while the window's games run and draw.
-class CScrollAtOrigin {
- public:
-  CScrollAtOrigin() : x_(GetScreenTransform().offsetX), y_(GetScreenTransform().offsetY) {
-    GetScreenTransform().offsetX = 0.0f;
-    GetScreenTransform().offsetY = 0.0f;
-  }
-  ~CScrollAtOrigin() {
-    GetScreenTransform().offsetX = x_;
-    GetScreenTransform().offsetY = y_;
-  }
-  CScrollAtOrigin(const CScrollAtOrigin&) = delete;
-  CScrollAtOrigin& operator=(const CScrollAtOrigin&) = delete;
-
- private:
-  float x_;
-  float y_;
-};
 
 bool PendingObjects() { return PlayHooks().IsGetObjectPending(); }
 

@@ -17,6 +17,7 @@
 #include "media/cursor_effects.h"
 #include "media/particle_effects.h"
 #include "play/circles.h"
+#include "play/detail/scroll_at_origin.h"
 #include "play/game_controller.h"
 #include "play/toolbar_helpers.h"
 #include "profiles/profile.h"
@@ -30,6 +31,8 @@
 #include "world/world_registry.h"
 
 namespace {
+
+using play_detail::CScrollAtOrigin;
 
 CBaseGui* PageControl(const char* name) {
   return GetGuiManager().FindControl(CGameController::kPlayPage, name);
@@ -48,24 +51,6 @@ std::wstring TextOf(CBaseGui* control) {
 void SetTextOf(CBaseGui* control, const std::wstring& value) {
   if (auto* text = dynamic_cast<CText*>(control)) text->SetTextString(value);
 }
-
-class CScrollAtOrigin {
- public:
-  CScrollAtOrigin() : x_(GetScreenTransform().offsetX), y_(GetScreenTransform().offsetY) {
-    GetScreenTransform().offsetX = 0.0f;
-    GetScreenTransform().offsetY = 0.0f;
-  }
-  ~CScrollAtOrigin() {
-    GetScreenTransform().offsetX = x_;
-    GetScreenTransform().offsetY = y_;
-  }
-  CScrollAtOrigin(const CScrollAtOrigin&) = delete;
-  CScrollAtOrigin& operator=(const CScrollAtOrigin&) = delete;
-
- private:
-  float x_;
-  float y_;
-};
 
 uint32_t White(float alpha) {
   const auto a = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
