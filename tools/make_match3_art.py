@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from png_writer import clamp, encode_float_png  # noqa: E402
+from png_writer import Image, clamp, smooth  # noqa: E402
 
 PIECE, BASE_FRAMES, GONE_FRAMES = 56, 8, 6
 RING, RING_FRAMES = 64, 8
@@ -26,31 +26,6 @@ COLOURS = {
     "blue": (0.16, 0.36, 0.88),
     "yellow": (0.95, 0.80, 0.12),
 }
-
-
-def smooth(e0, e1, x):
-    t = clamp((x - e0) / (e1 - e0))
-    return t * t * (3 - 2 * t)
-
-
-class Image:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]  # straight r, g, b, a
-
-    def blend(self, x, y, r, g, b, a):
-        if a <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
-            return
-        d = self.px[y * self.w + x]
-        oa = a + d[3] * (1 - a)
-        if oa <= 0:
-            return
-        for i, c in enumerate((r, g, b)):
-            d[i] = (c * a + d[i] * d[3] * (1 - a)) / oa
-        d[3] = oa
-
-    def png(self):
-        return encode_float_png(self.w, self.h, self.px)
 
 
 def gem(img, ox, oy, colour, angle, size, fade):

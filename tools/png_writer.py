@@ -32,3 +32,32 @@ def encode_float_png(width, height, px):
     row."""
     return encode_png(width, height,
                       lambda x, y: (int(clamp(c) * 255 + 0.5) for c in px[y * width + x]))
+
+
+def smooth(e0, e1, x):
+    """The smooth step from e0 to e1."""
+    t = clamp((x - e0) / (e1 - e0))
+    return t * t * (3 - 2 * t)
+
+
+class Image:
+    """A picture of straight r, g, b, a values in 0..1 that shapes are
+    blended onto, written out as a PNG."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
+
+    def blend(self, x, y, r, g, b, a):
+        if a <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
+            return
+        d = self.px[y * self.w + x]
+        oa = a + d[3] * (1 - a)
+        if oa <= 0:
+            return
+        for i, c in enumerate((r, g, b)):
+            d[i] = (c * a + d[i] * d[3] * (1 - a)) / oa
+        d[3] = oa
+
+    def png(self):
+        return encode_float_png(self.w, self.h, self.px)
