@@ -30,12 +30,19 @@
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "services/render_targets.h"
+#include "tests/play/play_page_fixture.h"
 #include "tests/support/anim_engine_fixture.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
 #include "world/world_registry.h"
 
 namespace {
+
+using playtest::Ctrl;
+using playtest::LoadTestPlayPage;
+using playtest::MakeTester;
+using playtest::Page;
+using playtest::ServeDemoLevels;
 
 // ---- The fake game behind the factory ----
 
@@ -69,19 +76,6 @@ std::unique_ptr<CBaseGame> MakeFake() { return std::make_unique<FakeGame>(); }
 FakeGame* Fake() { return dynamic_cast<FakeGame*>(CurrentGame); }
 
 // ---- The page, from strings ----
-
-std::string Ctrl(const std::string& name, const char* type, const std::string& extPath = "") {
-  std::string xml = "<ctrl><name>" + name + "</name><type>" + type +
-                    "</type><pos x=\"0\" y=\"0\"/><width>40</width><height>20</height>";
-  if (std::string(type) == "Dialog") xml += "<visible>0</visible><enable>0</enable><ok_id>1</ok_id>";
-  if (!extPath.empty()) xml += "<ext_path>" + extPath + "</ext_path>";
-  return xml + "</ctrl>";
-}
-
-std::string Page(const std::string& name, const std::string& ctrls) {
-  return "<?xml version=\"1.0\" ?><gui name=\"" + name +
-         "\"><Resources>T/empty.res</Resources><pos x=\"0\" y=\"0\"/><ctrls>" + ctrls + "</ctrls></gui>";
-}
 
 const std::map<std::string, std::vector<std::string>> kDialogs = {
     {"global_map_dialog", {"button_ok"}},
@@ -169,17 +163,11 @@ class LevelFlowTest : public animtest::MediaEngineTest {
     GameModeRegistry().Clear();
     GameModeRegistry().Register(0, CGameModeRegistry::ClassNameOf(0), &MakeFake);
     if (!eng) return;
-    animtest::Resources().ServeDemoFolder(true);
-    test::FileServer::InstallVfs();
-    ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
+    ASSERT_TRUE(ServeDemoLevels());
     PutPlayPage();
-    GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-    GetGuiManager().SwitchPage(2);
-    ASSERT_TRUE(LoadGuiPage(2, "T/main.xml")) << Log();
-    CProfileManager& manager = GetProfileManager();
-    ASSERT_TRUE(manager.CreateProfile(L"Tester", "rank"));
-    manager.SelectProfile(L"Tester");
-    profile = manager.GetCurrentProfile();
+    ASSERT_TRUE(LoadTestPlayPage()) << Log();
+    profile = MakeTester();
+    ASSERT_NE(profile, nullptr);
     profile->options.hintRechargeSeconds = 20.0f;
     ASSERT_TRUE(controller->Load()) << Log();
     // The location played: two sub-locations, the first with three games

@@ -35,6 +35,7 @@
 #include "services/play_hooks.h"
 #include "services/render_targets.h"
 #include "services/service_seams.h"
+#include "tests/play/play_page_fixture.h"
 #include "tests/support/anim_engine_fixture.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
@@ -42,6 +43,12 @@
 #include "world/world_registry.h"
 
 namespace {
+
+using playtest::Ctrl;
+using playtest::LoadTestPlayPage;
+using playtest::MakeTester;
+using playtest::Page;
+using playtest::ServeDemoLevels;
 
 // ---- The fake games behind the factory ----
 
@@ -100,19 +107,6 @@ std::unique_ptr<CBaseGame> MakeLevel() { return std::make_unique<FakeLevel>(); }
 std::unique_ptr<CBaseGame> MakeWindowGame() { return std::make_unique<FakeWindowGame>(); }
 
 // ---- The page, from strings ----
-
-std::string Ctrl(const std::string& name, const char* type, const std::string& extPath = "", int x = 0) {
-  std::string xml = "<ctrl><name>" + name + "</name><type>" + type + "</type><pos x=\"" + std::to_string(x) +
-                    "\" y=\"0\"/><width>40</width><height>20</height>";
-  if (std::string(type) == "Dialog") xml += "<visible>0</visible><enable>0</enable><ok_id>1</ok_id>";
-  if (!extPath.empty()) xml += "<ext_path>" + extPath + "</ext_path>";
-  return xml + "</ctrl>";
-}
-
-std::string Page(const std::string& name, const std::string& ctrls) {
-  return "<?xml version=\"1.0\" ?><gui name=\"" + name +
-         "\"><Resources>T/empty.res</Resources><pos x=\"0\" y=\"0\"/><ctrls>" + ctrls + "</ctrls></gui>";
-}
 
 const char* const kDialogs[] = {"global_map_dialog", "exit_splash",    "hint_splash",
                                 "hint_obj_dialog",   "dialog_dialogs", "notepad_dialog"};
@@ -190,17 +184,11 @@ class MiniWindowTest : public animtest::MediaEngineTest {
     GameModeRegistry().Register(18, CGameModeRegistry::ClassNameOf(18), &MakeWindowGame);
     GameModeRegistry().Register(19, CGameModeRegistry::ClassNameOf(19), &MakeWindowGame);
     if (!eng) return;
-    animtest::Resources().ServeDemoFolder(true);
-    test::FileServer::InstallVfs();
-    ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
+    ASSERT_TRUE(ServeDemoLevels());
     PutPlayPage();
-    GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-    GetGuiManager().SwitchPage(2);
-    ASSERT_TRUE(LoadGuiPage(2, "T/main.xml")) << Log();
-    CProfileManager& manager = GetProfileManager();
-    ASSERT_TRUE(manager.CreateProfile(L"Tester", "rank"));
-    manager.SelectProfile(L"Tester");
-    profile = manager.GetCurrentProfile();
+    ASSERT_TRUE(LoadTestPlayPage()) << Log();
+    profile = MakeTester();
+    ASSERT_NE(profile, nullptr);
     profile->options.hintRechargeSeconds = 20.0f;
     ASSERT_TRUE(controller->Load()) << Log();
     // Sub-location 0: the room (0), a mini-game (1) and one with a top
