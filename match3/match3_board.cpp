@@ -27,6 +27,26 @@ bool IsPieceHeldInPlace(int cellState) {
          cellState == CELL_ACCEPTED;
 }
 
+int PeelStateForCellType(int type) {
+  switch (type) {
+    case M3_CELL_PLAIN:
+      return CELL_ACCEPTED;
+    case M3_CELL_FROZEN:
+    case M3_CELL_WALL:
+      return CELL_BLOCKED_FREE;
+    case M3_CELL_FROZEN_HARD:
+      return CELL_BLOCKED_NO_IMAGE_FREE;
+    default:
+      return CELL_BASE_DEFAULT;
+  }
+}
+
+int NormalStateForType(int type) {
+  return type == M3_CELL_FROZEN || type == M3_CELL_WALL ? CELL_BASE_BLOCK
+         : type == M3_CELL_FROZEN_HARD                  ? CELL_BASE_BLOCK_NO_IMAGE
+                                                        : CELL_BASE_DEFAULT;
+}
+
 int CMatch3Board::IndexOf(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return -1;
   const int index = x + y * width;

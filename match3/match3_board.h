@@ -41,6 +41,13 @@ enum Match3Direction : int {
 // "blocked_no_image_free", "accepted").
 bool IsPieceHeldInPlace(int cellState);
 
+// The state a piece takes when its cell's layer goes, by the cell's
+// effective type (both match-three engines peel alike).
+int PeelStateForCellType(int type);
+// The resting state of a piece by its cell's type: "base_block" on frozen
+// and wall cells, "base_block_no_image" on hard frozen ones.
+int NormalStateForType(int type);
+
 struct TMatch3BonusCell {
   int animation = -1;
   bool active = false;

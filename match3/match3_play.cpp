@@ -35,21 +35,6 @@ bool IsPlainKind(const THidingObjectDesc* d) {
   return d && !d->artefact && !d->fallen_down && !d->wall && !d->hard_blocked;
 }
 
-// The state a piece takes when its cell's layer goes.
-int PeelStateForCellType(int type) {
-  switch (type) {
-    case M3_CELL_PLAIN:
-      return CELL_ACCEPTED;
-    case M3_CELL_FROZEN:
-    case M3_CELL_WALL:
-      return CELL_BLOCKED_FREE;
-    case M3_CELL_FROZEN_HARD:
-      return CELL_BLOCKED_NO_IMAGE_FREE;
-    default:
-      return CELL_BASE_DEFAULT;
-  }
-}
-
 bool IsLayeredType(int type) {
   return type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD || type == M3_CELL_WALL;
 }
@@ -113,9 +98,7 @@ void CMatch3::AddScore(int points) {
 void CMatch3::SetBaseState(int cell, CMatch3WorldObject* piece) {
   if (!piece) return;
   const int type = board.GetCellType(cell);
-  const int state = type == M3_CELL_FROZEN || type == M3_CELL_WALL ? CELL_BASE_BLOCK
-                    : type == M3_CELL_FROZEN_HARD                  ? CELL_BASE_BLOCK_NO_IMAGE
-                                                                   : CELL_BASE_DEFAULT;
+  const int state = NormalStateForType(type);
   const int layer =
       type >= M3_CELL_FROZEN && type <= M3_CELL_WALL ? std::max(0, board.GetLayers(cell) - 1) : 0;
   SetPieceState(cell, piece, state, layer);
