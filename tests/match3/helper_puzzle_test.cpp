@@ -274,7 +274,7 @@ TEST_F(HelperPuzzleTest, WhileAPieceFliesHomeNoOtherIsPickedUp) {
   if (!eng) GTEST_SKIP();
   CHelperPuzzle* game = Make();
   ASSERT_NE(game, nullptr) << Log();
-  TSpriteStates* missed = Carry(game, 0, engVector(-150.0f, 150.0f));
+  TSpriteStates* missed = Carry(game, 0, engVector(200.0f, 150.0f));
   ASSERT_EQ(game->slots[0].motion, STRIP_SLOT_RETURNING);
   ASSERT_EQ(game->returningCount, 1);
   Step(OnSlot(game, 1), true);
