@@ -24,6 +24,7 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/scene_manager.h"
+#include "services/game_context.h"
 #include "services/play_hooks.h"
 #include "tests/scenes/demo_copy_fixture.h"
 #include "world/base_game.h"
@@ -190,6 +191,9 @@ class HelperPuzzleScene : public test::DemoCopyTest {
   void TearDown() override {
     AppShutdown();
     gRun = HelperRun{};
+    // Suites after this one find no per-user folder or profiles kept from
+    // this run.
+    GameContext().Reset();
     DemoCopyTest::TearDown();
   }
 };
