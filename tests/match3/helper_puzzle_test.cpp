@@ -108,6 +108,16 @@ class HelperPuzzleTest : public minitest::MiniGameTest {
   }
 };
 
+TEST_F(HelperPuzzleTest, BothTypesMakeTheHelperAndItSetsUpNoSceneOfItsOwn) {
+  for (const GameModeType type : {64, 641}) {
+    std::unique_ptr<CBaseGame> made = GameModeFactory(type);
+    auto* helper = dynamic_cast<CHelperPuzzle*>(made.get());
+    ASSERT_NE(helper, nullptr) << type;
+    EXPECT_FALSE(helper->SetsUpOwnScene());
+    EXPECT_FALSE(helper->IsSingleActiveObject());
+  }
+}
+
 TEST_F(HelperPuzzleTest, PointsAreReadOnlyFromTwoSixAndSevenEntries) {
   if (!eng) GTEST_SKIP();
   const struct {
