@@ -3,3 +3,6 @@
 
 // Registers the match-three game modes (type 14) with the game-mode factory.
 void RegisterMatch3GameModes();
+
+// Registers the picture helper (types 64 and 641) with the game-mode factory.
+void RegisterHelperPuzzleGameModes();

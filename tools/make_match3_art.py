@@ -83,6 +83,95 @@ def main():
     for name, make in files.items():
         with open(os.path.join(root, name), "wb") as f:
             f.write(make().png())
+    helper_picture_files(root)
+
+
+# The picture helper's pictures (Match3/helper_picture.res):
+#   helper_picture.png  384 x 384: a house under a sun among hills, cut by
+#                       the .res into 16 pieces of 96 x 96
+#   helper_piece_mask.png  96 x 96, opaque: the hit picture of every piece
+#   helper_strip.png    200 x 350: the strip's back with four lamp sockets
+#   helper_lamp.png     32 x 32: a lit reward lamp
+HELPER_SIZE, HELPER_PIECE = 384, 96
+
+
+def helper_picture():
+    img = Image(HELPER_SIZE, HELPER_SIZE)
+    n = HELPER_SIZE
+    for y in range(n):
+        for x in range(n):
+            px, py = x + 0.5, y + 0.5
+            t = py / n
+            r, g, b = 0.35 + 0.4 * t, 0.6 + 0.3 * t, 0.95
+            sun = 1 - smooth(34, 38, math.hypot(px - 300, py - 80))
+            r, g, b = (r + (1.0 - r) * sun, g + (0.85 - g) * sun, b + (0.3 - b) * sun)
+            hill1 = smooth(-1.5, 1.5, py - (250 - 50 * math.sin(px / 70.0)))
+            r, g, b = (r + (0.25 - r) * hill1, g + (0.62 - g) * hill1, b + (0.2 - b) * hill1)
+            hill2 = smooth(-1.5, 1.5, py - (300 - 30 * math.cos(px / 45.0 + 1)))
+            r, g, b = (r + (0.16 - r) * hill2, g + (0.45 - g) * hill2, b + (0.14 - b) * hill2)
+            wall = 1.0 if 120 <= px <= 240 and 200 <= py <= 310 else 0.0
+            r, g, b = (r + (0.86 - r) * wall, g + (0.78 - g) * wall, b + (0.6 - b) * wall)
+            roof = 1.0 if 200 > py >= 130 and abs(px - 180) <= (py - 130) * 1.0 + 2 else 0.0
+            r, g, b = (r + (0.7 - r) * roof, g + (0.2 - g) * roof, b + (0.15 - b) * roof)
+            door = 1.0 if 165 <= px <= 195 and 250 <= py <= 310 else 0.0
+            r, g, b = (r + (0.4 - r) * door, g + (0.25 - g) * door, b + (0.1 - b) * door)
+            win = 1.0 if 205 <= px <= 228 and 220 <= py <= 243 else 0.0
+            r, g, b = (r + (0.95 - r) * win, g + (0.9 - g) * win, b + (0.5 - b) * win)
+            # A faint seam shows where the pieces meet.
+            edge = min(x % HELPER_PIECE, y % HELPER_PIECE, HELPER_PIECE - 1 - x % HELPER_PIECE,
+                       HELPER_PIECE - 1 - y % HELPER_PIECE)
+            shade = 0.85 if edge == 0 else 1.0
+            img.blend(x, y, clamp(r * shade), clamp(g * shade), clamp(b * shade), 1.0)
+    return img
+
+
+def helper_piece_mask():
+    img = Image(HELPER_PIECE, HELPER_PIECE)
+    for y in range(HELPER_PIECE):
+        for x in range(HELPER_PIECE):
+            img.blend(x, y, 1.0, 1.0, 1.0, 1.0)
+    return img
+
+
+def helper_strip():
+    w, h = 200, 350
+    img = Image(w, h)
+    for y in range(h):
+        for x in range(w):
+            px, py = x + 0.5, y + 0.5
+            edge = min(px, py, w - px, h - py)
+            a = smooth(0, 3, edge)
+            rim = 1 - smooth(3, 7, edge)
+            v = 0.18 + 0.08 * py / h + 0.25 * rim
+            img.blend(x, y, v, v * 0.85, v * 0.7, a * 0.92)
+            for k in range(4):
+                d = math.hypot(px - (44 + 40 * k), py - 326)
+                sock = 1 - smooth(12, 14, d)
+                img.blend(x, y, 0.08, 0.07, 0.06, sock)
+    return img
+
+
+def helper_lamp():
+    img = Image(32, 32)
+    for y in range(32):
+        for x in range(32):
+            d = math.hypot(x + 0.5 - 16, y + 0.5 - 16)
+            a = 1 - smooth(12, 13.5, d)
+            glow = 1 - smooth(0, 12, d)
+            img.blend(x, y, 1.0, 0.75 + 0.25 * glow, 0.2 + 0.7 * glow, a)
+    return img
+
+
+def helper_picture_files(root):
+    files = {
+        "helper_picture.png": helper_picture,
+        "helper_piece_mask.png": helper_piece_mask,
+        "helper_strip.png": helper_strip,
+        "helper_lamp.png": helper_lamp,
+    }
+    for name, make in files.items():
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(make().png())
 
 
 if __name__ == "__main__":

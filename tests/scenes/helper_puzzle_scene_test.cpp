@@ -1,0 +1,315 @@
+// The picture helper of the demo's second sub-location in the real game: a
+// copy of the demo tree, headless on the fake clock, every pointer input a
+// pushed window event. The player comes in from the menu, the level moves
+// on to sub-location 1, its helper opens in the mini window by the
+// controller's helper call; four pieces clicked onto the picture find one
+// listed object of the scene; back in the scene one more object is found
+// by a click, and the helper opened again keeps its pieces and shows the
+// four earned by that find in place.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <set>
+#include <string>
+
+#include "engine/core/eng.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "match3/helper_puzzle.h"
+#include "play/game_controller.h"
+#include "profiles/profile.h"
+#include "scenes/app_shell.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/engine_callbacks.h"
+#include "scenes/scene_manager.h"
+#include "services/game_context.h"
+#include "services/play_hooks.h"
+#include "tests/scenes/demo_copy_fixture.h"
+#include "world/base_game.h"
+#include "world/world_object.h"
+#include "world/world_registry.h"
+
+namespace {
+
+constexpr int kFrameMs = 50;
+// The demo pages' buttons in window coordinates: a logo, the first start's
+// name OK, the menu's Play and the global map's OK.
+constexpr int kLogoX = 500, kLogoY = 300;
+constexpr int kNameOkX = 426, kNameOkY = 445;
+constexpr int kPlayX = 512, kPlayY = 446;
+constexpr int kMapOkX = 512, kMapOkY = 446;
+
+struct HelperRun {
+  test::FakeClock* clock = nullptr;
+  int frames = 0;
+  int lastFrame = 0;
+  int waitUntil = 0;
+  // A pointer action in progress: motion at frame 0, press at 1, release at 3.
+  int clickFrame = -1;
+  int x = 0, y = 0;
+  std::string log;
+  int logoClicks = 0;
+  bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
+  bool inRoom = false;
+  bool done = false;
+  std::function<bool()> steps;
+};
+HelperRun gRun;
+
+void StepClick() {
+  const int at = gRun.frames - gRun.clickFrame;
+  if (at == 0) {
+    test::PushMouseMotion(gRun.x, gRun.y);
+  } else if (at == 1) {
+    test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
+  } else if (at == 3) {
+    test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
+    gRun.clickFrame = -1;
+  }
+}
+
+void Click(int x, int y, const std::string& what, int wait) {
+  gRun.clickFrame = gRun.frames;
+  gRun.x = x;
+  gRun.y = y;
+  gRun.waitUntil = gRun.frames + 4 + wait;
+  gRun.log += std::to_string(gRun.frames) + " " + what + " (" + std::to_string(x) + "," + std::to_string(y) + "); ";
+  StepClick();
+}
+
+void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
+
+// A point where an object of that type of the current game covers the scene.
+bool ObjectPoint(const std::string& type, int* x, int* y) {
+  for (int py = 8; py < 760; py += 6)
+    for (int px = 8; px < 1020; px += 6) {
+      CWorldObject* object =
+          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), CurrentGame, false);
+      if (object && object->GetDesc() && object->GetDesc()->type == type) {
+        *x = px;
+        *y = py;
+        return true;
+      }
+    }
+  return false;
+}
+
+// The menu, the map and the room's fade; sets inRoom once the room plays.
+void LeadIn() {
+  CSceneManager& scenes = GetSceneManager();
+  const SceneType type = scenes.GetCurrentType();
+  if (type == SCENE_SPLASH) {
+    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
+      ++gRun.logoClicks;
+      Click(kLogoX, kLogoY, "logo", 0);
+    }
+    return;
+  }
+  if (type == SCENE_MAIN_MENU) {
+    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
+    if (name && name->IsEnabled()) {
+      if (!gRun.nameSeen) {
+        gRun.nameSeen = true;
+        Wait(30);
+      } else {
+        Click(kNameOkX, kNameOkY, "name OK", 0);
+      }
+      return;
+    }
+    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
+      gRun.playPressed = true;
+      Wait(30);
+    } else if (gRun.playPressed && !gRun.playClicked) {
+      gRun.playClicked = true;
+      Click(kPlayX, kPlayY, "Play", 0);
+    }
+    return;
+  }
+  if (type != SCENE_PLAY || !LoadingFinished) return;
+  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
+  if (!gRun.mapPressed) {
+    if (map && map->IsEnabled()) {
+      gRun.mapPressed = true;
+      Wait(30);
+    }
+    return;
+  }
+  if (map && map->IsEnabled()) {
+    if (!gRun.mapClicked) {
+      gRun.mapClicked = true;
+      Click(kMapOkX, kMapOkY, "map OK", 0);
+    }
+    return;
+  }
+  if (!CurrentGame || CurrentSubLocation != 0) return;
+  gRun.inRoom = true;
+  Wait(30);
+}
+
+bool DrivenFrame() {
+  gRun.clock->now += kFrameMs;
+  ++gRun.frames;
+  if (gRun.clickFrame != -1)
+    StepClick();
+  else if (gRun.frames >= gRun.waitUntil) {
+    if (!gRun.inRoom)
+      LeadIn();
+    else if (gRun.steps && gRun.steps())
+      gRun.done = true;
+  }
+  const bool end = FrameFunc();
+  return end || gRun.done || gRun.frames >= gRun.lastFrame;
+}
+
+int FoundTotal(const CBaseGame* game) {
+  return std::accumulate(game->foundCounts.begin(), game->foundCounts.end(), 0,
+                         [](int sum, const auto& e) { return sum + e.second; });
+}
+
+std::set<int> PlacedPieces(CHelperPuzzle* helper) {
+  std::set<int> out;
+  for (const TSpriteStates& piece : helper->Objects())
+    if (piece.mutex == CHelperPuzzle::kPieceId && piece.position == piece.need_position) out.insert(piece.objectIndex);
+  return out;
+}
+
+class HelperPuzzleScene : public test::DemoCopyTest {
+ protected:
+  void Play(const char* args, int frames) {
+    ASSERT_EQ(AppInit(args), 0);
+    gRun.clock = &clock;
+    gRun.lastFrame = frames;
+    ENG* eng = Shell().engine;
+    ASSERT_NE(eng, nullptr);
+    eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
+    AppRun();
+    EXPECT_FALSE(Shell().runFailed);
+  }
+  void TearDown() override {
+    AppShutdown();
+    gRun = HelperRun{};
+    // Suites after this one find no per-user folder or profiles kept from
+    // this run.
+    GameContext().Reset();
+    DemoCopyTest::TearDown();
+  }
+};
+
+TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShowsTheScenesFinds) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    int waits = 0;
+    int pieces = 0;       // placed by the test in the first opening
+    TSpriteStates* carried = nullptr;
+    int foundAtOpen = -1;
+    int foundAfterPieces = -1;
+    int foundAfterClick = -1;
+    bool firstOpened = false, closed = false, reopened = false;
+    std::set<int> placedBeforeClose, placedAfterReopen;
+    int placedCountAfterReopen = -1;
+    int progressAfterReopen = -1;
+  } s;
+  const auto helper = [] { return dynamic_cast<CHelperPuzzle*>(MiniWindowGame); };
+  gRun.steps = [&]() -> bool {
+    CGameController* controller = GetGameController();
+    if (!controller) return true;
+    switch (s.step) {
+      case 0:  // on to sub-location 1
+        controller->SetTargetSubLocation(1);
+        controller->MoveToSubLocation();
+        gRun.log += "to sub-location 1; ";
+        Wait(40);
+        s.step = 1;
+        return false;
+      case 1:
+        if (CurrentSubLocation != 1 || !CurrentGame || ControllerState != STATE_PLAYING) return ++s.waits > 200;
+        s.foundAtOpen = FoundTotal(CurrentGame);
+        CGameController::OpenHelperGame(nullptr, controller);
+        Wait(30);
+        s.step = 2;
+        return false;
+      case 2: {  // a piece from the strip's first cell...
+        CHelperPuzzle* game = helper();
+        if (!game) return true;
+        s.firstOpened = true;
+        if (s.pieces == 4) {
+          s.foundAfterPieces = FoundTotal(CurrentGame);
+          s.placedBeforeClose = PlacedPieces(game);
+          CGameController::OnSwitchToHiddenGame(nullptr, controller);
+          s.step = 4;
+          s.waits = 0;
+          return false;
+        }
+        if (game->slots.empty() || game->returningCount != 0) return ++s.waits > 400;
+        s.carried = game->slots[0].piece;
+        // The game's places are from its origin, the window's corner.
+        const engVector at = game->desc.Puzzle.field_data.position + s.carried->position + engVector(30.0f, 30.0f);
+        Click(static_cast<int>(at.x), static_cast<int>(at.y), "piece", 2);
+        s.step = 3;
+        return false;
+      }
+      case 3: {  // ...clicked down on its place in the picture
+        CHelperPuzzle* game = helper();
+        if (!game || game->held != s.carried) return true;
+        const engVector at = game->desc.Puzzle.field_data.position + s.carried->need_position + engVector(30.0f, 30.0f);
+        Click(static_cast<int>(at.x), static_cast<int>(at.y), "place", 10);
+        ++s.pieces;
+        s.step = 2;
+        return false;
+      }
+      case 4:  // the window closes
+        if (MiniWindowActive) return ++s.waits > 200;
+        s.closed = true;
+        s.step = 5;
+        return false;
+      case 5: {  // one more listed object found by a click in the scene
+        int x = 0, y = 0;
+        for (const char* type : {"vase", "book", "candle"})
+          if (!CurrentGame->foundCounts.count(type) && ObjectPoint(type, &x, &y)) {
+            Click(x, y, type, 40);
+            s.step = 6;
+            return false;
+          }
+        return true;
+      }
+      case 6:
+        s.foundAfterClick = FoundTotal(CurrentGame);
+        CGameController::OpenHelperGame(nullptr, controller);
+        Wait(30);
+        s.step = 7;
+        return false;
+      case 7: {
+        CHelperPuzzle* game = helper();
+        if (!game) return true;
+        s.reopened = true;
+        s.placedAfterReopen = PlacedPieces(game);
+        s.placedCountAfterReopen = game->placedCount;
+        s.progressAfterReopen = game->rewardProgress;
+        return true;
+      }
+      default:
+        return true;
+    }
+  };
+  Play("novfs", 3000);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.firstOpened) << "the helper opens in the window as its class; " << gRun.log;
+  EXPECT_EQ(s.foundAtOpen, 0);
+  ASSERT_EQ(s.pieces, 4) << gRun.log;
+  EXPECT_EQ(s.placedBeforeClose.size(), 4u) << gRun.log;
+  EXPECT_EQ(s.foundAfterPieces, 1) << "the fourth piece finds a listed object; " << gRun.log;
+  ASSERT_TRUE(s.closed) << gRun.log;
+  EXPECT_EQ(s.foundAfterClick, 2) << gRun.log;
+  ASSERT_TRUE(s.reopened) << gRun.log;
+  EXPECT_EQ(s.placedCountAfterReopen, 8) << "four kept and four for the find made in the scene";
+  EXPECT_EQ(s.progressAfterReopen, 0);
+  EXPECT_EQ(s.placedAfterReopen.size(), 8u);
+  for (const int index : s.placedBeforeClose)
+    EXPECT_EQ(s.placedAfterReopen.count(index), 1u) << "piece " << index << " stays in place";
+}
+
+}  // namespace
