@@ -3,3 +3,6 @@
 
 // Registers the match-three game modes (type 14) with the game-mode factory.
 void RegisterMatch3GameModes();
+
+// Registers the helper match-three beside a hidden-object scene (type 65).
+void RegisterHelperMatch3GameMode();

@@ -223,6 +223,7 @@ int AppInit(const std::string& commandLine) {
   RegisterWorldGameModes();
   RegisterMiniGameModes();
   RegisterMatch3GameModes();
+  RegisterHelperMatch3GameMode();
   SetGlobalResourcesQuery([] { return gResources != nullptr; });
 
   // 6. Switches and plug-ins.
