@@ -104,10 +104,19 @@ CEngSprite* FirstSprite(const TSpriteStates* object) {
   return object && !object->statesImages.empty() ? object->statesImages.front() : nullptr;
 }
 
-// The integer at character 2j of a matrix text, 0 past its end.
+// The integer at character 2j of a matrix text, 0 past its end; kept
+// within 0 and kMaxCount.
 int MatrixValue(const std::string& text, int j) {
   const size_t at = static_cast<size_t>(j) * 2;
-  return at < text.size() ? std::atoi(text.c_str() + at) : 0;
+  if (at >= text.size()) return 0;
+  const long value = std::strtol(text.c_str() + at, nullptr, 10);
+  return static_cast<int>(std::clamp(value, 0L, static_cast<long>(CGameMatch3FromHidden::kMaxCount)));
+}
+
+// A saved or described number as a count: finite, within 0 and kMaxCount.
+int CountFrom(float value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(CGameMatch3FromHidden::kMaxCount)));
 }
 
 }  // namespace
@@ -186,7 +195,7 @@ bool CGameMatch3FromHidden::LoadDescription(const char* path) {
   hint = THelperMatchHint();
   hint.animation = desc.hint_anim.empty() ? -1 : GetAnimationManager().CreateInstance(desc.hint_anim.c_str());
   hint_delay = desc.min_time_limit != 0.0f ? desc.min_time_limit : 5.0f;
-  hint.allowed = desc.max_time_limit != 0.0f ? static_cast<int32_t>(desc.max_time_limit) : 5;
+  hint.allowed = desc.max_time_limit != 0.0f ? CountFrom(desc.max_time_limit) : 5;
   lamp_lit.assign(lamps.size(), false);
   all_lamps = false;
   all_lamps_timer = 0.0f;
@@ -213,8 +222,8 @@ void CGameMatch3FromHidden::SortTemplateObjects() {
 }
 
 void CGameMatch3FromHidden::BuildBoard() {
-  if (desc.width <= 0 || desc.height <= 0) {
-    LogHelper("Helper match-three: the board has no cells (\"width\" or \"height\" is not above 0)");
+  if (desc.width <= 0 || desc.height <= 0 || desc.width > kMaxSide || desc.height > kMaxSide) {
+    LogHelper("Helper match-three: \"width\" and \"height\" must lie within 1 and 64; the board stays empty");
     return;
   }
   const int count = desc.width * desc.height;
@@ -223,13 +232,18 @@ void CGameMatch3FromHidden::BuildBoard() {
   for (int j = 0; j < count; ++j) {
     THelperMatchCell& cell = cells[static_cast<size_t>(j)];
     const int column = j % desc.width, row = j / desc.width;
-    cell.position = origin + engVector(static_cast<float>(column * desc.width_segment),
-                                       static_cast<float>(row * desc.height_segment));
+    cell.position = origin + engVector(static_cast<float>(column) * static_cast<float>(desc.width_segment),
+                                       static_cast<float>(row) * static_cast<float>(desc.height_segment));
     GiveRandomKind(j);
     cell.layers = layer_object ? MatrixValue(desc.matrix_fill, j) : 0;
     cell.hitsNeeded = MatrixValue(desc.iterations_matrix, j);
     cell.piece.drawn = cell.position;
   }
+}
+
+bool CGameMatch3FromHidden::BoardReady() const {
+  return desc.width > 0 && desc.height > 0 && desc.width <= kMaxSide && desc.height <= kMaxSide &&
+         CellCount() == desc.width * desc.height;
 }
 
 engVector CGameMatch3FromHidden::BoardOrigin() const {
@@ -243,14 +257,16 @@ TSpriteStates* CGameMatch3FromHidden::KindOf(int cell) const {
 }
 
 int CGameMatch3FromHidden::CellAtPoint(const engVector& point) const {
-  if (desc.width <= 0 || desc.height <= 0 || desc.width_segment <= 0 || desc.height_segment <= 0) return -1;
+  if (cells.empty() || desc.width_segment <= 0 || desc.height_segment <= 0) return -1;
   const engVector origin = BoardOrigin();
-  const float right = origin.x + static_cast<float>(desc.width * desc.width_segment);
-  const float bottom = origin.y + static_cast<float>(desc.height * desc.height_segment);
-  if (point.x < origin.x || point.y < origin.y || point.x >= right || point.y >= bottom) return -1;
-  const int row = static_cast<int>((point.y - origin.y) / static_cast<float>(desc.height_segment));
-  const int column = static_cast<int>((point.x - origin.x) / static_cast<float>(desc.width_segment));
-  const int cell = row * desc.width + column;
+  const float ws = static_cast<float>(desc.width_segment), hs = static_cast<float>(desc.height_segment);
+  const float column = std::floor((point.x - origin.x) / ws);
+  const float row = std::floor((point.y - origin.y) / hs);
+  // Also false for a point that is not a number.
+  if (!(column >= 0.0f && row >= 0.0f && column < static_cast<float>(desc.width) &&
+        row < static_cast<float>(desc.height)))
+    return -1;
+  const int cell = static_cast<int>(row) * desc.width + static_cast<int>(column);
   return cell < CellCount() ? cell : -1;
 }
 
@@ -307,8 +323,8 @@ bool CGameMatch3FromHidden::LoadState(const char* text) {
     const size_t n = std::min(cells.size(), record.eng_vec_array.size());
     for (size_t i = 0; i < n; ++i) {
       const engVector& saved = record.eng_vec_array[i];
-      cells[i].layers = std::max(0, static_cast<int>(saved.x));
-      const int kind = static_cast<int>(saved.y);
+      cells[i].layers = CountFrom(saved.x);
+      const int kind = std::isfinite(saved.y) && saved.y >= 0.0f ? CountFrom(saved.y) : -1;
       if (kind >= 0 && kind < static_cast<int>(kinds.size()) && kind != cells[i].piece.kindIndex)
         GiveKind(static_cast<int>(i), kind);
     }
@@ -343,6 +359,7 @@ void CGameMatch3FromHidden::ReconcileWithScene() {
   layered = CountLayered();
   if (!GetProfileManager().GetCurrentProfile()) return;
   CFindObject* scene = HiddenGame();
+  if (!BoardReady()) return;
   int n = 0;
   if (scene && scene->desc && scene->desc->game_type == kRevertGameType) {
     CMultiElement* strip = CMultiElement::GetInventoryWidget();
@@ -367,7 +384,7 @@ void CGameMatch3FromHidden::ReconcileWithScene() {
 bool CGameMatch3FromHidden::FindMatches(bool count) {
   match_set.clear();
   const int w = desc.width, h = desc.height;
-  if (w <= 0 || h <= 0 || CellCount() < w * h) return false;
+  if (!BoardReady()) return false;
   auto alike = [&](int a, int b) {
     const TSpriteStates* ka = KindOf(a);
     const TSpriteStates* kb = KindOf(b);
@@ -405,7 +422,7 @@ bool CGameMatch3FromHidden::FindMatches(bool count) {
 
 bool CGameMatch3FromHidden::FallAndFill() {
   const int w = desc.width, h = desc.height;
-  if (w <= 0 || h <= 0 || CellCount() < w * h) return false;
+  if (!BoardReady()) return false;
   bool work = false;
   bool moved = false;
   // 1. One row down per call, from the bottom up.
@@ -451,7 +468,7 @@ bool CGameMatch3FromHidden::FallAndFill() {
 
 bool CGameMatch3FromHidden::FindHintMove() {
   const int w = desc.width, h = desc.height;
-  if (w <= 0 || h <= 0 || CellCount() < w * h) return false;
+  if (!BoardReady()) return false;
   std::vector<std::pair<int, int>> candidates;
   auto sameKind = [&](int a, int b) {
     const TSpriteStates* ka = KindOf(a);

@@ -75,6 +75,9 @@ class CGameMatch3FromHidden : public CTemplateMiniGame {
   static constexpr int kFullBoardLayers = 48;
   // Rerolls of a board that keeps making lines (one or two kinds) stop here.
   static constexpr int kMaxRerolls = 1000;
+  // Bounds on what a description or a saved board may ask for.
+  static constexpr int kMaxSide = 64;
+  static constexpr int kMaxCount = 1000000;
 
   CGameMatch3FromHidden() = default;
   ~CGameMatch3FromHidden() override;
@@ -100,6 +103,8 @@ class CGameMatch3FromHidden : public CTemplateMiniGame {
   // The cell under a game-space point, -1 outside the board.
   int CellAtPoint(const engVector& point) const;
   engVector BoardOrigin() const;
+  // The cells match the description's size (a later description may not).
+  bool BoardReady() const;
   int CountLayered() const;
   bool AllLayersCleared() const { return CountLayered() == 0; }
   // A random kind for the cell (none without kinds), drawn where it lies.

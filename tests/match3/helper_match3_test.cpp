@@ -388,7 +388,7 @@ TEST_F(HelperMatch3, TheSavedBoardComesBackAndAShortTextRestoresTheCellsItCovers
 
   // A shorter list, an unknown kind and a negative layer count.
   TSerializeEngVectorArray shorter;
-  shorter.eng_vec_array = {engVector(2.0f, 3.0f), engVector(-4.0f, 9.0f)};
+  shorter.eng_vec_array = {engVector(2.0f, 3.0f), engVector(-4.0f, 9.0f), engVector(1e30f, -1.0f)};
   CGameMatch3FromHidden* part = OpenHelper();
   ASSERT_NE(part, nullptr) << Log();
   Place(part, kQuiet);
@@ -397,7 +397,9 @@ TEST_F(HelperMatch3, TheSavedBoardComesBackAndAShortTextRestoresTheCellsItCovers
   EXPECT_EQ(part->cells[0].piece.kindIndex, 3);
   EXPECT_EQ(part->cells[1].layers, 0);
   EXPECT_EQ(part->cells[1].piece.kindIndex, 1) << "kind 9 does not exist";
-  EXPECT_EQ(part->cells[2].layers, 1) << "past the list";
+  EXPECT_EQ(part->cells[2].layers, CGameMatch3FromHidden::kMaxCount) << "a huge count is cut";
+  EXPECT_EQ(part->cells[2].piece.kindIndex, 2) << "no kind keeps the piece";
+  EXPECT_EQ(part->cells[3].layers, 1) << "past the list";
   // Not a saved board at all.
   EXPECT_FALSE(part->LoadState("<Other/>"));
   EXPECT_FALSE(part->LoadState(""));
@@ -442,6 +444,16 @@ TEST_F(HelperMatch3, ABoardWithoutKindsLayersOrLampsStaysEmptyAndUnlit) {
   EXPECT_FALSE(bare.all_lamps);
   EXPECT_FALSE(bare.FallAndFill()) << "nothing to fill with";
   EXPECT_TRUE(bare.CheckSolved());
+
+  // A board too large to build stays empty and takes no pointer.
+  PutDocument(path,
+              "<TWordsDesc><Puzzle><field_data/></Puzzle><width>100000</width><height>100000</height>"
+              "<width_segment>2000000000</width_segment><height_segment>56</height_segment></TWordsDesc>");
+  CGameMatch3FromHidden huge;
+  ASSERT_TRUE(huge.LoadDescription(path.c_str())) << Log();
+  EXPECT_EQ(huge.CellCount(), 0);
+  EXPECT_EQ(huge.CellAtPoint(engVector(10.0f, 10.0f)), -1);
+  EXPECT_FALSE(huge.FindMatches());
 }
 
 TEST_F(HelperMatch3, TheHintPointsAtASwapThatMakesALineAndABoardOfOneRowRefills) {
