@@ -5,6 +5,7 @@
 // board and the help dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "match3/match3_modes.h"
 #include "schema/minigame_states.h"
 #include "schema/progress_records.h"
+#include "services/play_hooks.h"
 #include "tests/minigames/mini_game_fixture.h"
 
 namespace {
@@ -365,6 +367,51 @@ TEST_F(HelperMatch3, PiecesCoverOneDistanceASecondAtAnyFrameRate) {
   // "step" 50 per frame of a 60 Hz game: 277.5 units a second.
   EXPECT_NEAR(moved[0], 27.75f, 0.01f);
   EXPECT_NEAR(moved[1], 27.75f, 0.01f);
+}
+
+TEST_F(HelperMatch3, TheFrameLitLampsLayerPlatesAndPiecesAreDrawnTheHoveredPieceLarger) {
+  if (!eng) GTEST_SKIP();
+  CGameMatch3FromHidden* g = OpenHelper();
+  ASSERT_NE(g, nullptr) << Log();
+  GameFadeAlpha = 255.0f;
+  Place(g, kQuiet);
+  g->cells[5].layers = 2;
+  g->LightNextLamp();
+  g->LightNextLamp();
+  g->last_under = 9;
+  struct Quad {
+    float left, top, width;
+  };
+  std::vector<Quad> quads;
+  for (const auto& draw : DrawFrame([&] { g->Render(); }))
+    for (size_t q = 0; q + 3 < draw.vertices.size(); q += 4) {
+      Quad quad{draw.vertices[q].x, draw.vertices[q].y, 0.0f};
+      float right = quad.left;
+      for (size_t k = 1; k < 4; ++k) {
+        quad.left = std::min(quad.left, draw.vertices[q + k].x);
+        quad.top = std::min(quad.top, draw.vertices[q + k].y);
+        right = std::max(right, draw.vertices[q + k].x);
+      }
+      for (size_t k = 0; k < 4; ++k) right = std::max(right, draw.vertices[q + k].x);
+      quad.width = right - quad.left;
+      quads.push_back(quad);
+    }
+  const auto count = [&](float left, float top, float width) {
+    int n = 0;
+    for (const Quad& q : quads)
+      n += std::fabs(q.left - left) < 0.01f && std::fabs(q.top - top) < 0.01f && std::fabs(q.width - width) < 0.01f;
+    return n;
+  };
+  EXPECT_EQ(count(0.0f, 0.0f, 480.0f), 1) << "the frame";
+  EXPECT_EQ(count(184.0f, 358.0f, 32.0f), 1) << "lamp 1";
+  EXPECT_EQ(count(224.0f, 358.0f, 32.0f), 1) << "lamp 2";
+  EXPECT_EQ(count(264.0f, 358.0f, 32.0f), 0) << "lamp 3 is not lit";
+  for (int cell = 0; cell < g->CellCount(); ++cell) {
+    const engVector at = g->cells[static_cast<size_t>(cell)].position;
+    EXPECT_EQ(count(at.x, at.y, 56.0f), cell == 9 ? 1 : 2) << "plate and piece of cell " << cell;
+  }
+  const engVector hovered = g->cells[9].position;
+  EXPECT_EQ(count(hovered.x - 2.8f, hovered.y - 2.8f, 61.6f), 1) << "1.1 times, about its centre";
 }
 
 TEST_F(HelperMatch3, TheSavedBoardComesBackAndAShortTextRestoresTheCellsItCovers) {
