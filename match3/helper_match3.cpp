@@ -183,7 +183,7 @@ bool CGameMatch3FromHidden::LoadDescription(const char* path) {
   // 1.
   const bool loaded = CTemplateMiniGame::LoadDescription(path);
   // 2.
-  hidden_game = dynamic_cast<CFindObject*>(CurrentGame);
+  hidden_game = CurrentGame == this ? nullptr : dynamic_cast<CFindObject*>(CurrentGame);
   // 3. A second load keeps the board; the objects were read anew.
   SortTemplateObjects();
   if (cells.empty()) BuildBoard();
@@ -513,7 +513,7 @@ void CGameMatch3FromHidden::ClearHint() {
   hint.first = hint.second = -1;
   hint.shown = false;
   hint.repeats = 0;
-  if (hint.animation != -1) GetAnimationManager().Reset(hint.animation);
+  if (hint.animation != -1) GetAnimationManager().Rewind(hint.animation);
 }
 
 // ---- Lamps and the reward ----
@@ -660,7 +660,7 @@ void CGameMatch3FromHidden::UpdateCellAnimations(float dt) {
     }
     if (idle != -1) {
       animations.Update(idle, dt);
-      if (animations.IsFinished(idle)) animations.Reset(idle);
+      if (animations.IsFinished(idle)) animations.Reset(idle);  // waits for its next idle delay
     }
     if (int& chosen = piece.animations[HELPER_ANIM_SELECTED]; chosen != -1) {
       animations.Update(chosen, dt);
