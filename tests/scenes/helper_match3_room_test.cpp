@@ -23,6 +23,7 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/scene_manager.h"
+#include "services/game_context.h"
 #include "services/play_hooks.h"
 #include "tests/scenes/demo_copy_fixture.h"
 #include "world/find_object.h"
@@ -223,6 +224,8 @@ class HelperMatch3Room : public test::DemoCopyTest {
     AppShutdown();
     gRun = RoomRun{};
     DemoCopyTest::TearDown();
+    // The per-user folder found for this copy is not the next test's.
+    GameContext().Reset();
   }
 };
 
