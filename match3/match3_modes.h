@@ -6,3 +6,5 @@ void RegisterMatch3GameModes();
 
 // Registers the picture helper (types 64 and 641) with the game-mode factory.
 void RegisterHelperPuzzleGameModes();
+// Registers the helper match-three beside a hidden-object scene (type 65).
+void RegisterHelperMatch3GameMode();

@@ -4,6 +4,7 @@
 // global map and the map's handlers.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/eng.h"
 #include "engine/helpers/scene_draw_list.h"
@@ -178,6 +179,13 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   const auto hudControl = [&](const char* name) { return hud ? hud->FindChild(name) : nullptr; };
   ShowControl(hudControl("ButtonSwitchToHelperGame"), false);
   ShowControl(hudControl("ButtonSwitchToHelperMatch3"), false);
+  // A scene with a helper game offers the button of that helper's kind.
+  if (!FreePlayMode && !game->helper_game_number.empty() &&
+      (IsHiddenObjectSearch(CurrentGame) || game->game_type == 43))
+    if (const TGame* helper = FindGameInCurrentSubLocation(std::atoi(game->helper_game_number.c_str()))) {
+      if (helper->game_type == 64) ShowControl(hudControl("ButtonSwitchToHelperGame"), true);
+      if (helper->game_type == 65) ShowControl(hudControl("ButtonSwitchToHelperMatch3"), true);
+    }
   if (FreePlayMode) EnableControl(hudControl("MapLevelsBtn"), false);
   StandaloneInventory = CurrentGame->IgnoresSceneScroll() || params.only_match3_dlg;
   const bool mini = CurrentGame->IsMiniGame();

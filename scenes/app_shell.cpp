@@ -224,6 +224,7 @@ int AppInit(const std::string& commandLine) {
   RegisterMiniGameModes();
   RegisterMatch3GameModes();
   RegisterHelperPuzzleGameModes();
+  RegisterHelperMatch3GameMode();
   SetGlobalResourcesQuery([] { return gResources != nullptr; });
 
   // 6. Switches and plug-ins.

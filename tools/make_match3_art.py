@@ -10,7 +10,21 @@ demo/Data/Maps/Demo/Match3/Sprites:
                    piece: row 0 a soft pulse (the pointer over it), row 1 a
                    bright turning dash ring (the piece selected)
 
-Match3/m3.res declares the frames with these sizes."""
+Match3/m3.res declares the frames with these sizes.
+
+The helper match-three beside the room (game 36) adds:
+
+  helper_layers.png  three 56 x 56 cell plates side by side: a cell without
+                     a layer, with one layer and with two
+  helper_lamp.png    a 32 x 32 lit lamp
+  helper_frame.png   the 480 x 400 frame round the board and its lamps
+  helper_help.png    the 240 x 88 picture of the help dialog: three gems in
+                     a row on layered plates
+  helper_btn_<name>.png  48 x 48 buttons of the right menu: match3, picture,
+                     hidden, help, up, down
+
+Match3/helper.res and Match3/helper_gui.res declare them. The picture helper's
+pictures are listed above helper_picture_files."""
 import math
 import os
 import sys
@@ -83,7 +97,133 @@ def main():
     for name, make in files.items():
         with open(os.path.join(root, name), "wb") as f:
             f.write(make().png())
+    helper_pictures(root)
     helper_picture_files(root)
+
+
+# ---- The helper match-three ----
+
+HELPER_CELL, HELPER_LAMP, HELPER_BUTTON = 56, 32, 48
+
+
+def plate(img, ox, oy, layers):
+    """A cell plate: a faint square, and with layers a stone slab whose rim
+    thickens with each layer."""
+    for y in range(HELPER_CELL):
+        for x in range(HELPER_CELL):
+            edge = min(x, y, HELPER_CELL - 1 - x, HELPER_CELL - 1 - y)
+            if layers == 0:
+                img.blend(ox + x, oy + y, 0.35, 0.30, 0.26, 0.35 if edge >= 1 else 0.6)
+                continue
+            rim = 1.0 if edge < 2 + 2 * layers else 0.0
+            shade = 0.55 - 0.12 * layers - 0.15 * rim
+            img.blend(ox + x, oy + y, shade + 0.1, shade, shade - 0.08, 0.92)
+
+
+def helper_layers():
+    img = Image(HELPER_CELL * 3, HELPER_CELL)
+    for layers in range(3):
+        plate(img, layers * HELPER_CELL, 0, layers)
+    return img
+
+
+def helper_lamp():
+    img = Image(HELPER_LAMP, HELPER_LAMP)
+    c = HELPER_LAMP / 2
+    for y in range(HELPER_LAMP):
+        for x in range(HELPER_LAMP):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            glow = 1 - smooth(4, 15, d)
+            core = 1 - smooth(5, 8, d)
+            img.blend(x, y, 1.0, 0.85 + 0.15 * core, 0.3 + 0.6 * core, glow)
+    return img
+
+
+def helper_frame():
+    w, h = 480, 400
+    img = Image(w, h)
+    for y in range(h):
+        for x in range(w):
+            edge = min(x, y, w - 1 - x, h - 1 - y)
+            if edge < 10:
+                t = edge / 10
+                img.blend(x, y, 0.45 + 0.2 * t, 0.30 + 0.15 * t, 0.15, 1.0)
+            else:
+                img.blend(x, y, 0.12, 0.10, 0.14, 0.85)
+    return img
+
+
+def helper_help():
+    img = Image(240, 88)
+    for k in range(3):
+        plate(img, 28 + k * 64, 16, 1)
+        gem(img, 28 + k * 64, 16, COLOURS["blue"], -2.3, 1.0, 1.0)
+    return img
+
+
+def arrow(img, up):
+    for y in range(HELPER_BUTTON):
+        for x in range(HELPER_BUTTON):
+            t = (y - 12) / 24 if up else (36 - y) / 24
+            inside = 0 <= t <= 1 and abs(x + 0.5 - 24) <= 14 * t
+            if inside:
+                img.blend(x, y, 0.95, 0.9, 0.7, 1.0)
+
+
+def helper_button(name):
+    img = Image(HELPER_BUTTON, HELPER_BUTTON)
+    c = HELPER_BUTTON / 2
+    for y in range(HELPER_BUTTON):
+        for x in range(HELPER_BUTTON):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            a = 1 - smooth(22, 23.5, d)
+            img.blend(x, y, 0.25, 0.2, 0.35, a)
+    if name == "match3":
+        for k, colour in enumerate(("red", "green", "yellow")):
+            for y in range(12):
+                for x in range(12):
+                    if math.hypot(x - 5.5, y - 5.5) <= 5.5:
+                        img.blend(6 + k * 13 + x, 18 + y, *COLOURS[colour], 1.0)
+    elif name == "picture":
+        for y in range(12, 36):
+            for x in range(12, 36):
+                img.blend(x, y, 0.3 + 0.02 * (x - 12), 0.6, 0.9 - 0.02 * (y - 12), 1.0)
+    elif name == "hidden":
+        for y in range(HELPER_BUTTON):
+            for x in range(HELPER_BUTTON):
+                d = math.hypot(x + 0.5 - 20, y + 0.5 - 20)
+                ring = 1 - smooth(1.0, 2.5, abs(d - 9))
+                handle = 27 <= x <= 37 and abs((x - 27) - (y - 27)) <= 2
+                if ring > 0 or handle:
+                    img.blend(x, y, 0.95, 0.9, 0.7, max(ring, 1.0 if handle else 0.0))
+    elif name == "help":
+        for y in range(HELPER_BUTTON):
+            for x in range(HELPER_BUTTON):
+                d = math.hypot(x + 0.5 - 24, y + 0.5 - 18)
+                hook = 1 - smooth(1.0, 2.5, abs(d - 7))
+                if y < 24 and hook > 0:
+                    img.blend(x, y, 0.95, 0.9, 0.7, hook)
+                if 22 <= x <= 26 and 24 <= y <= 30:
+                    img.blend(x, y, 0.95, 0.9, 0.7, 1.0)
+                if math.hypot(x + 0.5 - 24, y + 0.5 - 36) <= 2.5:
+                    img.blend(x, y, 0.95, 0.9, 0.7, 1.0)
+    else:
+        arrow(img, name == "up")
+    return img
+
+
+def helper_pictures(root):
+    files = {
+        "helper_layers.png": helper_layers,
+        "helper_lamp.png": helper_lamp,
+        "helper_frame.png": helper_frame,
+        "helper_help.png": helper_help,
+    }
+    for name in ("match3", "picture", "hidden", "help", "up", "down"):
+        files["helper_btn_%s.png" % name] = lambda name=name: helper_button(name)
+    for name, make in files.items():
+        with open(os.path.join(root, name), "wb") as f:
+            f.write(make().png())
 
 
 # The picture helper's pictures (Match3/helper_picture.res):
@@ -91,7 +231,7 @@ def main():
 #                       the .res into 16 pieces of 96 x 96
 #   helper_piece_mask.png  96 x 96, opaque: the hit picture of every piece
 #   helper_strip.png    200 x 350: the strip's back with four lamp sockets
-#   helper_lamp.png     32 x 32: a lit reward lamp
+#   helper_picture_lamp.png  32 x 32: a lit reward lamp
 HELPER_SIZE, HELPER_PIECE = 384, 96
 
 
@@ -151,7 +291,7 @@ def helper_strip():
     return img
 
 
-def helper_lamp():
+def helper_picture_lamp():
     img = Image(32, 32)
     for y in range(32):
         for x in range(32):
@@ -167,7 +307,7 @@ def helper_picture_files(root):
         "helper_picture.png": helper_picture,
         "helper_piece_mask.png": helper_piece_mask,
         "helper_strip.png": helper_strip,
-        "helper_lamp.png": helper_lamp,
+        "helper_picture_lamp.png": helper_picture_lamp,
     }
     for name, make in files.items():
         with open(os.path.join(root, name), "wb") as f:

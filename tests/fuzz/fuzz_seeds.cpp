@@ -310,6 +310,7 @@ void DemoFiles(const fs::path& demo) {
       {"level_list", "Data/Scripts/Game/Maps.xml"},
       {"tiegel", "Data/Scripts/Game/Tiegel.xml"},
       {"match3_boards", "Data/Maps/Demo/Match3/board.xml"},
+      {"helper_match3", "Data/Maps/Demo/Match3/helper.xml"},
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
@@ -364,6 +365,17 @@ void LevelLists() {
       "<width_segment>32</width_segment><height_segment>0</height_segment></TWordsDesc>");
   Put("match3_boards", "size_mismatch",
       "<TWordsDesc><Puzzle><field_data/></Puzzle><words>1 1 1</words><width>2</width><height>2</height></TWordsDesc>");
+  // A small board of two kinds and its saved cells (layers, kind), one of
+  // them past the kinds and one with a huge layer count.
+  const std::string helperBoard =
+      "<TWordsDesc><Puzzle><field_data/></Puzzle><Sprites_Desc_States size=\"3\">"
+      "<Sprite><mutex>1</mutex></Sprite><Sprite><mutex>1</mutex></Sprite><Sprite><mutex>2</mutex></Sprite>"
+      "</Sprites_Desc_States><matrix_fill>1 2 0 1</matrix_fill><iterations_matrix>2 1</iterations_matrix>"
+      "<width>2</width><height>2</height><width_segment>40</width_segment><height_segment>40</height_segment>"
+      "</TWordsDesc>";
+  TSerializeEngVectorArray helperSaved;
+  helperSaved.eng_vec_array = {engVector(1, 0), engVector(1e30f, 1), engVector(0, 7), engVector(-2, -1)};
+  Put("helper_match3", "saved_board", helperBoard + std::string(1, '\0') + WriteMiniGameState(helperSaved));
 }
 
 // Selector: the two location copy flags. A saved game with a player entry,
