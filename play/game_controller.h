@@ -480,6 +480,8 @@ class CGameController {
   void AfterWindowRequest();
   // Deletes every running window game of every list (no state is stored).
   void DeleteWindowGames();
+  // The current game's flights (or the window's picture helper's).
+  void RenderFlyingEffectsPass();
   void RenderHud();
   void RenderHintCharge();
   void LogDraw(const std::string& name, float x, float y, float width);

@@ -84,6 +84,7 @@ void CGameController::Render() {
   // 5.-6. The head-up display above the games and the hint's recharge.
   RenderHud();
   RenderHintCharge();
+  RenderFlyingEffectsPass();
   // 7.-8. The effects.
   if (!ToolbarDisabled) {
     if (notebookParticle_ != -1) {
@@ -117,6 +118,18 @@ void CGameController::Render() {
   }
   // 14.
   if (CurrentGame) CurrentGame->RenderNextLocationText();
+}
+
+void CGameController::RenderFlyingEffectsPass() {
+  // Flights land in the head-up display's list and strip, so they go over it.
+  // A picture helper in the window carries its pieces over the scene and
+  // draws the scene's flights under them itself.
+  CBaseGame* flying = CurrentGame;
+  for (auto& [number, slot] : WindowList())
+    if (slot.game && slot.desc && (slot.desc->game_type == 64 || slot.desc->game_type == 641)) flying = slot.game;
+  if (!flying) return;
+  LogDraw("flying_effects", 0.0f, 0.0f, 0.0f);
+  flying->RenderFlyingEffects();
 }
 
 void CGameController::RenderHud() {

@@ -60,6 +60,7 @@ struct WindowSetup {
   int checks = 0;
   int levelChecks = 0;
   std::vector<std::string> loadedFrom;  // the scene file each load record named
+  int levelFlights = 0, windowFlights = 0;  // flight passes drawn by each
 };
 WindowSetup gWin;
 
@@ -69,6 +70,7 @@ class FakeLevel : public CBaseGame {
   void UseHint() override { ++gWin.levelHints; }
   void UpdateSolvedFromCheck() override { ++gWin.levelChecks; }
   int GetTimeLeft() override { return 90; }
+  void RenderFlyingEffects() override { ++gWin.levelFlights; }
 };
 
 class FakeWindowGame : public CBaseGame {
@@ -83,6 +85,7 @@ class FakeWindowGame : public CBaseGame {
   bool IsMiniFlagClear() override { return !miniFlag; }
   void SetMiniFlag(bool on) override { miniFlag = on; }
   bool IsMouseOverGameArea() override { return gWin.overArea; }
+  void RenderFlyingEffects() override { ++gWin.windowFlights; }
   bool IsNotBusy() override { return !gWin.busy; }
   void UseHint() override { ++gWin.hints; }
   void UpdateSolvedFromCheck() override { ++gWin.checks; }
@@ -508,6 +511,22 @@ TEST_F(MiniWindowTest, AnOpenedGameWithAnInsidePartIsSolvedAndStaysThenItsCloseB
 }
 
 // ---- Helper games, players and sub-games ----
+
+TEST_F(MiniWindowTest, TheLevelDrawsItsFlightsUnlessAPictureHelperInTheWindowDrawsThemOverItsPieces) {
+  if (!eng) GTEST_SKIP();
+  const int level = gWin.levelFlights, window = gWin.windowFlights;
+  Drawn();
+  EXPECT_EQ(gWin.levelFlights, level + 1);
+  ASSERT_TRUE(Open(1));
+  Drawn();
+  EXPECT_EQ(gWin.levelFlights, level + 2) << "an ordinary window game leaves the flights to the level";
+  EXPECT_EQ(gWin.windowFlights, window);
+  CurrentLocation.Location[0].Games[1].game_type = 64;
+  Drawn();
+  EXPECT_EQ(gWin.levelFlights, level + 2);
+  EXPECT_EQ(gWin.windowFlights, window + 1);
+}
+
 
 TEST_F(MiniWindowTest, TheHelperGameOpensByRequestAndTheHiddenGameButtonClosesIt) {
   if (!eng) GTEST_SKIP();
