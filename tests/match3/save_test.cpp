@@ -75,7 +75,6 @@ TEST_F(Match3Save, ASixBySixBoardSavesThirtySixEntriesAndEmptyOrLeavingCellsAsMi
 
 TEST_F(Match3Save, ASavedBoardComesBackAsItWasLeftAndNoFileAppears) {
   if (!eng) GTEST_SKIP();
-  const BoardText b{{"0123", "1.30", "2301"}, "111114111", "000001000"};
   // The board is padded to the rows: a twelfth cell is a plain one.
   BoardText board{{"0123", "1.30", "2301"}, "111141111111", "000020000000"};
   Make(board);
