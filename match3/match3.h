@@ -191,6 +191,9 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   bool HasPairPieces() const;
   static bool IsProtectedPiece(const THidingObjectDesc* description);
   void RefreshFindList() override;  // 70
+  // One more found object of the type (the removed piece's description
+  // type); the scene's own count of a found object stays beside it.
+  using Match3Base::CountFoundObject;
   void CountFoundObject(const std::string& type);
   bool AreCountersComplete() const;
   void BindCounterIcons();
