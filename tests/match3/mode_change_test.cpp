@@ -9,6 +9,7 @@
 
 #include "gui/check_box.h"
 #include "gui/text.h"
+#include "play/hint_behavior.h"
 #include "services/event_dispatcher.h"
 #include "tests/match3/match3_pointer_fixture.h"
 #include "world/score_counter.h"
@@ -131,6 +132,30 @@ TEST_F(Match3ModeChange, ApplyingThePlayModeRefillsTheBoardInTheSameMode) {
     EXPECT_NE(piece, before[static_cast<size_t>(cell)]);
     EXPECT_TRUE(gWorldObjectRegistry.IsLiveObject(piece));
   }
+}
+
+TEST_F(Match3ModeChange, TheFirstPairOrFallenGameOfAProfileRaisesItsTutorialOnce) {
+  if (!eng) GTEST_SKIP();
+  struct {
+    const char* goal;
+    bool TTutorialEvents::*flag;
+  } cases[] = {{"game_accept:pair_cells", &TTutorialEvents::firstPairGame},
+               {"game_accept:fallen_cells", &TTutorialEvents::firstFallenGame}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.goal);
+    for (int round = 0; round < 2; ++round) {
+      TutorialEvents.Clear();
+      TutorialEvents.levelAccepted = true;
+      Make(BoardText{{"012", "120", "201"}});
+      game->params = {c.goal};
+      ASSERT_TRUE(game->Init());
+      EXPECT_EQ(TutorialEvents.*c.flag, round == 0);
+      EXPECT_FALSE(TutorialEvents.levelAccepted) << "a match-three start clears it";
+      game.reset();
+      gWorldObjectRegistry.DeleteAllObjects();
+    }
+  }
+  TutorialEvents.Clear();
 }
 
 TEST_F(Match3ModeChange, TheMovesLeftShowOnThePageOnlyWithALimit) {

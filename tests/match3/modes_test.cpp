@@ -182,6 +182,26 @@ TEST_F(Match3Modes, AShotLandingBesideTwoOfItsKindRemovesThreeOnHard) {
   EXPECT_EQ(game->gunPiece, nullptr);
 }
 
+TEST_F(Match3Modes, TheGunFiresOnlyWithALoadedPieceOverAFreeBottomCell) {
+  if (!eng) GTEST_SKIP();
+  MakeIn(M3_MODE_GUN, BoardText{{"0..", "1.."}});
+  EXPECT_FALSE(game->IsGunCellFree()) << "nothing loaded";
+  CMatch3WorldObject* loaded = game->CreateLoadedPiece();
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(game->board.GetPieceCell(loaded), -1) << "kept apart from the board";
+  game->gunPiece = loaded;
+  struct {
+    int column;
+    bool free;
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (const auto& c : cases) {
+    loaded->position = Centre(c.column, 1) + engVector(0.0f, 96.0f);
+    EXPECT_EQ(game->IsGunCellFree(), c.free) << c.column;
+  }
+  loaded->position = engVector(10.0f, 700.0f);  // under no column
+  EXPECT_TRUE(game->IsGunCellFree());
+}
+
 TEST_F(Match3Modes, PiecesRiseIntoEmptyPlainCellsAboveThemInTheGunMode) {
   if (!eng) GTEST_SKIP();
   MakeIn(M3_MODE_GUN, BoardText{{".1.", "0.2", ".03"}, "111101111", "000000000"});

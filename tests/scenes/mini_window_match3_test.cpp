@@ -195,7 +195,7 @@ bool OpenFeatures() {
   return true;
 }
 
-class Match3FeaturesWindow : public test::DemoCopyTest {
+class MiniWindowMatch3 : public test::DemoCopyTest {
  protected:
   void TearDown() override {
     AppShutdown();
@@ -204,7 +204,7 @@ class Match3FeaturesWindow : public test::DemoCopyTest {
   }
 };
 
-TEST_F(Match3FeaturesWindow, TheButtonsSwitchTheModeAndAReopenedBoardIsAsItWasLeft) {
+TEST_F(MiniWindowMatch3, TheButtonsSwitchTheModeAndAReopenedBoardIsAsItWasLeft) {
   GetProfileManager().Clear();
   struct {
     int step = 0, waits = 0;
