@@ -341,6 +341,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
     CEngSprite* fill = nullptr;
     const std::pair<int, int>* counter = nullptr;  // found, needed
     engVector position;
+    bool bound = false;  // a description of its type was found
   };
   std::vector<TCounterIcon> counterIcons;  // per find_counters_interface_pos entry
   std::vector<CEngSprite*> specialBonusSprites;  // per bonus_special_array entry

@@ -128,7 +128,7 @@ void CMatch3::RefreshFindList() {
   const auto& places = description.find_counters_interface_pos;
   for (size_t i = 0; i < counterIcons.size() && i < places.size(); ++i) {
     auto counter = foundCounters.find(places[i].counter_type);
-    if (counter != foundCounters.end() && counterIcons[i].animation != -1) counterIcons[i].counter = &counter->second;
+    if (counter != foundCounters.end() && counterIcons[i].bound) counterIcons[i].counter = &counter->second;
   }
 }
 
@@ -169,6 +169,7 @@ void CMatch3::BindCounterIcons() {
       icon.back = ObjectSprite(d->left_gui_back_spt);
       icon.fill = ObjectSprite(d->left_gui_norm_spt);
       icon.counter = &counter;
+      icon.bound = true;
       engVector circle;
       icon.position = GetCirclePosition(places[i].index, &circle) ? circle : places[i].position;
     }
@@ -182,6 +183,7 @@ void CMatch3::StopCounterIcons() {
     if (icon.animation != -1) animations.ReleaseInstance(icon.animation);
     icon.animation = -1;
     icon.counter = nullptr;
+    icon.bound = false;
   }
 }
 

@@ -125,6 +125,8 @@ void CMatch3::TrimChain(size_t last) {
 }
 
 void CMatch3::SpendPointer(CMatch3WorldObject* under, int cell, bool held) {
+  // A piece taken off meanwhile (a pair that met) leaves the chain.
+  std::erase_if(spendChain, [](const CMatch3WorldObject* piece) { return !IsPlaced(piece); });
   if (!under) return;
   const int type = board.GetCellType(cell);
   const size_t m = static_cast<size_t>(MinRunLength());
@@ -382,6 +384,7 @@ void CMatch3::UpdateGun(float dt) {
       gunLoaded = false;
     }
   }
+  if (gunPiece && !IsPlaced(gunPiece)) gunPiece = nullptr;
   // The loaded piece waits below the column under the pointer.
   if (gunPiece && !shotInFlight && board.width > 0 && board.cellWidth > 0) {
     const float angle = board.angle;
@@ -469,7 +472,7 @@ void CMatch3::ChangeGameType(CBaseGui* button) {
   }
   selectedPiece = nullptr;
   hoveredPiece = nullptr;
-  if (gunPiece) gWorldObjectRegistry.RemoveObject(gunPiece, false);
+  if (gunPiece && gWorldObjectRegistry.IsLiveObject(gunPiece)) gWorldObjectRegistry.RemoveObject(gunPiece, false);
   gunPiece = nullptr;
   shotInFlight = false;
   gunLoaded = false;

@@ -142,7 +142,9 @@ TEST_F(Match3Goals, CountersTakeSavedCountsCountByTypeAndFillTheirIconFromTheBot
   // The red icon (1 of 4) draws its back whole and a quarter of its fill.
   game->BindCounterIcons();
   ASSERT_EQ(game->counterIcons.size(), 2u);
+  game->RefreshFindList();  // new counters: the icons follow them
   ASSERT_NE(game->counterIcons[0].counter, nullptr);
+  EXPECT_EQ(game->counterIcons[0].counter, &game->foundCounters["m3_red"]);
   CEngSprite back(0, 0, 0, 40, 40), fill(0, 0, 0, 40, 40);
   game->counterIcons[0].back = &back;
   game->counterIcons[0].fill = &fill;
