@@ -18,6 +18,7 @@
 #include "schema/location_records.h"
 #include "schema/object_records.h"
 #include "schema/sound_desc.h"
+#include "services/event_dispatcher.h"
 #include "world/world_registry.h"
 #include "xmlbind/xml_document.h"
 
@@ -104,6 +105,9 @@ std::string DescriptionName(const char* text) {
 CMatch3::CMatch3() = default;
 
 CMatch3::~CMatch3() {
+  // The mode buttons outlive the game.
+  gEventDispatcher.RemoveOwner(this);
+  StopCounterIcons();
   ReleaseDescriptionAnimations();
   CAnimationManager& animations = GetAnimationManager();
   animations.ReleaseInstance(arrowSpendAnim);

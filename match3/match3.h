@@ -15,8 +15,10 @@
 #include "match3/match3_modes.h"
 #include "minigames/puzzle_game.h"
 #include "schema/minigame_desc.h"
+#include "schema/minigame_states.h"
 #include "world/match3_world_object.h"
 
+class CBaseGui;
 class CEngSprite;
 class CProfile;
 struct SceneField;
@@ -133,11 +135,85 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   void HandlePointer(bool withMovingTest);
   void StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
   void UpdateSwap();
-  void TestGoal();
   // The peek: Ctrl fades the pieces out, its release brings them back.
   void UpdatePeek(float dt);
   // Whether the play controller waits at the end of a solved level.
   static bool IsLevelEndPhase();
+
+  // ---- Play modes and mode change (match3_input_modes.cpp) ----
+  // The mode parts of one pointer step, run before its common part.
+  void GroupHover(CMatch3WorldObject* under);
+  // The group's click: in every frame in which the button was held.
+  void GroupClick(CMatch3WorldObject* under, bool held);
+  void SpendPointer(CMatch3WorldObject* under, int cell, bool held);
+  // The release of a chain: in frames the button is neither held nor was.
+  void SpendRelease();
+  void StretchPointer(CMatch3WorldObject* under, int cell, bool held, const engVector& pointer);
+  // Members of the group set back to their base state; the set empties.
+  void ClearGroupHighlight();
+  void ClearChain();
+  // Cuts the chain back to end at position last.
+  void TrimChain(size_t last);
+  // Same column or row, at most one cell apart.
+  bool AreOrthogonalNeighbours(const CMatch3WorldObject* a, const CMatch3WorldObject* b) const;
+  // The pieces as one run (in cell order), resolved at once.
+  void ResolveAsRun(const std::set<CMatch3WorldObject*>& pieces);
+  // Moves the piece of cell (x, y) with the drag (or the offset given),
+  // wrapping at the board's edges. False when the cell holds no draggable
+  // piece.
+  bool DragStretchLine(int x, int y, std::set<CMatch3WorldObject*>* moved, engVector* deltaOut,
+                       const engVector* offset);
+  // Every piece of the dragged line moved; the delta of the drag.
+  engVector DragLine(const engVector* offset);
+  void UpdateGun(float dt);
+  void MoveShot(float dt);
+  CMatch3WorldObject* CreateLoadedPiece();
+  bool IsGunCellFree();
+  // Pieces rise into empty plain cells above them; whether any rose.
+  bool RaisePieces();
+  // Another mode from its button, or (no button) the board anew.
+  void ChangeGameType(CBaseGui* button);
+  void ApplyPlayMode() override { ChangeGameType(nullptr); }  // 30
+  static void OnMatch3ModeButton(void* button, void* owner);
+  // The phases of a mode change (1 to 3); false in any other phase.
+  bool UpdateModeChange();
+  void TakeOverOldPositions();
+  bool CrossFadePieces();
+  void RemoveOldPieces();
+  // Init's mode buttons: subscribed, shown, enabled by "skip_types", the
+  // mode replaced by an enabled one, its button checked.
+  void SetUpModeButtons();
+
+  // ---- Goals and counters (match3_goals.cpp) ----
+  void TestGoal();
+  bool IsBoardCleared(bool bonusMode, bool casual) const;
+  bool HasFallenPieces() const;
+  bool HasPairPieces() const;
+  static bool IsProtectedPiece(const THidingObjectDesc* description);
+  void RefreshFindList() override;  // 70
+  // One more found object of the type (the removed piece's description
+  // type); the scene's own count of a found object stays beside it.
+  using Match3Base::CountFoundObject;
+  void CountFoundObject(const std::string& type);
+  bool AreCountersComplete() const;
+  void BindCounterIcons();
+  void StopCounterIcons();
+  void RenderCounters();
+  void CollectCellIds(std::vector<int>* ids) override;  // 55
+  void UncoverBonusCell(int index);
+  bool CollectBonusCell(int index);
+  const TBonusesSpecArray* FindSpecialBonus(const THidingObjectDesc* item, const std::string& pieceType) const;
+  bool AwardSpecialBonus(const std::string& pieceType, const engVector& point);
+  int GetTargetCount(const THidingObjectDesc* item, int* need) override;  // 24
+  void ConsumeBonusItem();
+
+  // ---- Save and restore (match3_save.cpp) ----
+  std::string SaveState() override;
+  bool LoadState(const char* text) override;
+  bool LoadFromRecord(TLocationProgress* record, bool inside) override;
+  // The kind a restored board names for the cell: false when the cell stays
+  // empty; *kind is left alone when nothing is saved for it.
+  bool RestoredKindAt(int cell, int* kind) const;
 
   // IMatch3BoardSide
   bool IsBoardSettled() const override { return boardSettled != 0; }
@@ -243,6 +319,38 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   int backFxUp = -1;
   float backFxTime = 0.0f;
   float backFxUpTime = 0.0f;
+
+  // ---- Play modes (match3_input_modes.cpp) ----
+  std::set<CMatch3WorldObject*> groupSet;
+  std::vector<CMatch3WorldObject*> spendChain;
+  std::set<CMatch3WorldObject*> movedPieces;
+  std::set<int> draggedCells;
+  bool shotInFlight = false;
+  bool gunLoaded = false;
+  bool gunAnimFinished = false;
+  bool piecesRose = false;
+  CBaseGui* modeButtons[5] = {};  // classic, group, spend, stretch, gun
+  bool rotateAllowed = false;
+  CEngSprite* borderSprite = nullptr;
+  CEngSprite* dynamicBorderSprite = nullptr;
+
+  // ---- Counters (match3_goals.cpp) ----
+  struct TCounterIcon {
+    int animation = -1;
+    CEngSprite* back = nullptr;
+    CEngSprite* fill = nullptr;
+    const std::pair<int, int>* counter = nullptr;  // found, needed
+    engVector position;
+    bool bound = false;  // a description of its type was found
+  };
+  std::vector<TCounterIcon> counterIcons;  // per find_counters_interface_pos entry
+  std::vector<CEngSprite*> specialBonusSprites;  // per bonus_special_array entry
+  // The inventory item being used on the board (the bonuses set it); null
+  // for none.
+  const THidingObjectDesc* bonusItem = nullptr;
+
+  // ---- Saved record (match3_save.cpp) ----
+  TMatch3Serialize saved;
 
  private:
   // Releases the animations the last description made.

@@ -9,6 +9,8 @@
 #include "engine/core/keys.h"
 #include "engine/helpers/motion.h"
 #include "engine/helpers/screen_transform.h"
+#include "engine/resources/main_resources.h"
+#include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
@@ -17,6 +19,7 @@
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
 #include "play/game_controller.h"
+#include "play/hint_behavior.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "schema/location_records.h"
@@ -69,7 +72,7 @@ bool CMatch3::Init() {
   // The field mini-game base adds its own parameters ("time_per_click",
   // "click_score", the piece map) once it is the base.
   Match3Base::Init();
-  TutorialEventFlags[0] = 0;  // levelAccepted
+  TutorialEvents.levelAccepted = false;
   speedFactor = 1.0f;
 
   const std::string accept = GetParam("game_accept");
@@ -94,6 +97,9 @@ bool CMatch3::Init() {
     else
       playMode = stored;
   }
+  // The mode is settled before the board is filled: a stored gun mode that
+  // an enabled button replaces would otherwise start on an empty board.
+  SetUpModeButtons();
   if (CBaseGui* splash = Control("exit_splash")) {
     const TGame* played = CurrentGameDesc ? CurrentGameDesc : desc;
     if (CBaseGui* ok = splash->FindChild("button_ok"); ok && !(played && played->no_active_continue))
@@ -119,8 +125,29 @@ bool CMatch3::Init() {
     piece->position = engVector(512.0f + 512.0f * std::cos(a), 384.0f + 512.0f * std::sin(a));
   }
   spawnPasses = description.gun_default_strings - 1;
+  if (foundCounters.empty()) BuildFindList(GetParam("finds"));
+  BindCounterIcons();
+  borderSprite = description.border_spt.empty() ? nullptr : gWorldObjectRegistry.GetSprite(description.border_spt.c_str());
+  dynamicBorderSprite = description.dynamic_border_spt.empty()
+                            ? nullptr
+                            : gWorldObjectRegistry.GetSprite(description.dynamic_border_spt.c_str());
   if (CProfile* profile = Profile()) profile->SerializeSave(false);
   PlayM3Sound("level_start");
+  if (CProfile* profile = Profile()) {
+    // The first game of these goals shows its tutorial once per profile.
+    if (goal == 6 && !profile->progress.match3IntroShown) {
+      profile->progress.match3IntroShown = 1;
+      TutorialEvents.firstPairGame = true;
+    } else if (goal == 5 && !profile->progress.match3Mode5IntroShown) {
+      profile->progress.match3Mode5IntroShown = 1;
+      TutorialEvents.firstFallenGame = true;
+    }
+  }
+  specialBonusSprites.clear();
+  for (const TBonusesSpecArray& record : description.bonus_special_array)
+    specialBonusSprites.push_back(record.no_active_cell_spt.empty() || !gResources
+                                      ? nullptr
+                                      : gResources->GetSprite(record.no_active_cell_spt.c_str()));
   CScreenTransform& transform = GetScreenTransform();
   transform.offsetX = description.start_origin.x;
   transform.offsetY = -description.start_origin.y;
@@ -187,8 +214,7 @@ void CMatch3::Update(float dt) {
     case M3_PHASE_PLAY:
       break;
     default:
-      // Mode changes come with the other modes.
-      phase = M3_PHASE_PLAY;
+      if (!UpdateModeChange()) phase = M3_PHASE_PLAY;
       return;
   }
 
@@ -241,10 +267,13 @@ void CMatch3::Update(float dt) {
       button->SetVisible(shown);
       button->SetEnabled(shown && !disableRotate && std::fabs(board.angle - board.targetAngle) < 0.1f);
     }
-  if (playMode != M3_MODE_GUN) RemoveAdjacentPairs();
+  if (playMode == M3_MODE_GUN)
+    RaisePieces();
+  else
+    RemoveAdjacentPairs();
 
   spawnTimer -= dt;
-  if (spawnTimer <= 0.0f) {
+  if (spawnTimer <= 0.0f && !shotInFlight && !piecesRose) {
     spawnPasses = 1;
     spawnTimer = description.time_spawn_period;
   }
@@ -257,6 +286,7 @@ void CMatch3::Update(float dt) {
     if (p < 50.0f) p = 100.0f - p;
     board.scale = p / 100.0f;
   }
+  if (playMode == M3_MODE_GUN) UpdateGun(dt);
   {
     engVector angle(board.angle * 1000.0f, 0.0f);
     const engVector target(board.targetAngle * 1000.0f, 0.0f);
@@ -391,6 +421,24 @@ void CMatch3::HandlePointer(bool withMovingTest) {
     SetBaseState(board.GetPieceCell(hoveredPiece), hoveredPiece);
   if (!Profile()) return;
 
+  switch (playMode) {
+    case M3_MODE_GROUP:
+      GroupHover(under);
+      break;
+    case M3_MODE_SPEND:
+      SpendPointer(under, cell, held);
+      break;
+    case M3_MODE_STRETCH:
+      if (cascadeState == 0) {
+        float gx = 0.0f, gy = 0.0f;
+        GetGameMousePos(&gx, &gy);
+        StretchPointer(under, cell, held, engVector(gx, gy));
+      }
+      break;
+    default:
+      break;
+  }
+
   // Common part.
   hoveredPiece = under;
   auto frozen = [&](int at) {
@@ -406,8 +454,13 @@ void CMatch3::HandlePointer(bool withMovingTest) {
     inputState = 5;
     return;
   }
+  if (playMode == M3_MODE_SPEND && !held && !buttonWasDown) SpendRelease();
   if (buttonWasDown) {
-    if (pointerCell >= 0 && board.IsBonusCellActive(pointerCell)) return;
+    if (pointerCell >= 0 && board.IsBonusCellActive(pointerCell)) {
+      CollectBonusCell(pointerCell);
+      return;
+    }
+    if (playMode == M3_MODE_GROUP) GroupClick(under, held);
     if (playMode == M3_MODE_CLASSIC) {
       if (!selectedPiece) {
         if (under && !frozen(cell)) {
@@ -511,20 +564,4 @@ void CMatch3::UpdateSwap() {
   SetBaseState(board.GetPieceCell(b), b);
   inputState = 0;
   selectedPiece = nullptr;
-}
-
-// ---- Goals ----
-
-void CMatch3::TestGoal() {
-  switch (goal) {
-    case 0:
-      if (LevelScore >= goalParam) solved = 1;
-      break;
-    case 4:
-      if (acceptedCounters >= goalParam) solved = 1;
-      break;
-    default:
-      // The other goals come with their counters and clears.
-      break;
-  }
 }

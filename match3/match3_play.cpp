@@ -8,6 +8,7 @@
 #include "profiles/profile.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
+#include "world/score_counter.h"
 #include "world/world_registry.h"
 
 const char* const Match3GoalTable[9] = {"scores",       "clear_cells",        "clear_cells_casual",
@@ -91,8 +92,10 @@ bool CMatch3::GetSpecialCounterName(int index, std::string* name) const {
 
 void CMatch3::AddScore(int points) {
   gameScore += points;
-  // The score counter is the level's score.
-  LevelScore += points;
+  // Relax mode has no clock to run out: its points count whatever the time,
+  // which the counter's own time rule would refuse.
+  const CProfile* profile = Profile();
+  gScoreCounter.AddPoints(points, FreePlayMode || (profile && profile->options.relaxMode));
 }
 
 void CMatch3::SetBaseState(int cell, CMatch3WorldObject* piece) {
@@ -176,8 +179,8 @@ void CMatch3::ResolveMatches() {
       const int type = board.GetCellType(cell);
       if (IsLayeredType(type)) continue;
       if (piece->desc) {
-        auto counter = foundCounters.find(piece->desc->type);
-        if (counter != foundCounters.end()) ++counter->second.first;
+        CountFoundObject(piece->desc->type);
+        AwardSpecialBonus(piece->desc->type, piece->position);
       }
       SetPieceState(cell, piece, CELL_ACCEPTED, std::max(0, board.GetLayers(cell) - 1));
       ++acceptedCounters;
@@ -220,8 +223,10 @@ void CMatch3::ResolveMatches() {
     for (size_t i = 0; i < hitNoted.size(); ++i)
       if (hitNoted[i]) ++board.peelCounts[i];
   }
-  for (int cell : cleared)
+  for (int cell : cleared) {
+    if (board.GetLayers(cell) <= 0) UncoverBonusCell(cell);
     if (!plainCells.count(cell)) board.SetPiece(cell, nullptr);
+  }
   matches.clear();
   cascadeState = playMode == M3_MODE_GUN && spawnPasses <= 0 ? 0 : 3;
   inputState = 0;
@@ -234,8 +239,8 @@ void CMatch3::DestroyPieceAt(int cell, bool force) {
     const THidingObjectDesc* d = piece->desc;
     if (!force && d && (d->artefact || d->fallen_down || d->mutex != 0)) return;
     if (d) {
-      auto counter = foundCounters.find(d->type);
-      if (counter != foundCounters.end()) ++counter->second.first;
+      CountFoundObject(d->type);
+      AwardSpecialBonus(d->type, piece->position);
     }
     const int type = board.GetCellType(cell);
     int& hits = board.peelCounts[static_cast<size_t>(cell)];
@@ -261,6 +266,7 @@ void CMatch3::DestroyPieceAt(int cell, bool force) {
     if (!IsLayeredType(type)) board.SetPiece(cell, nullptr);
     if (board.cellTypes[static_cast<size_t>(cell)] != 8 && !hitAdded) ++hits;
   }
+  if (board.GetLayers(cell) <= 0) UncoverBonusCell(cell);
   if (hoveredPiece == piece) hoveredPiece = nullptr;
   if (selectedPiece == piece) selectedPiece = nullptr;
 }
@@ -474,10 +480,12 @@ void CMatch3::FillBoard() {
   }
 
   for (int cell = 0; cell < n; ++cell) {
-    const int kind = kinds[static_cast<size_t>(cell)];
+    int kind = kinds[static_cast<size_t>(cell)];
     const int type = types[static_cast<size_t>(cell)];
     if (kind < 0 || type <= 0 || type == M3_CELL_DIVIDER || static_cast<size_t>(kind) >= list.size())
       continue;
+    // A saved board names its own kinds; the gun mode starts empty without one.
+    if (!RestoredKindAt(cell, &kind) || kind < 0 || static_cast<size_t>(kind) >= list.size()) continue;
     if (type == M3_CELL_FROZEN_HARD) type3Cells.insert(cell);
     if (!board.fill.empty() && board.fill[static_cast<size_t>(cell)] == 0) continue;
     CMatch3WorldObject* piece = SpawnPiece(cell, list[static_cast<size_t>(kind)].c_str());

@@ -10,7 +10,11 @@ demo/Data/Maps/Demo/Match3/Sprites:
                    piece: row 0 a soft pulse (the pointer over it), row 1 a
                    bright turning dash ring (the piece selected)
 
-Match3/m3.res declares the frames with these sizes.
+  m3_<feature>.png (ice, stone, brick, acorn, relic, sun, moon) the same
+                   strips for the features board's flagged pieces
+
+Match3/m3.res and Match3/features.res declare the frames with these
+sizes.
 
 The helper match-three beside the room (game 36) adds:
 
@@ -99,6 +103,7 @@ def main():
             f.write(make().png())
     helper_pictures(root)
     helper_picture_files(root)
+    feature_pieces(root)
 
 
 # ---- The helper match-three ----
@@ -312,6 +317,28 @@ def helper_picture_files(root):
     for name, make in files.items():
         with open(os.path.join(root, name), "wb") as f:
             f.write(make().png())
+
+
+# The features board's pieces (Match3/features.res), one gem strip each in
+# the layout of the colours above: ice that frozen cells hold, stone for
+# hard frozen ones, brick for walls, an acorn that falls off the bottom, a
+# relic that the collecting cell takes, and a sun and a moon that vanish
+# when they touch.
+FEATURE_COLOURS = {
+    "ice": (0.62, 0.90, 0.98),
+    "stone": (0.50, 0.50, 0.52),
+    "brick": (0.62, 0.32, 0.18),
+    "acorn": (0.95, 0.52, 0.10),
+    "relic": (0.98, 0.95, 0.78),
+    "sun": (0.98, 0.45, 0.70),
+    "moon": (0.55, 0.30, 0.85),
+}
+
+
+def feature_pieces(root):
+    for name, colour in FEATURE_COLOURS.items():
+        with open(os.path.join(root, "m3_%s.png" % name), "wb") as f:
+            f.write(piece(colour).png())
 
 
 if __name__ == "__main__":

@@ -106,6 +106,7 @@ class Match3Play : public animtest::MediaEngineTest {
     game = std::make_unique<CMatch3>();
     EXPECT_TRUE(game->LoadDescription(DescriptionText(b).c_str()));
     CurrentGame = game.get();
+    game->timeLimit = 3600;  // the clock a level gives its game: points count
     game->FillBoard();  // makes the pieces' field
     Place(b.rows);
     game->phase = M3_PHASE_PLAY;

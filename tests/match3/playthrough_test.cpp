@@ -102,6 +102,8 @@ TEST_F(Match3Game, ASeededBoardIsPlayedToItsScoreByClicksAlone) {
     eng->Random_Seed(seed);
     game = std::make_unique<CMatch3>();
     CurrentGame = game.get();
+    // Relax mode has no clock, and its points count all the same.
+    profile->options.relaxMode = 1;
     ASSERT_TRUE(game->LoadDescription(
         m3test::DescriptionText(BoardText{std::vector<std::string>(7, ".......")}).c_str()));
     game->params = {"game_accept:scores", "game_accept_param:600", "game_type:0"};
