@@ -23,6 +23,7 @@
 #include "profiles/profile.h"
 #include "schema/location_records.h"
 #include "schema/sound_desc.h"
+#include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "world/world_registry.h"
 #include "xmlbind/xml_document.h"
@@ -92,11 +93,16 @@ long long CountCells(const std::string& words) {
   return static_cast<long long>(std::count_if(words.begin(), words.end(), [](char c) { return c != ' '; }));
 }
 
+void ModeButtonClicked(void* source, void* owner) {
+  static_cast<CMatch3Mini*>(owner)->OnModeButton(static_cast<CBaseGui*>(source));
+}
+
 }  // namespace
 
 CMatch3Mini::CMatch3Mini() = default;
 
 CMatch3Mini::~CMatch3Mini() {
+  gEventDispatcher.RemoveOwner(this);
   ReleaseAnimations();
   CAnimationManager& animations = GetAnimationManager();
   if (arrowSpendAnim != -1) animations.ReleaseInstance(arrowSpendAnim);
@@ -327,7 +333,11 @@ bool CMatch3Mini::Init() {
   BuildBoard();
   ScatterPieces();
   gunRowsLeft = description.gun_default_strings - 1;
-  for (int i = 0; i < 5; ++i) modeButtons[i] = Control(kModeButtons[i]);
+  for (int i = 0; i < 5; ++i) {
+    modeButtons[i] = Control(kModeButtons[i]);
+    if (modeButtons[i])
+      gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, modeButtons[i], this, &ModeButtonClicked, false);
+  }
   ShowMatch3ModeButtons(true);
   if (findCounters.empty()) BuildFindList(GetParam("finds"));
 
@@ -394,6 +404,17 @@ void CMatch3Mini::ChangeGameType(CBaseGui* control) {
   overlays.clear();
   BuildBoard();
   PlaySound("change_game_type");
+}
+
+void CMatch3Mini::OnModeButton(CBaseGui* control) {
+  if (startState != M3S_PLAYING || !control) return;
+  for (int i = 0; i < 5; ++i)
+    if (control == modeButtons[i]) {
+      if (i != playMode) ChangeGameType(control);
+      break;
+    }
+  if (playMode >= 0 && playMode < 4)
+    if (auto* box = dynamic_cast<CCheckBox*>(modeButtons[playMode])) box->SetChecked(true);
 }
 
 void RegisterMatch3MiniGameMode() {

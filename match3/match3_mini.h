@@ -76,6 +76,9 @@ class CMatch3Mini : public CPuzzleGame {
   // Switches to the mode of the clicked mode button (null: the same mode)
   // and starts a new board.
   void ChangeGameType(CBaseGui* control);
+  // A click on a mode button: a new board in that mode, once the start
+  // sequence has ended; the current mode's button does nothing.
+  void OnModeButton(CBaseGui* control);
 
   // ---- Start (match3_mini.cpp) ----
   void ParseBoardMatrices();
@@ -146,6 +149,13 @@ class CMatch3Mini : public CPuzzleGame {
 
   // ---- Bonuses (match3_mini_bonus.cpp) ----
   bool UseBonus();
+  // The pieces an item would hit with the pointer over the cell.
+  std::map<int, CMatch3WorldObject*> BonusPreview(const THidingObjectDesc* item, int cell) const;
+  // Sets the item off on its targets; without targets the item stays (false).
+  bool ApplyBonusItem(const THidingObjectDesc* item, const std::map<int, CMatch3WorldObject*>& targets);
+  // One unit of the item leaves the profile and the inventory widget
+  // ("inventory" alone or inside "toolbar_panel").
+  void ConsumeBonusItem(const std::string& name);
   void ApplyCellBonus(int cell, int type, int parameter);
   void StartCellBonusAnim(int cell);
 
@@ -158,6 +168,10 @@ class CMatch3Mini : public CPuzzleGame {
   void DropPreviousBoard();
   void UpdateOverlays();
   void UpdatePieceAlpha(float dt);
+  // The current mode's tutorial page, once per profile; the page of the
+  // bonus items once, when one is in the inventory.
+  void ShowModeTutorial();
+  void ShowInventoryTutorial();
 
   // ---- Description and board ----
   TWordsDesc description;

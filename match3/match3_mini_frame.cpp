@@ -17,6 +17,10 @@
 #include "match3/match3_mini.h"
 #include "media/animation_manager.h"
 #include "play/game_controller.h"
+#include "play/tutorial_dialog.h"
+#include "profiles/profile.h"
+#include "schema/object_records.h"
+#include "schema/progress_records.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
 #include "world/item_flights.h"
@@ -159,13 +163,52 @@ void CMatch3Mini::UpdatePieceAlpha(float dt) {
   }
 }
 
+// ---- Tutorials ----
+
+namespace {
+
+bool Shown(const char* name) {
+  CBaseGui* control = Control(name);
+  return control && control->IsVisible();
+}
+
+bool IsBonusItemType(const std::string& type) {
+  return type == "bomb" || type == "rocket" || type == "tri" || type == "destroyer" || type == "color_destroy";
+}
+
+}  // namespace
+
+void CMatch3Mini::ShowModeTutorial() {
+  CProfile* profile = Profile();
+  auto* dialog = dynamic_cast<CTutorialDialog*>(Control("tutorial_splash"));
+  if (!profile || !dialog || Shown("hint_splash")) return;
+  std::vector<int>& seen = profile->progress.match3Numbers;
+  if (std::find(seen.begin(), seen.end(), playMode) != seen.end()) return;
+  // Marked seen also when the tutorial has no page for the mode: asked once.
+  seen.push_back(playMode);
+  if (dialog->ShowTutorialRecord(playMode)) OpenDialog(dialog);
+}
+
+void CMatch3Mini::ShowInventoryTutorial() {
+  CProfile* profile = Profile();
+  if (!profile || profile->progress.match3Mode5IntroShown || Shown("hint_splash") || Shown("laboratory_dialog"))
+    return;
+  bool held = false;
+  for (const TInventoryItem& item : profile->progress.GetGameProgress(CurrentPlayer).items)
+    if (const THidingObjectDesc* d = gWorldObjectRegistry.FindDescByName(item.name.c_str());
+        d && IsBonusItemType(d->type))
+      held = true;
+  if (!held) return;
+  profile->progress.match3Mode5IntroShown = 1;
+  auto* dialog = dynamic_cast<CTutorialDialog*>(Control("tutorial_hint_splash"));
+  if (dialog && dialog->ShowTutorialByName("inventory")) OpenDialog(dialog);
+}
+
 // ---- The frame ----
 
 void CMatch3Mini::Update(float dt) {
   if (!ModalDialogList.empty()) return;
   CBaseGame::Update(dt);
-  for (CBaseGui* button : modeButtons)
-    if (button) button->SetEnabled(startState == M3S_PLAYING && button->IsEnabled());
   if (arrowSpendAnim != -1) GetAnimationManager().Update(arrowSpendAnim, dt);
   for (const char* name : {"clicks_text", "clicks_text2"})
     if (CBaseGui* text = Control(name)) {
@@ -224,6 +267,10 @@ void CMatch3Mini::Update(float dt) {
   }
   pieceSpeed = 1.0f;
   tutorialDelay -= dt;
+  if (tutorialDelay <= 0.0f) {
+    ShowModeTutorial();
+    ShowInventoryTutorial();
+  }
 
   if (levelEnding) {
     if (!levelEndingSeen) levelEndTimer = 1.2f;

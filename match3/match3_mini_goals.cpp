@@ -1,12 +1,10 @@
-// The small match-three game's goals, its hints after a quiet spell and the
-// effects of its bonus pieces.
+// The small match-three game's goals and its hints after a quiet spell.
 #include <algorithm>
 #include <array>
 #include <map>
 
 #include "engine/core/eng.h"
 #include "match3/match3_mini.h"
-#include "media/animation_manager.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
 #include "world/world_registry.h"
@@ -202,50 +200,3 @@ void CMatch3Mini::UpdateHints(float dt) {
   }
 }
 
-void CMatch3Mini::ApplyCellBonus(int cell, int type, int parameter) {
-  CMatch3WorldObject* piece = board.GetPieceAt(cell);
-  if (piece) board.specials.erase(piece);
-  destroyedCount = 0;
-  if (!board.IsCell(cell) || board.width <= 0) return;
-  const int x = cell % board.width, y = cell / board.width;
-  std::vector<int> area;
-  if (type == 4 || type == 5) {
-    const int r = type == 4 ? 1 : 2;
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx)
-        if (const int at = board.IndexOf(x + dx, y + dy); at >= 0) area.push_back(at);
-  } else if (type == 6) {
-    if (parameter == 0)
-      for (int i = 0; i < board.width; ++i) area.push_back(board.IndexOf(i, y));
-    else if (parameter == 1)
-      for (int i = 0; i < board.height; ++i) area.push_back(board.IndexOf(x, i));
-    else
-      area.push_back(cell);
-  } else if (type >= 7) {
-    area.push_back(cell);
-    if (!description.random_objects.empty()) {
-      const int kind = RandomInt(0, static_cast<int>(description.random_objects.size()) - 1);
-      for (int at = 0; at < board.CellCount(); ++at)
-        if (const CMatch3WorldObject* p = board.GetPieceAt(at); p && p->pieceKind == kind) area.push_back(at);
-    }
-  }
-  for (int at : area) DestroyPieceAt(at, false);
-  const int n = destroyedCount;
-  if (n > 0) AddScore(n * oneCounterScore + (n > 3 ? (n - 3) * bonusScoreCoeff : 0));
-}
-
-void CMatch3Mini::StartCellBonusAnim(int cell) {
-  const int left = std::max(0, board.GetLayers(cell) - 1);
-  const std::string* name = left == 0   ? &description.back_translate_1
-                            : left == 1 ? &description.back_translate_2
-                            : left <= 4 ? &description.back_translate_3
-                                        : nullptr;
-  if (!name || name->empty()) return;
-  CAnimationManager& animations = GetAnimationManager();
-  const int id = animations.CreateInstance(name->c_str());
-  if (id == -1) return;
-  animations.Play(id, true, false);
-  bonusAnimations.push_back({cell, id});
-}
-
-bool CMatch3Mini::UseBonus() { return false; }
