@@ -303,11 +303,13 @@ bool CMatch3Mini::FindMatches() {
 
 void CMatch3Mini::ResolveMatches() {
   if ((stretchState >= 1 && stretchState <= 3) || matches.empty()) return;
-  std::set<int> touched, seen;
+  std::vector<int> cells, touched, worn;
+  std::set<int> seen;
   std::map<CMatch3WorldObject*, int> bonusNear;
   int destroyed = 0;
   for (const Match3MiniRun& run : matches)
     for (const auto& [kind, cell] : run) {
+      // A cell where a column run and a row run cross counts once.
       if (kind < 0 || !seen.insert(cell).second) continue;
       CMatch3WorldObject* piece = board.GetPieceAt(cell);
       if (!piece) continue;
@@ -315,11 +317,18 @@ void CMatch3Mini::ResolveMatches() {
         board.SetPiece(cell, nullptr);
         continue;
       }
+      cells.push_back(cell);
       board.CollectSpecialNeighbours(cell, &bonusNear);
       const int raw = board.cellTypes[static_cast<size_t>(cell)];
-      if (raw != 8 || board.GetLayers(cell) <= 0) touched.insert(cell);
+      const bool layered = IsLayered(board.GetCellType(cell));
+      if (raw != 8 || board.GetLayers(cell) <= 0) {
+        touched.push_back(cell);
+        // A cleared cell counts a removed layer: the hard cells beside it
+        // wear by these counts.
+        if (!layered) worn.push_back(cell);
+      }
       if (raw == M3_CELL_COUNTER && board.GetLayers(cell) > 0) StartCellBonusAnim(cell);
-      if (IsLayered(board.GetCellType(cell))) continue;
+      if (layered) continue;
       if (piece->desc) {
         auto counter = findCounters.find(piece->desc->type);
         if (counter != findCounters.end()) ++counter->second.first;
@@ -328,12 +337,13 @@ void CMatch3Mini::ResolveMatches() {
       ++acceptedCounters;
       ++destroyed;
     }
-  if (destroyed > 0) AddScore(destroyed * oneCounterScore + (destroyed > 3 ? (destroyed - 3) * bonusScoreCoeff : 0));
+  if (destroyed > 0)
+    AddScore(destroyed * oneCounterScore + (destroyed > 3 ? (destroyed - 3) * bonusScoreCoeff : 0));
   for (const auto& [piece, at] : bonusNear) {
     auto it = board.specials.find(piece);
     if (it != board.specials.end()) ApplyCellBonus(at, it->second.type, it->second.line);
   }
-  for (int cell : seen) {
+  for (int cell : cells) {
     CMatch3WorldObject* piece = board.GetPieceAt(cell);
     if (!piece) continue;
     const int type = board.GetCellType(cell);
@@ -342,7 +352,7 @@ void CMatch3Mini::ResolveMatches() {
       continue;
     }
     if (type == M3_CELL_FROZEN_HARD) {
-      ++board.peelCounts[static_cast<size_t>(cell)];
+      // The hard cell's piece goes and a new one grows in its place.
       board.SetPiece(cell, nullptr);
       SetPieceState(cell, piece, CELL_ACCEPTED, 0);
     } else {
@@ -351,11 +361,8 @@ void CMatch3Mini::ResolveMatches() {
     }
     AddScore(100);
   }
-  for (int cell : touched) {
-    if (!IsLayered(board.GetCellType(cell)) && board.cellTypes[static_cast<size_t>(cell)] != M3_CELL_FROZEN_HARD)
-      ++board.peelCounts[static_cast<size_t>(cell)];
-    RevealBonus(cell);
-  }
+  for (int cell : worn) ++board.peelCounts[static_cast<size_t>(cell)];
+  for (int cell : touched) RevealBonus(cell);
   matches.clear();
   boardState = playMode == 4 && gunRowsLeft <= 0 ? M3B_IDLE : M3B_PLAN_FALLS;
 }
@@ -374,7 +381,7 @@ void CMatch3Mini::DestroyPieceAt(int cell, bool force) {
   }
   const int type = board.GetCellType(cell);
   if (IsLayered(type)) {
-    SetPieceState(cell, piece, PeelStateForCellType(type), board.GetLayersAfterHit(cell, true) + 1);
+    SetPieceState(cell, piece, PeelStateForCellType(type), board.GetLayersAfterHit(cell, true, true));
     ++board.peelCounts[static_cast<size_t>(cell)];
     if (board.GetLayers(cell) <= 0) piece->cellState = CELL_BASE_STORED;
     AddScore(100);
