@@ -155,7 +155,7 @@ bool CMatch3Mini::LoadDescription(const char* text) {
     return false;
   }
   TWordsDesc read;
-  ReadXmlRecord(root, &read);
+  const bool readWhole = ReadXmlRecord(root, &read);
   read.words = ConvertWhole(read.words);
   read.iterations_matrix = ConvertWhole(read.iterations_matrix);
   const long long cells = CountCells(read.words);
@@ -163,7 +163,8 @@ bool CMatch3Mini::LoadDescription(const char* text) {
   if (read.width <= 0 || read.height <= 0 ||
       static_cast<long long>(read.width) * static_cast<long long>(read.height) != cells) {
     LogMini("Small match-three description: a board of " + std::to_string(read.width) + " x " +
-            std::to_string(read.height) + " does not fit the " + std::to_string(cells) + " cells of \"words\"");
+            std::to_string(read.height) + " does not fit the " + std::to_string(cells) + " cells of \"words\"" +
+            (readWhole ? "" : " (it lacks members the record requires)"));
     return false;
   }
   ReleaseAnimations();
