@@ -283,5 +283,12 @@ class CMatch3Mini : public CPuzzleGame {
   void ReleaseAnimations();
 };
 
+// The width of a counter's fill: the full width times count / needed, at
+// most the full width (none for nothing needed).
+float CounterFillWidth(float fullWidth, int count, int needed);
+// Draws the fill sprite cut to that width at the point; its texture
+// rectangle is as it was afterwards.
+void DrawCounterFill(CEngSprite* fill, const engVector& at, int count, int needed);
+
 // Registers the small match-three game (type 51) with the game-mode factory.
 void RegisterMatch3MiniGameMode();

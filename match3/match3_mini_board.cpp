@@ -369,7 +369,9 @@ void CMatch3Mini::ResolveMatches() {
 
 void CMatch3Mini::DestroyPieceAt(int cell, bool force) {
   CMatch3WorldObject* piece = board.GetPieceAt(cell);
-  if (!piece) return;
+  // A piece a run has just cleared is counted once, not again by a bonus
+  // area that reaches it before the run's pieces leave the map.
+  if (!piece || piece->accepted) return;
   if (!force && IsProtectedPiece(piece->desc)) return;
   if (auto it = board.specials.find(piece); it != board.specials.end())
     ApplyCellBonus(cell, it->second.type, it->second.line);

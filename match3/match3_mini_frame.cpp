@@ -13,6 +13,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/multi_element.h"
 #include "gui/text.h"
 #include "match3/match3_mini.h"
 #include "media/animation_manager.h"
@@ -462,7 +463,40 @@ void CMatch3Mini::RenderCursorMarks() {
   if (borderSprite) borderSprite->Render(description.border_local_position.x, description.border_local_position.y);
 }
 
-void CMatch3Mini::RenderOverlay() {}
+float CounterFillWidth(float fullWidth, int count, int needed) {
+  if (needed <= 0) return fullWidth;
+  const float percent = std::min(100.0f, 100.0f * static_cast<float>(count) / static_cast<float>(needed));
+  return fullWidth * std::max(0.0f, percent) / 100.0f;
+}
+
+void DrawCounterFill(CEngSprite* fill, const engVector& at, int count, int needed) {
+  if (!fill) return;
+  const float x = fill->texX, y = fill->texY, w = fill->width, h = fill->height;
+  fill->SetTextureRect(x, y, CounterFillWidth(w, count, needed), h);
+  fill->Render(at.x, at.y);
+  fill->SetTextureRect(x, y, w, h);
+}
+
+void CMatch3Mini::RenderOverlay() {
+  // The find counters: the back, then the counted object cut to its share.
+  for (const TCellCounterGui& entry : description.find_counters_interface_pos) {
+    auto counter = findCounters.find(entry.counter_type);
+    if (counter == findCounters.end()) continue;
+    if (backCounterSprite) backCounterSprite->Render(entry.position.x, entry.position.y);
+    const THidingObjectDesc* d = gWorldObjectRegistry.FindDescByType(entry.counter_type.c_str());
+    CEngSprite* fill = d ? gWorldObjectRegistry.GetSprite(d->sprite.c_str()) : nullptr;
+    DrawCounterFill(fill, entry.position, counter->second.first, counter->second.second);
+  }
+  // Bonus records waiting for their cell show at their inventory slot.
+  CMultiElement* inventory = CMultiElement::GetInventoryWidget();
+  for (const TBonusesSpecArray& record : description.bonus_special_array) {
+    if (record.no_active_cell_spt.empty() || !inventory) continue;
+    if (CEngSprite* sprite = gWorldObjectRegistry.GetSprite(record.no_active_cell_spt.c_str())) {
+      const engVector at = inventory->GetCellPosition(record.no_active_cell_index, true);
+      sprite->Render(at.x, at.y);
+    }
+  }
+}
 
 int CMatch3Mini::GetTargetCount(const THidingObjectDesc* d, int* /*need*/) {
   if (!d) return 0;
