@@ -25,6 +25,7 @@
 #include "schema/sound_desc.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
+#include "world/score_counter.h"
 #include "world/world_registry.h"
 #include "xmlbind/xml_document.h"
 
@@ -398,7 +399,7 @@ void CMatch3Mini::ChangeGameType(CBaseGui* control) {
   std::fill(board.peelCounts.begin(), board.peelCounts.end(), 0);
   startState = M3S_LEAVING;
   for (auto& [name, counter] : findCounters) counter.first = 0;
-  LevelScore = 0;
+  gScoreCounter.Reset();
   // The old pieces stay in the field until they have left; the new board
   // gets its own pieces.
   board.ResetPieces();
