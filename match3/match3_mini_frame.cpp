@@ -181,13 +181,15 @@ bool IsBonusItemType(const std::string& type) {
 
 void CMatch3Mini::ShowModeTutorial() {
   CProfile* profile = Profile();
-  auto* dialog = dynamic_cast<CTutorialDialog*>(Control("tutorial_splash"));
-  if (!profile || !dialog || Shown("hint_splash")) return;
+  CBaseGui* hint = Control("hint_splash");
+  if (!profile || !profile->options.tutorialEnabled || (hint && hint->IsEnabled())) return;
   std::vector<int>& seen = profile->progress.match3Numbers;
   if (std::find(seen.begin(), seen.end(), playMode) != seen.end()) return;
   // Marked seen also when the tutorial has no page for the mode: asked once.
   seen.push_back(playMode);
-  if (dialog->ShowTutorialRecord(playMode)) OpenDialog(dialog);
+  // Shown only with a page for the mode: an empty page tells nothing.
+  auto* dialog = dynamic_cast<CTutorialDialog*>(Control("tutorial_splash"));
+  if (dialog && dialog->ShowTutorialRecord(playMode)) OpenDialog(dialog);
 }
 
 void CMatch3Mini::ShowInventoryTutorial() {
