@@ -172,6 +172,9 @@ class CMatch3Mini : public CPuzzleGame {
   // bonus items once, when one is in the inventory.
   void ShowModeTutorial();
   void ShowInventoryTutorial();
+  // With no move left and no click limit, "restart_splash" shows, at most
+  // every 15 seconds.
+  void UpdateRestartOffer(float dt);
 
   // ---- Description and board ----
   TWordsDesc description;
@@ -262,6 +265,7 @@ class CMatch3Mini : public CPuzzleGame {
   int hintMove[4] = {-1, -1, -1, -1};
   std::vector<std::pair<int, int>> hintCells;
   bool noMoves = false;
+  float restartTimer = 0.0f;
 
   // ---- Presentation ----
   CEngSprite* backCounterSprite = nullptr;

@@ -15,6 +15,7 @@
 #include "gui/hint_button.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
+#include "gui/xdialog.h"
 #include "match3/match3_mini.h"
 #include "media/animation_manager.h"
 #include "play/game_controller.h"
@@ -207,6 +208,17 @@ void CMatch3Mini::ShowInventoryTutorial() {
   if (dialog && dialog->ShowTutorialByName("inventory")) OpenDialog(dialog);
 }
 
+void CMatch3Mini::UpdateRestartOffer(float dt) {
+  if (boardState != M3B_IDLE || clickLimit > 0) return;
+  restartTimer -= dt;
+  if (!noMoves || restartTimer > 0.0f) return;
+  if (auto* splash = dynamic_cast<CXDialog*>(Control("restart_splash"))) {
+    OpenDialog(splash);
+    restartTimer = 15.0f;
+    noMoves = false;
+  }
+}
+
 // ---- The frame ----
 
 void CMatch3Mini::Update(float dt) {
@@ -269,6 +281,7 @@ void CMatch3Mini::Update(float dt) {
       break;
   }
   pieceSpeed = 1.0f;
+  UpdateRestartOffer(dt);
   tutorialDelay -= dt;
   if (tutorialDelay <= 0.0f) {
     ShowModeTutorial();

@@ -269,6 +269,79 @@ TEST_F(MiniPlay, ASpendChainIsCutBackByTheCursorAndTooShortAChainRemovesNothing)
   EXPECT_EQ(mini->acceptedCounters, 4);
 }
 
+TEST_F(MiniPlay, AStretchNeedsEightPointsAndALineWithoutARunSlidesBack) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{kNoRuns});
+  mini->playMode = 3;
+  mini->noSpawn = 1;
+  const engVector start = Centre(5);
+  Mouse(plat::OsEventType::MouseMove, start);
+  Frames(1);
+  Mouse(plat::OsEventType::ButtonDown, start);
+  Frames(1);
+  Mouse(plat::OsEventType::MouseMove, start + engVector(6, 0));
+  Frames(2);
+  EXPECT_EQ(mini->stretchState, 0) << "6 points select no line";
+  // A third of a cell along the row: no piece changes its cell, no run.
+  Mouse(plat::OsEventType::MouseMove, start + engVector(12, 0));
+  Frames(1);
+  Mouse(plat::OsEventType::MouseMove, start + engVector(30, 0));
+  Frames(2);
+  EXPECT_EQ(mini->stretchState, 1);
+  EXPECT_EQ(mini->stretchAxis, 1);
+  EXPECT_EQ(mini->stretchLine, 1);
+  EXPECT_NE(mini->board.GetPieceAt(5)->position, Centre(5));
+  Mouse(plat::OsEventType::ButtonUp, start + engVector(30, 0));
+  Frames(1);
+  EXPECT_EQ(mini->stretchState, 3);
+  RunToRest();
+  EXPECT_EQ(mini->stretchState, 0);
+  EXPECT_EQ(Kinds(), kNoRuns);
+  for (int cell : {4, 5, 6, 7}) EXPECT_EQ(mini->board.GetPieceAt(cell)->position, Centre(cell)) << cell;
+  EXPECT_EQ(mini->currentClicks, 1);
+  EXPECT_EQ(mini->acceptedCounters, 0);
+
+  // A whole cell to the right: row 1 reads 0123 like its neighbours, and
+  // every column holds a run of three.
+  Mouse(plat::OsEventType::ButtonDown, start);
+  Frames(1);
+  for (int dx = 12; dx <= 64; dx += 13) {
+    Mouse(plat::OsEventType::MouseMove, start + engVector(static_cast<float>(dx), 0));
+    Frames(1);
+  }
+  Mouse(plat::OsEventType::MouseMove, start + engVector(64, 0));
+  Frames(1);
+  EXPECT_EQ(Kinds()[1], "0123");
+  EXPECT_EQ(mini->groupSet.size(), 12u);
+  Mouse(plat::OsEventType::ButtonUp, start + engVector(64, 0));
+  Frames(1);
+  EXPECT_EQ(mini->stretchState, 2);
+  for (int i = 0; i < 100 && mini->stretchState != 0; ++i) Frames(1);
+  Frames(1);
+  RunToRest();
+  EXPECT_EQ(mini->currentClicks, 2);
+  EXPECT_EQ(mini->acceptedCounters, 12);
+}
+
+TEST_F(MiniPlay, AGunShotStoppingBesideTwoOfItsKindRemovesAllThree) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"002", "...", "...", "..."}});
+  mini->playMode = 4;
+  mini->noSpawn = 1;
+  mini->LoadGunPiece();
+  ASSERT_NE(mini->gunPiece, nullptr);
+  CMatch3WorldObject* shot = mini->gunPiece;
+  shot->pieceKind = 0;
+  mini->shotFlying = true;
+  for (int i = 0; i < 100 && mini->shotFlying; ++i) Frame(17, [&] { mini->UpdateGunShot(); });
+  EXPECT_FALSE(mini->shotFlying);
+  EXPECT_EQ(mini->gunPiece, nullptr);
+  // It stopped under the second piece of the top row and took it and its
+  // neighbour with it.
+  EXPECT_EQ(mini->acceptedCounters, 3);
+  EXPECT_TRUE(shot->accepted);
+}
+
 TEST_F(MiniPlay, AClickLimitOfFiveIsUsedUpAndTheTextCountsDown) {
   if (!eng) GTEST_SKIP();
   auto* text = AddControl<CText>("clicks_text", GUI_TYPE_TEXT);
