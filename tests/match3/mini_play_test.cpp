@@ -13,6 +13,7 @@
 #include "gui/text.h"
 #include "play/tutorial_dialog.h"
 #include "profiles/game_progress.h"
+#include "schema/location_records.h"
 #include "tests/match3/mini_fixture.h"
 
 namespace {
@@ -60,6 +61,30 @@ class MiniPlay : public m3test::Match3Mini {
 
 // Four kinds in a pattern without a run or a group of three.
 const std::vector<std::string> MiniPlay::kNoRuns = {"0123", "1230", "0123", "1230"};
+
+TEST_F(MiniPlay, TheDemoBoardHasALayeredRowABonusCellTwoFindCountersAndCellBacks) {
+  if (!eng) GTEST_SKIP();
+  TGame record;
+  record.path = "Data/Maps/Demo/Match3/mini.xml";
+  mini = std::make_unique<CMatch3Mini>();
+  ASSERT_TRUE(mini->LoadScene(&record)) << Log();
+  const CMatch3Board& b = mini->board;
+  ASSERT_EQ(b.CellCount(), 36);
+  for (int x = 0; x < 6; ++x) {
+    EXPECT_EQ(b.GetCellTypeAt(x, 2), M3_CELL_COUNTER);
+    EXPECT_EQ(b.GetLayers(b.IndexOf(x, 2)), 1);
+  }
+  EXPECT_EQ(b.bonusIndices[35], 1);
+  EXPECT_EQ(mini->description.find_counters_interface_pos.size(), 2u);
+  EXPECT_NE(mini->backCounterSprite, nullptr);
+  EXPECT_NE(mini->layerSprites[0], nullptr);
+  // Started with the demo's parameters: the counters of the find goal.
+  mini->params = {"game_accept:find_objects", "finds:m3_red#6|m3_blue#6", "game_type:0"};
+  ASSERT_TRUE(mini->Init());
+  EXPECT_EQ(mini->goalKind, 3);
+  EXPECT_EQ(mini->findCounters.size(), 2u);
+  EXPECT_EQ(mini->findCounters["m3_blue"], std::make_pair(0, 6));
+}
 
 TEST_F(MiniPlay, TheStartReadsItsParametersAndThePlayersStoredModeWins) {
   if (!eng) GTEST_SKIP();
