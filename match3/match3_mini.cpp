@@ -122,7 +122,7 @@ void CMatch3Mini::ReleaseAnimations() {
 }
 
 bool CMatch3Mini::LoadScene(const TGame* record) {
-  hasSavedState = false;
+  hasSavedState = restoring = false;
   if (!record) return false;
   return LoadDescription(record->path.c_str());
 }

@@ -56,19 +56,21 @@ bool CMatch3Mini::LoadFromRecord(TLocationProgress* record, bool /*inside*/) {
   restoring = true;
   if (!LoadState(record->sceneState.c_str())) {
     LogMini("Small match-three: the saved state does not read; the board starts afresh");
+    restoring = false;
     return false;
   }
   board.peelCounts = savedState.iteration_matrix;
   hasSavedState = true;
   if (!LoadDescription(record->gameDescription.c_str())) {
-    hasSavedState = false;
+    hasSavedState = restoring = false;
+    currentClicks = acceptedCounters = 0;
     return false;
   }
   board.bonusStates = savedState.bonus_iteration_matrix;
   if (board.bonusStates.size() != board.bonusCells.size() ||
       savedState.iteration_matrix.size() != board.bonusCells.size()) {
     LogMini("Small match-three: the saved board does not fit the description; it starts afresh");
-    hasSavedState = false;
+    hasSavedState = restoring = false;
     board.peelCounts.assign(board.bonusCells.size(), 0);
     board.bonusStates.assign(board.bonusCells.size(), 0);
     currentClicks = acceptedCounters = 0;
