@@ -195,6 +195,7 @@ bool CMatch3Mini::LoadDescription(const char* text) {
   gunAnim = PlayAnimation(description.gun_anim);
   trapAnim = PlayAnimation(description.trap_anim);
   hintTimer = RandomFloat(description.prompt_time_min_limit, description.prompt_time_max_limit);
+  arrowTimer = RandomFloat(description.divide_min_lim, description.divide_max_lim);
 
   board.bonusCells.assign(board.cellTypes.size(), TMatch3BonusCell{});
   for (size_t i = 0; i < board.bonusCells.size(); ++i) {

@@ -146,6 +146,7 @@ class CMatch3Mini : public CPuzzleGame {
   void FindHint();
   void FindGroupHint();
   void UpdateHints(float dt);
+  void UpdateArrow(float dt);
 
   // ---- Bonuses (match3_mini_bonus.cpp) ----
   bool UseBonus();
@@ -266,6 +267,11 @@ class CMatch3Mini : public CPuzzleGame {
   std::vector<std::pair<int, int>> hintCells;
   bool noMoves = false;
   float restartTimer = 0.0f;
+  // The divide arrow: shown for a while at random intervals; while it shows
+  // the pieces on both sides of a divider are neighbours.
+  bool arrowShown = false;
+  float arrowTimer = 10.0f;
+  float arrowLife = 0.0f;
 
   // ---- Presentation ----
   CEngSprite* backCounterSprite = nullptr;

@@ -380,6 +380,7 @@ void CMatch3Mini::Update(float dt) {
     board.angle = angle.x / 1000.0f;
   }
   UpdateHints(dt);
+  UpdateArrow(dt);
   for (int id : {gunAnim, trapAnim, arrowAnim})
     if (id != -1) animations.Update(id, dt);
   const bool held = KeyHeld(ENG_MOUSE_LEFT);

@@ -1,9 +1,11 @@
-// The small match-three game's goals and its hints after a quiet spell.
+// The small match-three game's goals, its hints after a quiet spell and the
+// divide arrow's timing.
 #include <algorithm>
 #include <array>
 #include <map>
 
 #include "engine/core/eng.h"
+#include "engine/helpers/motion.h"
 #include "match3/match3_mini.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
@@ -200,3 +202,21 @@ void CMatch3Mini::UpdateHints(float dt) {
   }
 }
 
+
+void CMatch3Mini::UpdateArrow(float dt) {
+  if (!arrowShown) {
+    arrowTimer -= dt;
+    if (arrowTimer <= 0.0f) {
+      arrowShown = true;
+      arrowLife = description.divide_life_Time;
+    }
+  } else {
+    arrowLife -= dt;
+    if (arrowLife <= 0.0f) {
+      arrowShown = false;
+      arrowTimer = RandomFloat(description.divide_min_lim, description.divide_max_lim);
+    }
+  }
+  const float target = arrowShown ? 255.0f : 0.0f;
+  ApproachScalarDt(&board.arrowAlpha, &target, 100.0f, &dt);
+}
