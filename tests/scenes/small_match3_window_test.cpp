@@ -3,7 +3,8 @@
 // event. The room is reached from the menu as a player reaches it; the book
 // opens the small board, whose pieces sweep in from the screen's corners;
 // swaps by two clicks each clear pieces until the find counters are full,
-// and the window closes with the game solved.
+// and the window closes with the game solved. Closed midway and opened
+// again, the window shows the board it had.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -245,6 +246,13 @@ std::string BoardRows(const CMatch3Mini& game) {
   return rows;
 }
 
+// The demo's tutorial page for the classic mode, open over the window (its
+// OK at (512, 456)).
+bool TutorialShown() {
+  CBaseGui* tutorial = GetGuiManager().FindControl(2, "tutorial_splash");
+  return tutorial && tutorial->IsVisible() && !ModalDialogList.empty();
+}
+
 bool Resting(CMatch3Mini& game) {
   if (game.introRunning || game.startState != M3S_PLAYING || game.boardState != M3B_IDLE || game.piecesMoving)
     return false;
@@ -328,8 +336,7 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
           return false;
         }
         // The mode's tutorial page: its OK.
-        if (CBaseGui* tutorial = GetGuiManager().FindControl(2, "tutorial_splash");
-            tutorial && tutorial->IsVisible() && !ModalDialogList.empty()) {
+        if (TutorialShown()) {
           Click(512, 456, "tutorial OK", 10);
           ++s.tutorials;
           return s.tutorials > 3;
@@ -385,6 +392,69 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
   EXPECT_TRUE(s.closed) << gRun.log;
   EXPECT_EQ(gRun.solvedEvents, 1) << "game event {1, 15}";
   EXPECT_GT(LevelScore, s.scoreStart);
+}
+
+// Closed by a click outside it before any swap and opened again by the book,
+// the window shows the same pieces on the same cells.
+TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    int waits = 0;
+    std::string before, after;
+    bool closed = false;
+  } s;
+  gRun.steps = [&]() -> bool {
+    auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
+    int x = 0, y = 0;
+    if (TutorialShown()) {
+      Click(512, 456, "tutorial OK", 10);
+      return false;
+    }
+    switch (s.step) {
+      case 0:
+      case 3:  // the book
+        if (MiniWindowActive) return ++s.waits > 200;
+        if (!ObjectPoint(CurrentGame, "book", &x, &y)) return true;
+        Click(x, y, "book", 0);
+        ++s.step;
+        return false;
+      case 1:
+      case 4:
+        if (!game) {
+          if (++s.waits <= 400) return false;
+          gRun.log += "the window did not open; ";
+          return true;
+        }
+        if (!Resting(*game)) {
+          if (++s.waits <= 2000) return false;
+          gRun.log += "never at rest: " + BoardRows(*game) + "; ";
+          return true;
+        }
+        s.waits = 0;
+        if (s.step == 4) {
+          s.after = BoardRows(*game);
+          return true;
+        }
+        s.before = BoardRows(*game);
+        Click(40, 740, "outside the window", 30);
+        s.step = 2;
+        return false;
+      case 2:
+        if (MiniWindowActive) return ++s.waits > 200;
+        s.closed = true;
+        s.waits = 0;
+        s.step = 3;
+        return false;
+      default:
+        return true;
+    }
+  };
+  Play("novfs", 4000);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.closed) << gRun.log;
+  ASSERT_FALSE(s.before.empty());
+  EXPECT_EQ(s.after, s.before) << gRun.log;
 }
 
 }  // namespace
