@@ -336,6 +336,9 @@ void CMatch3Mini::ResolveMatches() {
       SetPieceState(cell, piece, CELL_ACCEPTED, 0);
       ++acceptedCounters;
       ++destroyed;
+      // The registry deletes an accepted piece once its animation ends.
+      if (selectedPiece == piece) selectedPiece = nullptr;
+      if (hoverPiece == piece) hoverPiece = nullptr;
     }
   if (destroyed > 0)
     AddScore(destroyed * oneCounterScore + (destroyed > 3 ? (destroyed - 3) * bonusScoreCoeff : 0));

@@ -142,7 +142,7 @@ void CMatch3Mini::DropPreviousBoard() {
 void CMatch3Mini::UpdateOverlays() {
   for (const auto& [cell, over] : overlays) {
     CMatch3WorldObject* piece = board.GetPieceAt(cell);
-    if (!over || !piece) continue;
+    if (!piece || !IsPlaced(over)) continue;
     over->alpha = piece->alpha;
     over->position = piece->position;
     over->drawScale = piece->drawScale;
