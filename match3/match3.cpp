@@ -1,6 +1,7 @@
 // The match-three game's construction, its description and the board's
 // answers to the game interface.
 #include "match3/match3.h"
+#include "match3/match3_mini.h"
 
 #include <tinyxml.h>
 
@@ -271,4 +272,5 @@ void CMatch3::ForgetSelectedPiece(const CMatch3WorldObject* piece) {
 
 void RegisterMatch3GameModes() {
   GameModeRegistry().Register(14, "CMatch3", [] { return std::unique_ptr<CBaseGame>(new CMatch3()); });
+  RegisterMatch3MiniGameMode();
 }

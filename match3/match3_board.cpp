@@ -139,10 +139,11 @@ int CMatch3Board::GetCellType(int index) const {
 
 int CMatch3Board::GetCellTypeAt(int x, int y) const { return GetCellType(IndexOf(x, y)); }
 
-int CMatch3Board::GetLayersAfterHit(int index, bool flag) const {
-  if (!IsCell(index) || flag) return 0;
+int CMatch3Board::GetLayersAfterHit(int index, bool flag, bool signedHit) const {
+  if (!IsCell(index) || (flag && !signedHit)) return 0;
   const int raw = cellTypes[index];
   if (raw < M3_CELL_FROZEN || raw > M3_CELL_WALL) return 0;
+  if (flag) return GetLayers(index) - 2;
   return std::max(GetLayers(index) - 1, 0);
 }
 

@@ -112,7 +112,10 @@ class CMatch3Board {
   int GetCellType(int index) const;
   int GetCellTypeAt(int x, int y) const;
   int GetLayers(int index) const;
-  int GetLayersAfterHit(int index, bool flag) const;
+  // The layer index a hit leaves: the layers left less one, not below 0.
+  // With the flag the large game gives 0; with signedHit (the small game)
+  // the flag takes two off and the result may be negative.
+  int GetLayersAfterHit(int index, bool flag, bool signedHit = false) const;
   bool IsLayeredBlock(int index) const;
   bool IsType2Cell(int index) const { return GetCellType(index) == M3_CELL_FROZEN; }
   bool IsType5Cell(int index) const { return GetCellType(index) == M3_CELL_WALL; }

@@ -9,12 +9,14 @@ demo/Data/Maps/Demo/Match3/Sprites:
   m3_rings.png     two rows of 8 frames of a 64 x 64 ring drawn over a
                    piece: row 0 a soft pulse (the pointer over it), row 1 a
                    bright turning dash ring (the piece selected)
+  m3_mini_cells.png  two 64 x 64 cell backs of the small board: a plain
+                   cell, and a cell with a layer left (an amber inner frame)
 
   m3_<feature>.png (ice, stone, brick, acorn, relic, sun, moon) the same
                    strips for the features board's flagged pieces
 
 Match3/m3.res and Match3/features.res declare the frames with these
-sizes.
+sizes; Match3/mini.res the cell backs.
 
 The helper match-three beside the room (game 36) adds:
 
@@ -98,6 +100,7 @@ def main():
     os.makedirs(root, exist_ok=True)
     files = {"m3_%s.png" % name: (lambda colour=colour: piece(colour)) for name, colour in COLOURS.items()}
     files["m3_rings.png"] = rings
+    files["m3_mini_cells.png"] = mini_cells
     for name, make in files.items():
         with open(os.path.join(root, name), "wb") as f:
             f.write(make().png())
@@ -339,6 +342,27 @@ def feature_pieces(root):
     for name, colour in FEATURE_COLOURS.items():
         with open(os.path.join(root, "m3_%s.png" % name), "wb") as f:
             f.write(piece(colour).png())
+
+
+def mini_cells():
+    """The small board's cell backs: a dim rounded square with a light rim;
+    the second also an amber frame inside it (a layer still on the cell)."""
+    img = Image(RING * 2, RING)
+    c = RING / 2
+    for k in range(2):
+        for y in range(RING):
+            for x in range(RING):
+                px, py = abs(x + 0.5 - c), abs(y + 0.5 - c)
+                # Distance outside a square of half side 24 with corners of radius 6.
+                qx, qy = max(px - 24, 0), max(py - 24, 0)
+                d = math.hypot(qx, qy) - 6
+                inside = 1 - smooth(-0.5, 0.5, d)
+                img.blend(k * RING + x, y, 0.12, 0.16, 0.26, 0.45 * inside)
+                img.blend(k * RING + x, y, 0.75, 0.80, 0.90, 0.5 * (1 - smooth(0.0, 1.5, abs(d + 0.75))))
+                if k == 1:
+                    frame = 1 - smooth(0.0, 1.5, abs(d + 5))
+                    img.blend(k * RING + x, y, 0.98, 0.68, 0.16, 0.9 * frame)
+    return img
 
 
 if __name__ == "__main__":

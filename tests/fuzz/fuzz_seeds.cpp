@@ -167,6 +167,13 @@ void MiniGameStates() {
     Put("minigame_states", "family_" + std::to_string(i), Selector(i, state));
     ++i;
   }
+  // The small match-three's saved state of the target's four-cell board.
+  TMatch3Serialize small;
+  small.iteration_matrix = {0, 1, 0, 0};
+  small.bonus_iteration_matrix = {0, 0, 0, 0};
+  small.objects_matrix = {1, -1, 2, 0};
+  small.accepted_counters = 2;
+  Put("match3_boards", "small_saved_state", WriteMiniGameState(small));
 }
 
 void Packs() {
@@ -311,6 +318,7 @@ void DemoFiles(const fs::path& demo) {
       {"tiegel", "Data/Scripts/Game/Tiegel.xml"},
       {"match3_boards", "Data/Maps/Demo/Match3/board.xml"},
       {"helper_match3", "Data/Maps/Demo/Match3/helper.xml"},
+      {"match3_boards", "Data/Maps/Demo/Match3/mini.xml"},
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "match3/match3.h"
+#include "match3/match3_mini.h"
+#include "schema/progress_records.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-void QueryEveryCell(CMatch3& game) {
-  CMatch3Board& board = game.board;
+void QueryEveryCell(CMatch3Board& board) {
   fuzz::Require(board.width > 0 && board.height > 0 &&
                     static_cast<long long>(board.width) * board.height == board.CellCount(),
                 "a taken board's size is its number of cells");
@@ -70,11 +71,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<int> before = game.board.cellTypes;
     const int width = game.board.width;
     if (game.LoadDescription(text)) {
-      QueryEveryCell(game);
+      QueryEveryCell(game.board);
     } else {
       fuzz::Require(game.board.cellTypes == before && game.board.width == width,
                     "a refused description leaves the board as it was");
     }
   }
+  // The small game reads the same descriptions, and the input as its saved
+  // state on a board of four cells: a taken state fits the board.
+  CMatch3Mini small;
+  if (small.LoadDescription(bytes.c_str())) QueryEveryCell(small.board);
+  TLocationProgress record;
+  record.gameDescription =
+      "<TWordsDesc><Puzzle/><words>1 4 2 1</words><iterations_matrix>0 2 1 0</iterations_matrix>"
+      "<width>2</width><height>2</height></TWordsDesc>";
+  record.sceneState = bytes;
+  if (small.LoadFromRecord(&record, false))
+    fuzz::Require(small.board.peelCounts.size() == 4 && small.board.bonusStates.size() == 4,
+                  "a restored state has one entry per cell");
   return 0;
 }
