@@ -865,7 +865,7 @@ void CGameMatch3FromHidden::Render() {
     const engVector at = origin + desc.dynamic_border_local_position;
     RenderSprite(frame_sprite, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
   }
-  if (help_button && help_button->IsVisible()) help_button->Render();
+  // The help button is the right menu's child: the menu draws it in its place.
   for (size_t i = 0; i < lamps.size() && i < lamp_lit.size(); ++i)
     if (lamp_lit[i])
       if (CEngSprite* sprite = FirstSprite(lamps[i])) {

@@ -554,7 +554,7 @@ void CHelperPuzzle::RenderStrip() {
 
 void CHelperPuzzle::Render() {
   RenderProgressObjects();
-  if (helpButton && helpButton->IsVisible()) helpButton->Render();
+  // The help button is the right menu's child: the menu draws it in its place.
   CFieldMiniGame::Render();
   RenderTemplateOnly();
   RenderStrip();
