@@ -18,6 +18,7 @@
 #include "world/match3_world_object.h"
 
 class CEngSprite;
+class CMultiElement;
 class CProfile;
 struct SceneField;
 
@@ -32,6 +33,12 @@ enum Match3Phase : int {
   M3_PHASE_TAKE_OVER = 2,
   M3_PHASE_SETTLE = 3,
   M3_PHASE_INTRO = 4,
+};
+
+// A hint: a cell and the neighbour whose piece would take its place
+// (x, y, nx, ny); a group hint cell is (x, y, -1, -1).
+struct Match3Candidate {
+  int v[4] = {-1, -1, -1, -1};
 };
 
 // The goal names, index = goal.
@@ -126,10 +133,110 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   void RemoveShadowedObjects();
   void RemoveStrayObjects();
 
+  // ---- Special pieces and effects (match3_specials.cpp) ----
+  // Sets off a special piece: its area goes, and the pieces really removed
+  // score one-counter points each plus the bonus coefficient past three.
+  void TriggerSpecialPiece(int cell, int type, int lineArgument);
+  void EraseSpecialPieceAt(int cell);
+  void ExplodeSquare3(int cell);
+  void ExplodeSquare5(int cell);
+  void ClearLine(int cell, int lineArgument);
+  void DestroyKind(int cell);
+  // The "accepted" animations (and the first state's particle) of the
+  // description at a screen point; returns how many animations started.
+  int PlayAcceptedEffect(const THidingObjectDesc* desc, const engVector& point);
+  void UpdateAcceptedEffects(float dt);
+  void RenderAcceptedEffects();
+  // Advances the effect list's emitters and drops the dead ones.
+  void UpdateEffects(float dt);
+  // Which back_translate animation (1..3) a cell with that many layers left
+  // after a hit plays; 0 for none.
+  static int PeelAnimationIndex(int layersAfterHit);
+  void PlayPeelAnimation(int cell);
+  // Advances the layer animations and releases those whose round ended.
+  void UpdateCellAnimations(float dt);
+  void ReleaseEffects();
+
+  std::vector<std::pair<int, int>> cellAnims;  // cell, animation
+  std::vector<int> effects;                    // particle emitters
+
+  // ---- Counters and goals (match3_goals.cpp) ----
+  void ConsumeBonusItem();
+
+  // ---- Bonus items (match3_bonus.cpp) ----
+  // Every frame: while an inventory item is dragged its targets show
+  // "over" (true); at the release the item acts and is used up when it has
+  // targets. False when nothing is dragged.
+  bool UseBonus();
+  // "bomb" and any item with a radius_effect hit a square.
+  static bool IsAreaBonus(const THidingObjectDesc* item);
+  // The targets of the item at a (scrolled) game point.
+  void TargetBonus(const THidingObjectDesc* item, const engVector& point);
+  // The item released at a screen point; whether it was used.
+  bool ReleaseBonus(const THidingObjectDesc* item, const engVector& screenPoint);
+  // The targets exchange their cells in random pairs.
+  void ShuffleTargets();
+  void StartPieceEffect(CMatch3WorldObject* piece);
+  // The targets return to their look; the item is forgotten.
+  void ForgetBonusTargets();
+  // Destroys the released item's targets and peels its empty cells, once no
+  // accepted animation runs.
+  void RunBonusDestruction();
+  // While the mixed pieces move to their new cells (true: the frame ends).
+  bool UpdateShuffle();
+  void ShowBonusTarget(int cell, CMatch3WorldObject* piece);
+
+  // The item being dragged (read by ConsumeBonusItem), null when none.
+  const THidingObjectDesc* bonusItem = nullptr;
+  std::map<CMatch3WorldObject*, int> bonusTargets;
+  std::set<int> bonusEmptyCells;
+  std::map<CMatch3WorldObject*, int> destructionList;
+  std::set<int> peelList;
+  bool shuffleRunning = false;
+
+  // ---- Hints and prompts (match3_hints.cpp) ----
+  // A new hint delay; no hint shown.
+  void ResetHint();
+  // Stores a swap (classic) or a group (group and spend modes) that would
+  // clear a run; sets the no-move flag when no move is left.
+  void FindHint();
+  void FindGroupHint();
+  void CollectSwapCandidates(int x, int y, std::vector<Match3Candidate>* list, int kind, int length,
+                             bool horizontal);
+  bool AddSwapCandidate(int x, int y, int nx, int ny, int kind, std::vector<Match3Candidate>* list);
+  bool IsSwapVisible(const Match3Candidate& candidate) const;
+  bool IsGroupVisible(const std::set<CMatch3WorldObject*>& group) const;
+  // Whether the shown hint marks the cell.
+  bool IsHintCell(int x, int y) const;
+  // Offers "restart_splash" at once when no move is left, then at most every
+  // 15 seconds.
+  void UpdateRestartSplash();
+  // The play mode's tutorial page, once per profile.
+  void ShowModeTutorial();
+  // The inventory's pending tutorial text, once per profile.
+  void ShowTutorialHint();
+  // The border sprite, null without one; whether a game point hits it.
+  CEngSprite* BorderSprite() const;
+  bool HitsBorder(const engVector& point) const;
+  bool IsOverBorder() const;
+  // The tutorial text the inventory strip holds for its last item (set by
+  // the strip's side; null: none).
+  static std::string (*PendingInventoryTutorial)(CMultiElement* inventory);
+
+  std::vector<Match3Candidate> hintList;
+  bool noMove = false;
+  float restartSplashTimer = 0.0f;
+
   // ---- Loop and pointer (match3_loop.cpp) ----
   bool UpdateIntro(float dt);
   void UpdateBackEffects(float dt);
-  void UpdateAcceptedEffects(float dt);
+  // The hint delay and life: a hint after a quiet spell, gone after its life.
+  void UpdateHintTimers(float dt);
+  // The bonus cells', divide arrow's and hint's animations; the divide
+  // arrow's shown and hidden spells.
+  void UpdateBoardAnimations(float dt);
+  // Pieces taken off the bottom drop out of sight and go.
+  void UpdateFallenPieces();
   void HandlePointer(bool withMovingTest);
   void StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
   void UpdateSwap();
@@ -245,6 +352,8 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   float backFxUpTime = 0.0f;
 
  private:
+  // Destroys the offsets of the 5 x 5 table from the cell, the first count.
+  void DestroyOffsets(int cell, int count);
   // Releases the animations the last description made.
   void ReleaseDescriptionAnimations();
 };

@@ -1,6 +1,7 @@
 // The match-three game's runs, their clearing and score, the cascade of falls
 // and new pieces, and the filling of the board at the start.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/core/eng.h"
@@ -162,6 +163,7 @@ void CMatch3::ResolveMatches() {
 
   std::vector<unsigned char> hitNoted(static_cast<size_t>(board.CellCount()), 0);
   std::vector<int> cleared, plain;
+  std::map<CMatch3WorldObject*, int> specialsNear;
   int removed = 0;
   for (const Match3Run& run : matches)
     for (const auto& [kind, cell] : run) {
@@ -171,10 +173,13 @@ void CMatch3::ResolveMatches() {
         board.SetPiece(cell, nullptr);
         continue;
       }
+      board.CollectSpecialNeighbours(cell, &specialsNear);
       const int raw = board.cellTypes[static_cast<size_t>(cell)];
       if (raw != 8 || board.GetLayers(cell) <= 0) hitNoted[static_cast<size_t>(cell)] = 1;
       const int type = board.GetCellType(cell);
+      if (board.GetLayers(cell) > 0 && type == M3_CELL_COUNTER) PlayPeelAnimation(cell);
       if (IsLayeredType(type)) continue;
+      ResetHint();
       if (piece->desc) {
         auto counter = foundCounters.find(piece->desc->type);
         if (counter != foundCounters.end()) ++counter->second.first;
@@ -186,6 +191,11 @@ void CMatch3::ResolveMatches() {
     }
   const int m = MinRunLength();
   if (removed > 0) AddScore(removed * oneCounterScore + (removed > m ? (removed - m) * bonusScoreCoeff : 0));
+  for (const auto& [piece, cell] : specialsNear) {
+    auto special = board.specials.find(piece);
+    if (special != board.specials.end())
+      TriggerSpecialPiece(cell, special->second.type, special->second.line);
+  }
 
   std::set<int> plainCells;
   for (const Match3Run& run : matches) {
@@ -228,11 +238,22 @@ void CMatch3::ResolveMatches() {
 }
 
 void CMatch3::DestroyPieceAt(int cell, bool force) {
+  ResetHint();
   CMatch3WorldObject* piece = board.GetPieceAt(cell);
   bool hitAdded = false;
   if (piece) {
     const THidingObjectDesc* d = piece->desc;
     if (!force && d && (d->artefact || d->fallen_down || d->mutex != 0)) return;
+    if (auto special = board.specials.find(piece); special != board.specials.end()) {
+      TriggerSpecialPiece(cell, special->second.type, special->second.line);
+      // The area took the piece itself (it is its own first cell): counting
+      // it again here would score and accept it twice.
+      if (board.GetPieceAt(cell) != piece) {
+        if (hoveredPiece == piece) hoveredPiece = nullptr;
+        if (selectedPiece == piece) selectedPiece = nullptr;
+        return;
+      }
+    }
     if (d) {
       auto counter = foundCounters.find(d->type);
       if (counter != foundCounters.end()) ++counter->second.first;
@@ -250,6 +271,7 @@ void CMatch3::DestroyPieceAt(int cell, bool force) {
       AddScore(100);
     } else {
       SetPieceState(cell, piece, CELL_ACCEPTED, 0);
+      if (type == M3_CELL_COUNTER) PlayPeelAnimation(cell);
       ++acceptedCounters;
       board.SetPiece(cell, nullptr);
       ++destroyedCounter;

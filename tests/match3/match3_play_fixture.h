@@ -34,6 +34,7 @@ struct BoardText {
   std::string fill;    // one digit per cell; empty: none given
   int kinds = 4;       // how many of the demo's pieces random_objects lists
   std::string extra;   // members placed after the layers' matrix
+  std::string tail;    // members placed after random_objects
 };
 
 // The description text of a board of 64-unit cells at (100, 50).
@@ -59,7 +60,7 @@ inline std::string DescriptionText(const BoardText& b) {
   text += "<width_segment>64</width_segment><height_segment>64</height_segment>";
   text += "<random_objects size=\"" + std::to_string(b.kinds) + "\">";
   for (int k = 0; k < b.kinds; ++k) text += std::string("<action>") + kNames[k] + "</action>";
-  text += "</random_objects></TWordsDesc>";
+  text += "</random_objects>" + b.tail + "</TWordsDesc>";
   return text;
 }
 
