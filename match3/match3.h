@@ -211,6 +211,8 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // Offers "restart_splash" at once when no move is left, then at most every
   // 15 seconds.
   void UpdateRestartSplash();
+  // A fresh board in place of the stuck one.
+  void RestartBoard();
   // The play mode's tutorial page, once per profile.
   void ShowModeTutorial();
   // The inventory's pending tutorial text, once per profile.
@@ -226,6 +228,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   std::vector<Match3Candidate> hintList;
   bool noMove = false;
   float restartSplashTimer = 0.0f;
+  bool restartSplashOpen = false;
 
   // ---- Loop and pointer (match3_loop.cpp) ----
   bool UpdateIntro(float dt);

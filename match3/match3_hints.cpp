@@ -234,6 +234,12 @@ bool CMatch3::IsHintCell(int x, int y) const {
 // ---- Prompts ----
 
 void CMatch3::UpdateRestartSplash() {
+  auto* shown = dynamic_cast<CXDialog*>(Control("restart_splash"));
+  if (restartSplashOpen && (!shown || !shown->IsVisible())) {
+    restartSplashOpen = false;
+    // Its button closes it with 0: a fresh board.
+    if (shown && !shown->GetResult()) RestartBoard();
+  }
   if (inputState != 0 || clickLimit > 0) return;
   ENG* eng = GetEngine();
   restartSplashTimer -= eng ? eng->Timer_GetDelta(0) : 0.0f;
@@ -241,7 +247,27 @@ void CMatch3::UpdateRestartSplash() {
   auto* splash = dynamic_cast<CXDialog*>(Control("restart_splash"));
   if (!splash) return;
   splash->Show();
+  restartSplashOpen = true;
   restartSplashTimer = 15.0f;
+  noMove = false;
+}
+
+void CMatch3::RestartBoard() {
+  for (int cell = 0; cell < board.CellCount(); ++cell)
+    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) {
+      board.SetPiece(cell, nullptr);
+      if (IsPlaced(piece)) gWorldObjectRegistry.RemoveObject(piece, false);
+    }
+  for (auto& [cell, over] : overlays)
+    if (IsPlaced(over)) gWorldObjectRegistry.RemoveObject(over, false);
+  hoveredPiece = selectedPiece = nullptr;
+  board.specials.clear();
+  FillBoard();
+  for (int cell = 0; cell < board.CellCount(); ++cell)
+    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) piece->alpha = 255.0f;
+  for (auto& [cell, over] : overlays)
+    if (over) over->alpha = 255.0f;
+  ResetHint();
   noMove = false;
 }
 

@@ -3,6 +3,7 @@
 // tutorial pages, with the play page's dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,7 +130,7 @@ TEST_F(Match3Hints, AStuckBoardOffersARestartAtOnceThenEveryFifteenSeconds) {
   frame(16);
   EXPECT_TRUE(splash->IsVisible()) << "at once";
   EXPECT_FALSE(game->noMove);
-  splash->Close(0);
+  splash->Close(1);  // kept: the board stays stuck
   game->FindHint();
   for (int i = 0; i < 140; ++i) frame(100);
   EXPECT_FALSE(splash->IsVisible()) << "not within 15 seconds";
@@ -138,7 +139,7 @@ TEST_F(Match3Hints, AStuckBoardOffersARestartAtOnceThenEveryFifteenSeconds) {
   EXPECT_NEAR(game->restartSplashTimer, 15.0f, 0.01f);
 
   // Not while a move runs, nor with a click limit.
-  splash->Close(0);
+  splash->Close(1);  // kept: the board stays stuck
   game->restartSplashTimer = 0.0f;
   game->noMove = true;
   game->inputState = 1;
@@ -148,6 +149,30 @@ TEST_F(Match3Hints, AStuckBoardOffersARestartAtOnceThenEveryFifteenSeconds) {
   frame(16);
   EXPECT_FALSE(splash->IsVisible());
   EXPECT_TRUE(game->noMove);
+}
+
+TEST_F(Match3Hints, ClosingTheRestartOfferWithZeroFillsTheBoardAnew) {
+  if (!eng) GTEST_SKIP();
+  PlayPage();
+  for (int result : {1, 0}) {
+    SCOPED_TRACE(result);
+    Make(BoardText({"012", "120"}));
+    std::vector<CMatch3WorldObject*> before;
+    for (int cell = 0; cell < 6; ++cell) before.push_back(game->board.GetPieceAt(cell));
+    game->FindHint();
+    Frame(16, [&] { game->UpdateRestartSplash(); });
+    ASSERT_TRUE(splash->IsVisible());
+    splash->Close(result);
+    Frame(16, [&] { game->UpdateRestartSplash(); });
+    int fresh = 0;
+    for (int cell = 0; cell < 6; ++cell) {
+      CMatch3WorldObject* piece = game->board.GetPieceAt(cell);
+      ASSERT_NE(piece, nullptr);
+      if (std::find(before.begin(), before.end(), piece) == before.end()) ++fresh;
+      EXPECT_FLOAT_EQ(piece->alpha, 255.0f);
+    }
+    EXPECT_EQ(fresh, result == 0 ? 6 : 0);
+  }
 }
 
 TEST_F(Match3Hints, TheHintComesAfterTheQuietSpellAndGoesAfterItsLife) {
