@@ -230,6 +230,31 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   float restartSplashTimer = 0.0f;
   bool restartSplashOpen = false;
 
+  // ---- Drawing (match3_render.cpp) ----
+  void Render() override;             // 8
+  void RenderBoard() override;        // 10
+  void RenderOverlay() override;      // 11
+  bool ConsumesClick() override;      // 22
+  void RenderCursorMarks() override;  // 25
+  // The alpha of the board and overlay passes.
+  int PassAlpha() const;
+  // The cell's centre on screen, scaled and turned with the board.
+  engVector CellCentre(int cell) const;
+  // Traps, spend arrows, the divide arrow and the gun, over the pieces.
+  void RenderBoardExtras();
+  void RenderSpendArrow(int cell, const engVector& centre);
+  // Follows the pointer in whole columns and carries the loaded piece.
+  void RenderGun();
+  bool IsOverHud() const;
+  // The spend mode's chain, by position (null past the end; set by the
+  // modes' side).
+  static CMatch3WorldObject* (*ChainPieceAt)(const CMatch3* game, int position);
+
+  std::set<int> draggedCells;  // the cells of a stretched line
+  engVector gunPoint;
+  bool gunShotInFlight = false;
+  int cursorIndex = -1;
+
   // ---- Loop and pointer (match3_loop.cpp) ----
   bool UpdateIntro(float dt);
   void UpdateBackEffects(float dt);

@@ -23,6 +23,7 @@
 #include "schema/location_records.h"
 #include "services/play_hooks.h"
 #include "services/sound_manager.h"
+#include "world/base_game.h"
 
 void CShellMovieManager::RenderAutoStates() { gAnimationManager.RenderAutoStates(); }
 bool CShellMovieManager::Load() { return gMovieManager.Load(); }
@@ -60,7 +61,8 @@ void CShellMovieManager::OnDeviceRestored() { NotifyVideosDeviceRestored(); }
 
 bool CShellPlayLevels::LoadLevelList(const char* path) { return gLevelList.Load(path); }
 
-bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const std::string& second, int number) {
+bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const std::string& second,
+                                    int number) {
   return ::LoadLocation(mode, location, second, number, nullptr);
 }
 
@@ -82,16 +84,26 @@ void CShellPlayLevels::UpdateSceneScroller(float) { GetSceneScroller().Update();
 bool CShellPlayLevels::UsesSceneScroll() { return ::UsesSceneScroll(); }
 
 void CShellPlayLevels::UpdateHintBehavior(float dt) { gHintBehavior.Update(dt); }
-bool CShellPlayLevels::AllowsButtonClick(const CBaseGui* button) { return gHintBehavior.AllowsButtonClick(button); }
+bool CShellPlayLevels::AllowsButtonClick(const CBaseGui* button) {
+  return gHintBehavior.AllowsButtonClick(button);
+}
 TStepHint* CShellPlayLevels::GetCurrentStep() { return gHintBehavior.GetCurrentStep(); }
-void CShellPlayLevels::RecordTutorialButtonClick(const std::string& name) { ::RecordTutorialButtonClick(name); }
-void CShellPlayLevels::RecordTutorialDialogShown(const std::string& name) { ::RecordTutorialDialogShown(name); }
-void CShellPlayLevels::RecordTutorialDialogHidden(const std::string& name) { ::RecordTutorialDialogHidden(name); }
+void CShellPlayLevels::RecordTutorialButtonClick(const std::string& name) {
+  ::RecordTutorialButtonClick(name);
+}
+void CShellPlayLevels::RecordTutorialDialogShown(const std::string& name) {
+  ::RecordTutorialDialogShown(name);
+}
+void CShellPlayLevels::RecordTutorialDialogHidden(const std::string& name) {
+  ::RecordTutorialDialogHidden(name);
+}
 void CShellPlayLevels::SetTutorialLastInventoryObject(const std::string& name) {
   ::SetTutorialLastInventoryObject(name);
 }
 bool CShellPlayLevels::IsMenuDialogOpen() { return ::IsMenuDialogOpen(); }
 bool CShellPlayLevels::IsGetObjectPending() { return ::IsGetObjectPending(); }
+
+bool CShellPlayLevels::CurrentGameConsumesClick() { return CurrentGame && CurrentGame->ConsumesClick(); }
 
 namespace {
 CShellMovieManager gShellMovies;
