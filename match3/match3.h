@@ -148,7 +148,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   void UpdateAcceptedEffects(float dt);
   void RenderAcceptedEffects();
   // Advances the effect list's emitters and drops the dead ones.
-  void UpdateEffects(float dt);
+  void UpdateEffectList(float dt);
   // Which back_translate animation (1..3) a cell with that many layers left
   // after a hit plays; 0 for none.
   static int PeelAnimationIndex(int layersAfterHit);

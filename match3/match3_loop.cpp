@@ -327,7 +327,7 @@ void CMatch3::Update(float dt) {
       break;
   }
   UpdateCascade(dt);
-  UpdateEffects(dt);
+  UpdateEffectList(dt);
   RemoveStrayObjects();
   buttonWasDown = buttonHeld;
 }

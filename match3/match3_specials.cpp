@@ -140,7 +140,7 @@ void CMatch3::RenderAcceptedEffects() {
   }
 }
 
-void CMatch3::UpdateEffects(float dt) {
+void CMatch3::UpdateEffectList(float dt) {
   for (auto it = effects.begin(); it != effects.end();) {
     gParticleEffectManager.Update(*it, dt);
     if (!gParticleEffectManager.IsAlive(*it)) {

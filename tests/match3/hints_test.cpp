@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -225,6 +226,46 @@ TEST_F(Match3Hints, EachModesTutorialShowsOncePerProfile) {
   game->playMode = M3_MODE_GUN;
   game->ShowModeTutorial();
   EXPECT_FALSE(tutorial->IsVisible()) << "the tutorial is off";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Match3Hints, TheDemoBoardShowsAHintOnTwoNeighboursAfterAQuietSpell) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText({"0"}));
+  ASSERT_TRUE(game->LoadDescription("Data/Maps/Demo/Match3/board.xml"));
+  game->FillBoard();
+  EXPECT_NE(game->backCounterSprite, nullptr);
+  EXPECT_NE(game->BorderSprite(), nullptr);
+  EXPECT_NE(game->hintAnim, -1);
+  game->ResetHint();
+  game->UpdateHintTimers(game->description.prompt_time_max_limit + 0.1f);
+  ASSERT_TRUE(game->hintShown);
+  if (game->noMove) GTEST_SKIP() << "this fill left no move";
+  const int* h = game->hintCells;
+  EXPECT_EQ(std::abs(h[0] - h[2]) + std::abs(h[1] - h[3]), 1) << "two neighbouring cells";
+  EXPECT_TRUE(game->IsHintCell(h[0], h[1]) && game->IsHintCell(h[2], h[3]));
+}
+
+TEST_F(Match3Hints, TheDemoBonusItemsHaveIconsAndABurst) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText({"0"}));
+  struct Case {
+    const char* name;
+    int radius;
+  };
+  for (const Case& c :
+       {Case{"bomb", 1}, Case{"rocket", 0}, Case{"tri", 0}, Case{"destroyer", 2}, Case{"color_destroy", 0}}) {
+    SCOPED_TRACE(c.name);
+    const THidingObjectDesc* item = gWorldObjectRegistry.FindDescByName(c.name);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->type, c.name);
+    EXPECT_EQ(item->radius_effect, c.radius);
+    EXPECT_NE(gWorldObjectRegistry.GetSprite(item->sprite_icon.c_str()), nullptr);
+    EXPECT_EQ(game->PlayAcceptedEffect(item, engVector(500, 400)), 1);
+  }
 }
 
 }  // namespace
