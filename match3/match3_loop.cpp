@@ -381,7 +381,6 @@ void CMatch3::UpdateBoardAnimations(float dt) {
 }
 
 void CMatch3::UpdateFallenPieces() {
-  engVector at;
   for (auto it = board.fallen.begin(); it != board.fallen.end();) {
     CMatch3WorldObject* piece = *it;
     if (!IsPlaced(piece)) {

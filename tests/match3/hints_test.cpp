@@ -12,6 +12,7 @@
 #include "engine/helpers/screen_transform.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "gui/xdialog.h"
 #include "play/tutorial_dialog.h"
 #include "tests/match3/match3_play_fixture.h"
@@ -37,12 +38,21 @@ class Match3Hints : public m3test::Match3Play {
     pages->SetName("tutorial_splash");
     pages->LoadTutorials("Data/Scripts/Game/tutorial.xml");
     tutorial = static_cast<CTutorialDialog*>(page->AddControl(std::move(pages)));
+    auto clicks = std::make_unique<CText>();
+    clicks->SetName("clicks_text");
+    clicksText = static_cast<CText*>(page->AddControl(std::move(clicks)));
+    auto hint = std::make_unique<CBaseGui>();
+    hint->SetName("hint_splash");
+    hint->SetVisible(false);
+    hintSplash = page->AddControl(std::move(hint));
     GetGuiManager().InstallPage(2, std::move(page));
   }
   std::vector<int> Hint() const { return {game->hintCells, game->hintCells + 4}; }
 
   CXDialog* splash = nullptr;
   CTutorialDialog* tutorial = nullptr;
+  CText* clicksText = nullptr;
+  CBaseGui* hintSplash = nullptr;
 };
 
 TEST_F(Match3Hints, TheClassicHintIsTheSwapThatCompletesARun) {
@@ -174,6 +184,38 @@ TEST_F(Match3Hints, ClosingTheRestartOfferWithZeroFillsTheBoardAnew) {
     }
     EXPECT_EQ(fresh, result == 0 ? 6 : 0);
   }
+}
+
+TEST_F(Match3Hints, ThePlayPageShowsTheMovesLeftAndTheHintWindowHoldsPlay) {
+  if (!eng) GTEST_SKIP();
+  PlayPage();
+  Make(BoardText({"120", "001"}));
+  auto frame = [&] {
+    Frame(16, [&] {
+      gWorldObjectRegistry.UpdateObjects(0.016f);
+      game->Update(0.016f);
+    });
+  };
+  frame();
+  EXPECT_FALSE(clicksText->IsVisible()) << "no click limit";
+  game->clickLimit = 10;
+  game->currentClicks = 10;
+  frame();
+  EXPECT_TRUE(clicksText->IsVisible());
+  EXPECT_EQ(clicksText->GetTextW(), L"0");
+  EXPECT_TRUE(game->clickLimitReached);
+
+  // While the tutorial's hint window shows, no hint timer runs.
+  game->clickLimit = -1;
+  game->clickLimitReached = false;
+  game->ResetHint();
+  const float timer = game->hintTimer;
+  hintSplash->SetVisible(true);
+  frame();
+  EXPECT_FLOAT_EQ(game->hintTimer, timer);
+  hintSplash->SetVisible(false);
+  frame();
+  EXPECT_LT(game->hintTimer, timer);
 }
 
 TEST_F(Match3Hints, TheHintComesAfterTheQuietSpellAndGoesAfterItsLife) {
