@@ -142,6 +142,11 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   void ExplodeSquare5(int cell);
   void ClearLine(int cell, int lineArgument);
   void DestroyKind(int cell);
+  // The special-cell emitter of the first bonus_special_array record of the
+  // piece's type (none when that record does not collect).
+  void AttachSpecialCellEffect(CMatch3WorldObject* piece);
+  // Each record of the piece's type may restart that emitter after a while.
+  void ScheduleSpecialCellEffect(CMatch3WorldObject* piece);
   // The "accepted" animations (and the first state's particle) of the
   // description at a screen point; returns how many animations started.
   int PlayAcceptedEffect(const THidingObjectDesc* desc, const engVector& point);

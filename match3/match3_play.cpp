@@ -413,10 +413,13 @@ CMatch3WorldObject* CMatch3::SpawnPiece(int cell, const char* name) {
   }
   // Board pieces stand on layer 1: what stands above is a cover.
   piece->layer = piece->baseLayer = 1;
+  AttachSpecialCellEffect(piece);
   piece->pieceKind = kind;
   piece->idleDelayMin = description.min_time_limit;
   piece->idleDelayMax = description.max_time_limit;
+  ScheduleSpecialCellEffect(piece);
   board.GetCellCentre(cell, &piece->position);
+  if (!description.accept_particle.empty()) piece->AttachEmitter(description.accept_particle.c_str());
   piece->PickRandomDelay();
   board.SetPiece(cell, piece);
   SetBaseState(cell, piece);
@@ -504,6 +507,8 @@ void CMatch3::FillBoard() {
     if (!board.fill.empty() && board.fill[static_cast<size_t>(cell)] == 0) continue;
     CMatch3WorldObject* piece = SpawnPiece(cell, list[static_cast<size_t>(kind)].c_str());
     if (piece) piece->alpha = 0.0f;
+    // Frozen pieces wait with their special-cell effect until freed.
+    if (piece && (type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD)) piece->effectScheduled = 0;
     std::string overName;
     if (!piece || board.GetLayers(cell) <= 0 || !GetSpecialObjectName(cell, &overName)) continue;
     // The cover drawn over a layered cell; it goes once the layers are gone.

@@ -90,6 +90,32 @@ void CMatch3::DestroyKind(int cell) {
   for (int at : cells) DestroyPieceAt(at, false);
 }
 
+// ---- Special-cell effects ----
+
+void CMatch3::AttachSpecialCellEffect(CMatch3WorldObject* piece) {
+  if (!piece || !piece->desc) return;
+  for (const TBonusesSpecArray& record : description.bonus_special_array) {
+    if (record.type_init != piece->desc->type) continue;
+    if (record.no_active_collect) return;
+    if (piece->cellEmitter == -1 && !record.special_bonus_cell_fx.empty())
+      piece->cellEmitter = gParticleEffectManager.Create(record.special_bonus_cell_fx.c_str());
+    piece->cellEmitterOffset = record.special_bonus_cell_fx_delta;
+    return;
+  }
+}
+
+void CMatch3::ScheduleSpecialCellEffect(CMatch3WorldObject* piece) {
+  if (!piece || !piece->desc) return;
+  ENG* eng = GetEngine();
+  for (const TBonusesSpecArray& record : description.bonus_special_array) {
+    if (record.type_init != piece->desc->type) continue;
+    const float roll = eng ? eng->Random_Float(0.0f, 100.0f) : 0.0f;
+    if (roll > record.percent) continue;
+    piece->ScheduleEffect(eng ? eng->Random_Float(record.min_limit_start, record.max_limit_start)
+                              : record.min_limit_start);
+  }
+}
+
 // ---- Accepted effects ----
 
 int CMatch3::PlayAcceptedEffect(const THidingObjectDesc* desc, const engVector& point) {

@@ -44,6 +44,7 @@ class Match3Hints : public m3test::Match3Play {
     auto hint = std::make_unique<CBaseGui>();
     hint->SetName("hint_splash");
     hint->SetVisible(false);
+    hint->SetEnabled(false);
     hintSplash = page->AddControl(std::move(hint));
     GetGuiManager().InstallPage(2, std::move(page));
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/animation_manager.h"
+#include "media/particle_effects.h"
 #include "tests/match3/match3_play_fixture.h"
 
 namespace {
@@ -185,6 +186,53 @@ TEST_F(Match3Specials, APeelPlaysTheAnimationOfTheLayersLeftAfterTheHit) {
             GetAnimationManager().GetPartAnimation("m3_red_gone", 0));
   for (int i = 0; i < 200 && !game->cellAnims.empty(); ++i) game->UpdateCellAnimations(0.05f);
   EXPECT_TRUE(game->cellAnims.empty()) << "released once its round ends";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Match3Specials, PiecesOfASpecialTypeCarryTheirCellEffect) {
+  if (!eng) GTEST_SKIP();
+  ASSERT_TRUE(gParticleEffectManager.LoadDescriptions("Data/Scripts/Particles/magic.xml"));
+  struct Case {
+    const char* name;
+    const char* collect;
+    const char* percent;
+    bool emitter, scheduled;
+  };
+  const Case cases[] = {
+      {"always", "0", "100", true, true},
+      {"never scheduled", "0", "0", true, false},
+      {"a record that does not collect", "1", "100", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoardText b({"01"}, "11");
+    b.extra = std::string(
+                  "<bonus_special_array size=\"1\"><object><type_bonus>bomb</type_bonus>"
+                  "<type_init>m3_red</type_init><percent>") +
+              c.percent +
+              "</percent><max>3</max><special_bonus_cell_fx>get_object</special_bonus_cell_fx>"
+              "<special_bonus_cell_fx_delta><x>4</x><y>-6</y></special_bonus_cell_fx_delta>"
+              "<min_limit_start>1</min_limit_start><max_limit_start>2</max_limit_start>"
+              "<no_active_collect>" +
+              c.collect + "</no_active_collect></object></bonus_special_array>";
+    Make(b);
+    const CMatch3WorldObject* red = game->board.GetPieceAt(0);
+    const CMatch3WorldObject* green = game->board.GetPieceAt(1);
+    EXPECT_EQ(red->cellEmitter != -1, c.emitter);
+    EXPECT_EQ(red->effectScheduled != 0, c.scheduled);
+    if (c.scheduled) {
+      EXPECT_GE(red->effectDelayLeft, 1.0f);
+      EXPECT_LE(red->effectDelayLeft, 2.0f);
+    }
+    if (c.emitter) {
+      EXPECT_EQ(red->cellEmitterOffset, engVector(4, -6));
+    }
+    EXPECT_EQ(green->cellEmitter, -1) << "another type";
+    EXPECT_EQ(green->effectScheduled, 0);
+  }
 }
 
 }  // namespace
