@@ -198,3 +198,17 @@ TEST_F(Match3Render, TheBorderTakesThePointerOnlyOnItsOpaquePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Match3Render, TheTrapShowsOnCollectingCellsWithLayersLeft) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText({"000"}, "881", "201"));
+  game->trapAnim = GetAnimationManager().CreateInstance("m3_red");
+  GetAnimationManager().Play(game->trapAnim, true, false);
+  const std::vector<Quad> quads = Quads(DrawFrame([&] { game->RenderBoardExtras(); }));
+  ASSERT_EQ(quads.size(), 1u) << "only the first cell has layers left";
+  EXPECT_NEAR(quads[0].x + quads[0].w / 2.0f, 132.0f, 1.0f) << "on the first cell's centre";
+}
+
+}  // namespace

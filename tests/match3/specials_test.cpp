@@ -236,3 +236,36 @@ TEST_F(Match3Specials, PiecesOfASpecialTypeCarryTheirCellEffect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Match3Specials, ACollectingCellTakesTheArtefactsThatReachIt) {
+  if (!eng) GTEST_SKIP();
+  struct Case {
+    const char* name;
+    const char* layers;
+    bool artefact;
+    bool taken;
+    int peels;
+  };
+  const Case cases[] = {
+      {"an artefact on a cell with layers goes and peels one", "2", true, true, 1},
+      {"a plain piece stays", "2", false, false, 0},
+      {"a cell without layers collects nothing", "0", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(BoardText({"0"}, "8", c.layers));
+    CMatch3WorldObject* piece = game->board.GetPieceAt(0);
+    THidingObjectDesc* own = piece->desc;
+    THidingObjectDesc artefact = *own;
+    artefact.artefact = c.artefact;
+    piece->desc = &artefact;
+    game->CollectArtefacts();
+    EXPECT_EQ(game->board.GetPieceAt(0) == nullptr, c.taken);
+    EXPECT_EQ(game->board.peelCounts[0], c.peels);
+    piece->desc = own;
+  }
+}
+
+}  // namespace
