@@ -267,6 +267,8 @@ void CMatch3::DestroyPieceAt(int cell, bool force) {
         const int now = board.GetCellType(cell);
         SetPieceState(cell, piece, PeelStateForCellType(now), std::max(0, board.GetLayers(cell) - 1) + 1);
       }
+      // Freed for good: the piece settles into its base.
+      if (!IsLayeredType(board.GetCellType(cell))) SetPieceState(cell, piece, CELL_BASE_STORED, 0);
       --hits;
       AddScore(100);
     } else {

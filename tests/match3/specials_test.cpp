@@ -269,3 +269,27 @@ TEST_F(Match3Specials, ACollectingCellTakesTheArtefactsThatReachIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settling that follows the last layer does not cut the freed look
+// short: the piece goes to its base once that has played.
+TEST_F(Match3Specials, AFrozenPieceFreedForGoodKeepsItsFreedLook) {
+  if (!eng) GTEST_SKIP();
+  struct Case {
+    const char* layers;
+    int state;
+  };
+  const int freed = PeelStateForCellType(M3_CELL_FROZEN);
+  for (const Case& c : {Case{"2", freed}, Case{"1", freed}}) {
+    SCOPED_TRACE(c.layers);
+    Make(BoardText({"0"}, "2", c.layers));
+    CMatch3WorldObject* piece = game->board.GetPieceAt(0);
+    game->DestroyPieceAt(0, false);
+    ASSERT_EQ(game->board.GetPieceAt(0), piece) << "a frozen piece stays";
+    EXPECT_EQ(piece->cellState, c.state);
+    EXPECT_EQ(game->gameScore, 100);
+  }
+}
+
+}  // namespace
