@@ -248,6 +248,11 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // Traps, spend arrows, the divide arrow and the gun, over the pieces.
   void RenderBoardExtras();
   void RenderSpendArrow(int cell, const engVector& centre);
+  // The two parts of the stretched pieces that cross the board's edge.
+  void RenderStretchSplit();
+  // Draws the part of a piece that lies in the cell under it, clipped.
+  void ShiftPieceInCell(CMatch3WorldObject* piece, const engVector& direction, const engVector& point,
+                        bool secondPart);
   // Follows the pointer in whole columns and carries the loaded piece.
   void RenderGun();
   bool IsOverHud() const;

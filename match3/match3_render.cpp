@@ -109,6 +109,7 @@ void CMatch3::Render() {
 }
 
 void CMatch3::RenderBoardExtras() {
+  if (stretchState >= 1 && stretchState <= 3) RenderStretchSplit();
   CAnimationManager& animations = GetAnimationManager();
   for (int cell = 0; cell < board.CellCount(); ++cell) {
     const engVector centre = CellCentre(cell);
@@ -127,6 +128,89 @@ void CMatch3::RenderBoardExtras() {
     }
   }
   if (playMode == M3_MODE_GUN) RenderGun();
+}
+
+// A stretched line's pieces that cross the board's edge are drawn in two
+// parts, one at each end. The piece's own drawing flags carry the split:
+// hideOnce (its own draw skips it), forceDraw (this pass draws it) and
+// wasHidden (its own draw found it split and left it to this pass).
+void CMatch3::RenderStretchSplit() {
+  auto drawWhole = [](CMatch3WorldObject* piece) {
+    piece->alpha = 255.0f;
+    piece->forceDraw = 1;
+    piece->Render();
+    piece->forceDraw = 0;
+  };
+  for (int cell = 0; cell < board.CellCount(); ++cell) {
+    CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    if (!piece) continue;
+    piece->hideOnce = 0;
+    const engVector centre = CellCentre(cell);
+    const engVector q = piece->position;
+    const engVector d = centre - q;
+    if (d.Length() >= 0.01f) {
+      const float hw = board.cellWidth / 2.0f - 1.0f, hh = board.cellHeight / 2.0f - 1.0f;
+      const engVector edge(q.x + (d.x < 0.0f   ? hw
+                                  : d.x > 0.0f ? -hw
+                                               : 0.0f),
+                           q.y + (d.y < 0.0f   ? hh
+                                  : d.y > 0.0f ? -hh
+                                               : 0.0f));
+      engVector wrapped = board.WrapPosition(edge, d, stretchAxis);
+      if (!(wrapped == edge)) {
+        int column = 0, row = 0;
+        if (board.PointToCell(wrapped.x, wrapped.y, false, &column, &row)) {
+          piece->showCellEmitter = 0;
+          if (std::fabs(d.x) < 0.01f) wrapped.x = q.x;
+          if (std::fabs(d.y) < 0.01f) wrapped.y = q.y;
+          piece->position = wrapped;
+          piece->alpha = 255.0f;
+          ShiftPieceInCell(piece, d, q, false);
+          piece->position = q;
+          piece->hideOnce = 1;
+          piece->forceDraw = 1;
+          ShiftPieceInCell(piece, engVector() - d, centre, true);
+          piece->forceDraw = 0;
+          piece->position = q;
+        } else if (piece->wasHidden) {
+          drawWhole(piece);
+        }
+        continue;
+      }
+      piece->showCellEmitter = 1;
+    }
+    if (piece->wasHidden) drawWhole(piece);
+  }
+}
+
+void CMatch3::ShiftPieceInCell(CMatch3WorldObject* piece, const engVector& v, const engVector& /*point*/,
+                               bool secondPart) {
+  if (!piece) return;
+  engVector q = piece->position;
+  const int cell = board.CellIndexAt(q.x, q.y);
+  if (cell < 0) return;
+  const bool upright = board.direction == M3_DIR_DOWN || board.direction == M3_DIR_UP;
+  const float e = static_cast<float>(upright ? board.cellWidth : board.cellHeight);
+  const float f = static_cast<float>(upright ? board.cellHeight : board.cellWidth);
+  engVector corner;
+  board.GetCellPosition(cell, true, &corner);
+  const engVector m = corner + Turned(engVector(e / 2.0f * board.scale, f / 2.0f * board.scale), board.angle);
+  float ox = secondPart ? 0.0f : e, oy = secondPart ? 0.0f : f;
+  engVector b = m;
+  if (std::fabs(v.x) > 0.01f) b.x = v.x > 0.0f ? m.x - ox / 2.0f : m.x + ox / 2.0f;
+  if (std::fabs(v.y) > 0.01f) b.y = v.y > 0.0f ? m.y - oy / 2.0f : m.y + oy / 2.0f;
+  const engVector dd = q - b;
+  const float percentX = dd.x / e * 100.0f, percentY = dd.y / f * 100.0f;
+  if (secondPart && std::fabs(v.x) > 0.01f && v.x < 0.0f) ox = 2.0f * e;
+  if (std::fabs(v.x) > 0.01f) q.x += ox / 2.0f;
+  if (std::fabs(v.y) > 0.01f) {
+    if (v.y > 0.0f)
+      q.y += oy / 2.0f;
+    else
+      q.y += oy / 2.0f + 1.0f - (dd.y + oy);
+  }
+  piece->position = q;
+  piece->ClipSprites(percentX, percentY, v);
 }
 
 void CMatch3::RenderSpendArrow(int cell, const engVector& centre) {

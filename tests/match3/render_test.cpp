@@ -212,3 +212,29 @@ TEST_F(Match3Render, TheTrapShowsOnCollectingCellsWithLayersLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Match3Render, AStretchedPieceAcrossTheEdgeIsDrawnAtBothEnds) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText({"012"}));
+  game->stretchState = 1;
+  game->stretchAxis = 1;  // a row
+  CMatch3WorldObject* last = game->board.GetPieceAt(2);
+  const engVector home = game->CellCentre(2);
+  last->position = home + engVector(20, 0);  // dragged 20 units past the right edge
+  const std::vector<Quad> quads = Quads(DrawFrame([&] { game->RenderBoardExtras(); }));
+  ASSERT_FALSE(quads.empty());
+  bool left = false, right = false;
+  for (const Quad& q : quads) {
+    if (q.x < 164.0f) left = true;
+    if (q.x + q.w > 228.0f) right = true;
+  }
+  EXPECT_TRUE(left) << "the part that came round to the first cell";
+  EXPECT_TRUE(right) << "the part still in its own cell";
+  EXPECT_EQ(last->position, home + engVector(20, 0)) << "the piece stays where the drag put it";
+  EXPECT_EQ(last->hideOnce, 1) << "its own drawing skips it this frame";
+  EXPECT_EQ(last->showCellEmitter, 0);
+}
+
+}  // namespace
