@@ -145,8 +145,9 @@ bool CMatch3::ReleaseBonus(const THidingObjectDesc* item, const engVector& scree
     if (auto* inventory = dynamic_cast<CMultiElement*>(
             LiveGuiManager() ? LiveGuiManager()->FindControl(kPlayPage, "inventory") : nullptr)) {
       inventory->RestoreItems();
+      // The strip's current index, the last cell when it lies past the end.
       const int count = inventory->GetCellCount();
-      inventory->SetCurrentItem(std::min(inventory->GetCurrentIndex(), count - 1));
+      if (count > 0) inventory->SetCurrentItem(std::clamp(inventory->GetCurrentIndex(), 0, count - 1));
     }
     ConsumeBonusItem();
     peelList.insert(bonusEmptyCells.begin(), bonusEmptyCells.end());

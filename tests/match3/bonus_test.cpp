@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
+#include "gui/multi_element.h"
+#include "services/frame_flags.h"
 #include "tests/match3/match3_play_fixture.h"
 #include "tests/support/gui_fixture.h"
 
@@ -242,6 +247,52 @@ TEST_F(Match3Bonus, ColorDestroyMixesThePiecesAndRemovesNone) {
   // The pieces glide to their new cells; then the mix ends.
   for (int i = 0; i < 600 && game->shuffleRunning; ++i) Frame(16, [&] { game->UpdateShuffle(); });
   EXPECT_FALSE(game->shuffleRunning);
+}
+
+}  // namespace
+
+namespace {
+
+// The strip with its drag state and rebuilds in the test's hands.
+class TestStrip : public CMultiElement {
+ public:
+  void SetDragState(int state) { dragState_ = state; }
+  void RestoreItems() override { ++restores; }
+  int restores = 0;
+};
+
+TEST_F(Match3Bonus, ADraggedItemTargetsUnderThePointerAndActsWhenLetGo) {
+  if (!eng) GTEST_SKIP();
+  auto page = std::make_unique<CInterface>();
+  auto made = std::make_unique<TestStrip>();
+  made->SetName("inventory");
+  auto* strip = static_cast<TestStrip*>(page->AddControl(std::move(made)));
+  GetGuiManager().InstallPage(2, std::move(page));
+  Make(BoardText(kFull));
+  const THidingObjectDesc bomb = Item("bomb", 1);
+
+  EXPECT_FALSE(game->UseBonus()) << "nothing dragged";
+  strip->SetDragState(DRAG_CARRIED);
+  game->bonusItem = &bomb;  // as looked up by the strip's selected name
+  const engVector at = Centre(1, 1);
+  fake.os.QueueMouse(plat::OsEventType::MouseMove, static_cast<int>(at.x), static_cast<int>(at.y));
+  bool dragging = false;
+  Frame(16, [&] {
+    CursorShown = true;
+    dragging = game->UseBonus();
+    EXPECT_FALSE(CursorShown) << "only the dragged item shows";
+  });
+  EXPECT_TRUE(dragging);
+  EXPECT_EQ(game->bonusTargets.size(), 9u);
+
+  strip->SetDragState(DRAG_IDLE);
+  Frame(16, [&] { dragging = game->UseBonus(); });
+  EXPECT_FALSE(dragging);
+  EXPECT_EQ(game->bonusItem, nullptr) << "forgotten after the release";
+  EXPECT_EQ(game->destructionList.size(), 9u);
+  EXPECT_EQ(strip->restores, 1) << "the strip is rebuilt";
+  EXPECT_EQ(sounds.played.back(), "bomb_explode");
+  GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
 }
 
 }  // namespace
