@@ -61,8 +61,7 @@ void CShellMovieManager::OnDeviceRestored() { NotifyVideosDeviceRestored(); }
 
 bool CShellPlayLevels::LoadLevelList(const char* path) { return gLevelList.Load(path); }
 
-bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const std::string& second,
-                                    int number) {
+bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const std::string& second, int number) {
   return ::LoadLocation(mode, location, second, number, nullptr);
 }
 
@@ -84,19 +83,11 @@ void CShellPlayLevels::UpdateSceneScroller(float) { GetSceneScroller().Update();
 bool CShellPlayLevels::UsesSceneScroll() { return ::UsesSceneScroll(); }
 
 void CShellPlayLevels::UpdateHintBehavior(float dt) { gHintBehavior.Update(dt); }
-bool CShellPlayLevels::AllowsButtonClick(const CBaseGui* button) {
-  return gHintBehavior.AllowsButtonClick(button);
-}
+bool CShellPlayLevels::AllowsButtonClick(const CBaseGui* button) { return gHintBehavior.AllowsButtonClick(button); }
 TStepHint* CShellPlayLevels::GetCurrentStep() { return gHintBehavior.GetCurrentStep(); }
-void CShellPlayLevels::RecordTutorialButtonClick(const std::string& name) {
-  ::RecordTutorialButtonClick(name);
-}
-void CShellPlayLevels::RecordTutorialDialogShown(const std::string& name) {
-  ::RecordTutorialDialogShown(name);
-}
-void CShellPlayLevels::RecordTutorialDialogHidden(const std::string& name) {
-  ::RecordTutorialDialogHidden(name);
-}
+void CShellPlayLevels::RecordTutorialButtonClick(const std::string& name) { ::RecordTutorialButtonClick(name); }
+void CShellPlayLevels::RecordTutorialDialogShown(const std::string& name) { ::RecordTutorialDialogShown(name); }
+void CShellPlayLevels::RecordTutorialDialogHidden(const std::string& name) { ::RecordTutorialDialogHidden(name); }
 void CShellPlayLevels::SetTutorialLastInventoryObject(const std::string& name) {
   ::SetTutorialLastInventoryObject(name);
 }
