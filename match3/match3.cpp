@@ -112,7 +112,7 @@ CMatch3::~CMatch3() {
   ReleaseDescriptionAnimations();
   CAnimationManager& animations = GetAnimationManager();
   animations.ReleaseInstance(arrowSpendAnim);
-  for (auto& [point, id] : acceptedAnims) animations.ReleaseInstance(id);
+  ReleaseEffects();
   if (backFx != -1) gParticleEffectManager.Destroy(backFx);
   if (backFxUp != -1) gParticleEffectManager.Destroy(backFxUp);
   // Cells that outlive the game must not reach back into it.

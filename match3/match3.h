@@ -20,6 +20,7 @@
 
 class CBaseGui;
 class CEngSprite;
+class CMultiElement;
 class CProfile;
 struct SceneField;
 
@@ -34,6 +35,12 @@ enum Match3Phase : int {
   M3_PHASE_TAKE_OVER = 2,
   M3_PHASE_SETTLE = 3,
   M3_PHASE_INTRO = 4,
+};
+
+// A hint: a cell and the neighbour whose piece would take its place
+// (x, y, nx, ny); a group hint cell is (x, y, -1, -1).
+struct Match3Candidate {
+  int v[4] = {-1, -1, -1, -1};
 };
 
 // The goal names, index = goal.
@@ -128,10 +135,139 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   void RemoveShadowedObjects();
   void RemoveStrayObjects();
 
+  // ---- Special pieces and effects (match3_specials.cpp) ----
+  // Sets off a special piece: its area goes, and the pieces really removed
+  // score one-counter points each plus the bonus coefficient past three.
+  void TriggerSpecialPiece(int cell, int type, int lineArgument);
+  void EraseSpecialPieceAt(int cell);
+  void ExplodeSquare3(int cell);
+  void ExplodeSquare5(int cell);
+  void ClearLine(int cell, int lineArgument);
+  void DestroyKind(int cell);
+  // The special-cell emitter of the first bonus_special_array record of the
+  // piece's type (none when that record does not collect).
+  void AttachSpecialCellEffect(CMatch3WorldObject* piece);
+  // Each record of the piece's type may restart that emitter after a while.
+  void ScheduleSpecialCellEffect(CMatch3WorldObject* piece);
+  // The "accepted" animations (and the first state's particle) of the
+  // description at a screen point; returns how many animations started.
+  int PlayAcceptedEffect(const THidingObjectDesc* desc, const engVector& point);
+  void UpdateAcceptedEffects(float dt);
+  void RenderAcceptedEffects();
+  // Advances the effect list's emitters and drops the dead ones.
+  void UpdateEffectList(float dt);
+  // Which back_translate animation (1..3) a cell with that many layers left
+  // after a hit plays; 0 for none.
+  static int PeelAnimationIndex(int layersAfterHit);
+  void PlayPeelAnimation(int cell);
+  // Advances the layer animations and releases those whose round ended.
+  void UpdateCellAnimations(float dt);
+  void ReleaseEffects();
+
+  std::vector<std::pair<int, int>> cellAnims;  // cell, animation
+  std::vector<int> effects;                    // particle emitters
+
+  // ---- Bonus items (match3_bonus.cpp) ----
+  // Every frame: while an inventory item is dragged its targets show
+  // "over" (true); at the release the item acts and is used up when it has
+  // targets. False when nothing is dragged.
+  bool UseBonus();
+  // "bomb" and any item with a radius_effect hit a square.
+  static bool IsAreaBonus(const THidingObjectDesc* item);
+  // The targets of the item at a (scrolled) game point.
+  void TargetBonus(const THidingObjectDesc* item, const engVector& point);
+  // The item released at a screen point; whether it was used.
+  bool ReleaseBonus(const THidingObjectDesc* item, const engVector& screenPoint);
+  // The targets exchange their cells in random pairs.
+  void ShuffleTargets();
+  void StartPieceEffect(CMatch3WorldObject* piece);
+  // The targets return to their look; the item is forgotten.
+  void ForgetBonusTargets();
+  // Destroys the released item's targets and peels its empty cells, once no
+  // accepted animation runs.
+  void RunBonusDestruction();
+  // While the mixed pieces move to their new cells (true: the frame ends).
+  bool UpdateShuffle();
+  void ShowBonusTarget(int cell, CMatch3WorldObject* piece);
+
+  // The item being dragged (read by ConsumeBonusItem), null when none.
+  const THidingObjectDesc* bonusItem = nullptr;
+  std::map<CMatch3WorldObject*, int> bonusTargets;
+  std::set<int> bonusEmptyCells;
+  std::map<CMatch3WorldObject*, int> destructionList;
+  std::set<int> peelList;
+  bool shuffleRunning = false;
+
+  // ---- Hints and prompts (match3_hints.cpp) ----
+  // A new hint delay; no hint shown.
+  void ResetHint();
+  // Stores a swap (classic) or a group (group and spend modes) that would
+  // clear a run; sets the no-move flag when no move is left.
+  void FindHint();
+  void FindGroupHint();
+  void CollectSwapCandidates(int x, int y, std::vector<Match3Candidate>* list, int kind, int length,
+                             bool horizontal);
+  bool AddSwapCandidate(int x, int y, int nx, int ny, int kind, std::vector<Match3Candidate>* list);
+  bool IsSwapVisible(const Match3Candidate& candidate) const;
+  bool IsGroupVisible(const std::set<CMatch3WorldObject*>& group) const;
+  // Whether the shown hint marks the cell.
+  bool IsHintCell(int x, int y) const;
+  // Offers "restart_splash" at once when no move is left, then at most every
+  // 15 seconds.
+  void UpdateRestartSplash();
+  // The play mode's tutorial page, once per profile.
+  void ShowModeTutorial();
+  // The inventory's pending tutorial text, once per profile.
+  void ShowTutorialHint();
+  // The border sprite, null without one; whether a game point hits it.
+  CEngSprite* BorderSprite() const;
+  bool HitsBorder(const engVector& point) const;
+  bool IsOverBorder() const;
+  // The tutorial text the inventory strip holds for its last item (set by
+  // the strip's side; null: none).
+  static std::string (*PendingInventoryTutorial)(CMultiElement* inventory);
+
+  std::vector<Match3Candidate> hintList;
+  bool noMove = false;
+  float restartSplashTimer = 0.0f;
+
+  // ---- Drawing (match3_render.cpp) ----
+  void Render() override;             // 8
+  void RenderBoard() override;        // 10
+  void RenderOverlay() override;      // 11
+  bool ConsumesClick() override;      // 22
+  void RenderCursorMarks() override;  // 25
+  // The alpha of the board and overlay passes.
+  int PassAlpha() const;
+  // The cell's centre on screen, scaled and turned with the board.
+  engVector CellCentre(int cell) const;
+  // Traps, spend arrows, the divide arrow and the gun, over the pieces.
+  void RenderBoardExtras();
+  void RenderSpendArrow(int cell, const engVector& centre);
+  // The two parts of the stretched pieces that cross the board's edge.
+  void RenderStretchSplit();
+  // Draws the part of a piece that lies in the cell under it, clipped.
+  void ShiftPieceInCell(CMatch3WorldObject* piece, const engVector& direction, const engVector& point,
+                        bool secondPart);
+  // Follows the pointer in whole columns and carries the loaded piece.
+  void RenderGun();
+  bool IsOverHud() const;
+  // The spend mode's chain, by position (null past the end).
+  CMatch3WorldObject* ChainPieceAt(int position) const;
+
+  engVector gunPoint;
+  int cursorIndex = -1;
+
   // ---- Loop and pointer (match3_loop.cpp) ----
   bool UpdateIntro(float dt);
   void UpdateBackEffects(float dt);
-  void UpdateAcceptedEffects(float dt);
+  // The hint delay and life: a hint after a quiet spell, gone after its life.
+  void UpdateHintTimers(float dt);
+  // The bonus cells', divide arrow's and hint's animations; the divide
+  // arrow's shown and hidden spells.
+  void UpdateBoardAnimations(float dt);
+  // Pieces taken off the bottom drop out of sight and go.
+  void UpdateFallenPieces();
   void HandlePointer(bool withMovingTest);
   void StartSwap(CMatch3WorldObject* a, CMatch3WorldObject* b);
   void UpdateSwap();
@@ -324,7 +460,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   std::set<CMatch3WorldObject*> groupSet;
   std::vector<CMatch3WorldObject*> spendChain;
   std::set<CMatch3WorldObject*> movedPieces;
-  std::set<int> draggedCells;
+  std::set<int> draggedCells;  // the cells of a stretched line
   bool shotInFlight = false;
   bool gunLoaded = false;
   bool gunAnimFinished = false;
@@ -345,14 +481,13 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   };
   std::vector<TCounterIcon> counterIcons;  // per find_counters_interface_pos entry
   std::vector<CEngSprite*> specialBonusSprites;  // per bonus_special_array entry
-  // The inventory item being used on the board (the bonuses set it); null
-  // for none.
-  const THidingObjectDesc* bonusItem = nullptr;
 
   // ---- Saved record (match3_save.cpp) ----
   TMatch3Serialize saved;
 
  private:
+  // Destroys the offsets of the 5 x 5 table from the cell, the first count.
+  void DestroyOffsets(int cell, int count);
   // Releases the animations the last description made.
   void ReleaseDescriptionAnimations();
 };

@@ -54,6 +54,11 @@ void PlayM3Sound(const char* name) {
   if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
 }
 
+float RandomFloat(float a, float b) {
+  ENG* eng = GetEngine();
+  return eng ? eng->Random_Float(a, b) : a;
+}
+
 float FrameTime() {
   ENG* eng = GetEngine();
   return eng ? eng->Timer_GetDelta(0) : 0.0f;
@@ -169,6 +174,7 @@ void CMatch3::Update(float dt) {
   UpdateBackEffects(dt);
   UpdateAcceptedEffects(dt);
   RemoveShadowedObjects();
+  RunBonusDestruction();
   SetHintButtonFlags(false, false);
   buttonHeld = KeyHeld(ENG_MOUSE_LEFT);
   if (arrowSpendAnim != -1) GetAnimationManager().Update(arrowSpendAnim, dt);
@@ -220,6 +226,11 @@ void CMatch3::Update(float dt) {
 
   pieceSpeed = 1.0f;
   tutorialDelay -= dt;
+  if (tutorialDelay <= 0.0f) {
+    ShowModeTutorial();
+    ShowTutorialHint();
+  }
+  UpdateRestartSplash();
 
   if (levelEnd) {
     if (!levelEndPhase)
@@ -244,14 +255,22 @@ void CMatch3::Update(float dt) {
   }
 
   if (clickLimit > 0 && currentClicks >= clickLimit) clickLimitReached = true;
+  UpdateCellAnimations(dt);
+  if (UpdateShuffle()) {
+    buttonWasDown = buttonHeld;
+    return;
+  }
   UpdatePeek(dt);
-  if (recheck && inputState == 0 && !FindMatches() && !MovePiecesToCells()) {
+  const bool dragging = UseBonus();
+  if (((dragging && inputState == 0) || recheck) && !FindMatches() && !MovePiecesToCells()) {
     recheck = false;
     if (cascadeState == 0) cascadeState = 3;
     UpdateCascade(dt);
     buttonWasDown = buttonHeld;
     return;
   }
+  if (shuffleRunning) return;
+  if (!dragging) ForgetBonusTargets();
   for (int cell = 0; cell < board.CellCount(); ++cell)
     if (CMatch3WorldObject* piece = board.GetPieceAt(cell);
         piece && !gWorldObjectRegistry.IsLiveObject(piece))
@@ -271,6 +290,7 @@ void CMatch3::Update(float dt) {
     RaisePieces();
   else
     RemoveAdjacentPairs();
+  UpdateFallenPieces();
 
   spawnTimer -= dt;
   if (spawnTimer <= 0.0f && !shotInFlight && !piecesRose) {
@@ -294,11 +314,8 @@ void CMatch3::Update(float dt) {
     board.angle = angle.x / 1000.0f;
   }
 
-  // The hint delay runs; the hint itself comes with the hint search.
-  if (inputState != 0)
-    hintTimer = description.prompt_time_min_limit;
-  else
-    hintTimer -= dt;
+  UpdateHintTimers(dt);
+  UpdateBoardAnimations(dt);
 
   if ((playMode == M3_MODE_CLASSIC || (playMode == M3_MODE_STRETCH && !buttonHeld)) && inputState == 0) {
     if (FindMatches())
@@ -307,6 +324,8 @@ void CMatch3::Update(float dt) {
       claimed.clear();
   }
   const float scale = board.scale;
+  for (const auto& [piece, special] : board.specials)
+    if (special.type == 6 && IsPlaced(piece)) piece->rotation = special.line == 0 ? 1.5f : 0.0f;
   for (int cell = 0; cell < board.CellCount(); ++cell)
     if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) piece->drawScale = scale;
   UpdatePeek(dt);
@@ -338,8 +357,74 @@ void CMatch3::Update(float dt) {
       break;
   }
   UpdateCascade(dt);
+  UpdateEffectList(dt);
   RemoveStrayObjects();
   buttonWasDown = buttonHeld;
+}
+
+void CMatch3::UpdateHintTimers(float dt) {
+  hintTimer -= dt;
+  if (inputState != 0) {
+    // Any move in progress puts the hint off.
+    hintTimer = RandomFloat(description.prompt_time_min_limit, description.prompt_time_max_limit);
+    std::fill(std::begin(hintCells), std::end(hintCells), -1);
+    hintList.clear();
+    hintShown = false;
+    return;
+  }
+  if (!hintShown) {
+    if (hintTimer > 0.0f) return;
+    hintLife = description.prompt_life_time;
+    FindHint();
+    hintShown = true;
+    return;
+  }
+  hintLife -= dt;
+  if (hintLife > 0.0f) return;
+  hintTimer = RandomFloat(description.prompt_time_min_limit, description.prompt_time_max_limit);
+  std::fill(std::begin(hintCells), std::end(hintCells), -1);
+  hintList.clear();
+  hintShown = false;
+}
+
+void CMatch3::UpdateBoardAnimations(float dt) {
+  CAnimationManager& animations = GetAnimationManager();
+  for (const TMatch3BonusCell& cell : board.bonusCells)
+    if (cell.animation != -1) animations.Update(cell.animation, dt);
+  for (int id : {arrowAnim, hintAnim})
+    if (id != -1) animations.Update(id, dt);
+  if (arrowAnim == -1) return;
+  if (!arrowShown) {
+    arrowHiddenTimer -= dt;
+    if (arrowHiddenTimer <= 0.0f) {
+      arrowShown = true;
+      arrowShownTimer = description.divide_life_Time;
+    }
+  } else {
+    arrowShownTimer -= dt;
+    if (arrowShownTimer <= 0.0f) {
+      arrowShown = false;
+      arrowHiddenTimer = RandomFloat(description.divide_min_lim, description.divide_max_lim);
+    }
+  }
+  Approach(&board.arrowAlpha, arrowShown ? 255.0f : 0.0f, 100.0f, dt);
+}
+
+void CMatch3::UpdateFallenPieces() {
+  for (auto it = board.fallen.begin(); it != board.fallen.end();) {
+    CMatch3WorldObject* piece = *it;
+    if (!IsPlaced(piece)) {
+      it = board.fallen.erase(it);
+      continue;
+    }
+    const engVector target(piece->position.x, 1000.0f);
+    if (MoveTowards(&piece->position, &target, 1.0f)) {
+      ++it;
+      continue;
+    }
+    gWorldObjectRegistry.RemoveObject(piece, false);
+    it = board.fallen.erase(it);
+  }
 }
 
 bool CMatch3::UpdateIntro(float dt) {
@@ -371,19 +456,6 @@ void CMatch3::UpdateBackEffects(float dt) {
     gParticleEffectManager.Start(backFxUp);
   if (backFx != -1) gParticleEffectManager.Update(backFx, dt);
   if (backFxUp != -1) gParticleEffectManager.Update(backFxUp, dt);
-}
-
-void CMatch3::UpdateAcceptedEffects(float dt) {
-  CAnimationManager& animations = GetAnimationManager();
-  for (auto it = acceptedAnims.begin(); it != acceptedAnims.end();) {
-    animations.Update(it->second, dt);
-    if (animations.IsFinished(it->second)) {
-      animations.ReleaseInstance(it->second);
-      it = acceptedAnims.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 void CMatch3::UpdatePeek(float dt) {

@@ -1,6 +1,7 @@
 // The match-three game's runs, their clearing and score, the cascade of falls
 // and new pieces, and the filling of the board at the start.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/core/eng.h"
@@ -165,6 +166,7 @@ void CMatch3::ResolveMatches() {
 
   std::vector<unsigned char> hitNoted(static_cast<size_t>(board.CellCount()), 0);
   std::vector<int> cleared, plain;
+  std::map<CMatch3WorldObject*, int> specialsNear;
   int removed = 0;
   for (const Match3Run& run : matches)
     for (const auto& [kind, cell] : run) {
@@ -174,10 +176,13 @@ void CMatch3::ResolveMatches() {
         board.SetPiece(cell, nullptr);
         continue;
       }
+      board.CollectSpecialNeighbours(cell, &specialsNear);
       const int raw = board.cellTypes[static_cast<size_t>(cell)];
       if (raw != 8 || board.GetLayers(cell) <= 0) hitNoted[static_cast<size_t>(cell)] = 1;
       const int type = board.GetCellType(cell);
+      if (board.GetLayers(cell) > 0 && type == M3_CELL_COUNTER) PlayPeelAnimation(cell);
       if (IsLayeredType(type)) continue;
+      ResetHint();
       if (piece->desc) {
         CountFoundObject(piece->desc->type);
         AwardSpecialBonus(piece->desc->type, piece->position);
@@ -189,6 +194,11 @@ void CMatch3::ResolveMatches() {
     }
   const int m = MinRunLength();
   if (removed > 0) AddScore(removed * oneCounterScore + (removed > m ? (removed - m) * bonusScoreCoeff : 0));
+  for (const auto& [piece, cell] : specialsNear) {
+    auto special = board.specials.find(piece);
+    if (special != board.specials.end())
+      TriggerSpecialPiece(cell, special->second.type, special->second.line);
+  }
 
   std::set<int> plainCells;
   for (const Match3Run& run : matches) {
@@ -233,11 +243,22 @@ void CMatch3::ResolveMatches() {
 }
 
 void CMatch3::DestroyPieceAt(int cell, bool force) {
+  ResetHint();
   CMatch3WorldObject* piece = board.GetPieceAt(cell);
   bool hitAdded = false;
   if (piece) {
     const THidingObjectDesc* d = piece->desc;
     if (!force && d && (d->artefact || d->fallen_down || d->mutex != 0)) return;
+    if (auto special = board.specials.find(piece); special != board.specials.end()) {
+      TriggerSpecialPiece(cell, special->second.type, special->second.line);
+      // The area took the piece itself (it is its own first cell): counting
+      // it again here would score and accept it twice.
+      if (board.GetPieceAt(cell) != piece) {
+        if (hoveredPiece == piece) hoveredPiece = nullptr;
+        if (selectedPiece == piece) selectedPiece = nullptr;
+        return;
+      }
+    }
     if (d) {
       CountFoundObject(d->type);
       AwardSpecialBonus(d->type, piece->position);
@@ -251,10 +272,13 @@ void CMatch3::DestroyPieceAt(int cell, bool force) {
         const int now = board.GetCellType(cell);
         SetPieceState(cell, piece, PeelStateForCellType(now), std::max(0, board.GetLayers(cell) - 1) + 1);
       }
+      // Freed for good: the piece settles into its base.
+      if (!IsLayeredType(board.GetCellType(cell))) SetPieceState(cell, piece, CELL_BASE_STORED, 0);
       --hits;
       AddScore(100);
     } else {
       SetPieceState(cell, piece, CELL_ACCEPTED, 0);
+      if (type == M3_CELL_COUNTER) PlayPeelAnimation(cell);
       ++acceptedCounters;
       board.SetPiece(cell, nullptr);
       ++destroyedCounter;
@@ -397,10 +421,13 @@ CMatch3WorldObject* CMatch3::SpawnPiece(int cell, const char* name) {
   }
   // Board pieces stand on layer 1: what stands above is a cover.
   piece->layer = piece->baseLayer = 1;
+  AttachSpecialCellEffect(piece);
   piece->pieceKind = kind;
   piece->idleDelayMin = description.min_time_limit;
   piece->idleDelayMax = description.max_time_limit;
+  ScheduleSpecialCellEffect(piece);
   board.GetCellCentre(cell, &piece->position);
+  if (!description.accept_particle.empty()) piece->AttachEmitter(description.accept_particle.c_str());
   piece->PickRandomDelay();
   board.SetPiece(cell, piece);
   SetBaseState(cell, piece);
@@ -490,6 +517,8 @@ void CMatch3::FillBoard() {
     if (!board.fill.empty() && board.fill[static_cast<size_t>(cell)] == 0) continue;
     CMatch3WorldObject* piece = SpawnPiece(cell, list[static_cast<size_t>(kind)].c_str());
     if (piece) piece->alpha = 0.0f;
+    // Frozen pieces wait with their special-cell effect until freed.
+    if (piece && (type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD)) piece->effectScheduled = 0;
     std::string overName;
     if (!piece || board.GetLayers(cell) <= 0 || !GetSpecialObjectName(cell, &overName)) continue;
     // The cover drawn over a layered cell; it goes once the layers are gone.

@@ -732,14 +732,23 @@ void ShowGlobalHelpDialog() {
   help->SetTopmost(true);
   help->Show();
 }
-// The field rotations and the play mode belong to the match-three modes,
-// which answer them when they exist.
-void RotateFieldLeft(void*, void*) {}
-void RotateFieldRight(void*, void*) {}
+// The field rotations and the play mode go to the board being played: the
+// window's game while one is open, else the level's.
+namespace {
+CBaseGame* PlayedBoard() { return MiniWindowGame ? MiniWindowGame : CurrentGame; }
+}  // namespace
+void RotateFieldLeft(void*, void*) {
+  if (CBaseGame* game = PlayedBoard()) game->RotateField(1);
+}
+void RotateFieldRight(void*, void*) {
+  if (CBaseGame* game = PlayedBoard()) game->RotateField(0);
+}
 void ShowMoveLocationArrows(void*, void*) {
   if (CurrentGame) CurrentGame->ShowMoveLocationArrows();
 }
-void ApplyPlayMode(void*, void*) {}
+void ApplyPlayMode(void*, void*) {
+  if (CBaseGame* game = PlayedBoard()) game->ApplyPlayMode();
+}
 
 void PauseGameClock(void*, void*) {
   if (ENG* eng = GetEngine()) eng->Timer_Pause(0);

@@ -23,6 +23,7 @@
 #include "schema/location_records.h"
 #include "services/play_hooks.h"
 #include "services/sound_manager.h"
+#include "world/base_game.h"
 
 void CShellMovieManager::RenderAutoStates() { gAnimationManager.RenderAutoStates(); }
 bool CShellMovieManager::Load() { return gMovieManager.Load(); }
@@ -92,6 +93,8 @@ void CShellPlayLevels::SetTutorialLastInventoryObject(const std::string& name) {
 }
 bool CShellPlayLevels::IsMenuDialogOpen() { return ::IsMenuDialogOpen(); }
 bool CShellPlayLevels::IsGetObjectPending() { return ::IsGetObjectPending(); }
+
+bool CShellPlayLevels::CurrentGameConsumesClick() { return CurrentGame && CurrentGame->ConsumesClick(); }
 
 namespace {
 CShellMovieManager gShellMovies;

@@ -52,6 +52,8 @@ class CShellPlayLevels final : public IShellPlay {
   void SetTutorialLastInventoryObject(const std::string& name) override;
   bool IsMenuDialogOpen() override;
   bool IsGetObjectPending() override;
+  // The current game's say on a press (the match-three board's right button).
+  bool CurrentGameConsumesClick() override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

@@ -34,6 +34,8 @@ struct BoardText {
   std::string fill;    // one digit per cell; empty: none given
   int kinds = 4;       // how many of the demo's pieces random_objects lists
   std::string extra;   // members placed after the layers' matrix
+  std::string tail;    // members placed after random_objects
+  std::string head;    // members placed after Puzzle
 };
 
 // The description text of a board of 64-unit cells at (100, 50).
@@ -51,6 +53,7 @@ inline std::string DescriptionText(const BoardText& b) {
   static const char* kNames[] = {"m3_red", "m3_green", "m3_blue", "m3_yellow"};
   std::string text =
       "<TWordsDesc><Puzzle><field_data><position><x>100</x><y>50</y></position></field_data></Puzzle>";
+  text += b.head;
   text += "<words>" + matrix(b.types, '1') + "</words>";
   if (!b.fill.empty()) text += "<matrix_fill>" + matrix(b.fill, '1') + "</matrix_fill>";
   text += "<iterations_matrix>" + matrix(b.layers, '0') + "</iterations_matrix>" + b.extra;
@@ -59,7 +62,7 @@ inline std::string DescriptionText(const BoardText& b) {
   text += "<width_segment>64</width_segment><height_segment>64</height_segment>";
   text += "<random_objects size=\"" + std::to_string(b.kinds) + "\">";
   for (int k = 0; k < b.kinds; ++k) text += std::string("<action>") + kNames[k] + "</action>";
-  text += "</random_objects></TWordsDesc>";
+  text += "</random_objects>" + b.tail + "</TWordsDesc>";
   return text;
 }
 

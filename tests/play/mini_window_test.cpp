@@ -61,6 +61,7 @@ struct WindowSetup {
   int levelChecks = 0;
   std::vector<std::string> loadedFrom;  // the scene file each load record named
   int levelFlights = 0, windowFlights = 0;  // flight passes drawn by each
+  std::vector<std::string> boardCalls;      // play mode and turns, by game
 };
 WindowSetup gWin;
 
@@ -71,6 +72,8 @@ class FakeLevel : public CBaseGame {
   void UpdateSolvedFromCheck() override { ++gWin.levelChecks; }
   int GetTimeLeft() override { return 90; }
   void RenderFlyingEffects() override { ++gWin.levelFlights; }
+  void ApplyPlayMode() override { gWin.boardCalls.push_back("level mode"); }
+  void RotateField(int direction) override { gWin.boardCalls.push_back("level turn " + std::to_string(direction)); }
 };
 
 class FakeWindowGame : public CBaseGame {
@@ -86,6 +89,8 @@ class FakeWindowGame : public CBaseGame {
   void SetMiniFlag(bool on) override { miniFlag = on; }
   bool IsMouseOverGameArea() override { return gWin.overArea; }
   void RenderFlyingEffects() override { ++gWin.windowFlights; }
+  void ApplyPlayMode() override { gWin.boardCalls.push_back("window mode"); }
+  void RotateField(int direction) override { gWin.boardCalls.push_back("window turn " + std::to_string(direction)); }
   bool IsNotBusy() override { return !gWin.busy; }
   void UseHint() override { ++gWin.hints; }
   void UpdateSolvedFromCheck() override { ++gWin.checks; }
@@ -511,6 +516,22 @@ TEST_F(MiniWindowTest, AnOpenedGameWithAnInsidePartIsSolvedAndStaysThenItsCloseB
 }
 
 // ---- Helper games, players and sub-games ----
+
+TEST_F(MiniWindowTest, ThePlayModeAndTheTurnsGoToTheWindowsBoardWhileItIsOpen) {
+  if (!eng) GTEST_SKIP();
+  gWin.boardCalls.clear();
+  const auto all = [] {
+    ApplyPlayMode(nullptr, nullptr);
+    RotateFieldLeft(nullptr, nullptr);
+    RotateFieldRight(nullptr, nullptr);
+  };
+  all();
+  ASSERT_TRUE(Open(1));
+  all();
+  EXPECT_EQ(gWin.boardCalls, (std::vector<std::string>{"level mode", "level turn 1", "level turn 0", "window mode",
+                                                        "window turn 1", "window turn 0"}));
+}
+
 
 TEST_F(MiniWindowTest, TheLevelDrawsItsFlightsUnlessAPictureHelperInTheWindowDrawsThemOverItsPieces) {
   if (!eng) GTEST_SKIP();

@@ -297,6 +297,7 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
     bool closed = false;
     int swaps = 0;
     int tutorials = 0;
+    int restarts = 0, stuckFrames = 0;
     int target = -1;
     int scoreStart = 0;
     int redFound = 0, blueFound = 0;
@@ -310,6 +311,15 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
   gRun.steps = [&]() -> bool {
     auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
     int x = 0, y = 0;
+    // The goal may come in a frame the steps below spend waiting on a click.
+    if (game && s.step > 0) {
+      s.redFound = game->findCounters["m3_red"].first;
+      s.blueFound = game->findCounters["m3_blue"].first;
+      if (game->IsGoalReached()) {
+        s.solvedSeen = true;
+        s.step = 3;
+      }
+    }
     switch (s.step) {
       case 0:  // the book opens the board
         if (!ObjectPoint(CurrentGame, "book", &x, &y)) return true;
@@ -318,7 +328,12 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
         s.step = 1;
         return false;
       case 1: {
-        if (!game) return MiniWindowActive ? false : ++s.waits > 100;
+        if (!game) {
+          if (MiniWindowActive) return false;
+          if (++s.waits <= 100) return false;
+          gRun.log += "the window closed; controller state " + std::to_string(ControllerState) + "; ";
+          return true;
+        }
         if (!s.seen) {
           s.seen = true;
           // Every piece starts outside the screen's corner of its quarter.
@@ -327,13 +342,6 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
             if (const CMatch3WorldObject* piece = game->board.GetPieceAt(cell))
               s.sweptIn = s.sweptIn && (piece->position.x < 0 || piece->position.x > 1024) &&
                           (piece->position.y < 0 || piece->position.y > 768);
-        }
-        if (game->IsGoalReached()) {
-          s.solvedSeen = true;
-          s.redFound = game->findCounters["m3_red"].first;
-          s.blueFound = game->findCounters["m3_blue"].first;
-          s.step = 3;
-          return false;
         }
         // The mode's tutorial page: its OK.
         if (TutorialShown()) {
@@ -359,7 +367,16 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
           }
         }
         int a = -1, b = -1;
-        if (!FindSwap(*game, &a, &b)) return true;
+        if (!FindSwap(*game, &a, &b)) {
+          // A stuck board offers a new one at once: its button takes it.
+          CBaseGui* restart = GetGuiManager().FindControl(2, "restart_splash");
+          if (restart && restart->IsVisible()) {
+            Click(512, 446, "restart", 10);
+            s.settled = false;
+            return ++s.restarts > 5;
+          }
+          return ++s.stuckFrames > 120;
+        }
         centre(game, a, &x, &y);
         Click(x, y, "piece", 2);
         s.target = b;
@@ -367,7 +384,11 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
         return false;
       }
       case 2:
-        if (!game) return true;
+        if (!game) {
+          gRun.log += "no window game at the swap: window " + std::to_string(MiniWindowActive) + ", state " +
+                      std::to_string(ControllerState) + "; ";
+          return true;
+        }
         centre(game, s.target, &x, &y);
         Click(x, y, "swap", 20);
         ++s.swaps;

@@ -61,8 +61,10 @@ TEST_F(HintDocuments, TheDemoTutorialIsReadWholeFromItsOwnPath) {
   ASSERT_TRUE(read.loaded);
   EXPECT_TRUE(read.recordRead);
   EXPECT_EQ(read.firstUnread, "");
-  ASSERT_EQ(tutorial.Array.size(), 1u);
-  EXPECT_EQ(tutorial.Array[0].game_type, 0);
+  // The key's page goes by name; the match-three modes 1 to 4 ask by number.
+  ASSERT_EQ(tutorial.Array.size(), 5u);
+  EXPECT_EQ(tutorial.Array[0].game_type, -1);
+  for (int mode = 1; mode <= 4; ++mode) EXPECT_EQ(tutorial.Array[static_cast<size_t>(mode)].game_type, mode);
   EXPECT_EQ(tutorial.Array[0].inventory_obj, "key");
   EXPECT_FALSE(tutorial.Array[0].text_description.empty());
   EXPECT_EQ(tutorial.Array[0].animInstance, -1);
