@@ -56,6 +56,9 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndClearingEveryProblemSolve
     EXPECT_EQ(game->board.GetLayers(cell), c.layers);
   }
   EXPECT_EQ(game->board.bonusIndices[static_cast<size_t>(game->board.IndexOf(4, 2))], 1);
+  // The bonus items wait on the two lower rows.
+  EXPECT_EQ(game->board.bonusIndices[static_cast<size_t>(game->board.IndexOf(5, 5))], 2);
+  EXPECT_EQ(game->board.bonusIndices[static_cast<size_t>(game->board.IndexOf(5, 6))], 6);
   EXPECT_EQ(game->foundCounters["m3_red"], (std::pair<int, int>{0, 6}));
   EXPECT_EQ(game->foundCounters["m3_green"], (std::pair<int, int>{0, 6}));
   EXPECT_NE(game->playMode, M3_MODE_STRETCH);
@@ -65,7 +68,8 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndClearingEveryProblemSolve
   // Every problem solved: layers gone, the bonus collected, the pieces that
   // must leave gone, both counters full.
   for (int cell = 0; cell < 49; ++cell) game->board.peelCounts[static_cast<size_t>(cell)] = 9;
-  game->UncoverBonusCell(game->board.IndexOf(4, 2));
+  for (int cell = 0; cell < 49; ++cell)
+    if (game->board.bonusIndices[static_cast<size_t>(cell)] > 0) game->UncoverBonusCell(cell);
   for (auto [x, y] : {std::pair{0, 5}, {3, 4}, {2, 5}, {4, 5}}) game->DestroyPieceAt(game->board.IndexOf(x, y), true);
   for (auto& [name, counter] : game->foundCounters) counter.first = counter.second;
   game->TestGoal();
