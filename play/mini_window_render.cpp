@@ -278,8 +278,14 @@ void CGameController::RenderMiniWindow() {
     }
     if (desc->disable_alpha_change) GameFadeAlpha = savedAlpha;
   }
-  // 3.-4.
-  if (CurrentGameDesc)
+  // 3.-4. A match-three board in the window fades its mode buttons in with
+  // it; otherwise they would stay clickable but unseen.
+  bool windowBoard = false;
+  for (auto& [number, slot] : WindowList())
+    if (slot.game && slot.desc && (slot.desc->game_type == 14 || slot.desc->game_type == 51)) windowBoard = true;
+  if (windowBoard)
+    SetMatch3ModeButtonsAlpha(static_cast<int>(GameFadeAlpha));
+  else if (CurrentGameDesc)
     SetMatch3ModeButtonsAlpha(CurrentGameDesc->game_type == 14 ? 255 - static_cast<int>(GameFadeAlpha) : 0);
   for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
     if (CBaseGui* button = PageControl(name)) button->SetAlpha(static_cast<int>(GameFadeAlpha));

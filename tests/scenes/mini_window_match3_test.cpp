@@ -235,7 +235,8 @@ TEST_F(MiniWindowMatch3, TheButtonsSwitchTheModeAndAReopenedBoardIsAsItWasLeft) 
         s.firstMode = game->playMode;
         CBaseGui* group = GetGuiManager().FindControl(2, "group_btn");
         CBaseGui* stretch = GetGuiManager().FindControl(2, "stretch_btn");
-        s.buttonsShown = group && group->IsVisible() && group->IsEnabled();
+        // Shown, enabled and faded in with the window (not left transparent).
+        s.buttonsShown = group && group->IsVisible() && group->IsEnabled() && group->alpha == 255;
         s.stretchDisabled = stretch && !stretch->IsEnabled();
         if (auto* text = dynamic_cast<CText*>(GetGuiManager().FindControl(2, "clicks_text")); text && text->IsVisible())
           s.clicksShown = std::stoi(text->GetTextW().empty() ? std::wstring(L"-1") : text->GetTextW());
