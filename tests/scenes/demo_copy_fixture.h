@@ -11,7 +11,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/eng.h"
 #include "services/game_context.h"
@@ -34,6 +37,10 @@ class DemoCopyTest : public ::testing::Test {
         fs::copy(entry.path(), work + "demo/" + entry.path().filename().string(), fs::copy_options::recursive);
     fs::create_directories(work + "run");
     fs::current_path(work + "demo");
+    for (const char* name : {"XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+      const char* value = std::getenv(name);
+      savedEnv_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
     setenv("XDG_DATA_HOME", (work + "share").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (work + "run").c_str(), 1);
     savedPlatform_ = GetEnginePlatform();
@@ -50,6 +57,15 @@ class DemoCopyTest : public ::testing::Test {
     ReleaseVfsModule();
     SetEnginePlatform(savedPlatform_);
     std::filesystem::current_path(home_);
+    // The suites after this one find neither this copy's per-user folder
+    // nor the profiles and flags read from it.
+    for (const auto& [name, value] : savedEnv_)
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    savedEnv_.clear();
+    GameContext().Reset();
   }
 
   // The test's folder, ending in "/": the tree is in "demo/".
@@ -59,6 +75,7 @@ class DemoCopyTest : public ::testing::Test {
  private:
   std::filesystem::path home_;
   EnginePlatform savedPlatform_;
+  std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 
 inline void PushMouseButton(Uint32 type, Uint8 button, int x, int y) {

@@ -224,8 +224,6 @@ class HelperMatch3Room : public test::DemoCopyTest {
     AppShutdown();
     gRun = RoomRun{};
     DemoCopyTest::TearDown();
-    // The per-user folder found for this copy is not the next test's.
-    GameContext().Reset();
   }
 };
 

@@ -191,9 +191,6 @@ class HelperPuzzleScene : public test::DemoCopyTest {
   void TearDown() override {
     AppShutdown();
     gRun = HelperRun{};
-    // Suites after this one find no per-user folder or profiles kept from
-    // this run.
-    GameContext().Reset();
     DemoCopyTest::TearDown();
   }
 };
