@@ -16,10 +16,12 @@
 #include "media/particle_effects.h"
 #include "play/game_mode_factory.h"
 #include "play/scene_scroller.h"
+#include "play/toolbar_helpers.h"
 #include "schema/location_records.h"
 #include "schema/object_records.h"
 #include "schema/sound_desc.h"
 #include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
 #include "world/world_registry.h"
 #include "xmlbind/xml_document.h"
 
@@ -108,6 +110,7 @@ CMatch3::CMatch3() = default;
 CMatch3::~CMatch3() {
   // The mode buttons outlive the game.
   gEventDispatcher.RemoveOwner(this);
+  if (CurrentGame != this) HideMatch3BoardButtons();
   StopCounterIcons();
   ReleaseDescriptionAnimations();
   CAnimationManager& animations = GetAnimationManager();

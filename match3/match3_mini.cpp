@@ -104,6 +104,7 @@ CMatch3Mini::CMatch3Mini() = default;
 
 CMatch3Mini::~CMatch3Mini() {
   gEventDispatcher.RemoveOwner(this);
+  if (CurrentGame != this) HideMatch3BoardButtons();
   ReleaseAnimations();
   CAnimationManager& animations = GetAnimationManager();
   if (arrowSpendAnim != -1) animations.ReleaseInstance(arrowSpendAnim);

@@ -107,6 +107,11 @@ void ShowMatch3ModeButtons(bool shown) {
   for (const char* name : kMatch3ModeButtons) Show(Control(name), shown);
 }
 
+void HideMatch3BoardButtons() {
+  ShowMatch3ModeButtons(false);
+  for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) Show(Control(name), false);
+}
+
 void SetMatch3ModeButtonsAlpha(int alpha) {
   for (const char* name : kMatch3ModeButtons)
     if (CBaseGui* button = Control(name)) button->SetAlpha(alpha);

@@ -7,4 +7,7 @@
 void HideTemplateButton();
 // The five match-three mode buttons shown and enabled, or hidden and disabled.
 void ShowMatch3ModeButtons(bool shown);
+// A match-three board that leaves the window takes its mode and turn buttons
+// with it.
+void HideMatch3BoardButtons();
 void SetMatch3ModeButtonsAlpha(int alpha);

@@ -298,6 +298,7 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
     int swaps = 0;
     int tutorials = 0;
     int restarts = 0, stuckFrames = 0;
+    bool buttonsLeft = true;
     int target = -1;
     int scoreStart = 0;
     int redFound = 0, blueFound = 0;
@@ -397,6 +398,7 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
       case 3:  // the window closes on the solved game
         if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 600;
         s.closed = true;
+        if (CBaseGui* group = GetGuiManager().FindControl(2, "group_btn")) s.buttonsLeft = group->IsVisible();
         return true;
       default:
         return true;
@@ -411,6 +413,7 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
   EXPECT_GE(s.redFound, 6);
   EXPECT_GE(s.blueFound, 6);
   EXPECT_TRUE(s.closed) << gRun.log;
+  EXPECT_FALSE(s.buttonsLeft) << "the mode buttons go with the board";
   EXPECT_EQ(gRun.solvedEvents, 1) << "game event {1, 15}";
   EXPECT_GT(LevelScore, s.scoreStart);
 }
