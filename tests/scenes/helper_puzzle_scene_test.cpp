@@ -26,143 +26,14 @@
 #include "scenes/scene_manager.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
-#include "tests/scenes/demo_copy_fixture.h"
+#include "tests/scenes/room_driver.h"
 #include "world/base_game.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
 namespace {
 
-constexpr int kFrameMs = 50;
-// The demo pages' buttons in window coordinates: a logo, the first start's
-// name OK, the menu's Play and the global map's OK.
-constexpr int kLogoX = 500, kLogoY = 300;
-constexpr int kNameOkX = 426, kNameOkY = 445;
-constexpr int kPlayX = 512, kPlayY = 446;
-constexpr int kMapOkX = 512, kMapOkY = 446;
-
-struct HelperRun {
-  test::FakeClock* clock = nullptr;
-  int frames = 0;
-  int lastFrame = 0;
-  int waitUntil = 0;
-  // A pointer action in progress: motion at frame 0, press at 1, release at 3.
-  int clickFrame = -1;
-  int x = 0, y = 0;
-  std::string log;
-  int logoClicks = 0;
-  bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
-  bool inRoom = false;
-  bool done = false;
-  std::function<bool()> steps;
-};
-HelperRun gRun;
-
-void StepClick() {
-  const int at = gRun.frames - gRun.clickFrame;
-  if (at == 0) {
-    test::PushMouseMotion(gRun.x, gRun.y);
-  } else if (at == 1) {
-    test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
-  } else if (at == 3) {
-    test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
-    gRun.clickFrame = -1;
-  }
-}
-
-void Click(int x, int y, const std::string& what, int wait) {
-  gRun.clickFrame = gRun.frames;
-  gRun.x = x;
-  gRun.y = y;
-  gRun.waitUntil = gRun.frames + 4 + wait;
-  gRun.log += std::to_string(gRun.frames) + " " + what + " (" + std::to_string(x) + "," + std::to_string(y) + "); ";
-  StepClick();
-}
-
-void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
-
-// A point where an object of that type of the current game covers the scene.
-bool ObjectPoint(const std::string& type, int* x, int* y) {
-  for (int py = 8; py < 760; py += 6)
-    for (int px = 8; px < 1020; px += 6) {
-      CWorldObject* object =
-          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), CurrentGame, false);
-      if (object && object->GetDesc() && object->GetDesc()->type == type) {
-        *x = px;
-        *y = py;
-        return true;
-      }
-    }
-  return false;
-}
-
-// The menu, the map and the room's fade; sets inRoom once the room plays.
-void LeadIn() {
-  CSceneManager& scenes = GetSceneManager();
-  const SceneType type = scenes.GetCurrentType();
-  if (type == SCENE_SPLASH) {
-    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
-      ++gRun.logoClicks;
-      Click(kLogoX, kLogoY, "logo", 0);
-    }
-    return;
-  }
-  if (type == SCENE_MAIN_MENU) {
-    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
-    if (name && name->IsEnabled()) {
-      if (!gRun.nameSeen) {
-        gRun.nameSeen = true;
-        Wait(30);
-      } else {
-        Click(kNameOkX, kNameOkY, "name OK", 0);
-      }
-      return;
-    }
-    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
-      gRun.playPressed = true;
-      Wait(30);
-    } else if (gRun.playPressed && !gRun.playClicked) {
-      gRun.playClicked = true;
-      Click(kPlayX, kPlayY, "Play", 0);
-    }
-    return;
-  }
-  if (type != SCENE_PLAY || !LoadingFinished) return;
-  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
-  if (!gRun.mapPressed) {
-    if (map && map->IsEnabled()) {
-      gRun.mapPressed = true;
-      Wait(30);
-    }
-    return;
-  }
-  if (map && map->IsEnabled()) {
-    if (!gRun.mapClicked) {
-      gRun.mapClicked = true;
-      Click(kMapOkX, kMapOkY, "map OK", 0);
-    }
-    return;
-  }
-  if (!CurrentGame || CurrentSubLocation != 0) return;
-  gRun.inRoom = true;
-  Wait(30);
-}
-
-bool DrivenFrame() {
-  gRun.clock->now += kFrameMs;
-  ++gRun.frames;
-  if (gRun.clickFrame != -1)
-    StepClick();
-  else if (gRun.frames >= gRun.waitUntil) {
-    if (!gRun.inRoom)
-      LeadIn();
-    else if (gRun.steps && gRun.steps())
-      gRun.done = true;
-  }
-  const bool end = FrameFunc();
-  return end || gRun.done || gRun.frames >= gRun.lastFrame;
-}
+using namespace test;
 
 int FoundTotal(const CBaseGame* game) {
   return std::accumulate(game->foundCounts.begin(), game->foundCounts.end(), 0,
@@ -176,22 +47,12 @@ std::set<int> PlacedPieces(CHelperPuzzle* helper) {
   return out;
 }
 
-class HelperPuzzleScene : public test::DemoCopyTest {
+class HelperPuzzleScene : public test::RoomDriverTest {
  protected:
-  void Play(const char* args, int frames) {
-    ASSERT_EQ(AppInit(args), 0);
-    gRun.clock = &clock;
-    gRun.lastFrame = frames;
-    ENG* eng = Shell().engine;
-    ASSERT_NE(eng, nullptr);
-    eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
-    AppRun();
-    EXPECT_FALSE(Shell().runFailed);
-  }
-  void TearDown() override {
-    AppShutdown();
-    gRun = HelperRun{};
-    DemoCopyTest::TearDown();
+  // The room's tutorial is left alone: the finds counted are sub-location 1's.
+  void SetUp() override {
+    RoomDriverTest::SetUp();
+    gRun.answerTutorial = false;
   }
 };
 
@@ -266,7 +127,7 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShows
       case 5: {  // one more listed object found by a click in the scene
         int x = 0, y = 0;
         for (const char* type : {"vase", "book", "candle"})
-          if (!CurrentGame->foundCounts.count(type) && ObjectPoint(type, &x, &y)) {
+          if (!CurrentGame->foundCounts.count(type) && ObjectPoint(CurrentGame, type, &x, &y)) {
             Click(x, y, type, 40);
             s.step = 6;
             return false;

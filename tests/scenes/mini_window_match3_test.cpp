@@ -28,149 +28,14 @@
 #include "scenes/scene_manager.h"
 #include "services/dev_flags.h"
 #include "services/play_hooks.h"
-#include "tests/scenes/demo_copy_fixture.h"
+#include "tests/scenes/room_driver.h"
 #include "tests/support/engine_access.h"
 #include "world/play_services.h"
 #include "world/world_registry.h"
 
 namespace {
 
-constexpr int kFrameMs = 50;
-constexpr int kLogoX = 500, kLogoY = 300;
-constexpr int kNameOkX = 426, kNameOkY = 445;
-constexpr int kPlayX = 512, kPlayY = 446;
-constexpr int kMapOkX = 512, kMapOkY = 446;
-
-struct DrivenRun {
-  test::FakeClock* clock = nullptr;
-  int frames = 0, lastFrame = 0, clickFrame = -1, x = 0, y = 0, waitUntil = 0, logoClicks = 0;
-  std::string log;
-  bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
-  bool inRoom = false, done = false;
-  std::function<bool()> steps;
-};
-DrivenRun gRun;
-
-void StepClick() {
-  const int at = gRun.frames - gRun.clickFrame;
-  if (at == 0) {
-    test::PushMouseMotion(gRun.x, gRun.y);
-  } else if (at == 1) {
-    test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
-  } else if (at == 3) {
-    test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
-    gRun.clickFrame = -1;
-  }
-}
-
-void Click(int x, int y, const std::string& what, int wait) {
-  gRun.clickFrame = gRun.frames;
-  gRun.x = x;
-  gRun.y = y;
-  gRun.waitUntil = gRun.frames + 4 + wait;
-  gRun.log += std::to_string(gRun.frames) + " " + what + "; ";
-  StepClick();
-}
-
-void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
-
-bool ObjectPoint(CBaseGame* game, const std::string& type, int* x, int* y) {
-  for (int py = 8; py < 760; py += 6)
-    for (int px = 8; px < 1020; px += 6) {
-      CWorldObject* object =
-          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), game, false);
-      if (object && object->GetDesc() && object->GetDesc()->type == type) {
-        *x = px;
-        *y = py;
-        return true;
-      }
-    }
-  return false;
-}
-
-// The menu, the map and the room's fade, as a player goes through them.
-void LeadIn() {
-  CSceneManager& scenes = GetSceneManager();
-  const SceneType type = scenes.GetCurrentType();
-  if (type == SCENE_SPLASH) {
-    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
-      ++gRun.logoClicks;
-      Click(kLogoX, kLogoY, "logo", 0);
-    }
-    return;
-  }
-  if (type == SCENE_MAIN_MENU) {
-    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
-    if (name && name->IsEnabled()) {
-      if (!gRun.nameSeen) {
-        gRun.nameSeen = true;
-        Wait(30);
-      } else {
-        Click(kNameOkX, kNameOkY, "name OK", 0);
-      }
-      return;
-    }
-    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
-      gRun.playPressed = true;
-      Wait(30);
-    } else if (gRun.playPressed && !gRun.playClicked) {
-      gRun.playClicked = true;
-      Click(kPlayX, kPlayY, "Play", 0);
-    }
-    return;
-  }
-  if (type != SCENE_PLAY || !LoadingFinished) return;
-  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
-  if (!gRun.mapPressed) {
-    if (map && map->IsEnabled()) {
-      gRun.mapPressed = true;
-      Wait(30);
-    }
-    return;
-  }
-  if (map && map->IsEnabled()) {
-    if (!gRun.mapClicked) {
-      gRun.mapClicked = true;
-      Click(kMapOkX, kMapOkY, "map OK", 0);
-    }
-    return;
-  }
-  if (!CurrentGame || CurrentSubLocation != 0) return;
-  gRun.inRoom = true;
-  Wait(30);
-}
-
-void Drive() {
-  if (gRun.clickFrame != -1) {
-    StepClick();
-    return;
-  }
-  if (gRun.frames < gRun.waitUntil) return;
-  if (!gRun.inRoom) {
-    LeadIn();
-    return;
-  }
-  if (ControllerState != STATE_PLAYING && !MiniWindowActive) return;
-  if (!MiniWindowActive) {
-    // The tutorial's asked object first: nothing else takes a click meanwhile.
-    const TStepHint* step = gHintBehavior.GetCurrentStep();
-    int x = 0, y = 0;
-    if (step && step->hintShown && step->closeKind == ET_FIND_OBJ && ObjectPoint(CurrentGame, step->param2, &x, &y)) {
-      Click(x, y, step->param2, 40);
-      return;
-    }
-  }
-  if (gRun.steps && gRun.steps()) gRun.done = true;
-}
-
-bool DrivenFrame() {
-  gRun.clock->now += kFrameMs;
-  ++gRun.frames;
-  Drive();
-  const bool end = FrameFunc();
-  return end || gRun.done || gRun.frames >= gRun.lastFrame;
-}
+using namespace test;
 
 CMatch3* Board() { return MiniWindowActive ? dynamic_cast<CMatch3*>(MiniWindowGame) : nullptr; }
 
@@ -195,14 +60,7 @@ bool OpenFeatures() {
   return true;
 }
 
-class MiniWindowMatch3 : public test::DemoCopyTest {
- protected:
-  void TearDown() override {
-    AppShutdown();
-    gRun = DrivenRun{};
-    DemoCopyTest::TearDown();
-  }
-};
+class MiniWindowMatch3 : public test::RoomDriverTest {};
 
 TEST_F(MiniWindowMatch3, TheButtonsSwitchTheModeAndAReopenedBoardIsAsItWasLeft) {
   GetProfileManager().Clear();
@@ -279,14 +137,7 @@ TEST_F(MiniWindowMatch3, TheButtonsSwitchTheModeAndAReopenedBoardIsAsItWasLeft) 
         return true;
     }
   };
-  ASSERT_EQ(AppInit("novfs cheats_on"), 0);
-  gRun.clock = &clock;
-  gRun.lastFrame = 6000;
-  ENG* eng = Shell().engine;
-  ASSERT_NE(eng, nullptr);
-  eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
-  AppRun();
-  EXPECT_FALSE(Shell().runFailed);
+  Play("novfs cheats_on", 6000);
 
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   EXPECT_NE(s.firstMode, M3_MODE_STRETCH) << "skipped by the game's parameters";

@@ -30,7 +30,7 @@
 #include "scenes/scene_manager.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
-#include "tests/scenes/demo_copy_fixture.h"
+#include "tests/scenes/room_driver.h"
 #include "tests/support/engine_access.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
@@ -39,165 +39,7 @@
 
 namespace {
 
-constexpr int kFrameMs = 50;
-// The demo pages' buttons in window coordinates: a logo, the first start's
-// name OK, the menu's Play and the global map's OK.
-constexpr int kLogoX = 500, kLogoY = 300;
-constexpr int kNameOkX = 426, kNameOkY = 445;
-constexpr int kPlayX = 512, kPlayY = 446;
-constexpr int kMapOkX = 512, kMapOkY = 446;
-// The run: the lead-in into the room, then the test's own steps, one call
-// per free frame, until they answer true.
-struct PlayRun {
-  test::FakeClock* clock = nullptr;
-  int frames = 0;
-  int lastFrame = 0;
-  int clickFrame = -1;
-  int x = 0, y = 0;
-  int waitUntil = 0;
-  std::string log;
-  int logoClicks = 0;
-  bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
-  bool inRoom = false;
-  bool done = false;
-  int solvedEvents = 0;
-  std::function<bool()> steps;
-};
-PlayRun gRun;
-
-void CountSolved(void*, void*) { ++gRun.solvedEvents; }
-
-void StepClick() {
-  const int at = gRun.frames - gRun.clickFrame;
-  if (at == 0) {
-    test::PushMouseMotion(gRun.x, gRun.y);
-  } else if (at == 1) {
-    test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
-  } else if (at == 3) {
-    test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
-    gRun.clickFrame = -1;
-  }
-}
-
-// A click (motion, press, release two frames later), then `wait` frames.
-void Click(int x, int y, const std::string& what, int wait) {
-  gRun.clickFrame = gRun.frames;
-  gRun.x = x;
-  gRun.y = y;
-  gRun.waitUntil = gRun.frames + 4 + wait;
-  gRun.log += std::to_string(gRun.frames) + " " + what + " (" + std::to_string(x) + "," + std::to_string(y) + "); ";
-  StepClick();
-}
-
-void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
-
-// A point where an object of that type of the game covers the scene.
-bool ObjectPoint(CBaseGame* game, const std::string& type, int* x, int* y) {
-  for (int py = 8; py < 760; py += 6)
-    for (int px = 8; px < 1020; px += 6) {
-      CWorldObject* object =
-          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), game, false);
-      if (object && object->GetDesc() && object->GetDesc()->type == type) {
-        *x = px;
-        *y = py;
-        return true;
-      }
-    }
-  return false;
-}
-
-// The menu, the map and the room's fade; true once the room takes clicks.
-bool LeadIn() {
-  CSceneManager& scenes = GetSceneManager();
-  const SceneType type = scenes.GetCurrentType();
-  if (type == SCENE_SPLASH) {
-    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
-      ++gRun.logoClicks;
-      Click(kLogoX, kLogoY, "logo", 0);
-    }
-    return false;
-  }
-  if (type == SCENE_MAIN_MENU) {
-    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
-    if (name && name->IsEnabled()) {
-      if (!gRun.nameSeen) {
-        gRun.nameSeen = true;
-        Wait(30);
-      } else {
-        Click(kNameOkX, kNameOkY, "name OK", 0);
-      }
-      return false;
-    }
-    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
-      gRun.playPressed = true;
-      Wait(30);
-    } else if (gRun.playPressed && !gRun.playClicked) {
-      gRun.playClicked = true;
-      Click(kPlayX, kPlayY, "Play", 0);
-    }
-    return false;
-  }
-  if (type != SCENE_PLAY || !LoadingFinished) return false;
-  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
-  if (!gRun.mapPressed) {
-    if (map && map->IsEnabled()) {
-      gRun.mapPressed = true;
-      Wait(30);
-    }
-    return false;
-  }
-  if (map && map->IsEnabled()) {
-    if (!gRun.mapClicked) {
-      gRun.mapClicked = true;
-      Click(kMapOkX, kMapOkY, "map OK", 0);
-    }
-    return false;
-  }
-  if (!CurrentGame || CurrentSubLocation != 0) return false;
-  gRun.inRoom = true;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &gRun, &CountSolved, false);
-  Wait(30);  // the room fades in
-  return false;
-}
-
-// The object the tutorial's hint asks for while its window shows; empty
-// when it asks for none (other objects take no click meanwhile).
-std::string AskedByTutorial() {
-  const TStepHint* step = gHintBehavior.GetCurrentStep();
-  if (!step || !step->hintShown || step->closeKind != ET_FIND_OBJ) return {};
-  return step->param2;
-}
-
-void Drive() {
-  if (gRun.clickFrame != -1) {
-    StepClick();
-    return;
-  }
-  if (gRun.frames < gRun.waitUntil) return;
-  if (!gRun.inRoom) {
-    LeadIn();
-    return;
-  }
-  if (ControllerState != STATE_PLAYING && !MiniWindowActive) return;
-  if (!MiniWindowActive) {
-    const std::string asked = AskedByTutorial();
-    int x = 0, y = 0;
-    if (!asked.empty() && ObjectPoint(CurrentGame, asked, &x, &y)) {
-      Click(x, y, asked, 40);
-      return;
-    }
-  }
-  if (gRun.steps && gRun.steps()) gRun.done = true;
-}
-
-bool DrivenFrame() {
-  gRun.clock->now += kFrameMs;
-  ++gRun.frames;
-  Drive();
-  const bool end = FrameFunc();
-  return end || gRun.done || gRun.frames >= gRun.lastFrame;
-}
+using namespace test;
 
 
 // A neighbour swap of the small board that makes a run of three.
@@ -263,26 +105,7 @@ bool Resting(CMatch3Mini& game) {
   return !game.FindMatches();
 }
 
-class SmallMatch3Window : public test::DemoCopyTest {
- protected:
-  void Play(const char* args, int frames, bool (*render)() = nullptr) {
-    ASSERT_EQ(AppInit(args), 0);
-    gRun.clock = &clock;
-    gRun.lastFrame = frames;
-    ENG* eng = Shell().engine;
-    ASSERT_NE(eng, nullptr);
-    eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
-    if (render) eng->System_SetStateFunc(FUNC_RENDER, render);
-    AppRun();
-    EXPECT_FALSE(Shell().runFailed);
-    gEventDispatcher.RemoveOwner(&gRun);
-  }
-  void TearDown() override {
-    AppShutdown();
-    gRun = PlayRun{};
-    DemoCopyTest::TearDown();
-  }
-};
+class SmallMatch3Window : public test::RoomDriverTest {};
 
 
 TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
