@@ -397,6 +397,32 @@ bool CMatch3Board::PlanFall(int x, int y) {
   return true;
 }
 
+void CMatch3Board::WalkFromEntryEdge(const std::function<bool(int x, int y)>& take) const {
+  const int w = width, h = height;
+  switch (direction) {
+    case M3_DIR_DOWN:
+      for (int x = 0; x < w; ++x)
+        for (int y = 0; y < h && !take(x, y); ++y) {
+        }
+      break;
+    case M3_DIR_UP:
+      for (int x = 0; x < w; ++x)
+        for (int y = h - 1; y >= 0 && !take(x, y); --y) {
+        }
+      break;
+    case M3_DIR_LEFT:
+      for (int y = 0; y < h; ++y)
+        for (int x = w - 1; x >= 0 && !take(x, y); --x) {
+        }
+      break;
+    default:
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w && !take(x, y); ++x) {
+        }
+      break;
+  }
+}
+
 bool CMatch3Board::ComputeFalls() {
   const size_t n = cellTypes.size();
   if (fallTargets_.size() != n || pieces_.size() != n) {

@@ -6,6 +6,7 @@
 // query walks the pieces. Main thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -164,6 +165,9 @@ class CMatch3Board {
   bool IsReserved(int index) const { return IsCell(index) && reserved_[index] != 0; }
   int PlannedFalls() const { return plannedFalls_; }
   bool IsPieceFalling(const CMatch3WorldObject* piece) const;
+  // New pieces enter from the edge the falls lead away from: walks each line
+  // from that edge and stops in a line at the first cell `take` accepts.
+  void WalkFromEntryEdge(const std::function<bool(int x, int y)>& take) const;
 
   // ---- Stretch walks ----
   bool CanStretchLine(int axis, int column, int row) const;

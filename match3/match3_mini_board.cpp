@@ -208,36 +208,13 @@ void CMatch3Mini::SetNormalState(int cell, CMatch3WorldObject* piece) {
 
 void CMatch3Mini::Refill() {
   if (noSpawn) return;
-  const int w = board.width, h = board.height;
-  auto tryCell = [&](int x, int y) {
+  board.WalkFromEntryEdge([this](int x, int y) {
     const int cell = board.IndexOf(x, y);
     const int type = board.GetCellType(cell);
     if (cell < 0 || type < 1 || type == M3_CELL_DIVIDER || board.IsBonusCellActive(cell)) return false;
     if (!board.GetPieceAt(cell)) SpawnPiece(cell, nullptr);
     return true;
-  };
-  switch (board.direction) {
-    case M3_DIR_DOWN:
-      for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h && !tryCell(x, y); ++y) {
-        }
-      break;
-    case M3_DIR_UP:
-      for (int x = 0; x < w; ++x)
-        for (int y = h - 1; y >= 0 && !tryCell(x, y); --y) {
-        }
-      break;
-    case M3_DIR_LEFT:
-      for (int y = 0; y < h; ++y)
-        for (int x = w - 1; x >= 0 && !tryCell(x, y); --x) {
-        }
-      break;
-    default:
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w && !tryCell(x, y); ++x) {
-        }
-      break;
-  }
+  });
 }
 
 void CMatch3Mini::ApplyFalls() {

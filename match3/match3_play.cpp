@@ -360,29 +360,7 @@ void CMatch3::CommitFalls() {
 
 void CMatch3::SpawnPass() {
   if (noSpawn) return;
-  const int w = board.width, h = board.height;
-  switch (board.direction) {
-    case M3_DIR_DOWN:
-      for (int x = 0; x < w; ++x)
-        for (int y = 0; y < h && !TrySpawnAt(x, y); ++y) {
-        }
-      break;
-    case M3_DIR_UP:
-      for (int x = 0; x < w; ++x)
-        for (int y = h - 1; y >= 0 && !TrySpawnAt(x, y); --y) {
-        }
-      break;
-    case M3_DIR_LEFT:
-      for (int y = 0; y < h; ++y)
-        for (int x = w - 1; x >= 0 && !TrySpawnAt(x, y); --x) {
-        }
-      break;
-    default:
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w && !TrySpawnAt(x, y); ++x) {
-        }
-      break;
-  }
+  board.WalkFromEntryEdge([this](int x, int y) { return TrySpawnAt(x, y); });
   --description.gun_default_strings;
 }
 
