@@ -19,6 +19,7 @@
 #include "gui/hint_button.h"
 #include "gui/multi_element.h"
 #include "gui/xdialog.h"
+#include "match3/match3_board.h"
 #include "match3/match3_modes.h"
 #include "media/animation_manager.h"
 #include "play/game_mode_factory.h"
@@ -59,11 +60,6 @@ void Show(CBaseGui* control, bool shown) {
 
 void PlaySoundNamed(const std::string& name) {
   if (!name.empty()) GetSoundManager().PlaySound(name.c_str(), false);
-}
-
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
 }
 
 float RandomFloat(float a, float b) {
@@ -278,7 +274,7 @@ int CGameMatch3FromHidden::CountLayered() const {
 void CGameMatch3FromHidden::GiveRandomKind(int cell) {
   // Without kinds nothing is drawn: the cell stays empty.
   if (kinds.empty()) return;
-  GiveKind(cell, RandomInt(0, static_cast<int>(kinds.size()) - 1));
+  GiveKind(cell, BoardRandomInt(0, static_cast<int>(kinds.size()) - 1));
 }
 
 void CGameMatch3FromHidden::GiveKind(int cell, int kindIndex) {
@@ -368,7 +364,7 @@ void CGameMatch3FromHidden::ReconcileWithScene() {
     n = layered + kLayersPerFind * static_cast<int>(scene->foundCounts.size()) - kFullBoardLayers;
   }
   while (n >= 1 && CountLayered() > 0) {
-    const int row = RandomInt(0, desc.height - 1), column = RandomInt(0, desc.width - 1);
+    const int row = BoardRandomInt(0, desc.height - 1), column = BoardRandomInt(0, desc.width - 1);
     THelperMatchCell& cell = cells[static_cast<size_t>(row * desc.width + column)];
     if (cell.layers <= 0) continue;
     cell.layers = 0;
@@ -503,7 +499,7 @@ bool CGameMatch3FromHidden::FindHintMove() {
   for (int x = 0; x < w; ++x)
     for (int y = 0; y + 2 < h; ++y) window(x, y, 0, 1);
   if (candidates.empty()) return false;
-  const auto& chosen = candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
+  const auto& chosen = candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
   hint.first = chosen.first;
   hint.second = chosen.second;
   return true;

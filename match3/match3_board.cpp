@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/eng.h"
 #include "schema/object_records.h"
 #include "world/match3_world_object.h"
 
@@ -39,6 +40,11 @@ int PeelStateForCellType(int type) {
     default:
       return CELL_BASE_DEFAULT;
   }
+}
+
+int BoardRandomInt(int a, int b) {
+  ENG* eng = GetEngine();
+  return eng ? eng->Random_Int(a, b) : a;
 }
 
 int NormalStateForType(int type) {

@@ -48,6 +48,9 @@ int PeelStateForCellType(int type);
 // The resting state of a piece by its cell's type: "base_block" on frozen
 // and wall cells, "base_block_no_image" on hard frozen ones.
 int NormalStateForType(int type);
+// The engine's Random_Int(a, b); a without an engine. Both games draw their
+// kinds and choices through it, so a seeded engine replays a board.
+int BoardRandomInt(int a, int b);
 
 struct TMatch3BonusCell {
   int animation = -1;

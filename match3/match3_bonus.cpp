@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kPlayPage = 2;
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 void PlayBonusSound(const char* name) {
   if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
 }
@@ -132,7 +127,7 @@ bool CMatch3::ReleaseBonus(const THidingObjectDesc* item, const engVector& scree
       const int n = static_cast<int>(left.size());
       const int drop = static_cast<int>(std::trunc(static_cast<double>(n) - n * 30.0 / 100.0));
       for (int i = 0; i < drop && !left.empty(); ++i)
-        left.erase(left.begin() + RandomInt(0, static_cast<int>(left.size()) - 1));
+        left.erase(left.begin() + BoardRandomInt(0, static_cast<int>(left.size()) - 1));
       for (const auto& [piece, at] : bonusTargets)
         if (IsPlaced(piece)) SetBaseState(at, piece);
       for (const auto& entry : left) destructionList.insert(entry);
@@ -167,7 +162,7 @@ void CMatch3::ShuffleTargets() {
   }
   std::vector<std::pair<CMatch3WorldObject*, int>> placed;
   auto take = [&] {
-    const size_t i = static_cast<size_t>(RandomInt(0, static_cast<int>(left.size()) - 1));
+    const size_t i = static_cast<size_t>(BoardRandomInt(0, static_cast<int>(left.size()) - 1));
     const auto entry = left[i];
     left.erase(left.begin() + static_cast<long>(i));
     return entry;

@@ -29,11 +29,6 @@ CBaseGui* Control(const char* name) {
   return gui ? gui->FindControl(kPlayPage, name) : nullptr;
 }
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 float RandomFloat(float a, float b) {
   ENG* eng = GetEngine();
   return eng ? eng->Random_Float(a, b) : a;
@@ -121,7 +116,7 @@ void CMatch3::FindHint() {
   std::erase_if(candidates, [&](const Match3Candidate& c) { return !IsSwapVisible(c); });
   if (candidates.empty()) return;
   const Match3Candidate& pick =
-      candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
+      candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
   std::copy(std::begin(pick.v), std::end(pick.v), std::begin(hintCells));
 }
 
@@ -191,7 +186,7 @@ void CMatch3::FindGroupHint() {
   }
   bool large = false;
   while (!candidates.empty()) {
-    const size_t pick = static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1));
+    const size_t pick = static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1));
     std::set<CMatch3WorldObject*> group;
     board.FloodFillGroup(candidates[pick].second, &group, false);
     std::erase_if(group, [&](CMatch3WorldObject* piece) {

@@ -37,11 +37,6 @@ CBaseGui* Control(const char* name) {
   return gui ? gui->FindControl(kPlayPage, name) : nullptr;
 }
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 float FrameTime() {
   ENG* eng = GetEngine();
   return eng ? eng->Timer_GetDelta(0) : 0.0f;
@@ -300,7 +295,7 @@ CMatch3WorldObject* CMatch3::CreateLoadedPiece() {
     if (d && !d->fallen_down) kinds.push_back(static_cast<int>(k));
   }
   if (kinds.empty()) return nullptr;
-  const int kind = kinds[static_cast<size_t>(RandomInt(0, static_cast<int>(kinds.size()) - 1))];
+  const int kind = kinds[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(kinds.size()) - 1))];
   auto* piece = dynamic_cast<CMatch3WorldObject*>(gWorldObjectRegistry.CreateObject(
       list[static_cast<size_t>(kind)].c_str(), WORLD_OBJECT_MATCH3, pieceField, 1, false));
   if (!piece) return nullptr;
@@ -443,7 +438,7 @@ void CMatch3::SetUpModeButtons() {
     if (on) enabled.push_back(i);
   }
   if (!enabled.empty() && std::find(enabled.begin(), enabled.end(), playMode) == enabled.end()) {
-    playMode = enabled[static_cast<size_t>(RandomInt(0, static_cast<int>(enabled.size()) - 1))];
+    playMode = enabled[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(enabled.size()) - 1))];
     if (CProfile* profile = Profile()) profile->progress.GetGameProgress(CurrentPlayer).match3Mode = playMode;
   }
   if (playMode >= 0 && playMode < 4)

@@ -18,6 +18,7 @@
 #include "match3/match3.h"
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
+#include "play/toolbar_helpers.h"
 #include "play/game_controller.h"
 #include "play/hint_behavior.h"
 #include "profiles/profile.h"
@@ -180,16 +181,7 @@ void CMatch3::Update(float dt) {
   if (arrowSpendAnim != -1) GetAnimationManager().Update(arrowSpendAnim, dt);
 
   // The moves left, only with a limit.
-  for (const char* name : {"clicks_text", "clicks_text2"})
-    if (CBaseGui* text = Control(name)) {
-      text->SetEnabled(clickLimit > 0);
-      text->SetVisible(clickLimit > 0);
-    }
-  if (auto* text = dynamic_cast<CText*>(Control("clicks_text")); text && clickLimit > 0) {
-    wchar_t line[32];
-    std::swprintf(line, 32, L"%d", std::max(0, clickLimit - currentClicks));
-    text->SetText(line);
-  }
+  ShowMatch3MovesLeft(clickLimit, currentClicks);
 
   if (UpdateIntro(dt)) return;
 

@@ -49,11 +49,6 @@ float RandomFloat(float a, float b) {
   return eng ? eng->Random_Float(a, b) : a;
 }
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 int PlayAnimation(const std::string& name) {
   if (name.empty()) return -1;
   CAnimationManager& animations = GetAnimationManager();
@@ -354,7 +349,7 @@ bool CMatch3Mini::Init() {
   for (int i = 0; i < 4; ++i)
     if (modeButtons[i] && modeButtons[i]->IsEnabled()) enabled.push_back(i);
   if (!enabled.empty() && std::find(enabled.begin(), enabled.end(), playMode) == enabled.end()) {
-    playMode = enabled[static_cast<size_t>(RandomInt(0, static_cast<int>(enabled.size()) - 1))];
+    playMode = enabled[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(enabled.size()) - 1))];
     if (storedMode) *storedMode = playMode;
   }
   if (playMode >= 0 && playMode < 4)

@@ -21,11 +21,6 @@ void LogMini(const std::string& line) {
   if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
 }
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 const THidingObjectDesc* DescOf(const std::string& name) {
   return name.empty() ? nullptr : gWorldObjectRegistry.FindDescByName(name.c_str());
 }
@@ -107,14 +102,14 @@ void CMatch3Mini::ChooseKinds(std::vector<int>* kinds) {
                   (raw == 7 && d->fallen_down && !d->artefact) || (raw == 9 && d->artefact)))
           fits.push_back(static_cast<int>(k));
       }
-      if (!fits.empty()) kind = fits[static_cast<size_t>(RandomInt(0, static_cast<int>(fits.size()) - 1))];
+      if (!fits.empty()) kind = fits[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(fits.size()) - 1))];
     } else {
       std::vector<int> candidates;
       for (int k : ordinary)
         if (CanPlaceKind(*kinds, cell, k)) candidates.push_back(k);
       // A cell no kind fits stays empty (fewer than three ordinary kinds).
       if (!candidates.empty())
-        kind = candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
+        kind = candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
     }
     std::string fixed;
     if (GetSpecialCounterName(cell, &fixed)) kind = GetKindIndex(fixed);
@@ -179,7 +174,7 @@ CMatch3WorldObject* CMatch3Mini::SpawnPiece(int cell, const char* name) {
   if (kind < 0) {
     const std::vector<int> ordinary = OrdinaryKinds();
     if (ordinary.empty()) return nullptr;
-    kind = ordinary[static_cast<size_t>(RandomInt(0, static_cast<int>(ordinary.size()) - 1))];
+    kind = ordinary[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(ordinary.size()) - 1))];
   }
   const std::string& objectName = description.random_objects[static_cast<size_t>(kind)];
   auto* piece = dynamic_cast<CMatch3WorldObject*>(

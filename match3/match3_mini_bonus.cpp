@@ -20,11 +20,6 @@
 
 namespace {
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 void PlaySound(const char* name) {
   if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
 }
@@ -114,7 +109,7 @@ bool CMatch3Mini::ApplyBonusItem(const THidingObjectDesc* item, const std::map<i
     const double n = static_cast<double>(cells.size());
     const int drop = static_cast<int>(n - n * 30.0 / 100.0);
     for (int i = 0; i < drop && !cells.empty(); ++i)
-      cells.erase(cells.begin() + RandomInt(0, static_cast<int>(cells.size()) - 1));
+      cells.erase(cells.begin() + BoardRandomInt(0, static_cast<int>(cells.size()) - 1));
     for (int at = 0; at < board.CellCount(); ++at)
       if (CMatch3WorldObject* piece = board.GetPieceAt(at)) SetNormalState(at, piece);
     for (int cell : cells) {
@@ -128,9 +123,9 @@ bool CMatch3Mini::ApplyBonusItem(const THidingObjectDesc* item, const std::map<i
     std::vector<int> left = cells;
     std::vector<std::pair<int, CMatch3WorldObject*>> moved;
     while (left.size() >= 2) {
-      const int a = left[static_cast<size_t>(RandomInt(0, static_cast<int>(left.size()) - 1))];
+      const int a = left[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(left.size()) - 1))];
       left.erase(std::find(left.begin(), left.end(), a));
-      const int b = left[static_cast<size_t>(RandomInt(0, static_cast<int>(left.size()) - 1))];
+      const int b = left[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(left.size()) - 1))];
       left.erase(std::find(left.begin(), left.end(), b));
       moved.push_back({b, board.GetPieceAt(a)});
       moved.push_back({a, board.GetPieceAt(b)});
@@ -178,7 +173,7 @@ void CMatch3Mini::ApplyCellBonus(int cell, int type, int parameter) {
   } else if (type >= 7) {
     area.push_back(cell);
     if (!description.random_objects.empty()) {
-      const int kind = RandomInt(0, static_cast<int>(description.random_objects.size()) - 1);
+      const int kind = BoardRandomInt(0, static_cast<int>(description.random_objects.size()) - 1);
       for (int at = 0; at < board.CellCount(); ++at)
         if (const CMatch3WorldObject* p = board.GetPieceAt(at); p && p->pieceKind == kind) area.push_back(at);
     }

@@ -18,6 +18,7 @@
 #include "gui/xdialog.h"
 #include "match3/match3_mini.h"
 #include "media/animation_manager.h"
+#include "play/toolbar_helpers.h"
 #include "play/game_controller.h"
 #include "play/tutorial_dialog.h"
 #include "profiles/profile.h"
@@ -225,16 +226,7 @@ void CMatch3Mini::Update(float dt) {
   if (!ModalDialogList.empty()) return;
   CBaseGame::Update(dt);
   if (arrowSpendAnim != -1) GetAnimationManager().Update(arrowSpendAnim, dt);
-  for (const char* name : {"clicks_text", "clicks_text2"})
-    if (CBaseGui* text = Control(name)) {
-      text->SetEnabled(clickLimit > 0);
-      text->SetVisible(clickLimit > 0);
-    }
-  if (auto* text = dynamic_cast<CText*>(Control("clicks_text")); text && clickLimit > 0) {
-    wchar_t line[32];
-    std::swprintf(line, 32, L"%d", std::max(0, clickLimit - currentClicks));
-    text->SetText(line);
-  }
+  ShowMatch3MovesLeft(clickLimit, currentClicks);
   if (IntroStep(dt)) return;
 
   const bool levelEnding = ControllerState == STATE_LEVEL_END_WAIT;

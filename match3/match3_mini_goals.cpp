@@ -13,11 +13,6 @@
 
 namespace {
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 float RandomFloat(float a, float b) {
   ENG* eng = GetEngine();
   return eng ? eng->Random_Float(a, b) : a;
@@ -107,7 +102,7 @@ void CMatch3Mini::FindGroupHint() {
   }
   const int minimum = MinRunLength();
   while (!candidates.empty()) {
-    const size_t pick = static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1));
+    const size_t pick = static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1));
     std::set<CMatch3WorldObject*> group;
     board.FloodFillGroup(board.GetPieceAt(candidates[pick]), &group, true);
     std::vector<std::pair<int, int>> cells;
@@ -175,7 +170,7 @@ void CMatch3Mini::FindHint() {
     noMoves = true;
     return;
   }
-  const auto& move = moves[static_cast<size_t>(RandomInt(0, static_cast<int>(moves.size()) - 1))];
+  const auto& move = moves[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(moves.size()) - 1))];
   std::copy(move.begin(), move.end(), hintMove);
 }
 

@@ -22,11 +22,6 @@ void LogMatch3Problem(const std::string& line) {
   if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
 }
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 const THidingObjectDesc* DescOf(const std::string& name) {
   return name.empty() ? nullptr : gWorldObjectRegistry.FindDescByName(name.c_str());
 }
@@ -388,7 +383,7 @@ CMatch3WorldObject* CMatch3::SpawnPiece(int cell, const char* name) {
       if (IsPlainKind(d) && !IsSpecialCounterType(d)) candidates.push_back(static_cast<int>(k));
     }
     if (candidates.empty()) return nullptr;
-    kind = candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
+    kind = candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
     objectName = list[static_cast<size_t>(kind)];
   }
   auto* piece = dynamic_cast<CMatch3WorldObject*>(
@@ -432,7 +427,7 @@ void CMatch3::AssignKinds(std::vector<int>* kinds, std::vector<int>* types) {
       }
       kind = names.empty()
                  ? -1
-                 : GetKindIndex(names[static_cast<size_t>(RandomInt(0, static_cast<int>(names.size()) - 1))]);
+                 : GetKindIndex(names[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(names.size()) - 1))]);
       if ((raw == 2 || raw == 3 || raw == 5) &&
           board.layerCounts[static_cast<size_t>(cell)] - board.peelCounts[static_cast<size_t>(cell)] <= 0)
         (*types)[static_cast<size_t>(cell)] = M3_CELL_PLAIN;
@@ -481,7 +476,7 @@ void CMatch3::FillBoard() {
       if (!twice(cell, kind, 0, 1) && !twice(cell, kind, 1, 0)) candidates.push_back(kind);
     if (!candidates.empty())
       kinds[static_cast<size_t>(cell)] =
-          candidates[static_cast<size_t>(RandomInt(0, static_cast<int>(candidates.size()) - 1))];
+          candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
   }
 
   for (int cell = 0; cell < n; ++cell) {

@@ -14,11 +14,6 @@
 
 namespace {
 
-int RandomInt(int a, int b) {
-  ENG* eng = GetEngine();
-  return eng ? eng->Random_Int(a, b) : a;
-}
-
 // (dx, dy) offsets of the 3 x 3 square, then the ring at distance 2, in the
 // order the areas go off.
 constexpr int kSquare5[25][2] = {
@@ -82,7 +77,7 @@ void CMatch3::DestroyKind(int cell) {
   if (board.IsCell(cell)) DestroyPieceAt(cell, false);
   const int n = static_cast<int>(description.random_objects.size());
   if (n <= 0) return;
-  const int kind = RandomInt(0, n - 1);
+  const int kind = BoardRandomInt(0, n - 1);
   std::vector<int> cells;
   for (int at = 0; at < board.CellCount(); ++at)
     if (const CMatch3WorldObject* piece = board.GetPieceAt(at); piece && piece->pieceKind == kind)

@@ -1,11 +1,15 @@
 #include "play/toolbar_helpers.h"
 
+#include <algorithm>
+#include <cwchar>
+
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/check_box.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/multi_element.h"
+#include "gui/text.h"
 #include "media/particle_effects.h"
 #include "play/game_controller.h"
 #include "services/play_hooks.h"
@@ -110,6 +114,19 @@ void ShowMatch3ModeButtons(bool shown) {
 void HideMatch3BoardButtons() {
   ShowMatch3ModeButtons(false);
   for (const char* name : {"left_rotate_btn", "right_rotate_btn"}) Show(Control(name), false);
+}
+
+void ShowMatch3MovesLeft(int clickLimit, int clicks) {
+  for (const char* name : {"clicks_text", "clicks_text2"})
+    if (CBaseGui* text = Control(name)) {
+      text->SetEnabled(clickLimit > 0);
+      text->SetVisible(clickLimit > 0);
+    }
+  if (auto* text = dynamic_cast<CText*>(Control("clicks_text")); text && clickLimit > 0) {
+    wchar_t line[32];
+    std::swprintf(line, 32, L"%d", std::max(0, clickLimit - clicks));
+    text->SetText(line);
+  }
 }
 
 void SetMatch3ModeButtonsAlpha(int alpha) {

@@ -11,3 +11,6 @@ void ShowMatch3ModeButtons(bool shown);
 // with it.
 void HideMatch3BoardButtons();
 void SetMatch3ModeButtonsAlpha(int alpha);
+// "clicks_text" and "clicks_text2" shown only with a move limit; the first
+// tells the moves left.
+void ShowMatch3MovesLeft(int clickLimit, int clicks);
