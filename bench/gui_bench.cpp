@@ -1,6 +1,7 @@
 // A GUI page of 200 controls, each showing a sprite, updated and drawn for
 // one frame through the GUI manager on the null drawing device, beside the
-// same 200 sprites drawn directly in the same run. The ratio at the end is
+// same 200 sprites drawn directly in the same run. Each frame advances the
+// engine's timers by 1/60 s, as the main loop does, so fades settle. The ratio at the end is
 // the GUI's own cost per frame over plain sprite drawing.
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,7 @@ void GuiPageFrame(benchmark::State& state) {
   BuildPage();
   CGuiManager& gui = GetGuiManager();
   for (auto _ : state) {
+    EngineTestAccess::AdvanceTimers(g_eng, kFrame);  // as the main loop does
     g_eng->Gfx_BeginScene(nullptr);
     gui.Update(kFrame);
     gui.Render();
@@ -83,6 +85,7 @@ void GuiPageFrame(benchmark::State& state) {
 // The peer: the same sprites at the same places, drawn directly.
 void SpritesDirect(benchmark::State& state) {
   for (auto _ : state) {
+    EngineTestAccess::AdvanceTimers(g_eng, kFrame);
     g_eng->Gfx_BeginScene(nullptr);
     for (int i = 0; i < kControls; ++i) {
       CEngSprite* sprite = g_sprites[static_cast<size_t>(i)].get();

@@ -117,8 +117,10 @@ void CBaseGui::Update(float dt) {
     WithInterfaceOffset(children, x, y, [children, dt] { children->Update(dt); });
   if (namedAnimation_ != -1) GuiMediaHooks().UpdateAnimation(namedAnimation_, dt);
   const float target = IsLightVisible() ? 255.0f : 0.0f;
-  const float frameTime = GuiFrameTime();
-  ApproachScalarDt(&namedAnimAlpha_, &target, 1000.0f, &frameTime);
+  if (namedAnimAlpha_ != target) {
+    const float frameTime = GuiFrameTime();
+    ApproachScalarDt(&namedAnimAlpha_, &target, 1000.0f, &frameTime);
+  }
   CAnimObject::Update(dt);
 }
 
@@ -389,15 +391,12 @@ engVector CBaseGui::GetScreenPosition(bool withParents) {
 
 // ---- Media ----
 
-void CBaseGui::RenderMovies() {
-  if (movies_.empty()) return;
+void CBaseGui::RenderMovieList() {
   IGuiMediaHooks& media = GuiMediaHooks();
   for (size_t i = 0; i < movies_.size(); ++i) media.RenderMovie(movies_[i].instance, nullptr, nullptr);
 }
 
-void CBaseGui::RenderParticles() {
-  if (!common_.particles.empty()) GuiMediaHooks().RenderParticleLayer(common_.particles);
-}
+void CBaseGui::RenderParticleLayer() { GuiMediaHooks().RenderParticleLayer(common_.particles); }
 
 bool CBaseGui::AddMovie(const std::string& name) {
   CMovieInstance* instance = GuiMediaHooks().GetInstance(name);
@@ -444,8 +443,7 @@ void CBaseGui::CopyFrom(const CBaseGui& other) {
 
 void CBaseGui::StopSounds() { StopGuiSounds(common_.sounds); }
 
-void CBaseGui::UpdateSounds(float dt) {
-  if (common_.sounds.empty()) return;
+void CBaseGui::UpdateSoundList(float dt) {
   const bool waiting = std::any_of(common_.sounds.begin(), common_.sounds.end(),
                                    [](const TSoundDesc& s) { return s.timer > 0.0f; });
   if (!waiting) {

@@ -141,8 +141,13 @@ class CBaseGui : public CAnimObject {
   engVector GetScreenPosition(bool withParents);
 
   // ---- Media ----
-  void RenderMovies();
-  void RenderParticles();
+  // Both are called for every control on every frame; most have neither.
+  void RenderMovies() {
+    if (!movies_.empty()) RenderMovieList();
+  }
+  void RenderParticles() {
+    if (!common_.particles.empty()) RenderParticleLayer();
+  }
   // Takes a reference of the named movie; false when there is no such movie.
   bool AddMovie(const std::string& name);
   // Gives every movie reference back and empties the list.
@@ -210,9 +215,14 @@ class CBaseGui : public CAnimObject {
   void StopSounds();
   // Draws one not yet started sound of this cycle and starts it, once no
   // sound waits; then advances every sound.
-  void UpdateSounds(float dt);
+  void UpdateSounds(float dt) {
+    if (!common_.sounds.empty()) UpdateSoundList(dt);
+  }
 
  private:
+  void RenderMovieList();
+  void RenderParticleLayer();
+  void UpdateSoundList(float dt);
   friend class CGuiManager;
   // Gives back what the control holds of the media managers.
   void ReleaseMedia();
