@@ -2,6 +2,7 @@
 #include "scenes/scene_manager.h"
 
 #include "engine/core/eng.h"
+#include "platform/os/system.h"
 #include "play/game_controller.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/scene_timer.h"
@@ -96,6 +97,8 @@ void CSceneManager::CreateScene() {
   }
   scene_ = std::move(next);
   currentType_ = requestedType_;
+  // The old scene and the new one's loading leave freed pages behind.
+  plat::ReturnFreedMemory();
 }
 
 void CSceneManager::Update(float dt) {

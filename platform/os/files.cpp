@@ -2,6 +2,7 @@
 #include "platform/os/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,25 @@ std::string TempName() {
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(generator()));
   return std::string(kTempPrefix) + hex;
+}
+
+// Whether `path` is a private regular file (no link) that holds exactly
+// `contents`: writing it again would change nothing.
+bool HoldsAlready(const std::string& path, std::string_view contents) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) == 0 &&
+              static_cast<uint64_t>(st.st_size) == contents.size();
+  char buffer[16 * 1024];
+  for (size_t done = 0; same && done < contents.size();) {
+    const ssize_t got = read(fd, buffer, std::min(sizeof buffer, contents.size() - done));
+    if (got < 0 && errno == EINTR) continue;
+    same = got > 0 && std::memcmp(buffer, contents.data() + done, static_cast<size_t>(got)) == 0;
+    if (same) done += static_cast<size_t>(got);
+  }
+  close(fd);
+  return same;
 }
 
 std::string Reason(const char* step, int code) { return std::string(step) + ": " + std::strerror(code); }
@@ -67,6 +87,9 @@ bool WriteWholeFile(const std::string& path, std::string_view contents, std::str
     return false;
   };
   if (path.empty() || path.back() == '/') return fail("no file name");
+  // Saving what is already on disk (the options at every start) costs two
+  // fsyncs for nothing.
+  if (HoldsAlready(path, contents)) return true;
   const std::string folder = FolderOf(path);
   bool stopped = false;
 

@@ -32,7 +32,8 @@ inline constexpr size_t kWritePiece = 64 * 1024;
 // every write checked, fsync, close checked, renamed over the target, then
 // the folder synced so the rename itself survives a power cut. On failure
 // the temporary is removed and the target is untouched; *error says which
-// step failed and why.
+// step failed and why. A private file that already holds exactly these bytes
+// is left as it is.
 bool WriteWholeFile(const std::string& path, std::string_view contents, std::string* error);
 
 // Whether a file name is one of the writer's temporaries (left behind only by

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <malloc.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -57,6 +58,8 @@ MemoryStatus GetMemoryStatus() {
   }
   return m;
 }
+
+void ReturnFreedMemory() { malloc_trim(0); }
 
 OsVersion GetOsVersion() {
   OsVersion v;

@@ -19,6 +19,9 @@ struct MemoryStatus {
   uint64_t freeBytes = 0;
 };
 MemoryStatus GetMemoryStatus();
+// Gives the pages of memory freed since (loading's temporaries) back to the
+// system, so they stop counting as the process's own.
+void ReturnFreedMemory();
 
 struct OsVersion {
   long major = 0, minor = 0, build = 0;

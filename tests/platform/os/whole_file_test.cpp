@@ -101,6 +101,33 @@ TEST_F(WholeFile, WritesAPrivateFileAndReplacesTheOld) {
   EXPECT_NE(error.find("open"), std::string::npos);
 }
 
+TEST_F(WholeFile, TheSameBytesAgainWriteNothingUnlessTheFileIsShared) {
+  const std::string folder = test::MakeTempFolder("whole_file_same");
+  const std::string target = folder + "options.cfg";
+  const std::string text(plat::kWritePiece + 3, 'o');
+  ASSERT_TRUE(plat::WriteWholeFile(target, text, nullptr));
+  int steps = 0;
+  plat::SetWriteStepHook([&](WriteStep, int) {
+    ++steps;
+    return StepOutcome::Go;
+  });
+  EXPECT_TRUE(plat::WriteWholeFile(target, text, nullptr));
+  EXPECT_EQ(steps, 0);
+  // One byte apart, or a file others may read: written again, and private.
+  std::string other = text;
+  other.back() = 'x';
+  EXPECT_TRUE(plat::WriteWholeFile(target, other, nullptr));
+  EXPECT_GT(steps, 0);
+  EXPECT_EQ(test::ReadWholeFile(target), other);
+  ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+  steps = 0;
+  EXPECT_TRUE(plat::WriteWholeFile(target, other, nullptr));
+  EXPECT_GT(steps, 0);
+  struct stat st {};
+  ASSERT_EQ(stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(WholeFile, AChildKilledWhileRewritingLeavesAWholeFile) {
   const std::string folder = test::MakeTempFolder("whole_file_kill");
   const std::string target = folder + "Anna.prf";
