@@ -123,6 +123,7 @@ struct DeviceCounters {
   uint64_t resets = 0;
   uint64_t windowCopies = 0;          // presents that copied the back buffer to the window
   uint64_t vertexStoresReplaced = 0;  // vertex buffer stores replaced before a write
+  uint64_t backBuffersMade = 0;       // framebuffers made for a back buffer that is not the window
 };
 
 class Device {

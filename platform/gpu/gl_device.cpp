@@ -5,7 +5,7 @@
 // The back buffer is the window's own when the window has the back buffer's
 // size, no depth buffer is asked for, and the video driver's window surface
 // follows the window's size: frames are drawn straight into it, and
-// presenting swaps. The swap waits for the next frame to begin, so that
+// presenting swaps (the framebuffer below is then not made at all). The swap waits for the next frame to begin, so that
 // between frames the back buffer still holds the last frame for snapshots.
 // Otherwise the back buffer is a framebuffer of the engine's screen size,
 // copied to the window (scaled to fit, keeping its aspect) when presented.
@@ -181,7 +181,9 @@ class GlDevice final : public Device {
     MakePresentQuad();
     gl::BindVertexArray(vao_);
     params_ = params;
-    if (!MakeBackBuffer()) {
+    // A window that is the back buffer needs no other (its framebuffer is
+    // made when the window stops being one).
+    if (!WindowIsBackBuffer() && !MakeBackBuffer()) {
       if (error) *error = "can't create the back buffer";
       DeleteObjects();
       return false;
@@ -199,7 +201,7 @@ class GlDevice final : public Device {
     ProcessDeletions();
     DeleteBackBuffer();
     params_ = params;
-    const bool ok = MakeBackBuffer();
+    const bool ok = WindowIsBackBuffer() || MakeBackBuffer();
     SDL_GL_SetSwapInterval(params.vsync ? 1 : 0);
     SetDefaults();
     ResetCooperativeLevel();
@@ -238,16 +240,12 @@ class GlDevice final : public Device {
     if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
     inScene_ = true;
     SwapIfPending();
-    // The window is the back buffer while it has the back buffer's size and
-    // its surface can be trusted to have it too.
-    int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &ww, &wh);
-    const bool surfaceFits = surfaceFollowsWindow_ || (ww == surfaceWidth_ && wh == surfaceHeight_);
-    const bool direct = surfaceFits && !params_.depthBuffer && ww == params_.width && wh == params_.height;
+    const bool direct = WindowIsBackBuffer();
     if (direct != direct_) {
       direct_ = direct;
       if (!target_) OnFramebufferKindChanged();
     }
+    if (!direct_) EnsureBackBuffer();
     ProcessDeletions();
   }
 
@@ -272,6 +270,7 @@ class GlDevice final : public Device {
       gl::Flush();
       return;
     }
+    if (!EnsureBackBuffer()) return;
     ++counters_.windowCopies;
     int ww = 0, wh = 0;
     SDL_GL_GetDrawableSize(window_, &ww, &wh);
@@ -554,7 +553,7 @@ class GlDevice final : public Device {
         std::swap_ranges(out->begin() + static_cast<long>(top) * w,
                          out->begin() + static_cast<long>(top + 1) * w,
                          out->begin() + static_cast<long>(bottom) * w);
-    } else if (!ReadFramebuffer(fbo_, x, y, w, h, out)) {
+    } else if (!EnsureBackBuffer() || !ReadFramebuffer(fbo_, x, y, w, h, out)) {
       return false;
     }
     if (params_.format != Format::A8R8G8B8) MakeOpaque(out);
@@ -702,7 +701,27 @@ class GlDevice final : public Device {
     current_ = bits;
   }
 
+  // The window is the back buffer while it has the back buffer's size and
+  // its surface can be trusted to have it too. Called with the context
+  // current.
+  bool WindowIsBackBuffer() const {
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    const bool surfaceFits = surfaceFollowsWindow_ || (ww == surfaceWidth_ && wh == surfaceHeight_);
+    return surfaceFits && !params_.depthBuffer && ww == params_.width && wh == params_.height;
+  }
+
+  // The back buffer's framebuffer, made at its first use; the current
+  // framebuffer stays bound.
+  bool EnsureBackBuffer() {
+    if (fbo_) return true;
+    const bool ok = MakeBackBuffer();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, CurrentFramebuffer());
+    return ok;
+  }
+
   bool MakeBackBuffer() {
+    ++counters_.backBuffersMade;
     gl::GenFramebuffers(1, &fbo_);
     gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     // A texture, so that presenting can draw it.

@@ -343,6 +343,7 @@ TEST_F(DeviceReset, ANewScreenSizeIsAppliedBySettingTheWindowedFlagAgain) {
   eng->Gfx_EndScene();
   EXPECT_TRUE(ColorNear(Pixel(799, 599), kRed, 0));
   EXPECT_EQ(dev->Counters().windowCopies, 0u);
+  EXPECT_EQ(dev->Counters().backBuffersMade, 0u);  // none needed yet
 
   eng->System_SetStateInt(INT_SCREEN_WIDTH, 640);
   eng->System_SetStateInt(INT_SCREEN_HEIGHT, 480);
@@ -363,6 +364,7 @@ TEST_F(DeviceReset, ANewScreenSizeIsAppliedBySettingTheWindowedFlagAgain) {
   // The offscreen driver's surface keeps its first size: the frame is copied.
   if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen") {
     EXPECT_EQ(dev->Counters().windowCopies, 1u);
+    EXPECT_EQ(dev->Counters().backBuffersMade, 1u);
   }
 }
 
