@@ -27,9 +27,16 @@ using magic::Placement;
 constexpr int kMaxOpenFiles = 64;
 
 struct Atlas {
+  // The size asked for; the atlas itself is made only as large as the
+  // pictures of the call that made it need (a power of two up to the size
+  // asked), and later pictures fill what is left of that.
+  int maxWidth = 0, maxHeight = 0;
   int width = 0, height = 0;
   // Shelves of pictures, one pixel apart and from the edges.
   int shelfY = 1, shelfHeight = 0, cursorX = 1;
+  int usedWidth = 0;
+  // While the call that made it runs: its queued creation, sized at the end.
+  TMagicAtlasChange* creation = nullptr;
 
   bool Insert(int w, int h, int* x, int* y) {
     int sx = cursorX, sy = shelfY, sh = shelfHeight;
@@ -44,7 +51,19 @@ struct Atlas {
     cursorX = sx + w + 1;
     shelfY = sy;
     shelfHeight = std::max(sh, h);
+    usedWidth = std::max(usedWidth, cursorX);
     return true;
+  }
+
+  // The size the pictures packed so far need.
+  void ShrinkToPictures() {
+    const auto fit = [](int used, int most) {
+      int side = 16;
+      while (side < used && side < most) side *= 2;
+      return std::min(side, most);
+    };
+    width = fit(usedWidth, maxWidth);
+    height = fit(shelfY + shelfHeight + 1, maxHeight);
   }
 };
 
@@ -160,16 +179,21 @@ Placement PackPicture(Module& m, const magic::TextureDef& tex, int width, int he
   int x = 0, y = 0, index = -1;
   for (size_t i = 0; i < m.atlases.size() && index < 0; ++i) {
     Atlas& a = m.atlases[i];
-    if (a.width == width && a.height == height && a.Insert(pw, ph, &x, &y)) index = static_cast<int>(i);
+    if (a.maxWidth == width && a.maxHeight == height && a.Insert(pw, ph, &x, &y)) index = static_cast<int>(i);
   }
   if (index < 0) {
     index = static_cast<int>(m.atlases.size());
-    m.atlases.push_back(Atlas{width, height});
+    Atlas fresh;
+    fresh.maxWidth = fresh.width = width;
+    fresh.maxHeight = fresh.height = height;
+    m.atlases.push_back(fresh);
     QueueChange(m, MAGIC_ATLAS_CREATE, index, 0, 0, width, height, nullptr);
+    m.atlases.back().creation = &m.changes.back().record;  // a deque keeps its elements in place
     m.atlases.back().Insert(pw, ph, &x, &y);
   }
   QueueChange(m, MAGIC_ATLAS_LOAD, index, x, y, pw, ph, &tex.file);
-  out = Placement{index, x, y, pw, ph, width, height};
+  const Atlas& a = m.atlases[static_cast<size_t>(index)];
+  out = Placement{index, x, y, pw, ph, a.width, a.height};
   m.packed.push_back(Packed{tex.file, tex.width, tex.height, width, height, out});
   return out;
 }
@@ -490,6 +514,27 @@ int Magic_CreateAtlasesForEmitters(int width, int height, int count, const Magic
     for (const magic::ParticleTypeDef& t : shared.def->types)
       shared.placements.push_back(PackPicture(m, t.texture, width, height, scaleStep));
   }
+  // The atlases made by this call get their size now, and so do the
+  // placements in them.
+  std::vector<int> made;
+  for (size_t i = 0; i < m.atlases.size(); ++i) {
+    Atlas& a = m.atlases[i];
+    if (!a.creation) continue;
+    a.ShrinkToPictures();
+    a.creation->width = a.width;
+    a.creation->height = a.height;
+    a.creation = nullptr;
+    made.push_back(static_cast<int>(i));
+  }
+  const auto resize = [&](Placement& p) {
+    if (std::find(made.begin(), made.end(), p.atlas) == made.end()) return;
+    p.atlasWidth = m.atlases[static_cast<size_t>(p.atlas)].width;
+    p.atlasHeight = m.atlases[static_cast<size_t>(p.atlas)].height;
+  };
+  for (Packed& p : m.packed) resize(p.placement);
+  for (int i = 0; i < count; ++i)
+    if (Emitter* e = Get(m, emitters[i]))
+      for (Placement& p : e->Shared().placements) resize(p);
   return MAGIC_SUCCESS;
 }
 

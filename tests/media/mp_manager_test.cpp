@@ -183,7 +183,9 @@ TEST_F(Wrapper, PicturesAreStretchedIntoTheirAtlasRectangle) {
   ASSERT_EQ(mp.GetAtlasCount(), 1);
   auto* atlas = static_cast<MP_Atlas_WRAP*>(mp.GetAtlas(0));
   ASSERT_NE(atlas->GetTexture(), nullptr);
-  EXPECT_EQ(eng->Texture_GetWidth(atlas->GetTexture(), true), 1024);
+  // Of the 1024 x 1024 asked for, the atlas takes what its one picture needs.
+  EXPECT_EQ(eng->Texture_GetWidth(atlas->GetTexture(), true), 16);
+  EXPECT_EQ(eng->Texture_GetHeight(atlas->GetTexture(), true), 16);
 
   // The 8 x 8 rectangle at (1, 1): each picture pixel becomes 2 x 2.
   const uint32* px = eng->Texture_Lock(atlas->GetTexture(), true, 0, 0, 0, 0);

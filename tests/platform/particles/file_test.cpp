@@ -180,12 +180,12 @@ TEST_F(MagicTest, PicturesArePackedOnceIntoAtlasesThatTheCallerBuilds) {
   EXPECT_TRUE(Changes().empty()) << "packed once";
 
   // Without clever mode every emitter packs its own; a full atlas gets a
-  // second one.
+  // second one, made only as large as its one picture needs.
   Magic_SetCleverModeForAtlas(false);
   const MagicEmitter c = Load(twoPictures, "e");
   ASSERT_EQ(Magic_CreateAtlasesForEmitters(64, 64, 1, &c, 1, 0.1f), MAGIC_SUCCESS);
   EXPECT_EQ(Changes(),
-            (std::vector<std::string>{"2 0 1,41 8x8 dot.png", "0 1 0,0 64x64 -", "2 1 1,1 60x30 big.png"}));
+            (std::vector<std::string>{"2 0 1,41 8x8 dot.png", "0 1 0,0 64x32 -", "2 1 1,1 60x30 big.png"}));
 }
 
 TEST_F(MagicTest, ParticlesAreHandedOutAsQuadsOfTheirAtlasFrame) {
@@ -211,11 +211,12 @@ TEST_F(MagicTest, ParticlesAreHandedOutAsQuadsOfTheirAtlasFrame) {
   TMagicQuad q;
   ASSERT_EQ(Magic_GetNextParticleVertexes(&q), MAGIC_SUCCESS);
   EXPECT_EQ(q.color, 0xC8FF8040u);
-  // A frame is a quarter of the strip: 8 x 8 authored, drawn 10 wide.
-  const float expected[4][4] = {{45, 55, 1.0f / 64, 1.0f / 64},
-                                {55, 55, 9.0f / 64, 1.0f / 64},
-                                {55, 65, 9.0f / 64, 9.0f / 64},
-                                {45, 65, 1.0f / 64, 9.0f / 64}};
+  // A frame is a quarter of the strip: 8 x 8 authored, drawn 10 wide. The
+  // strip's atlas is 64 x 16, as much as the strip needs.
+  const float expected[4][4] = {{45, 55, 1.0f / 64, 1.0f / 16},
+                                {55, 55, 9.0f / 64, 1.0f / 16},
+                                {55, 65, 9.0f / 64, 9.0f / 16},
+                                {45, 65, 1.0f / 64, 9.0f / 16}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(q.corner[i].x, expected[i][0], 1e-4) << i;
     EXPECT_NEAR(q.corner[i].y, expected[i][1], 1e-4) << i;
