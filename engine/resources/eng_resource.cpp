@@ -15,6 +15,7 @@
 #include "engine/resources/data_files.h"
 #include "engine/resources/zip_crypt.h"
 #include "platform/os/path_resolver.h"
+#include "platform/os/zip_file.h"
 
 namespace {
 
@@ -302,7 +303,7 @@ bool EngResources::AddPack(const char* file, const char* password) {
   plat::ResolvedPath found;
   if (!FindDataPath(programFolder_, file, &found) || found.kind != plat::PathKind::kFile) return false;
   TEnginePack pack;
-  pack.zip = TEnginePackFile(unzOpen64(found.path.c_str()));
+  pack.zip = TEnginePackFile(plat::OpenZipFile(found.path));
   if (!pack.zip.Get()) return false;
   if (!IndexPack(pack.zip.Get(), &pack.index)) {
     eng_.System_Log("Resource_AddPack: %s: more than %llu entries", file,

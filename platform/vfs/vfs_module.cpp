@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/os/path_resolver.h"
+#include "platform/os/zip_file.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ class VfsModule final : public CVfsModule {
     if (plat::ResolvePath(root_, kVfsPackName, &found) != plat::ResolveResult::kFound ||
         found.kind != plat::PathKind::kFile)
       return;
-    unzFile zip = unzOpen64(found.path.c_str());
+    unzFile zip = plat::OpenZipFile(found.path);
     if (!zip) return;
     std::unordered_map<std::string, PackEntry> index;
     if (!IndexPack(zip, &index)) {

@@ -147,6 +147,27 @@ TEST_F(ResourcePackTest, ThePackIsIndexedOnceAndKeptOpen) {
   EXPECT_EQ(Load("other.txt"), std::nullopt);
 }
 
+TEST_F(ResourcePackTest, EntriesLargerThanTheReadWindowAndAcrossItsEdgesComeWhole) {
+  // The pack is read through a 16 KiB window: stored entries larger than it,
+  // and many small ones whose records straddle its edges.
+  std::vector<PackEntry> entries;
+  uint32_t seed = 7;
+  auto noise = [&seed](size_t n) {
+    std::string s(n, '\0');
+    for (char& c : s) {
+      seed = seed * 1664525u + 1013904223u;
+      c = static_cast<char>(seed >> 24);
+    }
+    return s;
+  };
+  entries.push_back({"big.bin", noise(200 * 1024 + 3), "", false});
+  for (int i = 0; i < 300; ++i) entries.push_back({"small/" + std::to_string(i) + ".bin", noise(500 + i), "", i % 2 == 0});
+  entries.push_back({"after.bin", noise(70 * 1024), "", true});
+  PutPack("packs/window.zip", entries);
+  ASSERT_TRUE(eng_->Resource_AddPack("packs/window.zip"));
+  for (const PackEntry& e : entries) EXPECT_EQ(Load(e.name), e.data) << e.name;
+}
+
 TEST_F(ResourcePackTest, AbsoluteNamesSkipThePacks) {
   Put("same.txt", "from the disk");
   ASSERT_TRUE(eng_->Resource_AddPack("packs/p.zip"));
