@@ -105,9 +105,8 @@ gpu::Texture* MakeDeviceTexture(gpu::Device* device, DeviceImage* img, std::stri
   }
   const gpu::Format format =
       img->format == ENG_FMT_X8R8G8B8 ? gpu::Format::X8R8G8B8 : gpu::Format::A8R8G8B8;
-  gpu::Texture* dev = device->CreateTexture(img->width, img->height, format, error);
+  gpu::Texture* dev = device->CreateTextureFrom(img->width, img->height, format, std::move(img->argb), error);
   if (!dev) return nullptr;
-  dev->pixels = std::move(img->argb);
   dev->MarkDirty();
   return dev;
 }

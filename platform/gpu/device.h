@@ -193,6 +193,14 @@ class Device {
   // A texture of that size with its pixels cleared to 0; null with a reason
   // when the size is not one the device can make.
   virtual Texture* CreateTexture(int width, int height, Format format, std::string* error) = 0;
+  // The same with these pixels (width x height of them, rows top-down),
+  // taken over rather than cleared and copied.
+  virtual Texture* CreateTextureFrom(int width, int height, Format format, std::vector<uint32_t>&& pixels,
+                                     std::string* error) {
+    Texture* t = CreateTexture(width, height, format, error);
+    if (t) t->pixels = std::move(pixels);
+    return t;
+  }
   virtual Texture* CreateRenderTarget(int width, int height, Format format,
                                       std::string* error) = 0;
   // Any thread; unbinds it where it is bound.

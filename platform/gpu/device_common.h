@@ -18,8 +18,10 @@ inline bool RectInside(int x, int y, int w, int h, int width, int height) {
 
 // A texture in memory, its pixels cleared; null with a reason for a size the
 // device cannot make or memory it cannot get.
+// A memory texture takes over `pixels` when they are width x height of them.
 inline std::unique_ptr<Texture> MakeTexture(int width, int height, Format format, bool renderTarget,
-                                            int maxSize, std::string* error) {
+                                            int maxSize, std::string* error,
+                                            std::vector<uint32_t>* pixels = nullptr) {
   if (width <= 0 || height <= 0 || width > maxSize || height > maxSize) {
     if (error) *error = "texture size " + std::to_string(width) + " x " + std::to_string(height);
     return nullptr;
@@ -33,7 +35,9 @@ inline std::unique_ptr<Texture> MakeTexture(int width, int height, Format format
   t->height = height;
   t->format = format;
   t->renderTarget = renderTarget;
-  if (!renderTarget) {
+  if (!renderTarget && pixels && pixels->size() == static_cast<size_t>(width) * height) {
+    t->pixels = std::move(*pixels);
+  } else if (!renderTarget) {
     try {
       t->pixels.assign(static_cast<size_t>(width) * height, 0u);
     } catch (const std::bad_alloc&) {

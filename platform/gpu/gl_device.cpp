@@ -423,6 +423,10 @@ class GlDevice final : public Device {
   Texture* CreateTexture(int width, int height, Format format, std::string* error) override {
     return Adopt(detail::MakeTexture(width, height, format, false, maxTextureSize_, error));
   }
+  Texture* CreateTextureFrom(int width, int height, Format format, std::vector<uint32_t>&& pixels,
+                             std::string* error) override {
+    return Adopt(detail::MakeTexture(width, height, format, false, maxTextureSize_, error, &pixels));
+  }
 
   Texture* CreateRenderTarget(int width, int height, Format format, std::string* error) override {
     return Adopt(detail::MakeTexture(width, height, format, true, maxTextureSize_, error));

@@ -84,6 +84,10 @@ class NullDevice final : public Device {
   Texture* CreateTexture(int width, int height, Format format, std::string* error) override {
     return Adopt(detail::MakeTexture(width, height, format, false, kMaxTextureSize, error));
   }
+  Texture* CreateTextureFrom(int width, int height, Format format, std::vector<uint32_t>&& pixels,
+                             std::string* error) override {
+    return Adopt(detail::MakeTexture(width, height, format, false, kMaxTextureSize, error, &pixels));
+  }
   Texture* CreateRenderTarget(int width, int height, Format format, std::string* error) override {
     return Adopt(detail::MakeTexture(width, height, format, true, kMaxTextureSize, error));
   }
