@@ -212,37 +212,11 @@ bool CMatch3::LoadDescription(const char* text) {
 }
 
 void CMatch3::ParseBoardMatrices() {
-  CMatch3Board& b = board;
-  b.cellTypes.clear();
-  b.layerCounts.clear();
-  b.bonusIndices.clear();
-  b.locks.clear();
-  b.specialObjects.clear();
-  b.fill.clear();
-  if (!restored) {
-    b.peelCounts.clear();
-    b.bonusStates.clear();
-  }
-  const std::string& words = description.words;
-  bool fillShort = false;
-  for (size_t p = 0; p < words.size(); ++p) {
-    if (words[p] == ' ') continue;
-    // Every matrix is read at the cell's position in "words"; a matrix that
-    // ends earlier reads 0 there.
-    b.cellTypes.push_back(MatrixValueAt(words, p));
-    b.layerCounts.push_back(MatrixValueAt(description.iterations_matrix, p));
-    b.locks.push_back(MatrixValueAt(description.alpha_matrix, p));
-    b.specialObjects.push_back(MatrixValueAt(description.spec_obj_matrix, p));
-    if (p < description.matrix_fill.size())
-      b.fill.push_back(MatrixValueAt(description.matrix_fill, p));
-    else
-      fillShort = true;
-    if (!restored) b.peelCounts.push_back(0);
-    b.bonusIndices.push_back(MatrixValueAt(description.bonus_matrix, p));
-    if (!restored) b.bonusStates.push_back(0);
-  }
-  if (fillShort) b.fill.clear();
-  b.ResetPieces();
+  // A fill matrix shorter than the board gives no fill at all.
+  board.ReadMatrices({description.words, description.iterations_matrix, description.alpha_matrix,
+                      description.spec_obj_matrix, description.matrix_fill, description.bonus_matrix},
+                     restored, Match3ShortFill::kNoFill);
+  board.ResetPieces();
 }
 
 bool CMatch3::IsSpecialCounterType(const THidingObjectDesc* piece) const {

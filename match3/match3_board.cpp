@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "engine/core/eng.h"
+#include "schema/minigame_desc.h"
 #include "schema/object_records.h"
+#include "world/world_registry.h"
 #include "world/match3_world_object.h"
 
 namespace {
@@ -47,6 +49,13 @@ int BoardRandomInt(int a, int b) {
   return eng ? eng->Random_Int(a, b) : a;
 }
 
+SceneField* EnsurePieceField(SceneField* field, CBaseGame* owner) {
+  if (field) return field;
+  TWorldField record;
+  record.rect = {0, 0, 1024, 768};
+  return gWorldObjectRegistry.AddField(record, owner, nullptr);
+}
+
 int NormalStateForType(int type) {
   return type == M3_CELL_FROZEN || type == M3_CELL_WALL ? CELL_BASE_BLOCK
          : type == M3_CELL_FROZEN_HARD                  ? CELL_BASE_BLOCK_NO_IMAGE
@@ -57,6 +66,35 @@ int CMatch3Board::IndexOf(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return -1;
   const int index = x + y * width;
   return IsCell(index) ? index : -1;
+}
+
+void CMatch3Board::ReadMatrices(const TMatch3Matrices& m, bool keepProgress, Match3ShortFill shortFill) {
+  cellTypes.clear();
+  layerCounts.clear();
+  bonusIndices.clear();
+  locks.clear();
+  specialObjects.clear();
+  fill.clear();
+  if (!keepProgress) {
+    peelCounts.clear();
+    bonusStates.clear();
+  }
+  bool fillShort = false;
+  for (size_t p = 0; p < m.words.size(); ++p) {
+    if (m.words[p] == ' ') continue;
+    cellTypes.push_back(MatrixValueAt(m.words, p));
+    layerCounts.push_back(MatrixValueAt(m.layers, p));
+    locks.push_back(MatrixValueAt(m.locks, p));
+    specialObjects.push_back(MatrixValueAt(m.specials, p));
+    fill.push_back(MatrixValueAt(m.fill, p));
+    if (p >= m.fill.size()) fillShort = true;
+    bonusIndices.push_back(MatrixValueAt(m.bonuses, p));
+    if (!keepProgress) {
+      peelCounts.push_back(0);
+      bonusStates.push_back(0);
+    }
+  }
+  if (shortFill == Match3ShortFill::kNoFill ? fillShort : m.fill.empty()) fill.clear();
 }
 
 void CMatch3Board::ResetPieces() {

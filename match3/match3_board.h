@@ -9,13 +9,16 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/helpers/vector.h"
 
+class CBaseGame;
 class CMatch3WorldObject;
+struct SceneField;
 
 // Raw cell type values.
 enum Match3CellType : int {
@@ -51,6 +54,25 @@ int NormalStateForType(int type);
 // The engine's Random_Int(a, b); a without an engine. Both games draw their
 // kinds and choices through it, so a seeded engine replays a board.
 int BoardRandomInt(int a, int b);
+// The field a game's pieces are registered in: `field` itself, or a new
+// full-screen field of the registry owned by `owner`.
+SceneField* EnsurePieceField(SceneField* field, CBaseGame* owner);
+
+// A board's matrices as its description gives them, one character a cell;
+// blanks in "words" are no cells.
+struct TMatch3Matrices {
+  const std::string& words;
+  const std::string& layers;
+  const std::string& locks;
+  const std::string& specials;
+  const std::string& fill;
+  const std::string& bonuses;
+};
+// What a fill matrix shorter than the board means.
+enum class Match3ShortFill {
+  kNoFill,     // the board has no fill at all
+  kReadsZero,  // cells past its end start empty; an empty matrix is no fill
+};
 
 struct TMatch3BonusCell {
   int animation = -1;
@@ -104,6 +126,10 @@ class CMatch3Board {
   int IndexOf(int x, int y) const;
   // Empties the board map and the falls, and sizes them to the cell lists.
   void ResetPieces();
+  // The per-cell lists from the matrices, every matrix read at the cell's
+  // position in "words" (0 past its end). With keepProgress the peel counts
+  // and bonus states are left as a restored board has them.
+  void ReadMatrices(const TMatch3Matrices& m, bool keepProgress, Match3ShortFill shortFill);
 
   // Top-left corner of the cell on screen; unchecked, any index gives a
   // point (outside the board for indices off it).

@@ -209,38 +209,15 @@ bool CMatch3Mini::LoadDescription(const char* text) {
 }
 
 void CMatch3Mini::ParseBoardMatrices() {
-  CMatch3Board& b = board;
-  b.cellTypes.clear();
-  b.layerCounts.clear();
-  b.bonusIndices.clear();
-  b.locks.clear();
-  b.specialObjects.clear();
-  b.fill.clear();
-  if (!hasSavedState) {
-    b.peelCounts.clear();
-    b.bonusStates.clear();
-  }
-  const std::string& words = description.words;
-  for (size_t p = 0; p < words.size(); ++p) {
-    if (words[p] == ' ') continue;
-    b.cellTypes.push_back(MatrixValueAt(words, p));
-    b.layerCounts.push_back(MatrixValueAt(description.iterations_matrix, p));
-    b.locks.push_back(MatrixValueAt(description.alpha_matrix, p));
-    b.specialObjects.push_back(MatrixValueAt(description.spec_obj_matrix, p));
-    // Beyond its text the fill reads 0: the cell starts empty.
-    b.fill.push_back(MatrixValueAt(description.matrix_fill, p));
-    b.bonusIndices.push_back(MatrixValueAt(description.bonus_matrix, p));
-    if (!hasSavedState) {
-      b.peelCounts.push_back(0);
-      b.bonusStates.push_back(0);
-    }
-  }
-  if (description.matrix_fill.empty()) b.fill.clear();
+  // Beyond its text the fill reads 0: the cell starts empty.
+  board.ReadMatrices({description.words, description.iterations_matrix, description.alpha_matrix,
+                      description.spec_obj_matrix, description.matrix_fill, description.bonus_matrix},
+                     hasSavedState, Match3ShortFill::kReadsZero);
   // Restored lists of another length cannot describe this board.
-  const size_t n = b.cellTypes.size();
-  if (b.peelCounts.size() != n) b.peelCounts.assign(n, 0);
-  if (b.bonusStates.size() != n) b.bonusStates.assign(n, 0);
-  b.ResetPieces();
+  const size_t n = board.cellTypes.size();
+  if (board.peelCounts.size() != n) board.peelCounts.assign(n, 0);
+  if (board.bonusStates.size() != n) board.bonusStates.assign(n, 0);
+  board.ResetPieces();
 }
 
 int CMatch3Mini::GoalKindFromName(const std::string& name) {

@@ -117,11 +117,7 @@ void CMatch3Mini::ChooseKinds(std::vector<int>* kinds) {
 }
 
 void CMatch3Mini::BuildBoard() {
-  if (!pieceField) {
-    TWorldField record;
-    record.rect = {0, 0, 1024, 768};
-    pieceField = gWorldObjectRegistry.AddField(record, this, nullptr);
-  }
+  pieceField = EnsurePieceField(pieceField, this);
   board.ResetPieces();
   overlays.clear();
   wearCells.clear();

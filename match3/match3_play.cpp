@@ -438,11 +438,7 @@ void CMatch3::AssignKinds(std::vector<int>* kinds, std::vector<int>* types) {
 }
 
 void CMatch3::FillBoard() {
-  if (!pieceField) {
-    TWorldField record;
-    record.rect = {0, 0, 1024, 768};
-    pieceField = gWorldObjectRegistry.AddField(record, this, nullptr);
-  }
+  pieceField = EnsurePieceField(pieceField, this);
   board.ResetPieces();
   overlays.clear();
   type3Cells.clear();
