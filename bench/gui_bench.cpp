@@ -1,8 +1,8 @@
 // A GUI page of 200 controls, each showing a sprite, updated and drawn for
 // one frame through the GUI manager on the null drawing device, beside the
 // same 200 sprites drawn directly in the same run. Each frame advances the
-// engine's timers by 1/60 s, as the main loop does, so fades settle. The ratio at the end is
-// the GUI's own cost per frame over plain sprite drawing.
+// engine's timers by 1/60 s, as the main loop does, so fades settle. The
+// ratio at the end is the GUI's own cost per frame over plain sprite drawing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -16,9 +16,9 @@ inline bool RectInside(int x, int y, int w, int h, int width, int height) {
   return x >= 0 && y >= 0 && w > 0 && h > 0 && x <= width - w && y <= height - h;
 }
 
-// A texture in memory, its pixels cleared; null with a reason for a size the
-// device cannot make or memory it cannot get.
-// A memory texture takes over `pixels` when they are width x height of them.
+// A texture in memory, its pixels cleared (or taken over from `pixels` when
+// they are width x height of them); null with a reason for a size the device
+// cannot make or memory it cannot get.
 inline std::unique_ptr<Texture> MakeTexture(int width, int height, Format format, bool renderTarget,
                                             int maxSize, std::string* error,
                                             std::vector<uint32_t>* pixels = nullptr) {

@@ -5,8 +5,9 @@
 // The back buffer is the window's own when the window has the back buffer's
 // size, no depth buffer is asked for, and the video driver's window surface
 // follows the window's size: frames are drawn straight into it, and
-// presenting swaps (the framebuffer below is then not made at all). The swap waits for the next frame to begin, so that
-// between frames the back buffer still holds the last frame for snapshots.
+// presenting swaps (the framebuffer below is then not made at all). The swap
+// waits for the next frame to begin, so that between frames the back buffer
+// still holds the last frame for snapshots.
 // Otherwise the back buffer is a framebuffer of the engine's screen size,
 // copied to the window (scaled to fit, keeping its aspect) when presented.
 // Some drivers (the offscreen one) keep the surface they made the window with

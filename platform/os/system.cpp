@@ -2,9 +2,9 @@
 #include "platform/os/system.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <malloc.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>

@@ -178,8 +178,8 @@ void Magic_SetStartingScaleForAtlas(float scale);
 // Packs the pictures of the emitters not packed yet into atlases of at most
 // that size; a picture that does not fit shrinks by the scale step until it
 // does. A new atlas is made only as large as the pictures of this call need
-// (a power of two of at least 16 on each side). The
-// frame step is accepted for the callers' sake: pictures are packed whole.
+// (a power of two of at least 16 on each side). The frame step is accepted
+// for the callers' sake: pictures are packed whole.
 // The changes the caller must apply come from Magic_GetNextAtlasChange.
 int Magic_CreateAtlasesForEmitters(int width, int height, int count, const MagicEmitter* emitters,
                                    int frameStep, float scaleStep);
