@@ -23,7 +23,8 @@ case "$kind" in
 esac
 flags+=("-DENG_WERROR=${ENG_WERROR:-ON}")
 
-jobs="$(nproc 2>/dev/null || echo 2)"
+# ENG_JOBS caps the compile jobs (default: one per core).
+jobs="${ENG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # A folder configured for another compiler (an older gcc sanitizer build) is
 # configured afresh: CMake cannot switch the compiler of a configured folder.
 cache="$dir/CMakeCache.txt"
