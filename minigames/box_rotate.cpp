@@ -10,6 +10,7 @@
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "minigames/doll.h"
+#include "minigames/puzzle_saves.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
 #include "services/screen_layout.h"
@@ -30,11 +31,7 @@ bool CGameBoxRotate::LoadDescription(const char* path) {
   return loaded;
 }
 
-std::string CGameBoxRotate::SaveState() {
-  TSerializeIntArray record;
-  for (const TSpriteStates& box : Objects()) record.int_array.push_back(box.first_state);
-  return WriteMiniGameState(record);
-}
+std::string CGameBoxRotate::SaveState() { return SaveFirstStates(*this); }
 
 bool CGameBoxRotate::LoadState(const char* text) {
   TSerializeIntArray record;

@@ -46,7 +46,6 @@ class CGameBoxRotate : public CTemplateMiniGame {
   std::vector<size_t> turning;  // object indices
   std::vector<float> turn_targets;  // per object, radians
   int phase = PHASE_IDLE;
-  uint32_t loaded_at = 0;
 
  private:
   void PlayOnce(const std::string& sound);

@@ -38,11 +38,7 @@ bool CGameCard::Init() {
   return true;
 }
 
-bool CGameCard::LoadDescription(const char* path) {
-  const bool loaded = CTemplateMiniGame::LoadDescription(path);
-  loaded_at = CDoll::NowMs();
-  return loaded;
-}
+bool CGameCard::LoadDescription(const char* path) { return LoadDescriptionTimed(path); }
 
 std::string CGameCard::SaveState() { return SaveObjectPositions(*this); }
 

@@ -55,7 +55,6 @@ class CGameCard : public CTemplateMiniGame {
   int second_card = -1;
   int hovered_card = -1;
   float effect_time = 0.0f;
-  uint32_t loaded_at = 0;
 
  private:
   TSpriteStates* Card(int index);

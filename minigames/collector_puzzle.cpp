@@ -23,9 +23,7 @@ bool CCollectorPuzzle::LoadDescription(const char* path) {
   dragged_piece = nullptr;
   hovered_piece = nullptr;
   drag_state = kIdle;
-  const bool loaded = CTemplateMiniGame::LoadDescription(path);
-  loaded_at = puzzle_input::NowMs();
-  return loaded;
+  return LoadDescriptionTimed(path);
 }
 
 bool CCollectorPuzzle::IsOnTrack(const TSpriteStates& piece) {

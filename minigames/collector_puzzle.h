@@ -46,7 +46,6 @@ class CCollectorPuzzle : public CTemplateMiniGame {
   TSpriteStates* dragged_piece = nullptr;
   engVector grab_offset;
   engVector last_mouse;
-  uint32_t loaded_at = 0;
   // Kept per game: another puzzle's piece is never this one's.
   TSpriteStates* hovered_piece = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "engine/helpers/motion.h"
 #include "gui/hint_button.h"
 #include "minigames/template_puzzle_input.h"
-#include "schema/minigame_states.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
 
@@ -21,17 +20,6 @@ uint32_t White(float alpha) {
   return static_cast<uint32_t>(a) << 24 | 0x00FFFFFFu;
 }
 }  // namespace
-
-std::string SaveNoProgress(CTemplateMiniGame& game, bool onePerObject) {
-  TSerializeIntArray record;
-  if (onePerObject) record.int_array.assign(game.Objects().size(), 0);
-  return WriteMiniGameState(record);
-}
-
-bool AcceptNoProgress(const char* text) {
-  TSerializeIntArray record;
-  return ReadMiniGameState(text, &record);
-}
 
 // ---- The fading lock ----
 

@@ -14,13 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
-
-// The save of the puzzles that keep no progress: a "Serialize" document with
-// one int per object (or none), read back and never applied.
-std::string SaveNoProgress(CTemplateMiniGame& game, bool onePerObject);
-// True for a readable "Serialize" document; nothing changes.
-bool AcceptNoProgress(const char* text);
 
 class CGameCombinationLock : public CTemplateMiniGame {
  public:
@@ -45,7 +40,6 @@ class CGameCombinationLock : public CTemplateMiniGame {
   bool CheckSolved() override { return GetSolvedFlag(); }
 
   int phase = kIdle;
-  uint32_t loaded_at = 0;
   TSpriteStates* pressed_button = nullptr;
   std::string entered;
 };
@@ -80,7 +74,6 @@ class CGameCombinationLock_2 : public CTemplateMiniGame {
   bool EnteredMatchesCode() const;
 
   int phase = kIdle;
-  uint32_t loaded_at = 0;
   std::vector<int> code;
   std::vector<int> entered;
   std::vector<TSpriteStates*> moving;

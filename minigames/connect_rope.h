@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "minigames/combination_lock.h"
+#include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
 class CGameConnectRope : public CTemplateMiniGame {
@@ -56,5 +56,4 @@ class CGameConnectRope : public CTemplateMiniGame {
   int dragged_id = 0;
   float drag_t = 0.0f;
   engVector last_mouse;
-  uint32_t loaded_at = 0;
 };

@@ -33,28 +33,6 @@ engVector Turned(const engVector& v, float a) {
 
 CDoorAdel::~CDoorAdel() { SetHintButtonState(0); }
 
-float CDoorAdel::NormalizeAngle(float angle) {
-  const float turns = std::trunc(angle / kTwoPi);
-  angle -= turns * 2.0f * kPi;
-  angle = std::trunc(angle * 100.0f) / 100.0f;
-  if (angle < 0.0f) angle += kTwoPi;
-  return angle;
-}
-
-bool CDoorAdel::StepToward(float* value, float target, float step, float* signedStep) {
-  if (*value == target) return false;
-  const float distance = std::fabs(target - *value);
-  if (step / distance >= 1.0f) return false;
-  const float signedBy = target > *value ? step : -step;
-  if (signedStep) *signedStep = signedBy;
-  *value += signedBy;
-  if ((signedBy > 0.0f && *value >= target) || (signedBy < 0.0f && *value <= target)) {
-    *value = target;
-    return false;
-  }
-  return true;
-}
-
 bool CDoorAdel::LoadDescription(const char* path) {
   grabbed = first_pick = second_pick = nullptr;
   mode = kIdle;

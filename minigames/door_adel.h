@@ -37,12 +37,6 @@ class CDoorAdel : public CTemplateMiniGame {
   TSpriteStates* PickPart(const engVector& point);
   bool AllPartsInPlace();
 
-  // Into [0, 2pi), cut to hundredths before a negative angle is lifted.
-  static float NormalizeAngle(float angle);
-  // Moves *value by step toward target; false once there (or when the step
-  // would reach it, leaving the value), true while still on the way.
-  static bool StepToward(float* value, float target, float step, float* signedStep);
-
   engVector mouse_pos;
   engVector prev_mouse_pos;
   engVector grab_offset;

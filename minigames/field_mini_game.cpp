@@ -17,13 +17,13 @@
 #include "gui/text.h"
 #include "media/particle_effects.h"
 #include "minigames/mini_window_link.h"
+#include "minigames/template_puzzle_input.h"
 #include "profiles/profile.h"
 #include "schema/minigame_desc.h"
 #include "schema/minigame_states.h"
 #include "services/dev_flags.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
-#include "services/sound_manager.h"
 #include "world/item_flights.h"
 #include "world/world_context.h"
 #include "world/world_object.h"
@@ -339,7 +339,7 @@ void CFieldMiniGame::ClearEffects() {
 
 int CFieldMiniGame::SwapPieces(int a, int b, const TMiniGameField& field) {
   ClearEffects();
-  GetSoundManager().PlaySound("mini_games_operations", false);
+  puzzle_input::PlayNamed("mini_games_operations");
   flights.clear();
   if (field.segments <= 0 || field.width <= 0 || field.height <= 0) return 0;
   const long long area = static_cast<long long>(field.width) * field.height / field.segments;

@@ -7,7 +7,6 @@
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
-#include "engine/helpers/draw_helpers.h"
 #include "gui/hint_button.h"
 #include "minigames/puzzle_saves.h"
 #include "schema/minigame_states.h"
@@ -91,14 +90,7 @@ void CGameEyes::Update(float /*dt*/) {
   SetHintButtonState(solved ? 0 : 4);
 }
 
-void CGameEyes::Render() {
-  const uint32_t colour = FadeColour();
-  for (TSpriteStates& o : Objects()) {
-    if (o.statesImages.empty() || !o.statesImages[0]) continue;
-    RenderSprite(o.statesImages[0], game_origin.x + o.position.x, game_origin.y + o.position.y, o.angle, o.scale,
-                 o.scale, &colour);
-  }
-}
+void CGameEyes::Render() { RenderShownSprites(); }
 
 std::string CGameEyes::SaveState() { return SaveShownStates(*this); }
 

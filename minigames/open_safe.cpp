@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <utility>
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
@@ -172,7 +171,7 @@ void COpenDoorGame::Update(float /*dt*/) {
         if (first_tile && second_tile) {
           first_tile->spriteIndex = 0;
           second_tile->spriteIndex = 0;
-          std::swap(*first_tile, *second_tile);
+          SwapVectors(*first_tile, *second_tile);
           // Now in the first tile's place: the tile chosen second.
           Play(first_tile->user_sound2);
         }

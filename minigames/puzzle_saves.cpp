@@ -36,6 +36,12 @@ std::string SaveDrawnFlags(CTemplateMiniGame& game) {
   return WriteMiniGameState(record);
 }
 
+std::string SaveFirstStates(CTemplateMiniGame& game) {
+  TSerializeIntArray record;
+  for (const TSpriteStates& object : game.Objects()) record.int_array.push_back(object.first_state);
+  return WriteMiniGameState(record);
+}
+
 std::string SaveObjectAngles(CTemplateMiniGame& game) {
   TSerializeFloatArray record;
   for (const TSpriteStates& object : game.Objects()) record.float_array.push_back(object.angle);
@@ -48,4 +54,15 @@ bool LoadObjectAngles(CTemplateMiniGame& game, const char* text) {
   const size_t n = std::min(game.Objects().size(), record.float_array.size());
   for (size_t i = 0; i < n; ++i) game.Objects()[i].angle = record.float_array[i];
   return true;
+}
+
+std::string SaveNoProgress(CTemplateMiniGame& game, bool onePerObject) {
+  TSerializeIntArray record;
+  if (onePerObject) record.int_array.assign(game.Objects().size(), 0);
+  return WriteMiniGameState(record);
+}
+
+bool AcceptNoProgress(const char* text) {
+  TSerializeIntArray record;
+  return ReadMiniGameState(text, &record);
 }

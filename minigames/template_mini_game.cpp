@@ -13,6 +13,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "media/particle_effects.h"
+#include "minigames/template_puzzle_input.h"
 #include "schema/object_records.h"
 #include "schema/progress_records.h"
 #include "services/play_hooks.h"
@@ -69,7 +70,17 @@ float Clamp255(float value) { return value < 0.0f ? 0.0f : (value > kFullAlpha ?
 
 uint32_t White(float alpha) { return static_cast<uint32_t>(Clamp255(alpha)) << 24 | 0x00FFFFFFu; }
 
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 6.2831855f;
+
 }  // namespace
+
+void SwapVectors(TSpriteStates& first, TSpriteStates& second) {
+  if (&first == &second) return;
+  const TSpriteStates kept = first;
+  first = second;
+  second = kept;
+}
 
 CTemplateMiniGame::~CTemplateMiniGame() {
   for (int* emitter : {&user_emitter1, &user_emitter2, &effect_emitter})
@@ -138,6 +149,12 @@ void CTemplateMiniGame::PrepareObjects() {
   if (user_emitter2 == -1) user_emitter2 = CreateEmitter(desc.user_particle2);
 }
 
+bool CTemplateMiniGame::LoadDescriptionTimed(const char* path) {
+  const bool loaded = CTemplateMiniGame::LoadDescription(path);
+  loaded_at = puzzle_input::NowMs();
+  return loaded;
+}
+
 bool CTemplateMiniGame::LoadFromRecord(TLocationProgress* record, bool /*inside*/) {
   if (!record) return false;
   if (!LoadDescription(record->gameDescription.c_str())) return false;
@@ -152,6 +169,28 @@ bool CTemplateMiniGame::InitPuzzle() {
 }
 
 // ---- Helpers ----
+
+float CTemplateMiniGame::NormalizeAngle(float angle) {
+  const float turns = std::trunc(angle / kTwoPi);
+  angle -= turns * 2.0f * kPi;
+  angle = std::trunc(angle * 100.0f) / 100.0f;
+  if (angle < 0.0f) angle += kTwoPi;
+  return angle;
+}
+
+bool CTemplateMiniGame::StepToward(float* value, float target, float step, float* signedStep) {
+  if (*value == target) return false;
+  const float distance = std::fabs(target - *value);
+  if (step / distance >= 1.0f) return false;
+  const float signedBy = target > *value ? step : -step;
+  if (signedStep) *signedStep = signedBy;
+  *value += signedBy;
+  if ((signedBy > 0.0f && *value >= target) || (signedBy < 0.0f && *value <= target)) {
+    *value = target;
+    return false;
+  }
+  return true;
+}
 
 int CTemplateMiniGame::SetObjectState(TSpriteStates* object, int index) {
   if (!object) return 0;
@@ -382,6 +421,16 @@ void CTemplateMiniGame::RenderObject(TSpriteStates& object, size_t index, bool f
   } else {
     draw(current, currentColour);
     draw(previous, previousColour);
+  }
+}
+
+void CTemplateMiniGame::RenderShownSprites() {
+  const uint32_t colour = FadeColour();
+  const engVector origin = desc.Puzzle.field_data.position;
+  for (TSpriteStates& o : desc.Sprites_Desc_States) {
+    if (o.statesImages.empty() || !o.statesImages[0]) continue;
+    RenderSprite(o.statesImages[0], origin.x + o.position.x, origin.y + o.position.y, o.angle, o.scale, o.scale,
+                 &colour);
   }
 }
 

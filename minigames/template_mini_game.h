@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,21 @@ struct TTemplateObjectExtra {
   CEngSprite* mask2 = nullptr;
   CEngSprite* icon = nullptr;
   CEngSprite* drop = nullptr;
-  engVector referencePosition;  // "position" as loaded
-  engVector restoredPosition;   // overwritten by restoring games
+  engVector referencePosition;    // "position" as loaded
+  engVector restoredPosition;     // overwritten by restoring games
+  engVector destinationPosition;  // where a game moves the object to
   float pressTimer = 0.0f;
   float particleTime = 0.0f;
   float exchangeAngle = 0.0f;
+  float targetAngle = 0.0f;  // where a game turns the object to
   bool highlight = false;
+  // Kept by the games that switch objects off; the template's drawing and
+  // hit tests do not read it.
+  bool active = true;
 };
+
+// Exchanges the whole records of two objects (nothing for one object).
+void SwapVectors(TSpriteStates& first, TSpriteStates& second);
 
 // A particle effect started for an object and the seconds it has left.
 struct TRunningEffect {
@@ -99,6 +108,19 @@ class CTemplateMiniGame : public CFindWords {
   bool GetSolvedFlag() const { return solved; }
   // The template render and nothing else.
   void RenderTemplateOnly() { CTemplateMiniGame::Render(); }
+  // Each object's shown picture at the origin plus its position, turned by
+  // its angle and scaled by its scale, and nothing else.
+  void RenderShownSprites();
+  // The template's description load, then the clock as the start of the
+  // input wait.
+  bool LoadDescriptionTimed(const char* path);
+  // One object as the template render draws it in the pass given.
+  void RenderObject(TSpriteStates& object, size_t index, bool firstPass);
+  // Into [0, 2pi), cut to hundredths before a negative angle is lifted.
+  static float NormalizeAngle(float angle);
+  // Moves *value by step toward target; false once there (or when the step
+  // would reach it, leaving the value), true while still on the way.
+  static bool StepToward(float* value, float target, float step, float* signedStep);
 
   std::vector<TSpriteStates>& Objects() { return desc.Sprites_Desc_States; }
   // The extras of object i (made as needed).
@@ -121,8 +143,8 @@ class CTemplateMiniGame : public CFindWords {
   int user_emitter1 = -1;
   int user_emitter2 = -1;
   int effect_emitter = -1;  // the description's "particle_effect", made by the games
+  uint32_t loaded_at = 0;   // the clock at LoadDescriptionTimed, ms
 
  private:
   void PrepareObjects();
-  void RenderObject(TSpriteStates& object, size_t index, bool firstPass);
 };

@@ -7,9 +7,9 @@
 #include "engine/helpers/cursor_set.h"
 #include "engine/helpers/vector.h"
 #include "gui/gui_manager.h"
+#include "schema/sound_desc.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
-#include "services/sound_manager.h"
 #include "world/base_game.h"
 
 namespace puzzle_input {
@@ -40,7 +40,10 @@ bool LeftHeld() {
 bool ModalDialogOpen() { return !ModalDialogList.empty(); }
 
 void PlayNamed(const std::string& name) {
-  if (!name.empty()) GetSoundManager().PlaySound(name.c_str(), false);
+  // The sound manager once start-up has installed it; a test's recorder
+  // otherwise.
+  if (name.empty()) return;
+  if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
 }
 
 engVector Mouse() {
@@ -52,6 +55,13 @@ engVector Mouse() {
 void SelectCursor(int index) {
   if (CurrentGame) CurrentGame->gameCursorIndex = index;
   gCursorSet.Select(index);
+}
+
+int RandomBelow(int count) {
+  ENG* eng = GetEngine();
+  if (!eng || count <= 1) return 0;
+  const int pick = eng->Random_Int(0, count - 1);
+  return pick < 0 || pick >= count ? 0 : pick;
 }
 
 }  // namespace puzzle_input

@@ -1,6 +1,7 @@
 // Small pieces the template puzzles share: the engine's millisecond clock for
 // their input waits, the left button as this frame saw it, whether a modal
-// dialog holds the input, and a sound played by name when one is given.
+// dialog holds the input, a sound played by name when one is given, and a
+// random index.
 // Main thread only.
 #pragma once
 
@@ -19,10 +20,13 @@ bool LeftPressed();   // went down this frame
 bool LeftReleased();  // went up this frame
 bool LeftHeld();
 bool ModalDialogOpen();
+// Plays the name once through the game's sound player; nothing for none.
 void PlayNamed(const std::string& name);
 // The pointer in game space.
 engVector Mouse();
 // Hides the cursor (index -1) or shows the given one.
 void SelectCursor(int index);
+// A random index below count (Random_Int); 0 without an engine or a count.
+int RandomBelow(int count);
 
 }  // namespace puzzle_input

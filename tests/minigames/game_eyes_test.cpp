@@ -3,6 +3,7 @@
 // states; the demo's game 19 solved by a search over the eyes' states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
+#include "services/play_hooks.h"
 #include "tests/minigames/mini_game_fixture.h"
 
 namespace {
@@ -42,6 +44,31 @@ TEST(EyeLists, BarSeparatedIndicesWithEmptyPiecesReadingZero) {
     std::vector<int> list;
   } cases[] = {{"", {}}, {"4|", {4, 0}}, {"3|5|7", {3, 5, 7}}, {"|2", {0, 2}}, {"6", {6}}};
   for (const auto& c : cases) EXPECT_EQ(CGameEyes::ParseIndices(c.text), c.list) << '"' << c.text << '"';
+}
+
+// The field's own position counts in the drawing as in the hit test.
+TEST_F(Eyes, EachEyeIsDrawnWhereItIsHitAlsoOnAFieldAwayFromTheOrigin) {
+  if (!eng) GTEST_SKIP();
+  CGameEyes* game = OpenEyes();
+  ASSERT_NE(game, nullptr) << Log();
+  engVector& field = game->desc.Puzzle.field_data.position;
+  field = field + engVector(40.0f, 24.0f);
+  GameFadeAlpha = 255.0f;
+  std::vector<engVector> corners;  // each quad's top-left
+  for (const auto& draw : DrawFrame([&] { game->Render(); }))
+    for (size_t q = 0; q + 3 < draw.vertices.size(); q += 4) {
+      engVector corner(draw.vertices[q].x, draw.vertices[q].y);
+      for (size_t k = 1; k < 4; ++k) {
+        corner.x = std::min(corner.x, draw.vertices[q + k].x);
+        corner.y = std::min(corner.y, draw.vertices[q + k].y);
+      }
+      corners.push_back(corner);
+    }
+  ASSERT_EQ(corners.size(), 5u);
+  for (size_t i = 0; i < corners.size(); ++i) {
+    EXPECT_EQ(corners[i], field + game->Objects()[i].position) << i;
+    EXPECT_EQ(game->HitTestObject(corners[i] + engVector(48.0f, 32.0f), nullptr), &game->Objects()[i]) << i;
+  }
 }
 
 TEST_F(Eyes, AClickOpensInOneUpdateAndAppliesItsListsInTheNext) {
