@@ -27,6 +27,7 @@
 #include "minigames/mini_game_modes.h"
 #include "play/game_mode_factory.h"
 #include "play/location_loader.h"
+#include "puzzles/puzzle_modes.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/menu_dialog_hooks.h"
 #include "scenes/base_game_scene.h"
@@ -222,6 +223,7 @@ int AppInit(const std::string& commandLine) {
   InstallWorldRegistry();
   RegisterWorldGameModes();
   RegisterMiniGameModes();
+  RegisterPuzzleGameModes();
   RegisterMatch3GameModes();
   RegisterHelperPuzzleGameModes();
   RegisterHelperMatch3GameMode();

@@ -70,6 +70,10 @@ that opens it, all drawn here:
                                                          with hour marks and
                                                          each hand at each of
                                                          the twelve hours
+  demo/Data/Maps/Demo/Puzzles/Sprites/...                the pictures each
+                                                         tools/puzzle_art/
+                                                         module draws (its
+                                                         own text says which)
   demo/Data/Sprites/word_line.png                        the line laid over
                                                          chosen and found
                                                          words, 512 x 12, white
@@ -78,6 +82,7 @@ that opens it, all drawn here:
 The letters are drawn with the demo's own bitmap font (Data/Fonts/sans24).
 
 Usage: python3 tools/make_puzzle_art.py [demo folder]"""
+import importlib
 import math
 import os
 import struct
@@ -590,6 +595,17 @@ def main():
     make_boxes(out)
     make_cards(out)
     make_clock(out)
+    # Each group of puzzles draws its pictures in a module of its own,
+    # tools/puzzle_art/<name>.py with a draw(demo, out), run in name order.
+    for module in puzzle_art_modules():
+        module.draw(demo, out)
+
+
+def puzzle_art_modules():
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "puzzle_art")
+    sys.path.insert(0, folder)
+    return [importlib.import_module(name[:-3]) for name in sorted(os.listdir(folder))
+            if name.endswith(".py") and not name.startswith("_")]
 
 
 def save_pictures(out, pictures):

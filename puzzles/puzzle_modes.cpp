@@ -1,0 +1,26 @@
+// One line per puzzle class: its header above, its game type and class name
+// below, each list kept in order.
+#include "puzzles/puzzle_modes.h"
+
+#include <memory>
+
+#include "play/game_mode_factory.h"
+#include "puzzles/game_new_tag.h"
+#include "puzzles/game_puzzle.h"
+#include "puzzles/tag.h"
+
+namespace {
+
+template <class Game>
+std::unique_ptr<CBaseGame> Make() {
+  return std::make_unique<Game>();
+}
+
+}  // namespace
+
+void RegisterPuzzleGameModes() {
+  CGameModeRegistry& modes = GameModeRegistry();
+  modes.Register(10, "CTag", &Make<CTag>);
+  modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
+  modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
+}

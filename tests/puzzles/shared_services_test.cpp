@@ -1,0 +1,118 @@
+// The shared puzzle services as the registered puzzles use them: each
+// template puzzle's save is the shared save of its kind and its restore the
+// shared one (a row per puzzle class), and the exchange of two records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "minigames/puzzle_saves.h"
+#include "minigames/template_mini_game.h"
+#include "puzzles/tile_board.h"
+#include "schema/minigame_states.h"
+#include "schema/object_records.h"
+#include "tests/puzzles/puzzle_fixture.h"
+
+namespace {
+
+// The piece list of the tile boards, written here from their cells.
+std::string PieceList(CTemplateMiniGame& game) {
+  TSerializeIntArray record;
+  if (auto* board = dynamic_cast<CTileBoardGame*>(&game))
+    for (const TTileCell& cell : board->cells) record.int_array.push_back(cell.number);
+  return WriteMiniGameState(record);
+}
+
+enum class Restore { kOwn, kPositions, kAngles };
+
+struct Row {
+  int type;
+  std::string (*save)(CTemplateMiniGame&);
+  Restore restore;  // kOwn: the puzzle's own tests cover it
+};
+
+// One row per registered template puzzle.
+const Row kRows[] = {
+    {55, &PieceList, Restore::kOwn},
+    {57, &PieceList, Restore::kOwn},
+};
+
+// Five objects over the test's picture, and a 4 x 4 board for the games
+// that cut one.
+std::string FiveObjects() {
+  std::string text =
+      "<TWordsDesc><Puzzle><field_data><width>4</width><height>4</height><position><x>100</x><y>50</y></"
+      "position>"
+      "</field_data><inactive_image>pic_home</inactive_image><active_image>pic_home</active_image>"
+      "<over_image>pic_home</over_image></Puzzle><Sprites_Desc_States>";
+  for (int i = 0; i < 5; ++i)
+    text += "<Sprite><States><action>pic_home</action></States><mutex>" + std::to_string(i + 1) +
+            "</mutex><position><x>" + std::to_string(70 * i) + "</x><y>" + std::to_string(10 * i) +
+            "</y></position><rotate>0." + std::to_string(i + 1) + "</rotate></Sprite>";
+  return text + "</Sprites_Desc_States></TWordsDesc>";
+}
+
+class SharedServices : public puzzletest::PuzzleTest {};
+
+TEST_F(SharedServices, EachPuzzleSavesAndRestoresThroughTheSharedBodyOfItsKind) {
+  if (!eng) GTEST_SKIP();
+  AddPicture("pic_home", 64, 64, [](int, int) { return 0xFF806040u; });
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.type);
+    auto* game = FromText<CTemplateMiniGame>(row.type, FiveObjects());
+    ASSERT_NE(game, nullptr) << "the factory makes a template puzzle of the type; " << Log();
+    ASSERT_EQ(game->Objects().size(), 5u);
+    EXPECT_EQ(game->SaveState(), row.save(*game));
+
+    std::vector<engVector> before;
+    for (const TSpriteStates& object : game->Objects()) before.push_back(object.position);
+    const std::vector<engVector> points = {{1, 2}, {3, 4}, {5, 6}};
+    const std::vector<float> angles = {0.5f, 1.5f, 2.5f};
+    switch (row.restore) {
+      case Restore::kOwn:
+        continue;
+      case Restore::kPositions: {
+        TSerializeEngVectorArray record;
+        record.eng_vec_array = points;
+        ASSERT_TRUE(game->LoadState(WriteMiniGameState(record).c_str()));
+        for (size_t i = 0; i < 5; ++i) {
+          const engVector want = i < 3 ? points[i] : before[i];
+          EXPECT_EQ(game->Objects()[i].position, want) << i;
+          EXPECT_EQ(game->Extra(i).restoredPosition, want) << i;
+        }
+        break;
+      }
+      case Restore::kAngles: {
+        TSerializeFloatArray record;
+        record.float_array = angles;
+        ASSERT_TRUE(game->LoadState(WriteMiniGameState(record).c_str()));
+        for (size_t i = 0; i < 5; ++i)
+          EXPECT_FLOAT_EQ(game->Objects()[i].angle, i < 3 ? angles[i] : 0.1f * static_cast<float>(i + 1))
+              << i;
+        break;
+      }
+    }
+  }
+}
+
+TEST(SwapVectors, TwoRecordsChangeEverythingAndOneStaysAsItWas) {
+  TSpriteStates a, b;
+  a.mutex = 1;
+  a.position = engVector(1.0f, 2.0f);
+  a.States = {"one"};
+  a.angle = 0.5f;
+  a.objectIndex = 0;
+  b.mutex = 2;
+  b.position = engVector(3.0f, 4.0f);
+  b.States = {"two", "three"};
+  b.visible = false;
+  b.objectIndex = 1;
+  const TSpriteStates firstBefore = a, secondBefore = b;
+  SwapVectors(a, b);
+  EXPECT_EQ(a, secondBefore);
+  EXPECT_EQ(b, firstBefore);
+  SwapVectors(a, a);
+  EXPECT_EQ(a, secondBefore);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The solver that plays each demo puzzle, by game number; one line per game.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "tests/puzzles/solvers/sliding_solver.h"
+#include "tests/puzzles/solvers/solver.h"
+#include "tests/puzzles/solvers/swap_solver.h"
+
+namespace solve {
+
+template <class Strategy>
+std::unique_ptr<Solver> MakeSolver() {
+  return std::make_unique<Strategy>();
+}
+
+// Null for a game no solver here plays.
+inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
+  static const std::map<int, std::unique_ptr<Solver> (*)()> kSolvers = {
+      {38, &MakeSolver<TilesSolver>},
+      {39, &MakeSolver<SwapSolver>},
+      {40, &MakeSolver<FifteenSolver>},
+  };
+  const auto found = kSolvers.find(n);
+  return found == kSolvers.end() ? nullptr : found->second();
+}
+
+}  // namespace solve
