@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -44,7 +45,9 @@
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
 #include "tests/support/engine_access.h"
+#include "tests/puzzles/solvers/demo_solvers.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/solver_hand.h"
 #include "world/base_game.h"
 #include "world/find_distinction.h"
 #include "world/find_lantern.h"
@@ -511,6 +514,18 @@ TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) 
 
 namespace {
 
+// The game numbers of the testers' list's mini-games column, in its order,
+// from game `from` on.
+std::vector<int> ListedMiniGames(int from) {
+  std::set<int> numbers;
+  if (CurrentLocation.Location.empty()) return {};
+  const TSubLocation& sub = CurrentLocation.Location[0];
+  for (const TGame& game : sub.Games)
+    for (const TSubGameDesc& entry : game.subgames)
+      if (entry.mini_window && entry.game >= from && sub.FindGame(entry.game)) numbers.insert(entry.game);
+  return {numbers.begin(), numbers.end()};
+}
+
 // Every puzzle of the room's list opens in the window as the class of its
 // game type, as the testers' list opens it (the row's press itself is the
 // word search's and the doll's test), and closes again. Each one's play to its end is its
@@ -523,27 +538,30 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
     bool closed = false;
   };
   std::vector<Seen> seen;
+  std::vector<int> numbers;
   struct {
-    int next = 14;
+    size_t next = 0;
     int step = 0;
     int waits = 0;
   } s;
   gRun.steps = [&]() -> bool {
-    if (s.next > 34) return true;
-    const TGame* record = CurrentLocation.Location.empty() ? nullptr : CurrentLocation.Location[0].FindGame(s.next);
+    if (numbers.empty()) numbers = ListedMiniGames(14);
+    if (s.next >= numbers.size()) return true;
+    const int number = numbers[s.next];
+    const TGame* record = CurrentLocation.Location[0].FindGame(number);
     switch (s.step) {
       case 0: {
         if (!record || !CurrentGame || MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
         s.waits = 0;
         std::unique_ptr<CBaseGame> model = GameModeRegistry().Create(record->game_type);
         const CBaseGame* made = model.get();
-        seen.push_back({s.next, made ? typeid(*made).name() : "none", "", false});
+        seen.push_back({number, made ? typeid(*made).name() : "none", "", false});
         const TSubGameDesc* entry = nullptr;
         for (const TGame& game : CurrentLocation.Location[0].Games)
           for (const TSubGameDesc& each : game.subgames)
-            if (each.game == s.next && !entry) entry = &each;
+            if (each.game == number && !entry) entry = &each;
         if (!entry) return true;
-        PlayServices().OpenMiniGameWindow(s.next, entry, false);
+        PlayServices().OpenMiniGameWindow(number, entry, false);
         s.step = 1;
         Wait(10);
         return false;
@@ -568,14 +586,112 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
         return true;
     }
   };
-  Play("novfs cheats_on", 6000);
+  Play("novfs cheats_on", 8000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  EXPECT_EQ(seen.size(), 21u) << gRun.log;
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.front(), 14);
+  EXPECT_GE(numbers.back(), 40);
+  EXPECT_EQ(numbers.back() - numbers.front() + 1, static_cast<int>(numbers.size())) << "no game left out";
+  EXPECT_EQ(seen.size(), numbers.size()) << gRun.log;
   for (const Seen& game : seen) {
     SCOPED_TRACE(game.number);
     EXPECT_NE(game.wanted, "none");
     EXPECT_EQ(game.opened, game.wanted);
     EXPECT_TRUE(game.closed);
+  }
+}
+
+// With the cheats, F8's "Mini Games", scrolled with the wheel, opens each
+// puzzle that has a solver (tests/puzzles/solvers/demo_solvers.h) in the
+// window, and the solver plays it with pushed window events until the window
+// closes on the game's own {1, 15}.
+TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFinishesItInTheWindow) {
+  GetProfileManager().Clear();
+  struct Played {
+    int number = 0;
+    std::string wanted, opened;
+    bool closed = false;
+    int solvedEvents = 0;
+  };
+  std::vector<Played> games;
+  std::vector<int> listed;
+  struct {
+    size_t next = 0;
+    int step = 0;
+    int waits = 0;
+    int row = 0;
+    int solvedEvents = 0;
+    std::unique_ptr<solve::Solver> solver;
+    RoomHand hand;
+  } s;
+  gRun.steps = [&]() -> bool {
+    if (listed.empty()) {
+      listed = ListedMiniGames(0);
+      for (const int number : listed)
+        if (solve::SolverForDemoGame(number)) games.emplace_back().number = number;
+    }
+    if (s.next >= games.size()) return true;
+    Played& game = games[s.next];
+    switch (s.step) {
+      case 0:
+        if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
+        s.waits = 0;
+        PressF8();
+        s.step = 1;
+        return false;
+      case 1: {  // the game's row two rows below the top
+        const auto at = std::find(listed.begin(), listed.end(), game.number);
+        const int index = static_cast<int>(at - listed.begin());
+        const int scroll = std::max(0, index - 2);
+        for (int i = 0; i < scroll; ++i) PushMouseWheel(-1);
+        s.row = index - scroll;
+        Wait(3);
+        s.step = 2;
+        return false;
+      }
+      case 2:
+        Click(kListX, MiniGameRowY(s.row), "list: game " + std::to_string(game.number), 30);
+        s.step = 3;
+        return false;
+      case 3: {
+        if (!MiniWindowActive || !MiniWindowGame) return ++s.waits > 100;
+        s.waits = 0;
+        const CBaseGame* opened = MiniWindowGame;
+        game.opened = typeid(*opened).name();
+        std::unique_ptr<CBaseGame> model =
+            GameModeRegistry().Create(CurrentLocation.Location[0].FindGame(game.number)->game_type);
+        const CBaseGame* made = model.get();
+        game.wanted = made ? typeid(*made).name() : "none";
+        s.solvedEvents = gRun.solvedEvents;
+        s.solver = solve::SolverForDemoGame(game.number);
+        s.step = 4;
+        return false;
+      }
+      case 4:
+        if (s.hand.Step()) return false;
+        if (MiniWindowActive && MiniWindowGame && s.solver->Next(MiniWindowGame, s.hand)) return false;
+        s.step = 5;
+        return false;
+      case 5:
+        if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
+        s.waits = 0;
+        game.closed = true;
+        game.solvedEvents = gRun.solvedEvents - s.solvedEvents;
+        ++s.next;
+        s.step = 0;
+        return false;
+      default:
+        return true;
+    }
+  };
+  Play("novfs cheats_on", 6000);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_GE(games.size(), 3u) << "games 38 to 40 have solvers";
+  for (const Played& game : games) {
+    SCOPED_TRACE(game.number);
+    EXPECT_EQ(game.opened, game.wanted) << gRun.log;
+    EXPECT_TRUE(game.closed) << gRun.log;
+    EXPECT_EQ(game.solvedEvents, 1) << "game event {1, 15} from the game itself";
   }
 }
 

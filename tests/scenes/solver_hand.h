@@ -1,0 +1,59 @@
+// A puzzle solver's hand in the running game (tests/puzzles/solvers/): each
+// pointer move, press and release becomes window events pushed in a frame of
+// its own, and frames let pass are counted. The room driver's steps run one
+// queued action a frame and ask the solver for more once none is left.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <deque>
+
+#include "engine/helpers/vector.h"
+#include "tests/puzzles/solvers/solver.h"
+#include "tests/scenes/demo_copy_fixture.h"
+
+namespace test {
+
+class RoomHand : public solve::Hand {
+ public:
+  void Move(const engVector& at) override { queue_.push_back({Kind::kMove, at, 1}); }
+  void Press(const engVector& at) override { queue_.push_back({Kind::kPress, at, 1}); }
+  void Release(const engVector& at) override { queue_.push_back({Kind::kRelease, at, 1}); }
+  void Frames(int count) override {
+    if (count > 0) queue_.push_back({Kind::kWait, engVector(), count});
+  }
+
+  // Pushes this frame's part of the next action; false when none is left.
+  bool Step() {
+    if (queue_.empty()) return false;
+    Action& action = queue_.front();
+    const int x = static_cast<int>(action.at.x), y = static_cast<int>(action.at.y);
+    switch (action.kind) {
+      case Kind::kMove:
+        PushMouseMotion(x, y);
+        break;
+      case Kind::kPress:
+        PushMouseMotion(x, y);
+        PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        break;
+      case Kind::kRelease:
+        PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        break;
+      case Kind::kWait:
+        break;
+    }
+    if (--action.frames <= 0) queue_.pop_front();
+    return true;
+  }
+
+ private:
+  enum class Kind { kMove, kPress, kRelease, kWait };
+  struct Action {
+    Kind kind;
+    engVector at;
+    int frames;
+  };
+  std::deque<Action> queue_;
+};
+
+}  // namespace test
