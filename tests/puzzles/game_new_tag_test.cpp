@@ -255,11 +255,11 @@ TEST_F(Tiles, TheGlideMovesStepPerUpdateAtSixtyUpdatesASecondAndDrawsLast) {
     PressSlot(game, 14);
     ASSERT_EQ(game->move_state, CTileBoardGame::kMoving);
     const engVector before = game->cells[14].position;
-    Idle(1);
+    Tick(1.0f / 60);  // a frame of 17 ms
     const float speed = step == 0.0f ? 150.0f : step;
     // Speeds reach the motion per update at 60 a second; it moves 333 a
     // second for each unit.
-    EXPECT_NEAR(game->cells[14].position.x - before.x, speed / 60.0f * 333.0f * 0.02f, 0.01f);
+    EXPECT_NEAR(game->cells[14].position.x - before.x, speed / 60.0f * 333.0f * 0.017f, 0.01f);
     const std::vector<puzzletest::DrawnQuad> quads = Quads([&] { game->Render(); });
     ASSERT_EQ(quads.size(), 16u) << "the gliding piece twice, the hole never";
     EXPECT_FLOAT_EQ(quads.back().left, game->cells[14].position.x) << "the gliding piece last";
