@@ -16,6 +16,7 @@
 #include "services/play_hooks.h"
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
+#include "tests/puzzles/solvers/tile_board_reading.h"
 
 namespace {
 
@@ -34,17 +35,9 @@ std::vector<int> HoleAt(int h) {
   return numbers;
 }
 
-std::string BoardText(const std::vector<int>& numbers) {
-  TSerializeIntArray record;
-  record.int_array = numbers;
-  return WriteMiniGameState(record);
-}
+using solve::PieceListText;
 
-std::vector<int> Numbers(const CGameNewTag* game) {
-  std::vector<int> numbers;
-  for (const TTileCell& cell : game->cells) numbers.push_back(cell.number);
-  return numbers;
-}
+std::vector<int> Numbers(const CGameNewTag* game) { return solve::PieceNumbers(*game); }
 
 // A grid description over the test's pictures "pic_home", "pic_away" and
 // "pic_over" (or the names given).
@@ -59,14 +52,8 @@ std::string GridText(int columns, int rows, const std::string& home = "pic_home"
 class Tiles : public puzzletest::PuzzleTest {
  protected:
   CGameNewTag* OpenTiles() { return OpenDemo<CGameNewTag>(38); }
-  engVector Centre(const CGameNewTag* game, int slot) {
-    return game->cells[static_cast<size_t>(slot)].position +
-           engVector(game->cell_width / 2.0f, game->cell_height / 2.0f);
-  }
-  void PressSlot(CGameNewTag* game, int slot) {
-    Step(Centre(game, slot), false);
-    Click(Centre(game, slot));
-  }
+  engVector Centre(const CGameNewTag* game, int slot) { return solve::SlotMiddle(*game, slot); }
+  void PressSlot(CGameNewTag* game, int slot) { HoverAndClick(Centre(game, slot)); }
   // Past the wait that follows the load.
   void PastTheWait() { Idle(16); }
   void Settle(CGameNewTag* game) {
@@ -128,7 +115,7 @@ TEST_F(Tiles, APieceSlidesOnlyFromBesideTheHoleInItsRowOrColumn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "hole " << c.hole << ", press " << c.pressed);
-    ASSERT_TRUE(game->LoadState(BoardText(HoleAt(c.hole)).c_str()));
+    ASSERT_TRUE(game->LoadState(PieceListText(HoleAt(c.hole)).c_str()));
     EXPECT_EQ(game->IsNextToHole(c.pressed), c.slides);
     PressSlot(game, c.pressed);
     EXPECT_EQ(game->move_state, c.slides ? CTileBoardGame::kMoving : CTileBoardGame::kIdle);
@@ -149,7 +136,7 @@ TEST_F(Tiles, InputAndTheHintButtonWaitThreeHundredMillisecondsAfterTheLoad) {
     SCOPED_TRACE(sinceLoad);
     CGameNewTag* game = OpenTiles();
     ASSERT_NE(game, nullptr) << Log();
-    ASSERT_TRUE(game->LoadState(BoardText(HoleAt(15)).c_str()));
+    ASSERT_TRUE(game->LoadState(PieceListText(HoleAt(15)).c_str()));
     SetHintButtonState(0);
     Step(Centre(game, 14), false);
     game->loaded_at = puzzle_input::NowMs() + 20 - sinceLoad;
@@ -168,7 +155,7 @@ TEST_F(Tiles, ThreeHundredShufflesAreNeverSolvedAndAlwaysSolvable) {
   ASSERT_NE(game, nullptr) << Log();
   for (int seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
-    ASSERT_TRUE(game->LoadState(BoardText(Identity(kSlots)).c_str()));
+    ASSERT_TRUE(game->LoadState(PieceListText(Identity(kSlots)).c_str()));
     eng->Random_Seed(seed);
     game->Shuffle();
     const std::vector<int> numbers = Numbers(game);
@@ -197,11 +184,11 @@ TEST_F(Tiles, ASavedBoardIsTakenOnlyWhenItHoldsEachPieceOnce) {
     bool taken;
   };
   const Case cases[] = {
-      {"every piece once", BoardText(valid), true},
-      {"surplus entries", BoardText(longer), true},
-      {"one short", BoardText(shorter), false},
-      {"a piece 16", BoardText(beyond), false},
-      {"a piece twice", BoardText(twice), false},
+      {"every piece once", PieceListText(valid), true},
+      {"surplus entries", PieceListText(longer), true},
+      {"one short", PieceListText(shorter), false},
+      {"a piece 16", PieceListText(beyond), false},
+      {"a piece twice", PieceListText(twice), false},
       {"damaged", "<Serialize><int_array", false},
       {"foreign", "<?xml version=\"1.0\" ?><serialize><int_array size=\"0\"/></serialize>", false},
   };
@@ -249,7 +236,7 @@ TEST_F(Tiles, TheGlideMovesStepPerUpdateAtSixtyUpdatesASecondAndDrawsLast) {
     SCOPED_TRACE(step);
     CGameNewTag* game = OpenTiles();
     ASSERT_NE(game, nullptr) << Log();
-    ASSERT_TRUE(game->LoadState(BoardText(HoleAt(15)).c_str()));
+    ASSERT_TRUE(game->LoadState(PieceListText(HoleAt(15)).c_str()));
     game->desc.step = step;
     PastTheWait();
     PressSlot(game, 14);
@@ -289,8 +276,7 @@ TEST_F(Tiles, WithoutItsPictureThereIsNoBoardAndWithoutPiece15NoMove) {
   EXPECT_TRUE(small->AllInPlace()) << "nothing can shuffle it";
   PastTheWait();
   for (int s = 0; s < 9; ++s) {
-    Step(Centre(small, s), false);
-    Click(Centre(small, s));
+    HoverAndClick(Centre(small, s));
     EXPECT_EQ(small->move_state, CTileBoardGame::kIdle) << s;
   }
 }
@@ -301,10 +287,8 @@ TEST_F(Tiles, TheSolverSlidesTheDemoBoardHomeAndTheWindowHearsOfIt) {
   CGameNewTag* game = OpenTiles();
   ASSERT_NE(game, nullptr) << Log();
   solve::TilesSolver solver;
-  ASSERT_TRUE(Solve(solver, game)) << "the solver ran out of moves";
-  EXPECT_TRUE(game->IsSolved());
+  EXPECT_TRUE(PlaysToTheEnd(solver, game));
   EXPECT_TRUE(game->AllInPlace());
-  EXPECT_EQ(SolvedEvents(game), 1) << "game event {1, 15}";
 }
 
 }  // namespace

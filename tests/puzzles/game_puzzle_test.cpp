@@ -9,40 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "schema/minigame_states.h"
 #include "services/play_hooks.h"
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/swap_solver.h"
+#include "tests/puzzles/solvers/tile_board_reading.h"
 
 namespace {
 
-std::vector<int> Numbers(const CGamePuzzle* game) {
-  std::vector<int> numbers;
-  for (const TTileCell& cell : game->cells) numbers.push_back(cell.number);
-  return numbers;
-}
+using solve::PieceListText;
 
-std::string BoardText(const std::vector<int>& numbers) {
-  TSerializeIntArray record;
-  record.int_array = numbers;
-  return WriteMiniGameState(record);
-}
+std::vector<int> Numbers(const CGamePuzzle* game) { return solve::PieceNumbers(*game); }
 
 class Swap : public puzzletest::PuzzleTest {
  protected:
   CGamePuzzle* OpenSwap() { return OpenDemo<CGamePuzzle>(39); }
-  engVector Centre(const CGamePuzzle* game, int slot) {
-    return game->cells[static_cast<size_t>(slot)].position +
-           engVector(game->cell_width / 2.0f, game->cell_height / 2.0f);
-  }
-  void PressSlot(CGamePuzzle* game, int slot) {
-    Step(Centre(game, slot), false);
-    Click(Centre(game, slot));
-  }
+  engVector Centre(const CGamePuzzle* game, int slot) { return solve::SlotMiddle(*game, slot); }
+  void PressSlot(CGamePuzzle* game, int slot) { HoverAndClick(Centre(game, slot)); }
   // A board whose slots 0 and 1 hold each other's pieces, the rest home.
   CGamePuzzle* OpenWithTwoAway() {
     CGamePuzzle* game = OpenSwap();
-    if (!game || !game->LoadState(BoardText({1, 0, 2, 3, 4, 5, 6, 7, 8}).c_str())) return nullptr;
+    if (!game || !game->LoadState(PieceListText({1, 0, 2, 3, 4, 5, 6, 7, 8}).c_str())) return nullptr;
     Idle(16);  // past the wait after the load
     return game;
   }
@@ -57,7 +43,7 @@ TEST_F(Swap, NoPieceEverStartsInItsOwnSlot) {
   for (int seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
     if (seed > 1) {
-      ASSERT_TRUE(game->LoadState(BoardText({0, 1, 2, 3, 4, 5, 6, 7, 8}).c_str()));
+      ASSERT_TRUE(game->LoadState(PieceListText({0, 1, 2, 3, 4, 5, 6, 7, 8}).c_str()));
       eng->Random_Seed(seed);
       game->Shuffle();
     }
@@ -123,7 +109,7 @@ TEST_F(Swap, APressWhileTheyGlideIsIgnoredAndTheChosenPieceTwiceLetsItGo) {
   EXPECT_EQ(Numbers(game), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "only the first exchange";
   EXPECT_EQ(game->first, -1) << "the press during the glide chose nothing";
 
-  ASSERT_TRUE(game->LoadState(BoardText({1, 0, 2, 3, 4, 5, 6, 7, 8}).c_str()));
+  ASSERT_TRUE(game->LoadState(PieceListText({1, 0, 2, 3, 4, 5, 6, 7, 8}).c_str()));
   PressSlot(game, 4);
   PressSlot(game, 4);
   Idle(2);
@@ -167,10 +153,8 @@ TEST_F(Swap, TheSolverBringsOnePieceHomeForEachExchange) {
   CGamePuzzle* game = OpenSwap();
   ASSERT_NE(game, nullptr) << Log();
   solve::SwapSolver solver;
-  ASSERT_TRUE(Solve(solver, game)) << "the solver ran out of moves";
-  EXPECT_TRUE(game->IsSolved());
+  EXPECT_TRUE(PlaysToTheEnd(solver, game));
   EXPECT_LE(Played("accepted_counter"), 8) << "at most one exchange per piece but the last";
-  EXPECT_EQ(SolvedEvents(game), 1) << "game event {1, 15}";
 }
 
 }  // namespace

@@ -157,13 +157,27 @@ class PuzzleTest : public minitest::MiniGameTest, public solve::Hand {
     return false;
   }
 
+  // The solver plays the game to its end, the game says it is solved and the
+  // window's solve of it raises {1, 15} once.
+  ::testing::AssertionResult PlaysToTheEnd(solve::Solver& solver, CBaseGame* game) {
+    if (!game) return ::testing::AssertionFailure() << "no game";
+    if (!Solve(solver, game)) return ::testing::AssertionFailure() << "the solver ran out of moves";
+    if (!game->IsSolved()) return ::testing::AssertionFailure() << "the solver stopped short of the end";
+    const int events = SolvedEvents(game);
+    if (events != 1) return ::testing::AssertionFailure() << events << " game events {1, 15}";
+    return ::testing::AssertionSuccess();
+  }
+
+  // The pointer over the point for a frame, then a click there.
+  void HoverAndClick(const engVector& at) {
+    Step(at, false);
+    Click(at);
+  }
+
   // Clicks at the point until the condition holds; whether it did within
   // that many clicks.
   bool ClickUntil(const engVector& at, const std::function<bool()>& done, int maxClicks = 20) {
-    for (int i = 0; i < maxClicks && !done(); ++i) {
-      Step(at, false);
-      Click(at);
-    }
+    for (int i = 0; i < maxClicks && !done(); ++i) HoverAndClick(at);
     return done();
   }
 

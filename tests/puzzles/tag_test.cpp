@@ -83,9 +83,7 @@ TEST_F(Fifteen, OnlyAPieceBesideTheGapMovesAndEveryClickIsHeard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const int before = Played("mini_games_operations");
-    const engVector at = Middle(game, c.column, c.row);
-    Step(at, false);
-    Click(at);
+    HoverAndClick(Middle(game, c.column, c.row));
     EXPECT_EQ(Played("mini_games_operations") - before, c.sounds);
     if (c.moves) std::swap(pieces[14], pieces[15]);
     EXPECT_EQ(Pieces(game), pieces);
@@ -100,10 +98,8 @@ TEST_F(Fifteen, TheSolverMovesTheDemoFieldHomeAndTheWindowHearsOfIt) {
   CTag* game = OpenFifteen();
   ASSERT_NE(game, nullptr) << Log();
   solve::FifteenSolver solver;
-  ASSERT_TRUE(Solve(solver, game)) << "the solver ran out of moves";
-  EXPECT_TRUE(game->IsSolved());
+  EXPECT_TRUE(PlaysToTheEnd(solver, game));
   EXPECT_TRUE(game->AllPiecesHome());
-  EXPECT_EQ(SolvedEvents(game), 1) << "game event {1, 15}";
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "minigames/template_puzzle_input.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/tag.h"
 #include "tests/puzzles/solvers/solver.h"
+#include "tests/puzzles/solvers/tile_board_reading.h"
 
 namespace solve {
 
@@ -122,17 +122,13 @@ class TilesSolver : public Solver {
   bool Next(CBaseGame* game, Hand& hand) override {
     auto* tiles = dynamic_cast<CGameNewTag*>(game);
     if (!tiles || tiles->IsSolved()) return false;
-    if (tiles->move_state != CTileBoardGame::kIdle ||
-        puzzle_input::Waiting(tiles->loaded_at, CTileBoardGame::kInputDelayMs)) {
+    if (IsBoardBusy(*tiles)) {
       hand.Frames(1);
       return true;
     }
-    std::vector<int> board;
-    for (const TTileCell& cell : tiles->cells) board.push_back(cell.number);
-    const int slot = plan_.NextSlot(board, tiles->columns, tiles->rows);
+    const int slot = plan_.NextSlot(PieceNumbers(*tiles), tiles->columns, tiles->rows);
     if (slot < 0) return false;
-    const TTileCell& cell = tiles->cells[static_cast<size_t>(slot)];
-    hand.Click(cell.position + engVector(tiles->cell_width / 2.0f, tiles->cell_height / 2.0f));
+    hand.Click(SlotMiddle(*tiles, slot));
     return true;
   }
 
