@@ -1,21 +1,25 @@
 // The engine reached from two threads on the real device (headless): textures
 // and resources loaded on a second thread while the main thread runs frames,
-// the loading screen drawn by a worker while the main thread loads, and the
-// device refused to a thread that does not hold the open frame. Run in the
+// the loading screen drawn by a worker while the main thread loads, the
+// context the loop's thread keeps between frames handed to a thread that
+// draws, and the device refused to a thread that does not hold the open frame. Run in the
 // ThreadSanitizer build (README) they show that the engine's state is shared
 // safely.
 #include <SDL2/SDL_thread.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/core/thread.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/gfx_fixture.h"
 #include "tests/support/image_fixtures.h"
@@ -213,6 +217,150 @@ TEST_F(EngineThreads, TheLoadingScreenDrawsWhileTheMainThreadLoads) {
   EXPECT_EQ(run.failures.load(), 0);
   EXPECT_GE(run.screenFrames.load(), 3);
   EXPECT_EQ(run.wrongColors, 0);
+  EXPECT_EQ(Log().find("Can't"), std::string::npos) << Log();
+}
+
+// ---- The loop's thread keeps the context between its frames ----
+
+struct KeptContextRun {
+  ENG* eng = nullptr;
+  gpu::Device* dev = nullptr;
+  int frame = 0;
+  uint64_t takesAfterFirstFrame = 0, takesAfterThirdFrame = 0;
+  std::atomic<int> threadFrames{0};
+  std::atomic<bool> threadFailed{false};
+  bool threadTimedOut = false;
+  uint32_t probed = 0;
+};
+KeptContextRun* g_kept = nullptr;
+
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+
+void DrawFullFrame(ENG* eng, uint32_t colour) {
+  if (!eng->Gfx_BeginScene(nullptr)) return;
+  eng->Gfx_Clear(kBlack);
+  const TEngQuad q = gfxtest::MakeQuad(0, 0, kSide, kSide, colour);
+  eng->Gfx_RenderQuad(&q);
+  eng->Gfx_EndScene();
+}
+
+// An engine thread's routine: three frames of the loading screen.
+uint32 DrawThreeFrames(void* param) {
+  auto* run = static_cast<KeptContextRun*>(param);
+  for (int i = 0; i < 3; ++i) {
+    if (!run->eng->Gfx_BeginScene(nullptr)) {
+      run->threadFailed = true;
+      break;
+    }
+    run->eng->Gfx_Clear(0xFF202020u);
+    run->eng->Gfx_EndScene();
+    ++run->threadFrames;
+  }
+  return 0;
+}
+
+// Frames 1 to 3 draw and read back on the loop's thread; frame 4 starts an
+// engine thread that draws while this one waits without calling the engine
+// (a load that computes); frame 5 draws again here.
+bool FrameKeepingTheContext() {
+  KeptContextRun& run = *g_kept;
+  ++run.frame;
+  std::vector<uint32_t> px;
+  if (run.frame <= 3) {
+    DrawFullFrame(run.eng, kBlue);
+    run.dev->ReadBackBuffer(1, 1, 1, 1, &px);
+    if (run.frame == 1) run.takesAfterFirstFrame = run.dev->Counters().contextTakes;
+    if (run.frame == 3) run.takesAfterThirdFrame = run.dev->Counters().contextTakes;
+    return false;
+  }
+  if (run.frame == 4) {
+    std::unique_ptr<Thread> thread(CreateThreadObject());
+    if (!thread || !thread->Start(&DrawThreeFrames, &run)) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (run.threadFrames.load() < 3 && !run.threadFailed.load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    run.threadTimedOut = run.threadFrames.load() < 3 && !run.threadFailed.load();
+    thread->Join();
+    return run.threadTimedOut;
+  }
+  DrawFullFrame(run.eng, kGreen);
+  if (run.dev->ReadBackBuffer(1, 1, 1, 1, &px)) run.probed = px[0];
+  return true;
+}
+
+TEST_F(EngineThreads, TheLoopsThreadKeepsTheContextBetweenFramesAndGivesItToAnEngineThread) {
+  KeptContextRun run;
+  run.eng = eng;
+  run.dev = dev;
+  g_kept = &run;
+  eng->System_SetStateFunc(FUNC_FRAME, FrameKeepingTheContext);
+  EXPECT_TRUE(eng->System_Start());
+  g_kept = nullptr;
+  EXPECT_EQ(run.frame, 5);
+  // Frames 2 and 3, with their read-backs, took the context nowhere anew.
+  EXPECT_GT(run.takesAfterFirstFrame, 0u);
+  EXPECT_EQ(run.takesAfterThirdFrame, run.takesAfterFirstFrame);
+  EXPECT_FALSE(run.threadTimedOut) << "the engine thread waited for the context";
+  EXPECT_FALSE(run.threadFailed.load());
+  EXPECT_EQ(run.threadFrames.load(), 3);
+  EXPECT_TRUE(ColorNear(run.probed, kGreen, 0)) << std::hex << run.probed;
+  EXPECT_EQ(Log().find("Can't"), std::string::npos) << Log();
+  // The loop has ended: the context is free for any thread.
+  bool begun = false;
+  std::thread next([&] {
+    begun = eng->Gfx_BeginScene(nullptr);
+    if (begun) eng->Gfx_EndScene();
+    SDL_TLSCleanup();
+  });
+  next.join();
+  EXPECT_TRUE(begun);
+}
+
+// A thread of its own that draws while the loop's thread keeps the context
+// gets it as soon as the loop's thread next calls the engine.
+struct ForeignThreadRun {
+  ENG* eng = nullptr;
+  int frame = 0;
+  bool begun = false;
+  bool calledBack = false;
+};
+ForeignThreadRun* g_foreign = nullptr;
+
+bool FrameBesideAForeignThread() {
+  ForeignThreadRun& run = *g_foreign;
+  if (++run.frame == 1) {
+    DrawFullFrame(run.eng, kBlue);
+    return false;
+  }
+  std::atomic<bool> done{false};
+  std::thread other([&run, &done] {
+    run.begun = run.eng->Gfx_BeginScene(nullptr);
+    if (run.begun) run.eng->Gfx_EndScene();
+    done = true;
+    SDL_TLSCleanup();
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done.load() && std::chrono::steady_clock::now() < until) {
+    run.eng->Timer_GetTime(0);  // an engine call: the loop's thread gives the context up here
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  run.calledBack = done.load();
+  other.join();
+  DrawFullFrame(run.eng, kGreen);
+  return true;
+}
+
+TEST_F(EngineThreads, AForeignThreadGetsTheKeptContextAtTheLoopThreadsNextEngineCall) {
+  ForeignThreadRun run;
+  run.eng = eng;
+  g_foreign = &run;
+  eng->System_SetStateFunc(FUNC_FRAME, FrameBesideAForeignThread);
+  EXPECT_TRUE(eng->System_Start());
+  g_foreign = nullptr;
+  EXPECT_TRUE(run.calledBack);
+  EXPECT_TRUE(run.begun);
+  EXPECT_TRUE(ColorNear(Pixel(1, 1), kGreen, 0));
   EXPECT_EQ(Log().find("Can't"), std::string::npos) << Log();
 }
 
