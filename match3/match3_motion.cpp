@@ -158,9 +158,11 @@ class PiecesByPosition {
 
   void Reset(size_t pieces) {
     size_t size = 16;
-    while (size < pieces * 2) size *= 2;
+    int bits = 4;
+    for (; size < pieces * 2; size *= 2) ++bits;
     slots_.assign(size, Slot{});
     mask_ = size - 1;
+    shift_ = 64 - bits;
   }
   void Insert(CMatch3WorldObject* piece) {
     const uint64_t key = Key(piece->position);
@@ -187,9 +189,12 @@ class PiecesByPosition {
     uint64_t key = 0;
     CMatch3WorldObject* piece = nullptr;  // null: free
   };
-  size_t Hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_; }
+  // The top bits of the product, which every bit of both coordinates reaches
+  // (the low bits of a round coordinate are all zero).
+  size_t Hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
   std::vector<Slot> slots_;
   size_t mask_ = 0;
+  int shift_ = 60;
 };
 
 }  // namespace
