@@ -70,6 +70,31 @@ uint32_t DrawAndProbe(ENG* eng, gpu::Device* dev, TextureHandle tex) {
   return dev->ReadBackBuffer(kSide / 2, kSide / 2, 1, 1, &px) ? px[0] : 0;
 }
 
+// Runs the engine's loop with the frame function; the run is reachable
+// through its global meanwhile.
+template <class Run>
+bool RunLoop(ENG* eng, Run* run, Run** global, bool (*frame)()) {
+  *global = run;
+  eng->System_SetStateFunc(FUNC_FRAME, frame);
+  const bool ran = eng->System_Start();
+  *global = nullptr;
+  return ran;
+}
+
+// Whether a new thread may open a frame now (and close it).
+bool NewThreadOpensAFrame(ENG* eng) {
+  bool begun = false;
+  std::thread next([&] {
+    begun = eng->Gfx_BeginScene(nullptr);
+    if (begun) eng->Gfx_EndScene();
+    // SDL keeps data for each thread that used it; one it did not start
+    // gives it back itself.
+    SDL_TLSCleanup();
+  });
+  next.join();
+  return begun;
+}
+
 class EngineThreads : public gfxtest::GfxTest {
  protected:
   void SetUp() override {
@@ -138,8 +163,6 @@ TEST_F(EngineThreads, TexturesAndResourcesLoadOnASecondThreadWhileTheMainThreadR
   MainLoopRun run;
   run.eng = eng;
   run.dev = dev;
-  g_run = &run;
-  eng->System_SetStateFunc(FUNC_FRAME, FrameDrawingWhatWasLoaded);
   std::atomic<int> failures{0};
   std::thread loader([&] {
     for (int i = 0; i < kItems; ++i) {
@@ -150,9 +173,8 @@ TEST_F(EngineThreads, TexturesAndResourcesLoadOnASecondThreadWhileTheMainThreadR
     std::lock_guard<std::mutex> lock(run.mutex);
     run.loaderDone = true;
   });
-  EXPECT_TRUE(eng->System_Start());
+  EXPECT_TRUE(RunLoop(eng, &run, &g_run, FrameDrawingWhatWasLoaded));
   loader.join();
-  g_run = nullptr;
 
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(run.drawn, kItems);
@@ -210,10 +232,7 @@ TEST_F(EngineThreads, TheLoadingScreenDrawsWhileTheMainThreadLoads) {
   run.eng = eng;
   run.dev = dev;
   run.folder = folder;
-  g_loading = &run;
-  eng->System_SetStateFunc(FUNC_FRAME, FrameLoadingALocation);
-  EXPECT_TRUE(eng->System_Start());
-  g_loading = nullptr;
+  EXPECT_TRUE(RunLoop(eng, &run, &g_loading, FrameLoadingALocation));
   EXPECT_EQ(run.failures.load(), 0);
   EXPECT_GE(run.screenFrames.load(), 3);
   EXPECT_EQ(run.wrongColors, 0);
@@ -293,10 +312,7 @@ TEST_F(EngineThreads, TheLoopsThreadKeepsTheContextBetweenFramesAndGivesItToAnEn
   KeptContextRun run;
   run.eng = eng;
   run.dev = dev;
-  g_kept = &run;
-  eng->System_SetStateFunc(FUNC_FRAME, FrameKeepingTheContext);
-  EXPECT_TRUE(eng->System_Start());
-  g_kept = nullptr;
+  EXPECT_TRUE(RunLoop(eng, &run, &g_kept, FrameKeepingTheContext));
   EXPECT_EQ(run.frame, 5);
   // Frames 2 and 3, with their read-backs, took the context nowhere anew.
   EXPECT_GT(run.takesAfterFirstFrame, 0u);
@@ -307,14 +323,7 @@ TEST_F(EngineThreads, TheLoopsThreadKeepsTheContextBetweenFramesAndGivesItToAnEn
   EXPECT_TRUE(ColorNear(run.probed, kGreen, 0)) << std::hex << run.probed;
   EXPECT_EQ(Log().find("Can't"), std::string::npos) << Log();
   // The loop has ended: the context is free for any thread.
-  bool begun = false;
-  std::thread next([&] {
-    begun = eng->Gfx_BeginScene(nullptr);
-    if (begun) eng->Gfx_EndScene();
-    SDL_TLSCleanup();
-  });
-  next.join();
-  EXPECT_TRUE(begun);
+  EXPECT_TRUE(NewThreadOpensAFrame(eng));
 }
 
 // A thread of its own that draws while the loop's thread keeps the context
@@ -354,10 +363,7 @@ bool FrameBesideAForeignThread() {
 TEST_F(EngineThreads, AForeignThreadGetsTheKeptContextAtTheLoopThreadsNextEngineCall) {
   ForeignThreadRun run;
   run.eng = eng;
-  g_foreign = &run;
-  eng->System_SetStateFunc(FUNC_FRAME, FrameBesideAForeignThread);
-  EXPECT_TRUE(eng->System_Start());
-  g_foreign = nullptr;
+  EXPECT_TRUE(RunLoop(eng, &run, &g_foreign, FrameBesideAForeignThread));
   EXPECT_TRUE(run.calledBack);
   EXPECT_TRUE(run.begun);
   EXPECT_TRUE(ColorNear(Pixel(1, 1), kGreen, 0));
@@ -390,13 +396,7 @@ TEST_F(EngineThreads, AThreadThatDoesNotHoldTheOpenFrameIsRefusedTheDevice) {
   EXPECT_TRUE(ColorNear(Pixel(45, 5), kRed, 0));
   EXPECT_NE(Log().find("the frame is open on another thread"), std::string::npos) << Log();
   // After the frame another thread may open the next one.
-  std::thread next([&] {
-    begun = eng->Gfx_BeginScene(nullptr);
-    if (begun) eng->Gfx_EndScene();
-    SDL_TLSCleanup();
-  });
-  next.join();
-  EXPECT_TRUE(begun);
+  EXPECT_TRUE(NewThreadOpensAFrame(eng));
 }
 
 }  // namespace
