@@ -5,8 +5,15 @@
 #include <memory>
 
 #include "play/game_mode_factory.h"
+#include "puzzles/collect_right.h"
+#include "puzzles/game_gather_column.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/game_puzzle.h"
+#include "puzzles/game_rotation_around.h"
+#include "puzzles/game_swap_object.h"
+#include "puzzles/link_point.h"
+#include "puzzles/link_point_figure.h"
+#include "puzzles/swap_counters.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -21,6 +28,13 @@ std::unique_ptr<CBaseGame> Make() {
 void RegisterPuzzleGameModes() {
   CGameModeRegistry& modes = GameModeRegistry();
   modes.Register(10, "CTag", &Make<CTag>);
+  modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
+  modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
+  modes.Register(56, "CLinkPointGame", &Make<CLinkPointGame>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
+  modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
+  modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
+  modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);
+  modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
 }
