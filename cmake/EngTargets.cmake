@@ -25,14 +25,17 @@ function(eng_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# eng_add_test_suite(<name> [DEPS <targets...>])
+# eng_add_test_suite(<name> [DEPS <targets...>] [SHARDS <n>])
 # One GoogleTest executable from every .cpp of the calling folder, run
-# headless: SDL's offscreen video driver and its dummy audio driver.
+# headless: SDL's offscreen video driver and its dummy audio driver. With
+# SHARDS, CTest runs it as that many processes, each a share of the cases.
 function(eng_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   eng_collect_sources(sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} eng_test_support GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${ENG_TEST_OPTIONS})
+  eng_tested(${name})
   target_compile_definitions(${name} PRIVATE
     ENG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ENG_DEMO_DIR="${CMAKE_SOURCE_DIR}/demo"
@@ -40,5 +43,23 @@ function(eng_add_test_suite name)
   # SDL's drivers are chosen and the sanitizers' suppressions given by the
   # test programs' own main (tests/support/test_main.cpp). One test process per
   # suite: under the sanitizers a process start costs more than most cases.
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  # A suite whose cases take minutes is shared out (gtest's sharding), so that
+  # it neither holds one core while the others idle nor nears the time-out.
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${name}.${shard} PROPERTIES
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
+endfunction()
+
+# eng_tested(<targets...>)
+# Targets the tests run or load: scripts/test.sh builds these
+# (test_programs) and not the benchmarks or the generators.
+function(eng_tested)
+  set_property(GLOBAL APPEND PROPERTY ENG_TESTED_TARGETS ${ARGN})
 endfunction()

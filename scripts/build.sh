@@ -25,13 +25,15 @@ flags+=("-DENG_WERROR=${ENG_WERROR:-ON}")
 
 # ENG_JOBS caps the compile jobs (default: one per core).
 jobs="${ENG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-# A folder configured for another compiler (an older gcc sanitizer build) is
-# configured afresh: CMake cannot switch the compiler of a configured folder.
+# A folder configured for another compiler (an older gcc sanitizer build) or
+# by another build tool (make, before Ninja) is configured afresh: CMake
+# switches neither in a configured folder.
 cache="$dir/CMakeCache.txt"
-if [ "$kind" = asan ] && [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; then
+if [ -f "$cache" ] && { ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache" ||
+   { [ "$kind" = asan ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; }; }; then
   rm -rf "$cache" "$dir/CMakeFiles"
 fi
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$dir" -j "$jobs" "${targets[@]}"
