@@ -5,7 +5,9 @@
 #     (AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of
 #     tests/fuzz/); tsan builds build-tsan/ (ThreadSanitizer). Given targets,
 #     only those (and what they need) are built.
-# Every warning is an error unless ENG_WERROR=OFF is in the environment. The
+# Every warning is an error unless ENG_WERROR=OFF is in the environment;
+# ENG_UNITY=OFF compiles each test source on its own (quicker after an edit
+# of one test file, slower for a whole build). The
 # flags never depend on which script builds: scripts/run-game.sh and
 # scripts/test.sh share build/ without rebuilding it for each other.
 set -euo pipefail
@@ -21,7 +23,7 @@ case "$kind" in
   tsan)   dir=build-tsan; flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF) ;;
   *) echo "build: unknown build kind '$kind' (normal, asan or tsan)" >&2; exit 2 ;;
 esac
-flags+=("-DENG_WERROR=${ENG_WERROR:-ON}")
+flags+=("-DENG_WERROR=${ENG_WERROR:-ON}" "-DENG_UNITY=${ENG_UNITY:-ON}")
 
 # ENG_JOBS caps the compile jobs (default: one per core).
 jobs="${ENG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
