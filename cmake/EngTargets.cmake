@@ -25,12 +25,11 @@ function(eng_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# eng_add_test_suite(<name> [DEPS <targets...>] [SHARDS <n>])
+# eng_add_test_suite(<name> [DEPS <targets...>])
 # One GoogleTest executable from every .cpp of the calling folder, run
-# headless: SDL's offscreen video driver and its dummy audio driver. With
-# SHARDS, CTest runs it as that many processes, each a share of the cases.
+# headless: SDL's offscreen video driver and its dummy audio driver.
 function(eng_add_test_suite name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   eng_collect_sources(sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} eng_test_support GTest::gtest GTest::gmock)
@@ -51,18 +50,7 @@ function(eng_add_test_suite name)
   # SDL's drivers are chosen and the sanitizers' suppressions given by the
   # test programs' own main (tests/support/test_main.cpp). One test process per
   # suite: under the sanitizers a process start costs more than most cases.
-  # A suite whose cases take minutes is shared out (gtest's sharding), so that
-  # it neither holds one core while the others idle nor nears the time-out.
-  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-    return()
-  endif()
-  math(EXPR last "${ARG_SHARDS} - 1")
-  foreach(shard RANGE ${last})
-    add_test(NAME ${name}.${shard} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
-    set_tests_properties(${name}.${shard} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
-  endforeach()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 
 # eng_tested(<targets...>)
