@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "play/game_mode_factory.h"
+#include "puzzles/game_levers.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/game_puzzle.h"
+#include "puzzles/hexagon_puzzle.h"
+#include "puzzles/keys.h"
+#include "puzzles/locker.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -21,6 +25,10 @@ std::unique_ptr<CBaseGame> Make() {
 void RegisterPuzzleGameModes() {
   CGameModeRegistry& modes = GameModeRegistry();
   modes.Register(10, "CTag", &Make<CTag>);
+  modes.Register(33, "CLocker", &Make<CLocker>);
+  modes.Register(45, "CKeys", &Make<CKeys>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
+  modes.Register(62, "CGameLevers", &Make<CGameLevers>);
+  modes.Register(76, "CHexagonPuzzle", &Make<CHexagonPuzzle>);
 }

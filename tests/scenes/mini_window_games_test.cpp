@@ -590,7 +590,7 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(numbers.front(), 14);
-  EXPECT_GE(numbers.back(), 40);
+  EXPECT_GE(numbers.back(), 44);
   EXPECT_EQ(numbers.back() - numbers.front() + 1, static_cast<int>(numbers.size())) << "no game left out";
   EXPECT_EQ(seen.size(), numbers.size()) << gRun.log;
   for (const Seen& game : seen) {

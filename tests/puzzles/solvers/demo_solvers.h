@@ -4,6 +4,10 @@
 #include <map>
 #include <memory>
 
+#include "tests/puzzles/solvers/hexagon_solver.h"
+#include "tests/puzzles/solvers/keys_solver.h"
+#include "tests/puzzles/solvers/levers_solver.h"
+#include "tests/puzzles/solvers/locker_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
@@ -21,6 +25,10 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
+      {41, &MakeSolver<HexagonSolver>},
+      {42, &MakeSolver<KeysSolver>},
+      {43, &MakeSolver<LeversSolver>},
+      {44, &MakeSolver<LockerSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
