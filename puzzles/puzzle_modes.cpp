@@ -11,6 +11,15 @@
 #include "puzzles/hexagon_puzzle.h"
 #include "puzzles/keys.h"
 #include "puzzles/locker.h"
+#include "puzzles/collect_right.h"
+#include "puzzles/game_gather_column.h"
+#include "puzzles/game_new_tag.h"
+#include "puzzles/game_puzzle.h"
+#include "puzzles/game_rotation_around.h"
+#include "puzzles/game_swap_object.h"
+#include "puzzles/link_point.h"
+#include "puzzles/link_point_figure.h"
+#include "puzzles/swap_counters.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -27,8 +36,15 @@ void RegisterPuzzleGameModes() {
   modes.Register(10, "CTag", &Make<CTag>);
   modes.Register(33, "CLocker", &Make<CLocker>);
   modes.Register(45, "CKeys", &Make<CKeys>);
+  modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
+  modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
+  modes.Register(56, "CLinkPointGame", &Make<CLinkPointGame>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
   modes.Register(62, "CGameLevers", &Make<CGameLevers>);
   modes.Register(76, "CHexagonPuzzle", &Make<CHexagonPuzzle>);
+  modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
+  modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
+  modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);
+  modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
 }

@@ -41,7 +41,7 @@ std::vector<std::string> Cells(const std::vector<int>& owners, const engVector* 
 }
 std::vector<std::string> Flower(const std::vector<int>& owners) { return Cells(owners, kFlower); }
 // A row of cells 64 apart.
-std::vector<std::string> Row(const std::vector<int>& owners) {
+std::vector<std::string> Line(const std::vector<int>& owners) {
   std::vector<engVector> at;
   for (size_t i = 0; i < owners.size(); ++i) at.emplace_back(64.0f * static_cast<float>(i), 0.0f);
   return Cells(owners, at.data());
@@ -214,7 +214,7 @@ TEST_F(Hexagon, TheLastEmptyCellEndsTheGameATieLosesAndTheDialogsSolveOrLayTheBo
 TEST_F(Hexagon, APlayerWhoCannotMoveLetsTheComputerMoveAgainAndNoSideAbleToMoveEndsIt) {
   if (!eng) GTEST_SKIP();
   // The player's piece is walled in; the computer copies twice.
-  CHexagonPuzzle* walled = Board(Row({P, C, C, C, 0, 0}));
+  CHexagonPuzzle* walled = Board(Line({P, C, C, C, 0, 0}));
   ASSERT_NE(walled, nullptr) << Log();
   ASSERT_TRUE(Until(walled, HEX_PHASE_OVER, 200));
   EXPECT_EQ(Owners(walled), (std::vector<int>{P, C, C, C, C, C}));
@@ -222,7 +222,7 @@ TEST_F(Hexagon, APlayerWhoCannotMoveLetsTheComputerMoveAgainAndNoSideAbleToMoveE
   EXPECT_TRUE(Shown(walled->lose_dialog));
 
   // An empty cell no piece reaches: the board as it stands decides.
-  CHexagonPuzzle* stuck = Board(Row({P, P, C, X, X, 0}));
+  CHexagonPuzzle* stuck = Board(Line({P, P, C, X, X, 0}));
   ASSERT_NE(stuck, nullptr) << Log();
   Idle(2);
   EXPECT_EQ(stuck->phase, HEX_PHASE_OVER);
@@ -232,7 +232,7 @@ TEST_F(Hexagon, APlayerWhoCannotMoveLetsTheComputerMoveAgainAndNoSideAbleToMoveE
 
 TEST_F(Hexagon, APieceClickedAgainIsLetGoAndACellOutOfReachKeepsTheChoice) {
   if (!eng) GTEST_SKIP();
-  CHexagonPuzzle* game = Board(Row({P, 0, 0, 0, C}));
+  CHexagonPuzzle* game = Board(Line({P, 0, 0, 0, C}));
   ASSERT_NE(game, nullptr) << Log();
   ClickCell(game, 0);
   EXPECT_EQ(game->selected, 0);

@@ -8,6 +8,12 @@
 #include "tests/puzzles/solvers/keys_solver.h"
 #include "tests/puzzles/solvers/levers_solver.h"
 #include "tests/puzzles/solvers/locker_solver.h"
+#include "tests/puzzles/solvers/around_solver.h"
+#include "tests/puzzles/solvers/columns_solver.h"
+#include "tests/puzzles/solvers/figure_solver.h"
+#include "tests/puzzles/solvers/home_swap_solvers.h"
+#include "tests/puzzles/solvers/links_solver.h"
+#include "tests/puzzles/solvers/neighbours_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
@@ -29,6 +35,13 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {42, &MakeSolver<KeysSolver>},
       {43, &MakeSolver<LeversSolver>},
       {44, &MakeSolver<LockerSolver>},
+      {50, &MakeSolver<ColumnsSolver>},
+      {51, &MakeSolver<LinksSolver>},
+      {52, &MakeSolver<FigureSolver>},
+      {53, &MakeSolver<AroundSolver>},
+      {54, &MakeSolver<CountersSolver>},
+      {55, &MakeSolver<CollectSolver>},
+      {56, &MakeSolver<NeighboursSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
