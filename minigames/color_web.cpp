@@ -40,21 +40,7 @@ CColorWeb::~CColorWeb() {
 
 TWebNode CColorWeb::ParseNode(const std::string& text) {
   TWebNode node;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('|', start);
-    if (end == std::string::npos) end = text.size();
-    std::string part;
-    for (size_t i = start; i < end; ++i)
-      if (!std::isspace(static_cast<unsigned char>(text[i]))) part += text[i];
-    if (part.rfind("id=", 0) == 0)
-      node.id = std::atoi(part.c_str() + 3);
-    else if (part.rfind("x=", 0) == 0)
-      node.x = static_cast<float>(std::atoi(part.c_str() + 2));
-    else if (part.rfind("y=", 0) == 0)
-      node.y = static_cast<float>(std::atoi(part.c_str() + 2));
-    start = end + 1;
-  }
+  ReadIdPoint(text, &node.id, &node.x, &node.y);
   return node;
 }
 

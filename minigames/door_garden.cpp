@@ -154,10 +154,4 @@ void CDoorGarden::Render() {
 
 std::string CDoorGarden::SaveState() { return SaveDrawnFlags(*this); }
 
-bool CDoorGarden::LoadState(const char* text) {
-  TSerializeIntArray record;
-  if (!ReadMiniGameState(text, &record)) return false;
-  const size_t n = std::min(Objects().size(), record.int_array.size());
-  for (size_t i = 0; i < n; ++i) Objects()[i].visible = record.int_array[i] != 0;
-  return true;
-}
+bool CDoorGarden::LoadState(const char* text) { return LoadDrawnFlags(*this, text); }

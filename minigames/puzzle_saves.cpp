@@ -36,6 +36,14 @@ std::string SaveDrawnFlags(CTemplateMiniGame& game) {
   return WriteMiniGameState(record);
 }
 
+bool LoadDrawnFlags(CTemplateMiniGame& game, const char* text) {
+  TSerializeIntArray record;
+  if (!ReadMiniGameState(text, &record)) return false;
+  const size_t n = std::min(game.Objects().size(), record.int_array.size());
+  for (size_t i = 0; i < n; ++i) game.Objects()[i].visible = record.int_array[i] != 0;
+  return true;
+}
+
 std::string SaveFirstStates(CTemplateMiniGame& game) {
   TSerializeIntArray record;
   for (const TSpriteStates& object : game.Objects()) record.int_array.push_back(object.first_state);

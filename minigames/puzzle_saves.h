@@ -16,6 +16,8 @@ std::string SaveObjectPositions(CTemplateMiniGame& game);
 bool LoadObjectPositions(CTemplateMiniGame& game, const char* text);
 std::string SaveShownStates(CTemplateMiniGame& game);
 std::string SaveDrawnFlags(CTemplateMiniGame& game);
+// A non-zero entry draws its object, 0 hides it.
+bool LoadDrawnFlags(CTemplateMiniGame& game, const char* text);
 // Each object's "first_state".
 std::string SaveFirstStates(CTemplateMiniGame& game);
 std::string SaveObjectAngles(CTemplateMiniGame& game);

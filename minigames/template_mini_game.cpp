@@ -2,7 +2,11 @@
 // and the check button.
 #include "minigames/template_mini_game.h"
 
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
@@ -80,6 +84,29 @@ void SwapVectors(TSpriteStates& first, TSpriteStates& second) {
   const TSpriteStates kept = first;
   first = second;
   second = kept;
+}
+
+int DecimalValue(const std::string& text) {
+  const long long value = std::strtoll(text.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+void ReadIdPoint(const std::string& text, int* id, float* x, float* y) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('|', start);
+    if (end == std::string::npos) end = text.size();
+    std::string part;
+    for (size_t i = start; i < end; ++i)
+      if (!std::isspace(static_cast<unsigned char>(text[i]))) part += text[i];
+    if (part.rfind("id=", 0) == 0)
+      *id = DecimalValue(part.substr(3));
+    else if (part.rfind("x=", 0) == 0)
+      *x = static_cast<float>(DecimalValue(part.substr(2)));
+    else if (part.rfind("y=", 0) == 0)
+      *y = static_cast<float>(DecimalValue(part.substr(2)));
+    start = end + 1;
+  }
 }
 
 CTemplateMiniGame::~CTemplateMiniGame() {
@@ -425,13 +452,15 @@ void CTemplateMiniGame::RenderObject(TSpriteStates& object, size_t index, bool f
 }
 
 void CTemplateMiniGame::RenderShownSprites() {
+  for (const TSpriteStates& o : desc.Sprites_Desc_States) RenderShownSprite(o);
+}
+
+void CTemplateMiniGame::RenderShownSprite(const TSpriteStates& o) {
+  if (o.statesImages.empty() || !o.statesImages[0]) return;
   const uint32_t colour = FadeColour();
   const engVector origin = desc.Puzzle.field_data.position;
-  for (TSpriteStates& o : desc.Sprites_Desc_States) {
-    if (o.statesImages.empty() || !o.statesImages[0]) continue;
-    RenderSprite(o.statesImages[0], origin.x + o.position.x, origin.y + o.position.y, o.angle, o.scale, o.scale,
-                 &colour);
-  }
+  RenderSprite(o.statesImages[0], origin.x + o.position.x, origin.y + o.position.y, o.angle, o.scale, o.scale,
+               &colour);
 }
 
 void CTemplateMiniGame::Render() {

@@ -43,6 +43,14 @@ struct TTemplateObjectExtra {
 // Exchanges the whole records of two objects (nothing for one object).
 void SwapVectors(TSpriteStates& first, TSpriteStates& second);
 
+// The leading decimal number of a text (blanks and a sign may come first),
+// held within an int; 0 when no digit leads.
+int DecimalValue(const std::string& text);
+// A point of "random_objects": the parts between "|", blanks removed, that
+// begin "id=", "x=" or "y=" set the value after them (DecimalValue); a value
+// no part gives keeps what it held.
+void ReadIdPoint(const std::string& text, int* id, float* x, float* y);
+
 // A particle effect started for an object and the seconds it has left.
 struct TRunningEffect {
   int emitter = -1;
@@ -111,6 +119,8 @@ class CTemplateMiniGame : public CFindWords {
   // Each object's shown picture at the origin plus its position, turned by
   // its angle and scaled by its scale, and nothing else.
   void RenderShownSprites();
+  // The same for one object.
+  void RenderShownSprite(const TSpriteStates& object);
   // The template's description load, then the clock as the start of the
   // input wait.
   bool LoadDescriptionTimed(const char* path);

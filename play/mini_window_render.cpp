@@ -244,13 +244,12 @@ void CGameController::RenderMiniWindow() {
     } else {
       if (game->IsSolved() && !PlayHooks().IsGetObjectPending() && game->winDisplayTime >= desc->time_win)
         drawn = false;
-      // The base drawing (the window's picture) always, the game's own
-      // (which includes it) unless its part is drawn by its objects.
+      // The base drawing (the window's picture) always: a puzzle's own
+      // drawing leaves it out. Then the game's own, unless its part is drawn
+      // by its objects.
       game->RenderCompletedBackground();
-      if (!topOnly && !insideOnly && !(desc->game_type == 14 && IsGameComplete(game)))
-        game->Render();
-      else
-        game->CBaseGame::Render();
+      game->CBaseGame::Render();
+      if (!topOnly && !insideOnly && !(desc->game_type == 14 && IsGameComplete(game))) game->Render();
       if (slot.backSprite) LogDraw("window_back", slot.posX, slot.posY, slot.backSprite->width);
       game->RenderBoard();
       if (topOnly || insideOnly || (desc->path_inside.empty() && desc->path_top.empty()))

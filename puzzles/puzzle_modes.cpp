@@ -5,6 +5,12 @@
 #include <memory>
 
 #include "play/game_mode_factory.h"
+#include "puzzles/game_levers.h"
+#include "puzzles/game_new_tag.h"
+#include "puzzles/game_puzzle.h"
+#include "puzzles/hexagon_puzzle.h"
+#include "puzzles/keys.h"
+#include "puzzles/locker.h"
 #include "puzzles/collect_right.h"
 #include "puzzles/game_gather_column.h"
 #include "puzzles/game_new_tag.h"
@@ -28,11 +34,15 @@ std::unique_ptr<CBaseGame> Make() {
 void RegisterPuzzleGameModes() {
   CGameModeRegistry& modes = GameModeRegistry();
   modes.Register(10, "CTag", &Make<CTag>);
+  modes.Register(33, "CLocker", &Make<CLocker>);
+  modes.Register(45, "CKeys", &Make<CKeys>);
   modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
   modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
   modes.Register(56, "CLinkPointGame", &Make<CLinkPointGame>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
+  modes.Register(62, "CGameLevers", &Make<CGameLevers>);
+  modes.Register(76, "CHexagonPuzzle", &Make<CHexagonPuzzle>);
   modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
   modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
   modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);

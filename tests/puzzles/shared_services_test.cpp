@@ -8,11 +8,13 @@
 
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
+#include "puzzles/hexagon_puzzle.h"
 #include "puzzles/link_point.h"
 #include "puzzles/link_point_figure.h"
 #include "puzzles/tile_board.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
+#include "schema/play_desc.h"
 #include "tests/puzzles/puzzle_fixture.h"
 
 namespace {
@@ -22,6 +24,23 @@ std::string PieceList(CTemplateMiniGame& game) {
   TSerializeIntArray record;
   if (auto* board = dynamic_cast<CTileBoardGame*>(&game))
     for (const TTileCell& cell : board->cells) record.int_array.push_back(cell.number);
+  return WriteMiniGameState(record);
+}
+
+// The hexagon game's turn, written here from its cells: each cell's owner,
+// the side to move and the phase.
+std::string TurnRecord(CTemplateMiniGame& game) {
+  TCirclesDesc record;
+  auto* hexagon = dynamic_cast<CHexagonPuzzle*>(&game);
+  if (!hexagon) return {};
+  record.Circle_Light1 = std::to_string(hexagon->mover);
+  record.Circle_Light2 = record.Circle_Open = "0";
+  for (size_t i = 0; i < hexagon->cells.size(); ++i)
+    record.Circles1_pos.emplace_back(static_cast<float>(i), static_cast<float>(hexagon->cells[i].owner));
+  record.min_random_limit_wait = static_cast<float>(hexagon->side_to_move);
+  record.max_random_limit_wait = static_cast<float>(hexagon->phase);
+  record.min_random_limit_play = static_cast<float>(hexagon->move_source);
+  record.max_random_limit_play = static_cast<float>(hexagon->move_target);
   return WriteMiniGameState(record);
 }
 
@@ -64,6 +83,10 @@ struct Row {
 const Row kRows[] = {
     {55, &PieceList, Restore::kOwn},
     {57, &PieceList, Restore::kOwn},
+    {33, &SaveDrawnFlags, Restore::kOwn},
+    {45, &SaveObjectPositions, Restore::kPositions},
+    {62, &SaveShownStates, Restore::kOwn},
+    {76, &TurnRecord, Restore::kOwn},
     {20, &NumbersAndPlaces, Restore::kOwn},
     {24, &SaveObjectPositions, Restore::kPositions},
     {56, &LinkLines, Restore::kOwn},

@@ -4,6 +4,10 @@
 #include <map>
 #include <memory>
 
+#include "tests/puzzles/solvers/hexagon_solver.h"
+#include "tests/puzzles/solvers/keys_solver.h"
+#include "tests/puzzles/solvers/levers_solver.h"
+#include "tests/puzzles/solvers/locker_solver.h"
 #include "tests/puzzles/solvers/around_solver.h"
 #include "tests/puzzles/solvers/columns_solver.h"
 #include "tests/puzzles/solvers/figure_solver.h"
@@ -27,6 +31,10 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
+      {41, &MakeSolver<HexagonSolver>},
+      {42, &MakeSolver<KeysSolver>},
+      {43, &MakeSolver<LeversSolver>},
+      {44, &MakeSolver<LockerSolver>},
       {50, &MakeSolver<ColumnsSolver>},
       {51, &MakeSolver<LinksSolver>},
       {52, &MakeSolver<FigureSolver>},

@@ -1,16 +1,21 @@
 // What the solvers of the template puzzles read off a game: where an object
-// lies in game space (its hot spot, where a click on it lands), an object's
-// slot in the description, and a breadth-first search for the first move of
-// a shortest way to a goal.
+// lies in game space (its hot spot, where a click on it lands, or the middle
+// of its shown picture), an object's slot in the description, where a control
+// of the play page has its middle on screen, and a breadth-first search for
+// the first move of a shortest way to a goal.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/gfx/sprite.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
 #include "minigames/template_mini_game.h"
 #include "schema/object_records.h"
 
@@ -47,6 +52,25 @@ std::optional<Move> FirstMoveTowards(const State& start, const std::function<boo
     }
   }
   return std::nullopt;
+}
+
+inline engVector ObjectMiddle(CTemplateMiniGame& game, const TSpriteStates& object) {
+  engVector at = ObjectPoint(game, object);
+  if (const CEngSprite* sprite = object.statesImages.empty() ? nullptr : object.statesImages[0])
+    at = at + engVector(sprite->width / 2.0f - sprite->hotX, sprite->height / 2.0f - sprite->hotY);
+  return at;
+}
+
+// The child of a shown play-page dialog, null while the dialog is hidden.
+inline CBaseGui* ShownDialogChild(const std::string& dialog, const std::string& child) {
+  CBaseGui* shown = GetGuiManager().FindControl(2, dialog);
+  if (!shown || !shown->IsVisible() || !shown->IsEnabled()) return nullptr;
+  return shown->FindChild(child);
+}
+
+inline engVector ControlMiddle(CBaseGui& control) {
+  return control.GetScreenPosition(true) +
+         engVector(static_cast<float>(control.size.width) / 2.0f, static_cast<float>(control.size.height) / 2.0f);
 }
 
 }  // namespace solve
