@@ -5,8 +5,13 @@
 #include <memory>
 
 #include "play/game_mode_factory.h"
+#include "puzzles/flower.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/game_puzzle.h"
+#include "puzzles/gears.h"
+#include "puzzles/height_control.h"
+#include "puzzles/insert_shape.h"
+#include "puzzles/shield.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -21,6 +26,11 @@ std::unique_ptr<CBaseGame> Make() {
 void RegisterPuzzleGameModes() {
   CGameModeRegistry& modes = GameModeRegistry();
   modes.Register(10, "CTag", &Make<CTag>);
+  modes.Register(28, "CHeightControlGame", &Make<CHeightControlGame>);
+  modes.Register(41, "CGears", &Make<CGears>);
+  modes.Register(46, "CFlower", &Make<CFlower>);
+  modes.Register(49, "CShield", &Make<CShield>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
+  modes.Register(68, "CGameInsertShapeInPoint", &Make<CGameInsertShapeInPoint>);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "gui/gui_manager.h"
 #include "minigames/field_mini_game.h"
 #include "minigames/mini_game_modes.h"
 #include "minigames/mini_window_link.h"
@@ -116,6 +117,9 @@ class MiniGameTest : public findtest::DemoFind {
 
   FakeWindow window;
   CBaseGame* played = nullptr;  // the game the frames drive
+  // The play page's controls take each frame first, as in the game (the
+  // palette a game reads, for one).
+  bool updatePage = false;
 
  private:
   void StepButton(const engVector& p, int button, bool down) {
@@ -134,6 +138,7 @@ class MiniGameTest : public findtest::DemoFind {
   }
   void RunGameFrame() {
     Frame(20, [&] {
+      if (updatePage) GetGuiManager().Update(0.02f);
       if (!played) return;
       // The controller's frame: the puzzle in state 1, the scenes otherwise.
       if (window.state == 1)

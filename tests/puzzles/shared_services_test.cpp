@@ -27,14 +27,19 @@ enum class Restore { kOwn, kPositions, kAngles };
 
 struct Row {
   int type;
-  std::string (*save)(CTemplateMiniGame&);
-  Restore restore;  // kOwn: the puzzle's own tests cover it
+  std::string (*save)(CTemplateMiniGame&);  // null: a save of its own, which its tests cover
+  Restore restore;                           // kOwn: the puzzle's own tests cover it
 };
 
 // One row per registered template puzzle.
 const Row kRows[] = {
+    {28, &SaveObjectPositions, Restore::kPositions},
+    {41, &SaveObjectPositions, Restore::kOwn},
+    {46, nullptr, Restore::kOwn},
+    {49, &SaveObjectPositions, Restore::kPositions},
     {55, &PieceList, Restore::kOwn},
     {57, &PieceList, Restore::kOwn},
+    {68, nullptr, Restore::kOwn},
 };
 
 // Five objects over the test's picture, and a 4 x 4 board for the games
@@ -62,7 +67,9 @@ TEST_F(SharedServices, EachPuzzleSavesAndRestoresThroughTheSharedBodyOfItsKind) 
     auto* game = FromText<CTemplateMiniGame>(row.type, FiveObjects());
     ASSERT_NE(game, nullptr) << "the factory makes a template puzzle of the type; " << Log();
     ASSERT_EQ(game->Objects().size(), 5u);
-    EXPECT_EQ(game->SaveState(), row.save(*game));
+    if (row.save) {
+      EXPECT_EQ(game->SaveState(), row.save(*game));
+    }
 
     std::vector<engVector> before;
     for (const TSpriteStates& object : game->Objects()) before.push_back(object.position);

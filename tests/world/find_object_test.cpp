@@ -293,7 +293,7 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
       if (field.owner == g) n += field.objects.size();
     return n;
   };
-  ASSERT_EQ(objectsOf(game), 13u);
+  ASSERT_EQ(objectsOf(game), 15u);
   TLocationProgress record;
   ASSERT_TRUE(game->SaveToRecord(&record));
   EXPECT_FALSE(record.sceneState.empty());

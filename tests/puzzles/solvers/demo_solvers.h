@@ -4,7 +4,11 @@
 #include <map>
 #include <memory>
 
+#include "tests/puzzles/solvers/flower_solver.h"
+#include "tests/puzzles/solvers/gears_solver.h"
+#include "tests/puzzles/solvers/pegs_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
+#include "tests/puzzles/solvers/slides_solver.h"
 #include "tests/puzzles/solvers/solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
 
@@ -21,6 +25,11 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
+      {45, &MakeSolver<FlowerSolver>},
+      {46, &MakeSolver<GearsSolver>},
+      {47, &MakeSolver<PegsSolver>},
+      {48, &MakeSolver<HeightsSolver>},
+      {49, &MakeSolver<ShieldSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
