@@ -12,6 +12,15 @@
 #include "puzzles/height_control.h"
 #include "puzzles/insert_shape.h"
 #include "puzzles/shield.h"
+#include "puzzles/collect_right.h"
+#include "puzzles/game_gather_column.h"
+#include "puzzles/game_new_tag.h"
+#include "puzzles/game_puzzle.h"
+#include "puzzles/game_rotation_around.h"
+#include "puzzles/game_swap_object.h"
+#include "puzzles/link_point.h"
+#include "puzzles/link_point_figure.h"
+#include "puzzles/swap_counters.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -30,7 +39,14 @@ void RegisterPuzzleGameModes() {
   modes.Register(41, "CGears", &Make<CGears>);
   modes.Register(46, "CFlower", &Make<CFlower>);
   modes.Register(49, "CShield", &Make<CShield>);
+  modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
+  modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
+  modes.Register(56, "CLinkPointGame", &Make<CLinkPointGame>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
   modes.Register(68, "CGameInsertShapeInPoint", &Make<CGameInsertShapeInPoint>);
+  modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
+  modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
+  modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);
+  modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
 }

@@ -590,12 +590,13 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(numbers.front(), 14);
-  EXPECT_GE(numbers.back(), 49);
-  // No game left out: every sub-game of the sub-location from 14 on is listed.
-  for (const TGame& game : CurrentLocation.Location[0].Games) {
-    if (game.n < 14 || !game.sub_game) continue;
-    EXPECT_TRUE(std::find(numbers.begin(), numbers.end(), game.n) != numbers.end()) << game.n;
-  }
+  EXPECT_GE(numbers.back(), 56);
+  // Every mini-game record from 14 on is listed (the puzzles' numbers may
+  // have gaps while their groups land one by one).
+  for (const TGame& game : CurrentLocation.Location[0].Games)
+    if (game.n >= 14 && game.sub_game) {
+      EXPECT_NE(std::find(numbers.begin(), numbers.end(), game.n), numbers.end()) << "game " << game.n << " left out";
+    }
   EXPECT_EQ(seen.size(), numbers.size()) << gRun.log;
   for (const Seen& game : seen) {
     SCOPED_TRACE(game.number);
@@ -705,7 +706,7 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
   };
   Play("novfs cheats_on", 6000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_GE(games.size(), 8u) << "games 38 to 40 and 45 to 49 have solvers";
+  ASSERT_GE(games.size(), 15u) << "games 38 to 40 and 45 to 56 have solvers";
   for (const Played& game : games) {
     SCOPED_TRACE(game.number);
     EXPECT_EQ(game.opened, game.wanted) << gRun.log;

@@ -4,11 +4,17 @@
 #include <map>
 #include <memory>
 
+#include "tests/puzzles/solvers/around_solver.h"
+#include "tests/puzzles/solvers/columns_solver.h"
+#include "tests/puzzles/solvers/figure_solver.h"
 #include "tests/puzzles/solvers/flower_solver.h"
 #include "tests/puzzles/solvers/gears_solver.h"
+#include "tests/puzzles/solvers/home_swap_solvers.h"
+#include "tests/puzzles/solvers/links_solver.h"
+#include "tests/puzzles/solvers/neighbours_solver.h"
 #include "tests/puzzles/solvers/pegs_solver.h"
-#include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/slides_solver.h"
+#include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
 
@@ -30,6 +36,13 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {47, &MakeSolver<PegsSolver>},
       {48, &MakeSolver<HeightsSolver>},
       {49, &MakeSolver<ShieldSolver>},
+      {50, &MakeSolver<ColumnsSolver>},
+      {51, &MakeSolver<LinksSolver>},
+      {52, &MakeSolver<FigureSolver>},
+      {53, &MakeSolver<AroundSolver>},
+      {54, &MakeSolver<CountersSolver>},
+      {55, &MakeSolver<CollectSolver>},
+      {56, &MakeSolver<NeighboursSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
