@@ -19,17 +19,17 @@
 
 namespace {
 
-struct Piece {
+struct GearSpec {
   int mutex;
   float x, y;
   float inner = 32.0f, outer = 40.0f;
 };
 
 // Gears and axles at those centres (the game origin at 0, 0).
-std::string Train(const std::vector<Piece>& pieces, float pauseTime = 5.0f, const std::string& hum = "") {
+std::string Train(const std::vector<GearSpec>& pieces, float pauseTime = 5.0f, const std::string& hum = "") {
   std::string text = "<TWordsDesc><Puzzle><field_data><position><x>0</x><y>0</y></position></field_data>"
                      "</Puzzle><Sprites_Desc_States>";
-  for (const Piece& p : pieces)
+  for (const GearSpec& p : pieces)
     text += "<Sprite><States><action>" + std::string(p.mutex == CGears::kAxle ? "dot" : "wheel") +
             "</action></States><mutex>" + std::to_string(p.mutex) + "</mutex><position><x>" +
             std::to_string(p.x) + "</x><y>" + std::to_string(p.y) + "</y></position><min_height>" +
@@ -50,7 +50,7 @@ class Gears : public puzzletest::PuzzleTest {
         42, 42);
     AddPicture("dot", 16, 16, [](int, int) { return 0xFF303030u; }, 8, 8);
   }
-  CGears* Make(const std::vector<Piece>& pieces, float pauseTime = 5.0f, const std::string& hum = "") {
+  CGears* Make(const std::vector<GearSpec>& pieces, float pauseTime = 5.0f, const std::string& hum = "") {
     return FromText<CGears>(41, Train(pieces, pauseTime, hum));
   }
   // The gear picked up by its centre and let go at the point.
