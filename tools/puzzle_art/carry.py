@@ -255,8 +255,10 @@ def shield_bar(index):
 
 
 def shield_panel(x, y):
-    # Panel from y 60, the window 70..270 (panel rows 10..210).
-    if WINDOW[0] <= x < WINDOW[1] and 10 <= y < 210:
+    # Panel from y 60, the window 70..270 (panel rows 10..210); only the
+    # bars' rows are open, so the room never shows between them.
+    in_row = any(top <= y + 60 < top + BAR_H for top in ROWS)
+    if WINDOW[0] <= x < WINDOW[1] and 10 <= y < 210 and in_row:
         return rgba(0, 0, 0, 0)
     k = 0.85 + 0.15 * math.sin(x * 0.08) * math.sin(y * 0.07)
     r, g, b = 0.45 * k, 0.42 * k, 0.38 * k
