@@ -65,6 +65,8 @@ class CButton : public CBaseGui {
   // Selects the animation of that index and stores the state.
   void SetState(int state);
   int GetState() const { return btn_.state; }
+  // Stores the state and leaves the picture as it is.
+  void SetRememberedState(int state) { btn_.state = state; }
   void PlayPressSound();
 
   int GetHitShape() const { return btn_.hitShape; }

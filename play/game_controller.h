@@ -278,6 +278,9 @@ class CGameController {
   // the location offers none.
   bool ChooseNextMusicTrack(std::string* name, float* pause);
   bool IsAnySubGameRunning();
+  // Whether a game runs in the mini window whose description has
+  // "palette_on" (the palette then takes its big form).
+  bool RunsPaletteGame();
   // A window game with its own tutorial runs it in place of the level's.
   bool IsWindowTutorialRunning() const { return windowTutorialRunning_; }
   // The level's window list (empty without a level).

@@ -142,6 +142,13 @@ CGameController::TWindowList& CGameController::WindowList() {
   return windowLists_[CurrentGameDesc];
 }
 
+bool CGameController::RunsPaletteGame() {
+  if (!MiniWindowActive) return false;
+  for (auto& [number, slot] : WindowList())
+    if (slot.game && slot.desc && slot.desc->palette_on) return true;
+  return false;
+}
+
 bool CGameController::IsAnySubGameRunning() {
   for (auto& [number, slot] : WindowList())
     if (slot.game) return true;

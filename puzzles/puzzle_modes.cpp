@@ -11,6 +11,13 @@
 #include "puzzles/hexagon_puzzle.h"
 #include "puzzles/keys.h"
 #include "puzzles/locker.h"
+#include "puzzles/flower.h"
+#include "puzzles/game_new_tag.h"
+#include "puzzles/game_puzzle.h"
+#include "puzzles/gears.h"
+#include "puzzles/height_control.h"
+#include "puzzles/insert_shape.h"
+#include "puzzles/shield.h"
 #include "puzzles/collect_right.h"
 #include "puzzles/game_gather_column.h"
 #include "puzzles/game_new_tag.h"
@@ -36,6 +43,10 @@ void RegisterPuzzleGameModes() {
   modes.Register(10, "CTag", &Make<CTag>);
   modes.Register(33, "CLocker", &Make<CLocker>);
   modes.Register(45, "CKeys", &Make<CKeys>);
+  modes.Register(28, "CHeightControlGame", &Make<CHeightControlGame>);
+  modes.Register(41, "CGears", &Make<CGears>);
+  modes.Register(46, "CFlower", &Make<CFlower>);
+  modes.Register(49, "CShield", &Make<CShield>);
   modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
   modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
@@ -43,6 +54,7 @@ void RegisterPuzzleGameModes() {
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
   modes.Register(62, "CGameLevers", &Make<CGameLevers>);
   modes.Register(76, "CHexagonPuzzle", &Make<CHexagonPuzzle>);
+  modes.Register(68, "CGameInsertShapeInPoint", &Make<CGameInsertShapeInPoint>);
   modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
   modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
   modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);

@@ -104,6 +104,23 @@ std::vector<TInventoryItem>* CShellProfileManager::GetCurrentInventory() {
   return p ? &p->progress.GetGameProgress(CurrentPlayer).items : nullptr;
 }
 
+TPaletteProgress* CShellProfileManager::GetPaletteProgress() {
+  CProfile* p = Current();
+  if (!p) {
+    paletteOwner_ = nullptr;
+    return nullptr;
+  }
+  TProgressFlagLists& lists = p->progress.flagLists;
+  // The palette marks its first appearance in the view only.
+  if (paletteOwner_ == p && palette_.shown && !shownAsRead_) lists.flagB = 1;
+  palette_.created = lists.flagA != 0;
+  palette_.shown = shownAsRead_ = lists.flagB != 0;
+  palette_.brushes = lists.listA;
+  palette_.paints = lists.listB;
+  paletteOwner_ = p;
+  return &palette_;
+}
+
 void CShellProfileManager::AddResourcesFromList(const std::string& list) {
   if (CProfile* p = Current()) p->progress.AddResourcesFromList(list);
 }

@@ -40,6 +40,16 @@ class CShellProfileManager final : public IShellProfiles {
   bool IsNoProfileFlagRaised() override;
   // The active player's inventory, which the play page's strips show.
   std::vector<TInventoryItem>* GetCurrentInventory() override;
+  // The palette's view of the lists the room's palette actions write
+  // (created, shown, brushes, paints); null without a profile. The view is
+  // refreshed at each call, after the "shown" the palette set in it since
+  // the last call has gone back into the profile.
+  TPaletteProgress* GetPaletteProgress() override;
+
+ private:
+  TPaletteProgress palette_;
+  const void* paletteOwner_ = nullptr;  // compared, never followed
+  bool shownAsRead_ = false;
 };
 
 CShellProfileManager& ShellProfileManager();

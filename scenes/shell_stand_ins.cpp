@@ -96,6 +96,11 @@ bool CShellPlayLevels::IsGetObjectPending() { return ::IsGetObjectPending(); }
 
 bool CShellPlayLevels::CurrentGameConsumesClick() { return CurrentGame && CurrentGame->ConsumesClick(); }
 
+bool CShellPlayLevels::IsPaletteMiniGameOpen() {
+  CGameController* controller = GetGameController();
+  return controller && controller->RunsPaletteGame();
+}
+
 namespace {
 CShellMovieManager gShellMovies;
 CShellPlayLevels gShellPlay;

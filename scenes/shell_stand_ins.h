@@ -54,6 +54,8 @@ class CShellPlayLevels final : public IShellPlay {
   bool IsGetObjectPending() override;
   // The current game's say on a press (the match-three board's right button).
   bool CurrentGameConsumesClick() override;
+  // A "palette_on" game in the mini window.
+  bool IsPaletteMiniGameOpen() override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

@@ -345,6 +345,19 @@ TEST_F(MiniWindowTest, OpeningStoresTheFirstStateSetsTheButtonsAndRefusesWhatCan
   EXPECT_NE(Log().find("sub-location 0 lacks"), std::string::npos);
 }
 
+// The palette takes its big form while a "palette_on" game is in the window.
+TEST_F(MiniWindowTest, APaletteGameRunsInTheWindowOnlyWhileOneWithPaletteOnIsOpen) {
+  if (!eng) GTEST_SKIP();
+  EXPECT_FALSE(controller->RunsPaletteGame());
+  CurrentLocation.Location[0].Games[2].palette_on = true;
+  for (const int game : {1, 2}) {
+    ASSERT_TRUE(Open(game));
+    EXPECT_EQ(controller->RunsPaletteGame(), game == 2) << game;
+    controller->CloseMiniGameWindow();
+    EXPECT_FALSE(controller->RunsPaletteGame());
+  }
+}
+
 TEST_F(MiniWindowTest, TheSkipLineComesBackOnReopeningAndStartsEmptyInFreePlay) {
   if (!eng) GTEST_SKIP();
   ASSERT_TRUE(Open(1));

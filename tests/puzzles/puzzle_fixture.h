@@ -87,8 +87,9 @@ class PuzzleTest : public minitest::MiniGameTest, public solve::Hand {
   }
 
   // A picture of w x h made by colour(x, y) (0xAARRGGBB), declared as the
-  // location's sprite of that name over its whole texture.
-  void AddPicture(const std::string& sprite, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+  // location's sprite of that name over its whole texture, with its hot spot.
+  void AddPicture(const std::string& sprite, int w, int h, const std::function<uint32_t(int, int)>& colour,
+                  int hotX = 0, int hotY = 0) {
     test::Pixels pixels(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = colour(x, y);
@@ -96,7 +97,8 @@ class PuzzleTest : public minitest::MiniGameTest, public solve::Hand {
     Serve(file, test::EncodePng(pixels, w, h));
     Serve(script, "Texture tex_" + sprite + " { filename = " + file + " }\nSprite " + sprite +
                       " { texture = tex_" + sprite + " rect = 0, 0, " + std::to_string(w) + ", " +
-                      std::to_string(h) + " }\n");
+                      std::to_string(h) + " hotspot = " + std::to_string(hotX) + ", " + std::to_string(hotY) +
+                      " }\n");
     if (CEngResourceManager* resources = gWorldObjectRegistry.MapResources())
       resources->LoadScript(script.c_str());
   }

@@ -75,18 +75,23 @@ enum class Restore { kOwn, kPositions, kAngles };
 
 struct Row {
   int type;
-  std::string (*save)(CTemplateMiniGame&);
-  Restore restore;  // kOwn: the puzzle's own tests cover it
+  std::string (*save)(CTemplateMiniGame&);  // null: a save of its own, which its tests cover
+  Restore restore;                           // kOwn: the puzzle's own tests cover it
 };
 
 // One row per registered template puzzle.
 const Row kRows[] = {
+    {28, &SaveObjectPositions, Restore::kPositions},
+    {41, &SaveObjectPositions, Restore::kOwn},
+    {46, nullptr, Restore::kOwn},
+    {49, &SaveObjectPositions, Restore::kPositions},
     {55, &PieceList, Restore::kOwn},
     {57, &PieceList, Restore::kOwn},
     {33, &SaveDrawnFlags, Restore::kOwn},
     {45, &SaveObjectPositions, Restore::kPositions},
     {62, &SaveShownStates, Restore::kOwn},
     {76, &TurnRecord, Restore::kOwn},
+    {68, nullptr, Restore::kOwn},
     {20, &NumbersAndPlaces, Restore::kOwn},
     {24, &SaveObjectPositions, Restore::kPositions},
     {56, &LinkLines, Restore::kOwn},
@@ -121,7 +126,9 @@ TEST_F(SharedServices, EachPuzzleSavesAndRestoresThroughTheSharedBodyOfItsKind) 
     auto* game = FromText<CTemplateMiniGame>(row.type, FiveObjects());
     ASSERT_NE(game, nullptr) << "the factory makes a template puzzle of the type; " << Log();
     ASSERT_EQ(game->Objects().size(), 5u);
-    EXPECT_EQ(game->SaveState(), row.save(*game));
+    if (row.save) {
+      EXPECT_EQ(game->SaveState(), row.save(*game));
+    }
 
     std::vector<engVector> before;
     for (const TSpriteStates& object : game->Objects()) before.push_back(object.position);

@@ -192,9 +192,10 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
   ASSERT_GE(s.layeredAfterSwaps, 0) << gRun.log;
   ASSERT_LE(s.layeredAfterSwaps, s.layeredBeforeSwaps - 4) << gRun.log;
   // One find for every multiple of four the layered count reached on its
-  // way down, as far as the list still had objects.
+  // way down, as far as the list still had objects a find can take: the
+  // chest, last on the list, opens only with its key.
   const int rewards = (s.layeredBeforeSwaps - 1) / 4 - (s.layeredAfterSwaps - 1) / 4;
-  const int left = 4 - s.foundBeforeSwaps;
+  const int left = 3 - s.foundBeforeSwaps;
   EXPECT_EQ(s.foundAfterSwaps - s.foundBeforeSwaps, std::min(rewards, left)) << gRun.log;
 }
 

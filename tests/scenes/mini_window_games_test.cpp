@@ -609,7 +609,9 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
 // With the cheats, F8's "Mini Games", scrolled with the wheel, opens each
 // puzzle that has a solver (tests/puzzles/solvers/demo_solvers.h) in the
 // window, and the solver plays it with pushed window events until the window
-// closes on the game's own {1, 15}.
+// closes on the game's own {1, 15}. Before the first game with "palette_on"
+// the room's palette board and paint jar are clicked, so that the palette
+// holds a brush and a paint.
 TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFinishesItInTheWindow) {
   GetProfileManager().Clear();
   struct Played {
@@ -626,6 +628,7 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
     int waits = 0;
     int row = 0;
     int solvedEvents = 0;
+    int paletteClicks = 0;
     std::unique_ptr<solve::Solver> solver;
     RoomHand hand;
   } s;
@@ -638,12 +641,24 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
     if (s.next >= games.size()) return true;
     Played& game = games[s.next];
     switch (s.step) {
-      case 0:
+      case 0: {
         if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
         s.waits = 0;
+        // A palette game wants a brush and a paint: the room's palette board
+        // makes the palette, the jar gives a brush, then a paint.
+        const TGame* record = CurrentLocation.Location[0].FindGame(game.number);
+        if (record && record->palette_on && s.paletteClicks < 3) {
+          const std::string kit = s.paletteClicks == 0 ? "palette_board" : "paint_jar";
+          int x = 0, y = 0;
+          if (!ObjectPoint(CurrentGame, kit, &x, &y)) return true;
+          Click(x, y, "room: " + kit, 20);
+          ++s.paletteClicks;
+          return false;
+        }
         PressF8();
         s.step = 1;
         return false;
+      }
       case 1: {  // the game's row two rows below the top
         const auto at = std::find(listed.begin(), listed.end(), game.number);
         const int index = static_cast<int>(at - listed.begin());
@@ -691,7 +706,7 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
   };
   Play("novfs cheats_on", 6000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_GE(games.size(), 10u) << "games 38 to 40 and 50 to 56 have solvers";
+  ASSERT_GE(games.size(), 15u) << "games 38 to 40 and 45 to 56 have solvers";
   for (const Played& game : games) {
     SCOPED_TRACE(game.number);
     EXPECT_EQ(game.opened, game.wanted) << gRun.log;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "profiles/profile.h"
 #include "schema/game_params.h"
@@ -72,6 +73,46 @@ TEST_F(ShellProfilesTest, TheMenuSeesTheManagersCurrentPlayer) {
   ASSERT_TRUE(shell.GetCurrentProfileOptions(&options));
   EXPECT_EQ(options.difficulty, 2u);
   EXPECT_FALSE(shell.IsNoProfileFlagRaised());
+}
+
+// The palette sees the lists the room's palette actions write into the
+// current profile; its first appearance goes back into the profile.
+TEST_F(ShellProfilesTest, ThePaletteSeesTheCurrentProfilesPaletteLists) {
+  CShellProfileManager& shell = ShellProfileManager();
+  EXPECT_EQ(shell.GetPaletteProgress(), nullptr);
+  shell.Init();
+  ASSERT_TRUE(shell.CreateProfile(L"Anna", "Recruit"));
+  CProfile* player = GetProfileManager().GetCurrentProfile();
+  ASSERT_NE(player, nullptr);
+  const TPaletteProgress* view = shell.GetPaletteProgress();
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->created);
+  EXPECT_TRUE(view->brushes.empty() && view->paints.empty());
+
+  TProgressFlagLists& lists = player->progress.flagLists;
+  lists.flagA = 1;
+  lists.listA = {1};
+  lists.listB = {2, 1};
+  TPaletteProgress* palette = shell.GetPaletteProgress();
+  EXPECT_TRUE(palette->created);
+  EXPECT_FALSE(palette->shown);
+  EXPECT_EQ(palette->brushes, std::vector<int>{1});
+  EXPECT_EQ(palette->paints, (std::vector<int>{2, 1}));
+
+  palette->shown = true;  // as the palette's first appearance ends
+  EXPECT_EQ(lists.flagB, 0u);
+  palette = shell.GetPaletteProgress();
+  EXPECT_EQ(lists.flagB, 1u);
+  EXPECT_TRUE(palette->shown);
+
+  // Another player: that player's lists, and the first one's mark stays its own.
+  shell.SelectProfile(L"Anna");
+  CProfile* anna = GetProfileManager().GetCurrentProfile();
+  ASSERT_NE(anna, player);
+  palette = shell.GetPaletteProgress();
+  EXPECT_FALSE(palette->created || palette->shown);
+  EXPECT_TRUE(palette->paints.empty());
+  EXPECT_EQ(anna->progress.flagLists.flagB, 0u);
 }
 
 }  // namespace

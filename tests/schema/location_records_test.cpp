@@ -95,7 +95,9 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   THOScene scene;
   EXPECT_TRUE(LoadXmlRecordDocument(game->path.c_str(), "Scene", &scene).recordRead);
   ASSERT_EQ(scene.fields.size(), 1u);
-  EXPECT_EQ(scene.fields[0].objects.size(), 14u);  // with the candle's flame, the crucible, the painting and the box
+  // With the candle's flame, the crucible, the painting, the box, the palette
+  // board and the paint jar.
+  EXPECT_EQ(scene.fields[0].objects.size(), 16u);
 
   TPersDialogs script;
   EXPECT_TRUE(LoadPersDialogs("data/Maps/Demo/Dialogs/intro.xml", &script).recordRead);

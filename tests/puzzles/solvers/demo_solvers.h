@@ -11,9 +11,13 @@
 #include "tests/puzzles/solvers/around_solver.h"
 #include "tests/puzzles/solvers/columns_solver.h"
 #include "tests/puzzles/solvers/figure_solver.h"
+#include "tests/puzzles/solvers/flower_solver.h"
+#include "tests/puzzles/solvers/gears_solver.h"
 #include "tests/puzzles/solvers/home_swap_solvers.h"
 #include "tests/puzzles/solvers/links_solver.h"
 #include "tests/puzzles/solvers/neighbours_solver.h"
+#include "tests/puzzles/solvers/pegs_solver.h"
+#include "tests/puzzles/solvers/slides_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
@@ -35,6 +39,11 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {42, &MakeSolver<KeysSolver>},
       {43, &MakeSolver<LeversSolver>},
       {44, &MakeSolver<LockerSolver>},
+      {45, &MakeSolver<FlowerSolver>},
+      {46, &MakeSolver<GearsSolver>},
+      {47, &MakeSolver<PegsSolver>},
+      {48, &MakeSolver<HeightsSolver>},
+      {49, &MakeSolver<ShieldSolver>},
       {50, &MakeSolver<ColumnsSolver>},
       {51, &MakeSolver<LinksSolver>},
       {52, &MakeSolver<FigureSolver>},
