@@ -93,6 +93,13 @@ CTemplateMiniGame::~CTemplateMiniGame() {
   }
 }
 
+TSpriteStates* CTemplateMiniGame::LastWithMutex(int mutex) {
+  std::vector<TSpriteStates>& objects = desc.Sprites_Desc_States;
+  for (size_t k = objects.size(); k-- > 0;)
+    if (objects[k].mutex == mutex) return &objects[k];
+  return nullptr;
+}
+
 TTemplateObjectExtra& CTemplateMiniGame::Extra(size_t i) {
   if (extras.size() <= i) extras.resize(i + 1);
   return extras[i];
@@ -424,13 +431,16 @@ void CTemplateMiniGame::RenderObject(TSpriteStates& object, size_t index, bool f
   }
 }
 
-void CTemplateMiniGame::RenderShownSprites() {
+void CTemplateMiniGame::RenderShownSprites(bool visibleOnly, const std::function<void(size_t)>& afterEach) {
   const uint32_t colour = FadeColour();
   const engVector origin = desc.Puzzle.field_data.position;
-  for (TSpriteStates& o : desc.Sprites_Desc_States) {
-    if (o.statesImages.empty() || !o.statesImages[0]) continue;
-    RenderSprite(o.statesImages[0], origin.x + o.position.x, origin.y + o.position.y, o.angle, o.scale, o.scale,
-                 &colour);
+  std::vector<TSpriteStates>& objects = desc.Sprites_Desc_States;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    TSpriteStates& o = objects[i];
+    if (!o.statesImages.empty() && o.statesImages[0] && (o.visible || !visibleOnly))
+      RenderSprite(o.statesImages[0], origin.x + o.position.x, origin.y + o.position.y, o.angle, o.scale, o.scale,
+                   &colour);
+    if (afterEach) afterEach(i);
   }
 }
 

@@ -5,8 +5,13 @@
 #include <memory>
 
 #include "play/game_mode_factory.h"
+#include "puzzles/game_mirror.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/game_puzzle.h"
+#include "puzzles/lift.h"
+#include "puzzles/maze.h"
+#include "puzzles/stone_lines.h"
+#include "puzzles/table.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -21,6 +26,11 @@ std::unique_ptr<CBaseGame> Make() {
 void RegisterPuzzleGameModes() {
   CGameModeRegistry& modes = GameModeRegistry();
   modes.Register(10, "CTag", &Make<CTag>);
+  modes.Register(32, "CStoneLines", &Make<CStoneLines>);
+  modes.Register(34, "CMaze", &Make<CMaze>);
+  modes.Register(37, "CTable", &Make<CTable>);
+  modes.Register(48, "CLift", &Make<CLift>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
+  modes.Register(75, "CGameMirror", &Make<CGameMirror>);
 }

@@ -87,8 +87,10 @@ class PuzzleTest : public minitest::MiniGameTest, public solve::Hand {
   }
 
   // A picture of w x h made by colour(x, y) (0xAARRGGBB), declared as the
-  // location's sprite of that name over its whole texture.
-  void AddPicture(const std::string& sprite, int w, int h, const std::function<uint32_t(int, int)>& colour) {
+  // location's sprite of that name over its whole texture, with its hot spot
+  // where given.
+  void AddPicture(const std::string& sprite, int w, int h, const std::function<uint32_t(int, int)>& colour,
+                  const engVector& hot = engVector()) {
     test::Pixels pixels(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(y) * w + x] = colour(x, y);
@@ -96,7 +98,11 @@ class PuzzleTest : public minitest::MiniGameTest, public solve::Hand {
     Serve(file, test::EncodePng(pixels, w, h));
     Serve(script, "Texture tex_" + sprite + " { filename = " + file + " }\nSprite " + sprite +
                       " { texture = tex_" + sprite + " rect = 0, 0, " + std::to_string(w) + ", " +
-                      std::to_string(h) + " }\n");
+                      std::to_string(h) +
+                      (hot == engVector() ? std::string()
+                                          : " hotspot = " + std::to_string(static_cast<int>(hot.x)) + ", " +
+                                                std::to_string(static_cast<int>(hot.y))) +
+                      " }\n");
     if (CEngResourceManager* resources = gWorldObjectRegistry.MapResources())
       resources->LoadScript(script.c_str());
   }

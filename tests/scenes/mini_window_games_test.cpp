@@ -590,8 +590,13 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(numbers.front(), 14);
-  EXPECT_GE(numbers.back(), 40);
-  EXPECT_EQ(numbers.back() - numbers.front() + 1, static_cast<int>(numbers.size())) << "no game left out";
+  EXPECT_GE(numbers.back(), 61);
+  // Every game of the sub-location from 14 on that plays in a window is listed.
+  for (const TGame& game : CurrentLocation.Location[0].Games) {
+    if (game.n >= 14 && game.sub_game) {
+      EXPECT_NE(std::find(numbers.begin(), numbers.end(), game.n), numbers.end()) << "game " << game.n << " left out";
+    }
+  }
   EXPECT_EQ(seen.size(), numbers.size()) << gRun.log;
   for (const Seen& game : seen) {
     SCOPED_TRACE(game.number);
@@ -624,6 +629,7 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
     std::unique_ptr<solve::Solver> solver;
     RoomHand hand;
   } s;
+  gRun.afterFrame = [&]() { s.hand.Push(); };
   gRun.steps = [&]() -> bool {
     if (listed.empty()) {
       listed = ListedMiniGames(0);

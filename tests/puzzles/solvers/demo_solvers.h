@@ -4,9 +4,14 @@
 #include <map>
 #include <memory>
 
+#include "tests/puzzles/solvers/lift_solver.h"
+#include "tests/puzzles/solvers/maze_solver.h"
+#include "tests/puzzles/solvers/mirror_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
+#include "tests/puzzles/solvers/stones_solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
+#include "tests/puzzles/solvers/table_solver.h"
 
 namespace solve {
 
@@ -21,6 +26,11 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
+      {57, &MakeSolver<LiftSolver>},
+      {58, &MakeSolver<MazeSolver>},
+      {59, &MakeSolver<MirrorSolver>},
+      {60, &MakeSolver<StonesSolver>},
+      {61, &MakeSolver<TableSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
