@@ -5,12 +5,19 @@
 #include <memory>
 
 #include "play/game_mode_factory.h"
+#include "puzzles/collect_right.h"
+#include "puzzles/game_gather_column.h"
 #include "puzzles/game_mirror.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/game_puzzle.h"
+#include "puzzles/game_rotation_around.h"
+#include "puzzles/game_swap_object.h"
 #include "puzzles/lift.h"
+#include "puzzles/link_point.h"
+#include "puzzles/link_point_figure.h"
 #include "puzzles/maze.h"
 #include "puzzles/stone_lines.h"
+#include "puzzles/swap_counters.h"
 #include "puzzles/table.h"
 #include "puzzles/tag.h"
 
@@ -30,7 +37,14 @@ void RegisterPuzzleGameModes() {
   modes.Register(34, "CMaze", &Make<CMaze>);
   modes.Register(37, "CTable", &Make<CTable>);
   modes.Register(48, "CLift", &Make<CLift>);
+  modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
+  modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
+  modes.Register(56, "CLinkPointGame", &Make<CLinkPointGame>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
   modes.Register(75, "CGameMirror", &Make<CGameMirror>);
+  modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
+  modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
+  modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);
+  modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const engVector kOrigin(100.0f, 50.0f);
+const engVector kLiftOrigin(100.0f, 50.0f);
 const engVector kStart(100.0f, 300.0f);
 
 std::string Object(const std::vector<std::string>& looks, int mutex, const engVector& at,
@@ -52,7 +52,7 @@ class Lift : public puzzletest::PuzzleTest {
     return FromText<CLift>(48, text);
   }
   // Where the pointer is pinned: the lift's place, whole points.
-  engVector Pin(CLift* game) { return kOrigin + game->lift->position; }
+  engVector Pin(CLift* game) { return kLiftOrigin + game->lift->position; }
   // The lift taken where it stands.
   void Take(CLift* game) {
     Move(Pin(game) + engVector(5, 5));
@@ -202,7 +202,7 @@ TEST_F(Lift, WithoutAShaftOrALiftOrWithFewerThanThreePicturesItStaysStillAndSays
     const engVector before = lift ? lift->position : engVector();
     if (lift) {
       Take(game);
-      Move(kOrigin + before + engVector(0, -10));
+      Move(kLiftOrigin + before + engVector(0, -10));
       EXPECT_EQ(lift->position, before);
     }
     EXPECT_EQ(game->dragged, nullptr);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const engVector kOrigin(100.0f, 50.0f);
+const engVector kMazeOrigin(100.0f, 50.0f);
 const engVector kBoard(200.0f, 150.0f);  // the board's middle, which it turns about
 const engVector kPlus(40.0f, 300.0f), kMinus(100.0f, 300.0f), kReset(160.0f, 300.0f);
 
@@ -35,7 +35,7 @@ std::string Vec(const char* tag, const engVector& v) {
 }
 
 std::string MazeText(const MazeDesc& d) {
-  std::string text = "<TWordsDesc><Puzzle><field_data>" + Vec("position", kOrigin) +
+  std::string text = "<TWordsDesc><Puzzle><field_data>" + Vec("position", kMazeOrigin) +
                      "</field_data></Puzzle><Sprites_Desc_States>";
   if (d.board)
     text += "<Sprite><States><action>t_board</action></States><mutex>0</mutex><mask2_spt>" + d.walls +
@@ -74,11 +74,11 @@ class Maze : public puzzletest::PuzzleTest {
   }
   // Holds the button down for one 20 ms frame and keeps it held.
   void Hold(const engVector& at) {
-    Move(kOrigin + at);
-    Press(kOrigin + at);
+    Move(kMazeOrigin + at);
+    Press(kMazeOrigin + at);
   }
   engVector OnBoard(float angle, float radius = 60.0f) {
-    return kOrigin + kBoard + engVector(radius * std::cos(angle), radius * std::sin(angle));
+    return kMazeOrigin + kBoard + engVector(radius * std::cos(angle), radius * std::sin(angle));
   }
 };
 
@@ -93,14 +93,14 @@ TEST_F(Maze, AHeldButtonTurnsTheBoardAtOnePointEightRadiansASecondAtAnyFrameRate
   for (int i = 0; i < 60; ++i) Tick(1.0f / 60);
   EXPECT_NEAR(game->board->angle - start, 1.8f, 1e-4f) << "60 updates a second";
   EXPECT_GE(Played("maze_turn"), 60);
-  Release(kOrigin + kPlus);
+  Release(kMazeOrigin + kPlus);
   EXPECT_TRUE(game->plus_button->visible);
 
   Hold(kMinus);
   start = game->board->angle;
   for (int i = 0; i < 30; ++i) Tick(1.0f / 30);
   EXPECT_NEAR(game->board->angle - start, -1.8f, 1e-4f) << "30 updates a second";
-  Release(kOrigin + kMinus);
+  Release(kMazeOrigin + kMinus);
 }
 
 TEST_F(Maze, ADragAroundTheBoardTurnsItTheShortWayAcrossTheZeroDirection) {
@@ -141,11 +141,11 @@ TEST_F(Maze, ATurnThatBringsAWallIntoTheBallIsUndoneSilently) {
   Idle(3);
   EXPECT_EQ(game->board->angle, 0.0f) << "clockwise the wall meets the ball";
   EXPECT_EQ(Played("maze_turn"), 0);
-  Release(kOrigin + kPlus);
+  Release(kMazeOrigin + kPlus);
   Hold(kMinus);
   EXPECT_LT(game->board->angle, 0.0f) << "the other way is free";
   EXPECT_EQ(Played("maze_turn"), 1);
-  Release(kOrigin + kMinus);
+  Release(kMazeOrigin + kMinus);
 }
 
 TEST_F(Maze, TheBallFallsThroughNoWallEvenAtTenUpdatesASecond) {
@@ -191,7 +191,7 @@ TEST_F(Maze, TheResetStraightensTheBoardAndPutsTheBallBack) {
   ASSERT_NE(game, nullptr) << Log();
   Hold(kPlus);
   Idle(10);
-  Release(kOrigin + kPlus);
+  Release(kMazeOrigin + kPlus);
   ASSERT_GT(game->board->angle, 0.0f);
   ASSERT_GT(game->ball->position.y, kBoard.y);
   Hold(kReset);
@@ -203,10 +203,10 @@ TEST_F(Maze, APointedButtonShowsItsLookUnderThePointerAndItsPlainLookAfter) {
   if (!eng) GTEST_SKIP();
   CMaze* game = OpenMaze();
   ASSERT_NE(game, nullptr) << Log();
-  Move(kOrigin + kPlus);
+  Move(kMazeOrigin + kPlus);
   EXPECT_EQ(game->plus_button->spriteIndex, 2);
   EXPECT_EQ(game->hovered_button, game->plus_button);
-  Move(kOrigin + kMinus);
+  Move(kMazeOrigin + kMinus);
   EXPECT_EQ(game->plus_button->spriteIndex, 1);
   EXPECT_EQ(game->minus_button->spriteIndex, 2);
 }
@@ -249,7 +249,7 @@ TEST_F(Maze, WithoutABoardABallOrPointsItStaysStillAndSaysWhy) {
     EXPECT_NE(Log().find(c.logged, logBefore), std::string::npos) << Log().substr(logBefore);
     Hold(kPlus);
     Idle(3);
-    Release(kOrigin + kPlus);
+    Release(kMazeOrigin + kPlus);
     if (game->board) {
       EXPECT_EQ(game->board->angle, 0.0f);
     }

@@ -7,6 +7,12 @@
 #include "tests/puzzles/solvers/lift_solver.h"
 #include "tests/puzzles/solvers/maze_solver.h"
 #include "tests/puzzles/solvers/mirror_solver.h"
+#include "tests/puzzles/solvers/around_solver.h"
+#include "tests/puzzles/solvers/columns_solver.h"
+#include "tests/puzzles/solvers/figure_solver.h"
+#include "tests/puzzles/solvers/home_swap_solvers.h"
+#include "tests/puzzles/solvers/links_solver.h"
+#include "tests/puzzles/solvers/neighbours_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
 #include "tests/puzzles/solvers/stones_solver.h"
@@ -31,6 +37,13 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {59, &MakeSolver<MirrorSolver>},
       {60, &MakeSolver<StonesSolver>},
       {61, &MakeSolver<TableSolver>},
+      {50, &MakeSolver<ColumnsSolver>},
+      {51, &MakeSolver<LinksSolver>},
+      {52, &MakeSolver<FigureSolver>},
+      {53, &MakeSolver<AroundSolver>},
+      {54, &MakeSolver<CountersSolver>},
+      {55, &MakeSolver<CollectSolver>},
+      {56, &MakeSolver<NeighboursSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
