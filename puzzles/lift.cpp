@@ -51,10 +51,18 @@ engVector CLift::Candidate(const engVector& from, engVector delta) {
   const int direction = static_cast<int>((a / kEighth + 1.0) * 0.5);
   engVector to = from;
   switch (direction) {
-    case 1: to.y += std::fabs(delta.y); break;  // down
-    case 2: to.x -= std::fabs(delta.x); break;  // left
-    case 3: to.y -= std::fabs(delta.y); break;  // up
-    default: to.x += std::fabs(delta.x); break;
+    case 1:
+      to.y += std::fabs(delta.y);
+      break;  // down
+    case 2:
+      to.x -= std::fabs(delta.x);
+      break;  // left
+    case 3:
+      to.y -= std::fabs(delta.y);
+      break;  // up
+    default:
+      to.x += std::fabs(delta.x);
+      break;
   }
   return to;
 }

@@ -18,7 +18,9 @@ constexpr double kQuarterTurn = 1.5707963705062866;
 constexpr double kThreeQuarterTurns = 4.71238899230957;
 constexpr float kPerSecond = 60.0f;  // the Parts' steps are per update at this rate
 
-bool IsStepButton(const TSpriteStates* object) { return object && (object->mutex == 3 || object->mutex == 5); }
+bool IsStepButton(const TSpriteStates* object) {
+  return object && (object->mutex == 3 || object->mutex == 5);
+}
 
 // The direction from the centre to the point in [0, 2 pi).
 double Heading(const engVector& point, const engVector& centre) {
@@ -41,7 +43,9 @@ bool CMaze::LoadDescription(const char* path) {
   active = board && ball && !desc.points.empty();
   if (!active)
     puzzle_input::Log("Maze " + std::string(path ? path : "") + ": no " +
-                      (!board ? "board (mutex 0)" : !ball ? "ball (mutex 1)" : "entry in points") +
+                      (!board  ? "board (mutex 0)"
+                       : !ball ? "ball (mutex 1)"
+                               : "entry in points") +
                       "; the puzzle stays still");
   return loaded;
 }
@@ -71,7 +75,8 @@ void CMaze::DropBall(float dt) {
   if (!board || !ball) return;
   for (float left = kFallSpeed * dt; left > 0.0f && !IsBlocked(ball->position); left -= kFallStep)
     ball->position.y += std::min(left, kFallStep);
-  if (desc.divide_min_lim > 0.0f && ball->position.y > desc.divide_min_lim) ball->position.y = desc.divide_min_lim;
+  if (desc.divide_min_lim > 0.0f && ball->position.y > desc.divide_min_lim)
+    ball->position.y = desc.divide_min_lim;
 }
 
 bool CMaze::Turn(float by) {

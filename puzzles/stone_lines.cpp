@@ -60,7 +60,8 @@ void CStoneLines::RefreshStones() {
 }
 
 bool CStoneLines::OnSegment(const engVector& p, const TStoneSegment& segment) {
-  return std::fabs((Distance(segment.a, segment.b) - Distance(segment.b, p)) - Distance(segment.a, p)) < kOnSegment;
+  return std::fabs((Distance(segment.a, segment.b) - Distance(segment.b, p)) - Distance(segment.a, p)) <
+         kOnSegment;
 }
 
 bool CStoneLines::IsBlocked(const engVector& q, int stone) const {

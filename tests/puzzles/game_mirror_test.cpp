@@ -21,26 +21,25 @@ const engVector kSource(40.0f, 40.0f);
 // second, up-left onto the target.
 const engVector kFirst(100.0f, 100.0f), kSecond(150.0f, 50.0f), kTarget(100.0f, 0.0f);
 
-std::string MirrorAt(const engVector& v) {
-  return "<position><x>" + std::to_string(v.x) + "</x><y>" + std::to_string(v.y) + "</y></position>";
-}
-
 std::string MirrorText(float step, bool twoPoints) {
-  std::string text = "<TWordsDesc><Puzzle><field_data>" + MirrorAt(kMirrorOrigin) +
+  std::string text = "<TWordsDesc><Puzzle><field_data>" + puzzletest::VectorXml("position", kMirrorOrigin) +
                      "</field_data></Puzzle><Sprites_Desc_States>";
   const auto mirror = [](const engVector& at, int eighths) {
     return "<Sprite><States><action>t_mirror</action><action>t_mirror</action><action>t_mirror</action>"
            "</States><mutex>1</mutex>" +
-           MirrorAt(at) + "<first_state>" + std::to_string(eighths) + "</first_state><user_sound1>turn</user_sound1></Sprite>";
+           puzzletest::VectorXml("position", at) + "<first_state>" + std::to_string(eighths) +
+           "</first_state><user_sound1>turn</user_sound1></Sprite>";
   };
   text += mirror(kFirst, 0) + mirror(kSecond, 2);
-  text += "<Sprite><States><action>t_mirror</action></States><mutex>2</mutex>" + MirrorAt(kTarget) + "</Sprite>";
-  text += "<Sprite><mutex>3</mutex>" + MirrorAt(kSource) +
+  text += "<Sprite><States><action>t_mirror</action></States><mutex>2</mutex>" +
+          puzzletest::VectorXml("position", kTarget) + "</Sprite>";
+  text += "<Sprite><mutex>3</mutex>" + puzzletest::VectorXml("position", kSource) +
           "<first_state>0</first_state><particle_fx>dialog_sparkle</particle_fx></Sprite>";
   text += "</Sprites_Desc_States>";
   if (twoPoints)
-    text += "<points><eng_vector><x>0</x><y>-50</y></eng_vector><eng_vector><x>300</x><y>300</y></eng_vector>"
-            "</points>";
+    text +=
+        "<points><eng_vector><x>0</x><y>-50</y></eng_vector><eng_vector><x>300</x><y>300</y></eng_vector>"
+        "</points>";
   return text + "<step>" + std::to_string(step) + "</step></TWordsDesc>";
 }
 
@@ -54,7 +53,8 @@ class Mirrors : public puzzletest::PuzzleTest {
     }
   }
   CGameMirror* OpenMirrors(float step = 0.0f, bool twoPoints = true) {
-    AddPicture("t_mirror", 20, 20, [](int, int) { return 0xFFC0C0FFu; }, engVector(10, 10));
+    AddPicture(
+        "t_mirror", 20, 20, [](int, int) { return 0xFFC0C0FFu; }, engVector(10, 10));
     return FromText<CGameMirror>(75, MirrorText(step, twoPoints));
   }
   TSpriteStates& Object(CGameMirror* game, size_t i) { return game->Objects()[i]; }
@@ -116,7 +116,8 @@ TEST_F(Mirrors, TheBeamPassesTheMirrorItLeavesAndRunsOverTwoMirrorsIntoTheTarget
   // its source again in the same frame.
   second.angle = 7.0f * static_cast<float>(CGameMirror::kEighth);
   Click(kMirrorOrigin + kSecond);
-  EXPECT_EQ(second.angle, static_cast<float>(7.0f * static_cast<float>(CGameMirror::kEighth) + CGameMirror::kEighth));
+  EXPECT_EQ(second.angle,
+            static_cast<float>(7.0f * static_cast<float>(CGameMirror::kEighth) + CGameMirror::kEighth));
   EXPECT_EQ(Played("turn"), 1);
   EXPECT_EQ(game->last_mirror, nullptr);
   EXPECT_EQ(game->direction, BEAM_DOWN_RIGHT) << "started again at once";

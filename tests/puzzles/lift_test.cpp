@@ -22,17 +22,18 @@ std::string Object(const std::vector<std::string>& looks, int mutex, const engVe
                    const std::string& more = "") {
   std::string text = "<Sprite><States>";
   for (const std::string& look : looks) text += "<action>" + look + "</action>";
-  return text + "</States><mutex>" + std::to_string(mutex) + "</mutex><position><x>" +
-         std::to_string(static_cast<int>(at.x)) + "</x><y>" + std::to_string(static_cast<int>(at.y)) +
-         "</y></position>" + more + "</Sprite>";
+  return text + "</States><mutex>" + std::to_string(mutex) + "</mutex>" +
+         puzzletest::VectorXml("position", at) + more + "</Sprite>";
 }
 
 // A shaft whose area is everywhere and whose hold zone ends at x 300, a
 // load at the right and the lift, which counts as up above y 100.
-std::string LiftText(const std::vector<std::string>& shaftLooks = {"t_shaft_all", "t_shaft_all", "t_shaft_hold"},
+std::string LiftText(const std::vector<std::string>& shaftLooks = {"t_shaft_all", "t_shaft_all",
+                                                                   "t_shaft_hold"},
                      bool withLift = true) {
-  std::string text = "<TWordsDesc><Puzzle><field_data><position><x>100</x><y>50</y></position></field_data>"
-                     "</Puzzle><Sprites_Desc_States>";
+  std::string text =
+      "<TWordsDesc><Puzzle><field_data><position><x>100</x><y>50</y></position></field_data>"
+      "</Puzzle><Sprites_Desc_States>";
   if (!shaftLooks.empty()) text += Object(shaftLooks, 2, engVector(0, 0));
   text += Object({"t_box"}, 1, engVector(350, 300));
   if (withLift)
@@ -72,12 +73,12 @@ TEST_F(Lift, APullMovesAtMostThirteenPointsAlongTheAxisOfItsNearestDirection) {
   const struct {
     engVector pull, moved;
   } kCases[] = {
-      {{40, 0}, {13, 0}},     // a jump to the right
-      {{-7, 0}, {-7, 0}},     // left within the step
-      {{5, -12}, {0, -12}},   // mostly up: only up
-      {{12, 5}, {12, 0}},     // mostly right: only right
-      {{-12, 30}, {0, 13}},   // mostly down, clamped
-      {{-30, -20}, {0, -13}}, // clamped to an exact diagonal, which goes up
+      {{40, 0}, {13, 0}},      // a jump to the right
+      {{-7, 0}, {-7, 0}},      // left within the step
+      {{5, -12}, {0, -12}},    // mostly up: only up
+      {{12, 5}, {12, 0}},      // mostly right: only right
+      {{-12, 30}, {0, 13}},    // mostly down, clamped
+      {{-30, -20}, {0, -13}},  // clamped to an exact diagonal, which goes up
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.pull.x << ", " << c.pull.y);

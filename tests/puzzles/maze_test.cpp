@@ -29,27 +29,24 @@ struct MazeDesc {
   bool board = true, withBall = true, points = true;
 };
 
-std::string Vec(const char* tag, const engVector& v) {
-  return std::string("<") + tag + "><x>" + std::to_string(v.x) + "</x><y>" + std::to_string(v.y) + "</y></" + tag +
-         ">";
-}
-
 std::string MazeText(const MazeDesc& d) {
-  std::string text = "<TWordsDesc><Puzzle><field_data>" + Vec("position", kMazeOrigin) +
+  std::string text = "<TWordsDesc><Puzzle><field_data>" + puzzletest::VectorXml("position", kMazeOrigin) +
                      "</field_data></Puzzle><Sprites_Desc_States>";
   if (d.board)
     text += "<Sprite><States><action>t_board</action></States><mutex>0</mutex><mask2_spt>" + d.walls +
-            "</mask2_spt>" + Vec("position", kBoard) + "<user_sound1>maze_turn</user_sound1></Sprite>";
+            "</mask2_spt>" + puzzletest::VectorXml("position", kBoard) +
+            "<user_sound1>maze_turn</user_sound1></Sprite>";
   if (d.withBall)
-    text += "<Sprite><States><action>t_ball</action></States><mutex>1</mutex>" + Vec("position", d.ball) +
-            "</Sprite>";
+    text += "<Sprite><States><action>t_ball</action></States><mutex>1</mutex>" +
+            puzzletest::VectorXml("position", d.ball) + "</Sprite>";
   const std::pair<int, engVector> buttons[] = {{3, kPlus}, {5, kMinus}, {6, kReset}};
   for (const auto& [mutex, at] : buttons)
-    text += "<Sprite><States><action>t_button</action><action>t_button</action><action>t_button_over</action>"
-            "</States><mutex>" +
-            std::to_string(mutex) + "</mutex>" + Vec("position", at) + "</Sprite>";
+    text +=
+        "<Sprite><States><action>t_button</action><action>t_button</action><action>t_button_over</action>"
+        "</States><mutex>" +
+        std::to_string(mutex) + "</mutex>" + puzzletest::VectorXml("position", at) + "</Sprite>";
   text += "</Sprites_Desc_States>";
-  if (d.points) text += "<points>" + Vec("eng_vector", engVector(1, 1)) + "</points>";
+  if (d.points) text += "<points>" + puzzletest::VectorXml("eng_vector", engVector(1, 1)) + "</points>";
   return text + "<divide_min_lim>" + std::to_string(d.floor) + "</divide_min_lim></TWordsDesc>";
 }
 
@@ -57,19 +54,25 @@ class Maze : public puzzletest::PuzzleTest {
  protected:
   CMaze* OpenMaze(const MazeDesc& d = MazeDesc()) {
     const engVector middle(100, 100);
-    AddPicture("t_board", 200, 200, [](int, int) { return 0xFF806040u; }, middle);
-    AddPicture("t_walls_open", 200, 200, [](int, int) { return 0u; }, middle);
+    AddPicture(
+        "t_board", 200, 200, [](int, int) { return 0xFF806040u; }, middle);
+    AddPicture(
+        "t_walls_open", 200, 200, [](int, int) { return 0u; }, middle);
     // A floor under the ball 50 right of the middle, and a wall above it
     // to the right that a clockwise turn brings down onto the ball.
     AddPicture(
         "t_walls_corner", 200, 200,
-        [](int x, int y) { return (y >= 100 && y <= 112) || (x >= 148 && y <= 89) ? 0xFF999999u : 0u; }, middle);
+        [](int x, int y) { return (y >= 100 && y <= 112) || (x >= 148 && y <= 89) ? 0xFF999999u : 0u; },
+        middle);
     // A floor two texels thick, 60 below the middle.
-    AddPicture("t_walls_thin", 200, 200, [](int, int y) { return y == 160 || y == 161 ? 0xFF999999u : 0u; },
-               middle);
-    AddPicture("t_ball", 10, 10, [](int, int) { return 0xFFE0E0E0u; }, engVector(5, 9));
-    AddPicture("t_button", 30, 30, [](int, int) { return 0xFF3050A0u; }, engVector(15, 15));
-    AddPicture("t_button_over", 30, 30, [](int, int) { return 0xFF80A0F0u; }, engVector(15, 15));
+    AddPicture(
+        "t_walls_thin", 200, 200, [](int, int y) { return y == 160 || y == 161 ? 0xFF999999u : 0u; }, middle);
+    AddPicture(
+        "t_ball", 10, 10, [](int, int) { return 0xFFE0E0E0u; }, engVector(5, 9));
+    AddPicture(
+        "t_button", 30, 30, [](int, int) { return 0xFF3050A0u; }, engVector(15, 15));
+    AddPicture(
+        "t_button_over", 30, 30, [](int, int) { return 0xFF80A0F0u; }, engVector(15, 15));
     return FromText<CMaze>(34, MazeText(d));
   }
   // Holds the button down for one 20 ms frame and keeps it held.

@@ -37,24 +37,19 @@ const std::array<engVector, 14> kFigure = {{{0, 100},
                                             {100, 100}}};
 const engVector kCrossing(300.0f, 200.0f);
 
-std::string StonesXy(const char* tag, const engVector& v) {
-  return std::string("<") + tag + "><x>" + std::to_string(v.x) + "</x><y>" + std::to_string(v.y) + "</y></" +
-         tag + ">";
-}
-
 std::string StonesText(const std::vector<engVector>& stones) {
-  std::string text = "<TWordsDesc><Puzzle><field_data>" + StonesXy("position", kStonesOrigin) +
+  std::string text = "<TWordsDesc><Puzzle><field_data>" + puzzletest::VectorXml("position", kStonesOrigin) +
                      "</field_data></Puzzle><Sprites_Desc_States>";
   for (int k = 0; k < CStoneLines::kSegments; ++k)
     text += "<Sprite><States><action>t_lamp</action></States><mutex>0</mutex>" +
-            StonesXy("position", engVector(500.0f, 20.0f * k)) + "</Sprite>";
+            puzzletest::VectorXml("position", engVector(500.0f, 20.0f * k)) + "</Sprite>";
   for (const engVector& at : stones)
     text += "<Sprite><States><action>t_stone</action></States><mutex>1</mutex><mask_spt>t_stone</mask_spt>" +
-            StonesXy("position", at) + "<user_sound1>slide</user_sound1></Sprite>";
+            puzzletest::VectorXml("position", at) + "<user_sound1>slide</user_sound1></Sprite>";
   text += "</Sprites_Desc_States><points>";
-  for (const engVector& p : kFigure) text += StonesXy("eng_vector", p);
+  for (const engVector& p : kFigure) text += puzzletest::VectorXml("eng_vector", p);
   // An entry past the fourteenth changes nothing.
-  text += StonesXy("eng_vector", engVector(-500, -500));
+  text += puzzletest::VectorXml("eng_vector", engVector(-500, -500));
   return text + "</points></TWordsDesc>";
 }
 
@@ -62,7 +57,8 @@ class StoneLines : public puzzletest::PuzzleTest {
  protected:
   CStoneLines* OpenStones(const std::vector<engVector>& stones) {
     AddPicture("t_lamp", 10, 10, [](int, int) { return 0xFFFFE080u; });
-    AddPicture("t_stone", 20, 20, [](int, int) { return 0xFF707070u; }, engVector(10, 10));
+    AddPicture(
+        "t_stone", 20, 20, [](int, int) { return 0xFF707070u; }, engVector(10, 10));
     CStoneLines* game = FromText<CStoneLines>(32, StonesText(stones));
     if (game) Idle(1);
     return game;
@@ -92,7 +88,8 @@ TEST(StoneLinesSegment, APointWithinATenthOfTheSumOfDistancesIsOnTheSegment) {
     bool on;
   } kCases[] = {{{50, 0}, true},      {{100.04f, 0}, true}, {{100.05f, 0}, false}, {{100, 0.05f}, true},
                 {{100.2f, 0}, false}, {{100, 0.2f}, false}, {{-0.04f, 0}, true},   {{50, 3}, false}};
-  for (const auto& c : kCases) EXPECT_EQ(CStoneLines::OnSegment(c.p, segment), c.on) << c.p.x << ", " << c.p.y;
+  for (const auto& c : kCases)
+    EXPECT_EQ(CStoneLines::OnSegment(c.p, segment), c.on) << c.p.x << ", " << c.p.y;
 }
 
 TEST_F(StoneLines, AStoneWhereThreeSegmentsMeetLightsThemAllAndTheirIndicators) {
@@ -118,10 +115,10 @@ TEST_F(StoneLines, ADraggedStoneSlidesAlongItsSegmentStopsOnTheEndAndIsPinned) {
   const struct {
     engVector pull, to;
   } kSteps[] = {
-      {{3, 20}, {100, 370}},   // along the segment by the pull's length
-      {{0, 30}, {100, 370}},   // a jump of 30 on an axis moves nothing
-      {{0, 29}, {100, 399}},   // 29 does
-      {{0, 20}, {100, 400}},   // past the end: on the end
+      {{3, 20}, {100, 370}},  // along the segment by the pull's length
+      {{0, 30}, {100, 370}},  // a jump of 30 on an axis moves nothing
+      {{0, 29}, {100, 399}},  // 29 does
+      {{0, 20}, {100, 400}},  // past the end: on the end
   };
   for (const auto& step : kSteps) {
     SCOPED_TRACE(testing::Message() << step.pull.x << ", " << step.pull.y);

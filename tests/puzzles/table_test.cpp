@@ -19,24 +19,20 @@ const engVector kItem(50.0f, 50.0f);
 const engVector kObstacles[] = {{100.0f, 150.0f}, {150.0f, 150.0f}};
 const engVector kHole(200.0f, 0.0f);  // the surface is transparent from here to 220 in x
 
-std::string TableXy(const char* tag, const engVector& v) {
-  return std::string("<") + tag + "><x>" + std::to_string(v.x) + "</x><y>" + std::to_string(v.y) + "</y></" +
-         tag + ">";
-}
-
 std::string TableText(bool switchOff) {
-  std::string text = "<TWordsDesc><Puzzle><field_data>" + TableXy("position", kTableOrigin) +
+  std::string text = "<TWordsDesc><Puzzle><field_data>" + puzzletest::VectorXml("position", kTableOrigin) +
                      "</field_data></Puzzle><Sprites_Desc_States>";
   text += "<Sprite><States><action>t_surface</action></States><mutex>0</mutex>" +
-          TableXy("position", engVector()) + "</Sprite>";
-  text += "<Sprite><States><action>t_item</action><action>t_item</action><action>t_item_held</action></States>"
-          "<mutex>1</mutex>" +
-          TableXy("position", kItem) + "<user_sound1>step</user_sound1></Sprite>";
+          puzzletest::VectorXml("position", engVector()) + "</Sprite>";
+  text +=
+      "<Sprite><States><action>t_item</action><action>t_item</action><action>t_item_held</action></States>"
+      "<mutex>1</mutex>" +
+      puzzletest::VectorXml("position", kItem) + "<user_sound1>step</user_sound1></Sprite>";
   for (const engVector& at : kObstacles)
-    text += "<Sprite><States><action>t_item</action></States><mutex>2</mutex>" + TableXy("position", at) +
-            "</Sprite>";
-  text += "</Sprites_Desc_States><points>" + TableXy("eng_vector", engVector(80, 140)) +
-          TableXy("eng_vector", engVector(180, 170)) + "</points>";
+    text += "<Sprite><States><action>t_item</action></States><mutex>2</mutex>" +
+            puzzletest::VectorXml("position", at) + "</Sprite>";
+  text += "</Sprites_Desc_States><points>" + puzzletest::VectorXml("eng_vector", engVector(80, 140)) +
+          puzzletest::VectorXml("eng_vector", engVector(180, 170)) + "</points>";
   return text + "<type_no_demo>" + (switchOff ? "1" : "0") + "</type_no_demo></TWordsDesc>";
 }
 
@@ -44,8 +40,10 @@ class Table : public puzzletest::PuzzleTest {
  protected:
   CTable* OpenTable(bool switchOff = true) {
     AddPicture("t_surface", 300, 200, [](int x, int) { return x >= 200 && x < 220 ? 0u : 0xFF503020u; });
-    AddPicture("t_item", 10, 10, [](int, int) { return 0xFFE0E0E0u; }, engVector(5, 5));
-    AddPicture("t_item_held", 10, 10, [](int, int) { return 0xFFFFFFFFu; }, engVector(5, 5));
+    AddPicture(
+        "t_item", 10, 10, [](int, int) { return 0xFFE0E0E0u; }, engVector(5, 5));
+    AddPicture(
+        "t_item_held", 10, 10, [](int, int) { return 0xFFFFFFFFu; }, engVector(5, 5));
     CTable* game = FromText<CTable>(37, TableText(switchOff));
     if (game) {
       const engVector at = kTableOrigin + kItem;

@@ -134,7 +134,8 @@ class StonesSolver : public Solver {
     return true;
   }
 
-  std::vector<size_t> FindPath(size_t from, size_t to, const std::vector<engVector>& others, float reach) const {
+  std::vector<size_t> FindPath(size_t from, size_t to, const std::vector<engVector>& others,
+                               float reach) const {
     std::vector<int> came(nodes_.size(), -1);
     std::queue<size_t> open;
     came[from] = static_cast<int>(from);
@@ -158,7 +159,8 @@ class StonesSolver : public Solver {
   bool Plan(const CStoneLines& game) {
     BuildFigure(game);
     float reach = 0.0f;
-    for (const TStone& stone : game.stones) reach = std::max(reach, stone.mask ? stone.mask->height + 1.0f : 1.0f);
+    for (const TStone& stone : game.stones)
+      reach = std::max(reach, stone.mask ? stone.mask->height + 1.0f : 1.0f);
     // Places each stone could light all nine from, three at a time.
     std::vector<std::array<size_t, 3>> triples;
     for (size_t a = 0; a < nodes_.size(); ++a)
@@ -166,8 +168,9 @@ class StonesSolver : public Solver {
         for (size_t c = b + 1; c < nodes_.size(); ++c) {
           bool all = true;
           for (const TStoneSegment& segment : game.segments)
-            all = all && (CStoneLines::OnSegment(nodes_[a], segment) || CStoneLines::OnSegment(nodes_[b], segment) ||
-                          CStoneLines::OnSegment(nodes_[c], segment));
+            all = all &&
+                  (CStoneLines::OnSegment(nodes_[a], segment) || CStoneLines::OnSegment(nodes_[b], segment) ||
+                   CStoneLines::OnSegment(nodes_[c], segment));
           if (all) triples.push_back({a, b, c});
         }
     std::array<int, 3> order = {0, 1, 2};

@@ -80,7 +80,8 @@ class TableSolver : public Solver {
     const int diagonal = static_cast<int>(longest / std::sqrt(2.0f));
     std::vector<std::pair<int, int>> steps;
     for (int k : {longest, 1})
-      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) steps.emplace_back(dx * k, dy * k);
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        steps.emplace_back(dx * k, dy * k);
     for (int dx : {-1, 1})
       for (int dy : {-1, 1}) steps.emplace_back(dx * diagonal, dy * diagonal);
 
