@@ -120,6 +120,13 @@ CTemplateMiniGame::~CTemplateMiniGame() {
   }
 }
 
+TSpriteStates* CTemplateMiniGame::LastWithMutex(int mutex) {
+  std::vector<TSpriteStates>& objects = desc.Sprites_Desc_States;
+  for (size_t k = objects.size(); k-- > 0;)
+    if (objects[k].mutex == mutex) return &objects[k];
+  return nullptr;
+}
+
 TTemplateObjectExtra& CTemplateMiniGame::Extra(size_t i) {
   if (extras.size() <= i) extras.resize(i + 1);
   return extras[i];
@@ -451,8 +458,12 @@ void CTemplateMiniGame::RenderObject(TSpriteStates& object, size_t index, bool f
   }
 }
 
-void CTemplateMiniGame::RenderShownSprites() {
-  for (const TSpriteStates& o : desc.Sprites_Desc_States) RenderShownSprite(o);
+void CTemplateMiniGame::RenderShownSprites(bool visibleOnly, const std::function<void(size_t)>& afterEach) {
+  std::vector<TSpriteStates>& objects = desc.Sprites_Desc_States;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].visible || !visibleOnly) RenderShownSprite(objects[i]);
+    if (afterEach) afterEach(i);
+  }
 }
 
 void CTemplateMiniGame::RenderShownSprite(const TSpriteStates& o) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,10 @@ class CTemplateMiniGame : public CFindWords {
   void RenderTemplateOnly() { CTemplateMiniGame::Render(); }
   // Each object's shown picture at the origin plus its position, turned by
   // its angle and scaled by its scale, and nothing else.
-  void RenderShownSprites();
+  void RenderShownSprites() { RenderShownSprites(false, nullptr); }
+  // The same for the visible objects alone when asked, and the hook after
+  // each object's turn, drawn or not.
+  void RenderShownSprites(bool visibleOnly, const std::function<void(size_t index)>& afterEach);
   // The same for one object.
   void RenderShownSprite(const TSpriteStates& object);
   // The template's description load, then the clock as the start of the
@@ -133,6 +137,8 @@ class CTemplateMiniGame : public CFindWords {
   static bool StepToward(float* value, float target, float step, float* signedStep);
 
   std::vector<TSpriteStates>& Objects() { return desc.Sprites_Desc_States; }
+  // The last object of the description with that "mutex", or null.
+  TSpriteStates* LastWithMutex(int mutex);
   // The extras of object i (made as needed).
   TTemplateObjectExtra& Extra(size_t i);
   // The picture the hit tests use: the mask, else the state picture at the

@@ -10,6 +10,7 @@
 #include "schema/sound_desc.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/sound_manager.h"
 #include "world/base_game.h"
 
 namespace puzzle_input {
@@ -62,6 +63,20 @@ int RandomBelow(int count) {
   if (!eng || count <= 1) return 0;
   const int pick = eng->Random_Int(0, count - 1);
   return pick < 0 || pick >= count ? 0 : pick;
+}
+
+void PlayNamedUnlessPlaying(const std::string& name) {
+  if (name.empty() || GetSoundManager().IsSoundPlaying(name.c_str())) return;
+  PlayNamed(name);
+}
+
+void PinPointer(const engVector& at) {
+  float x = at.x, y = at.y;
+  SetGameMousePos(&x, &y);
+}
+
+void Log(const std::string& line) {
+  if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
 }
 
 }  // namespace puzzle_input

@@ -1,7 +1,7 @@
 // Small pieces the template puzzles share: the engine's millisecond clock for
 // their input waits, the left button as this frame saw it, whether a modal
 // dialog holds the input, a sound played by name when one is given, and a
-// random index.
+// random index; the pointer pinned to a point, and a log line.
 // Main thread only.
 #pragma once
 
@@ -28,5 +28,13 @@ engVector Mouse();
 void SelectCursor(int index);
 // A random index below count (Random_Int); 0 without an engine or a count.
 int RandomBelow(int count);
+// Plays the name once unless a sound of that name is still playing.
+void PlayNamedUnlessPlaying(const std::string& name);
+// Moves the host's pointer to the game-space point. The engine's pointer
+// follows only when the host reports the motion, so a game that pins keeps
+// the point as its own last pointer.
+void PinPointer(const engVector& at);
+// One line in the engine's log.
+void Log(const std::string& line);
 
 }  // namespace puzzle_input

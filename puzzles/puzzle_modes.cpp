@@ -20,13 +20,18 @@
 #include "puzzles/shield.h"
 #include "puzzles/collect_right.h"
 #include "puzzles/game_gather_column.h"
+#include "puzzles/game_mirror.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/game_puzzle.h"
 #include "puzzles/game_rotation_around.h"
 #include "puzzles/game_swap_object.h"
+#include "puzzles/lift.h"
 #include "puzzles/link_point.h"
 #include "puzzles/link_point_figure.h"
+#include "puzzles/maze.h"
+#include "puzzles/stone_lines.h"
 #include "puzzles/swap_counters.h"
+#include "puzzles/table.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -47,6 +52,10 @@ void RegisterPuzzleGameModes() {
   modes.Register(41, "CGears", &Make<CGears>);
   modes.Register(46, "CFlower", &Make<CFlower>);
   modes.Register(49, "CShield", &Make<CShield>);
+  modes.Register(32, "CStoneLines", &Make<CStoneLines>);
+  modes.Register(34, "CMaze", &Make<CMaze>);
+  modes.Register(37, "CTable", &Make<CTable>);
+  modes.Register(48, "CLift", &Make<CLift>);
   modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
   modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
@@ -55,6 +64,7 @@ void RegisterPuzzleGameModes() {
   modes.Register(62, "CGameLevers", &Make<CGameLevers>);
   modes.Register(76, "CHexagonPuzzle", &Make<CHexagonPuzzle>);
   modes.Register(68, "CGameInsertShapeInPoint", &Make<CGameInsertShapeInPoint>);
+  modes.Register(75, "CGameMirror", &Make<CGameMirror>);
   modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
   modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
   modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);

@@ -34,6 +34,12 @@
 
 namespace puzzletest {
 
+// The vector as the description's element of that name.
+inline std::string VectorXml(const char* tag, const engVector& v) {
+  return std::string("<") + tag + "><x>" + std::to_string(v.x) + "</x><y>" + std::to_string(v.y) + "</y></" +
+         tag + ">";
+}
+
 // One quad a render drew: its top-left corner, its top-left texture
 // coordinate and its colour.
 struct DrawnQuad {

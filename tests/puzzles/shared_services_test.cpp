@@ -1,6 +1,7 @@
 // The shared puzzle services as the registered puzzles use them: each
 // template puzzle's save is the shared save of its kind and its restore the
-// shared one (a row per puzzle class), and the exchange of two records.
+// shared one (a row per puzzle class), every demo puzzle's description read
+// whole, and the exchange of two records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,8 +14,10 @@
 #include "puzzles/link_point_figure.h"
 #include "puzzles/tile_board.h"
 #include "schema/minigame_states.h"
+#include "schema/minigame_desc.h"
 #include "schema/object_records.h"
 #include "schema/play_desc.h"
+#include "schema/xml_loading.h"
 #include "tests/puzzles/puzzle_fixture.h"
 
 namespace {
@@ -92,6 +95,11 @@ const Row kRows[] = {
     {62, &SaveShownStates, Restore::kOwn},
     {76, &TurnRecord, Restore::kOwn},
     {68, nullptr, Restore::kOwn},
+    {48, &SaveObjectPositions, Restore::kPositions},
+    {34, &SaveObjectPositions, Restore::kOwn},
+    {75, &SaveObjectAngles, Restore::kAngles},
+    {32, &SaveObjectPositions, Restore::kPositions},
+    {37, &SaveObjectPositions, Restore::kPositions},
     {20, &NumbersAndPlaces, Restore::kOwn},
     {24, &SaveObjectPositions, Restore::kPositions},
     {56, &LinkLines, Restore::kOwn},
@@ -159,6 +167,24 @@ TEST_F(SharedServices, EachPuzzleSavesAndRestoresThroughTheSharedBodyOfItsKind) 
       }
     }
   }
+}
+
+// The binding reads a record's elements in their declared order only, so an
+// element out of place is silently dropped (a maze without its walls).
+TEST_F(SharedServices, EveryDemoPuzzleDescriptionIsReadToItsLastElement) {
+  ASSERT_NE(Description(0), nullptr);
+  int read = 0;
+  for (const TGame& game : location.Location[0].Games) {
+    if (game.path.find("/Puzzles/") == std::string::npos) continue;
+    SCOPED_TRACE(game.path);
+    TWordsDesc desc;
+    const XmlDocumentRead result = LoadXmlRecordDocument(game.path.c_str(), kWordsDescRoot, &desc);
+    if (!result.loaded) continue;  // a board of another kind
+    EXPECT_TRUE(result.recordRead);
+    EXPECT_EQ(result.firstUnread, "");
+    ++read;
+  }
+  EXPECT_GE(read, 5);
 }
 
 TEST(SwapVectors, TwoRecordsChangeEverythingAndOneStaysAsItWas) {

@@ -56,6 +56,9 @@ struct RoomRun {
   bool done = false;
   int solvedEvents = 0;
   std::function<bool()> steps;
+  // Runs after each frame's update, for input that must come after what the
+  // update queued (a pinned pointer's warp).
+  std::function<void()> afterFrame;
   int scanRight = 1020;  // where ObjectPoint's scan of the scene stops
   bool answerTutorial = true;  // click the objects the room's tutorial asks for
 };
@@ -192,6 +195,7 @@ inline bool DrivenFrame() {
   ++gRun.frames;
   Drive();
   const bool end = FrameFunc();
+  if (gRun.afterFrame) gRun.afterFrame();
   return end || gRun.done || gRun.frames >= gRun.lastFrame;
 }
 

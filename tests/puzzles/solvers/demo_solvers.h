@@ -8,6 +8,9 @@
 #include "tests/puzzles/solvers/keys_solver.h"
 #include "tests/puzzles/solvers/levers_solver.h"
 #include "tests/puzzles/solvers/locker_solver.h"
+#include "tests/puzzles/solvers/lift_solver.h"
+#include "tests/puzzles/solvers/maze_solver.h"
+#include "tests/puzzles/solvers/mirror_solver.h"
 #include "tests/puzzles/solvers/around_solver.h"
 #include "tests/puzzles/solvers/columns_solver.h"
 #include "tests/puzzles/solvers/figure_solver.h"
@@ -20,7 +23,9 @@
 #include "tests/puzzles/solvers/slides_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
+#include "tests/puzzles/solvers/stones_solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
+#include "tests/puzzles/solvers/table_solver.h"
 
 namespace solve {
 
@@ -44,6 +49,11 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {47, &MakeSolver<PegsSolver>},
       {48, &MakeSolver<HeightsSolver>},
       {49, &MakeSolver<ShieldSolver>},
+      {57, &MakeSolver<LiftSolver>},
+      {58, &MakeSolver<MazeSolver>},
+      {59, &MakeSolver<MirrorSolver>},
+      {60, &MakeSolver<StonesSolver>},
+      {61, &MakeSolver<TableSolver>},
       {50, &MakeSolver<ColumnsSolver>},
       {51, &MakeSolver<LinksSolver>},
       {52, &MakeSolver<FigureSolver>},
