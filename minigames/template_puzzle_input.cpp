@@ -10,6 +10,7 @@
 #include "schema/sound_desc.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "services/sound_manager.h"
 #include "world/base_game.h"
 
 namespace puzzle_input {
@@ -44,6 +45,10 @@ void PlayNamed(const std::string& name) {
   // otherwise.
   if (name.empty()) return;
   if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
+}
+
+void PlayNamedUnlessPlaying(const std::string& name) {
+  if (!name.empty() && !GetSoundManager().IsSoundPlaying(name.c_str())) PlayNamed(name);
 }
 
 engVector Mouse() {
