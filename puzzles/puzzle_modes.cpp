@@ -5,8 +5,14 @@
 #include <memory>
 
 #include "play/game_mode_factory.h"
+#include "puzzles/adds_correct.h"
 #include "puzzles/game_new_tag.h"
 #include "puzzles/game_puzzle.h"
+#include "puzzles/lock_gate.h"
+#include "puzzles/magic_circles.h"
+#include "puzzles/rotate_disc.h"
+#include "puzzles/sphere.h"
+#include "puzzles/springs.h"
 #include "puzzles/tag.h"
 
 namespace {
@@ -21,6 +27,13 @@ std::unique_ptr<CBaseGame> Make() {
 void RegisterPuzzleGameModes() {
   CGameModeRegistry& modes = GameModeRegistry();
   modes.Register(10, "CTag", &Make<CTag>);
+  modes.Register(22, "CAddsCorrect", &Make<CAddsCorrect>);
+  modes.Register(23, "CMagicCircles", &Make<CMagicCircles>);
+  modes.Register(30, "CSuperMagicCircles", &Make<CSuperMagicCircles>);
+  modes.Register(39, "CLockGate", &Make<CLockGate>);
+  modes.Register(47, "CSphere", &Make<CSphere>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
+  modes.Register(60, "CGameRotateDisc", &Make<CGameRotateDisc>);
+  modes.Register(77, "CGameSprings", &Make<CGameSprings>);
 }

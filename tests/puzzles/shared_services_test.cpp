@@ -33,8 +33,15 @@ struct Row {
 
 // One row per registered template puzzle.
 const Row kRows[] = {
+    {22, [](CTemplateMiniGame&) { return std::string(); }, Restore::kOwn},
+    {23, &SaveObjectAngles, Restore::kOwn},
+    {30, &SaveObjectAngles, Restore::kOwn},
+    {39, &SaveObjectPositions, Restore::kPositions},
+    {47, &SaveObjectAngles, Restore::kOwn},
     {55, &PieceList, Restore::kOwn},
     {57, &PieceList, Restore::kOwn},
+    {60, &SaveObjectAngles, Restore::kOwn},
+    {77, [](CTemplateMiniGame& game) { return SaveNoProgress(game, false); }, Restore::kOwn},
 };
 
 // Five objects over the test's picture, and a 4 x 4 board for the games

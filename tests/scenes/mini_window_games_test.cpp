@@ -590,8 +590,13 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(numbers.front(), 14);
-  EXPECT_GE(numbers.back(), 40);
-  EXPECT_EQ(numbers.back() - numbers.front() + 1, static_cast<int>(numbers.size())) << "no game left out";
+  EXPECT_GE(numbers.back(), 68);
+  // Every window game of the sub-location from 14 on (the numbers may leave
+  // gaps for games still to come).
+  for (const TGame& game : CurrentLocation.Location[0].Games)
+    if (game.n >= 14 && game.sub_game) {
+      EXPECT_TRUE(std::count(numbers.begin(), numbers.end(), game.n)) << "game " << game.n << " left out";
+    }
   EXPECT_EQ(seen.size(), numbers.size()) << gRun.log;
   for (const Seen& game : seen) {
     SCOPED_TRACE(game.number);

@@ -4,8 +4,14 @@
 #include <map>
 #include <memory>
 
+#include "tests/puzzles/solvers/adds_correct_solver.h"
+#include "tests/puzzles/solvers/lock_gate_solver.h"
+#include "tests/puzzles/solvers/magic_circles_solver.h"
+#include "tests/puzzles/solvers/rotate_disc_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
+#include "tests/puzzles/solvers/sphere_solver.h"
+#include "tests/puzzles/solvers/springs_solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
 
 namespace solve {
@@ -21,6 +27,13 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
+      {62, &MakeSolver<LockGateSolver>},
+      {63, &MakeSolver<RotateDiscSolver>},
+      {64, &MakeSolver<SphereSolver>},
+      {65, &MakeSolver<SpringsSolver>},
+      {66, &MakeSolver<MagicCirclesSolver>},
+      {67, &MakeSolver<MagicCirclesSolver>},
+      {68, &MakeSolver<AddsCorrectSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
