@@ -2,8 +2,9 @@
 // same quads through SDL's own OpenGL renderer (with its batching on), in one
 // program and run, with the same texture, filter, blend and window size.
 // Each frame ends with a one-pixel read-back so that the frame's drawing is
-// finished inside the measured time on both sides. Prints frames per second
-// of each and the ratio engine / SDL.
+// finished inside the measured time on both sides. The engine's frames are
+// drawn from within its loop (one frame callback draws them all), as the game
+// draws them. Prints frames per second of each and the ratio engine / SDL.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <benchmark/benchmark.h>
@@ -122,6 +123,28 @@ void Teardown() {
   if (g_eng) g_eng->System_Release();
 }
 
+// The benchmark's frames, run by the engine's frame callback.
+benchmark::State* g_state = nullptr;
+const std::vector<TEngQuad>* g_quads = nullptr;
+
+bool EngineFrames() {
+  benchmark::State& state = *g_state;
+  ENG* eng = g_eng;
+  gpu::Device* device = EngineTestAccess::Device(g_eng);
+  std::vector<uint32_t> pixel;
+  for (auto _ : state) {
+    if (!eng->Gfx_BeginScene(nullptr)) {
+      state.SkipWithError("Gfx_BeginScene failed");
+      break;
+    }
+    eng->Gfx_Clear(0xFF202020u);
+    for (const TEngQuad& q : *g_quads) eng->Gfx_RenderQuad(&q);
+    eng->Gfx_EndScene();
+    device->ReadBackBuffer(0, 0, 1, 1, &pixel);
+  }
+  return true;  // the loop ends
+}
+
 void EngineBatch(benchmark::State& state) {
   const std::vector<SDL_Point> pos = Positions(static_cast<int>(state.range(0)));
   std::vector<TEngQuad> quads(pos.size());
@@ -135,19 +158,10 @@ void EngineBatch(benchmark::State& state) {
     quads[i].tex = g_engTexture;
     quads[i].blend = BLEND_DEFAULT;
   }
-  ENG* eng = g_eng;
-  gpu::Device* device = EngineTestAccess::Device(g_eng);
-  std::vector<uint32_t> pixel;
-  for (auto _ : state) {
-    if (!eng->Gfx_BeginScene(nullptr)) {
-      state.SkipWithError("Gfx_BeginScene failed");
-      break;
-    }
-    eng->Gfx_Clear(0xFF202020u);
-    for (const TEngQuad& q : quads) eng->Gfx_RenderQuad(&q);
-    eng->Gfx_EndScene();
-    device->ReadBackBuffer(0, 0, 1, 1, &pixel);
-  }
+  g_state = &state;
+  g_quads = &quads;
+  g_eng->System_SetStateFunc(FUNC_FRAME, EngineFrames);
+  if (!g_eng->System_Start()) state.SkipWithError("System_Start failed");
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
 }

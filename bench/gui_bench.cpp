@@ -1,8 +1,10 @@
 // A GUI page of 200 controls, each showing a sprite, updated and drawn for
 // one frame through the GUI manager on the null drawing device, beside the
-// same 200 sprites drawn directly in the same run. Each frame advances the
+// same 200 sprites drawn directly in the same run; and the same page of 200
+// buttons, which also test the mouse each frame. Each frame advances the
 // engine's timers by 1/60 s, as the main loop does, so fades settle. The
-// ratio at the end is the GUI's own cost per frame over plain sprite drawing.
+// ratios at the end are the GUI's own cost per frame over plain sprite
+// drawing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/eng.h"
@@ -17,6 +20,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "gui/base_gui.h"
+#include "gui/button.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "platform/gpu/device.h"
@@ -47,12 +51,13 @@ float X(int i) { return static_cast<float>((i % 20) * 50); }
 float Y(int i) { return static_cast<float>((i / 20) * 40); }
 
 // Page 2 with one control per sprite, as the page loader leaves them.
+template <class Control>
 void BuildPage() {
   CGuiManager& gui = GetGuiManager();
   auto page = std::make_unique<CInterface>();
   page->id = 2;
   for (int i = 0; i < kControls; ++i) {
-    auto control = std::make_unique<CBaseGui>();
+    auto control = std::make_unique<Control>();
     control->SetName("control_" + std::to_string(i));
     control->AddSpriteAnimation(g_sprites[static_cast<size_t>(i)].get());
     control->SetAnimation(0);
@@ -65,8 +70,9 @@ void BuildPage() {
   gui.GetPage(2)->InitControls();
 }
 
-void GuiPageFrame(benchmark::State& state) {
-  BuildPage();
+template <class Control>
+void PageFrames(benchmark::State& state) {
+  BuildPage<Control>();
   CGuiManager& gui = GetGuiManager();
   for (auto _ : state) {
     EngineTestAccess::AdvanceTimers(g_eng, kFrame);  // as the main loop does
@@ -81,6 +87,9 @@ void GuiPageFrame(benchmark::State& state) {
   gui.ReleaseCurrentPage();
   state.counters["controls"] = kControls;
 }
+
+void GuiPageFrame(benchmark::State& state) { PageFrames<CBaseGui>(state); }
+void GuiButtonsFrame(benchmark::State& state) { PageFrames<CButton>(state); }
 
 // The peer: the same sprites at the same places, drawn directly.
 void SpritesDirect(benchmark::State& state) {
@@ -98,16 +107,20 @@ void SpritesDirect(benchmark::State& state) {
 }
 
 BENCHMARK(GuiPageFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(GuiButtonsFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SpritesDirect)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The GUI's frame beside the same sprites drawn directly.
+// The GUI's frames beside the same sprites drawn directly.
 void PrintRatio(const bench::TimeKeepingReporter& reporter) {
-  const double gui = reporter.RealTime("GuiPageFrame"), direct = reporter.RealTime("SpritesDirect");
-  if (gui > 0 && direct > 0)
-    std::printf(
-        "\n%d controls: GUI update + render %.1f us a frame, the same sprites drawn directly %.1f us, "
-        "ratio %.2f\n",
-        kControls, gui, direct, gui / direct);
+  const double direct = reporter.RealTime("SpritesDirect");
+  std::printf("\n");
+  for (auto [name, what] : {std::pair{"GuiPageFrame", "controls"}, std::pair{"GuiButtonsFrame", "buttons"}}) {
+    const double gui = reporter.RealTime(name);
+    if (gui > 0 && direct > 0)
+      std::printf(
+          "%d %s: GUI update + render %.1f us a frame, the same sprites drawn directly %.1f us, ratio %.2f\n",
+          kControls, what, gui, direct, gui / direct);
+  }
 }
 
 }  // namespace

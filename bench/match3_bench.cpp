@@ -115,6 +115,12 @@ std::unique_ptr<CMatch3> NewGame(int side) {
   return game;
 }
 
+int EmptyCells(CMatch3& game) {
+  int empty = 0;
+  for (int cell = 0; cell < game.board.CellCount(); ++cell) empty += game.board.GetPieceAt(cell) ? 0 : 1;
+  return empty;
+}
+
 void BM_FillBoard(benchmark::State& state) {
   if (!Setup()) return state.SkipWithError("no engine");
   const int side = static_cast<int>(state.range(0));
@@ -134,20 +140,26 @@ void BM_FillBoard(benchmark::State& state) {
 BENCHMARK(BM_FillBoard)->RangeMultiplier(2)->Range(8, 128)->Complexity(benchmark::oN);
 
 // A row band of a quarter of the board cleared, then falls committed and
-// spawn passes run until nothing falls.
+// spawn passes run until nothing falls. A fall moves a piece by one cell, so
+// the pieces above the band fall through as many passes as the band is high:
+// the counter "falls" gives the one-cell falls of a clearing, the work the
+// fall rule asks for.
 void BM_ClearBandToRest(benchmark::State& state) {
   if (!Setup()) return state.SkipWithError("no engine");
   const int side = static_cast<int>(state.range(0));
   std::unique_ptr<CMatch3> game;
+  int falls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     game.reset();
     game = NewGame(side);
     game->FillBoard();
+    falls = 0;
     state.ResumeTiming();
     for (int y = side / 2; y < side / 2 + side / 4; ++y)
       for (int x = 0; x < side; ++x) game->DestroyPieceAt(game->board.IndexOf(x, y), false);
     for (int pass = 0; pass < 4 * side && game->board.ComputeFalls(); ++pass) {
+      falls += game->board.PlannedFalls();
       game->StepFalls();
       for (int cell = 0; cell < game->board.CellCount(); ++cell)
         if (const int target = game->board.FallTarget(cell); target >= 0)
@@ -157,9 +169,8 @@ void BM_ClearBandToRest(benchmark::State& state) {
       game->SpawnPass();
     }
   }
-  int empty = 0;
-  for (int cell = 0; cell < game->board.CellCount(); ++cell) empty += game->board.GetPieceAt(cell) ? 0 : 1;
-  state.counters["empty_after"] = empty;
+  state.counters["empty_after"] = EmptyCells(*game);
+  state.counters["falls"] = falls;
   game.reset();
   CurrentGame = nullptr;
   gWorldObjectRegistry.DeleteAllObjects();
@@ -172,10 +183,13 @@ void BM_RestingUpdate(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   std::unique_ptr<CMatch3> game = NewGame(side);
   game->FillBoard();
+  // The registry's list of live objects first: the board drops the pieces
+  // that are not on it.
+  gWorldObjectRegistry.UpdateObjects(0.0f);
   game->snapPieces = true;
   game->MovePiecesToCells();
-  gWorldObjectRegistry.UpdateObjects(0.0f);  // the registry's list of live objects
   for (auto _ : state) game->Update(1.0f / 60.0f);
+  state.counters["empty_after"] = EmptyCells(*game);  // 0: the board stayed at rest
   game.reset();
   CurrentGame = nullptr;
   gWorldObjectRegistry.DeleteAllObjects();

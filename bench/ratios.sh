@@ -17,5 +17,5 @@ trap 'rm -rf "$out"' EXIT
 "$bin/gui_bench" >"$out/gui" 2>&1
 "$bin/startup_bench" >"$out/startup" 2>&1
 grep -E "video driver| quads: " "$out/batch"
-grep -E "controls: GUI" "$out/gui"
+grep -E "(controls|buttons): GUI" "$out/gui"
 grep -E -A3 "^start|^resident" "$out/startup"

@@ -33,6 +33,16 @@ function(eng_add_test_suite name)
   eng_collect_sources(sources)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} eng_test_support GTest::gtest GTest::gmock)
+  target_compile_options(${name} PRIVATE ${ENG_TEST_OPTIONS})
+  # A suite's files share most of their headers (gtest, the fixtures, the
+  # records) and the templates these instantiate: compiled as one file they
+  # parse and instantiate them once, a fraction of the separate compiles.
+  # Their file-local names must then differ; a file whose names clash with an
+  # earlier file's is compiled on its own (eng_compile_alone).
+  if(ENG_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
+  eng_tested(${name})
   target_compile_definitions(${name} PRIVATE
     ENG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ENG_DEMO_DIR="${CMAKE_SOURCE_DIR}/demo"
@@ -41,4 +51,19 @@ function(eng_add_test_suite name)
   # test programs' own main (tests/support/test_main.cpp). One test process per
   # suite: under the sanitizers a process start costs more than most cases.
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# eng_tested(<targets...>)
+# Targets the tests run or load: scripts/test.sh builds these
+# (test_programs) and not the benchmarks or the generators.
+function(eng_tested)
+  set_property(GLOBAL APPEND PROPERTY ENG_TESTED_TARGETS ${ARGN})
+endfunction()
+
+# eng_compile_alone(<files...>)
+# Sources of the calling folder's test program compiled on their own in the
+# unity build (ENG_UNITY): their file-local names (anonymous namespaces,
+# statics, fixtures) clash with another file's of the suite.
+function(eng_compile_alone)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

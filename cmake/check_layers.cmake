@@ -9,19 +9,23 @@
 #    only from inside that folder and from the tests' one access point,
 #    tests/support/.
 # Fails with one line per include that breaks a rule.
+cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT OR NOT LAYERS)
   message(FATAL_ERROR "check_layers: ROOT and LAYERS must be given")
 endif()
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/*.cpp" "${ROOT}/*.h" "${ROOT}/*.inc")
+# The source folders only: the build folders beside them hold thousands of
+# files and no sources.
+set(files "")
+foreach(top IN LISTS LAYERS ITEMS tests bench tools)
+  file(GLOB_RECURSE found RELATIVE "${ROOT}" "${ROOT}/${top}/*.cpp" "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.inc")
+  list(APPEND files ${found})
+endforeach()
 set(platform_headers
     "(SDL2?/|SDL\\.h|GL/|epoxy/|EGL/|libav|libsw|sndfile|libopenmpt|unistd\\.h|dlfcn\\.h|pthread\\.h|sys/|spawn\\.h)")
 set(bad "")
 foreach(f IN LISTS files)
-  if(f MATCHES "^(build[^/]*|\\.git)/")
-    continue()
-  endif()
   string(REGEX MATCH "^[^/]+" top "${f}")
   list(FIND LAYERS "${top}" level)
   set(outside_order FALSE)

@@ -59,7 +59,11 @@ bool CButton::HitTest(float px, float py) const {
   if (!strict) return !anim->frames.empty() && PixelHit(TestedSprite(*anim, currentFrame), lx, ly);
   if (btn_.hitShape == BUTTON_SHAPE_CIRCLE) {
     const engVector centre = GetCenter();
-    return std::hypot(px - centre.x, py - centre.y) <= static_cast<float>(size.width) / 2.0f;
+    const float dx = px - centre.x, dy = py - centre.y, radius = static_cast<float>(size.width) / 2.0f;
+    // Outside the circle's square the distance is larger than either side:
+    // most buttons are far from the mouse.
+    if (std::fabs(dx) > radius || std::fabs(dy) > radius) return false;
+    return std::hypot(dx, dy) <= radius;
   }
   if (btn_.hitShape == BUTTON_SHAPE_BOX) {
     if (CEngSprite* sprite = TestedSprite(*anim, currentFrame)) return PixelHit(sprite, lx, ly);

@@ -45,6 +45,19 @@ class ShiftedControl {
   float setX_ = 0.0f, setY_ = 0.0f;
 };
 
+// Runs the call on the control shifted by the offset and scale. Without
+// either (a page at the origin) the control is left as it is: that is what
+// the shift and its undoing would leave.
+template <class Call>
+void WithShift(CBaseGui* control, float dx, float dy, float scale, Call&& call) {
+  if (dx == 0.0f && dy == 0.0f && scale == 1.0f) {
+    call();
+    return;
+  }
+  ShiftedControl shift(control, dx, dy, scale);
+  call();
+}
+
 }  // namespace
 
 CInterface::CInterface() = default;
@@ -237,8 +250,7 @@ void CInterface::Update(float dt) {
     CBaseGui* control = controls_[i];
     if (!control || !control->IsEnabled() || !control->IsVisible() || control->IsManualUpdate()) continue;
     if (!CheatsOn && IsCheatButton(control)) continue;
-    ShiftedControl shift(control, x, y);
-    control->Update(dt);
+    WithShift(control, x, y, 1.0f, [control, dt] { control->Update(dt); });
   }
 }
 
@@ -247,8 +259,7 @@ void CInterface::Animate(float dt) {
   for (size_t i = 0; i < controls_.size(); ++i) {
     CBaseGui* control = controls_[i];
     if (!control) continue;
-    ShiftedControl shift(control, x, y);
-    control->Animate(dt);
+    WithShift(control, x, y, 1.0f, [control, dt] { control->Animate(dt); });
   }
 }
 
@@ -262,11 +273,12 @@ void CInterface::Render() {
     if (!control || !control->IsVisible() || control->IsManualRender()) continue;
     if (control->GetControlType() == GUI_TYPE_DIALOG) continue;
     if (!CheatsOn && IsCheatButton(control)) continue;
-    ShiftedControl shift(control, x, y, control->scale);
-    if (owner) owner->OnBeforeRenderChild(control);
-    control->Render();
-    control->RenderParticles();
-    if (owner) owner->OnAfterRenderChild(control);
+    WithShift(control, x, y, control->scale, [this, control] {
+      if (owner) owner->OnBeforeRenderChild(control);
+      control->Render();
+      control->RenderParticles();
+      if (owner) owner->OnAfterRenderChild(control);
+    });
   }
 }
 

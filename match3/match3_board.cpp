@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/eng.h"
 #include "schema/minigame_desc.h"
@@ -62,12 +64,6 @@ int NormalStateForType(int type) {
                                                         : CELL_BASE_DEFAULT;
 }
 
-int CMatch3Board::IndexOf(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return -1;
-  const int index = x + y * width;
-  return IsCell(index) ? index : -1;
-}
-
 void CMatch3Board::ReadMatrices(const TMatch3Matrices& m, bool keepProgress, Match3ShortFill shortFill) {
   cellTypes.clear();
   layerCounts.clear();
@@ -115,18 +111,28 @@ bool CMatch3Board::GetCellPosition(int index, bool unchecked, engVector* out) co
   if (!unchecked && !IsCell(index)) return false;
   const int x = index % width;
   const int y = index / width;
-  engVector v(static_cast<float>(x) * cellWidth * scale, static_cast<float>(y) * cellHeight * scale);
-  v.Rotate(angle);
-  *out = origin + v;
+  const engVector v(static_cast<float>(x) * cellWidth * scale, static_cast<float>(y) * cellHeight * scale);
+  *out = origin + Rotated(v);
   return true;
 }
 
 bool CMatch3Board::GetCellCentre(int index, engVector* out) const {
   if (!GetCellPosition(index, false, out)) return false;
-  engVector half(cellWidth * scale / 2.0f, cellHeight * scale / 2.0f);
-  half.Rotate(angle);
-  *out += half;
+  *out += Rotated(engVector(cellWidth * scale / 2.0f, cellHeight * scale / 2.0f));
   return true;
+}
+
+engVector CMatch3Board::Rotated(engVector v) const {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &angle, sizeof bits);
+  // Angle 0 has the start values; any other is worked out the first time.
+  if (bits != rotationAngleBits_) {
+    rotationCos_ = std::cos(angle);
+    rotationSin_ = std::sin(angle);
+    rotationAngleBits_ = bits;
+  }
+  const float c = rotationCos_, s = rotationSin_;
+  return engVector(v.x * c - v.y * s, v.x * s + v.y * c);
 }
 
 bool CMatch3Board::PointToCell(float x, float y, bool unchecked, int* column, int* row) const {
@@ -229,10 +235,6 @@ int CMatch3Board::MinNeighbourIterations(int x, int y) const {
   return least;
 }
 
-bool CMatch3Board::IsBonusCellActive(int index) const {
-  return IsCell(index) && static_cast<size_t>(index) < bonusCells.size() && bonusCells[index].active;
-}
-
 // ---- Neighbours ----
 
 bool CMatch3Board::AreNeighbours(int x1, int x2, int y1, int y2) const {
@@ -297,11 +299,6 @@ bool CMatch3Board::ScrollCorrection(const engVector& scroll, const engVector& sp
 }
 
 // ---- Board map ----
-
-CMatch3WorldObject* CMatch3Board::GetPieceAt(int index) const {
-  if (index < 0 || static_cast<size_t>(index) >= pieces_.size()) return nullptr;
-  return pieces_[index];
-}
 
 bool CMatch3Board::SetPiece(int index, CMatch3WorldObject* piece) {
   if (pieces_.size() != cellTypes.size()) ResetPieces();
@@ -478,6 +475,7 @@ bool CMatch3Board::ComputeFalls() {
     std::fill(reserved_.begin(), reserved_.end(), 0);
   }
   plannedFalls_ = 0;
+  if (!MayFall()) return false;
   switch (direction & 3) {
     case M3_DIR_DOWN:
       for (int y = height - 2; y >= 0; --y)
@@ -497,6 +495,27 @@ bool CMatch3Board::ComputeFalls() {
       break;
   }
   return plannedFalls_ > 0;
+}
+
+bool CMatch3Board::MayFall() const {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int cell = IndexOf(x, y);
+      if (cell < 0) continue;
+      const CMatch3WorldObject* piece = pieces_[static_cast<size_t>(cell)];
+      if (!piece) {
+        const int type = GetCellType(cell);
+        if (type >= 1 && type != M3_CELL_DIVIDER && !IsBonusCellActive(cell)) return true;
+        continue;
+      }
+      int ax = 0, ay = 0;
+      Ahead(x, y, 1, &ax, &ay);
+      const int ahead = IndexOf(ax, ay);
+      if ((ahead == -1 || cellTypes[static_cast<size_t>(ahead)] == M3_CELL_NONE) && piece->desc &&
+          piece->desc->fallen_down)
+        return true;
+    }
+  return false;
 }
 
 bool CMatch3Board::IsPieceFalling(const CMatch3WorldObject* piece) const {

@@ -6,6 +6,7 @@
 // query walks the pieces. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -123,7 +124,11 @@ class CMatch3Board {
   int CellCount() const { return static_cast<int>(cellTypes.size()); }
   bool IsCell(int index) const { return index >= 0 && index < CellCount(); }
   // The index of (x, y); -1 off the board.
-  int IndexOf(int x, int y) const;
+  int IndexOf(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+    const int index = x + y * width;
+    return IsCell(index) ? index : -1;
+  }
   // Empties the board map and the falls, and sizes them to the cell lists.
   void ResetPieces();
   // The per-cell lists from the matrices, every matrix read at the cell's
@@ -155,7 +160,9 @@ class CMatch3Board {
   static bool HasLayeredRawType(int rawType);
   int GetCellIterations(int x, int y) const;
   int MinNeighbourIterations(int x, int y) const;
-  bool IsBonusCellActive(int index) const;
+  bool IsBonusCellActive(int index) const {
+    return IsCell(index) && static_cast<size_t>(index) < bonusCells.size() && bonusCells[index].active;
+  }
 
   bool AreNeighbours(int x1, int x2, int y1, int y2) const;
   bool AreCellsNeighbours(int index1, int index2) const;
@@ -172,7 +179,10 @@ class CMatch3Board {
                                engVector* out);
 
   // ---- Board map ----
-  CMatch3WorldObject* GetPieceAt(int index) const;
+  CMatch3WorldObject* GetPieceAt(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= pieces_.size()) return nullptr;
+    return pieces_[index];
+  }
   // Enters the piece (null empties the cell); false for an index off the
   // lists.
   bool SetPiece(int index, CMatch3WorldObject* piece);
@@ -187,6 +197,10 @@ class CMatch3Board {
   bool (*isLive)(const CMatch3WorldObject* piece) = nullptr;
 
   bool ComputeFalls();
+  // Whether the walk of ComputeFalls can plan or change anything: some empty
+  // cell takes a piece, or a fallen-down piece stands where the falls lead
+  // off the board. A full board without those lets nothing fall.
+  bool MayFall() const;
   bool PlanFall(int x, int y);
   bool PlanMove(int source, int target);
   bool IsFallSource(int index) const { return IsCell(index) && fallTargets_[index] != -1; }
@@ -222,10 +236,16 @@ class CMatch3Board {
   bool IsLive(const CMatch3WorldObject* piece) const;
   // The screen offset of a move by (a, b) cells along the board's axes.
   engVector BoardStep(float a, float b) const;
+  // The vector turned by the board's angle, as engVector::Rotate turns it;
+  // the cosine and sine are worked out again only when the angle changes
+  // (the cell geometry asks for them for every cell).
+  engVector Rotated(engVector v) const;
 
   std::vector<CMatch3WorldObject*> pieces_;
   std::unordered_map<const CMatch3WorldObject*, int> pieceCells_;
   std::vector<int> fallTargets_;
   std::vector<unsigned char> reserved_;
   int plannedFalls_ = 0;
+  mutable uint32_t rotationAngleBits_ = 0;  // the angle the two below belong to, bit for bit
+  mutable float rotationCos_ = 1.0f, rotationSin_ = 0.0f;
 };

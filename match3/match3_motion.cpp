@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
@@ -142,25 +142,76 @@ void CMatch3::RemoveShadowedObjects() {
   }
 }
 
-void CMatch3::RemoveStrayObjects() {
-  if ((stretchState >= 1 && stretchState <= 3) || piecesMoving) return;
-  // The board pieces by position: one lookup per object, never pairwise.
-  auto key = [](const engVector& p) {
+namespace {
+
+// The board pieces by exact position (the bits of both coordinates), the
+// first piece entered for a position kept: an open-addressed table whose
+// storage is kept from frame to frame.
+class PiecesByPosition {
+ public:
+  static uint64_t Key(const engVector& p) {
     uint32_t x = 0, y = 0;
     std::memcpy(&x, &p.x, sizeof x);
     std::memcpy(&y, &p.y, sizeof y);
     return static_cast<uint64_t>(x) << 32 | y;
+  }
+
+  void Reset(size_t pieces) {
+    size_t size = 16;
+    int bits = 4;
+    for (; size < pieces * 2; size *= 2) ++bits;
+    slots_.assign(size, Slot{});
+    mask_ = size - 1;
+    shift_ = 64 - bits;
+  }
+  void Insert(CMatch3WorldObject* piece) {
+    const uint64_t key = Key(piece->position);
+    for (size_t i = Hash(key);; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (!slot.piece) {
+        slot = Slot{key, piece};
+        return;
+      }
+      if (slot.key == key) return;
+    }
+  }
+  CMatch3WorldObject* Find(const engVector& position) const {
+    const uint64_t key = Key(position);
+    for (size_t i = Hash(key);; i = (i + 1) & mask_) {
+      const Slot& slot = slots_[i];
+      if (!slot.piece) return nullptr;
+      if (slot.key == key) return slot.piece;
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    CMatch3WorldObject* piece = nullptr;  // null: free
   };
-  std::unordered_map<uint64_t, CMatch3WorldObject*> byPosition;
-  byPosition.reserve(static_cast<size_t>(board.CellCount()));
+  // The top bits of the product, which every bit of both coordinates reaches
+  // (the low bits of a round coordinate are all zero).
+  size_t Hash(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_); }
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  int shift_ = 60;
+};
+
+}  // namespace
+
+void CMatch3::RemoveStrayObjects() {
+  if ((stretchState >= 1 && stretchState <= 3) || piecesMoving) return;
+  // The board pieces by position: one lookup per object, never pairwise.
+  static thread_local PiecesByPosition byPosition;
+  byPosition.Reset(static_cast<size_t>(board.CellCount()));
   for (int cell = 0; cell < board.CellCount(); ++cell)
-    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) byPosition.insert({key(piece->position), piece});
+    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) byPosition.Insert(piece);
   std::vector<CWorldObject*> flagged;
   for (const auto& [number, field] : gWorldObjectRegistry.Fields())
     for (CWorldObject* object : field.objects) {
       if (std::find(board.fallen.begin(), board.fallen.end(), object) != board.fallen.end()) continue;
-      auto it = byPosition.find(key(object->position));
-      if (it == byPosition.end() || it->second == object || it->second->accepted) continue;
+      CMatch3WorldObject* there = byPosition.Find(object->position);
+      if (!there || there == object || there->accepted) continue;
       auto* piece = dynamic_cast<CMatch3WorldObject*>(object);
       if (piece && (piece->accepted || piece->overlay)) continue;
       flagged.push_back(object);

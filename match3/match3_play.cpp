@@ -120,17 +120,25 @@ bool CMatch3::FindMatches() {
     const int type = board.GetCellType(cell);
     return type == M3_CELL_DIVIDER || type < 1 || type == M3_CELL_WALL;
   };
+  // Each cell's kind, -1 for a separator, once for both walks; the lists are
+  // kept between calls (the board is looked at several times a frame).
+  static thread_local std::vector<int> kinds;
+  static thread_local Match3Run run;
+  const int cells = board.CellCount();
+  kinds.resize(static_cast<size_t>(cells));
+  for (int cell = 0; cell < cells; ++cell)
+    kinds[static_cast<size_t>(cell)] = separator(cell) ? -1 : board.GetPieceAt(cell)->pieceKind;
   auto line = [&](int length, auto cellAt) {
-    Match3Run run;
+    run.clear();
     int count = 1, longest = 1;
     for (int i = 0; i < length; ++i) {
       const int cell = cellAt(i);
-      if (separator(cell)) {
+      const int kind = cell < 0 ? -1 : kinds[static_cast<size_t>(cell)];
+      if (kind < 0) {
         run.push_back({-1, cell});
         count = 1;
         continue;
       }
-      const int kind = board.GetPieceAt(cell)->pieceKind;
       if (!run.empty() && run.back().first == kind) {
         ++count;
         if (count >= m && count > longest) longest = count;
@@ -140,8 +148,9 @@ bool CMatch3::FindMatches() {
       run.push_back({kind, cell});
     }
     if (longest < m) return;
-    CMatch3Board::KeepFirstRun(&run, longest);
-    matches.push_back(std::move(run));
+    Match3Run found = run;
+    CMatch3Board::KeepFirstRun(&found, longest);
+    matches.push_back(std::move(found));
   };
   for (int x = 0; x < board.width; ++x) line(board.height, [&](int y) { return board.IndexOf(x, y); });
   for (int y = 0; y < board.height; ++y) line(board.width, [&](int x) { return board.IndexOf(x, y); });

@@ -5,7 +5,9 @@
 #     (AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of
 #     tests/fuzz/); tsan builds build-tsan/ (ThreadSanitizer). Given targets,
 #     only those (and what they need) are built.
-# Every warning is an error unless ENG_WERROR=OFF is in the environment. The
+# Every warning is an error unless ENG_WERROR=OFF is in the environment;
+# ENG_UNITY=OFF compiles each test source on its own (quicker after an edit
+# of one test file, slower for a whole build). The
 # flags never depend on which script builds: scripts/run-game.sh and
 # scripts/test.sh share build/ without rebuilding it for each other.
 set -euo pipefail
@@ -21,17 +23,19 @@ case "$kind" in
   tsan)   dir=build-tsan; flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF) ;;
   *) echo "build: unknown build kind '$kind' (normal, asan or tsan)" >&2; exit 2 ;;
 esac
-flags+=("-DENG_WERROR=${ENG_WERROR:-ON}")
+flags+=("-DENG_WERROR=${ENG_WERROR:-ON}" "-DENG_UNITY=${ENG_UNITY:-ON}")
 
 # ENG_JOBS caps the compile jobs (default: one per core).
 jobs="${ENG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-# A folder configured for another compiler (an older gcc sanitizer build) is
-# configured afresh: CMake cannot switch the compiler of a configured folder.
+# A folder configured for another compiler (an older gcc sanitizer build) or
+# by another build tool (make, before Ninja) is configured afresh: CMake
+# switches neither in a configured folder.
 cache="$dir/CMakeCache.txt"
-if [ "$kind" = asan ] && [ -f "$cache" ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; then
+if [ -f "$cache" ] && { ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache" ||
+   { [ "$kind" = asan ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; }; }; then
   rm -rf "$cache" "$dir/CMakeFiles"
 fi
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done
 cmake --build "$dir" -j "$jobs" "${targets[@]}"

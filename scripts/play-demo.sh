@@ -23,7 +23,7 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 scripts/setup.sh
-scripts/build.sh normal
+scripts/build.sh normal game scenes_tests
 clicks=build/test-output/play_demo_clicks.txt
 rm -f "$clicks"
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/tests/scenes/scenes_tests \

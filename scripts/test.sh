@@ -3,7 +3,8 @@
 # once with AddressSanitizer and UndefinedBehaviorSanitizer (clang), where
 # every fuzz target also runs for a short while over its seeds
 # (scripts/fuzz.sh), then the tests that use the engine from two threads
-# under ThreadSanitizer. Warnings are errors.
+# under ThreadSanitizer. Warnings are errors. Each build makes what its tests
+# run (the target test_programs), not the benchmarks or the generators.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -15,11 +16,10 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 
 status=0
 for kind in normal asan; do
-  scripts/build.sh "$kind"
+  scripts/build.sh "$kind" test_programs
   dir=build; [ "$kind" = asan ] && dir=build-asan
   if [ "$kind" = asan ]; then
-    # 14 targets of 15 s, as many at once as there are cores (up to 4):
-    # about two minutes on two cores.
+    # Every target for 15 s, as many at once as there are cores (up to 4).
     scripts/fuzz.sh 15 || status=1
   fi
   echo "== tests ($kind build) =="

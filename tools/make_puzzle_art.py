@@ -275,18 +275,28 @@ def load_font(demo, name):
         return glyphs, decode_png(f.read())
 
 
-def word_grid(glyphs, atlas, lit):
-    """The 5 x 5 letters on tiles; lit tiles are golden, the others pale."""
-    ink = {}
-    for k, ch in enumerate(WORD_GRID):
+def glyph_ink(glyphs, atlas, text, ox, oy, ink):
+    """Adds the ink of a line of text, its top-left at (ox, oy), to ink:
+    {(x, y): 0..1}, one unit between the letters."""
+    for ch in text:
         gx, gy, gw, gh, _ = glyphs[ch]
-        ox = (k % WORD_SIDE) * WORD_CELL + (WORD_CELL - gw) // 2
-        oy = (k // WORD_SIDE) * WORD_CELL + (WORD_CELL - gh) // 2
         for y in range(gh):
             for x in range(gw):
                 a = atlas[gy + y][gx + x][3]
                 if a:
                     ink[(ox + x, oy + y)] = a / 255.0
+        ox += gw + 1
+    return ink
+
+
+def word_grid(glyphs, atlas, lit):
+    """The 5 x 5 letters on tiles; lit tiles are golden, the others pale."""
+    ink = {}
+    for k, ch in enumerate(WORD_GRID):
+        _, _, gw, gh, _ = glyphs[ch]
+        ox = (k % WORD_SIDE) * WORD_CELL + (WORD_CELL - gw) // 2
+        oy = (k // WORD_SIDE) * WORD_CELL + (WORD_CELL - gh) // 2
+        glyph_ink(glyphs, atlas, ch, ox, oy, ink)
 
     def px(x, y):
         cx, cy = x % WORD_CELL, y % WORD_CELL

@@ -583,6 +583,17 @@ bool ENG_Impl::System_Start() {
   active_ = true;
   ApplyHiddenCursor();
 
+  // The loop's thread keeps the drawing context between frames while the loop
+  // runs; another thread that draws gets it when this one next enters or
+  // leaves the engine.
+  struct KeptContext {
+    explicit KeptContext(EngGraphics& g) : graphics(g) { graphics.KeepContextOnThisThread(true); }
+    ~KeptContext() { graphics.KeepContextOnThisThread(false); }
+    KeptContext(const KeptContext&) = delete;
+    KeptContext& operator=(const KeptContext&) = delete;
+    EngGraphics& graphics;
+  } keptContext(graphics_);
+
   // The loop holds the engine lock except while the game runs its frame and
   // render callbacks and while it sleeps: another thread (the loading screen)
   // reaches the engine in between.

@@ -6,6 +6,7 @@
 #include <new>
 #include <thread>
 
+#include "engine/detail/eng_lock.h"
 #include "platform/os/system.h"
 
 namespace {
@@ -16,13 +17,17 @@ class ThreadStd final : public Thread {
 
   bool Start(engThreadRoutine routine, void* param) override {
     if (running_ || !routine) return false;
+    // The routine may draw: the drawing context is shared while it runs.
+    EngineLock::Get().ThreadStarting();
     try {
       thread_ = std::thread([routine, param] {
         routine(param);
+        EngineLock::Get().ThreadEnded();
         // The routine may have drawn: the platform's data for this thread goes with it.
         plat::ReleaseThreadData();
       });
     } catch (const std::system_error&) {
+      EngineLock::Get().ThreadNotStarted();
       return false;
     }
     running_ = true;
@@ -33,6 +38,8 @@ class ThreadStd final : public Thread {
 
   void Join() override {
     if (!running_) return;
+    // The routine may be waiting for the drawing context this thread keeps.
+    EngineLock::Get().ServeContextWaiters();
     if (thread_.joinable()) thread_.join();
     running_ = false;
   }

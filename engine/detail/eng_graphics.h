@@ -4,8 +4,12 @@
 //
 // Threads: a GL context is used by one thread at a time. The context is taken
 // by the thread that opens a frame (BeginScene) and given back after
-// presenting (EndScene); while a frame is open only that thread may reach the
-// device, and a call from another thread is refused with an error.
+// presenting (EndScene), except by the thread that runs the engine's loop,
+// which keeps it between frames while the loop runs (each change of the
+// current context can be a round trip to the display server); a thread that
+// opens a frame meanwhile waits until the loop's thread gives the context up
+// (engine/detail/eng_lock.h). While a frame is open only that thread may reach
+// the device, and a call from another thread is refused with an error.
 #pragma once
 
 #include <atomic>
@@ -65,6 +69,9 @@ class EngGraphics {
   // Shows a presented frame that waits for the next one (a suspended loop);
   // nothing while a frame is open.
   void PresentPending();
+  // The loop's thread keeps the device's context between its frames while
+  // the loop runs (true), and gives it back when the loop ends (false).
+  void KeepContextOnThisThread(bool keep);
   // A window event gave the window a new client size.
   void ResizeChild(int width, int height);
   void ApplyWindowSize();  // System_ApplyWindowSize
@@ -107,6 +114,8 @@ class EngGraphics {
   bool CreateDeviceResources();
   bool CreateBatchResources();  // the buffers, the initial states and the empty batch
   bool ResetDevice();
+  // BeginScene once the context is this thread's.
+  bool BeginSceneWithContext(TargetHandle target);
   void ApplyWindowStyle();
   void SwitchWindowMode(bool windowed);
   void ApplyTextureFilter();

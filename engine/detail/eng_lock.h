@@ -4,11 +4,22 @@
 // engine's state at the same time. The engine calls the game back, and waits,
 // without it (EngineUnlocked), so a game thread that holds a lock of its own
 // and calls the engine never waits for a thread that waits for it.
+//
+// The thread that runs the engine's loop keeps the drawing device's context
+// between its frames while no other thread may draw: no engine thread runs
+// (Thread, engine/core/thread.h) and no other thread has drawn. A thread that
+// needs the context meanwhile waits without the lock, and the loop's thread
+// gives the context up whenever it enters or leaves the engine while someone
+// waits, and when it starts or waits for an engine thread.
 #pragma once
 
 #include <atomic>
 #include <mutex>
 #include <thread>
+
+namespace gpu {
+class Device;
+}
 
 class EngineLock {
  public:
@@ -43,6 +54,19 @@ class EngineLock {
   // Takes the lock again as often as ReleaseAll gave it back.
   void Reacquire(int depth);
 
+  // The device whose kept context is given to waiting threads; null for none.
+  // Set and cleared while the lock is held.
+  void SetContextDevice(gpu::Device* device);
+  // Gives the device's context up when this thread keeps it and another
+  // thread waits for it (a relaxed load when nobody waits).
+  void ServeContextWaiters();
+  // An engine thread starts (it may draw: the context is given up and shared
+  // until every such thread has ended), did not start after all, or ends (on
+  // its own thread).
+  void ThreadStarting();
+  void ThreadNotStarted();
+  void ThreadEnded();
+
  private:
   EngineLock() = default;
   void LockFirst(std::thread::id self);
@@ -50,6 +74,9 @@ class EngineLock {
   std::mutex mutex_;  // taken once by the holder; its further levels are counted
   std::atomic<std::thread::id> owner_{};
   int depth_ = 0;  // levels held by the owner; read and written only while held
+  std::atomic<gpu::Device*> contextDevice_{nullptr};
+  std::mutex threadsMutex_;  // the count and the device's shared flag change together
+  int threadsRunning_ = 0;   // engine threads started and not ended
 };
 
 // Holds the engine lock for its scope.

@@ -1,5 +1,6 @@
 // The drawing device: creation, reset, frames, clearing, clipping, transforms,
 // render targets and the window and frame-rate mode switches.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,14 @@ bool EngGraphics::Create() {
     return false;
   }
   gpu::Device* d = Device();
+  // A thread waiting for the context that the loop's thread keeps waits
+  // without the engine lock, so that the loop's thread can come in and give
+  // the context up.
+  d->SetContextWaitHook([](const std::function<void()>& wait) {
+    const EngineUnlocked unlocked;
+    wait();
+  });
+  EngineLock::Get().SetContextDevice(d);
   const gpu::AdapterInfo info = d->GetAdapterInfo();
   eng_.System_Log("GL Renderer: %s (%s)", info.description.c_str(), info.driver.c_str());
   eng_.System_Log("GL Version: %s", info.versionText.empty() ? "unknown" : info.versionText.c_str());
@@ -267,7 +276,12 @@ void EngGraphics::Release() {
   vertArray_ = nullptr;
   frameThread_.store(std::thread::id());
   nPrim_ = 0;
+  EngineLock::Get().SetContextDevice(nullptr);
   device_.reset();
+}
+
+void EngGraphics::KeepContextOnThisThread(bool keep) {
+  if (device_) device_->KeepContextOnThisThread(keep);
 }
 
 void EngGraphics::PresentPending() {
@@ -325,6 +339,19 @@ void EngGraphics::ApplyWindowSize() {
 
 bool EngGraphics::BeginScene(TargetHandle target) {
   if (!HasDevice()) return false;
+  if (IsFrameOpen() && !DeviceThreadAllowed("Gfx_BeginScene")) return false;
+  gpu::Device* d = Device();
+  // The context first, before any state is read: taking it may wait, without
+  // the engine lock, for the loop's thread to give it up.
+  d->TakeContext();
+  if (!BeginSceneWithContext(target)) {
+    d->GiveContextBack();
+    return false;
+  }
+  return true;
+}
+
+bool EngGraphics::BeginSceneWithContext(TargetHandle target) {
   if (IsFrameOpen() && !DeviceThreadAllowed("Gfx_BeginScene")) return false;
   gpu::Device* d = Device();
   bool reset = false;

@@ -14,14 +14,20 @@
 // Threads: one thread draws at a time. BeginScene makes the GL context current
 // on the calling thread and EndScene gives it back, so the frames of a second
 // thread may follow. Outside a scene every call that needs GL takes the
-// context for its own duration. Textures live in memory first: their GL
-// objects are made (and refreshed after a change) by the thread that draws
-// with them, and GL objects of released textures are deleted by the next
-// scene's thread.
+// context for its own duration. One thread may keep the context between its
+// frames and calls instead (KeepContextOnThisThread): on some drivers each
+// change of the current context is a round trip to the display server. A
+// thread that needs the context while another keeps it waits until the
+// keeping thread gives it up (ServeContextWaiters); the wait runs through the
+// hook the owner installs, which may release the owner's own locks meanwhile.
+// Textures live in memory first: their GL objects are made (and refreshed
+// after a change) by the thread that draws with them, and GL objects of
+// released textures are deleted by the next scene's thread.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +130,7 @@ struct DeviceCounters {
   uint64_t windowCopies = 0;          // presents that copied the back buffer to the window
   uint64_t vertexStoresReplaced = 0;  // vertex buffer stores replaced before a write
   uint64_t backBuffersMade = 0;       // framebuffers made for a back buffer that is not the window
+  uint64_t contextTakes = 0;          // times a thread made the context current
 };
 
 class Device {
@@ -154,6 +161,33 @@ class Device {
   void MarkNotReset() { level_ = CooperativeLevel::NotReset; }
   // The largest texture side the device makes.
   virtual int MaxTextureSize() const = 0;
+
+  // ---- The context between threads ----
+  // The calling thread keeps the context current after its frames and calls
+  // (true), until it calls again with false, which gives the context back.
+  // It keeps it only while the context is not shared: no other thread that
+  // may draw runs (SetContextShared) and no other thread has drawn, except
+  // the threads that said they ended (ThreadEnded).
+  virtual void KeepContextOnThisThread(bool /*keep*/) {}
+  // Whether threads that may draw run beside the keeping one; when they start,
+  // the keeping thread gives the context up (GiveUpKeptContext).
+  virtual void SetContextShared(bool /*shared*/) {}
+  virtual void GiveUpKeptContext() {}
+  // The calling thread ends: it no longer counts as one that has drawn.
+  virtual void ThreadEnded() {}
+  // Whether a thread waits for the context that another thread keeps.
+  virtual bool ContextWanted() const { return false; }
+  // Gives the context up when the calling thread keeps it outside a frame and
+  // another thread waits for it.
+  virtual void ServeContextWaiters() {}
+  // Runs the given wait for a kept context; by default the wait runs as it is.
+  using ContextWaitHook = std::function<void(const std::function<void()>& wait)>;
+  virtual void SetContextWaitHook(ContextWaitHook /*hook*/) {}
+  // Makes the context current on the calling thread for the calls that
+  // follow, waiting while another thread keeps it; GiveContextBack returns it
+  // unless a frame or this thread keeps it.
+  virtual void TakeContext() {}
+  virtual void GiveContextBack() {}
 
   // ---- Frames ----
   virtual void BeginScene() = 0;

@@ -16,10 +16,13 @@
 #include <SDL2/SDL.h>
 
 #include <cctype>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/gpu/device.h"
 #include "platform/gpu/device_common.h"
@@ -212,7 +215,7 @@ class GlDevice final : public Device {
 
   void Release() override {
     if (!context_) return;
-    SDL_GL_MakeCurrent(window_, context_);
+    if (!IsCurrentHere()) MakeCurrentHere();
     {
       std::lock_guard<std::mutex> lock(mutex_);
       for (Texture* t : textures_) {
@@ -223,7 +226,8 @@ class GlDevice final : public Device {
     }
     ProcessDeletions();
     DeleteObjects();
-    SDL_GL_MakeCurrent(window_, nullptr);
+    GiveUpHere(nullptr, nullptr);
+    keeper_.store(std::thread::id());
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     window_ = nullptr;
@@ -234,11 +238,50 @@ class GlDevice final : public Device {
 
   bool IsCreated() const override { return created_; }
 
+  // ---- The context between threads ----
+
+  void KeepContextOnThisThread(bool keep) override {
+    if (keep) {
+      keeper_.store(std::this_thread::get_id());
+      return;
+    }
+    if (keeper_.load() != std::this_thread::get_id()) return;
+    keeper_.store(std::thread::id());
+    LetGoHere();
+  }
+
+  bool ContextWanted() const override { return waiters_.load(std::memory_order_relaxed) > 0; }
+
+  void SetContextShared(bool shared) override { shared_.store(shared); }
+
+  void GiveUpKeptContext() override {
+    if (keeper_.load() == std::this_thread::get_id()) LetGoHere();
+  }
+
+  void ThreadEnded() override {
+    std::lock_guard<std::mutex> lock(contextMutex_);
+    drawers_.erase(std::this_thread::get_id());
+  }
+
+  void ServeContextWaiters() override {
+    if (ContextWanted() && keeper_.load() == std::this_thread::get_id()) LetGoHere();
+  }
+
+  void SetContextWaitHook(ContextWaitHook hook) override { waitHook_ = std::move(hook); }
+
+  void TakeContext() override {
+    if (context_ && !IsCurrentHere()) MakeCurrentHere();
+  }
+
+  void GiveContextBack() override {
+    if (context_ && IsCurrentHere() && !inScene_ && !KeptHere()) GiveUpHere(nullptr, nullptr);
+  }
+
   // ---- Frames ----
 
   void BeginScene() override {
     if (!created_) return;
-    if (SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+    if (!IsCurrentHere()) MakeCurrentHere();
     inScene_ = true;
     SwapIfPending();
     const bool direct = WindowIsBackBuffer();
@@ -259,7 +302,7 @@ class GlDevice final : public Device {
   void EndScene() override {
     if (!inScene_) return;
     inScene_ = false;
-    SDL_GL_MakeCurrent(window_, nullptr);
+    if (!KeptHere()) GiveUpHere(nullptr, nullptr);
   }
 
   void Present() override {
@@ -577,18 +620,19 @@ class GlDevice final : public Device {
 
  private:
   // Makes the context current on this thread for one call, unless it already
-  // is, and gives it back afterwards unless a scene holds it.
+  // is, and gives it back afterwards (to what was current before) unless a
+  // scene or this thread keeps it.
   class Current {
    public:
     explicit Current(GlDevice* d) : d_(d) {
+      if (d->IsCurrentHere()) return;
       prevContext_ = SDL_GL_GetCurrentContext();
-      if (prevContext_ == d->context_) return;
       prevWindow_ = SDL_GL_GetCurrentWindow();
-      SDL_GL_MakeCurrent(d->window_, d->context_);
+      d->MakeCurrentHere();
       taken_ = true;
     }
     ~Current() {
-      if (taken_ && !d_->inScene_) SDL_GL_MakeCurrent(prevWindow_, prevContext_);
+      if (taken_ && !d_->inScene_ && !d_->KeptHere()) d_->GiveUpHere(prevWindow_, prevContext_);
     }
     Current(const Current&) = delete;
     Current& operator=(const Current&) = delete;
@@ -601,6 +645,74 @@ class GlDevice final : public Device {
   };
 
   static GLsizeiptr VertexBytes(size_t n) { return static_cast<GLsizeiptr>(n * sizeof(Vertex)); }
+
+  bool IsCurrentHere() const { return SDL_GL_GetCurrentContext() == context_; }
+
+  // This thread keeps the context, nobody waits for it and no other thread
+  // may draw.
+  bool KeptHere() {
+    if (keeper_.load() != std::this_thread::get_id() || waiters_.load(std::memory_order_relaxed) != 0 ||
+        shared_.load())
+      return false;
+    std::lock_guard<std::mutex> lock(contextMutex_);
+    return drawers_.empty();
+  }
+
+  // Makes the context current here once no other thread holds it: a thread
+  // that keeps it gives it up when it next serves the waiters.
+  void MakeCurrentHere() {
+    const std::thread::id self = std::this_thread::get_id();
+    {
+      std::unique_lock<std::mutex> lock(contextMutex_);
+      while (holder_ != std::thread::id() && holder_ != self) {
+        const uint64_t freed = freedCount_;
+        ++waiters_;
+        lock.unlock();
+        const auto wait = [this, freed] {
+          std::unique_lock<std::mutex> waiting(contextMutex_);
+          contextFreed_.wait(waiting, [this, freed] { return freedCount_ != freed; });
+        };
+        if (waitHook_) {
+          waitHook_(wait);
+        } else {
+          wait();
+        }
+        lock.lock();
+        --waiters_;
+      }
+      holder_ = self;
+      ++counters_.contextTakes;
+      // A thread beside the keeping one draws: from now on the keeping thread
+      // gives the context back after each frame, as every thread does.
+      if (const std::thread::id keeper = keeper_.load(); keeper != std::thread::id() && keeper != self)
+        drawers_.insert(self);
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+  }
+
+  // Gives the context up when this thread holds it outside a frame. Another
+  // context (SDL's own renderer's) may have replaced ours here since: that
+  // one stays.
+  void LetGoHere() {
+    {
+      std::lock_guard<std::mutex> lock(contextMutex_);
+      if (holder_ != std::this_thread::get_id()) return;
+    }
+    // Only the holder writes the scene flag: it is this thread's to read.
+    if (!inScene_) GiveUpHere(nullptr, nullptr, !IsCurrentHere());
+  }
+
+  // Gives the context up on this thread (making current what was before,
+  // unless asked to leave the current one) and wakes the waiting threads.
+  void GiveUpHere(SDL_Window* window, SDL_GLContext context, bool leaveCurrent = false) {
+    if (!leaveCurrent) SDL_GL_MakeCurrent(window, context);
+    {
+      std::lock_guard<std::mutex> lock(contextMutex_);
+      holder_ = std::thread::id();
+      ++freedCount_;
+    }
+    contextFreed_.notify_all();
+  }
 
   void ReadAdapterInfo() {
     auto str = [](GLenum e) {
@@ -1059,6 +1171,18 @@ class GlDevice final : public Device {
   BlendFactor src_ = BlendFactor::One, dst_ = BlendFactor::Zero;
   bool zWrite_ = true;
   bool blend_ = false, alphaTest_ = false, colorAdd_ = false, zEnable_ = false;
+
+  // The thread the context is current on, as far as the device made it so,
+  // and how often it was given up; both under the context mutex.
+  std::mutex contextMutex_;
+  std::condition_variable contextFreed_;
+  std::thread::id holder_;
+  uint64_t freedCount_ = 0;
+  std::atomic<std::thread::id> keeper_{};  // the thread that keeps the context between calls
+  std::atomic<int> waiters_{0};            // threads waiting for the kept context
+  std::atomic<bool> shared_{false};        // threads that may draw run beside the keeping one
+  std::unordered_set<std::thread::id> drawers_;  // other threads that took the context, not ended
+  ContextWaitHook waitHook_;
 
   // Guards the texture set and the deletion queue: textures may be made and
   // released on one thread while another draws.

@@ -183,6 +183,10 @@ TEST_F(Controls, TheHitShapeDependsOnThePageAndTheKeys) {
       {2, "", 107, 107, true},  // elsewhere: the circle
       {2, "", 164, 116, true},  // its edge included
       {2, "", 165, 116, false},
+      {2, "", 132, 148, true},   // below the button, still on the circle
+      {2, "", 132, 149, false},
+      {2, "", 154, 138, true},   // towards a corner of the circle's square
+      {2, "", 155, 139, false},  // in the square, off the circle
       {1, "<standart>1</standart>", 107, 107, true},   // the circle on page 1 too
       {2, "<special>1</special>", 107, 107, false},    // pixels on every page
       {2, "<subtype>box</subtype>", 107, 107, false},  // the box tests the picture

@@ -141,6 +141,49 @@ TEST_F(GuiManager, ControlsAndDialogsAreDrawnInTheirPasses) {
   }
 }
 
+// What a control saw of its position in its update, and how far it moves.
+float gSeenX = 0, gSeenY = 0, gMoveBy = 0;
+void SeeAndMove(CBaseGui* self) {
+  gSeenX = self->x;
+  gSeenY = self->y;
+  self->x += gMoveBy;
+}
+
+TEST_F(GuiManager, ControlsAreShiftedByThePageForTheirOwnCallsOnlyAndKeepTheirMoves) {
+  struct Case {
+    const char* what;
+    float pageX, pageY, scale, moveBy;
+    float seenX, seenY, drawnX, drawnY, afterX;
+  };
+  const Case cases[] = {
+      {"at the origin", 0, 0, 1, 0, 10, 20, 10, 20, 10},
+      {"at the origin, moving", 0, 0, 1, 5, 10, 20, 15, 20, 15},
+      {"shifted", 100, 50, 1, 0, 110, 70, 110, 70, 10},
+      {"shifted, moving", 100, 50, 1, 5, 110, 70, 115, 70, 15},
+      {"scaled at the origin", 0, 0, 2, 0, 10, 20, 20, 40, 10},
+      {"scaled and shifted", 100, 50, 2, 0, 110, 70, 120, 90, 10},
+  };
+  CGuiManager& gui = GetGuiManager();
+  for (const Case& c : cases) {
+    ResetGui();
+    gui.SwitchPage(2);
+    Page(2)->x = c.pageX;
+    Page(2)->y = c.pageY;
+    TracedControl* control = Control("c", 10, 20, 8, 8);
+    control->scale = c.scale;
+    control->onUpdate = &SeeAndMove;
+    gMoveBy = c.moveBy;
+    gui.Update(0.0f);
+    EXPECT_EQ(gSeenX, c.seenX) << c.what;
+    EXPECT_EQ(gSeenY, c.seenY) << c.what;
+    DrawFrame([&] { gui.Render(); });
+    EXPECT_EQ(control->lastDrawnX, c.drawnX) << c.what;
+    EXPECT_EQ(control->lastDrawnY, c.drawnY) << c.what;
+    EXPECT_EQ(control->x, c.afterX) << c.what;
+    EXPECT_EQ(control->y, 20) << c.what;
+  }
+}
+
 TEST_F(GuiManager, TheFirstStateSwitchTakesStateZeroAndLaterOnesSwapWithStateOne) {
   CInterface iface;
   CBaseGui* plain = iface.Adopt(std::make_unique<CBaseGui>());

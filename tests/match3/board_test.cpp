@@ -325,6 +325,67 @@ TEST_F(Board, AFallenDownPieceLeavesThroughTheBottom) {
   EXPECT_TRUE(board.fallen.empty());
 }
 
+TEST_F(Board, AFullBoardPlansNoFallUnlessAFallenDownPieceStandsAtTheWayOut) {
+  fallenDown.fallen_down = true;
+  struct Case {
+    int direction;
+    int outX, outY;  // a cell on the edge the falls lead off the board
+  };
+  const Case cases[] = {
+      {M3_DIR_DOWN, 1, 2}, {M3_DIR_LEFT, 0, 1}, {M3_DIR_UP, 1, 0}, {M3_DIR_RIGHT, 2, 1}};
+  for (const Case& c : cases) {
+    // Full: nothing falls, also with a fallen-down piece in the middle.
+    for (const bool middle : {false, true}) {
+      Make({"111", "111", "111"});
+      board.direction = c.direction;
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) Put(x, y, 0, middle && x == 1 && y == 1 ? &fallenDown : nullptr);
+      EXPECT_FALSE(board.ComputeFalls()) << c.direction;
+      EXPECT_TRUE(board.fallen.empty()) << c.direction;
+    }
+    // A fallen-down piece at the way out leaves, and the piece behind it falls.
+    Make({"111", "111", "111"});
+    board.direction = c.direction;
+    CMatch3WorldObject* leaving = nullptr;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const bool out = x == c.outX && y == c.outY;
+        CMatch3WorldObject* piece = Put(x, y, 0, out ? &fallenDown : nullptr);
+        if (out) leaving = piece;
+      }
+    EXPECT_TRUE(board.ComputeFalls()) << c.direction;
+    ASSERT_EQ(board.fallen.size(), 1u) << c.direction;
+    EXPECT_EQ(board.fallen[0], leaving);
+    EXPECT_EQ(board.GetPieceAt(At(c.outX, c.outY)), nullptr);
+    EXPECT_EQ(Target(1, 1), At(c.outX, c.outY)) << c.direction;
+  }
+  // One empty cell in a full board lets the piece behind it fall.
+  Make({"111", "111", "111"});
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      if (x != 2 || y != 2) Put(x, y);
+  EXPECT_TRUE(board.ComputeFalls());
+  EXPECT_EQ(Target(2, 1), At(2, 2));
+}
+
+TEST_F(Board, TurnedCellsFollowEveryChangeOfTheAngle) {
+  Make({"111", "111"});
+  board.scale = 0.75f;
+  for (const float angle : {0.3f, 0.3f, -1.2f, 0.0f, 2.5f, -0.0f}) {
+    board.angle = angle;
+    engVector at;
+    ASSERT_TRUE(board.GetCellCentre(5, &at));
+    // As engVector turns them, bit for bit.
+    engVector corner(static_cast<float>(2) * 64 * 0.75f, static_cast<float>(1) * 64 * 0.75f);
+    engVector half(64 * 0.75f / 2.0f, 64 * 0.75f / 2.0f);
+    corner.Rotate(angle);
+    half.Rotate(angle);
+    engVector expected = board.origin + corner;
+    expected += half;
+    EXPECT_EQ(at, expected) << angle;
+  }
+}
+
 TEST_F(Board, LinesStretchWhenEveryCellHoldsAPieceOrIsNone) {
   Make({"11", "10", "11"});
   FillAll();

@@ -8,6 +8,8 @@
 
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
+#include "puzzles/link_point.h"
+#include "puzzles/link_point_figure.h"
 #include "puzzles/tile_board.h"
 #include "schema/minigame_states.h"
 #include "schema/object_records.h"
@@ -23,6 +25,33 @@ std::string PieceList(CTemplateMiniGame& game) {
   return WriteMiniGameState(record);
 }
 
+// The lines of the link points, each after (-100, -100), game origin off.
+std::string LinkLines(CTemplateMiniGame& game) {
+  TSerializeEngVectorArray record;
+  if (auto* links = dynamic_cast<CLinkPointGame*>(&game))
+    for (const std::vector<engVector>& line : links->lines) {
+      record.eng_vec_array.emplace_back(-100.0f, -100.0f);
+      for (const engVector& point : line) record.eng_vec_array.push_back(point - game.desc.Puzzle.field_data.position);
+    }
+  return WriteMiniGameState(record);
+}
+
+// (id, state) of each point of the figure by ascending id.
+std::string FigurePoints(CTemplateMiniGame& game) {
+  TSerializeEngVectorArray record;
+  if (auto* figure = dynamic_cast<CLinkPointFigureGame*>(&game))
+    for (const auto& [id, point] : figure->points)
+      record.eng_vec_array.emplace_back(static_cast<float>(id), static_cast<float>(point.object->spriteIndex));
+  return WriteMiniGameState(record);
+}
+
+// The pick-and-place save: each object's number and position.
+std::string NumbersAndPlaces(CTemplateMiniGame& game) {
+  std::vector<TIntAndEngVector> records;
+  for (const TSpriteStates& object : game.Objects()) records.push_back({object.objectIndex, object.position});
+  return WriteMiniGameState(records);
+}
+
 enum class Restore { kOwn, kPositions, kAngles };
 
 struct Row {
@@ -33,14 +62,21 @@ struct Row {
 
 // One row per registered template puzzle.
 const Row kRows[] = {
+    {20, &NumbersAndPlaces, Restore::kOwn},
     {22, [](CTemplateMiniGame&) { return std::string(); }, Restore::kOwn},
     {23, &SaveObjectAngles, Restore::kOwn},
+    {24, &SaveObjectPositions, Restore::kPositions},
     {30, &SaveObjectAngles, Restore::kOwn},
     {39, &SaveObjectPositions, Restore::kPositions},
     {47, &SaveObjectAngles, Restore::kOwn},
     {55, &PieceList, Restore::kOwn},
+    {56, &LinkLines, Restore::kOwn},
     {57, &PieceList, Restore::kOwn},
+    {59, &SaveFirstStates, Restore::kOwn},
     {60, &SaveObjectAngles, Restore::kOwn},
+    {61, &SaveObjectPositions, Restore::kPositions},
+    {63, &SaveObjectPositions, Restore::kPositions},
+    {73, &FigurePoints, Restore::kOwn},
     {77, [](CTemplateMiniGame& game) { return SaveNoProgress(game, false); }, Restore::kOwn},
 };
 

@@ -591,11 +591,11 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(numbers.front(), 14);
   EXPECT_GE(numbers.back(), 68);
-  // Every window game of the sub-location from 14 on (the numbers may leave
-  // gaps for games still to come).
+  // Every mini-game record from 14 on is listed (the puzzles' numbers may
+  // have gaps while their groups land one by one).
   for (const TGame& game : CurrentLocation.Location[0].Games)
     if (game.n >= 14 && game.sub_game) {
-      EXPECT_TRUE(std::count(numbers.begin(), numbers.end(), game.n)) << "game " << game.n << " left out";
+      EXPECT_NE(std::find(numbers.begin(), numbers.end(), game.n), numbers.end()) << "game " << game.n << " left out";
     }
   EXPECT_EQ(seen.size(), numbers.size()) << gRun.log;
   for (const Seen& game : seen) {
@@ -691,7 +691,7 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
   };
   Play("novfs cheats_on", 6000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_GE(games.size(), 3u) << "games 38 to 40 have solvers";
+  ASSERT_GE(games.size(), 10u) << "games 38 to 40 and 50 to 56 have solvers";
   for (const Played& game : games) {
     SCOPED_TRACE(game.number);
     EXPECT_EQ(game.opened, game.wanted) << gRun.log;

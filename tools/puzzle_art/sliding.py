@@ -15,7 +15,7 @@ piece. The numbers are drawn with the demo's bitmap font."""
 import math
 import os
 
-from make_puzzle_art import load_font, rgba
+from make_puzzle_art import glyph_ink, load_font, rgba
 from png_writer import clamp, encode_png
 
 SIZE = 384
@@ -91,14 +91,7 @@ def digits_ink(glyphs, atlas, cell, numbers, corner):
             ox, oy = (k % side) * cell + 6, (k // side) * cell + 2
         else:
             ox, oy = (k % side) * cell + (cell - width) // 2, (k // side) * cell + (cell - height) // 2
-        for ch in text:
-            gx, gy, gw, gh, _ = glyphs[ch]
-            for y in range(gh):
-                for x in range(gw):
-                    a = atlas[gy + y][gx + x][3]
-                    if a:
-                        ink[(ox + x, oy + y)] = a / 255.0
-            ox += gw + 1
+        glyph_ink(glyphs, atlas, text, ox, oy, ink)
     return ink
 
 

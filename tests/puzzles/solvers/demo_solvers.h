@@ -5,8 +5,14 @@
 #include <memory>
 
 #include "tests/puzzles/solvers/adds_correct_solver.h"
+#include "tests/puzzles/solvers/around_solver.h"
+#include "tests/puzzles/solvers/columns_solver.h"
+#include "tests/puzzles/solvers/figure_solver.h"
+#include "tests/puzzles/solvers/home_swap_solvers.h"
+#include "tests/puzzles/solvers/links_solver.h"
 #include "tests/puzzles/solvers/lock_gate_solver.h"
 #include "tests/puzzles/solvers/magic_circles_solver.h"
+#include "tests/puzzles/solvers/neighbours_solver.h"
 #include "tests/puzzles/solvers/rotate_disc_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
@@ -27,6 +33,13 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
+      {50, &MakeSolver<ColumnsSolver>},
+      {51, &MakeSolver<LinksSolver>},
+      {52, &MakeSolver<FigureSolver>},
+      {53, &MakeSolver<AroundSolver>},
+      {54, &MakeSolver<CountersSolver>},
+      {55, &MakeSolver<CollectSolver>},
+      {56, &MakeSolver<NeighboursSolver>},
       {62, &MakeSolver<LockGateSolver>},
       {63, &MakeSolver<RotateDiscSolver>},
       {64, &MakeSolver<SphereSolver>},

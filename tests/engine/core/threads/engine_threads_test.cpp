@@ -1,21 +1,25 @@
 // The engine reached from two threads on the real device (headless): textures
 // and resources loaded on a second thread while the main thread runs frames,
-// the loading screen drawn by a worker while the main thread loads, and the
-// device refused to a thread that does not hold the open frame. Run in the
+// the loading screen drawn by a worker while the main thread loads, the
+// context the loop's thread keeps between frames handed to a thread that
+// draws, and the device refused to a thread that does not hold the open frame. Run in the
 // ThreadSanitizer build (README) they show that the engine's state is shared
 // safely.
 #include <SDL2/SDL_thread.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/core/thread.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/gfx_fixture.h"
 #include "tests/support/image_fixtures.h"
@@ -64,6 +68,31 @@ uint32_t DrawAndProbe(ENG* eng, gpu::Device* dev, TextureHandle tex) {
   eng->Gfx_EndScene();
   std::vector<uint32_t> px;
   return dev->ReadBackBuffer(kSide / 2, kSide / 2, 1, 1, &px) ? px[0] : 0;
+}
+
+// Runs the engine's loop with the frame function; the run is reachable
+// through its global meanwhile.
+template <class Run>
+bool RunLoop(ENG* eng, Run* run, Run** global, bool (*frame)()) {
+  *global = run;
+  eng->System_SetStateFunc(FUNC_FRAME, frame);
+  const bool ran = eng->System_Start();
+  *global = nullptr;
+  return ran;
+}
+
+// Whether a new thread may open a frame now (and close it).
+bool NewThreadOpensAFrame(ENG* eng) {
+  bool begun = false;
+  std::thread next([&] {
+    begun = eng->Gfx_BeginScene(nullptr);
+    if (begun) eng->Gfx_EndScene();
+    // SDL keeps data for each thread that used it; one it did not start
+    // gives it back itself.
+    SDL_TLSCleanup();
+  });
+  next.join();
+  return begun;
 }
 
 class EngineThreads : public gfxtest::GfxTest {
@@ -134,8 +163,6 @@ TEST_F(EngineThreads, TexturesAndResourcesLoadOnASecondThreadWhileTheMainThreadR
   MainLoopRun run;
   run.eng = eng;
   run.dev = dev;
-  g_run = &run;
-  eng->System_SetStateFunc(FUNC_FRAME, FrameDrawingWhatWasLoaded);
   std::atomic<int> failures{0};
   std::thread loader([&] {
     for (int i = 0; i < kItems; ++i) {
@@ -146,9 +173,8 @@ TEST_F(EngineThreads, TexturesAndResourcesLoadOnASecondThreadWhileTheMainThreadR
     std::lock_guard<std::mutex> lock(run.mutex);
     run.loaderDone = true;
   });
-  EXPECT_TRUE(eng->System_Start());
+  EXPECT_TRUE(RunLoop(eng, &run, &g_run, FrameDrawingWhatWasLoaded));
   loader.join();
-  g_run = nullptr;
 
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(run.drawn, kItems);
@@ -206,13 +232,141 @@ TEST_F(EngineThreads, TheLoadingScreenDrawsWhileTheMainThreadLoads) {
   run.eng = eng;
   run.dev = dev;
   run.folder = folder;
-  g_loading = &run;
-  eng->System_SetStateFunc(FUNC_FRAME, FrameLoadingALocation);
-  EXPECT_TRUE(eng->System_Start());
-  g_loading = nullptr;
+  EXPECT_TRUE(RunLoop(eng, &run, &g_loading, FrameLoadingALocation));
   EXPECT_EQ(run.failures.load(), 0);
   EXPECT_GE(run.screenFrames.load(), 3);
   EXPECT_EQ(run.wrongColors, 0);
+  EXPECT_EQ(Log().find("Can't"), std::string::npos) << Log();
+}
+
+// ---- The loop's thread keeps the context between its frames ----
+
+struct KeptContextRun {
+  ENG* eng = nullptr;
+  gpu::Device* dev = nullptr;
+  int frame = 0;
+  uint64_t takesAfterFirstFrame = 0, takesAfterThirdFrame = 0;
+  std::atomic<int> threadFrames{0};
+  std::atomic<bool> threadFailed{false};
+  bool threadTimedOut = false;
+  uint32_t probed = 0;
+};
+KeptContextRun* g_kept = nullptr;
+
+constexpr uint32_t kBlue = 0xFF0000FFu;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+
+void DrawFullFrame(ENG* eng, uint32_t colour) {
+  if (!eng->Gfx_BeginScene(nullptr)) return;
+  eng->Gfx_Clear(kBlack);
+  const TEngQuad q = gfxtest::MakeQuad(0, 0, kSide, kSide, colour);
+  eng->Gfx_RenderQuad(&q);
+  eng->Gfx_EndScene();
+}
+
+// An engine thread's routine: three frames of the loading screen.
+uint32 DrawThreeFrames(void* param) {
+  auto* run = static_cast<KeptContextRun*>(param);
+  for (int i = 0; i < 3; ++i) {
+    if (!run->eng->Gfx_BeginScene(nullptr)) {
+      run->threadFailed = true;
+      break;
+    }
+    run->eng->Gfx_Clear(0xFF202020u);
+    run->eng->Gfx_EndScene();
+    ++run->threadFrames;
+  }
+  return 0;
+}
+
+// Frames 1 to 3 draw and read back on the loop's thread; frame 4 starts an
+// engine thread that draws while this one waits without calling the engine
+// (a load that computes); frame 5 draws again here.
+bool FrameKeepingTheContext() {
+  KeptContextRun& run = *g_kept;
+  ++run.frame;
+  std::vector<uint32_t> px;
+  if (run.frame <= 3) {
+    DrawFullFrame(run.eng, kBlue);
+    run.dev->ReadBackBuffer(1, 1, 1, 1, &px);
+    if (run.frame == 1) run.takesAfterFirstFrame = run.dev->Counters().contextTakes;
+    if (run.frame == 3) run.takesAfterThirdFrame = run.dev->Counters().contextTakes;
+    return false;
+  }
+  if (run.frame == 4) {
+    std::unique_ptr<Thread> thread(CreateThreadObject());
+    if (!thread || !thread->Start(&DrawThreeFrames, &run)) return true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (run.threadFrames.load() < 3 && !run.threadFailed.load() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    run.threadTimedOut = run.threadFrames.load() < 3 && !run.threadFailed.load();
+    thread->Join();
+    return run.threadTimedOut;
+  }
+  DrawFullFrame(run.eng, kGreen);
+  if (run.dev->ReadBackBuffer(1, 1, 1, 1, &px)) run.probed = px[0];
+  return true;
+}
+
+TEST_F(EngineThreads, TheLoopsThreadKeepsTheContextBetweenFramesAndGivesItToAnEngineThread) {
+  KeptContextRun run;
+  run.eng = eng;
+  run.dev = dev;
+  EXPECT_TRUE(RunLoop(eng, &run, &g_kept, FrameKeepingTheContext));
+  EXPECT_EQ(run.frame, 5);
+  // Frames 2 and 3, with their read-backs, took the context nowhere anew.
+  EXPECT_GT(run.takesAfterFirstFrame, 0u);
+  EXPECT_EQ(run.takesAfterThirdFrame, run.takesAfterFirstFrame);
+  EXPECT_FALSE(run.threadTimedOut) << "the engine thread waited for the context";
+  EXPECT_FALSE(run.threadFailed.load());
+  EXPECT_EQ(run.threadFrames.load(), 3);
+  EXPECT_TRUE(ColorNear(run.probed, kGreen, 0)) << std::hex << run.probed;
+  EXPECT_EQ(Log().find("Can't"), std::string::npos) << Log();
+  // The loop has ended: the context is free for any thread.
+  EXPECT_TRUE(NewThreadOpensAFrame(eng));
+}
+
+// A thread of its own that draws while the loop's thread keeps the context
+// gets it as soon as the loop's thread next calls the engine.
+struct ForeignThreadRun {
+  ENG* eng = nullptr;
+  int frame = 0;
+  bool begun = false;
+  bool calledBack = false;
+};
+ForeignThreadRun* g_foreign = nullptr;
+
+bool FrameBesideAForeignThread() {
+  ForeignThreadRun& run = *g_foreign;
+  if (++run.frame == 1) {
+    DrawFullFrame(run.eng, kBlue);
+    return false;
+  }
+  std::atomic<bool> done{false};
+  std::thread other([&run, &done] {
+    run.begun = run.eng->Gfx_BeginScene(nullptr);
+    if (run.begun) run.eng->Gfx_EndScene();
+    done = true;
+    SDL_TLSCleanup();
+  });
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done.load() && std::chrono::steady_clock::now() < until) {
+    run.eng->Timer_GetTime(0);  // an engine call: the loop's thread gives the context up here
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  run.calledBack = done.load();
+  other.join();
+  DrawFullFrame(run.eng, kGreen);
+  return true;
+}
+
+TEST_F(EngineThreads, AForeignThreadGetsTheKeptContextAtTheLoopThreadsNextEngineCall) {
+  ForeignThreadRun run;
+  run.eng = eng;
+  EXPECT_TRUE(RunLoop(eng, &run, &g_foreign, FrameBesideAForeignThread));
+  EXPECT_TRUE(run.calledBack);
+  EXPECT_TRUE(run.begun);
+  EXPECT_TRUE(ColorNear(Pixel(1, 1), kGreen, 0));
   EXPECT_EQ(Log().find("Can't"), std::string::npos) << Log();
 }
 
@@ -242,13 +396,7 @@ TEST_F(EngineThreads, AThreadThatDoesNotHoldTheOpenFrameIsRefusedTheDevice) {
   EXPECT_TRUE(ColorNear(Pixel(45, 5), kRed, 0));
   EXPECT_NE(Log().find("the frame is open on another thread"), std::string::npos) << Log();
   // After the frame another thread may open the next one.
-  std::thread next([&] {
-    begun = eng->Gfx_BeginScene(nullptr);
-    if (begun) eng->Gfx_EndScene();
-    SDL_TLSCleanup();
-  });
-  next.join();
-  EXPECT_TRUE(begun);
+  EXPECT_TRUE(NewThreadOpensAFrame(eng));
 }
 
 }  // namespace
