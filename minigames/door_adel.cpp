@@ -14,16 +14,6 @@
 
 namespace {
 constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kThreeHalvesPi = 4.712389f;
-
-float PointerAngle(const engVector& pointer, const engVector& centre) {
-  const engVector d = pointer - centre;
-  float angle = std::atan2(d.y, d.x);
-  if (angle < 0.0f) angle += kTwoPi;
-  return angle;
-}
 
 engVector Turned(const engVector& v, float a) {
   const float c = std::cos(a), s = std::sin(a);
@@ -46,16 +36,9 @@ bool CDoorAdel::LoadDescription(const char* path) {
 }
 
 TSpriteStates* CDoorAdel::PickPart(const engVector& point) {
-  const engVector origin = desc.Puzzle.field_data.position;
-  const engVector local = point - origin;
   for (size_t k = Objects().size(); k-- > 0;) {
     TSpriteStates& object = Objects()[k];
-    if (object.mutex != 0) continue;
-    const float a = object.angle;
-    const float dx = local.x - object.position.x, dy = local.y - object.position.y;
-    const engVector back(std::cos(a) * dx + std::sin(a) * dy + object.position.x,
-                         object.position.y + std::cos(a) * dy - std::sin(a) * dx);
-    if (HitTestObject(back + origin, &object)) return &object;
+    if (object.mutex == 0 && PixelHitTurned(HitSprite(&object), object, point)) return &object;
   }
   return nullptr;
 }
@@ -94,20 +77,10 @@ void CDoorAdel::Update(float dt) {
     } else if (mode == kTurning && grabbed) {
       TSpriteStates& turning = *grabbed;
       if (VectorDiffers(mouse_pos, prev_mouse_pos)) {
-        const engVector centre = origin + turning.position;
-        float now = PointerAngle(mouse_pos, centre);
-        float before = PointerAngle(prev_mouse_pos, centre);
-        // Across the 0/2pi direction the shorter way round counts.
-        if (before < kHalfPi && now > kThreeHalvesPi) before += kTwoPi;
-        if (now < kHalfPi && before > kThreeHalvesPi) now += kTwoPi;
-        turn_step = std::fabs(now - before);
-        if (before < now) {
-          turning.angle += turn_step;
-          grab_offset = Turned(grab_offset, turn_step);
-        } else if (before > now) {
-          turning.angle -= turn_step;
-          grab_offset = Turned(grab_offset, -turn_step);
-        }
+        const float turn = PointerTurn(mouse_pos, prev_mouse_pos, origin + turning.position);
+        turn_step = std::fabs(turn);
+        turning.angle += turn;
+        grab_offset = Turned(grab_offset, turn);
         engVector at = origin + turning.position + grab_offset;
         at = engVector(std::trunc(at.x), std::trunc(at.y));
         SetGameMousePos(&at.x, &at.y);

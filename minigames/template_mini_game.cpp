@@ -76,6 +76,8 @@ uint32_t White(float alpha) { return static_cast<uint32_t>(Clamp255(alpha)) << 2
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kThreeHalvesPi = 4.712389f;
 
 }  // namespace
 
@@ -155,6 +157,7 @@ bool CTemplateMiniGame::LoadDescription(const char* path) {
     if (!desc.CheckButtonNeed) check_button->MoveTo(-10000.0f, 0.0f);
   }
   top_sprite = RegistrySprite(desc.Puzzle.over_back_image);
+  boiler_sprite = RegistrySprite(desc.mask_boiler);
   return true;
 }
 
@@ -224,6 +227,21 @@ bool CTemplateMiniGame::StepToward(float* value, float target, float step, float
     return false;
   }
   return true;
+}
+
+float CTemplateMiniGame::PointerTurn(const engVector& now, const engVector& before, const engVector& centre) {
+  const auto direction = [&centre](const engVector& p) {
+    const float angle = std::atan2(p.y - centre.y, p.x - centre.x);
+    return angle < 0.0f ? angle + kTwoPi : angle;
+  };
+  const float a = direction(now);
+  float b = direction(before);
+  if (b < kHalfPi && a > kThreeHalvesPi) {
+    b += kTwoPi;
+  } else if (a < kHalfPi && b > kThreeHalvesPi) {
+    return (a + kTwoPi) - b;
+  }
+  return a - b;
 }
 
 int CTemplateMiniGame::SetObjectState(TSpriteStates* object, int index) {
@@ -297,6 +315,14 @@ bool CTemplateMiniGame::PixelHit(CEngSprite* sprite, const TSpriteStates& object
   const engVector place = desc.Puzzle.field_data.position + object.position;
   engVector local(point.x - place.x + sprite->hotX, point.y - place.y + sprite->hotY);
   return SpritePixelHit(sprite, &local, 1.0f, 0.0f, false);
+}
+
+bool CTemplateMiniGame::PixelHitTurned(CEngSprite* sprite, const TSpriteStates& object,
+                                       const engVector& point) const {
+  const engVector place = desc.Puzzle.field_data.position + object.position;
+  const float dx = point.x - place.x, dy = point.y - place.y;
+  const float c = std::cos(object.angle), s = std::sin(object.angle);
+  return PixelHit(sprite, object, place + engVector(dx * c + dy * s, dy * c - dx * s));
 }
 
 TSpriteStates* CTemplateMiniGame::HitTestObject(const engVector& point, TSpriteStates* object) {

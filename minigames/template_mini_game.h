@@ -135,6 +135,9 @@ class CTemplateMiniGame : public CFindWords {
   // Moves *value by step toward target; false once there (or when the step
   // would reach it, leaving the value), true while still on the way.
   static bool StepToward(float* value, float target, float step, float* signedStep);
+  // How far the pointer turned about the centre from `before` to `now`,
+  // radians; across the 0/2pi direction the short way round counts.
+  static float PointerTurn(const engVector& now, const engVector& before, const engVector& centre);
 
   std::vector<TSpriteStates>& Objects() { return desc.Sprites_Desc_States; }
   // The last object of the description with that "mutex", or null.
@@ -147,6 +150,9 @@ class CTemplateMiniGame : public CFindWords {
   // Whether the pixel test of the sprite, placed for the object, takes the
   // point.
   bool PixelHit(CEngSprite* sprite, const TSpriteStates& object, const engVector& point) const;
+  // The same for the sprite turned with the object about its position: the
+  // point is turned back by the object's angle first.
+  bool PixelHitTurned(CEngSprite* sprite, const TSpriteStates& object, const engVector& point) const;
   static bool IsInPlaceByDistance(const TSpriteStates& object);
 
   // ---- Members ----
@@ -160,6 +166,9 @@ class CTemplateMiniGame : public CFindWords {
   int user_emitter2 = -1;
   int effect_emitter = -1;  // the description's "particle_effect", made by the games
   uint32_t loaded_at = 0;   // the clock at LoadDescriptionTimed, ms
+  // The registry's sprite of "mask_boiler" (the target of the right
+  // ingredient), or null.
+  CEngSprite* boiler_sprite = nullptr;
 
  private:
   void PrepareObjects();

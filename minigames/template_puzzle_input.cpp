@@ -47,6 +47,10 @@ void PlayNamed(const std::string& name) {
   if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
 }
 
+void PlayNamedUnlessPlaying(const std::string& name) {
+  if (!name.empty() && !GetSoundManager().IsSoundPlaying(name.c_str())) PlayNamed(name);
+}
+
 engVector Mouse() {
   engVector mouse;
   GetGameMousePos(&mouse.x, &mouse.y);

@@ -22,6 +22,8 @@ bool LeftHeld();
 bool ModalDialogOpen();
 // Plays the name once through the game's sound player; nothing for none.
 void PlayNamed(const std::string& name);
+// The same unless a sound of that name is playing.
+void PlayNamedUnlessPlaying(const std::string& name);
 // The pointer in game space.
 engVector Mouse();
 // Hides the cursor (index -1) or shows the given one.

@@ -18,6 +18,7 @@
 #include "puzzles/height_control.h"
 #include "puzzles/insert_shape.h"
 #include "puzzles/shield.h"
+#include "puzzles/adds_correct.h"
 #include "puzzles/collect_right.h"
 #include "puzzles/game_gather_column.h"
 #include "puzzles/game_mirror.h"
@@ -30,6 +31,11 @@
 #include "puzzles/link_point_figure.h"
 #include "puzzles/maze.h"
 #include "puzzles/stone_lines.h"
+#include "puzzles/lock_gate.h"
+#include "puzzles/magic_circles.h"
+#include "puzzles/rotate_disc.h"
+#include "puzzles/sphere.h"
+#include "puzzles/springs.h"
 #include "puzzles/swap_counters.h"
 #include "puzzles/table.h"
 #include "puzzles/tag.h"
@@ -57,7 +63,12 @@ void RegisterPuzzleGameModes() {
   modes.Register(37, "CTable", &Make<CTable>);
   modes.Register(48, "CLift", &Make<CLift>);
   modes.Register(20, "CCollectRightGame", &Make<CCollectRightGame>);
+  modes.Register(22, "CAddsCorrect", &Make<CAddsCorrect>);
+  modes.Register(23, "CMagicCircles", &Make<CMagicCircles>);
   modes.Register(24, "CSwapCounters", &Make<CSwapCounters>);
+  modes.Register(30, "CSuperMagicCircles", &Make<CSuperMagicCircles>);
+  modes.Register(39, "CLockGate", &Make<CLockGate>);
+  modes.Register(47, "CSphere", &Make<CSphere>);
   modes.Register(55, "CGamePuzzle", &Make<CGamePuzzle>);
   modes.Register(56, "CLinkPointGame", &Make<CLinkPointGame>);
   modes.Register(57, "CGameNewTag", &Make<CGameNewTag>);
@@ -66,7 +77,9 @@ void RegisterPuzzleGameModes() {
   modes.Register(68, "CGameInsertShapeInPoint", &Make<CGameInsertShapeInPoint>);
   modes.Register(75, "CGameMirror", &Make<CGameMirror>);
   modes.Register(59, "CGameSwapObject", &Make<CGameSwapObject>);
+  modes.Register(60, "CGameRotateDisc", &Make<CGameRotateDisc>);
   modes.Register(61, "CGameGatherColumn", &Make<CGameGatherColumn>);
   modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);
   modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
+  modes.Register(77, "CGameSprings", &Make<CGameSprings>);
 }

@@ -101,12 +101,21 @@ const Row kRows[] = {
     {32, &SaveObjectPositions, Restore::kPositions},
     {37, &SaveObjectPositions, Restore::kPositions},
     {20, &NumbersAndPlaces, Restore::kOwn},
+    {22, [](CTemplateMiniGame&) { return std::string(); }, Restore::kOwn},
+    {23, &SaveObjectAngles, Restore::kOwn},
     {24, &SaveObjectPositions, Restore::kPositions},
+    {30, &SaveObjectAngles, Restore::kOwn},
+    {39, &SaveObjectPositions, Restore::kPositions},
+    {47, &SaveObjectAngles, Restore::kOwn},
+    {55, &PieceList, Restore::kOwn},
     {56, &LinkLines, Restore::kOwn},
+    {57, &PieceList, Restore::kOwn},
     {59, &SaveFirstStates, Restore::kOwn},
+    {60, &SaveObjectAngles, Restore::kOwn},
     {61, &SaveObjectPositions, Restore::kPositions},
     {63, &SaveObjectPositions, Restore::kPositions},
     {73, &FigurePoints, Restore::kOwn},
+    {77, [](CTemplateMiniGame& game) { return SaveNoProgress(game, false); }, Restore::kOwn},
 };
 
 // Five objects over the test's picture, and a 4 x 4 board for the games

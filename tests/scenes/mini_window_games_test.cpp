@@ -590,7 +590,7 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(numbers.front(), 14);
-  EXPECT_GE(numbers.back(), 61);
+  EXPECT_GE(numbers.back(), 68);
   // Every mini-game record from 14 on is listed (the puzzles' numbers may
   // have gaps while their groups land one by one).
   for (const TGame& game : CurrentLocation.Location[0].Games)

@@ -11,6 +11,7 @@
 #include "tests/puzzles/solvers/lift_solver.h"
 #include "tests/puzzles/solvers/maze_solver.h"
 #include "tests/puzzles/solvers/mirror_solver.h"
+#include "tests/puzzles/solvers/adds_correct_solver.h"
 #include "tests/puzzles/solvers/around_solver.h"
 #include "tests/puzzles/solvers/columns_solver.h"
 #include "tests/puzzles/solvers/figure_solver.h"
@@ -18,12 +19,19 @@
 #include "tests/puzzles/solvers/gears_solver.h"
 #include "tests/puzzles/solvers/home_swap_solvers.h"
 #include "tests/puzzles/solvers/links_solver.h"
+#include "tests/puzzles/solvers/lock_gate_solver.h"
+#include "tests/puzzles/solvers/magic_circles_solver.h"
 #include "tests/puzzles/solvers/neighbours_solver.h"
 #include "tests/puzzles/solvers/pegs_solver.h"
 #include "tests/puzzles/solvers/slides_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
 #include "tests/puzzles/solvers/stones_solver.h"
+#include "tests/puzzles/solvers/rotate_disc_solver.h"
+#include "tests/puzzles/solvers/sliding_solver.h"
+#include "tests/puzzles/solvers/solver.h"
+#include "tests/puzzles/solvers/sphere_solver.h"
+#include "tests/puzzles/solvers/springs_solver.h"
 #include "tests/puzzles/solvers/swap_solver.h"
 #include "tests/puzzles/solvers/table_solver.h"
 
@@ -61,6 +69,13 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {54, &MakeSolver<CountersSolver>},
       {55, &MakeSolver<CollectSolver>},
       {56, &MakeSolver<NeighboursSolver>},
+      {62, &MakeSolver<LockGateSolver>},
+      {63, &MakeSolver<RotateDiscSolver>},
+      {64, &MakeSolver<SphereSolver>},
+      {65, &MakeSolver<SpringsSolver>},
+      {66, &MakeSolver<MagicCirclesSolver>},
+      {67, &MakeSolver<MagicCirclesSolver>},
+      {68, &MakeSolver<AddsCorrectSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
