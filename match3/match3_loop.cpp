@@ -16,6 +16,7 @@
 #include "gui/hint_button.h"
 #include "gui/text.h"
 #include "match3/match3.h"
+#include "match3/pointer_button.h"
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
 #include "play/toolbar_helpers.h"
@@ -177,7 +178,7 @@ void CMatch3::Update(float dt) {
   RemoveShadowedObjects();
   RunBonusDestruction();
   SetHintButtonFlags(false, false);
-  buttonHeld = KeyHeld(ENG_MOUSE_LEFT);
+  buttonHeld = PointerButtonDown();
   if (arrowSpendAnim != -1) GetAnimationManager().Update(arrowSpendAnim, dt);
 
   // The moves left, only with a limit.

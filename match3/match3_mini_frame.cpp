@@ -17,6 +17,7 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "match3/match3_mini.h"
+#include "match3/pointer_button.h"
 #include "media/animation_manager.h"
 #include "play/toolbar_helpers.h"
 #include "play/game_controller.h"
@@ -320,7 +321,7 @@ void CMatch3Mini::Update(float dt) {
       groupBusy = false;
       boardState = M3B_PLAN_FALLS;
     }
-    buttonWasDown = KeyHeld(ENG_MOUSE_LEFT);
+    buttonWasDown = PointerButtonDown();
     return;
   }
   highlighted.clear();
@@ -375,7 +376,7 @@ void CMatch3Mini::Update(float dt) {
   UpdateArrow(dt);
   for (int id : {gunAnim, trapAnim, arrowAnim})
     if (id != -1) animations.Update(id, dt);
-  const bool held = KeyHeld(ENG_MOUSE_LEFT);
+  const bool held = PointerButtonDown();
   if ((playMode == 0 || (playMode == 3 && !held)) && boardState == M3B_IDLE && FindMatches()) ResolveMatches();
   for (auto& [piece, special] : board.specials)
     if (IsPlaced(piece)) {

@@ -9,17 +9,13 @@
 #include "engine/helpers/motion.h"
 #include "engine/helpers/screen_transform.h"
 #include "match3/match3_mini.h"
+#include "match3/pointer_button.h"
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
 #include "world/world_registry.h"
 
 namespace {
-
-bool KeyHeld(int key) {
-  ENG* eng = GetEngine();
-  return eng && eng->Input_GetKeyState(key);
-}
 
 void PlaySound(const char* name) {
   if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
@@ -62,7 +58,7 @@ void CMatch3Mini::ResolveGroupSet() {
 void CMatch3Mini::HandlePointer(bool plan) {
   float mx = 0.0f, my = 0.0f;
   GetGameMousePos(&mx, &my);
-  const bool held = KeyHeld(ENG_MOUSE_LEFT);
+  const bool held = PointerButtonDown();
   const bool moving = plan && MovePiecesToCells();
   if (!(playMode == 3 && stretchState == 1)) CollectArtefactCells();
   const int cell = PointerCell(mx, my);
@@ -391,7 +387,7 @@ void CMatch3Mini::UpdateGun(float dt) {
   LoadGunPiece();
   float mx = 0.0f, my = 0.0f;
   GetGameMousePos(&mx, &my);
-  if (gunPiece && KeyHeld(ENG_MOUSE_LEFT) && IsGunEntryFree()) {
+  if (gunPiece && PointerButtonDown() && IsGunEntryFree()) {
     shotFlying = true;
     gunLoaded = false;
   }

@@ -282,7 +282,9 @@ bool CFieldMiniGame::CheckGoal() {
 }
 
 bool CFieldMiniGame::LoadSceneFrom(const TGame* description, const std::string& path) {
-  if (!description) return false;
+  // A game without a top or inside scene file has no object scene in that
+  // phase: there is nothing to read.
+  if (!description || path.empty()) return false;
   TGame copy = *description;
   copy.path = path;
   return CFindObject::LoadScene(&copy);

@@ -225,7 +225,10 @@ bool CPuzzleGame::LoadScene(const TGame* description) {
 
 bool CPuzzleGame::LoadFromRecord(TLocationProgress* record, bool inside) {
   if (!record) return false;
-  CFindObject::LoadFromRecord(record, inside);
+  // The record's saved-state text is this puzzle's own state, not an object
+  // scene: the scene restore reads only the record's other scene texts.
+  const std::string& scene = RecordSceneText(*record, inside);
+  if (&scene != &record->sceneState && !scene.empty()) CFindObject::LoadFromRecord(record, inside);
   if (!LoadDescription(record->gameDescription.c_str())) return false;
   const std::map<TFieldCellKey, int> before = restored_layout;
   if (!LoadState(record->sceneState.c_str())) return false;

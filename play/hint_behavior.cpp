@@ -451,6 +451,9 @@ void CHintBehavior::ShowHintDialog(TStepHint& step, bool show) {
       toolbar->OpenPart(0, false);
       toolbar->SetHoverEnabled(false);
     }
+    // Drawn with the page, so that the black laid over the page while a
+    // modal dialog (the pause menu) is open dims the hint too.
+    splash->SetRenderedEarly(true);
     splash->Show();
     GetSoundManager().PlaySound("hint_activate", false);
     HintDialogView().SetArrow(splash, desc.arraySprite, desc.array_pos, desc.array_rotate);

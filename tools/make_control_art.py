@@ -7,7 +7,8 @@ plates of make_dialog_art.py:
                                              visual state n (0, 1, 2, 4)
   demo/Data/Gui/Authorize/list_back.png     the profile list's plate, 300 x 110
   demo/Data/Gui/Authorize/check_<n>.png     the difficulty offer's check box,
-                                             28 x 28, one per visual state n
+                                             28 x 28 at the left of a clear
+                                             200 x 28, one per visual state n
                                              (0, 1, 2 = checked with its tick, 4)
   demo/Data/Gui/Dialogs/tip_up.png          the tool tip's top, 240 x 12
   demo/Data/Gui/Dialogs/tip_middle.png      its middle, 240 x 120 (cut to the
@@ -62,6 +63,14 @@ def tick(pic, colour, width):
     return pic
 
 
+def widened(pic, w):
+    """The picture at the left of a clear one w wide."""
+    out = Picture(w, pic.h)
+    for y in range(pic.h):
+        out.px[y * w:y * w + pic.w] = pic.px[y * pic.w:(y + 1) * pic.w]
+    return out
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = [
@@ -76,14 +85,16 @@ def main():
         out.append(("Data/Gui/Authorize/slider_knob_%d.png" % state,
                     plate(16, 24, 6, 1, rgb(top), rgb(bottom), rgb(0x3A2E50), 1.0)))
     # The check box: normal, hover, checked (the pressed look of a latching
-    # box) and disabled.
+    # box) and disabled. The box's control takes in its label, so that a
+    # click on the label chooses too, and draws its picture cut to its own
+    # size: the picture is as wide as the control and clear beside the box.
     boxes = {0: (0x3A2E50, 0x241C30, 0xC9B27A, None), 1: (0x5A4A78, 0x3A2E50, 0xF2DDA0, None),
              2: (0x3A2E50, 0x241C30, 0xF2DDA0, 0xF2DDA0), 4: (0x4A4650, 0x34323A, 0x7C786E, None)}
     for state, (top, bottom, rim, mark) in boxes.items():
         box = plate(28, 28, 6, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)
         if mark is not None:
             box = tick(box, rgb(mark), 3.0)
-        out.append(("Data/Gui/Authorize/check_%d.png" % state, box))
+        out.append(("Data/Gui/Authorize/check_%d.png" % state, widened(box, 200)))
     out.append(("Data/Gui/Dialogs/tip_up.png",
                 plate(240, 24, 8, 1, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 0.92, flat=True)))
     out.append(("Data/Gui/Dialogs/tip_middle.png", band(240, 120, 0x2A2238, 0.92, rim=0xD8C28A)))

@@ -64,6 +64,9 @@ def button_glow():
                 d = rounded_rect_distance(x + 0.5, y + 0.5, GLOW_W / 2, GLOW_H / 2, 96, 26, 14)
                 # A soft halo outside the button's edge and a faint sheen over it.
                 halo = math.exp(-max(d, 0) / (5 + 5 * pulse)) if d > -2 else 0.18 * smooth(-14, -2, d)
+                # Out to nothing before the frame's edge (14 from the button
+                # at the top and bottom), or the frame shows as a rectangle.
+                halo *= smooth(13, 6, d)
                 a = halo * pulse
                 img.blend(ox + x, oy + y, 1.0, 0.84, 0.45, a)
     return img
@@ -280,6 +283,9 @@ def thunder():
         for x in range(w):
             u, v = (x - w / 2) / (w / 2), (y - h / 2) / (h / 2)
             a = math.exp(-(u * u * 2.2 + v * v * 3.0)) * 0.8
+            # Out to nothing at the picture's edges: the flash is added to
+            # the screen, and any light left there draws its rectangle.
+            a *= smooth(1.0, 0.7, abs(u)) * smooth(1.0, 0.7, abs(v))
             img.blend(x, y, 0.8, 0.87, 1.0, a)
     # A forked bolt across the glow.
     x, y = w * 0.42, 0.0
@@ -290,8 +296,10 @@ def thunder():
         for t in range(8):
             px = x + (nx - x) * t / 8
             py = y + (ny - y) * t / 8
+            # The bolt comes out of the cloud: faint at the picture's top.
+            fade = smooth(0, h * 0.2, py)
             for dx in (-2, -1, 0, 1, 2):
-                img.blend(int(px) + dx, int(py), 1.0, 1.0, 1.0, 0.9 - 0.3 * abs(dx))
+                img.blend(int(px) + dx, int(py), 1.0, 1.0, 1.0, (0.9 - 0.3 * abs(dx)) * fade)
         x, y, step = nx, ny, step + 1
     return img
 

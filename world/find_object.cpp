@@ -253,14 +253,15 @@ bool CFindObject::SaveInsideToRecord(TLocationProgress* record) {
   return record && SaveSceneText(&record->insideState, nullptr);
 }
 
+const std::string& CFindObject::RecordSceneText(const TLocationProgress& record, bool inside) const {
+  if (CurrentGameDesc && CurrentGameDesc->alone_game) return record.sceneStateCopy;
+  if (inside && !isSubGame) return record.insideState;
+  return record.sceneState;
+}
+
 bool CFindObject::LoadFromRecord(TLocationProgress* record, bool inside) {
   if (!record) return false;
-  const std::string* text = &record->sceneState;
-  if (CurrentGameDesc && CurrentGameDesc->alone_game)
-    text = &record->sceneStateCopy;
-  else if (inside && !isSubGame)
-    text = &record->insideState;
-  return LoadHOScene(text->c_str(), this);
+  return LoadHOScene(RecordSceneText(*record, inside).c_str(), this);
 }
 
 bool CFindObject::LoadStoredSceneRecords(const TGame* description, std::vector<THOScene>* records) {

@@ -92,6 +92,8 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool SaveToRecord(TLocationProgress* record) override;     // 36
   bool SaveInsideToRecord(TLocationProgress* record) override;  // 38
   bool LoadFromRecord(TLocationProgress* record, bool inside) override;  // 39
+  // The text of the record that LoadFromRecord reads as the object scene.
+  const std::string& RecordSceneText(const TLocationProgress& record, bool inside) const;
   bool RendersWorldObjects() override { return true; }       // 41
   void UseHint() override;                                   // 44
   bool IsOnFindList(const THidingObjectDesc* description) override;  // 46

@@ -2,6 +2,8 @@
 
 #include "profiles/profile.h"
 #include "schema/location_records.h"
+#include "schema/minigame_desc.h"
+#include "schema/play_desc.h"
 #include "schema/scene_records.h"
 #include "schema/xml_loading.h"
 #include "services/play_hooks.h"
@@ -69,8 +71,10 @@ bool LoadGameSceneCached(const TGame* description, std::vector<THOScene>* out) {
     return true;
   }
   // A word-search game keeps its scene in the top document.
-  if (root != "TWordsDesc" || description->path_top.empty()) {
-    if (!root.empty() && root != "Scene")
+  if (root != kWordsDescRoot || description->path_top.empty()) {
+    // A mini-game's description is no scene and is left alone; any other
+    // document where a scene was expected is worth a line.
+    if (!root.empty() && root != "Scene" && root != kWordsDescRoot && root != kPuzzleRoot)
       LogXmlProblem("Scene cache: " + path + " has the root \"" + root + "\", no scene");
     return false;
   }

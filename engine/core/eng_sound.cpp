@@ -139,7 +139,7 @@ bool EngSound::Start() {
     eng_.System_Log("Sound Device: %s", library->DeviceDescription().c_str());
     eng_.System_Log("Sample rate: %ld\n", static_cast<long>(sampleRate_));
   } else {
-    eng_.System_Log("BASS Init failed, using no sound");
+    eng_.System_Log("The sound output could not start, using no sound");
     eng_.System_Log("Sound output: %s", reason.c_str());
     library->Init(nullptr, sampleRate_);
     silent_ = true;

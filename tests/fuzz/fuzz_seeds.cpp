@@ -319,6 +319,8 @@ void DemoFiles(const fs::path& demo) {
       {"match3_boards", "Data/Maps/Demo/Match3/board.xml"},
       {"helper_match3", "Data/Maps/Demo/Match3/helper.xml"},
       {"match3_boards", "Data/Maps/Demo/Match3/mini.xml"},
+      {"helper_puzzle", "Data/Maps/Demo/Match3/helper_picture.xml"},
+      {"ranks", "Data/Scripts/Game/RankProfiles.xml"},
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
@@ -429,6 +431,33 @@ void GlobalObjects(const fs::path& demo) {
   Put("global_objects", "demo", ReadFile(demo / "Data/Scripts/Global_Object/GlobalObjectFind.xml"));
 }
 
+// The picture helper with saved pieces; the puzzles' descriptions, each
+// behind the selector of its reader; and the jigsaw's mask, picture and
+// shade behind their sizes.
+void PuzzleDescriptions(const fs::path& demo) {
+  const std::string helper = ReadFile(demo / "Data/Maps/Demo/Match3/helper_picture.xml");
+  Put("helper_puzzle", "saved_pieces",
+      helper + std::string(1, '\0') +
+          WriteMiniGameState(std::vector<TIntAndEngVector>{{0, {0, 0}}, {3, {96, 0}}, {5, {1e30f, -4}}}));
+  const char* descriptions[] = {"eyes.xml", "buttons.xml", "lock2.xml", "web.xml", "jigsaw.xml"};
+  for (int i = 0; i < 5; ++i)
+    Put("puzzle_descriptions", descriptions[i],
+        Selector(i, ReadFile(demo / "Data/Maps/Demo/Puzzles" / descriptions[i])));
+  const fs::path jigsaw = demo / "Data/Maps/Demo/Puzzles/Jigsaw";
+  const std::string mask = ReadFile(jigsaw / "mask1.png"), picture = ReadFile(jigsaw / "picture.png");
+  if (mask.size() > 0xFFFF || picture.size() > 0xFFFF) {
+    std::fprintf(stderr, "fuzz_seeds: the jigsaw's pictures do not fit a 16-bit size\n");
+    return;
+  }
+  auto sizes = [](size_t a, size_t b) {
+    return std::string{static_cast<char>(a & 0xFF), static_cast<char>(a >> 8), static_cast<char>(b & 0xFF),
+                       static_cast<char>(b >> 8)};
+  };
+  Put("puzzle_descriptions", "region_maps",
+      Selector(5, sizes(mask.size(), picture.size()) + mask + picture + ReadFile(jigsaw / "blur1.png")));
+  Put("puzzle_descriptions", "region_maps_no_shade", Selector(5, sizes(mask.size(), picture.size()) + mask + picture));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -452,6 +481,7 @@ int main(int argc, char** argv) {
   Pages(ENG_DEMO_DIR);
   ObjectLists(ENG_DEMO_DIR);
   DemoFiles(ENG_DEMO_DIR);
+  PuzzleDescriptions(ENG_DEMO_DIR);
   std::printf("fuzz_seeds: %d seeds in %s\n", g_written, g_root.c_str());
   return 0;
 }

@@ -1,7 +1,9 @@
 // The match-three board description: the input as the description's text and
 // as the file it names. A board is taken exactly when its size fits the cells
 // of "words"; a refused one leaves the board as it was; every cell of a taken
-// board answers the board's queries.
+// board answers the board's queries. The input is also a saved board of
+// both games on a board of four cells.
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "match3/match3.h"
 #include "match3/match3_mini.h"
+#include "profiles/profile.h"
 #include "schema/progress_records.h"
 #include "tests/fuzz/fuzz_support.h"
 
@@ -59,6 +62,19 @@ void QueryEveryCell(CMatch3Board& board) {
   board.ResetPieces();
 }
 
+// The classic game restores a saved board only for a current player, made
+// once in the scratch folder.
+void MakePlayer() {
+  static const bool made = [] {
+    setenv("XDG_DATA_HOME", fuzz::ScratchFolder().c_str(), 1);
+    CProfileManager& manager = GetProfileManager();
+    manager.CreateProfile(L"Fuzz", "rank");
+    manager.SelectProfile(L"Fuzz");
+    return manager.GetCurrentProfile() != nullptr;
+  }();
+  fuzz::Require(made, "the player is made");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,5 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (small.LoadFromRecord(&record, false))
     fuzz::Require(small.board.peelCounts.size() == 4 && small.board.bonusStates.size() == 4,
                   "a restored state has one entry per cell");
+  MakePlayer();
+  CMatch3 classic;
+  if (classic.LoadFromRecord(&record, false)) {
+    fuzz::Require(classic.board.peelCounts.size() == 4 && classic.board.bonusStates.size() == 4,
+                  "a restored board has one entry per cell");
+    for (int cell = 0; cell < 4; ++cell) {
+      int kind = -1;
+      classic.RestoredKindAt(cell, &kind);
+    }
+    QueryEveryCell(classic.board);
+  }
   return 0;
 }

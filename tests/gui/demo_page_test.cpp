@@ -4,10 +4,12 @@
 // event.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/gfx/sprite.h"
 #include "engine/resources/image_codec.h"
 #include "gui/background.h"
 #include "gui/button.h"
@@ -117,6 +119,37 @@ TEST_F(DemoMenuPage, ShowsItsButtonsAndAClickOnPlayRaisesItsEvent) {
   MouseUp(cx + 96, cy + 26);
   EXPECT_EQ(gPlayClicks, 1);
   EXPECT_EQ(ClickedControlSet.count("menu_play"), 1u);
+}
+
+// A control draws its picture cut to its own size: a picture smaller than
+// its control would smear its last column or row over the rest, over the
+// labels beside a check box for one.
+TEST_F(DemoMenuPage, EveryPictureOfTheMenuAndPlayPagesCoversItsControl) {
+  CGuiManager& gui = GetGuiManager();
+  std::vector<std::string> smeared;
+  std::function<void(CInterface*)> walk = [&](CInterface* page) {
+    if (!page) return;
+    for (CBaseGui* control : page->Controls()) {
+      for (const TGuiAnimation& anim : control->animations)
+        for (const CEngSprite* frame : anim.frames) {
+          if (!frame || !frame->quad.tex) continue;
+          const int w = eng->Texture_GetWidth(frame->quad.tex, true), h = eng->Texture_GetHeight(frame->quad.tex, true);
+          if (w < control->size.width || h < control->size.height) {
+            smeared.push_back(control->GetName() + ": " + std::to_string(control->size.width) + " x " +
+                              std::to_string(control->size.height) + " over " + std::to_string(w) + " x " +
+                              std::to_string(h));
+            break;
+          }
+        }
+      walk(control->GetChildInterface());
+    }
+  };
+  for (int page : {1, 2}) {
+    gui.SwitchPage(page);
+    ASSERT_NE(gui.GetPage(page), nullptr) << page;
+    walk(gui.GetPage(page));
+  }
+  EXPECT_EQ(smeared, std::vector<std::string>{});
 }
 
 }  // namespace

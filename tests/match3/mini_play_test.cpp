@@ -218,6 +218,20 @@ TEST_F(MiniPlay, ClassicSwapsAreUndoneWithoutALimitAndKeptWithOne) {
     EXPECT_EQ(Kinds()[0], limit ? "1023" : "0123");
   }
 
+  // Two quick clicks, each pressed and released between two frames, swap.
+  Make(BoardText{kNoRuns});
+  mini->playMode = 0;
+  mini->clickLimit = 3;
+  for (int cell : {0, 1}) {
+    Mouse(plat::OsEventType::MouseMove, Centre(cell));
+    Frames(1);
+    Mouse(plat::OsEventType::ButtonDown, Centre(cell));
+    Mouse(plat::OsEventType::ButtonUp, Centre(cell));
+    Frames(2);
+  }
+  RunToRest();
+  EXPECT_EQ(Kinds()[0], "1023");
+
   // A distant piece takes the selection; an empty neighbour takes the piece.
   Make(BoardText{{"012.", "1230"}});
   mini->playMode = 0;

@@ -426,6 +426,30 @@ TEST_F(Match3Rules, ASwapWithoutARunGoesBackUnlessMovesAreLimited) {
   }
 }
 
+TEST_F(Match3Rules, TwoQuickClicksOnNeighboursSwapThem) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0123", "1230"}});
+  game->clickLimit = 10;  // the swap stays
+  CMatch3WorldObject* a = game->board.GetPieceAt(0);
+  CMatch3WorldObject* b = game->board.GetPieceAt(1);
+  // Each click pressed and released between two frames.
+  for (int x : {0, 1}) {
+    const engVector c = Centre(x, 0);
+    fake.os.QueueMouse(plat::OsEventType::MouseMove, static_cast<int>(c.x), static_cast<int>(c.y));
+    Frames(1);
+    Press(x, 0);
+    Release(x, 0);
+    Frames(2);
+    if (x == 0) {
+      EXPECT_EQ(game->selectedPiece, a) << "the first click selects";
+    }
+  }
+  Settle();
+  EXPECT_EQ(game->board.GetPieceAt(0), b);
+  EXPECT_EQ(game->board.GetPieceAt(1), a);
+  EXPECT_EQ(game->currentClicks, 1);
+}
+
 TEST_F(Match3Rules, ASelectedPieceMovesIntoAnEmptyNeighbour) {
   if (!eng) GTEST_SKIP();
   Make(BoardText{{"0.", "12"}});

@@ -5,11 +5,14 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "engine/gfx/animation.h"
 #include "engine/gfx/sprite.h"
+#include "engine/resources/image_codec.h"
 #include "engine/resources/vfs_files.h"
 #include "media/animation_manager.h"
 #include "media/lights.h"
@@ -79,6 +82,32 @@ TEST_F(DemoMediaTest, TheThunderStormLightHasItsSprite) {
   EXPECT_EQ(storm->GetDescription()->Ability, 0) << "it flashes";
   EXPECT_GT(storm->GetDescription()->MaxLightDensity, 15) << "bright enough for its highlight";
   lights.ReleaseLight(storm);
+}
+
+// The flash is added to the screen and the glow blended round a button:
+// light left at a frame's edge would draw the frame's rectangle.
+TEST(DemoMediaPictures, TheFlashAndTheGlowFadeOutBeforeTheirFramesEdges) {
+  const struct {
+    const char* file;
+    int frameWidth, frameHeight;
+  } pictures[] = {{"Data/Sprites/Lighting/thunder.png", 384, 192},
+                  {"Data/Sprites/Animations/button_glow.png", 224, 80}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.file);
+    const std::string bytes = test::ReadWholeFile(std::string(ENG_DEMO_DIR) + "/" + p.file);
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(bytes.data(), bytes.size(), &image, nullptr));
+    ASSERT_EQ(image.width % p.frameWidth, 0);
+    ASSERT_EQ(image.height % p.frameHeight, 0);
+    uint32_t brightest = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const int fx = x % p.frameWidth, fy = y % p.frameHeight;
+        const bool edge = fx == 0 || fy == 0 || fx == p.frameWidth - 1 || fy == p.frameHeight - 1;
+        if (edge) brightest = std::max(brightest, image.argb[static_cast<size_t>(y) * image.width + x] >> 24);
+      }
+    EXPECT_LE(brightest, 2u);
+  }
 }
 
 TEST_F(DemoMediaTest, TheMenuWindsHaveTheirPictures) {

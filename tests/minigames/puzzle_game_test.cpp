@@ -271,7 +271,10 @@ TEST_F(PuzzleGame, TheStateDocumentKeepsTheFieldAndRefusesWhatDoesNotFit) {
   record.gameDescription = "data/Maps/Demo/Puzzles/swap.xml";
   CPuzzleGame* back = OpenSwap();
   ASSERT_NE(back, nullptr);
+  const size_t logged = Log().size();
   EXPECT_TRUE(back->LoadFromRecord(&record, false));
+  // The puzzle's own state is not read as an object scene as well.
+  EXPECT_EQ(Log().substr(logged), "");
   EXPECT_EQ(CellsOf(*back), saved);
   for (const auto& [key, cell] : back->cells) EXPECT_EQ(cell.sprites.size(), 3u);
 

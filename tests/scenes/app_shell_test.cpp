@@ -319,9 +319,9 @@ bool PlayRender() {
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter - 1) {
     gPlay.panelPixel = ReadPixel(912, 300);
     gPlay.playPixel = ReadPixel(400, 300);
-    // The two counters' lines, left-aligned from (848, 96) and (848, 120).
-    for (int y = 96; y < 140; y += 2)
-      for (int x = 848; x < 940; x += 2) gPlay.counterBrightness = std::max(gPlay.counterBrightness, Brightness(ReadPixel(x, y)));
+    // The two counters' lines, left-aligned from (24, 24) and (24, 48).
+    for (int y = 24; y < 68; y += 2)
+      for (int x = 24; x < 116; x += 2) gPlay.counterBrightness = std::max(gPlay.counterBrightness, Brightness(ReadPixel(x, y)));
     SaveScreen("shell_play.png");
   }
   return false;

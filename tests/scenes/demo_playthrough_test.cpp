@@ -543,6 +543,11 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_TRUE(gRun.splashClicked) << "\"exit_splash\" shows";
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
   AppShutdown();
+  // Nothing of the demo is reported as a fault on the way: the mini-games'
+  // descriptions are not taken for scenes, nor a missing scene file asked for.
+  const std::string log = test::ReadWholeFile(work + "demo/engine.log");
+  for (const char* fault : {"no name given", ", no scene", "expected, found"})
+    EXPECT_EQ(log.find(fault), std::string::npos) << fault;
 }
 
 TEST_F(DemoPlaythrough, WithTheCheatsTheTestersListOpensEachSearchVariant) {

@@ -176,6 +176,9 @@ TEST_F(GameParams, TheDemoDocumentIsReadWholeAndKeepsTheNonZeroDefaults) {
   EXPECT_EQ(p.default_window_width, 1024);
   EXPECT_EQ(p.default_window_height, 768);
   EXPECT_FALSE(p.game_tech_name.empty());
+  // The per-user folder joins publisher and company: one studio named twice
+  // would read as two nested folders of the same name.
+  EXPECT_NE(p.publisher, p.company);
   EXPECT_NE(p.default_settings, TDefSettings{});
   // What start-up reads: the logo folder, and no data check.
   EXPECT_EQ(p.branding_folder, "branding");

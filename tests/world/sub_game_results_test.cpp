@@ -167,6 +167,7 @@ TEST_F(SceneCache, AFileIsReadOnceAndBadDocumentsCacheNothing) {
   Serve("Cache/scene.xml", sceneText);
   Serve("Cache/words.xml", "<TWordsDesc />");
   Serve("Cache/other.xml", "<Something />");
+  Serve("Cache/puzzle.xml", "<Puzzle />");
   Serve("Cache/broken.xml", "<Scene><fields");
   Serve("Cache/top.xml", sceneText);
   TGame game;
@@ -184,13 +185,16 @@ TEST_F(SceneCache, AFileIsReadOnceAndBadDocumentsCacheNothing) {
     const char* what;
     const char* path;
     const char* top;
-  } bad[] = {{"missing", "Cache/none.xml", ""},
-             {"another root", "Cache/other.xml", ""},
-             {"broken", "Cache/broken.xml", ""},
-             {"words without a top scene", "Cache/words.xml", ""},
-             {"words whose top scene is no scene", "Cache/words.xml", "Cache/other.xml"}};
+    bool logged;  // that a scene was expected and something else found
+  } bad[] = {{"missing", "Cache/none.xml", "", false},
+             {"another root", "Cache/other.xml", "", true},
+             {"broken", "Cache/broken.xml", "", false},
+             {"words without a top scene", "Cache/words.xml", "", false},
+             {"a picture puzzle's description", "Cache/puzzle.xml", "", false},
+             {"words whose top scene is no scene", "Cache/words.xml", "Cache/other.xml", false}};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.what);
+    const size_t logged = Log().size();
     TGame bare;
     bare.scenePath = b.path;
     bare.path_top = b.top;
@@ -199,6 +203,7 @@ TEST_F(SceneCache, AFileIsReadOnceAndBadDocumentsCacheNothing) {
     EXPECT_EQ(kept.size(), 2u);
     EXPECT_EQ(SceneRecordCache().count(b.path), 0u);
     EXPECT_EQ(SceneRecordCache().count(b.top), 0u);
+    EXPECT_EQ(Log().find("no scene", logged) != std::string::npos, b.logged) << Log().substr(logged);
   }
 
   // A word game's scene is cached under its top document, not its own.

@@ -84,7 +84,7 @@ TEST_F(EngineSound, StartingSoundLogsTheDeviceAndTheRate) {
   ASSERT_TRUE(Start());
   EXPECT_NE(Log().find("Sound Device: manual test output\n"), std::string::npos);
   EXPECT_NE(Log().find("Sample rate: 22050\n"), std::string::npos);
-  EXPECT_EQ(Log().find("BASS Init failed"), std::string::npos);
+  EXPECT_EQ(Log().find("could not start"), std::string::npos);
   EXPECT_EQ(EngineTestAccess::SoundLibrary(GetEngine())->OutputRate(), 22050);
   // The rate is taken only while sound is not started.
   eng->System_SetStateInt(INT_SAMPLE_RATE, 48000);
@@ -94,7 +94,7 @@ TEST_F(EngineSound, StartingSoundLogsTheDeviceAndTheRate) {
 TEST_F(EngineSound, WithoutADeviceTheEngineRunsSilentOnDummyHandles) {
   refuseDevice = true;
   ASSERT_TRUE(Start());
-  EXPECT_NE(Log().find("BASS Init failed, using no sound\n"), std::string::npos);
+  EXPECT_NE(Log().find("The sound output could not start, using no sound\n"), std::string::npos);
   EXPECT_TRUE(EngineTestAccess::SoundSilent(GetEngine()));
   EXPECT_EQ(eng->Effect_Load("Sounds/dc.wav"), 1u);
   EXPECT_EQ(eng->Sample_Load("Sounds/dc.wav"), 1u);
