@@ -447,6 +447,8 @@ void CFindObject::CountFalseClick() {
 }
 
 void CFindObject::EndFrame(const TSceneFrame& frame) {
+  // The combo window closes here; the first frame of play opens the run at 1.
+  UpdateCombo(frame.dt);
   if (remainingWidget)
     if (auto* text = dynamic_cast<CText*>(remainingWidget)) text->SetTextA(std::to_string(remainingCount).c_str());
   buttonWasDown = frame.held ? 1 : 0;

@@ -78,9 +78,7 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
     const int points = object->hideObjectMutex == -1
                            ? object->bonusScore
                            : static_cast<int>(std::clamp<long long>(step, INT_MIN, INT_MAX));
-    // Relax mode has no clock to run out: its finds score whatever the time,
-    // which the counter's own time rule would refuse.
-    gScoreCounter.AddPoints(points, relax);
+    gScoreCounter.AddPoints(points, false);
   }
   if (description && description->part_of_global_obj) RecordGlobalPart(object);
   if (const TStateHidingObjDesc* state = object->GetCurrentStateDesc(); state && !state->sound_fx.empty())

@@ -1,0 +1,71 @@
+// The rules of the demo room as the running game plays them: the real game
+// from its menu into the room (tests/scenes/room_driver.h), every input a
+// pushed window event, frames on the fake clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "play/game_controller.h"
+#include "profiles/profile.h"
+#include "tests/scenes/room_driver.h"
+#include "world/find_object.h"
+#include "world/score_counter.h"
+
+namespace {
+
+using namespace test;
+
+CFindObject* RoomGame() { return CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr; }
+
+class RoomRules : public RoomDriverTest {};
+
+// Finds in the room score by the combo: the room's first find (the one the
+// tutorial asks for) brings the click score, the next after the combo window
+// closed the click score again, and one within the window one step more.
+TEST_F(RoomRules, FindsScoreByTheComboThatTheFramesOpenAndClose) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0, waits = 0, clickScore = 0, first = -1, before = 0;
+    std::vector<std::string> types;
+    std::vector<int> gains;
+  } s;
+  const auto findNext = [&]() {
+    CFindObject* game = RoomGame();
+    int x = 0, y = 0;
+    const std::string type = s.types[s.gains.size()];
+    if (!game || !ObjectPoint(game, type, &x, &y)) return false;
+    s.before = gScoreCounter.Points();
+    Click(x, y, type, 10);
+    return true;
+  };
+  gRun.steps = [&]() -> bool {
+    CFindObject* game = RoomGame();
+    if (!game || ControllerState != STATE_PLAYING) return ++s.waits > 600;
+    switch (s.step) {
+      case 0:
+        if (game->findCountTotal == 0) return ++s.waits > 600;
+        s.first = gScoreCounter.Points();
+        s.clickScore = game->clickScore;
+        s.types = {"bell", "cup"};
+        Wait(150);  // past the combo window the first find opened
+        s.step = 1;
+        return false;
+      case 1:
+      case 2:
+        if (s.step == 2) s.gains.push_back(gScoreCounter.Points() - s.before);
+        if (!findNext()) return true;
+        ++s.step;
+        return false;
+      default:
+        s.gains.push_back(gScoreCounter.Points() - s.before);
+        return true;
+    }
+  };
+  Play("novfs", 3000);
+  EXPECT_EQ(s.clickScore, 10);
+  EXPECT_EQ(s.first, 10) << "the room's first find; " << gRun.log;
+  EXPECT_EQ(s.gains, (std::vector<int>{10, 20})) << gRun.log;
+}
+
+}  // namespace
