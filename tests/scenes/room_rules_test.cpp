@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/list_box.h"
+#include "media/curve_fly_effect.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
@@ -66,6 +68,70 @@ TEST_F(RoomRules, FindsScoreByTheComboThatTheFramesOpenAndClose) {
   EXPECT_EQ(s.clickScore, 10);
   EXPECT_EQ(s.first, 10) << "the room's first find; " << gRun.log;
   EXPECT_EQ(s.gains, (std::vector<int>{10, 20})) << gRun.log;
+}
+
+// A found object flies from its place to its line of the find list; the
+// object stays in the scene, drawn by the flight, until the flight is over.
+TEST_F(RoomRules, AFoundObjectFliesToItsListLine) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0, waits = 0;
+    std::string type;
+    bool flew = false, drawnByTheFlight = false, intoList = false, goneAfter = false;
+    CWorldObject* object = nullptr;
+    uint64_t serial = 0;
+  } s;
+  gRun.steps = [&]() -> bool {
+    CFindObject* game = RoomGame();
+    if (!game || ControllerState != STATE_PLAYING) return ++s.waits > 600;
+    switch (s.step) {
+      case 0: {
+        s.type = "bell";  // found by a click alone
+        int x = 0, y = 0;
+        if (!ObjectPoint(game, s.type, &x, &y)) return true;
+        s.object = gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), game, false);
+        if (!s.object) return true;
+        s.serial = s.object->creationSerial;
+        Click(x, y, s.type, 0);
+        s.step = 1;
+        return false;
+      }
+      case 1:
+        if (game->foundCounts[s.type] == 0) return ++s.waits > 100;
+        for (const auto& flight : game->flights) {
+          auto* fly = dynamic_cast<CSpriteEffectCurveFly*>(flight->effect.get());
+          if (!fly || flight->itemName != s.type) continue;
+          s.flew = true;
+          s.drawnByTheFlight =
+              gWorldObjectRegistry.IsObjectAlive(s.object, s.serial) && s.object->removalMode == 3;
+          // The flight ends on the list box, where the line was written.
+          auto* list = dynamic_cast<CBaseListBox*>(game->listWidget);
+          if (list) {
+            const engVector box = list->GetScreenPosition(true);
+            s.intoList = fly->target.x >= box.x && fly->target.x <= box.x + list->size.width &&
+                         fly->target.y >= box.y && fly->target.y <= box.y + list->size.height;
+          }
+        }
+        s.step = 2;
+        return !s.flew;
+      case 2:
+        if (!game->flights.empty()) return ++s.waits > 400;
+        Wait(2);
+        s.step = 3;
+        return false;
+      case 3:
+        s.goneAfter = !gWorldObjectRegistry.IsObjectAlive(s.object, s.serial);
+        return true;
+      default:
+        return true;
+    }
+  };
+  Play("novfs", 3000);
+  ASSERT_FALSE(s.type.empty()) << gRun.log;
+  EXPECT_TRUE(s.flew) << gRun.log;
+  EXPECT_TRUE(s.drawnByTheFlight);
+  EXPECT_TRUE(s.intoList);
+  EXPECT_TRUE(s.goneAfter);
 }
 
 }  // namespace
