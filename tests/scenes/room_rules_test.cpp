@@ -3,6 +3,9 @@
 // pushed window event, frames on the fake clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,23 @@ namespace {
 using namespace test;
 
 CFindObject* RoomGame() { return CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr; }
+
+// Adds a parameter to the first game of the demo copy's room.
+void AddRoomParam(const std::string& work, const std::string& param) {
+  const std::string path = work + "demo/Data/Maps/Demo/main.xml";
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string xml = text.str();
+  const std::string anchor = "<action>time_per_click:5</action>";
+  const size_t at = xml.find(anchor);
+  ASSERT_NE(at, std::string::npos);
+  xml.insert(at + anchor.size(), "<action>" + param + "</action>");
+  const size_t size = xml.rfind("<game_params size=\"4\">", at);
+  ASSERT_NE(size, std::string::npos);
+  xml.replace(size, 23, "<game_params size=\"5\">");
+  std::ofstream(path) << xml;
+}
 
 class RoomRules : public RoomDriverTest {};
 
@@ -132,6 +152,28 @@ TEST_F(RoomRules, AFoundObjectFliesToItsListLine) {
   EXPECT_TRUE(s.drawnByTheFlight);
   EXPECT_TRUE(s.intoList);
   EXPECT_TRUE(s.goneAfter);
+}
+
+// A time prompt of the room's parameters is raised once the room has been
+// played for its seconds, and not before.
+TEST_F(RoomRules, ATimePromptComesWhenTheRoomHasBeenPlayedItsSeconds) {
+  AddRoomParam(work, "promts:time#4%promt_find_list");
+  GetProfileManager().Clear();
+  float shownAt = -1.0f;
+  gRun.steps = [&]() -> bool {
+    CFindObject* game = RoomGame();
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    if (!game || !profile) return false;
+    for (const std::string& key : profile->progress.awardedAchievements)
+      if (key.ends_with("_promt_find_list")) {
+        shownAt = game->elapsedTime;
+        return true;
+      }
+    return game->elapsedTime > 10.0f;
+  };
+  Play("novfs", 3000);
+  EXPECT_GE(shownAt, 4.0f) << gRun.log;
+  EXPECT_LT(shownAt, 5.0f);
 }
 
 }  // namespace
