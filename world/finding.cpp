@@ -191,7 +191,7 @@ void CFindObject::AddWrongClickMark(const engVector& point, bool touchOffset) {
   mark.speed = kMarkAlphaPerSecond;
   mark.x = point.x;
   mark.y = point.y;
-  if (touchOffset) mark.y -= static_cast<float>(ParamInt(GetParam("DragObjectTouchYOffset")));
+  if (touchOffset) mark.y -= static_cast<float>(GetGameParams().DragObjectTouchYOffset);
   fadingMarks.push_back(mark);
 }
 

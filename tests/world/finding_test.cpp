@@ -169,7 +169,8 @@ TEST_F(Finding, AWrongClickMarkRisesStaysAndFades) {
   game->AddWrongClickMark(engVector(100, 200), false);
   EXPECT_TRUE(game->fadingMarks.empty()) << "only in the touch-test mode";
   GetGameParams().ios_test = true;
-  game->params = {"DragObjectTouchYOffset:30"};
+  game->params = {"DragObjectTouchYOffset:90"};  // the mode's own parameter is not the one
+  GetGameParams().DragObjectTouchYOffset = 30;
   game->AddWrongClickMark(engVector(100, 200), true);
   ASSERT_EQ(game->fadingMarks.size(), 1u);
   EXPECT_EQ(game->fadingMarks[0].y, 170.0f);
