@@ -138,6 +138,16 @@ void CWorldObject::RestartEmitter() {
 void CWorldObject::DetachFromRegistry() { gWorldObjectRegistry.DetachObject(this); }
 
 void CWorldObject::PrepareStates() {
+  previousStateIndex = -1;
+  if (desc && stateIndex >= 0) {
+    // The movies played while a state is left, ready before the first click.
+    for (size_t i = static_cast<size_t>(stateIndex); i < desc->states.size(); ++i) {
+      TStateHidingObjDesc& state = desc->states[i];
+      if (state.transitionMovieInstance || state.translate_movie.empty()) continue;
+      state.transitionMovieInstance = gMovieManager.GetInstance(state.translate_movie);
+      if (state.transitionMovieInstance) state.transitionMovieInstance->CreateLayerAnimations();
+    }
+  }
   if (const TStateHidingObjDesc* state = GetCurrentStateDesc())
     gWorldObjectRegistry.SubscribeObjectEvent(state->event, state->event_parameters, this);
 }

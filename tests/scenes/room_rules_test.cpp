@@ -23,13 +23,17 @@ using namespace test;
 
 CFindObject* RoomGame() { return CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr; }
 
-// Adds a parameter to the first game of the demo copy's room.
-void AddRoomParam(const std::string& work, const std::string& param) {
-  const std::string path = work + "demo/Data/Maps/Demo/main.xml";
+std::string ReadText(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
-  std::string xml = text.str();
+  return text.str();
+}
+
+// Adds a parameter to the first game of the demo copy's room.
+void AddRoomParam(const std::string& work, const std::string& param) {
+  const std::string path = work + "demo/Data/Maps/Demo/main.xml";
+  std::string xml = ReadText(path);
   const std::string anchor = "<action>time_per_click:5</action>";
   const size_t at = xml.find(anchor);
   ASSERT_NE(at, std::string::npos);
@@ -174,6 +178,47 @@ TEST_F(RoomRules, ATimePromptComesWhenTheRoomHasBeenPlayedItsSeconds) {
   Play("novfs", 3000);
   EXPECT_GE(shownAt, 4.0f) << gRun.log;
   EXPECT_LT(shownAt, 5.0f);
+}
+
+// The curtain's closed state plays a movie while the curtain opens: prepared
+// when the room is laid out, played when a click opens the curtain, ended
+// once the movie is over.
+TEST_F(RoomRules, TheCurtainPlaysItsTransitionMovieWhenItOpens) {
+  const std::string path = work + "demo/Data/Maps/Demo/Objects/curtain.xml";
+  std::string xml = ReadText(path);
+  const std::string anchor = "<translate_time>0.5</translate_time>";
+  const size_t at = xml.find(anchor);
+  ASSERT_NE(at, std::string::npos);
+  xml.insert(at, "<translate_movie>demo_logo</translate_movie>");  // the record's order
+  std::ofstream(path) << xml;
+  GetProfileManager().Clear();
+  struct {
+    int waits = 0;
+    bool clicked = false, prepared = false, played = false, ended = false;
+  } s;
+  gRun.steps = [&]() -> bool {
+    CFindObject* game = RoomGame();
+    if (!game) return false;
+    CWorldObject* curtain = game->FindObjectByName("curtain");
+    if (!curtain || !curtain->GetDesc()) return true;
+    if (curtain->GetDesc()->states[0].transitionMovieInstance) s.prepared = true;
+    if (curtain->transitionMovie) s.played = true;
+    if (s.played) {
+      s.ended = !curtain->transitionMovie;
+      return s.ended || ++s.waits > 1000;
+    }
+    if (s.clicked) return ++s.waits > 100;
+    int x = 0, y = 0;
+    if (ControllerState != STATE_PLAYING) return false;
+    if (!ObjectPoint(game, "curtain", &x, &y)) return true;
+    Click(x, y, "curtain", 0);
+    s.clicked = true;
+    return false;
+  };
+  Play("novfs", 3000);
+  EXPECT_TRUE(s.prepared) << gRun.log;
+  EXPECT_TRUE(s.played) << gRun.log;
+  EXPECT_TRUE(s.ended);
 }
 
 }  // namespace
