@@ -86,6 +86,7 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
   CountFoundObject(object);
   const std::string type = object->GetType();
   PlayServices().SetTutorialLastFoundObject(type);
+  PlayServices().QueueCountedObject(type);
   gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_OBJECT_FOUND, kNoSenderObject});
   OnFindPrompt(type);
   if (playClock <= kQuickFindSeconds) {

@@ -221,4 +221,25 @@ TEST_F(RoomRules, TheCurtainPlaysItsTransitionMovieWhenItOpens) {
   EXPECT_TRUE(s.ended);
 }
 
+// The location's counters on the play screen count the room's finds: the
+// tutorial's apple makes "Apples" 1.
+TEST_F(RoomRules, TheLocationsCountersCountTheRoomsFinds) {
+  GetProfileManager().Clear();
+  int apples = -1;
+  gRun.steps = [&]() -> bool {
+    CFindObject* game = RoomGame();
+    if (!game || game->foundCounts["apple"] == 0) return false;
+    Wait(2);  // the controller's next frame counts it
+    if (apples == -2) {
+      for (const TGlobalObjectFindEntry& entry : GetGameController()->GlobalObjectFindList())
+        if (entry.name == "apple") apples = entry.count;
+      return true;
+    }
+    apples = -2;
+    return false;
+  };
+  Play("novfs", 2000);
+  EXPECT_EQ(apples, 1) << gRun.log;
+}
+
 }  // namespace
