@@ -40,12 +40,12 @@ void CBlackBlender::Start(bool blackAtOnce, bool silent, bool keepAlpha, const f
   state_ = kDarkening;
 }
 
-void CBlackBlender::Update(float) {
+void CBlackBlender::Update(float dt) {
   static constexpr float kBlack = 255.0f;
   static constexpr float kClearAlpha = 0.0f;
   switch (state_) {
     case kDarkening:
-      if (!ApproachScalarDt(&alpha_, &kBlack, speed_)) {
+      if (!ApproachScalarDt(&alpha_, &kBlack, speed_, &dt)) {
         state_ = kClearing;
         eventPending_ = true;
       }
@@ -55,7 +55,7 @@ void CBlackBlender::Update(float) {
         eventPending_ = false;
         Post(GAME_FADE_BLACK);
       }
-      if (!ApproachScalarDt(&alpha_, &kClearAlpha, speed_)) state_ = kClear;
+      if (!ApproachScalarDt(&alpha_, &kClearAlpha, speed_, &dt)) state_ = kClear;
       break;
     case kClear:
       state_ = kIdle;

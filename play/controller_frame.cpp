@@ -243,6 +243,11 @@ bool CGameController::UpdatePlaying(float dt) {
     CurrentGame->Update(dt);
     CurrentGame->SetAlpha(255.0f);
   }
+  // 8. The location's counters count what the game found.
+  if (!countedObjectName_.empty()) {
+    CountNamedObject(countedObjectName_);
+    countedObjectName_.clear();
+  }
   // 9.
   UpdateWindowGames(dt);
   // 10. A sub-game is being entered.

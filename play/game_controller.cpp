@@ -137,6 +137,7 @@ class CGameController::CWorldAnswers final : public IPlayServices {
     return *kind != -1;
   }
   void SetTutorialLastFoundObject(const std::string& name) override { ::SetTutorialLastFoundObject(name); }
+  void QueueCountedObject(const std::string& type) override { controller_.countedObjectName_ = type; }
   void SetTutorialLastPressedObject(const std::string& name) override { RecordTutorialObjectClick(name); }
   void RecordTutorialCombine(const std::string& dragged, const std::string& result) override {
     RecordTutorialCombineDrag(dragged);

@@ -628,6 +628,7 @@ class CGameController {
   std::vector<TDrawRecord>* drawLog_ = nullptr;
   // Global objects.
   std::vector<TGlobalObjectFindEntry> globalObjects_;
+  std::string countedObjectName_;  // a found object's type the counters have not counted yet
   // The difficulty offer (menu_callbacks.cpp).
   void ReplaceHintAnimation(const char* name);
   TDifficultyChoice difficulty_;

@@ -529,6 +529,9 @@ bool CProfile::SerializeSave(bool read) {
     WriteProfileFile();
     return true;
   }
+  // Whatever the file turns out to be, a score read before it is not this
+  // player's any more: one who has not played shows 0.
+  totalScore = 0;
   std::string bytes;
   switch (ReadFileWhole(path, kSaveFileCap, &bytes)) {
     case FileRead::Missing:

@@ -447,9 +447,14 @@ void CFindObject::CountFalseClick() {
 }
 
 void CFindObject::EndFrame(const TSceneFrame& frame) {
+  // The combo window closes here; the first frame of play opens the run at 1.
+  UpdateCombo(frame.dt);
   if (remainingWidget)
     if (auto* text = dynamic_cast<CText*>(remainingWidget)) text->SetTextA(std::to_string(remainingCount).c_str());
   buttonWasDown = frame.held ? 1 : 0;
+  // The time prompts run on the seconds played against the game's limit.
+  const int limit = levelTimeLimit > 0.0f ? TruncateToInt(levelTimeLimit) : timeLimit;
+  OnTimePrompt(limit - GetTimeLeft());
   for (auto& [object, emitter] : objectEmitters) gParticleEffectManager.Update(emitter, frame.dt);
   for (CWorldObject* object : std::vector<CWorldObject*>(fadingObjects.begin(), fadingObjects.end())) {
     // Only a fade under way ends in the deletion: a secret that never had

@@ -78,9 +78,7 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
     const int points = object->hideObjectMutex == -1
                            ? object->bonusScore
                            : static_cast<int>(std::clamp<long long>(step, INT_MIN, INT_MAX));
-    // Relax mode has no clock to run out: its finds score whatever the time,
-    // which the counter's own time rule would refuse.
-    gScoreCounter.AddPoints(points, relax);
+    gScoreCounter.AddPoints(points, false);
   }
   if (description && description->part_of_global_obj) RecordGlobalPart(object);
   if (const TStateHidingObjDesc* state = object->GetCurrentStateDesc(); state && !state->sound_fx.empty())
@@ -88,6 +86,7 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
   CountFoundObject(object);
   const std::string type = object->GetType();
   PlayServices().SetTutorialLastFoundObject(type);
+  PlayServices().QueueCountedObject(type);
   gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_OBJECT_FOUND, kNoSenderObject});
   OnFindPrompt(type);
   if (playClock <= kQuickFindSeconds) {
@@ -193,7 +192,7 @@ void CFindObject::AddWrongClickMark(const engVector& point, bool touchOffset) {
   mark.speed = kMarkAlphaPerSecond;
   mark.x = point.x;
   mark.y = point.y;
-  if (touchOffset) mark.y -= static_cast<float>(ParamInt(GetParam("DragObjectTouchYOffset")));
+  if (touchOffset) mark.y -= static_cast<float>(GetGameParams().DragObjectTouchYOffset);
   fadingMarks.push_back(mark);
 }
 

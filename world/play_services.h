@@ -84,6 +84,9 @@ class IPlayServices {
   virtual bool GetTutorialStep(int* /*kind*/, std::string* /*objectText*/, std::string* /*name*/) { return false; }
   // What the tutorial's step conditions are told.
   virtual void SetTutorialLastFoundObject(const std::string& /*name*/) {}
+  // The found object's type for the location's counters, counted by the
+  // controller's next frame.
+  virtual void QueueCountedObject(const std::string& /*type*/) {}
   virtual void SetTutorialLastPressedObject(const std::string& /*name*/) {}
   virtual void SetTutorialPickedPairHalf(const std::string& /*type*/) {}
   virtual void SetTutorialJoinedPair(const std::string& /*type*/) {}

@@ -11,6 +11,8 @@
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/motion.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
+#include "media/curve_fly_effect.h"
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
 #include "media/scale_effects.h"
@@ -21,6 +23,7 @@
 #include "services/screen_layout.h"
 #include "services/service_seams.h"
 #include "services/sound_manager.h"
+#include "world/base_game.h"
 #include "world/dialog_services.h"
 #include "world/play_services.h"
 #include "world/sprite_cache.h"
@@ -63,6 +66,17 @@ bool InPlayNow(const CWorldObject* object) {
   return gWorldObjectRegistry.IsInLastField(object) && ModalDialogList.empty();
 }
 
+// The screen point of the current game's list line of the object's type:
+// the list box itself when the line is not shown.
+engVector ListLineTarget(const THidingObjectDesc* desc) {
+  auto* list = dynamic_cast<CBaseListBox*>(CurrentGame ? CurrentGame->listWidget : nullptr);
+  if (!list) return engVector(0.0f, 0.0f);
+  const engVector box = list->GetScreenPosition(true);
+  const engVector line = desc ? list->GetItemPosition(desc->type) : engVector(0.0f, 0.0f);
+  if (line.x == 0.0f && line.y == 0.0f) return box;
+  return box + line - engVector(list->x, list->y);
+}
+
 }  // namespace
 
 bool CSpriteWorldObject::InitFromDesc(THidingObjectDesc* description) {
@@ -100,9 +114,8 @@ void CSpriteWorldObject::Update(float dt) {
       if (!activationEffect || activationEffect->IsFinished()) removalMode = 0;
       break;
     case 3:
-      // The current game's flights are not kept yet: there is none to wait
-      // for once a game runs.
-      if (CurrentGame) {
+      // The flight draws the object until the game's flights are over.
+      if (CurrentGame && CurrentGame->flights.empty()) {
         DetachFromRegistry();
         return;
       }
@@ -200,9 +213,16 @@ void CSpriteWorldObject::BeginRemove() {
     sprite = state && state->effectSpriteImage ? state->effectSpriteImage : GetRenderSprite();
     if (!desc->accept_particle.empty()) effectName = desc->accept_particle;
   }
-  if (GetGameParams().hidden_object_fly) {
-    // The flight belongs to the current game's list of flights, which the
-    // game base keeps; until then the object leaves without drawing one.
+  if (GetGameParams().hidden_object_fly && CurrentGame && sprite) {
+    // The flight draws the object from here on and the current game keeps
+    // it; the object itself goes once the game's flights are over.
+    auto flight = std::make_unique<TItemFlight>();
+    auto effect =
+        std::make_unique<CSpriteEffectCurveFly>(sprite, position, ListLineTarget(desc), 100.0f, effectName.c_str());
+    flight->effect = std::move(effect);
+    flight->itemName = desc ? desc->type : std::string();
+    flight->start = position;
+    CurrentGame->flights.push_back(std::move(flight));
     removalMode = 3;
     return;
   }

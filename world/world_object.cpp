@@ -13,9 +13,12 @@
 #include "media/movie_manager.h"
 #include "media/particle_effects.h"
 #include "media/scale_effects.h"
+#include "profiles/profile.h"
 #include "schema/object_records.h"
+#include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "services/sound_manager.h"
+#include "world/base_game.h"
 #include "world/dialog_services.h"
 #include "world/object_events.h"
 #include "world/play_services.h"
@@ -25,6 +28,7 @@
 namespace {
 
 constexpr int kActionEarthquake = 19;
+constexpr int kStateAwardDialog = 1;  // "find_global_obj_dialog1"
 constexpr int kGuiPlayPage = 2;
 
 float RandomFloat(float a, float b) {
@@ -134,6 +138,16 @@ void CWorldObject::RestartEmitter() {
 void CWorldObject::DetachFromRegistry() { gWorldObjectRegistry.DetachObject(this); }
 
 void CWorldObject::PrepareStates() {
+  previousStateIndex = -1;
+  if (desc && stateIndex >= 0) {
+    // The movies played while a state is left, ready before the first click.
+    for (size_t i = static_cast<size_t>(stateIndex); i < desc->states.size(); ++i) {
+      TStateHidingObjDesc& state = desc->states[i];
+      if (state.transitionMovieInstance || state.translate_movie.empty()) continue;
+      state.transitionMovieInstance = gMovieManager.GetInstance(state.translate_movie);
+      if (state.transitionMovieInstance) state.transitionMovieInstance->CreateLayerAnimations();
+    }
+  }
   if (const TStateHidingObjDesc* state = GetCurrentStateDesc())
     gWorldObjectRegistry.SubscribeObjectEvent(state->event, state->event_parameters, this);
 }
@@ -229,7 +243,12 @@ void CWorldObject::SetState(int index) {
   if (state.loop_sound) loopSoundChannel = GetSoundManager().PlaySound(state.sound_fx.c_str(), true);
   if (!state.delete_game_task.empty()) DialogServices().RemoveGameTask(state.delete_game_task);
   if (!state.add_game_task.empty()) DialogServices().AddGameTask(state.add_game_task);
-  // Achievements are awarded by the current game, which has no award yet.
+  if (!state.achievement_get.empty() && CurrentGame) {
+    // The Parts name no award dialog for a state: it shows in the first one.
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    if (profile && CurrentGame->AwardAchievement(state.achievement_get, kStateAwardDialog))
+      profile->RecordAchievement(state.achievement_get, DialogServices().GetReceivedCount(state.achievement_get));
+  }
   PlayServices().RefreshMoveLocationIndicator();
   if (FindActionKind(state.mode) == kActionEarthquake) {
     PlayServices().ShakeScreen(std::strtof(state.mode_param.c_str(), nullptr));

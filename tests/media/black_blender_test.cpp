@@ -30,10 +30,11 @@ class BlackBlenderTest : public animtest::MediaEngineTest {
   static void OnBlack(void*, void* owner) { static_cast<BlackBlenderTest*>(owner)->events.push_back('B'); }
   static void OnClear(void*, void* owner) { static_cast<BlackBlenderTest*>(owner)->events.push_back('C'); }
 
-  // Updates the fader once in a frame of 1/8 s; the events it posted.
-  std::vector<char> Update() {
+  // Updates the fader once in a frame of 1/8 s, by that time unless another
+  // is given; the events it posted.
+  std::vector<char> Update(float seconds = 0.125f) {
     events.clear();
-    Frame(125, [&] { fader.Update(0.0f); });
+    Frame(125, [&] { fader.Update(seconds); });
     return events;
   }
   // Updates until the clear event (at most 100 times); the updates at which
@@ -100,6 +101,16 @@ TEST_F(BlackBlenderTest, BlackAtOnceStartsClearing) {
   EXPECT_EQ(Update(), std::vector<char>{});
   EXPECT_EQ(fader.GetAlpha(), 0.0f);
   EXPECT_EQ(Update(), std::vector<char>{'C'});
+}
+
+// The fade moves by the time it is given, whatever the engine's frame took:
+// the loading screen's thread advances it by its own clock.
+TEST_F(BlackBlenderTest, TheFadeMovesByTheTimeGiven) {
+  fader.Start(true, true, false, nullptr);
+  Update(0.001f);
+  EXPECT_NEAR(fader.GetAlpha(), 254.7f, 0.01f);
+  Update(0.5f);
+  EXPECT_NEAR(fader.GetAlpha(), 104.7f, 0.01f);
 }
 
 TEST_F(BlackBlenderTest, TheOverlayCoversTheScreenAndRaisesMaxOverlayAlpha) {

@@ -21,16 +21,24 @@ using menutest::MenuPageTest;
 
 class RecordsDialog : public MenuPageTest {
  protected:
-  // Players with their scores and play times (none has a saved game).
-  void Start(std::initializer_list<std::tuple<const wchar_t*, int, float>> players) {
+  // Players with the scores and play times of their saved games, and one
+  // who has not played yet though a score is left in memory.
+  void Start(std::initializer_list<std::tuple<const wchar_t*, int, float>> players,
+             const wchar_t* unplayed = nullptr) {
     GetProfileManager().Init();
     FirstStartFlag = false;
     GetProfileManager().DeleteProfile(L"Player");
     for (const auto& [name, score, seconds] : players) {
       ASSERT_TRUE(GetProfileManager().CreateProfile(name, "Recruit"));
       CProfile* p = GetProfileManager().FindProfile(name);
-      p->totalScore = score;
+      p->progress.currentLocationName = "Demo";
+      p->progress.score = score;
       p->progress.playTime = seconds;
+      ASSERT_TRUE(p->WriteSave());
+    }
+    if (unplayed) {
+      ASSERT_TRUE(GetProfileManager().CreateProfile(unplayed, "Recruit"));
+      GetProfileManager().FindProfile(unplayed)->totalScore = 900;
     }
     LoadMenuPage();
     dialog = Find<CRecordsDialog>("records");
@@ -49,16 +57,16 @@ TEST_F(RecordsDialog, ScoresAndTimesAreWrittenOut) {
   Start({{L"Ann", 1234567, 3725.9f}});
   EXPECT_EQ(Column("num"), L"01@");
   EXPECT_EQ(Column("name"), L"Ann@");
-  EXPECT_EQ(Column("rank"), L"Recruit@");
+  EXPECT_EQ(Column("rank"), L"Detective@") << "the rank of the saved score";
   EXPECT_EQ(Column("score"), L"1,234,567@");
   EXPECT_EQ(Column("left_time"), L"01:02:05@");
 }
 
 TEST_F(RecordsDialog, TheBestComeFirstAndEqualScoresKeepTheNameOrder) {
-  Start({{L"Anna", 300, 0.0f}, {L"Bob", 500, 0.0f}, {L"Carl", 300, 0.0f}});
-  EXPECT_EQ(Column("num"), L"01@02@03@");
-  EXPECT_EQ(Column("name"), L"Bob@Anna@Carl@");
-  EXPECT_EQ(Column("score"), L"500@300@300@");
+  Start({{L"Anna", 300, 0.0f}, {L"Bob", 500, 0.0f}, {L"Carl", 300, 0.0f}}, L"Dora");
+  EXPECT_EQ(Column("num"), L"01@02@03@04@");
+  EXPECT_EQ(Column("name"), L"Bob@Anna@Carl@Dora@");
+  EXPECT_EQ(Column("score"), L"500@300@300@0@") << "one who has not played shows 0";
   // The columns go back to their own places after drawing.
   EXPECT_EQ(Child(dialog, "num")->x, 24.0f);
 }

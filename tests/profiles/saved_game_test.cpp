@@ -412,7 +412,9 @@ class SaveFileTest : public ::testing::Test {
 };
 
 TEST_F(SaveFileTest, AWrittenSaveReadsBackAndTheScoreFollowsOnlyThen) {
+  profile.totalScore = 40;
   EXPECT_FALSE(profile.LoadSave()) << "nothing saved yet";
+  EXPECT_EQ(profile.totalScore, 0) << "a player who has not played shows 0";
   EXPECT_FALSE(fs::exists(folder + "damaged"));
 
   profile.progress = GoldenRecord();
@@ -472,7 +474,7 @@ TEST_F(SaveFileTest, ADamagedSaveIsReportedAndSetAside) {
     const CGameProgress before = profile.progress;
     EXPECT_FALSE(profile.LoadSave());
     EXPECT_EQ(profile.progress, before);
-    EXPECT_EQ(profile.totalScore, 5);
+    EXPECT_EQ(profile.totalScore, 0);
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(fs::is_regular_file(folder + "damaged/Anna.save"));
   }

@@ -19,6 +19,7 @@
 #include "tests/support/fake_world.h"
 #include "tests/support/test_paths.h"
 #include "world/world_install.h"
+#include "world/world_object.h"
 
 namespace {
 
@@ -489,6 +490,24 @@ TEST_F(SubGameLinks, TheGameModeAnswersOfTheWorldHooks) {
   EXPECT_EQ(game.gameCursorIndex, 4);
   EXPECT_EQ(hooks.GetListMode(nullptr), 0);
   EXPECT_EQ(hooks.GetGameNumber(nullptr), -1);
+}
+
+TEST_F(BaseGame, AStateThatGivesAnAchievementAsksTheCurrentGameForIt) {
+  MakeProfile();
+  THidingObjectDesc desc;
+  desc.name = desc.type = "statue";
+  desc.states.resize(2);
+  desc.states[1].achievement_get = "statue_found";
+  CWorldObject object;
+  object.InitFromDesc(&desc);
+  object.SetState(1);
+  EXPECT_TRUE(dialogs.awarded.empty()) << "no game, no award";
+  CurrentGame = &game;
+  object.SetState(0);
+  object.SetState(1);
+  EXPECT_EQ(dialogs.awarded, std::vector<std::string>{"statue_found"});
+  EXPECT_EQ(game.gameAwards.count("statue_found"), 1u);
+  CurrentGame = nullptr;
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST_F(Finding, WhatCountsScoresAndIsCounted) {
   } cases[] = {
       {"a listed object in the first 20 s", "apple", false, false, false, false, 3600, 5.0f, false, true, 10, 1, 0},
       {"no time left outside relax mode", "apple", false, false, false, false, 0, 5.0f, false, true, 0, 1, 0},
-      {"no time left in relax mode", "apple", false, false, false, true, 0, 5.0f, false, true, 10, 1, 0},
+      {"no time left in relax mode: the counter's time rule holds", "apple", false, false, false, true, 0, 5.0f,
+       false, true, 0, 1, 0},
       {"a player's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, false, true, 10, 0, 0},
       {"the game's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, true, true, 10, 0, 1},
       {"an object off the list", "vase", false, false, false, false, 3600, 5.0f, false, false, 0, 0, 0},
@@ -168,7 +169,8 @@ TEST_F(Finding, AWrongClickMarkRisesStaysAndFades) {
   game->AddWrongClickMark(engVector(100, 200), false);
   EXPECT_TRUE(game->fadingMarks.empty()) << "only in the touch-test mode";
   GetGameParams().ios_test = true;
-  game->params = {"DragObjectTouchYOffset:30"};
+  game->params = {"DragObjectTouchYOffset:90"};  // the mode's own parameter is not the one
+  GetGameParams().DragObjectTouchYOffset = 30;
   game->AddWrongClickMark(engVector(100, 200), true);
   ASSERT_EQ(game->fadingMarks.size(), 1u);
   EXPECT_EQ(game->fadingMarks[0].y, 170.0f);

@@ -194,7 +194,7 @@ TEST_F(SceneFrame, TheDemoRoomPlaysThroughToItsWin) {
     EXPECT_EQ(game->remainingCount, --lines);
     EXPECT_EQ(game->FindObjectByName(name), nullptr) << "gone from the scene";
   }
-  EXPECT_EQ(TakeScore(), 3 * 10) << "three finds scored";
+  EXPECT_EQ(TakeScore(), 10 + 20 + 30) << "three finds within the combo window";
   EXPECT_EQ(game->falseClickCount, 0);
 
   // The key flies into the inventory.

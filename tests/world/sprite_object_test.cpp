@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/sprite.h"
+#include "media/curve_fly_effect.h"
 #include "media/particle_effects.h"
 #include "media/scale_effects.h"
 #include "schema/game_params.h"
@@ -122,16 +123,28 @@ TEST_F(SpriteObjects, RemovalFadesInPlaceOrLeavesForTheFlight) {
   ASSERT_NE(fading->removeEffect, nullptr);
   EXPECT_FLOAT_EQ(fading->removeEffect->peakPercent, 120.0f);
 
+  // The flight goes to the current game's flights and draws the object,
+  // which stays placed until the game's flights are over.
   GetGameParams().hidden_object_fly = true;
+  CurrentGame = &game;
   CSpriteWorldObject* flying = Place(20, 20);
   flying->BeginRemove();
   EXPECT_EQ(flying->removalMode, 3);
+  ASSERT_EQ(game.flights.size(), 1u);
+  EXPECT_NE(dynamic_cast<CSpriteEffectCurveFly*>(game.flights[0]->effect.get()), nullptr);
+  EXPECT_EQ(game.flights[0]->itemName, desc.type);
+  EXPECT_FALSE(game.flights[0]->addOnArrival) << "a found object is not an inventory item";
   flying->Update(0.1f);
-  EXPECT_TRUE(gWorldObjectRegistry.IsObjectPlaced(flying));  // no game yet
-  CurrentGame = &game;
+  EXPECT_TRUE(gWorldObjectRegistry.IsObjectPlaced(flying)) << "the flight is still under way";
+  game.ClearFlights();
   flying->Update(0.1f);
   EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(flying));
+
+  // Without a game to keep the flight the object fades in place.
   CurrentGame = nullptr;
+  CSpriteWorldObject* alone = Place(30, 30);
+  alone->BeginRemove();
+  EXPECT_EQ(alone->removalMode, 1);
 }
 
 TEST_F(SpriteObjects, ParticleOfASharedDescriptionOutlivesTheObjectDeleted) {
