@@ -69,11 +69,6 @@ int RandomBelow(int count) {
   return pick < 0 || pick >= count ? 0 : pick;
 }
 
-void PlayNamedUnlessPlaying(const std::string& name) {
-  if (name.empty() || GetSoundManager().IsSoundPlaying(name.c_str())) return;
-  PlayNamed(name);
-}
-
 void PinPointer(const engVector& at) {
   float x = at.x, y = at.y;
   SetGameMousePos(&x, &y);

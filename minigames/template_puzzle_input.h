@@ -30,8 +30,6 @@ engVector Mouse();
 void SelectCursor(int index);
 // A random index below count (Random_Int); 0 without an engine or a count.
 int RandomBelow(int count);
-// Plays the name once unless a sound of that name is still playing.
-void PlayNamedUnlessPlaying(const std::string& name);
 // Moves the host's pointer to the game-space point. The engine's pointer
 // follows only when the host reports the motion, so a game that pins keeps
 // the point as its own last pointer.

@@ -20,7 +20,7 @@ namespace {
 
 const engVector kMazeOrigin(100.0f, 50.0f);
 const engVector kBoard(200.0f, 150.0f);  // the board's middle, which it turns about
-const engVector kPlus(40.0f, 300.0f), kMinus(100.0f, 300.0f), kReset(160.0f, 300.0f);
+const engVector kPlus(40.0f, 300.0f), kMinus(100.0f, 300.0f), kResetButton(160.0f, 300.0f);
 
 struct MazeDesc {
   std::string walls = "t_walls_open";
@@ -39,7 +39,7 @@ std::string MazeText(const MazeDesc& d) {
   if (d.withBall)
     text += "<Sprite><States><action>t_ball</action></States><mutex>1</mutex>" +
             puzzletest::VectorXml("position", d.ball) + "</Sprite>";
-  const std::pair<int, engVector> buttons[] = {{3, kPlus}, {5, kMinus}, {6, kReset}};
+  const std::pair<int, engVector> buttons[] = {{3, kPlus}, {5, kMinus}, {6, kResetButton}};
   for (const auto& [mutex, at] : buttons)
     text +=
         "<Sprite><States><action>t_button</action><action>t_button</action><action>t_button_over</action>"
@@ -197,7 +197,7 @@ TEST_F(Maze, TheResetStraightensTheBoardAndPutsTheBallBack) {
   Release(kMazeOrigin + kPlus);
   ASSERT_GT(game->board->angle, 0.0f);
   ASSERT_GT(game->ball->position.y, kBoard.y);
-  Hold(kReset);
+  Hold(kResetButton);
   EXPECT_EQ(game->board->angle, 0.0f);
   EXPECT_EQ(game->ball->position, kBoard) << "back where it started";
 }

@@ -95,6 +95,10 @@ class PuzzleTest : public minitest::MiniGameTest, public solve::Hand {
   // A picture of w x h made by colour(x, y) (0xAARRGGBB), declared as the
   // location's sprite of that name over its whole texture, with its hot spot.
   void AddPicture(const std::string& sprite, int w, int h, const std::function<uint32_t(int, int)>& colour,
+                  const engVector& hot) {
+    AddPicture(sprite, w, h, colour, static_cast<int>(hot.x), static_cast<int>(hot.y));
+  }
+  void AddPicture(const std::string& sprite, int w, int h, const std::function<uint32_t(int, int)>& colour,
                   int hotX = 0, int hotY = 0) {
     test::Pixels pixels(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
