@@ -29,7 +29,8 @@ bool CLinkPointGame::LoadDescription(const char* path) {
   chain_head = current_point = nullptr;
   hover.Reset();
   for (TSpriteStates& o : Objects()) {
-    NeighborList(o) = CGameEyes::ParseIndices(o.neighbors);
+    // An empty text is one empty piece, read as 0 like any empty piece.
+    NeighborList(o) = o.neighbors.empty() ? std::vector<int>{0} : CGameEyes::ParseIndices(o.neighbors);
     if (o.mutex == kErrorSignType) {
       error_sign = &o;
       o.visible = false;

@@ -15,12 +15,12 @@
 
 namespace {
 
-using Game = CGameSwapObject;
+using SwapGame = CGameSwapObject;
 
 class Neighbours : public puzzletest::PuzzleTest {
  protected:
   // A row of slots 80 apart with these kinds; "points" bends the pairs.
-  Game* Row(const std::vector<int>& kinds, float coeffSwap = 0.0f, const std::string& points = "") {
+  SwapGame* Row(const std::vector<int>& kinds, float coeffSwap = 0.0f, const std::string& points = "") {
     std::string text = "<TWordsDesc><Puzzle><field_data/></Puzzle><Sprites_Desc_States>";
     for (size_t i = 0; i < kinds.size(); ++i)
       text += "<Sprite><States><action>spt_gem_1</action><action>spt_gem_1</action><action>spt_gem_1_over"
@@ -30,15 +30,15 @@ class Neighbours : public puzzletest::PuzzleTest {
               "</first_state><user_sound1>fly</user_sound1></Sprite>";
     text += "</Sprites_Desc_States>" + points + "<coeff_swap>" + std::to_string(coeffSwap) +
             "</coeff_swap></TWordsDesc>";
-    Game* game = FromText<Game>(59, text);
+    SwapGame* game = FromText<SwapGame>(59, text);
     if (game) Idle(16);  // past the wait after the load
     return game;
   }
-  void PickSlot(Game* game, size_t slot) { HoverAndClick(solve::ObjectPoint(*game, game->Objects()[slot])); }
-  void Settle(Game* game) {
-    StepUntil([&] { return game->state == Game::kPicking && !game->picks.first; }, 200);
+  void PickSlot(SwapGame* game, size_t slot) { HoverAndClick(solve::ObjectPoint(*game, game->Objects()[slot])); }
+  void Settle(SwapGame* game) {
+    StepUntil([&] { return game->state == SwapGame::kPicking && !game->picks.first; }, 200);
   }
-  static std::vector<int> Kinds(Game* game) {
+  static std::vector<int> Kinds(SwapGame* game) {
     std::vector<int> kinds;
     for (const TSpriteStates& o : game->Objects()) kinds.push_back(o.mutex);
     return kinds;
@@ -51,11 +51,11 @@ TEST_F(Neighbours, OnlyPicksInNeighbouringSlotsSwapTheLowerSlotsCurveBendingThei
       "<points><eng_vector><x>0</x><y>0</y></eng_vector><eng_vector><x>0</x><y>0</y></eng_vector>"
       "<eng_vector><x>0</x><y>0</y></eng_vector><eng_vector><x>0</x><y>0</y></eng_vector>"
       "<eng_vector><x>0</x><y>40</y></eng_vector></points>";
-  Game* game = Row({1, 2, 3, 4, 5, 6, 0}, 0.0f, bend);
+  SwapGame* game = Row({1, 2, 3, 4, 5, 6, 0}, 0.0f, bend);
   ASSERT_NE(game, nullptr) << Log();
   PickSlot(game, 3);
   PickSlot(game, 5);
-  EXPECT_EQ(game->state, Game::kPicking);
+  EXPECT_EQ(game->state, SwapGame::kPicking);
   EXPECT_EQ(game->picks.first, nullptr) << "3 and 5: both let go";
   EXPECT_EQ(game->Objects()[3].spriteIndex, 1);
   PickSlot(game, 6);
@@ -64,7 +64,7 @@ TEST_F(Neighbours, OnlyPicksInNeighbouringSlotsSwapTheLowerSlotsCurveBendingThei
   const engVector four = game->Objects()[4].position, five = game->Objects()[5].position;
   PickSlot(game, 5);
   PickSlot(game, 4);
-  ASSERT_EQ(game->state, Game::kSwapping);
+  ASSERT_EQ(game->state, SwapGame::kSwapping);
   EXPECT_EQ(game->picks.first, &game->Objects()[4]) << "ordered by slot";
   // Entry 4 bends the flight: the lower object rises above the row, the
   // other dips below it.
@@ -83,21 +83,21 @@ TEST_F(Neighbours, AFlightLastsASecondPlusCoeffSwapThousandthsAFrameWithItsSound
   if (!eng) GTEST_SKIP();
   for (const float coeff : {0.0f, 10.0f}) {
     SCOPED_TRACE(coeff);
-    Game* game = Row({2, 1}, coeff);
+    SwapGame* game = Row({2, 1}, coeff);
     ASSERT_NE(game, nullptr) << Log();
     const int soundsBefore = Played("fly");
     PickSlot(game, 0);
     const engVector second = solve::ObjectPoint(*game, game->Objects()[1]);
     Step(second, false);
     Step(second, true);
-    ASSERT_EQ(game->state, Game::kSwapping);
+    ASSERT_EQ(game->state, SwapGame::kSwapping);
     EXPECT_EQ(game->t, 0.0f);
     Tick(1.0f / 60);
     const float perFrame = 1.0f / 60 + coeff / 1000.0f;
     EXPECT_NEAR(game->t, perFrame, 1e-6f);
     EXPECT_EQ(game->Objects()[0].position.x, 60.0f) << "no curve: it jumps at the end";
     int frames = 1;
-    while (game->state == Game::kSwapping && game->picks.first && frames < 200) {
+    while (game->state == SwapGame::kSwapping && game->picks.first && frames < 200) {
       Tick(1.0f / 60);
       ++frames;
     }
@@ -110,7 +110,7 @@ TEST_F(Neighbours, AFlightLastsASecondPlusCoeffSwapThousandthsAFrameWithItsSound
 
 TEST_F(Neighbours, KindsOneTwoOneTwoAreSolvedBySwappingTheMiddle) {
   if (!eng) GTEST_SKIP();
-  Game* game = Row({1, 2, 1, 2}, 50.0f);
+  SwapGame* game = Row({1, 2, 1, 2}, 50.0f);
   ASSERT_NE(game, nullptr) << Log();
   const std::string saved = game->SaveState();
   EXPECT_EQ(saved, SaveFirstStates(*game));
@@ -121,7 +121,7 @@ TEST_F(Neighbours, KindsOneTwoOneTwoAreSolvedBySwappingTheMiddle) {
   EXPECT_TRUE(game->IsSolved());
   EXPECT_NE(game->SaveState(), saved) << "the first states move with the objects";
 
-  Game* again = Row({1, 2, 1, 2});
+  SwapGame* again = Row({1, 2, 1, 2});
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->LoadState(game->SaveState().c_str()));
   EXPECT_EQ(Kinds(again), (std::vector<int>{1, 2, 1, 2})) << "nothing restored";
@@ -131,7 +131,7 @@ TEST_F(Neighbours, KindsOneTwoOneTwoAreSolvedBySwappingTheMiddle) {
 TEST_F(Neighbours, TheDemoRowIsSortedByAdjacentSwaps) {
   if (!eng) GTEST_SKIP();
   solve::NeighboursSolver solver;
-  Game* game = OpenDemo<Game>(56);
+  SwapGame* game = OpenDemo<SwapGame>(56);
   ASSERT_NE(game, nullptr) << Log();
   EXPECT_TRUE(PlaysToTheEnd(solver, game)) << Log();
   EXPECT_EQ(Kinds(game), (std::vector<int>{1, 1, 2, 2, 3, 3}));

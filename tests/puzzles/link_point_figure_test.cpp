@@ -16,38 +16,38 @@
 
 namespace {
 
-using Game = CLinkPointFigureGame;
+using FigureGame = CLinkPointFigureGame;
 
 // The demo's house: points 1 to 9 (objects 0 to 8, point 1 the start), then
 // the segments 1-2, 2-3, 1-4, 4-3 (opens 6), 4-5, 5-3, 6-7, 7-8, 8-9.
 class Figure : public puzzletest::PuzzleTest {
  protected:
-  Game* OpenFigure() { return OpenDemo<Game>(52); }
-  TSpriteStates& Point(Game* game, int id) { return *game->points.at(id).object; }
-  void ClickPoint(Game* game, int id) { HoverAndClick(solve::ObjectPoint(*game, Point(game, id))); }
-  bool Shown(Game* game, size_t segment) { return game->segments[segment].object->visible; }
+  FigureGame* OpenFigure() { return OpenDemo<FigureGame>(52); }
+  TSpriteStates& Point(FigureGame* game, int id) { return *game->points.at(id).object; }
+  void ClickPoint(FigureGame* game, int id) { HoverAndClick(solve::ObjectPoint(*game, Point(game, id))); }
+  bool Shown(FigureGame* game, size_t segment) { return game->segments[segment].object->visible; }
 };
 
 TEST_F(Figure, ANeighbourOfTheStartShowsTheirSegmentWithTheFirstEndsSound) {
   if (!eng) GTEST_SKIP();
-  Game* game = OpenFigure();
+  FigureGame* game = OpenFigure();
   ASSERT_NE(game, nullptr) << Log();
   ASSERT_EQ(game->points.size(), 9u);
   ASSERT_EQ(game->segments.size(), 9u);
   EXPECT_EQ(game->segments[3].opens, 6);
   EXPECT_EQ(game->segments[0].opens, -1);
-  EXPECT_EQ(Point(game, 1).spriteIndex, Game::kSelected) << "the start point";
-  EXPECT_EQ(Point(game, 2).spriteIndex, Game::kNormal);
+  EXPECT_EQ(Point(game, 1).spriteIndex, FigureGame::kSelected) << "the start point";
+  EXPECT_EQ(Point(game, 2).spriteIndex, FigureGame::kNormal);
   for (size_t k = 0; k < 9; ++k) EXPECT_FALSE(Shown(game, k)) << k;
 
   // No wait after the load: the first frames already take the pointer.
   Step(solve::ObjectPoint(*game, Point(game, 2)), false);
-  EXPECT_EQ(Point(game, 2).spriteIndex, Game::kHovered);
+  EXPECT_EQ(Point(game, 2).spriteIndex, FigureGame::kHovered);
   EXPECT_EQ(Played("over_counter"), 1) << "user_sound3 on entering";
   Step(solve::ObjectPoint(*game, Point(game, 2)), true);
   EXPECT_TRUE(Shown(game, 0));
-  EXPECT_EQ(Point(game, 1).spriteIndex, Game::kLinked);
-  EXPECT_EQ(Point(game, 2).spriteIndex, Game::kLinked);
+  EXPECT_EQ(Point(game, 1).spriteIndex, FigureGame::kLinked);
+  EXPECT_EQ(Point(game, 2).spriteIndex, FigureGame::kLinked);
   EXPECT_EQ(Played("accepted_counter"), 1) << "the first end's user_sound1";
   EXPECT_EQ(Played("WrongCombineInvObjs"), 0);
   EXPECT_EQ(Played("over_counter"), 1) << "not again while the pointer stays";
@@ -56,27 +56,27 @@ TEST_F(Figure, ANeighbourOfTheStartShowsTheirSegmentWithTheFirstEndsSound) {
   // Linked points take no pointer and no click.
   Step(engVector(0, 0), false);
   ClickPoint(game, 1);
-  EXPECT_EQ(Point(game, 1).spriteIndex, Game::kLinked);
+  EXPECT_EQ(Point(game, 1).spriteIndex, FigureGame::kLinked);
   EXPECT_EQ(Played("over_counter"), 1);
   EXPECT_EQ(Played("WrongCombineInvObjs"), 0);
 }
 
 TEST_F(Figure, AClickThatLinksNothingShowsTheErrorLookForThreeQuartersOfASecond) {
   if (!eng) GTEST_SKIP();
-  Game* game = OpenFigure();
+  FigureGame* game = OpenFigure();
   ASSERT_NE(game, nullptr) << Log();
   const engVector at = solve::ObjectPoint(*game, Point(game, 3));
   ClickPoint(game, 3);  // no selected neighbour
-  EXPECT_EQ(Point(game, 3).spriteIndex, Game::kError);
+  EXPECT_EQ(Point(game, 3).spriteIndex, FigureGame::kError);
   EXPECT_EQ(Played("WrongCombineInvObjs"), 1);
   Step(at, true);  // its error look takes no click
   Step(at, false);
   EXPECT_EQ(Played("WrongCombineInvObjs"), 1);
   Tick(0.5f);
-  EXPECT_EQ(Point(game, 3).spriteIndex, Game::kError);
+  EXPECT_EQ(Point(game, 3).spriteIndex, FigureGame::kError);
   Step(engVector(0, 0), false);
   Tick(0.25f);
-  EXPECT_EQ(Point(game, 3).spriteIndex, Game::kNormal) << "0.75 s of frame time";
+  EXPECT_EQ(Point(game, 3).spriteIndex, FigureGame::kNormal) << "0.75 s of frame time";
 
   // With fewer than five looks the point stays selected.
   std::string text = "<TWordsDesc><Puzzle><field_data/></Puzzle><Sprites_Desc_States>";
@@ -87,29 +87,29 @@ TEST_F(Figure, AClickThatLinksNothingShowsTheErrorLookForThreeQuartersOfASecond)
             "<neighbors>id=" + std::to_string(id) + (id == 1 ? "|start_point" : "") + "</neighbors></Sprite>";
   text += "<Sprite><States><action>spt_fig_seg_1_2</action></States><mutex>42</mutex><neighbors>1 | 2</neighbors>"
           "</Sprite></Sprites_Desc_States></TWordsDesc>";
-  auto* four = FromText<Game>(73, text);
+  auto* four = FromText<FigureGame>(73, text);
   ASSERT_NE(four, nullptr) << Log();
   ASSERT_EQ(four->points.size(), 3u);
-  EXPECT_EQ(four->points.at(1).object->spriteIndex, Game::kSelected) << "a start point with four looks";
+  EXPECT_EQ(four->points.at(1).object->spriteIndex, FigureGame::kSelected) << "a start point with four looks";
   ClickPoint(four, 3);
-  EXPECT_EQ(four->points.at(3).object->spriteIndex, Game::kSelected);
+  EXPECT_EQ(four->points.at(3).object->spriteIndex, FigureGame::kSelected);
   EXPECT_EQ(Played("wrong"), 1);
   EXPECT_FALSE(four->segments[0].object->visible);
 }
 
 TEST_F(Figure, ASegmentThatOpensAPointShowsInTheCheckThatLinkedItsSecondEnd) {
   if (!eng) GTEST_SKIP();
-  Game* game = OpenFigure();
+  FigureGame* game = OpenFigure();
   ASSERT_NE(game, nullptr) << Log();
   ClickPoint(game, 2);
   ClickPoint(game, 3);
   EXPECT_TRUE(Shown(game, 1));
   EXPECT_FALSE(Shown(game, 3)) << "the ceiling waits for its second end";
-  EXPECT_EQ(Point(game, 6).spriteIndex, Game::kNormal);
+  EXPECT_EQ(Point(game, 6).spriteIndex, FigureGame::kNormal);
   ClickPoint(game, 4);  // links 1-4; then the ceiling 4-3 opens 6
   EXPECT_TRUE(Shown(game, 2));
   EXPECT_TRUE(Shown(game, 3));
-  EXPECT_EQ(Point(game, 6).spriteIndex, Game::kSelected);
+  EXPECT_EQ(Point(game, 6).spriteIndex, FigureGame::kSelected);
   EXPECT_EQ(Played("accepted_counter"), 3) << "the opening plays no sound";
   ClickPoint(game, 7);  // from the opened point
   EXPECT_TRUE(Shown(game, 6));
@@ -117,7 +117,7 @@ TEST_F(Figure, ASegmentThatOpensAPointShowsInTheCheckThatLinkedItsSecondEnd) {
 
 TEST_F(Figure, ARestoredFigureShowsTheSegmentsOfItsSavedPoints) {
   if (!eng) GTEST_SKIP();
-  Game* game = OpenFigure();
+  FigureGame* game = OpenFigure();
   ASSERT_NE(game, nullptr) << Log();
   for (const int id : {2, 3, 4}) ClickPoint(game, id);
   Step(engVector(0, 0), false);
@@ -125,9 +125,9 @@ TEST_F(Figure, ARestoredFigureShowsTheSegmentsOfItsSavedPoints) {
   TSerializeEngVectorArray record;
   ASSERT_TRUE(ReadMiniGameState(saved, &record));
   ASSERT_EQ(record.eng_vec_array.size(), 9u);
-  EXPECT_EQ(record.eng_vec_array[5], engVector(6, Game::kSelected)) << "by ascending id: (id, state)";
+  EXPECT_EQ(record.eng_vec_array[5], engVector(6, FigureGame::kSelected)) << "by ascending id: (id, state)";
 
-  Game* again = OpenFigure();
+  FigureGame* again = OpenFigure();
   ASSERT_NE(again, nullptr);
   // Unknown ids and numbers past any id are skipped.
   record.eng_vec_array.push_back(engVector(99, 5));
@@ -143,7 +143,7 @@ TEST_F(Figure, ARestoredFigureShowsTheSegmentsOfItsSavedPoints) {
 TEST_F(Figure, TheDemoHouseIsDrawnByTheShortestClicks) {
   if (!eng) GTEST_SKIP();
   solve::FigureSolver solver;
-  Game* game = OpenFigure();
+  FigureGame* game = OpenFigure();
   EXPECT_TRUE(PlaysToTheEnd(solver, game)) << Log();
   EXPECT_EQ(Played("WrongCombineInvObjs"), 0);
 }

@@ -133,6 +133,12 @@ TEST_F(Links, TheFirstPointStartsLinkedOnlyWithFourLooks) {
     Idle(16);
     Step(solve::ObjectPoint(*game, first), false);
     EXPECT_EQ(first.spriteIndex, looks == 4 ? 3 : 2) << "hovered like any point when not linked";
+    // An empty "neighbors" reads as 0: the first point links from itself,
+    // a valid link that adds its point to the line, and leaves no sign.
+    EXPECT_EQ(game->NeighborList(first), std::vector<int>{0});
+    Step(solve::ObjectPoint(*game, first), true);
+    EXPECT_EQ(game->lines[0].size(), 2u);
+    EXPECT_TRUE(game->error_signs.empty());
   }
 }
 

@@ -26,7 +26,7 @@ class LinksSolver : public Solver {
     const int current = SlotOf(*links, links->current_point);
     for (TSpriteStates& p : links->Objects()) {
       const std::vector<int>& from = CLinkPointGame::NeighborList(p);
-      if (p.mutex == links->chain_head->mutex && !from.empty() && from[0] == current) {
+      if (&p != links->current_point && p.mutex == links->chain_head->mutex && !from.empty() && from[0] == current) {
         hand.Click(ObjectPoint(*links, p));
         return true;
       }
