@@ -437,8 +437,8 @@ TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) 
   const auto probe = [](int x, int y, int radius) { gProbe = Probe{true, x, y, radius, {}}; };
   gRun.steps = [&]() -> bool {
     switch (s.step) {
-      case 0:  // the room's wall, away from the pointer
-        probe(60, 60, 3);
+      case 0:  // the room's wall, away from the pointer and the counters
+        probe(60, 96, 3);
         s.step = 1;
         Wait(1);
         return false;
@@ -489,7 +489,7 @@ TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) 
         Wait(3);
         return false;
       case 61:
-        probe(60, 60, 3);
+        probe(60, 96, 3);
         s.step = 7;
         Wait(1);
         return false;
