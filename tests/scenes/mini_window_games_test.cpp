@@ -705,9 +705,9 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
         return true;
     }
   };
-  Play("novfs cheats_on", 6000);
+  Play("novfs cheats_on", 15000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_GE(games.size(), 15u) << "games 38 to 40 and 45 to 56 have solvers";
+  ASSERT_GE(games.size(), 31u) << "games 38 to 68 have solvers";
   for (const Played& game : games) {
     SCOPED_TRACE(game.number);
     EXPECT_EQ(game.opened, game.wanted) << gRun.log;
