@@ -145,6 +145,16 @@ void CWorldObjectRegistry::ReleaseGlobalDescs() {
 }
 
 void CWorldObjectRegistry::Clear() {
+  // Objects taken out of their fields would otherwise be lost for good. They
+  // go first: an object releases its description's run-time members, so the
+  // descriptions must still be there (an object still flying to its list
+  // line, for one).
+  for (const Snapshot& s : SnapshotOf(removingObjects))
+    if (IsObjectAlive(s.object, s.serial) && !FieldOf(s.object)) Destroy(s.object);
+  for (const Snapshot& s : SnapshotOf(deletionQueue))
+    if (IsObjectAlive(s.object, s.serial) && !FieldOf(s.object)) Destroy(s.object);
+  removingObjects.clear();
+  deletionQueue.clear();
   for (auto& [name, description] : mapDescsByName) ReleaseDescription(description, true);
   ReleaseMapDescs();
   mapResources.reset();
@@ -152,13 +162,6 @@ void CWorldObjectRegistry::Clear() {
   mapDescsByType.clear();
   lastLoadedDescs.clear();
   ReleaseGlobalDescs();
-  // Objects taken out of their fields would otherwise be lost for good.
-  for (const Snapshot& s : SnapshotOf(removingObjects))
-    if (IsObjectAlive(s.object, s.serial) && !FieldOf(s.object)) Destroy(s.object);
-  for (const Snapshot& s : SnapshotOf(deletionQueue))
-    if (IsObjectAlive(s.object, s.serial) && !FieldOf(s.object)) Destroy(s.object);
-  removingObjects.clear();
-  deletionQueue.clear();
   deleteIfPlaced.clear();
   instrumentResources.reset();
   globalDescsByName.clear();

@@ -334,8 +334,13 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
   // demo's loading screen a few times, and then fills the bar.
   test::FakePlay play;
   play.onLoad = [] {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (CHidingObjectsScene::LoadingFramesDrawn() < 3 && std::chrono::steady_clock::now() < until)
+    // The loading thread fades by its own clock: the load lasts at least
+    // three of its frames and a quarter of a second.
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::seconds(10);
+    while ((CHidingObjectsScene::LoadingFramesDrawn() < 3 ||
+            std::chrono::steady_clock::now() - start < std::chrono::milliseconds(250)) &&
+           std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     SetLoadingShare(0, 75.0f);
     SetLoadingShare(1, 25.0f);
@@ -357,7 +362,7 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
   EXPECT_GE(gPlay.loadingFramesDrawn, 3) << "the loading thread drew while the location loaded";
   // The render of the loading frame still shows the loading screen: the
   // bar's warm orange, full, under the scene's fader (which the loading
-  // thread had cleared for at least three 50 ms frames: at most 210 black).
+  // thread had cleared for at least a quarter of a second).
   const int r = static_cast<int>(gPlay.barPixel >> 16 & 0xFF),
             g = static_cast<int>(gPlay.barPixel >> 8 & 0xFF), b = static_cast<int>(gPlay.barPixel & 0xFF);
   EXPECT_GT(r, 2 * b + 10) << std::hex << gPlay.barPixel;
