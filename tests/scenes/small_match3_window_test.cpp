@@ -242,7 +242,8 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
 }
 
 // Closed by a click outside it before any swap and opened again by the book,
-// the window shows the same pieces on the same cells.
+// the window shows the same pieces on the same cells. The play scene says a
+// window is open exactly while the board is in it.
 TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
   GetProfileManager().Clear();
   struct {
@@ -250,7 +251,12 @@ TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
     int waits = 0;
     std::string before, after;
     bool closed = false;
+    bool sceneSaysOpen = false, sceneSaysOpenAfterClose = true;
   } s;
+  const auto sceneSaysOpen = [] {
+    CBaseScene* scene = GetSceneManager().GetCurrentScene();
+    return scene && scene->IsMiniWindowActive();
+  };
   gRun.steps = [&]() -> bool {
     auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
     int x = 0, y = 0;
@@ -284,12 +290,14 @@ TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
           return true;
         }
         s.before = BoardRows(*game);
+        s.sceneSaysOpen = sceneSaysOpen();
         Click(40, 740, "outside the window", 30);
         s.step = 2;
         return false;
       case 2:
         if (MiniWindowActive) return ++s.waits > 200;
         s.closed = true;
+        s.sceneSaysOpenAfterClose = sceneSaysOpen();
         s.waits = 0;
         s.step = 3;
         return false;
@@ -302,6 +310,8 @@ TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
   ASSERT_TRUE(s.closed) << gRun.log;
   ASSERT_FALSE(s.before.empty());
   EXPECT_EQ(s.after, s.before) << gRun.log;
+  EXPECT_TRUE(s.sceneSaysOpen) << "the play scene hears of the open window";
+  EXPECT_FALSE(s.sceneSaysOpenAfterClose);
 }
 
 }  // namespace
