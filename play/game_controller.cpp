@@ -531,7 +531,10 @@ void CGameController::Release() {
   } else {
     MiniGamesScore = 0;
   }
-  // 6.-7. The counts, then the progress, before any game goes.
+  // 6.-7. The window games' states and the counts, then the progress,
+  // before any game goes: the save written here is the one kept, so a game
+  // left half-played in the window keeps its moves.
+  if (IsAnySubGameRunning()) StoreOpenGameStates(-1);
   SaveObjectCounters();
   if (profile) {
     if (currentStep_ == kStepGlobalMap)
