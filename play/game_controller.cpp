@@ -314,10 +314,13 @@ bool CGameController::Load() {
   hintGraySprite_ = MainSprite("spt_hint_gray");
   hintGreenSprite_ = MainSprite("spt_hint_green");
   hintTextSprite_ = MainSprite("spt_hint_text");
+  SelectPlayerButton(CurrentPlayer == 1);
   CreateEffects();
 
-  // 11. The counters of the objects collected across the location.
+  // 11. The counters of the objects collected across the location; the
+  // head-up display in the active player's look.
   LoadGlobalObjectFind(kGlobalObjectFindFile);
+  SetupToolbarForPlayer();
   LoadCircles(kCirclesFile);
 
   // The crucible, once earned, is kept across restarts.

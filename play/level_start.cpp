@@ -331,6 +331,14 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       profile->progress.AddShownPromt(kFirstHiddenAcceptMark);
     }
 
+  // 32. After a player switch the head-up display takes the new player's
+  // look and button.
+  if (PlayerSwitchPending) {
+    PlayerSwitchPending = false;
+    SetupToolbarForPlayer();
+    SelectPlayerButton(CurrentPlayer == 1);
+  }
+
   // 33. A location game's background sounds play until another location game.
   if (game->Location && BackgroundSounds.record != &game->SoundsBack) UseBackgroundSounds(&game->SoundsBack);
 
