@@ -16,6 +16,7 @@
 #include "media/cursor_effects.h"
 #include "media/movie_manager.h"
 #include "media/particle_effects.h"
+#include "media/wind.h"
 #include "play/circles.h"
 #include "play/hint_behavior.h"
 #include "play/level_list.h"
@@ -553,6 +554,7 @@ void CGameController::Release() {
   gWorldObjectRegistry.DeleteAllObjects();
   ClearSpriteCache();
   gWorldObjectRegistry.Clear();
+  gWindManager.ReleaseSceneWind();
   // 9.
   ReleaseEffects();
   TiegelTool::Destroy();

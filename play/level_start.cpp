@@ -13,6 +13,7 @@
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
+#include "media/wind.h"
 #include "play/circles.h"
 #include "play/game_controller.h"
 #include "play/game_mode_factory.h"
@@ -263,6 +264,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   ReleaseCircles();
   LoadCircles(kCirclesFile);
   CurrentGame->Init();
+  // The scene's wind is the game's: the one before goes (a game without
+  // "wind_name" has none).
+  gWindManager.SetSceneWind(game->wind_name);
   ArmOpenCircles(CurrentGame);
 
   // 19. The step queue.
