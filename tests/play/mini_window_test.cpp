@@ -606,14 +606,15 @@ TEST_F(MiniWindowTest, SwitchesToTheActivePlayerOrTheGamePlayedDoNothing) {
   EXPECT_FALSE(MiniWindowActive) << "the window closes first";
   EXPECT_TRUE(PlayerSwitchPending);
 
-  // Into the game already played: nothing.
+  // Into the game already played: nothing starts, and the switch ends so
+  // the scene takes clicks again.
   ControllerState = STATE_PLAYING;
-  PlayerSwitchPending = false;
   CBaseGame* level = CurrentGame;
   controller->SetSubGameNumber(0);
   controller->SwitchToSubGame();
   EXPECT_EQ(CurrentGame, level);
   EXPECT_EQ(controller->GetSubGameNumber(), -1);
+  EXPECT_FALSE(PlayerSwitchPending);
   // Into a sub-game: through the black fade, or at once with "alpha_translate".
   controller->SetSubGameNumber(2);
   controller->BeginSubGameTransition(false);
