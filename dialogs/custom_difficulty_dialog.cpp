@@ -83,5 +83,5 @@ void CCustomDifficultyDialog::ReadBar(CStatusCheck* bar) {
   if (!text) return;
   const int value = RechargeFromPercent(bar->GetPercent());
   (hint ? options_.hintRecharge : options_.skipRecharge) = value;
-  text->SetTextA(std::to_string(value).c_str());
+  text->SetTextString(std::to_wstring(value));
 }

@@ -384,6 +384,18 @@ void Drive() {
     return;
   }
   if (type != SCENE_PLAY || !LoadingFinished) return;
+  // A game's title card is read and closed with its button.
+  if (auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
+      card && card->IsEnabled() && card->IsVisible()) {
+    CBaseGui* close = card->FindChild("button_close");
+    if (close && card->GetDialogState() == XDIALOG_IDLE) {
+      const engVector at = close->GetScreenPosition(true);
+      StartClick(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
+                 "title card");
+      gRun.waitUntil = gRun.frames + 10;
+    }
+    return;
+  }
   auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
   if (!gRun.mapPressed) {
     if (map && map->IsEnabled()) {
