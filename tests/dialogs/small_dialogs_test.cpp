@@ -80,6 +80,26 @@ class PlayPageDialogs : public GuiTest {
   CInterface* children = nullptr;
 };
 
+TEST_F(PlayPageDialogs, TheContinueButtonStandsByTheBonusButton) {
+  const TGameParams saved = GetGameParams();
+  GetGameParams().default_continue_pos = engVector(300, 170);
+  GetGameParams().bonus_continue_pos = engVector(240, 170);
+  auto* end = AddDialog<CLevelEndDialog>("exit_splash");
+  CBaseGui* ok = Add<CBaseGui>(children, "button_ok");
+  CBaseGui* bonus = Add<CBaseGui>(children, "button_bonus");
+  ASSERT_TRUE(end->Init());
+  bonus->SetVisible(false);
+  end->Update(0.05f);
+  EXPECT_FLOAT_EQ(ok->x, 240.0f) << "no bonus: the bonus point";
+  bonus->SetVisible(true);
+  end->Update(0.05f);
+  EXPECT_FLOAT_EQ(ok->x, 300.0f) << "with the bonus: the default point";
+  // Without a current room the circles keep their count.
+  end->Show();
+  EXPECT_EQ(end->GetCircleCount(), 0);
+  GetGameParams() = saved;
+}
+
 TEST_F(PlayPageDialogs, TheTitleCardDrawsOnlyAloneAndWithBothTexts) {
   std::vector<std::string> trace;
   auto* card = AddDialog<CTitleGame>("title_game_dialog");
