@@ -1,5 +1,6 @@
-// The dialogs of the demo's menu page made by this folder's classes: the
-// rename of the selected player and the custom difficulty.
+// The dialogs of the demo's menu page made by this folder's classes (the
+// rename of the selected player and the custom difficulty), and the final
+// card with the demo's picture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +9,11 @@
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/edit_profile_dialog.h"
+#include "dialogs/title_dialogs.h"
 #include "engine/core/keys.h"
+#include "engine/gfx/sprite.h"
+#include "play/game_controller.h"
+#include "schema/location_records.h"
 #include "tests/profiles/menu_page_fixture.h"
 
 namespace {
@@ -135,6 +140,33 @@ TEST_F(MenuDialogs, TheCustomDifficultyTicksWhatIsOnAndReadsItsBars) {
   EXPECT_TRUE(tutorial->IsChecked());
   EXPECT_FALSE(DialogsProvider().GetCustomDifficulty(Find<CXDialog>("setting_dialog"), &back))
       << "a dialog of another class holds no record";
+}
+
+TEST_F(MenuDialogs, TheFinalCardShowsTheGamesPictureCentred) {
+  // The demo's play page, with the final card made by its class.
+  GetGuiManager().SwitchPage(2);
+  auto* card = dynamic_cast<CFinalDialog*>(GetGuiManager().FindControl(2, "FinalDialog"));
+  ASSERT_NE(card, nullptr) << Log();
+  CBaseGui* picture = card->FindChild("MainBackGround");
+  ASSERT_NE(picture, nullptr);
+  card->size.width = 600;  // wider than the picture, to see it centred
+  card->size.height = 500;
+  TGame game;
+  game.final_image = "spt_final_image";
+  EXPECT_TRUE(GiveGameEndItems(&game, true));
+  EXPECT_TRUE(card->IsShown());
+  CEngSprite* sprite = picture->GetCurrentSprite();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite, gResources->GetSprite("spt_final_image"));
+  EXPECT_FLOAT_EQ(picture->x, (600.0f - sprite->width) / 2.0f);
+  EXPECT_FLOAT_EQ(picture->y, (500.0f - sprite->height) / 2.0f);
+  // A picture the resources lack: the card shows without it, and the log
+  // names it.
+  card->Close(1);
+  game.final_image = "spt_nowhere";
+  GiveGameEndItems(&game, true);
+  EXPECT_TRUE(card->IsShown());
+  EXPECT_NE(Log().find("spt_nowhere"), std::string::npos);
 }
 
 }  // namespace
