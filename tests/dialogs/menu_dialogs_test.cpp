@@ -83,11 +83,12 @@ TEST_F(RenameDialog, AnotherPlayersNameBlanksAndCancelChangeNothing) {
   EXPECT_TRUE(field->IsEditing());
   Find<CXDialog>("profile_already_exist_dialog")->Close(1);
   Step();
-  for (const wchar_t* blank : {L"", L"   "}) {
-    Enter(blank);
+  // Blank names, and one the name rule refuses (no file could hold it).
+  for (const wchar_t* refused : {L"", L"   ", L"a/b"}) {
+    Enter(refused);
     EXPECT_TRUE(IsOpen("edit_profile_dialog"));
     rename->Close(1);
-    EXPECT_TRUE(IsOpen("edit_profile_dialog")) << "OK with a blank name does nothing";
+    EXPECT_TRUE(IsOpen("edit_profile_dialog")) << "OK with a refused name does nothing";
   }
   field->SetTextString(L"Zed");
   rename->Close(0);
