@@ -100,6 +100,8 @@ void CAnimObject::SetSprite(CEngSprite* sprite) {
   if (!sprite) return;
   ClearAnimations();
   AddSpriteAnimation(sprite);
+  // A control loaded without pictures has no frame yet: the sprite is shown.
+  currentFrame = 0;
 }
 
 void CAnimObject::AddSpriteAnimation(CEngSprite* sprite) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/eng.h"
+#include "engine/gfx/sprite.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -96,6 +98,23 @@ void OnMiniGameSolved(CBaseGame* game) {
   game->SetSolved(true);
 }
 
+// The picture in the dialog's "MainBackGround", centred in the dialog; from
+// the location's resources, else the game's.
+static void ShowFinalImage(CXDialog* dialog, const std::string& name) {
+  CBaseGui* picture = dialog->FindChild("MainBackGround");
+  if (!picture) return;
+  CEngSprite* sprite = nullptr;
+  if (CEngResourceManager* resources = LocationResources()) sprite = resources->GetSprite(name.c_str());
+  if (!sprite && gResources) sprite = gResources->GetSprite(name.c_str());
+  if (!sprite) {
+    if (ENG* eng = GetEngine()) eng->System_Log("Play: final image \"%s\" not found", name.c_str());
+    return;
+  }
+  picture->SetSprite(sprite);
+  picture->SetPosition((static_cast<float>(dialog->size.width) - sprite->width) / 2.0f,
+                       (static_cast<float>(dialog->size.height) - sprite->height) / 2.0f);
+}
+
 bool GiveGameEndItems(TGame* game, bool give) {
   if (FreePlayMode || !game) return true;
   CProfile* profile = Profile();
@@ -111,7 +130,10 @@ bool GiveGameEndItems(TGame* game, bool give) {
       for (const std::string& name : finish.list) AddInventoryItem(*items, name, -1, 1, 0, 0);
     if (!dialog->IsEnabled()) dialog->Show();
   } else if (!game->final_image.empty()) {
-    if (CXDialog* dialog = PlayDialog("FinalDialog"); dialog && !dialog->IsEnabled()) dialog->Show();
+    if (CXDialog* dialog = PlayDialog("FinalDialog"); dialog && !dialog->IsEnabled()) {
+      ShowFinalImage(dialog, game->final_image);
+      dialog->Show();
+    }
   }
   return true;
 }

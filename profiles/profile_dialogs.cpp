@@ -282,11 +282,17 @@ void CProfileDialog::BeginRename(bool clearText) {
   if (!list) return;
   CListBoxBaseElement* row = list->GetItem(list->GetSelectedIndex());
   if (!row || row->value == 0) return;
-  // No rename dialog exists yet: the row is renamed where it stands.
-  if (clearText) list->ClearSelectedText();
-  list->SetSelectable(false);
-  list->SetEditState(LISTBOX_EDIT_REQUESTED);
-  renaming_ = true;
+  CBaseGui* page = FindOnMenuPage("edit_profile_dialog");
+  if (auto* rename = dynamic_cast<IProfileRenameDialog*>(page)) {
+    rename->SetProfileIndex(reinterpret_cast<CProfile*>(row->value));
+    if (auto* dialog = dynamic_cast<CXDialog*>(page)) dialog->Show();
+  } else {
+    // Without a rename dialog the row is renamed where it stands.
+    if (clearText) list->ClearSelectedText();
+    list->SetSelectable(false);
+    list->SetEditState(LISTBOX_EDIT_REQUESTED);
+    renaming_ = true;
+  }
   EnableChild("button_new", false);
   EnableChild("button_rename", false);
   EnableChild("button_delete", false);

@@ -54,6 +54,15 @@ class CNewProfileDialog : public CXDialog {
   CBaseGui* okButton_ = nullptr;
 };
 
+// The rename dialog of the menu page ("edit_profile_dialog") lives above this
+// folder: the list hands it the profile of the selected row before showing
+// it.
+class IProfileRenameDialog {
+ public:
+  virtual ~IProfileRenameDialog() = default;
+  virtual void SetProfileIndex(CProfile* profile) = 0;
+};
+
 class CProfileDialog : public CXDialog {
  public:
   static constexpr int kMenuPage = 1;
@@ -70,8 +79,8 @@ class CProfileDialog : public CXDialog {
   void UpdateSelectedRow(CProfile* profile);
   // The rows again from the manager, the current profile's selected.
   void RefreshList();
-  // The rename of the selected row: in place while the page has no rename
-  // dialog.
+  // The rename of the selected row: in the rename dialog when the page has
+  // one, else in place.
   void BeginRename(bool clearText);
   void OnNew();
   void OnDelete();

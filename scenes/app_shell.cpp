@@ -34,6 +34,7 @@
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
 #include "scenes/mini_games_mode.h"
+#include "scenes/shell_dialogs.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_manager.h"
@@ -134,6 +135,9 @@ void InstallScenes() {
   scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
   scenes.SetFactory(SCENE_NEXT_LOCATION, [] { return std::make_unique<CNextLocationScene>(); });
   scenes.SetFactory(SCENE_MINI_GAMES, [] { return std::make_unique<CBaseGameScene>(); });
+  // The game dialogs' classes first: the play dialogs' stand-ins give way
+  // to them.
+  InstallGameDialogs();
   InstallPlayDialogsAndSession();
 }
 

@@ -535,6 +535,18 @@ void CAuthorizeScene::ApplyDifficulty(int value) {
 void CAuthorizeScene::OnDifficultyClicked(CBaseGui* box, int value) {
   if (Latches(box)) {
     if (CXDialog* dialog = value == kCustom ? FindDialog(kCustomDialog) : nullptr) {
+      // The profile's custom values, unless this offer holds newer ones.
+      TProfileOptions options;
+      if (chosenDifficulty_ != kCustom && Profiles().GetCurrentProfileOptions(&options)) {
+        custom_.tutorial = options.tutorialEnabled;
+        custom_.activeTaskIndication = options.activeTaskIndication;
+        custom_.sparklesOnActiveAreas = options.sparklesOnActiveAreas;
+        custom_.sparklesOnHiddenObjects = options.sparklesOnHiddenObjects;
+        custom_.hint = options.hintEnabled;
+        custom_.hintRecharge = static_cast<int>(options.hintRechargeSeconds);
+        custom_.skipPuzzle = options.skipPuzzleEnabled;
+        custom_.skipRecharge = static_cast<int>(options.skipRechargeSeconds);
+      }
       chosenDifficulty_ = kCustom;
       if (offerDialog_) offerDialog_->Close(1);
       MenuDialogs().SetCustomDifficulty(dialog, custom_);

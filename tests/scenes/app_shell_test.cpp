@@ -279,6 +279,12 @@ bool PlayFrame() {
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + 5)
     if (auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog")); map && map->IsEnabled())
       if (CBaseGui* ok = map->FindChild("button_ok")) gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+  // The room's title card is closed with its button once it is up.
+  if (gPlay.loadFrame && gPlay.frames > gPlay.loadFrame + 5)
+    if (auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
+        card && card->IsEnabled())
+      if (CBaseGui* close = card->FindChild("button_close"))
+        gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, close});
   // A while into play, the exit dialog is opened and its OK pressed.
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter)
     if (auto* exit = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_dialog"))) {

@@ -272,7 +272,15 @@ TEST_F(MenuTest, CustomDifficultyKeepsItsValuesBetweenOpeningsAndOkAppliesThem) 
   EXPECT_FALSE(IsOpen("offer_dialog"));
   EXPECT_FALSE(PlayRequested()) << "closing with 1 starts nothing";
   EXPECT_TRUE(IsOpen("CustomDifficlutyDialog"));
-  EXPECT_EQ(dialogs.given, TCustomDifficulty{}) << "all on, 90 and 90 the first time";
+  {
+    // The first time, the profile's own options.
+    const TProfileOptions o = Options();
+    const TCustomDifficulty stored{o.tutorialEnabled != 0,         o.activeTaskIndication != 0,
+                                   o.sparklesOnActiveAreas != 0,   o.sparklesOnHiddenObjects != 0,
+                                   o.hintEnabled != 0,             static_cast<int>(o.hintRechargeSeconds),
+                                   o.skipPuzzleEnabled != 0,       static_cast<int>(o.skipRechargeSeconds)};
+    EXPECT_EQ(dialogs.given, stored) << "the profile's custom options the first time";
+  }
 
   dialogs.answer = TCustomDifficulty{false, true, false, true, true, 45, false, 30};
   static_cast<CXDialog*>(Control("CustomDifficlutyDialog"))->Close(1);
@@ -296,6 +304,21 @@ TEST_F(MenuTest, CustomDifficultyKeepsItsValuesBetweenOpeningsAndOkAppliesThem) 
 
   Click(Child("offer_dialog", "button_custom_difficulty"));
   EXPECT_EQ(dialogs.given, dialogs.answer) << "the last custom values";
+
+  // After a restart the menu is new: the settings' play mode offers the
+  // difficulty again, and the custom values come from the profile.
+  static_cast<CXDialog*>(Control("CustomDifficlutyDialog"))->Close(0);
+  scene.Release();
+  ResetGui();
+  BuildMenuPage();
+  CAuthorizeScene again;
+  ASSERT_TRUE(again.Load("none.res"));
+  dialogs.given = TCustomDifficulty{};
+  again.ShowDifficultyOfferOnly();
+  ASSERT_TRUE(IsOpen("offer_dialog"));
+  Click(Child("offer_dialog", "button_custom_difficulty"));
+  EXPECT_EQ(dialogs.given, dialogs.answer) << "the profile kept them";
+  again.Release();
 }
 
 TEST_F(MenuTest, FreePlayAndBonusAreGatedByTheProgress) {

@@ -24,11 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/level_end_dialog.h"
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/pixel_tests.h"
 #include "gui/multi_element.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "gui/xdialog.h"
 #include "match3/match3.h"
 #include "play/game_controller.h"
@@ -81,6 +83,9 @@ struct PlayRun {
   // for a drag, where it ends.
   int clickFrame = -1;
   int x = 0, y = 0, toX = 0, toY = 0;
+  int splashCircles = -1;
+  std::wstring splashTotal;
+  float splashOkAt = -1.0f;
   int waitUntil = 0;
   std::vector<std::string> clicks;
   int logoClicks = 0;
@@ -329,6 +334,11 @@ void DriveMatch3(CMatch3* game) {
     CBaseGui* ok = splash ? splash->FindChild("button_ok") : nullptr;
     if (!ok || !splash->IsVisible() || !splash->IsEnabled() || gRun.splashClicked) return;
     const engVector at = ok->GetScreenPosition(true);
+    if (auto* end = dynamic_cast<CLevelEndDialog*>(splash)) {
+      gRun.splashCircles = end->GetCircleCount();
+      if (auto* total = dynamic_cast<CText*>(splash->FindChild("game_score"))) gRun.splashTotal = total->GetTextW();
+      gRun.splashOkAt = ok->x;
+    }
     gRun.splashClicked = true;
     StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "exit_splash OK");
     return;
@@ -384,6 +394,18 @@ void Drive() {
     return;
   }
   if (type != SCENE_PLAY || !LoadingFinished) return;
+  // A game's title card is read and closed with its button.
+  if (auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
+      card && card->IsEnabled() && card->IsVisible()) {
+    CBaseGui* close = card->FindChild("button_close");
+    if (close && card->GetDialogState() == XDIALOG_IDLE) {
+      const engVector at = close->GetScreenPosition(true);
+      StartClick(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
+                 "title card");
+      gRun.waitUntil = gRun.frames + 10;
+    }
+    return;
+  }
   auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
   if (!gRun.mapPressed) {
     if (map && map->IsEnabled()) {
@@ -541,6 +563,12 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_EQ(gRun.swapClicks, 4) << "two swaps";
   EXPECT_TRUE(gRun.match3Solved) << "300 points solve it";
   EXPECT_TRUE(gRun.splashClicked) << "\"exit_splash\" shows";
+  // The level-end dialog's own class: the level's total and a full row of
+  // circles (two story rooms: each rank spans one), and its continue button
+  // at the continue point of the game parameters.
+  EXPECT_EQ(gRun.splashCircles, 14);
+  EXPECT_FALSE(gRun.splashTotal.empty());
+  EXPECT_FLOAT_EQ(gRun.splashOkAt, 240.0f);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
   AppShutdown();
   // Nothing of the demo is reported as a fault on the way: the mini-games'

@@ -1,7 +1,8 @@
 // The real game driven from its menu into the demo room, as a player gets
 // there: a copy of the demo tree (DemoCopyTest), frames on the fake clock,
 // every input a pushed window event. The run clicks through the logos, the
-// first start's name, the menu's Play and the global map, answers the
+// first start's name, the menu's Play and the global map, closes the title
+// cards of the games that start, answers the
 // tutorial's requests to find objects, then calls the test's own steps once
 // per free frame until they answer true.
 #pragma once
@@ -180,12 +181,26 @@ inline std::string AskedByTutorial() {
   return step->param2;
 }
 
+// The title card of a game that starts is closed with its button, as a
+// player reads and closes it; true while it is up.
+inline bool CloseTitleCard() {
+  auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
+  if (!card || !card->IsEnabled() || !card->IsVisible()) return false;
+  CBaseGui* close = card->FindChild("button_close");
+  if (!close || card->GetDialogState() != XDIALOG_IDLE) return true;
+  const engVector at = close->GetScreenPosition(true);
+  Click(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
+        "title card", 10);
+  return true;
+}
+
 inline void Drive() {
   if (gRun.clickFrame != -1) {
     StepClick();
     return;
   }
   if (gRun.frames < gRun.waitUntil) return;
+  if (GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished && CloseTitleCard()) return;
   if (!gRun.inRoom) {
     LeadIn();
     return;

@@ -9,9 +9,12 @@
 
 #include "engine/helpers/scene_draw_list.h"
 #include "engine/helpers/upper_hooks.h"
+#include "dialogs/dialogs_provider.h"
+#include "dialogs/dialogs_shell.h"
 #include "gui/gui_manager.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/menu_seams.h"
+#include "scenes/shell_dialogs.h"
 #include "scenes/shell_seams.h"
 #include "services/dev_flags.h"
 #include "services/engine_hooks.h"
@@ -20,6 +23,12 @@
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "services/world_hooks.h"
+#include "gui/gui_factory.h"
+#include "play/hint_behavior.h"
+#include "play/play_dialogs.h"
+#include "profiles/profile_rewards.h"
+#include "scenes/scene_manager.h"
+#include "world/dialog_services.h"
 
 namespace {
 
@@ -173,6 +182,32 @@ TEST(Seams, TheContextsResetPutsEveryFloorBack) {
   EXPECT_NE(&WorldHooks(), &world);
   EXPECT_EQ(&GetGuiService(), static_cast<IGuiService*>(&gui)) << "the live GUI manager stays installed";
   EXPECT_EQ(&EngineGuiHooks(), static_cast<IEngineGuiHooks*>(&gui));
+}
+
+TEST(Seams, TheDialogsProviderOfStartUpAnswersAtEveryFloor) {
+  // What start-up runs before the play dialogs' stand-ins.
+  InstallGameDialogs();
+  CDialogsProvider& provider = DialogsProvider();
+  EXPECT_EQ(&ProfileRewards(), static_cast<IProfileRewards*>(&provider));
+  EXPECT_EQ(&DialogServices(), static_cast<IDialogServices*>(&provider));
+  EXPECT_EQ(&PlayDialogs(), static_cast<IPlayDialogs*>(&provider));
+  EXPECT_EQ(&HintDialogView(), static_cast<IHintDialogView*>(&provider));
+  EXPECT_NE(dynamic_cast<CShellDialogs*>(&ShellDialogs()), nullptr) << "the shell's thin adapter";
+  EXPECT_EQ(&MenuDialogs(), static_cast<IMenuDialogs*>(&ShellDialogs()));
+  IDialogsShell& shell = DialogsShell();
+  EXPECT_EQ(shell.GetCurrentSceneType(), GetSceneManager().GetCurrentType()) << "the scenes answer";
+  for (const char* name : {"CLevelEndDialog", "CTitleGame", "CPromtDialog", "CFinalDialog", "CSubSubLocationDialog",
+                           "CResourceObtainDialog", "CPetObtainDialog", "CCustomDifficultyDialog",
+                           "CEditProfileDialog"})
+    EXPECT_TRUE(IsGuiClassRegistered(name)) << name;
+
+  GameContext().Reset();
+  EXPECT_NE(&ProfileRewards(), static_cast<IProfileRewards*>(&provider));
+  EXPECT_NE(&DialogServices(), static_cast<IDialogServices*>(&provider));
+  EXPECT_NE(&PlayDialogs(), static_cast<IPlayDialogs*>(&provider));
+  EXPECT_EQ(dynamic_cast<CShellDialogs*>(&ShellDialogs()), nullptr);
+  EXPECT_NE(&DialogsShell(), &shell);
+  RemoveDialogs();
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "dialogs/dialogs_provider.h"
+
+#include "dialogs/close_up_dialog.h"
+#include "dialogs/custom_difficulty_dialog.h"
+#include "dialogs/dialogs_shell.h"
+#include "dialogs/edit_profile_dialog.h"
+#include "dialogs/level_end_dialog.h"
+#include "dialogs/obtain_popups.h"
+#include "dialogs/title_dialogs.h"
+#include "gui/gui_factory.h"
+#include "gui/gui_manager.h"
+#include "services/game_context.h"
+
+namespace {
+
+CDialogsProvider gProvider;
+
+IDialogsShell gNeutralShell;
+IDialogsShell* gShell = &gNeutralShell;
+
+[[maybe_unused]] const bool gResetRegistered = [] {
+  AddGameContextReset([] { gShell = &gNeutralShell; });
+  return true;
+}();
+
+template <class T>
+T* OnPlayPage(const char* name) {
+  CGuiManager* gui = LiveGuiManager();
+  return gui ? dynamic_cast<T*>(gui->FindControl(CDialogsProvider::kPlayPage, name)) : nullptr;
+}
+
+bool IsOpen(const CXDialog* dialog) { return dialog && dialog->IsVisible() && dialog->IsEnabled(); }
+
+}  // namespace
+
+void SetDialogsShell(IDialogsShell* shell) { gShell = shell ? shell : &gNeutralShell; }
+IDialogsShell& DialogsShell() { return *gShell; }
+
+// ---- The play controller's dialogs ----
+
+void CDialogsProvider::SetLevelEndValues(CXDialog* dialog, int score, int bonus, float played) {
+  if (auto* end = dynamic_cast<CLevelEndDialog*>(dialog)) end->SetValues(score, bonus, played);
+}
+
+void CDialogsProvider::SetTitle(CXDialog* dialog, const std::string& title, const std::string& text) {
+  if (auto* card = dynamic_cast<CTitleGame*>(dialog)) {
+    card->SetTitle(title);
+    card->SetText(text);
+  }
+}
+
+// ---- The world's ----
+
+bool CDialogsProvider::GetOpenCloseUp(TOpenCloseUp* closeUp) {
+  auto* frame = dynamic_cast<CSubSubLocationDialog*>(GetOpenSubSubLocationDialog());
+  if (!frame || !closeUp) return false;
+  closeUp->id = frame->GetCloseUp();
+  closeUp->x = frame->x;
+  closeUp->y = frame->y;
+  return true;
+}
+
+void CDialogsProvider::SetPromt(CBaseGui* dialog, const TPromt& promt) {
+  if (auto* prompt = dynamic_cast<CPromtDialog*>(dialog)) prompt->SetPromt(promt);
+}
+
+void CDialogsProvider::CloseObtainPopups() {
+  for (const char* name : {"ResourceObtainDialog", "PetObtainDialog"})
+    if (auto* popup = OnPlayPage<CObtainPopup>(name); IsOpen(popup)) popup->Close(1);
+}
+
+void CDialogsProvider::ShowPetPopup(const std::string& name) {
+  if (auto* popup = OnPlayPage<CPetObtainDialog>("PetObtainDialog")) {
+    popup->SetPet(name);
+    popup->Show();
+  }
+}
+
+void CDialogsProvider::ShowResourcePopup(const std::string& name, int count) {
+  if (auto* popup = OnPlayPage<CResourceObtainDialog>("ResourceObtainDialog")) {
+    popup->SetResource(name, count);
+    popup->Show();
+  }
+}
+
+// ---- The main menu's ----
+
+void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
+  if (auto* custom = dynamic_cast<CCustomDifficultyDialog*>(dialog)) custom->Options() = record;
+}
+
+bool CDialogsProvider::GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record) {
+  auto* custom = dynamic_cast<CCustomDifficultyDialog*>(dialog);
+  if (!custom || !record) return false;
+  *record = custom->Options();
+  return true;
+}
+
+// ---- Installation ----
+
+CDialogsProvider& DialogsProvider() { return gProvider; }
+
+void RegisterDialogClasses() {
+  RegisterGuiClass("CLevelEndDialog", &MakeGuiControl<CLevelEndDialog>);
+  RegisterGuiClass("CTitleGame", &MakeGuiControl<CTitleGame>);
+  RegisterGuiClass("CPromtDialog", &MakeGuiControl<CPromtDialog>);
+  RegisterGuiClass("CFinalDialog", &MakeGuiControl<CFinalDialog>);
+  RegisterGuiClass("CSubSubLocationDialog", &MakeGuiControl<CSubSubLocationDialog>);
+  RegisterGuiClass("CResourceObtainDialog", &MakeGuiControl<CResourceObtainDialog>);
+  RegisterGuiClass("CPetObtainDialog", &MakeGuiControl<CPetObtainDialog>);
+  RegisterGuiClass("CCustomDifficultyDialog", &MakeGuiControl<CCustomDifficultyDialog>);
+  RegisterGuiClass("CEditProfileDialog", &MakeGuiControl<CEditProfileDialog>);
+}
+
+void InstallDialogs() {
+  RegisterDialogClasses();
+  // One provider for the whole chain; each floor's setter for now.
+  SetProfileRewards(&gProvider);
+  SetDialogServices(&gProvider);
+  SetPlayDialogs(&gProvider);
+  SetHintDialogView(&gProvider);
+  SetMiniGamesMap(&gProvider);
+}
+
+void RemoveDialogs() {
+  SetProfileRewards(nullptr);
+  SetDialogServices(nullptr);
+  SetPlayDialogs(nullptr);
+  SetHintDialogView(nullptr);
+  SetMiniGamesMap(nullptr);
+}

@@ -1,0 +1,52 @@
+// The one provider of the game dialogs: it answers what the lower folders ask
+// of them (the profile's rewards, the world's dialog services, the play
+// controller's dialogs, the tutorial's hint view and the mini-games map)
+// with the dialog classes of this folder, and what the main menu asks
+// through the scenes' adapter. Questions whose dialogs are not built yet get
+// the neutral answers. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "play/hint_behavior.h"
+#include "play/menu_callbacks.h"
+#include "play/mini_games_session.h"
+#include "play/play_dialogs.h"
+#include "profiles/profile_rewards.h"
+#include "world/dialog_services.h"
+
+class CDialogsProvider final : public IPlayDialogs,
+                               public IDialogServices,
+                               public IProfileRewards,
+                               public IHintDialogView,
+                               public IMiniGamesMap {
+ public:
+  static constexpr int kPlayPage = 2;
+
+  // The play controller's dialogs.
+  void SetLevelEndValues(CXDialog* dialog, int score, int bonus, float played) override;
+  void SetTitle(CXDialog* dialog, const std::string& title, const std::string& text) override;
+
+  // The world's.
+  bool GetOpenCloseUp(TOpenCloseUp* closeUp) override;
+  void SetPromt(CBaseGui* dialog, const TPromt& promt) override;
+  void CloseObtainPopups() override;
+  void ShowPetPopup(const std::string& name) override;
+  void ShowResourcePopup(const std::string& name, int count) override;
+  // Both floors ask the same question; no achievement table answers it yet.
+  int GetReceivedCount(const std::string& /*name*/) override { return 0; }
+
+  // The main menu's, through the scenes' adapter: the custom difficulty
+  // dialog's record in and out (false when the dialog is not of its class).
+  void SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record);
+  bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record);
+};
+
+// The provider installed at start-up.
+CDialogsProvider& DialogsProvider();
+// Registers this folder's dialog classes with the GUI factory.
+void RegisterDialogClasses();
+// Registers the classes and installs the provider at every floor that asks
+// for it. RemoveDialogs puts the neutral answers back.
+void InstallDialogs();
+void RemoveDialogs();

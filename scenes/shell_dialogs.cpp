@@ -1,0 +1,51 @@
+#include "scenes/shell_dialogs.h"
+
+#include "dialogs/dialogs_provider.h"
+#include "dialogs/dialogs_shell.h"
+#include "gui/popup_dialogs.h"
+#include "gui/xdialog.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/scene_manager.h"
+
+namespace {
+
+class CScenesForDialogs final : public IDialogsShell {
+ public:
+  void ChangeScene(int type, bool immediate) override {
+    GetSceneManager().ChangeScene(static_cast<SceneType>(type), immediate);
+  }
+  int GetCurrentSceneType() override { return GetSceneManager().GetCurrentType(); }
+  void PlayWithoutSaving() override {
+    if (auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene())) menu->PlayWithoutSaving();
+  }
+  void PlayMenuMusic() override {
+    if (auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene())) menu->PlayMenuMusic();
+  }
+};
+
+CShellDialogs gShellDialogs;
+CScenesForDialogs gScenesForDialogs;
+
+}  // namespace
+
+void CShellDialogs::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
+  DialogsProvider().SetCustomDifficulty(dialog, record);
+}
+
+bool CShellDialogs::GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record) {
+  return DialogsProvider().GetCustomDifficulty(dialog, record);
+}
+
+void CShellDialogs::RenderPopups() {
+  if (PopupDialogSet* popups = PopupDialogSet::Instance()) popups->Render();
+}
+
+void CShellDialogs::DestroyPopups() { PopupDialogSet::Destroy(); }
+
+int CShellDialogs::GetDialogState(CXDialog* dialog) { return dialog ? dialog->GetDialogState() : XDIALOG_IDLE; }
+
+void InstallGameDialogs() {
+  InstallDialogs();
+  SetShellDialogs(&gShellDialogs);
+  SetDialogsShell(&gScenesForDialogs);
+}
