@@ -218,9 +218,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       recordLoaded = CurrentGame->LoadFromRecord(&record, replay);
       if (recordLoaded) {
         if (!resume) HintRechargeTime = record.timeScale;
-        // The level's points so far come back with its scene.
+        // The level's points so far come back with its scene; a level
+        // played again starts from none.
         gScoreCounter.Reset();
-        gScoreCounter.AddPoints(record.sessionValue, true);
+        if (!replay) gScoreCounter.AddPoints(record.sessionValue, true);
       }
     }
     if (!recordLoaded) CurrentGame->LoadScene(game);
