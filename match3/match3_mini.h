@@ -159,6 +159,14 @@ class CMatch3Mini : public CPuzzleGame {
   void ConsumeBonusItem(const std::string& name);
   void ApplyCellBonus(int cell, int type, int parameter);
   void StartCellBonusAnim(int cell);
+  // The first special bonus record for the item's type and the piece's type
+  // whose inactive-cell picture is not loaded; null when none.
+  const TBonusesSpecArray* FindSpecialBonus(const THidingObjectDesc* item, const std::string& pieceType) const;
+  // A removed piece of a record's type sends its icon from `point` to each
+  // inventory item the records name, in the inventory's order, until an
+  // item has reached its record's maximum (its count and pending count);
+  // the flight itself counts the item.
+  void AwardSpecialBonus(const std::string& pieceType, const engVector& point);
 
   // ---- Frame and motions (match3_mini_frame.cpp) ----
   void ScatterPieces();

@@ -300,6 +300,7 @@ void CMatch3Mini::ResolveMatches() {
       if (piece->desc) {
         auto counter = findCounters.find(piece->desc->type);
         if (counter != findCounters.end()) ++counter->second.first;
+        AwardSpecialBonus(piece->desc->type, piece->position);
       }
       SetPieceState(cell, piece, CELL_ACCEPTED, 0);
       ++acceptedCounters;
@@ -351,6 +352,7 @@ void CMatch3Mini::DestroyPieceAt(int cell, bool force) {
   if (piece->desc) {
     auto counter = findCounters.find(piece->desc->type);
     if (counter != findCounters.end()) ++counter->second.first;
+    AwardSpecialBonus(piece->desc->type, piece->position);
   }
   const int type = board.GetCellType(cell);
   if (IsLayered(type)) {

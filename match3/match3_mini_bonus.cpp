@@ -16,6 +16,7 @@
 #include "schema/object_records.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
+#include "world/item_flights.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -195,4 +196,43 @@ void CMatch3Mini::StartCellBonusAnim(int cell) {
   if (id == -1) return;
   animations.Play(id, true, false);
   bonusAnimations.push_back({cell, id});
+}
+
+// ---- Items the board earns ----
+
+const TBonusesSpecArray* CMatch3Mini::FindSpecialBonus(const THidingObjectDesc* item,
+                                                       const std::string& pieceType) const {
+  if (!item) return nullptr;
+  for (const TBonusesSpecArray& record : description.bonus_special_array) {
+    if (record.type_bonus != item->type || record.type_init != pieceType) continue;
+    // A record shown as an inactive cell in the inventory earns nothing here.
+    if (!record.no_active_cell_spt.empty() && gWorldObjectRegistry.GetSprite(record.no_active_cell_spt.c_str()))
+      continue;
+    return &record;
+  }
+  return nullptr;
+}
+
+void CMatch3Mini::AwardSpecialBonus(const std::string& pieceType, const engVector& point) {
+  if (pieceType.empty() || description.bonus_special_array.empty()) return;
+  const THidingObjectDesc* piece = gWorldObjectRegistry.FindDescByType(pieceType.c_str());
+  CProfile* profile = Profile();
+  if (!piece || !profile) return;
+  TInventoryList& items = profile->progress.GetGameProgress(CurrentPlayer).items;
+  // The names first: a flight may add to the list walked.
+  std::vector<std::string> names;
+  for (const TInventoryItem& item : items) names.push_back(item.name);
+  CEngSprite* icon = piece->sprite_icon.empty() ? nullptr : gWorldObjectRegistry.GetSprite(piece->sprite_icon.c_str());
+  for (const std::string& name : names) {
+    const THidingObjectDesc* itemDesc = gWorldObjectRegistry.FindDescByName(name.c_str());
+    if (!itemDesc) itemDesc = gWorldObjectRegistry.FindDescByType(name.c_str());
+    const TBonusesSpecArray* record = FindSpecialBonus(itemDesc, pieceType);
+    if (!record) continue;
+    // An item at its maximum takes no more, nor do the items after it.
+    if (const TInventoryItem* item = FindInventoryItem(items, name);
+        item && record->max > 0 && item->count + item->pendingCount >= record->max)
+      break;
+    engVector start = point;
+    AddObjectToInventory(itemDesc->type, this, &start, 0, false, icon, 0, false, true);
+  }
 }

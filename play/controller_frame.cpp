@@ -400,8 +400,11 @@ void CGameController::UpdateLevelDone() {
 
 void CGameController::UpdateEnterSubGame() {
   ControllerState = STATE_PLAYING;
+  // The start ends a player switch; a switch that starts nothing ends here,
+  // so the scene takes clicks again.
   if (!StepGameRecord || subGameNumber_ == -1) {
     subGameNumber_ = -1;
+    PlayerSwitchPending = false;
     return;
   }
   // A sub-game already closed is not entered again.
@@ -409,6 +412,7 @@ void CGameController::UpdateEnterSubGame() {
     if (TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation);
         entry && entry->gameNumbers.count(subGameNumber_)) {
       subGameNumber_ = -1;
+      PlayerSwitchPending = false;
       return;
     }
   GetSoundManager().PlaySound("subgame_click", false);
@@ -416,6 +420,7 @@ void CGameController::UpdateEnterSubGame() {
   subGameNumber_ = -1;
   StoreCurrentGameProgress(false);
   StartLevel(CurrentSubLocation, number, false, false, false);
+  PlayerSwitchPending = false;  // also when the start stopped before its end
 }
 
 void CGameController::UpdateEnterSubLocation() {

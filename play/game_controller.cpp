@@ -16,6 +16,7 @@
 #include "media/cursor_effects.h"
 #include "media/movie_manager.h"
 #include "media/particle_effects.h"
+#include "media/wind.h"
 #include "play/circles.h"
 #include "play/hint_behavior.h"
 #include "play/level_list.h"
@@ -317,10 +318,13 @@ bool CGameController::Load() {
   hintGraySprite_ = MainSprite("spt_hint_gray");
   hintGreenSprite_ = MainSprite("spt_hint_green");
   hintTextSprite_ = MainSprite("spt_hint_text");
+  SelectPlayerButton(CurrentPlayer == 1);
   CreateEffects();
 
-  // 11. The counters of the objects collected across the location.
+  // 11. The counters of the objects collected across the location; the
+  // head-up display in the active player's look.
   LoadGlobalObjectFind(kGlobalObjectFindFile);
+  SetupToolbarForPlayer();
   LoadCircles(kCirclesFile);
 
   // The crucible, once earned, is kept across restarts.
@@ -535,7 +539,10 @@ void CGameController::Release() {
   } else {
     MiniGamesScore = 0;
   }
-  // 6.-7. The counts, then the progress, before any game goes.
+  // 6.-7. The window games' states and the counts, then the progress,
+  // before any game goes: the save written here is the one kept, so a game
+  // left half-played in the window keeps its moves.
+  if (IsAnySubGameRunning()) StoreOpenGameStates(-1);
   SaveObjectCounters();
   if (profile) {
     if (currentStep_ == kStepGlobalMap)
@@ -551,6 +558,7 @@ void CGameController::Release() {
   gWorldObjectRegistry.DeleteAllObjects();
   ClearSpriteCache();
   gWorldObjectRegistry.Clear();
+  gWindManager.ReleaseSceneWind();
   // 9.
   ReleaseEffects();
   TiegelTool::Destroy();

@@ -278,6 +278,9 @@ class CGameController {
   // the location offers none.
   bool ChooseNextMusicTrack(std::string* name, float* pause);
   bool IsAnySubGameRunning();
+  // Whether any game of the location is open in the mini window (what the
+  // play scene answers when asked for an open window).
+  bool IsMiniWindowOpen() const;
   // Whether a game runs in the mini window whose description has
   // "palette_on" (the palette then takes its big form).
   bool RunsPaletteGame();

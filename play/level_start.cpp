@@ -14,6 +14,7 @@
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
+#include "media/wind.h"
 #include "play/circles.h"
 #include "play/game_controller.h"
 #include "play/game_mode_factory.h"
@@ -267,6 +268,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   ReleaseCircles();
   LoadCircles(kCirclesFile);
   CurrentGame->Init();
+  // The scene's wind is the game's: the one before goes (a game without
+  // "wind_name" has none).
+  gWindManager.SetSceneWind(game->wind_name);
   ArmOpenCircles(CurrentGame);
 
   // 19. The step queue.
@@ -347,6 +351,14 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       TutorialEvents.firstHiddenAccept = true;
       profile->progress.AddShownPromt(kFirstHiddenAcceptMark);
     }
+
+  // 32. After a player switch the head-up display takes the new player's
+  // look and button.
+  if (PlayerSwitchPending) {
+    PlayerSwitchPending = false;
+    SetupToolbarForPlayer();
+    SelectPlayerButton(CurrentPlayer == 1);
+  }
 
   // 33. A location game's background sounds play until another location game.
   if (game->Location && BackgroundSounds.record != &game->SoundsBack) UseBackgroundSounds(&game->SoundsBack);

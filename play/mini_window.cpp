@@ -155,6 +155,13 @@ bool CGameController::IsAnySubGameRunning() {
   return false;
 }
 
+bool CGameController::IsMiniWindowOpen() const {
+  for (const auto& [level, list] : windowLists_)
+    for (const auto& [number, slot] : list)
+      if (slot.game) return true;
+  return false;
+}
+
 void CGameController::DeleteWindowGames() {
   for (auto& [level, list] : windowLists_)
     for (auto& [number, slot] : list) {

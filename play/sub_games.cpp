@@ -142,10 +142,12 @@ void CGameController::SwitchToSubGame() {
     subGameNumber_ = -1;
     return;
   }
-  // 3. Into the sub-game or the other player's game.
-  PlayerSwitchPending = false;
+  // 3. Into the sub-game or the other player's game. The start ends a
+  // player switch (with the head-up display's change); a switch that starts
+  // nothing ends here, so the scene takes clicks again.
   if (subGameNumber_ == CurrentGameNumber || !CurrentSubLocationRecord ||
       !CurrentSubLocationRecord->FindGame(subGameNumber_)) {
+    PlayerSwitchPending = false;
     subGameNumber_ = -1;
     return;
   }
@@ -157,6 +159,7 @@ void CGameController::SwitchToSubGame() {
   FadeAction = 0;
   const int number = subGameNumber_;
   StartLevel(CurrentSubLocation, number, false, false, false);
+  PlayerSwitchPending = false;  // also when the start stopped before its end
   if (entry) {
     if (auto saved = entry->scrollPositions.find(number); saved != entry->scrollPositions.end()) {
       GetScreenTransform().offsetX = saved->second.first;

@@ -394,10 +394,25 @@ void MoveToDamaged(const std::string& path) {
   const fs::path damaged = file.parent_path() / "damaged";
   std::error_code ec;
   fs::create_directories(damaged, ec);
-  fs::rename(file, damaged / file.filename(), ec);
+  // An earlier damaged copy of the same name is kept: this one takes the
+  // first free numbered name ("Anna.2.save", "Anna.3.save", ...).
+  fs::path target = damaged / file.filename();
+  for (int n = 2; n <= kMaxDamagedCopies + 1; ++n) {
+    std::error_code probe;
+    if (!fs::exists(fs::symlink_status(target, probe))) break;
+    target = n <= kMaxDamagedCopies
+                 ? damaged / (file.stem().string() + "." + std::to_string(n) + file.extension().string())
+                 : fs::path();
+  }
+  if (target.empty()) {
+    Log("The profile file " + path + " is damaged and stays where it is: " + damaged.string() + " holds " +
+        std::to_string(kMaxDamagedCopies) + " damaged copies of it already");
+    return;
+  }
+  ec.clear();
+  fs::rename(file, target, ec);
   Log("The profile file " + path +
-      (ec ? " is damaged and could not be moved: " + ec.message()
-          : " is damaged: moved into " + damaged.string()));
+      (ec ? " is damaged and could not be moved: " + ec.message() : " is damaged: moved to " + target.string()));
 }
 
 void RemoveWriteLeftovers(const std::string& folder) {

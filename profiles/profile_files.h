@@ -57,7 +57,10 @@ void WalkProfileFolder(const std::string& folder, const std::wstring& subFolder,
                        std::map<std::wstring, std::string>* found);
 // Deletes the profile's folder with its files (delete walk).
 void DeleteProfileFiles(const CProfile& profile);
-// Moves a file that cannot be read into the "damaged" sub-folder beside it.
+// Moves a file that cannot be read into the "damaged" sub-folder beside it,
+// under a numbered name when an earlier damaged copy has its name; after
+// `kMaxDamagedCopies` copies the file stays where it is.
+inline constexpr int kMaxDamagedCopies = 100;
 void MoveToDamaged(const std::string& path);
 // Removes the writer's temporaries left in the folder by a process that
 // died while writing.

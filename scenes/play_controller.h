@@ -25,6 +25,8 @@ class CScenePlayController final : public IPlayController {
   // The current game's cursor marks, after the middle layer's pointer.
   void RenderGameCursorMarks() override;
   CBlackBlender& Fader() override { return controller_.Fader(); }
+  // Any game of the location open in the mini window.
+  bool IsMiniWindowOpen() override { return controller_.IsMiniWindowOpen(); }
   void LeaveLocation() override { controller_.Release(); }
   CGameController* GameController() override { return &controller_; }
   // The tutorial runner's splash buttons, and the runner emptied.

@@ -11,9 +11,23 @@
 bool WriteFileWhole(const std::string& path, std::string_view contents) {
   std::string error;
   if (plat::WriteWholeFile(path, contents, &error)) return true;
-  if (ENG* eng = GetEngine())
-    eng->System_Log("The file %s was not written (%s); it keeps its old contents", path.c_str(),
+  ENG* eng = GetEngine();
+  if (!eng) return false;
+  // The writer may fail after its rename (the folder sync): the new contents
+  // are then in place, only not yet safe from a power cut. The log says which
+  // of the two the file holds now.
+  std::string now;
+  const FileRead read = ReadFileWhole(path, contents.size(), &now);
+  if (read == FileRead::Read && now == contents)
+    eng->System_Log("The file %s holds its new contents, but they may not survive a power cut (%s)", path.c_str(),
                     error.c_str());
+  else if (read == FileRead::Failed)
+    eng->System_Log("The file %s was not written (%s), and what it holds now cannot be read", path.c_str(),
+                    error.c_str());
+  else if (read == FileRead::Missing)
+    eng->System_Log("The file %s was not written (%s); there is no such file", path.c_str(), error.c_str());
+  else
+    eng->System_Log("The file %s was not written (%s); it keeps its old contents", path.c_str(), error.c_str());
   return false;
 }
 

@@ -101,6 +101,44 @@ TEST_F(MiniBonus, ItemsHitTheirAreaScoreAndLeaveTheInventoryInsideTheToolbarPane
   StandaloneInventory = true;
 }
 
+// A swap that clears three red pieces sends each one's icon to the key its
+// record names, until the key holds the record's maximum.
+TEST_F(MiniBonus, ClearedPiecesOfARecordsTypeFlyToItsItemUntilItsMaximum) {
+  if (!eng) GTEST_SKIP();
+  const THidingObjectDesc* key = gWorldObjectRegistry.FindDescByName("key");
+  ASSERT_NE(key, nullptr);
+  TBonusesSpecArray record;
+  record.type_bonus = key->type;
+  record.type_init = "m3_red";
+  record.max = 4;
+  struct {
+    int count, pending;
+    int after;
+  } cases[] = {
+      {0, 0, 3},  // all three fly
+      {1, 1, 3},  // the third would pass the maximum (1 + 1 pending + 2)
+      {4, 0, 4},  // at its maximum: nothing flies
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << "+" << c.pending);
+    // Swapping the first two pieces makes a red column of three.
+    Make(BoardText{{"1023", "0231", "0312", "1230"}});
+    mini->playMode = 0;
+    mini->noSpawn = 1;
+    mini->description.bonus_special_array = {record};
+    Items().clear();
+    AddInventoryItem(Items(), key->type, -1, c.count, 0, -1);
+    FindInventoryItem(Items(), key->type)->pendingCount = c.pending;
+    Click(0);
+    Click(1);
+    RunToRest();
+    EXPECT_EQ(Kinds()[0], ".123") << "the red column went";
+    ASSERT_NE(FindInventoryItem(Items(), key->type), nullptr);
+    EXPECT_EQ(FindInventoryItem(Items(), key->type)->count, c.after);
+    EXPECT_EQ(FindInventoryItem(Items(), key->type)->pendingCount, c.pending) << "the award changes no count";
+  }
+}
+
 TEST_F(MiniBonus, TheDestroyerKeepsAThirdAndTheShuffleMovesAllButOne) {
   if (!eng) GTEST_SKIP();
   // Ten pieces targeted by a destroyer of radius 2 on a 5 x 2 board: 3 go.

@@ -16,6 +16,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/resources/main_resources.h"
 #include "gui/base_gui.h"
+#include "gui/check_box.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/page_loader.h"
@@ -31,6 +32,7 @@
 #include "play/saved_game.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
+#include "services/event_dispatcher.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
 #include "services/render_targets.h"
@@ -127,8 +129,13 @@ void PutPlayPage() {
        {"ButtonHint", "NotepadBtn", "NotepadBtnReading", "MapLevelsBtn", "ButtonSwitchToHelperGame",
         "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
     hud += Ctrl(name, "Button");
+  hud += Ctrl("ButtonPlayer1", "CheckBox") + Ctrl("ButtonPlayer2", "CheckBox");
   hud += Ctrl("remaining_obj", "Text", "", 100) + Ctrl("amount_obj", "Text", "", 200);
-  files.Put("T/hud.xml", Page("hud", hud));
+  // The second player's look moves the notepad button.
+  files.Put("T/hud.xml", "<?xml version=\"1.0\" ?><gui name=\"hud\"><Resources>T/empty.res</Resources>"
+                         "<pos x=\"0\" y=\"0\"/><states><state id=\"0\"><ctrls>" + hud +
+                         "</ctrls></state><state id=\"1\" inherit_from_id=\"0\"><ctrls>" +
+                         Ctrl("NotepadBtn", "Button", "", 500) + "</ctrls></state></states></gui>");
   std::string ctrls = Ctrl("right_menu", "BackGround", "T/hud.xml");
   for (const char* dialog : kDialogs) {
     files.Put(std::string("T/") + dialog + ".xml", Page(dialog, Ctrl("button_ok", "Button")));
@@ -599,14 +606,15 @@ TEST_F(MiniWindowTest, SwitchesToTheActivePlayerOrTheGamePlayedDoNothing) {
   EXPECT_FALSE(MiniWindowActive) << "the window closes first";
   EXPECT_TRUE(PlayerSwitchPending);
 
-  // Into the game already played: nothing.
+  // Into the game already played: nothing starts, and the switch ends so
+  // the scene takes clicks again.
   ControllerState = STATE_PLAYING;
-  PlayerSwitchPending = false;
   CBaseGame* level = CurrentGame;
   controller->SetSubGameNumber(0);
   controller->SwitchToSubGame();
   EXPECT_EQ(CurrentGame, level);
   EXPECT_EQ(controller->GetSubGameNumber(), -1);
+  EXPECT_FALSE(PlayerSwitchPending);
   // Into a sub-game: through the black fade, or at once with "alpha_translate".
   controller->SetSubGameNumber(2);
   controller->BeginSubGameTransition(false);
@@ -617,6 +625,49 @@ TEST_F(MiniWindowTest, SwitchesToTheActivePlayerOrTheGamePlayedDoNothing) {
   controller->BeginSubGameTransition(false);
   EXPECT_EQ(CurrentGameNumber, 2);
   EXPECT_EQ(controller->GetSubGameNumber(), -1);
+}
+
+// The head-up display follows the active player: the load checks its button
+// and gives the panel its look, and a switch by the second player's button,
+// run on the controller's frames, ends in the other game with the second
+// player's button and look.
+TEST_F(MiniWindowTest, TheLoadAndAPlayerSwitchGiveTheHudTheActivePlayersLook) {
+  if (!eng) GTEST_SKIP();
+  auto* first = dynamic_cast<CCheckBox*>(Hud("ButtonPlayer1"));
+  auto* second = dynamic_cast<CCheckBox*>(Hud("ButtonPlayer2"));
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  CInterface* look = controller->GetHudPanel()->GetChildInterface();
+  ASSERT_NE(look, nullptr);
+  EXPECT_TRUE(first->IsChecked()) << "the load checks player 1's button";
+  EXPECT_FALSE(second->IsChecked());
+  EXPECT_EQ(look->currentState, 0);
+  EXPECT_EQ(Hud("NotepadBtn")->x, 0.0f);
+
+  Entry().currentGame[1] = 2;
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, second});
+  ASSERT_TRUE(PlayerSwitchPending);
+  for (int i = 0; i < 300 && (PlayerSwitchPending || CurrentGameNumber != 2); ++i) Step(20);
+  EXPECT_EQ(CurrentGameNumber, 2);
+  EXPECT_FALSE(PlayerSwitchPending) << "the scene takes clicks again";
+  EXPECT_TRUE(second->IsChecked());
+  EXPECT_EQ(look->currentState, 1);
+  EXPECT_EQ(Hud("NotepadBtn")->x, 500.0f) << "the second player's look";
+
+  // Loaded again with the second player active, the panel starts in that
+  // player's look.
+  first->SetChecked(true);
+  second->SetChecked(false);
+  look->SetState(0);
+  ASSERT_EQ(Hud("NotepadBtn")->x, 0.0f);
+  ASSERT_EQ(profile->progress.currentPlayer, 1);
+  controller->Release();
+  controller = std::make_unique<CGameController>();
+  ASSERT_TRUE(controller->Load()) << Log();
+  EXPECT_EQ(CurrentPlayer, 1);
+  EXPECT_TRUE(second->IsChecked());
+  EXPECT_EQ(look->currentState, 1);
+  EXPECT_EQ(Hud("NotepadBtn")->x, 500.0f);
 }
 
 TEST_F(MiniWindowTest, OpenableSubGamesAreCollectedByTheirObjectsAndTheLevelsOwnNumberStays) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/eng.h"
 #include "platform/os/files.h"
 #include "profiles/game_progress.h"
 #include "profiles/profile.h"
@@ -463,11 +464,15 @@ TEST_F(SaveFileTest, ADamagedSaveIsReportedAndSetAside) {
          fs::resize_file(path, kSaveFileCap + 1);
        }},
   };
+  // Each damaged save is kept beside the earlier ones, under a numbered name.
+  const char* const copies[] = {"Anna.save", "Anna.2.save", "Anna.3.save", "Anna.4.save"};
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     c.make();
+    const auto size = fs::file_size(path);
     profile.progress = CGameProgress{};
     profile.progress.namedFlags = {"held"};
     profile.totalScore = 5;
@@ -476,8 +481,11 @@ TEST_F(SaveFileTest, ADamagedSaveIsReportedAndSetAside) {
     EXPECT_EQ(profile.progress, before);
     EXPECT_EQ(profile.totalScore, 0);
     EXPECT_FALSE(fs::exists(path));
-    EXPECT_TRUE(fs::is_regular_file(folder + "damaged/Anna.save"));
+    const std::string copy = folder + "damaged/" + copies[n++];
+    ASSERT_TRUE(fs::is_regular_file(copy)) << copy;
+    EXPECT_EQ(fs::file_size(copy), size);
   }
+  EXPECT_EQ(fs::file_size(folder + "damaged/Anna.save"), golden.size() / 2) << "the first copy stays";
 }
 
 // Every step of the one writer failing or stopping: the old file stays (or
@@ -494,20 +502,31 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndTheScore) {
   profile.progress = GoldenRecord();
   profile.progress.score = 999;
   const std::string newFile = EncodeSavedGame(profile.progress);
+  // The log says which contents the file holds after the failure.
+  ENG* eng = CreateEngine(ENG_VERSION);
+  const std::string log = test::MakeTempFolder("saved_game_failed_write") + "engine.log";
+  eng->System_SetStateString(STRING_LOG_FILE, log.c_str());
   for (WriteStep step : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Close, WriteStep::Rename,
                          WriteStep::FolderSync}) {
     for (StepOutcome outcome : {StepOutcome::Fail, StepOutcome::Stop}) {
       SCOPED_TRACE(testing::Message() << static_cast<int>(step) << "/" << static_cast<int>(outcome));
       test::WriteWholeFile(path, oldFile);
       profile.totalScore = 1;
+      const size_t logged = test::ReadWholeFile(log).size();
       plat::SetWriteStepHook([&](WriteStep s, int) { return s == step ? outcome : StepOutcome::Go; });
       EXPECT_FALSE(profile.WriteSave());
       plat::SetWriteStepHook({});
       EXPECT_EQ(profile.totalScore, 1);
-      EXPECT_EQ(test::ReadWholeFile(path), step == WriteStep::FolderSync ? newFile : oldFile);
+      const bool renamed = step == WriteStep::FolderSync;
+      EXPECT_EQ(test::ReadWholeFile(path), renamed ? newFile : oldFile);
+      const std::string said = test::ReadWholeFile(log).substr(logged);
+      EXPECT_NE(said.find(renamed ? "holds its new contents" : "keeps its old contents"), std::string::npos) << said;
+      EXPECT_EQ(said.find(renamed ? "keeps its old contents" : "holds its new contents"), std::string::npos) << said;
       RemoveWriteLeftovers(folder);
     }
   }
+  eng->System_SetStateString(STRING_LOG_FILE, nullptr);
+  eng->System_Release();
 }
 
 class CountingRewards : public IProfileRewards {

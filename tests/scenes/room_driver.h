@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/eng.h"
+#include "gui/anim_object.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
@@ -98,6 +99,17 @@ inline void LeadInAgain() {
   gRun.playPressed = gRun.playClicked = gRun.mapPressed = gRun.mapClicked = false;
   gRun.continueSeen = gRun.continueClicked = false;
   gEventDispatcher.RemoveOwner(&gRun);
+}
+
+// A click on the middle of a shown control (a head-up display button, a
+// dialog's button); false when it is not shown.
+inline bool ClickControl(CBaseGui* control, const std::string& what, int wait) {
+  if (!control || !control->IsVisible()) return false;
+  const engVector at = control->GetScreenPosition(true);
+  const auto* shape = dynamic_cast<const CAnimObject*>(control);
+  const int dx = shape ? shape->size.width / 2 : 10, dy = shape ? shape->size.height / 2 : 10;
+  Click(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy, what, wait);
+  return true;
 }
 
 // A point where an object of that type of the game covers the scene.

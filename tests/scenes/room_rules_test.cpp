@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/helpers/scene_draw_list.h"
 #include "gui/list_box.h"
 #include "media/curve_fly_effect.h"
+#include "media/wind.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
@@ -240,6 +242,67 @@ TEST_F(RoomRules, TheLocationsCountersCountTheRoomsFinds) {
   };
   Play("novfs", 2000);
   EXPECT_EQ(apples, 1) << gRun.log;
+}
+
+// The room names its wind: while it is played the leaves drift over its
+// background and fade in; leaving for the main menu takes the wind away.
+TEST_F(RoomRules, TheRoomsWindDriftsWhileItIsPlayedAndGoesWithIt) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0, waits = 0;
+    size_t drifters = 0;
+    bool onBackground = false, drifted = false, fadedIn = false;
+    float firstY = 0.0f;
+    bool left = false, inMenu = false;
+  } s;
+  gRun.steps = [&]() -> bool {
+    CWindInstance* wind = gWindManager.GetSceneWind();
+    switch (s.step) {
+      case 0:
+        if (!RoomGame() || ControllerState != STATE_PLAYING) return ++s.waits > 600;
+        if (!wind || wind->GetDrifters().empty()) return true;
+        s.drifters = wind->GetDrifters().size();
+        s.onBackground = gScreenBackground.GetWind() == wind;
+        s.firstY = wind->GetDrifters().front().y;
+        Wait(40);
+        s.step = 1;
+        return false;
+      case 1: {
+        if (!wind || wind->GetDrifters().empty()) return true;
+        s.drifted = wind->GetDrifters().front().y != s.firstY;
+        s.fadedIn = wind->GetDrifters().front().alpha > 0.0f;
+        CBaseGui* hud = GetGuiManager().FindControl(2, "right_menu");
+        if (!hud || !ClickControl(hud->FindChild("ButtonMenu"), "menu", 20)) return true;
+        s.step = 2;
+        return false;
+      }
+      case 2: {
+        auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "menu_dialog"));
+        if (!menu || !menu->IsEnabled()) return ++s.waits > 200;
+        if (!ClickControl(menu->FindChild("button_menu"), "main menu", 0)) return true;
+        s.left = true;
+        s.step = 3;
+        return false;
+      }
+      default:
+        return ++s.waits > 400;
+    }
+  };
+  gRun.afterFrame = [&] {
+    if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) {
+      s.inMenu = true;
+      gRun.done = true;
+    }
+  };
+  Play("novfs", 3000);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  EXPECT_EQ(s.drifters, 12u) << "the demo's leaves, twelve of one picture; " << gRun.log;
+  EXPECT_TRUE(s.onBackground) << "the background updates and draws the scene's wind";
+  EXPECT_TRUE(s.drifted);
+  EXPECT_TRUE(s.fadedIn);
+  ASSERT_TRUE(s.inMenu) << gRun.log;
+  EXPECT_EQ(gWindManager.GetSceneWind(), nullptr) << "the wind goes with the level";
+  EXPECT_EQ(gScreenBackground.GetWind(), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <utility>
@@ -24,6 +26,7 @@
 #include "play/hint_behavior.h"
 #include "play/location_loader.h"
 #include "profiles/profile.h"
+#include "profiles/saved_game.h"
 #include "scenes/app_shell.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
@@ -242,7 +245,8 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
 }
 
 // Closed by a click outside it before any swap and opened again by the book,
-// the window shows the same pieces on the same cells.
+// the window shows the same pieces on the same cells. The play scene says a
+// window is open exactly while the board is in it.
 TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
   GetProfileManager().Clear();
   struct {
@@ -250,7 +254,12 @@ TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
     int waits = 0;
     std::string before, after;
     bool closed = false;
+    bool sceneSaysOpen = false, sceneSaysOpenAfterClose = true;
   } s;
+  const auto sceneSaysOpen = [] {
+    CBaseScene* scene = GetSceneManager().GetCurrentScene();
+    return scene && scene->IsMiniWindowActive();
+  };
   gRun.steps = [&]() -> bool {
     auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
     int x = 0, y = 0;
@@ -284,12 +293,14 @@ TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
           return true;
         }
         s.before = BoardRows(*game);
+        s.sceneSaysOpen = sceneSaysOpen();
         Click(40, 740, "outside the window", 30);
         s.step = 2;
         return false;
       case 2:
         if (MiniWindowActive) return ++s.waits > 200;
         s.closed = true;
+        s.sceneSaysOpenAfterClose = sceneSaysOpen();
         s.waits = 0;
         s.step = 3;
         return false;
@@ -302,6 +313,118 @@ TEST_F(SmallMatch3Window, ClosedAndOpenedAgainTheBoardKeepsItsPieces) {
   ASSERT_TRUE(s.closed) << gRun.log;
   ASSERT_FALSE(s.before.empty());
   EXPECT_EQ(s.after, s.before) << gRun.log;
+  EXPECT_TRUE(s.sceneSaysOpen) << "the play scene hears of the open window";
+  EXPECT_FALSE(s.sceneSaysOpenAfterClose);
+}
+
+// The text a window game keeps in the progress for its board.
+std::string BoardText(CBaseGame& game) {
+  TLocationProgress record;
+  game.SaveToRecord(&record);
+  if (!record.sceneStateCopy.empty()) return record.sceneStateCopy;
+  if (!record.sceneState.empty()) return record.sceneState;
+  return record.topState;
+}
+
+// Left for the main menu through the pause menu with the board open and one
+// swap made, the level's save on disk holds the board as it was left, not as
+// it was when the window opened: the window games are stored before the save
+// is written.
+TEST_F(SmallMatch3Window, LeavingForTheMenuWithTheBoardOpenKeepsItsMovesInTheSave) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    int waits = 0;
+    int target = -1;
+    int game = -1, subLocation = -1;
+    std::string opened, left_;
+    bool swapped = false, left = false, inMenu = false;
+  } s;
+  gRun.steps = [&]() -> bool {
+    auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
+    int x = 0, y = 0;
+    if (TutorialShown()) {
+      Click(512, 456, "tutorial OK", 10);
+      return false;
+    }
+    switch (s.step) {
+      case 0:  // the book
+        if (!ObjectPoint(CurrentGame, "book", &x, &y)) return true;
+        Click(x, y, "book", 0);
+        s.step = 1;
+        return false;
+      case 1: {  // one swap on the board at rest
+        if (!game || !Resting(*game)) return ++s.waits > 2000;
+        s.waits = 0;
+        int a = -1, b = -1;
+        if (!FindSwap(*game, &a, &b)) return true;
+        s.opened = BoardText(*game);
+        engVector c;
+        game->board.GetCellCentre(a, &c);
+        Click(static_cast<int>(c.x), static_cast<int>(c.y), "piece", 2);
+        s.target = b;
+        s.step = 2;
+        return false;
+      }
+      case 2: {
+        if (!game) return true;
+        engVector c;
+        game->board.GetCellCentre(s.target, &c);
+        Click(static_cast<int>(c.x), static_cast<int>(c.y), "swap", 20);
+        s.step = 3;
+        return false;
+      }
+      case 3:  // the pause menu over the open window
+        if (!game || !Resting(*game)) return ++s.waits > 2000;
+        s.swapped = true;
+        s.left_ = BoardText(*game);
+        s.game = game->desc ? game->desc->n : -1;
+        s.subLocation = CurrentSubLocation;
+        if (CBaseGui* hud = GetGuiManager().FindControl(2, "right_menu");
+            !hud || !ClickControl(hud->FindChild("ButtonMenu"), "menu", 20)) {
+          gRun.log += "no menu button; ";
+          return true;
+        }
+        s.step = 4;
+        return false;
+      case 4: {  // its way to the main menu
+        auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "menu_dialog"));
+        if (!menu || !menu->IsEnabled()) return ++s.waits > 200;
+        if (!ClickControl(menu->FindChild("button_menu"), "main menu", 0)) {
+          gRun.log += "no main menu button; ";
+          return true;
+        }
+        s.left = true;
+        s.step = 5;
+        return false;
+      }
+      default:
+        return ++s.waits > 400;
+    }
+  };
+  gRun.afterFrame = [&] {
+    if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) {
+      s.inMenu = true;
+      gRun.done = true;
+    }
+  };
+  Play("novfs", 5000);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.swapped) << gRun.log;
+  ASSERT_TRUE(s.inMenu) << gRun.log;
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  std::ifstream file(profile->SaveFilePath(), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  CGameProgress saved;
+  std::string why;
+  ASSERT_TRUE(DecodeSavedGame(bytes, &saved, &why)) << why;
+  const TLocationProgress* entry = saved.FindLocationProgress(s.subLocation);
+  ASSERT_NE(entry, nullptr);
+  const auto first = entry->gameStates.find(s.game);
+  ASSERT_NE(first, entry->gameStates.end()) << "the board's text is in the save on disk";
+  ASSERT_NE(s.left_, s.opened) << "the swap changed the board";
+  EXPECT_EQ(first->second, s.left_) << "the board as it was left";
 }
 
 }  // namespace
