@@ -130,6 +130,9 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   bool MovePiecesToCells();
   bool StepFalls();
   bool FlyPiecesOff(float distance, bool fromOldMap, bool fade);
+  // The board's pieces (and what lies over them) drawn cut to the board's
+  // cells as they are now: at the level's end they fall out of it.
+  void ClipPiecesToBoard();
   bool SlideInPieces();
   void SyncOverlayPieces();
   void RemoveShadowedObjects();

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "engine/core/eng.h"
+#include "engine/helpers/rect.h"
+#include "engine/helpers/screen_transform.h"
 #include "schema/minigame_desc.h"
 #include "schema/object_records.h"
 #include "world/world_registry.h"
@@ -713,4 +715,30 @@ void CMatch3Board::KeepFirstRun(std::vector<Match3KindCell>* list, int length) {
     }
   }
   l.resize(1);
+}
+
+void ClipBoardPieces(const CMatch3Board& board, const std::map<int, CMatch3WorldObject*>& overlays) {
+  if (board.width <= 0 || board.height <= 0 || board.CellCount() == 0) return;
+  // One cell's steps along the board's rows and columns, at its scale and
+  // angle; the board's four corners on the screen from them.
+  engVector origin, centre, next;
+  board.GetCellPosition(0, true, &origin);
+  board.GetCellCentre(0, &centre);
+  const engVector diagonal = (centre - origin) * 2.0f;
+  engVector across(diagonal.x, 0.0f), down(0.0f, diagonal.y);
+  if (board.width > 1 && board.GetCellPosition(1, true, &next)) across = next - origin;
+  if (board.height > 1 && board.GetCellPosition(board.width, true, &next)) down = next - origin;
+  if (board.width == 1 && board.height > 1) across = diagonal - down;
+  if (board.height == 1 && board.width > 1) down = diagonal - across;
+  const CScreenTransform& t = GetScreenTransform();
+  engRect area;
+  for (const float a : {0.0f, static_cast<float>(board.width)})
+    for (const float b : {0.0f, static_cast<float>(board.height)}) {
+      const engVector corner = origin + across * a + down * b;
+      area.Extend(corner.x - t.offsetX, corner.y + t.offsetY);
+    }
+  for (int cell = 0; cell < board.CellCount(); ++cell)
+    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) piece->clip = area;
+  for (const auto& [cell, over] : overlays)
+    if (over) over->clip = area;
 }

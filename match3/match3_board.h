@@ -249,3 +249,8 @@ class CMatch3Board {
   mutable uint32_t rotationAngleBits_ = 0;  // the angle the two below belong to, bit for bit
   mutable float rotationCos_ = 1.0f, rotationSin_ = 0.0f;
 };
+
+// The board's pieces (and those over them) drawn cut to the board's cells as
+// they are on the screen now (scale, angle, scroll): at a level's end they
+// fall out of it.
+void ClipBoardPieces(const CMatch3Board& board, const std::map<int, CMatch3WorldObject*>& overlays);

@@ -231,6 +231,7 @@ void CMatch3::Update(float dt) {
     else
       endDelay -= dt;
     if (endDelay <= 0.0f) {
+      ClipPiecesToBoard();
       if (!FlyPiecesOff(200.0f, false, true)) {
         shrinkDelay = 0.5f;
       } else {

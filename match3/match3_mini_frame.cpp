@@ -286,6 +286,7 @@ void CMatch3Mini::Update(float dt) {
     else levelEndTimer -= dt;
     levelEndingSeen = true;
     if (levelEndTimer <= 0.0f) {
+      ClipBoardPieces(board, overlays);
       if (!FlyPiecesOff(200.0f, false, true)) {
         levelEndWait = 0.5f;
       } else {

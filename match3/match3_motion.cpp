@@ -88,6 +88,8 @@ bool CMatch3::FlyPiecesOff(float distance, bool fromOldMap, bool fade) {
   return all;
 }
 
+void CMatch3::ClipPiecesToBoard() { ClipBoardPieces(board, overlays); }
+
 bool CMatch3::SlideInPieces() {
   bool all = true;
   size_t next = 0;

@@ -37,6 +37,7 @@
 #include "services/service_seams.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
+#include "world/score_counter.h"
 #include "world/sprite_cache.h"
 #include "world/stored_game_mode.h"
 #include "world/tiegel_tool.h"
@@ -166,6 +167,8 @@ class CGameController::CProfileAnswers final : public IProfilePlay {
     return nullptr;
   }
   bool IsMiniWindowOpen() override { return MiniWindowGame != nullptr; }
+  // The level's points so far: the level start gives them back.
+  int SessionValue() override { return gScoreCounter.Points(); }
   std::string GetPreviousLevelName(const std::string& level) override {
     return gLevelList.GetPreviousLevelName(level);
   }
@@ -480,6 +483,7 @@ void CGameController::WireDialogsAndHud() {
       {"button_next_location", &CGameController::OnMenuNextLocation},
   };
   for (const auto& [name, callback] : kMenuButtons) RegisterChild(menu, name, GUI_CLICK, callback);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED, menu, &CGameController::OnMenuClosed);
 
   CBaseGui* offer = control("offer_dialog");
   if (offer) offer->SetTopmost(true);
@@ -655,6 +659,9 @@ void CGameController::StoreCurrentGameProgress(bool storeInside) {
   CurrentGameDesc->descTimer = HintRechargeTime;
   if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer))
     block->game_time = CurrentGame->GetTimeLeft();
+  // While a window is open the level's own tutorial step is what is kept:
+  // a window game with a tutorial of its own runs it on the level's game.
+  CurrentGame->savedNumberB = windowTutorialRunning_ ? levelTutorialStep_ : CurrentGame->savedNumber;
   PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, FindSubLocation(CurrentLocation, CurrentSubLocation),
                                     CurrentGameDesc, storeInside);
 }

@@ -439,6 +439,7 @@ class CGameController {
   static void LeaveLevelToMenu(void* source, void* owner);
   static void OnMenuSettings(void* source, void* owner);
   static void OnMenuResume(void* source, void* owner);
+  static void OnMenuClosed(void* source, void* owner);
   static void OnMenuExit(void* source, void* owner);
   static void ToggleDeveloperSceneFlag(void* source, void* owner);
   static void ToggleDeveloperActiveFlag(void* source, void* owner);

@@ -14,8 +14,8 @@
 
 #include "gui/xdialog.h"
 #include "schema/hint_records.h"
+#include "world/base_game.h"
 
-class CBaseGame;
 class CBaseGui;
 class CEngResourceManager;
 class CEngSprite;
@@ -162,11 +162,11 @@ class CHintBehavior {
   std::vector<TBlockHint>& Blocks() { return behavior_.Blocks; }
   std::vector<int>& Positions() { return positions_; }
   // The step the current game keeps (the runner stores it every frame it
-  // runs and resumes from it on a load for the same game).
-  int GetStoredStep(const CBaseGame* game) const { return game && game == storedGame_ ? storedStep_ : 0; }
-  void SetStoredStep(const CBaseGame* game, int step) {
-    storedGame_ = game;
-    storedStep_ = step;
+  // runs and resumes from it on a load for the same game). The game keeps
+  // it as its saved number, so that the level's progress carries it.
+  static int GetStoredStep(const CBaseGame* game) { return game ? game->savedNumber : 0; }
+  static void SetStoredStep(CBaseGame* game, int step) {
+    if (game) game->savedNumber = step;
   }
 
   // The object tests of the conditions.
@@ -190,8 +190,6 @@ class CHintBehavior {
   int currentStepKind_ = -1;
   std::string currentStepParam_;
   std::string currentStepParam5_;
-  const CBaseGame* storedGame_ = nullptr;
-  int storedStep_ = 0;
   CXDialog* boundSplash_ = nullptr;
 };
 

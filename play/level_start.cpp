@@ -10,6 +10,7 @@
 #include "engine/helpers/scene_draw_list.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
@@ -218,7 +219,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       recordLoaded = CurrentGame->LoadFromRecord(&record, replay);
       if (recordLoaded) {
         if (!resume) HintRechargeTime = record.timeScale;
+        // The level's points so far come back with its scene; a level
+        // played again starts from none.
         gScoreCounter.Reset();
+        if (!replay) gScoreCounter.AddPoints(record.sessionValue, true);
       }
     }
     if (!recordLoaded) CurrentGame->LoadScene(game);
@@ -290,7 +294,17 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   cameFromMap_ = false;
   if (startFromMap) ControllerState = STATE_PLAYING_FROM_MAP;
 
-  // 21. The level's starting inventory.
+  // 20. The tutorial steps the sub-location keeps by game; this game's own
+  // is where its tutorial goes on.
+  if (const TLocationProgress* kept = profile ? profile->progress.FindLocationProgress(subLocation) : nullptr;
+      kept && CurrentGame) {
+    CurrentGame->numberTable = kept->gameValues;
+    const auto step = kept->gameValues.find(CurrentGameNumber);
+    CurrentGame->savedNumber = step != kept->gameValues.end() ? step->second : 0;
+  }
+
+  // 21. The level's starting inventory; the strip shows what the player
+  // holds (a saved game's items too).
   if (profile) {
     TInventoryList& items = profile->progress.GetGameProgress(CurrentPlayer).items;
     for (const std::string& name : params.inventory_per_create) AddInventoryItem(items, name, -1, 1, 0, 0);
@@ -299,6 +313,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       for (const std::string& name : game->inventory_start) AddInventoryItem(items, name, -1, 1, 0, 0);
     }
   }
+  if (CMultiElement* strip = CMultiElement::GetInventoryWidget()) strip->RestoreItems();
 
   // 23. The game's tutorial (a window game's tutorial went with the window).
   windowTutorialRunning_ = false;
@@ -306,6 +321,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
 
   // 24. The level's progress is kept from its start on.
   if (profile && CurrentGame) PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, sub, game, replay);
+  // The continue dialog's picture of where play is.
+  ProfileScreenshotRequest = true;
 
   // 25.-26. The level's name; the toolbar told of the game.
   if (CBaseGui* name = PageControl("level_name")) SetControlText(name, PlayDialogs().GetLevelText());

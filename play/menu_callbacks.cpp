@@ -212,6 +212,12 @@ void CGameController::OnMenuResume(void*, void*) {
   if (channel != -1 && sound.IsChannelPaused(channel)) sound.ResumeChannel(channel);
 }
 
+// Play of a search goes on after the menu: the picture the continue dialog
+// shows is taken again.
+void CGameController::OnMenuClosed(void*, void*) {
+  if (!ReleasingScene && IsHiddenObjectSearch(CurrentGame)) ProfileScreenshotRequest = true;
+}
+
 void CGameController::OnMainMenuButton(void* source, void* owner) {
   if (GetGameParams().ios_test) {
     if (CXDialog* confirm = PageDialog("return_to_menu_confirm_dialog"); confirm && !confirm->IsEnabled())
@@ -225,6 +231,8 @@ void CGameController::LeaveLevelToMenu(void*, void* owner) {
   CGameController* self = Controller(owner);
   CloseOpen("menu_dialog", 1);
   CloseOpen("global_map_dialog_locations", 1);
+  // Play does not go on: the picture taken last stays.
+  ProfileScreenshotRequest = false;
   if (IsHiddenObjectSearch(CurrentGame))
     gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});
   GetSoundManager().SetMenuMusicFlag(true);

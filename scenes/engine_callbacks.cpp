@@ -376,7 +376,10 @@ bool RenderFunc() {
   }
   UpdateSystemCursor(eng);
 
-  if (ProfileScreenshotRequest && !NoSaveFlag) {
+  // The profile's picture of where play is waits for a frame of the play
+  // page with nothing dimmed or faded over it (a dialog that just closed
+  // fades its dimming out over a few frames).
+  if (ProfileScreenshotRequest && !NoSaveFlag && gui.GetCurrentPageIndex() == kPlayPage && MaxOverlayAlpha == 0) {
     ProfileScreenshotRequest = false;
     const std::wstring folder = ShellProfiles().GetCurrentProfileFolder();
     if (!folder.empty()) eng->System_SnapshotTo((folder + L"screen").c_str());

@@ -2,6 +2,7 @@
 // forwarding and the Escape dialogs.
 #include "services/screen_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -127,6 +128,26 @@ void UpdateScreenLayout() {
   eng->Gfx_SetTransform(0, 0, dx, 0, 0, gLayout.stretchX, gLayout.stretchY);
   gLayout.lastGameWidth = gw;
   gLayout.lastGameHeight = gh;
+}
+
+void SetGameClipping(const engRect* area) {
+  ENG* eng = GetEngine();
+  if (!eng) return;
+  if (!area || area->empty || area->x2 <= area->x1 || area->y2 <= area->y1) {
+    eng->Gfx_SetClipping();
+    return;
+  }
+  float x1 = area->x1, y1 = area->y1, x2 = area->x2, y2 = area->y2;
+  if (gLayout.stretchX > 0.0f && gLayout.stretchY > 0.0f) {
+    const float dx = -gLayout.leftBar.x1 * gLayout.stretchX;
+    x1 = x1 * gLayout.stretchX + dx;
+    x2 = x2 * gLayout.stretchX + dx;
+    y1 *= gLayout.stretchY;
+    y2 *= gLayout.stretchY;
+  }
+  const int left = static_cast<int>(std::floor(x1)), top = static_cast<int>(std::floor(y1));
+  eng->Gfx_SetClipping(left, top, std::max(1, static_cast<int>(std::ceil(x2)) - left),
+                       std::max(1, static_cast<int>(std::ceil(y2)) - top));
 }
 
 bool IsGameMouseButtonHeld() {

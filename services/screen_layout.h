@@ -54,6 +54,11 @@ bool IsGameMouseButtonHeld();
 // mouse there.
 void SetGameMousePos(float* x, float* y);
 
+// Cuts the drawing to a game-space rectangle: in full screen the layout's
+// stretch and left bar turn it into the back buffer's pixels. Null, or an
+// empty rectangle, draws on the whole screen again.
+void SetGameClipping(const engRect* area);
+
 // An opaque black rectangle whose corners keep their game-space place.
 void DrawBlackBar(float x1, float y1, float x2, float y2);
 

@@ -14,6 +14,7 @@
 #include "schema/object_records.h"
 #include "schema/sound_desc.h"
 #include "services/play_hooks.h"
+#include "services/screen_layout.h"
 #include "world/base_game.h"
 #include "world/world_registry.h"
 
@@ -286,7 +287,9 @@ float CMatch3WorldObject::GetDrawScale() const {
 
 void CMatch3WorldObject::Render() {
   if (!hideOnce || forceDraw) {
+    if (!clip.empty) SetGameClipping(&clip);
     CAnimWorldObject::Render();
+    if (!clip.empty) SetGameClipping(nullptr);
     if (IsFreeOrAccepted(cellState)) gWorldObjectRegistry.DrawOnTopThisFrame(this);
   }
   wasHidden = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/helpers/rect.h"
 #include "engine/helpers/vector.h"
 #include "world/anim_world_object.h"
 
@@ -98,6 +99,9 @@ class CMatch3WorldObject : public CAnimWorldObject {
   uint8_t forceDraw = 0;  // set while the board draws the cell itself
   uint8_t showCellEmitter = 1;
   uint8_t wasHidden = 0;
+  // While not empty the piece is drawn cut to this game-space rectangle
+  // (the board, while the pieces fall out of it at a level's end).
+  engRect clip;
   int cellEmitter = -1;
   engVector cellEmitterOffset;
   float effectDelayLeft = 0.0f;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/helpers/screen_transform.h"
+#include "play/game_controller.h"
 #include "services/service_seams.h"
 #include "tests/match3/mini_fixture.h"
 #include "world/score_counter.h"
@@ -91,6 +93,26 @@ TEST_F(MiniBoard, PiecesStartOutsideTheCornerOfTheirQuarterAndLeaveByTheSideOfTh
   EXPECT_EQ(mini->board.GetPieceAt(mini->board.IndexOf(2, 2))->position, engVector(-30, -30));
   EXPECT_EQ(mini->board.GetPieceAt(mini->board.IndexOf(3, 3))->position, engVector(1030, 800));
   EXPECT_EQ(mini->board.GetPieceAt(mini->board.IndexOf(4, 1))->position, engVector(1030, -30));
+}
+
+// At the level's end the pieces leave for the screen's corners, drawn cut to
+// the board (100, 50)-(484, 434) so that none shows outside it.
+TEST_F(MiniBoard, TheLevelEndsLeavingPiecesAreCutToTheBoard) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"012301", "230123", "012301", "230123", "012301", "230123"}});  // no run
+  GetScreenTransform().offsetX = GetScreenTransform().offsetY = 0.0f;
+  Frames(1);
+  ASSERT_NE(mini->board.GetPieceAt(0), nullptr);
+  EXPECT_TRUE(mini->board.GetPieceAt(0)->clip.empty) << "whole while the level plays";
+  ControllerState = STATE_LEVEL_END_WAIT;
+  Frames(90);  // the end's wait of 1.2 s, then the pieces leave
+  for (int cell = 0; cell < mini->board.CellCount(); ++cell) {
+    ASSERT_NE(mini->board.GetPieceAt(cell), nullptr) << cell;
+    const engRect& clip = mini->board.GetPieceAt(cell)->clip;
+    ASSERT_FALSE(clip.empty) << cell;
+    EXPECT_EQ(clip, engRect(100, 50, 484, 434)) << cell;
+  }
+  ControllerState = 0;
 }
 
 TEST_F(MiniBoard, HoldingZSlowsFallsToAHundredthWithOrWithoutTheCheats) {

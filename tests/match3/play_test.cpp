@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/keys.h"
+#include "engine/helpers/screen_transform.h"
 #include "play/game_controller.h"
 #include "profiles/game_progress.h"
 #include "tests/match3/match3_play_fixture.h"
@@ -383,6 +384,36 @@ TEST_F(Match3Rules, TheBonusArtefactComesOnceOneAndAHalfSecondsIntoTheLevelEnd) 
   EXPECT_EQ(count, 1u);
   Frames(100);
   EXPECT_EQ(items.size(), count) << "once";
+  ControllerState = 0;
+}
+
+// The pieces fall out of the board at the level's end: their drawing is cut
+// to the board's cells, so nothing of them shows over the frame or below it.
+TEST_F(Match3Rules, TheLevelEndsFallingPiecesAreCutToTheBoard) {
+  if (!eng) GTEST_SKIP();
+  Make(BoardText{{"0101", "1010"}});
+  GetScreenTransform().offsetX = GetScreenTransform().offsetY = 0.0f;
+  Frames(1);
+  for (int cell = 0; cell < game->board.CellCount(); ++cell)
+    EXPECT_TRUE(game->board.GetPieceAt(cell)->clip.empty) << "whole while the level plays";
+  ControllerState = STATE_LEVEL_END_WAIT;
+  Frames(120);  // the end's wait of 1.2 s, then the fall
+  engVector first, last, lastCentre;
+  game->board.GetCellPosition(0, false, &first);
+  game->board.GetCellPosition(game->board.CellCount() - 1, false, &last);
+  game->board.GetCellCentre(game->board.CellCount() - 1, &lastCentre);
+  const engVector far = lastCentre * 2.0f - last;
+  bool below = false;
+  for (int cell = 0; cell < game->board.CellCount(); ++cell) {
+    const CMatch3WorldObject* piece = game->board.GetPieceAt(cell);
+    ASSERT_FALSE(piece->clip.empty) << cell;
+    EXPECT_NEAR(piece->clip.x1, first.x, 0.01f);
+    EXPECT_NEAR(piece->clip.y1, first.y, 0.01f);
+    EXPECT_NEAR(piece->clip.x2, far.x, 0.01f);
+    EXPECT_NEAR(piece->clip.y2, far.y, 0.01f);
+    below = below || piece->position.y > far.y;
+  }
+  EXPECT_TRUE(below) << "a piece has fallen past the board's edge";
   ControllerState = 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -114,7 +115,11 @@ struct Registration {
   int code = 0;
   TEventCallback callback = nullptr;
   auto Key() const { return std::tie(source, kind, code); }
-  bool operator<(const Registration& o) const { return Key() < o.Key(); }
+  // One source may have two handlers of one event: the handlers order them.
+  bool operator<(const Registration& o) const {
+    if (Key() != o.Key()) return Key() < o.Key();
+    return std::less<TEventCallback>{}(callback, o.callback);
+  }
   bool operator==(const Registration& o) const = default;
 };
 
@@ -340,6 +345,7 @@ TEST_F(GameControllerTest, LoadRegistersTheTableOnAPageHoldingEveryControl) {
       {"menu_dialog/button_scenes", K, GUI_CLICK, &C::ToggleDeveloperSceneFlag},
       {"menu_dialog/button_active", K, GUI_CLICK, &C::ToggleDeveloperActiveFlag},
       {"menu_dialog/button_next_location", K, GUI_CLICK, &C::OnMenuNextLocation},
+      {"menu_dialog", K, GUI_DIALOG_CLOSED, &C::OnMenuClosed},
       {"offer_dialog/button_easy", K, GUI_CLICK, &C::OnDifficultyBox},
       {"offer_dialog/button_norm", K, GUI_CLICK, &C::OnDifficultyBox},
       {"offer_dialog/button_hard", K, GUI_CLICK, &C::OnDifficultyBox},

@@ -4,7 +4,8 @@
 // first start's name, the menu's Play and the global map, closes the title
 // cards of the games that start, answers the
 // tutorial's requests to find objects, then calls the test's own steps once
-// per free frame until they answer true.
+// per free frame until they answer true. A saved game is continued from the
+// menu's question.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -54,6 +55,7 @@ struct RoomRun {
   std::string log;
   int logoClicks = 0;
   bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
+  bool continueSeen = false, continueClicked = false;
   bool inRoom = false;
   bool done = false;
   int solvedEvents = 0;
@@ -91,6 +93,14 @@ inline void Click(int x, int y, const std::string& what, int wait) {
 }
 
 inline void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
+
+// The lead-in once more, as after leaving the room for the menu.
+inline void LeadInAgain() {
+  gRun.inRoom = false;
+  gRun.playPressed = gRun.playClicked = gRun.mapPressed = gRun.mapClicked = false;
+  gRun.continueSeen = gRun.continueClicked = false;
+  gEventDispatcher.RemoveOwner(&gRun);
+}
 
 // A click on the middle of a shown control (a head-up display button, a
 // dialog's button); false when it is not shown.
@@ -137,6 +147,20 @@ inline bool LeadIn() {
         Wait(30);
       } else {
         Click(kNameOkX, kNameOkY, "name OK", 0);
+      }
+      return false;
+    }
+    // A saved game: Play asks first, and Continue goes on with it.
+    auto* confirm = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "play_game_confirm_dialog"));
+    if (confirm && confirm->IsEnabled() && !gRun.continueClicked) {
+      if (!gRun.continueSeen) {
+        gRun.continueSeen = true;
+        Wait(30);
+      } else if (CBaseGui* button = confirm->FindChild("button_continue_game")) {
+        gRun.continueClicked = true;
+        const engVector at = button->GetScreenPosition(true);
+        Click(static_cast<int>(at.x + button->size.width / 2), static_cast<int>(at.y + button->size.height / 2),
+              "Continue", 0);
       }
       return false;
     }

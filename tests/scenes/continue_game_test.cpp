@@ -1,0 +1,166 @@
+// A game left for the menu and continued: the real game from its menu into
+// the demo room (tests/scenes/room_driver.h), every input a pushed window
+// event. Part of the room is played (the apple the tutorial asks for, the
+// cup, the key taken into the inventory), the menu's "Main menu" leaves it,
+// Play and the question's Continue come back, and the level is finished
+// with what the save kept.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/pixel_tests.h"
+#include "gui/multi_element.h"
+#include "profiles/profile.h"
+#include "profiles/records_dialog.h"
+#include "tests/scenes/room_driver.h"
+#include "world/find_object.h"
+#include "world/score_counter.h"
+
+namespace {
+
+using namespace test;
+
+CFindObject* ContinuedRoom() {
+  return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+}
+
+// The centre of a control of the play page's dialog.
+bool ContinueControlCentre(const char* dialog, const char* child, int* x, int* y) {
+  CBaseGui* parent = GetGuiManager().FindControl(CGameController::kPlayPage, dialog);
+  CBaseGui* control = parent ? parent->FindChild(child) : nullptr;
+  if (!parent || !parent->IsEnabled() || !control) return false;
+  const engVector at = control->GetScreenPosition(true);
+  *x = static_cast<int>(at.x + control->size.width / 2);
+  *y = static_cast<int>(at.y + control->size.height / 2);
+  return true;
+}
+
+// A point of the item's icon in its inventory cell.
+bool ContinueCellPoint(const std::string& name, int* x, int* y) {
+  CMultiElement* strip = CMultiElement::GetInventoryWidget();
+  const int index = strip ? strip->IndexOfItem(name) : -1;
+  if (index < 0 || static_cast<size_t>(index) >= strip->Cells().size() ||
+      strip->Cells()[static_cast<size_t>(index)].parts.empty())
+    return false;
+  CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
+  if (!icon) return false;
+  const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
+  for (float py = icon->height / 2.0f; py < icon->height; py += 2.0f)
+    for (float px = icon->width / 2.0f; px < icon->width; px += 2.0f) {
+      const engVector local(px, py);
+      if (!SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) continue;
+      *x = static_cast<int>(corner.x + px);
+      *y = static_cast<int>(corner.y + py);
+      return true;
+    }
+  return false;
+}
+
+bool HoldsItem(const std::string& name) {
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  if (!profile) return false;
+  const TInventoryItem* item = FindInventoryItem(profile->progress.GetGameProgress(CurrentPlayer).items, name);
+  return item && item->count > 0;
+}
+
+class ContinueGame : public RoomDriverTest {};
+
+TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutorial) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0, waits = 0;
+    int scoreLeft = -1, scoreBack = -1;
+    bool leftForMenu = false, pictureShown = false, keyShownBack = false, tutorialQuiet = false;
+    bool foundBack = false, bellFound = false, levelDone = false;
+  } s;
+  const auto clickObject = [&](const std::string& type, int wait) {
+    int x = 0, y = 0;
+    CFindObject* room = ContinuedRoom();
+    if (!room || !ObjectPoint(room, type, &x, &y)) return false;
+    Click(x, y, type, wait);
+    return true;
+  };
+  gRun.steps = [&]() -> bool {
+    CFindObject* room = ContinuedRoom();
+    switch (s.step) {
+      case 0:  // the tutorial's apple is found by the driver
+        if (!room || room->foundCounts["apple"] == 0) return ++s.waits > 600;
+        s.step = clickObject("cup", 40) ? 1 : 99;
+        return s.step == 99;
+      case 1:
+        if (!room || room->foundCounts["cup"] == 0) return ++s.waits > 600;
+        s.step = clickObject("key", 60) ? 2 : 99;
+        return s.step == 99;
+      case 2:  // the key lands in the inventory
+        if (!HoldsItem("key") || !room || !room->flights.empty()) return ++s.waits > 600;
+        s.scoreLeft = gScoreCounter.Points();
+        PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        s.step = 3;
+        return false;
+      case 3: {
+        PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        Wait(20);  // the menu opens
+        s.step = 4;
+        return false;
+      }
+      case 4: {
+        int x = 0, y = 0;
+        if (!ContinueControlCentre("menu_dialog", "button_menu", &x, &y)) return ++s.waits > 600;
+        Click(x, y, "Main menu", 0);
+        s.leftForMenu = true;
+        LeadInAgain();
+        s.step = 5;
+        return false;
+      }
+      case 5: {  // back in the room: what the save kept
+        if (!room) return ++s.waits > 600;
+        s.scoreBack = gScoreCounter.Points();
+        int x = 0, y = 0;
+        s.foundBack = !ObjectPoint(room, "apple", &x, &y) && !ObjectPoint(room, "cup", &x, &y);
+        CMultiElement* strip = CMultiElement::GetInventoryWidget();
+        s.keyShownBack = strip && strip->IndexOfItem("key") >= 0;
+        s.tutorialQuiet = gHintBehavior.GetCurrentStep() == nullptr;
+        s.step = clickObject("bell", 40) ? 6 : 99;
+        return s.step == 99;
+      }
+      case 6: {
+        if (!room || room->foundCounts["bell"] == 0) return ++s.waits > 600;
+        s.bellFound = true;
+        int x = 0, y = 0;
+        if (!ContinueCellPoint("key", &x, &y)) return true;
+        Click(x, y, "key from its cell", 10);
+        s.step = 7;
+        return false;
+      }
+      case 7:
+        s.step = clickObject("chest", 40) ? 8 : 99;
+        return s.step == 99;
+      default:  // the list is done and play goes on to the next level
+        if (room) return ++s.waits > 600;
+        s.levelDone = CurrentSubLocation == 0 && CurrentGameNumber != 0;
+        return true;
+    }
+  };
+  // The question's picture, as the menu shows it.
+  gRun.afterFrame = [&] {
+    auto* confirm = dynamic_cast<CPlayGameConfirmDialog*>(GetGuiManager().FindControl(1, "play_game_confirm_dialog"));
+    if (confirm && confirm->IsEnabled() && confirm->GetScreenTexture()) s.pictureShown = true;
+  };
+  Play("novfs", 4000);
+  ASSERT_TRUE(s.leftForMenu) << gRun.log;
+  EXPECT_TRUE(gRun.continueClicked) << "Play asks to go on with the saved game; " << gRun.log;
+  EXPECT_TRUE(s.pictureShown) << "the question shows the picture of the room";
+  EXPECT_TRUE(s.foundBack) << "the apple and the cup stay found (gone from the room)";
+  EXPECT_TRUE(s.keyShownBack) << "the key is back in the inventory";
+  EXPECT_GT(s.scoreLeft, 0);
+  EXPECT_EQ(s.scoreBack, s.scoreLeft) << "the level's points come back";
+  EXPECT_TRUE(s.tutorialQuiet) << "the tutorial does not ask again for the apple";
+  EXPECT_TRUE(s.bellFound);
+  EXPECT_TRUE(s.levelDone) << "the chest opens with the key and the level ends; " << gRun.log;
+  EXPECT_FALSE(HoldsItem("key")) << "the key was used";
+}
+
+}  // namespace
