@@ -30,6 +30,7 @@
 #include "puzzles/link_point.h"
 #include "puzzles/link_point_figure.h"
 #include "puzzles/maze.h"
+#include "puzzles/motion_element.h"
 #include "puzzles/stone_lines.h"
 #include "puzzles/lock_gate.h"
 #include "puzzles/magic_circles.h"
@@ -82,4 +83,5 @@ void RegisterPuzzleGameModes() {
   modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);
   modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
   modes.Register(77, "CGameSprings", &Make<CGameSprings>);
+  modes.Register(53, "CMotionElement", &Make<CMotionElement>);
 }

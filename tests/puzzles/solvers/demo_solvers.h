@@ -14,6 +14,7 @@
 #include "tests/puzzles/solvers/adds_correct_solver.h"
 #include "tests/puzzles/solvers/around_solver.h"
 #include "tests/puzzles/solvers/columns_solver.h"
+#include "tests/puzzles/solvers/elements_solver.h"
 #include "tests/puzzles/solvers/figure_solver.h"
 #include "tests/puzzles/solvers/flower_solver.h"
 #include "tests/puzzles/solvers/gears_solver.h"
@@ -76,6 +77,7 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {66, &MakeSolver<MagicCirclesSolver>},
       {67, &MakeSolver<MagicCirclesSolver>},
       {68, &MakeSolver<AddsCorrectSolver>},
+      {69, &MakeSolver<ElementsSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
