@@ -31,6 +31,7 @@
 #include "puzzles/link_point_figure.h"
 #include "puzzles/maze.h"
 #include "puzzles/motion_element.h"
+#include "puzzles/put_in_place.h"
 #include "puzzles/stone_lines.h"
 #include "puzzles/lock_gate.h"
 #include "puzzles/magic_circles.h"
@@ -84,4 +85,5 @@ void RegisterPuzzleGameModes() {
   modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
   modes.Register(77, "CGameSprings", &Make<CGameSprings>);
   modes.Register(53, "CMotionElement", &Make<CMotionElement>);
+  modes.Register(71, "CGamePutInPlace", &Make<CGamePutInPlace>);
 }

@@ -7,6 +7,12 @@ Puzzles/Sprites/), each drawn inside the mini window's 384 x 384:
   elements_place.png       a socket (a place)
   elements_{red,blue}{,_over,_sel}.png  the two stones, plain, under the
                            pointer and chosen
+  places_back.png          a row of five dark sockets with a pocket above
+                           the middle one, joined by grooves
+  places_lit{,_over}.png   a socket lit (the carried piece may go there),
+                           and lit under the pointer
+  places_{gold,silver}{,_over,_held}.png  the two pieces, plain, under the
+                           pointer and taken up
 
 Every point here is relative to the window's inside, as the descriptions
 give them."""
@@ -105,9 +111,53 @@ def stone(colour, look):
     return px
 
 
+# ---- The places ----
+PLACES = {1: (48, 250), 2: (120, 250), 3: (192, 250), 4: (264, 250), 5: (336, 250), 6: (192, 130)}
+PLACE_LINKS = ((1, 2), (2, 3), (3, 4), (4, 5), (3, 6))
+
+
+def places_back(x, y):
+    for at in PLACES.values():
+        d = math.hypot(x - at[0], y - at[1])
+        if d < 26:
+            return px8(0.12, 0.07, 0.04) if d < 22 else px8(0.5, 0.42, 0.3)
+    for a, b in PLACE_LINKS:
+        if near_segment(x, y, PLACES[a], PLACES[b]) < 7:
+            return px8(0.18, 0.1, 0.05)
+    return board(x, y)
+
+
+def lit_socket(over):
+    def px(x, y):
+        d = math.hypot(x + 0.5 - 28, y + 0.5 - 28)
+        if d > 28:
+            return CLEAR
+        k = 1.0 if over else 0.75
+        return px8(0.4 * k, 0.95 * k, 0.45 * k, 0.9 if d >= 20 else 0.5)
+    return px
+
+
+def piece(colour, look):
+    base = disc(20, colour, (0.15, 0.12, 0.1), 2.0, 0.2 if look == "over" else 0.0)
+    def px(x, y):
+        if look == "held":
+            d = math.hypot(x + 0.5 - 20, y + 0.5 - 20)
+            if 16 < d <= 20:
+                return px8(0.4, 1.0, 0.5)
+        return base(x, y)
+    return px
+
+
 def draw(demo, out):
     save(out, "elements_back.png", SIZE, SIZE, elements_back)
     save(out, "elements_place.png", 64, 64, ring(32, (0.6, 0.5, 0.35)))
     for name, colour in (("red", (0.85, 0.2, 0.15)), ("blue", (0.2, 0.35, 0.9))):
         for look, suffix in (("plain", ""), ("over", "_over"), ("sel", "_sel")):
             save(out, "elements_%s%s.png" % (name, suffix), 56, 56, stone(colour, look))
+
+    save(out, "places_back.png", SIZE, SIZE, places_back)
+    save(out, "places_lit.png", 56, 56, lit_socket(False))
+    save(out, "places_lit_over.png", 56, 56, lit_socket(True))
+    for name, colour in (("gold", (0.95, 0.75, 0.2)), ("silver", (0.75, 0.78, 0.82))):
+        for look, suffix in (("plain", ""), ("over", "_over"), ("held", "_held")):
+            save(out, "places_%s%s.png" % (name, suffix), 40, 40, piece(colour, look))

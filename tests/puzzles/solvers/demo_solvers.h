@@ -24,6 +24,7 @@
 #include "tests/puzzles/solvers/magic_circles_solver.h"
 #include "tests/puzzles/solvers/neighbours_solver.h"
 #include "tests/puzzles/solvers/pegs_solver.h"
+#include "tests/puzzles/solvers/places_solver.h"
 #include "tests/puzzles/solvers/slides_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
@@ -78,6 +79,7 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {67, &MakeSolver<MagicCirclesSolver>},
       {68, &MakeSolver<AddsCorrectSolver>},
       {69, &MakeSolver<ElementsSolver>},
+      {75, &MakeSolver<PlacesSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
