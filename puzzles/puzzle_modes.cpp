@@ -7,6 +7,7 @@
 #include "play/game_mode_factory.h"
 #include "puzzles/game_levers.h"
 #include "puzzles/game_new_tag.h"
+#include "puzzles/game_paint.h"
 #include "puzzles/game_puzzle.h"
 #include "puzzles/hexagon_puzzle.h"
 #include "puzzles/keys.h"
@@ -86,4 +87,5 @@ void RegisterPuzzleGameModes() {
   modes.Register(77, "CGameSprings", &Make<CGameSprings>);
   modes.Register(53, "CMotionElement", &Make<CMotionElement>);
   modes.Register(71, "CGamePutInPlace", &Make<CGamePutInPlace>);
+  modes.Register(67, "CGamePaint", &Make<CGamePaint>);
 }

@@ -13,6 +13,10 @@ Puzzles/Sprites/), each drawn inside the mini window's 384 x 384:
                            and lit under the pointer
   places_{gold,silver}{,_over,_held}.png  the two pieces, plain, under the
                            pointer and taken up
+  paint_back.png           the easel's canvas with the shapes outlined
+  paint_{sun,boat,sea}_<n>.png  each shape unpainted (0), red (1), blue (2)
+  paint_pot_{red,blue}.png the two pots
+  paint_brush_<n>.png      the brush clean (0) and loaded red (1), blue (2)
 
 Every point here is relative to the window's inside, as the descriptions
 give them."""
@@ -148,6 +152,72 @@ def piece(colour, look):
     return px
 
 
+# ---- The painting ----
+PAINTS = {0: (0.93, 0.9, 0.82), 1: (0.85, 0.18, 0.15), 2: (0.2, 0.35, 0.85)}
+PAINT_SHAPES = {  # top-left corner in the window, size
+    "sun": ((40, 40), (100, 100)),
+    "boat": ((200, 60), (140, 80)),
+    "sea": ((40, 200), (300, 60)),
+}
+
+
+def paint_inside(name, x, y):
+    (w, h) = PAINT_SHAPES[name][1]
+    if name == "sun":
+        return math.hypot(x + 0.5 - w / 2.0, y + 0.5 - h / 2.0) <= w / 2.0 - 1
+    if name == "boat":
+        if y >= 40:  # the hull narrows to its keel
+            inset = (y - 40) * 0.6
+            return inset <= x < w - inset
+        return abs(x - w / 2.0) < 3 or (x > w / 2.0 + 3 and x - w / 2.0 < (40 - y) * 1.4)
+    return True
+
+
+def paint_area(name, colour):
+    (w, h) = PAINT_SHAPES[name][1]
+    def px(x, y):
+        if not paint_inside(name, x, y):
+            return CLEAR
+        edge = not all(paint_inside(name, x + dx, y + dy) for dx, dy in ((2, 0), (-2, 0), (0, 2), (0, -2))
+                       if 0 <= x + dx < w and 0 <= y + dy < h) or x < 2 or y < 2 or x >= w - 2 or y >= h - 2
+        if edge and name != "sun" and name != "boat":
+            return px8(0.25, 0.2, 0.15)
+        if edge:
+            return px8(0.25, 0.2, 0.15) if not paint_inside(name, x, y + 2) or not paint_inside(name, x, y - 2) or \
+                not paint_inside(name, x + 2, y) or not paint_inside(name, x - 2, y) else px8(*PAINTS[colour])
+        return px8(*PAINTS[colour])
+    return w, h, px
+
+
+def paint_back(x, y):
+    if 24 <= x < 360 and 24 <= y < 280:
+        return px8(0.97, 0.95, 0.9)
+    return board(x, y)
+
+
+def paint_pot(colour):
+    def px(x, y):
+        if y < 14:
+            d = math.hypot(x + 0.5 - 28, (y + 0.5 - 14) * 2.0)
+            return px8(*PAINTS[colour]) if d < 22 else CLEAR
+        if 6 <= x < 50:
+            return px8(0.45, 0.45, 0.5)
+        return CLEAR
+    return px
+
+
+def paint_brush(colour):
+    def px(x, y):
+        if y < 36:  # the handle
+            return px8(0.55, 0.35, 0.18) if 8 <= x < 16 else CLEAR
+        if y < 42:
+            return px8(0.7, 0.7, 0.72) if 6 <= x < 18 else CLEAR
+        if 4 <= x < 20:
+            return px8(*(PAINTS[colour] if colour else (0.85, 0.8, 0.65)))
+        return CLEAR
+    return px
+
+
 def draw(demo, out):
     save(out, "elements_back.png", SIZE, SIZE, elements_back)
     save(out, "elements_place.png", 64, 64, ring(32, (0.6, 0.5, 0.35)))
@@ -161,3 +231,13 @@ def draw(demo, out):
     for name, colour in (("gold", (0.95, 0.75, 0.2)), ("silver", (0.75, 0.78, 0.82))):
         for look, suffix in (("plain", ""), ("over", "_over"), ("held", "_held")):
             save(out, "places_%s%s.png" % (name, suffix), 40, 40, piece(colour, look))
+
+    save(out, "paint_back.png", SIZE, SIZE, paint_back)
+    for name in PAINT_SHAPES:
+        for colour in PAINTS:
+            w, h, px = paint_area(name, colour)
+            save(out, "paint_%s_%d.png" % (name, colour), w, h, px)
+    save(out, "paint_pot_red.png", 56, 56, paint_pot(1))
+    save(out, "paint_pot_blue.png", 56, 56, paint_pot(2))
+    for colour in PAINTS:
+        save(out, "paint_brush_%d.png" % colour, 24, 64, paint_brush(colour))

@@ -23,6 +23,7 @@
 #include "tests/puzzles/solvers/lock_gate_solver.h"
 #include "tests/puzzles/solvers/magic_circles_solver.h"
 #include "tests/puzzles/solvers/neighbours_solver.h"
+#include "tests/puzzles/solvers/paint_solver.h"
 #include "tests/puzzles/solvers/pegs_solver.h"
 #include "tests/puzzles/solvers/places_solver.h"
 #include "tests/puzzles/solvers/slides_solver.h"
@@ -79,6 +80,7 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {67, &MakeSolver<MagicCirclesSolver>},
       {68, &MakeSolver<AddsCorrectSolver>},
       {69, &MakeSolver<ElementsSolver>},
+      {74, &MakeSolver<PaintSolver>},
       {75, &MakeSolver<PlacesSolver>},
   };
   const auto found = kSolvers.find(n);
