@@ -32,6 +32,7 @@
 #include "puzzles/link_point_figure.h"
 #include "puzzles/maze.h"
 #include "puzzles/motion_element.h"
+#include "puzzles/open_lock.h"
 #include "puzzles/put_in_place.h"
 #include "puzzles/stone_lines.h"
 #include "puzzles/lock_gate.h"
@@ -88,4 +89,5 @@ void RegisterPuzzleGameModes() {
   modes.Register(53, "CMotionElement", &Make<CMotionElement>);
   modes.Register(71, "CGamePutInPlace", &Make<CGamePutInPlace>);
   modes.Register(67, "CGamePaint", &Make<CGamePaint>);
+  modes.Register(27, "COpenLockGame", &Make<COpenLockGame>);
 }

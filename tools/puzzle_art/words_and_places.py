@@ -17,6 +17,13 @@ Puzzles/Sprites/), each drawn inside the mini window's 384 x 384:
   paint_{sun,boat,sea}_<n>.png  each shape unpainted (0), red (1), blue (2)
   paint_pot_{red,blue}.png the two pots
   paint_brush_<n>.png      the brush clean (0) and loaded red (1), blue (2)
+  lockparts_back.png       the lock: an iron plate with three empty pin
+                           holes and a keyhole, the shelf below
+  lockparts_slot.png       a hole filled with a gold pin (a filled slot)
+  lockparts_pin_{gold,silver}.png  the loose pins: gold fits, silver is a
+                           decoy of another kind
+  lockparts_open.png       the opening: eight frames of light breaking out
+                           of the keyhole (Data/Scripts/Animations/lock_open)
 
 Every point here is relative to the window's inside, as the descriptions
 give them."""
@@ -218,6 +225,53 @@ def paint_brush(colour):
     return px
 
 
+# ---- The lock of parts ----
+LOCK_SLOTS = ((132, 100), (176, 100), (220, 100))
+LOCK_FRAMES = 8
+
+
+def pin(colour):
+    def px(x, y):
+        if not 8 <= x < 24:
+            return CLEAR
+        if y < 12:  # the head
+            return px8(*colour) if math.hypot(x - 15.5, y - 8) < 8 else CLEAR
+        k = 0.8 + 0.2 * math.sin((x - 8) / 16.0 * math.pi)
+        return px8(colour[0] * k, colour[1] * k, colour[2] * k) if y < 60 else CLEAR
+    return px
+
+
+GOLD = (0.95, 0.78, 0.25)
+SILVER = (0.75, 0.78, 0.82)
+
+
+def lockparts_back(x, y):
+    if 104 <= x < 280 and 60 <= y < 240:
+        for sx, sy in LOCK_SLOTS:
+            if sx + 6 <= x < sx + 26 and sy + 2 <= y < sy + 62:
+                return px8(0.05, 0.05, 0.06)
+        if math.hypot(x - 192, y - 195) < 9 or (188 <= x < 196 and 195 <= y < 220):
+            return px8(0.05, 0.05, 0.06)
+        n = 0.5 + 0.5 * math.sin(x * 0.3) * math.sin(y * 0.21)
+        return px8(0.32 + 0.05 * n, 0.33 + 0.05 * n, 0.36 + 0.05 * n)
+    if 40 <= x < 344 and 300 <= y < 372:
+        return px8(0.3, 0.2, 0.12)
+    return board(x, y)
+
+
+def lock_open_strip(x, y):
+    f = x // 128
+    lx, ly = x % 128 - 64, y - 64
+    t = (f + 1) / float(LOCK_FRAMES)
+    d = math.hypot(lx, ly)
+    a = math.atan2(ly, lx)
+    ray = 0.5 + 0.5 * math.cos(a * 8 + t * 2)
+    glow = max(0.0, 1 - d / (64 * t)) * (0.4 + 0.6 * ray)
+    if glow <= 0.02:
+        return CLEAR
+    return px8(1.0, 0.9, 0.5, glow)
+
+
 def draw(demo, out):
     save(out, "elements_back.png", SIZE, SIZE, elements_back)
     save(out, "elements_place.png", 64, 64, ring(32, (0.6, 0.5, 0.35)))
@@ -241,3 +295,9 @@ def draw(demo, out):
     save(out, "paint_pot_blue.png", 56, 56, paint_pot(2))
     for colour in PAINTS:
         save(out, "paint_brush_%d.png" % colour, 24, 64, paint_brush(colour))
+
+    save(out, "lockparts_back.png", SIZE, SIZE, lockparts_back)
+    save(out, "lockparts_slot.png", 32, 64, pin(GOLD))
+    save(out, "lockparts_pin_gold.png", 32, 64, pin(GOLD))
+    save(out, "lockparts_pin_silver.png", 32, 64, pin(SILVER))
+    save(out, "lockparts_open.png", 128 * LOCK_FRAMES, 128, lock_open_strip)

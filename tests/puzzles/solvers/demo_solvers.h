@@ -21,6 +21,7 @@
 #include "tests/puzzles/solvers/home_swap_solvers.h"
 #include "tests/puzzles/solvers/links_solver.h"
 #include "tests/puzzles/solvers/lock_gate_solver.h"
+#include "tests/puzzles/solvers/lockparts_solver.h"
 #include "tests/puzzles/solvers/magic_circles_solver.h"
 #include "tests/puzzles/solvers/neighbours_solver.h"
 #include "tests/puzzles/solvers/paint_solver.h"
@@ -80,6 +81,7 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {67, &MakeSolver<MagicCirclesSolver>},
       {68, &MakeSolver<AddsCorrectSolver>},
       {69, &MakeSolver<ElementsSolver>},
+      {73, &MakeSolver<LockPartsSolver>},
       {74, &MakeSolver<PaintSolver>},
       {75, &MakeSolver<PlacesSolver>},
   };
