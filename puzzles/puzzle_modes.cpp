@@ -32,6 +32,8 @@
 #include "puzzles/link_point_figure.h"
 #include "puzzles/maze.h"
 #include "puzzles/motion_element.h"
+#include "puzzles/notepad.h"
+#include "puzzles/palette_flower.h"
 #include "puzzles/open_lock.h"
 #include "puzzles/put_in_place.h"
 #include "puzzles/stone_lines.h"
@@ -90,4 +92,6 @@ void RegisterPuzzleGameModes() {
   modes.Register(71, "CGamePutInPlace", &Make<CGamePutInPlace>);
   modes.Register(67, "CGamePaint", &Make<CGamePaint>);
   modes.Register(27, "COpenLockGame", &Make<COpenLockGame>);
+  modes.Register(29, "CNotePadGame", &Make<CNotePadGame>);
+  modes.Register(44, "CPaletteFlower", &Make<CPaletteFlower>);
 }

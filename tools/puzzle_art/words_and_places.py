@@ -23,6 +23,14 @@ Puzzles/Sprites/), each drawn inside the mini window's 384 x 384:
   lockparts_pin_{gold,silver}.png  the loose pins: gold fits, silver is a
                            decoy of another kind
   lockparts_open.png       the opening: eight frames of light breaking out
+  notepad_page_<k>.png     the notepad's three pages: ruled paper with
+                           lines of scribble and a small sketch (a house,
+                           a tree, a boat)
+  notepad_{prev,next}{,_over,_press,_end}.png  the two arrows, plain,
+                           lit, pressed and greyed at the end
+  pflowers_back.png        the garden bed of the palette flowers
+  pflowers_{bud,bud_over,wait,bloom}.png  a flower: a bud (to press), lit,
+                           closed and pale (a later stage), bloomed red
                            of the keyhole (Data/Scripts/Animations/lock_open)
 
 Every point here is relative to the window's inside, as the descriptions
@@ -272,6 +280,84 @@ def lock_open_strip(x, y):
     return px8(1.0, 0.9, 0.5, glow)
 
 
+# ---- The notepad ----
+def notepad_page(k):
+    def px(x, y):
+        if x < 2 or y < 2 or x >= 318 or y >= 298:
+            return px8(0.55, 0.5, 0.4)
+        if 28 <= x < 30:
+            return px8(0.85, 0.4, 0.4)
+        ink = (0.15, 0.2, 0.45)
+        row = (y - 30) // 22
+        if y >= 30 and (y - 30) % 22 == 0:
+            return px8(0.7, 0.78, 0.9)
+        # Scribbled words on the first rows.
+        if 0 <= row < 5 and 40 <= x < 300 - 37 * ((row + k) % 3) and 10 < (y - 30) % 22 < 18:
+            w = math.sin(x * 0.9 + row * 3 + k) > -0.2 and (x // 37) % 5 != 4
+            if w:
+                return px8(*ink)
+        # A sketch below: a house, a tree or a boat.
+        cx, cy = 170, 220
+        dx, dy = x - cx, y - cy
+        if k == 0 and ((abs(dx) < 40 and 0 <= dy < 50 and (abs(abs(dx) - 39) < 2 or abs(dy - 49) < 2)) or
+                       (-30 <= dy < 0 and abs(abs(dx) - (dy + 30) * 1.4) < 2)):
+            return px8(*ink)
+        if k == 1 and (abs(math.hypot(dx, dy + 15) - 30) < 2 or (abs(dx) < 3 and 15 <= dy < 60)):
+            return px8(*ink)
+        if k == 2 and ((abs(dy - 30) < 2 and abs(dx) < 50) or (30 <= dy < 50 and abs(abs(dx) - (50 - (dy - 30))) < 2) or
+                       (abs(dx) < 2 and -30 <= dy < 30) or (0 < dx < (dy + 30) * 0.8 and -30 <= dy < 20 and
+                                                              abs(dx - (dy + 30) * 0.8) < 2)):
+            return px8(*ink)
+        return px8(0.98, 0.97, 0.9)
+    return px
+
+
+def notepad_arrow(forward, look):
+    colour = {"plain": (0.35, 0.25, 0.15), "over": (0.6, 0.42, 0.2), "press": (0.25, 0.18, 0.1),
+              "end": (0.55, 0.55, 0.55)}[look]
+    def px(x, y):
+        lx = x if forward else 63 - x
+        if abs(y - 20) < 8 and 6 <= lx < 40:
+            return px8(*colour)
+        if 36 <= lx < 60 and abs(y - 20) < (60 - lx) * 0.8:
+            return px8(*colour)
+        return CLEAR
+    return px
+
+
+# ---- The palette flowers ----
+def pflowers_back(x, y):
+    if 24 <= x < 360 and 40 <= y < 320:
+        n = 0.5 + 0.5 * math.sin(x * 0.21 + y * 0.05) * math.sin(y * 0.17)
+        return px8(0.3 + 0.06 * n, 0.2 + 0.04 * n, 0.1)
+    return board(x, y)
+
+
+def pflower(look):
+    def px(x, y):
+        dx, dy = x + 0.5 - 32, y + 0.5 - 28
+        if abs(dx) < 2.5 and 28 <= y < 64:
+            return px8(0.2, 0.55, 0.2)
+        if look == "bloom":
+            a = math.atan2(dy, dx)
+            r = 22 + 6 * math.cos(a * 5)
+            d = math.hypot(dx, dy)
+            if d < 7:
+                return px8(0.95, 0.85, 0.2)
+            if d < r:
+                return px8(0.9, 0.2, 0.2)
+            return CLEAR
+        d = math.hypot(dx / 0.7, dy)
+        if d < 16:
+            if look == "wait":
+                return px8(0.6, 0.65, 0.55)
+            k = 1.25 if look == "bud_over" else 1.0
+            tip = max(0.0, -dy / 16.0)
+            return px8((0.25 + 0.6 * tip) * k, 0.6 * (1 - tip) * k + 0.1, 0.2 * k)
+        return CLEAR
+    return px
+
+
 def draw(demo, out):
     save(out, "elements_back.png", SIZE, SIZE, elements_back)
     save(out, "elements_place.png", 64, 64, ring(32, (0.6, 0.5, 0.35)))
@@ -301,3 +387,13 @@ def draw(demo, out):
     save(out, "lockparts_pin_gold.png", 32, 64, pin(GOLD))
     save(out, "lockparts_pin_silver.png", 32, 64, pin(SILVER))
     save(out, "lockparts_open.png", 128 * LOCK_FRAMES, 128, lock_open_strip)
+
+    for k in range(3):
+        save(out, "notepad_page_%d.png" % k, 320, 300, notepad_page(k))
+    for name, forward in (("prev", False), ("next", True)):
+        for look, suffix in (("plain", ""), ("over", "_over"), ("press", "_press"), ("end", "_end")):
+            save(out, "notepad_%s%s.png" % (name, suffix), 64, 40, notepad_arrow(forward, look))
+
+    save(out, "pflowers_back.png", SIZE, SIZE, pflowers_back)
+    for look in ("bud", "bud_over", "wait", "bloom"):
+        save(out, "pflowers_%s.png" % look, 64, 64, pflower(look))

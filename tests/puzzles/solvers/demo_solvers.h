@@ -24,7 +24,9 @@
 #include "tests/puzzles/solvers/lockparts_solver.h"
 #include "tests/puzzles/solvers/magic_circles_solver.h"
 #include "tests/puzzles/solvers/neighbours_solver.h"
+#include "tests/puzzles/solvers/notepad_solver.h"
 #include "tests/puzzles/solvers/paint_solver.h"
+#include "tests/puzzles/solvers/palette_flowers_solver.h"
 #include "tests/puzzles/solvers/pegs_solver.h"
 #include "tests/puzzles/solvers/places_solver.h"
 #include "tests/puzzles/solvers/slides_solver.h"
@@ -81,6 +83,8 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {67, &MakeSolver<MagicCirclesSolver>},
       {68, &MakeSolver<AddsCorrectSolver>},
       {69, &MakeSolver<ElementsSolver>},
+      {71, &MakeSolver<NotepadSolver>},
+      {72, &MakeSolver<PaletteFlowersSolver>},
       {73, &MakeSolver<LockPartsSolver>},
       {74, &MakeSolver<PaintSolver>},
       {75, &MakeSolver<PlacesSolver>},
