@@ -36,6 +36,7 @@
 #include "puzzles/palette_flower.h"
 #include "puzzles/open_lock.h"
 #include "puzzles/put_in_place.h"
+#include "puzzles/read_words.h"
 #include "puzzles/stone_lines.h"
 #include "puzzles/lock_gate.h"
 #include "puzzles/magic_circles.h"
@@ -94,4 +95,5 @@ void RegisterPuzzleGameModes() {
   modes.Register(27, "COpenLockGame", &Make<COpenLockGame>);
   modes.Register(29, "CNotePadGame", &Make<CNotePadGame>);
   modes.Register(44, "CPaletteFlower", &Make<CPaletteFlower>);
+  modes.Register(12, "CReadWords", &Make<CReadWords>);
 }

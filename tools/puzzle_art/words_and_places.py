@@ -31,6 +31,10 @@ Puzzles/Sprites/), each drawn inside the mini window's 384 x 384:
   pflowers_back.png        the garden bed of the palette flowers
   pflowers_{bud,bud_over,wait,bloom}.png  a flower: a bud (to press), lit,
                            closed and pale (a later stage), bloomed red
+  letters.png              the letter swap's alphabet: a to z written with
+                           the demo's own font (Data/Fonts/sans24) on
+                           tiles of 32 x 40, one row per look: plain,
+                           second (shaded) and highlighted (gold)
                            of the keyhole (Data/Scripts/Animations/lock_open)
 
 Every point here is relative to the window's inside, as the descriptions
@@ -358,6 +362,37 @@ def pflower(look):
     return px
 
 
+# ---- The letters ----
+LETTER_W, LETTER_H = 32, 40
+LETTER_LOOKS = ((0.96, 0.92, 0.8), (0.8, 0.76, 0.66), (1.0, 0.84, 0.35))
+
+
+def letters_atlas(glyphs, atlas):
+    ink = {}
+    for i in range(26):
+        ch = chr(ord("a") + i)
+        if ch not in glyphs:
+            continue
+        gx, gy, gw, gh, _ = glyphs[ch]
+        ox, oy = i * LETTER_W + (LETTER_W - gw) // 2, (LETTER_H - gh) // 2
+        for y in range(gh):
+            for x in range(gw):
+                a = atlas[gy + y][gx + x][3]
+                if a:
+                    ink[(ox + x, oy + y)] = a / 255.0
+
+    def px(x, y):
+        look = LETTER_LOOKS[y // LETTER_H]
+        lx, ly = x % LETTER_W, y % LETTER_H
+        if lx < 1 or ly < 1 or lx >= LETTER_W - 1 or ly >= LETTER_H - 1:
+            return CLEAR
+        if lx < 3 or ly < 3 or lx >= LETTER_W - 3 or ly >= LETTER_H - 3:
+            return px8(look[0] * 0.55, look[1] * 0.5, look[2] * 0.45)
+        k = ink.get((x, y % LETTER_H), 0.0)
+        return px8(*(c + (i - c) * k for c, i in zip(look, (0.12, 0.08, 0.05))))
+    return px
+
+
 def draw(demo, out):
     save(out, "elements_back.png", SIZE, SIZE, elements_back)
     save(out, "elements_place.png", 64, 64, ring(32, (0.6, 0.5, 0.35)))
@@ -397,3 +432,7 @@ def draw(demo, out):
     save(out, "pflowers_back.png", SIZE, SIZE, pflowers_back)
     for look in ("bud", "bud_over", "wait", "bloom"):
         save(out, "pflowers_%s.png" % look, 64, 64, pflower(look))
+
+    from make_puzzle_art import load_font
+    glyphs, atlas = load_font(demo, "sans24")
+    save(out, "letters.png", 26 * LETTER_W, 3 * LETTER_H, letters_atlas(glyphs, atlas))

@@ -6,6 +6,7 @@
 
 #include "tests/puzzles/solvers/hexagon_solver.h"
 #include "tests/puzzles/solvers/keys_solver.h"
+#include "tests/puzzles/solvers/letters_solver.h"
 #include "tests/puzzles/solvers/levers_solver.h"
 #include "tests/puzzles/solvers/locker_solver.h"
 #include "tests/puzzles/solvers/lift_solver.h"
@@ -83,6 +84,7 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {67, &MakeSolver<MagicCirclesSolver>},
       {68, &MakeSolver<AddsCorrectSolver>},
       {69, &MakeSolver<ElementsSolver>},
+      {70, &MakeSolver<LettersSolver>},
       {71, &MakeSolver<NotepadSolver>},
       {72, &MakeSolver<PaletteFlowersSolver>},
       {73, &MakeSolver<LockPartsSolver>},
