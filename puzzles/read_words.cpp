@@ -107,6 +107,9 @@ bool CReadWords::LoadDescriptionText(const char* text) {
     return false;
   }
   words_desc = std::move(read);
+  // The board lies where the window places the game, as the template
+  // games' origin does.
+  words_desc.position = words_desc.position + picturePos;
   if (LoadLetters()) BuildRows();
   return true;
 }

@@ -11,7 +11,7 @@
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/paint_solver.h"
 
-namespace {
+namespace game_paint_cases {
 
 using puzzletest::VectorXml;
 
@@ -127,4 +127,4 @@ TEST_F(Paint, TheSolverPaintsTheDemoPicture) {
   EXPECT_TRUE(PlaysToTheEnd(solver, game));
 }
 
-}  // namespace
+}  // namespace game_paint_cases

@@ -12,7 +12,7 @@
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/elements_solver.h"
 
-namespace {
+namespace motion_element_cases {
 
 using puzzletest::VectorXml;
 
@@ -126,4 +126,4 @@ TEST_F(MotionElement, TheSolverSlidesTheDemoStonesToTheOtherEnds) {
   EXPECT_TRUE(PlaysToTheEnd(solver, game));
 }
 
-}  // namespace
+}  // namespace motion_element_cases

@@ -8,7 +8,7 @@
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/notepad_solver.h"
 
-namespace {
+namespace notepad_cases {
 
 class NotePad : public puzzletest::PuzzleTest {
  protected:
@@ -85,4 +85,4 @@ TEST_F(NotePad, TheSolverReadsTheDemoNotepadToItsLastPage) {
   EXPECT_FALSE(game->IsSolved());
 }
 
-}  // namespace
+}  // namespace notepad_cases

@@ -14,7 +14,7 @@
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/lockparts_solver.h"
 
-namespace {
+namespace open_lock_cases {
 
 using puzzletest::VectorXml;
 
@@ -150,4 +150,4 @@ TEST_F(OpenLock, TheSolverFillsTheDemoLockWithGoldAndItOpensAfterItsAnimation) {
   EXPECT_TRUE(PlaysToTheEnd(solver, game));
 }
 
-}  // namespace
+}  // namespace open_lock_cases

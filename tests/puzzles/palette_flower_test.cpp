@@ -15,7 +15,7 @@
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/palette_flowers_solver.h"
 
-namespace {
+namespace palette_flower_cases {
 
 using puzzletest::VectorXml;
 
@@ -180,4 +180,4 @@ TEST_F(PaletteFlower, TheSolverPlaysTheDemoFlowersAfterTheirDemonstration) {
   EXPECT_EQ(game->stage, 2);
 }
 
-}  // namespace
+}  // namespace palette_flower_cases

@@ -11,7 +11,7 @@
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/places_solver.h"
 
-namespace {
+namespace put_in_place_cases {
 
 using puzzletest::VectorXml;
 
@@ -120,4 +120,4 @@ TEST_F(PutInPlace, TheSolverPassesTheDemoPiecesByThePocket) {
   EXPECT_TRUE(PlaysToTheEnd(solver, game));
 }
 
-}  // namespace
+}  // namespace put_in_place_cases

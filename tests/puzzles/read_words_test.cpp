@@ -16,7 +16,7 @@
 #include "tests/puzzles/puzzle_fixture.h"
 #include "tests/puzzles/solvers/letters_solver.h"
 
-namespace {
+namespace read_words_cases {
 
 // Letters a, b, c, d and an upper-case E, 20 x 30 each; "x" has two parts.
 const char kAlphabet[] =
@@ -171,4 +171,4 @@ TEST_F(ReadWords, TheSolverSwapsTheDemoWordsRightOneByOne) {
   EXPECT_EQ(game->solved_words.size(), 4u);
 }
 
-}  // namespace
+}  // namespace read_words_cases

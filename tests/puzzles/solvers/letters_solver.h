@@ -2,7 +2,7 @@
 // word, the first wrong letter is exchanged with a letter further on that
 // belongs there (one that is wrong where it stands, when there is one):
 // two clicks, a stale selection cleared first. Frames pass while letters
-// fly or a row fades.
+// fly or a row fades, and after each click until the game has taken it.
 #pragma once
 
 #include <string>
@@ -17,7 +17,9 @@ class LettersSolver : public Solver {
   bool Next(CBaseGame* game, Hand& hand) override {
     auto* words = dynamic_cast<CReadWords*>(game);
     if (!words || words->IsSolved() || ++moves_ > 600) return false;
-    if (words->fading_row != -1 || words->flying_row != -1) {
+    // A click is read back only once the game has taken its release.
+    if (settle_ > 0 || words->fading_row != -1 || words->flying_row != -1) {
+      if (settle_ > 0) --settle_;
       hand.Frames(1);
       return true;
     }
@@ -40,6 +42,7 @@ class LettersSolver : public Solver {
         r = words->selected_row;
       }
       hand.Click(Middle(*words, r, click));
+      settle_ = 2;
       return true;
     }
     hand.Frames(1);
@@ -54,6 +57,7 @@ class LettersSolver : public Solver {
 
  private:
   int moves_ = 0;
+  int settle_ = 0;
 };
 
 }  // namespace solve
