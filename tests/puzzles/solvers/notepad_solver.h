@@ -1,7 +1,9 @@
 // The notepad: the next arrow is clicked page by page (waiting while a
-// press runs or its look fades) until the last page shows; then the window's close button,
-// when the play page shows one, is clicked once. The notepad is never
-// solved, so the window closes without the solved event.
+// press runs or its look fades) until the last page shows; then the window
+// is closed once: by its close button when the play page shows one, else
+// (while the window offers its skip button instead) by a click outside the
+// window's picture. The notepad is never solved, so the window closes
+// without the solved event.
 #pragma once
 
 #include "gui/base_gui.h"
@@ -28,8 +30,7 @@ class NotepadSolver : public Solver {
     }
     CGuiManager* gui = LiveGuiManager();
     CBaseGui* close = gui ? gui->FindControl(2, "CloseMiniWindowBtn") : nullptr;
-    if (!close || !close->IsVisible() || !close->IsEnabled()) return false;
-    hand.Click(ControlMiddle(*close));
+    hand.Click(close && close->IsVisible() && close->IsEnabled() ? ControlMiddle(*close) : engVector(40.0f, 740.0f));
     closed_ = true;
     return true;
   }
