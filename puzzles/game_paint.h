@@ -12,7 +12,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CGamePaint : public CTemplateMiniGame {
+class CGamePaint : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr int kIdle = 0;
@@ -23,11 +23,6 @@ class CGamePaint : public CTemplateMiniGame {
   CGamePaint() = default;
   ~CGamePaint() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load and the input wait; each object shows its
   // "first_state".
   bool LoadDescription(const char* path) override;

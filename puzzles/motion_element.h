@@ -14,7 +14,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CMotionElement : public CTemplateMiniGame {
+class CMotionElement : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr int kWaiting = 0;
@@ -26,11 +26,6 @@ class CMotionElement : public CTemplateMiniGame {
   CMotionElement() = default;
   ~CMotionElement() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   // Every object's shown picture, drawn or not.

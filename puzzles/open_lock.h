@@ -15,7 +15,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class COpenLockGame : public CTemplateMiniGame {
+class COpenLockGame : public CTemplatePuzzle {
  public:
   static constexpr int kSlot = 10;
   static constexpr int kDecoration = -1;
@@ -31,7 +31,6 @@ class COpenLockGame : public CTemplateMiniGame {
 
   // The word-search initialisation and the opening animation's instance.
   bool Init() override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load; every slot hidden and counted, nothing held.
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;

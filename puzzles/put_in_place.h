@@ -17,7 +17,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CGamePutInPlace : public CTemplateMiniGame {
+class CGamePutInPlace : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr int kIdle = 0;
@@ -27,11 +27,6 @@ class CGamePutInPlace : public CTemplateMiniGame {
   CGamePutInPlace() = default;
   ~CGamePutInPlace() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load, the place map and links; every place dark and its
   // occupancy read from where the items stand.
   bool LoadDescription(const char* path) override;
