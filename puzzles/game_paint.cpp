@@ -2,6 +2,8 @@
 // and the picture judged.
 #include "puzzles/game_paint.h"
 
+#include <vector>
+
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/pixel_tests.h"
 #include "gui/hint_button.h"

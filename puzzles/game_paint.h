@@ -7,6 +7,7 @@
 // painting is restored from a save. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "minigames/puzzle_saves.h"

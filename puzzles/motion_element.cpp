@@ -2,6 +2,7 @@
 // solve test.
 #include "puzzles/motion_element.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/helpers/motion.h"
