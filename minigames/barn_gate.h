@@ -10,7 +10,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CBarnGate : public CTemplateMiniGame {
+class CBarnGate : public CTemplatePuzzle {
  public:
   enum : int { BAR_UP = 0, BAR_DOWN = 1, BAR_RISING = 2, BAR_SINKING = 3 };
   // A bar moves this far per second (two units per update at 60 a second).
@@ -23,14 +23,12 @@ class CBarnGate : public CTemplateMiniGame {
 
   CBarnGate() = default;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override { RenderTemplateOnly(); }
   bool LoadFromRecord(TLocationProgress* record, bool inside) override;
   std::string SaveState() override;
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // The bars down are exactly those the description flags; false when the
   // bar count differs from the "points" count.

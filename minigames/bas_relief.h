@@ -10,22 +10,19 @@
 
 #include "minigames/template_mini_game.h"
 
-class CBasRelief : public CTemplateMiniGame {
+class CBasRelief : public CTemplatePuzzle {
  public:
   static constexpr float kTurnStep = 0.7853982f;
   static constexpr float kFullTurn = 6.2831855f;
 
   CBasRelief() = default;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   // The template render; the solved flag is refreshed with every drawing.
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
   std::string SaveState() override;
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // Turns every element of the group one step; nothing for an id past the
   // number of elements.

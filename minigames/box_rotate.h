@@ -12,7 +12,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CGameBoxRotate : public CTemplateMiniGame {
+class CGameBoxRotate : public CTemplatePuzzle {
  public:
   enum : int { PHASE_IDLE = 0, PHASE_TURNING = 2, PHASE_GROWING = 3, PHASE_SHRINKING = 4 };
   static constexpr uint32_t kInputDelayMs = 700;
@@ -25,16 +25,13 @@ class CGameBoxRotate : public CTemplateMiniGame {
   CGameBoxRotate() = default;
   ~CGameBoxRotate() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
   // Every box's quarter turns ("int_array").
   std::string SaveState() override;
   // False (nothing changed) for a missing, damaged or foreign text.
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // The clicked box and its neighbours toward the nearer sides, each given
   // the target of a quarter turn on.

@@ -13,7 +13,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CGameCard : public CTemplateMiniGame {
+class CGameCard : public CTemplatePuzzle {
  public:
   enum : int { PHASE_PLAY = 0, PHASE_LEAVING = 1, PHASE_EFFECT = 9 };
   enum : int { LOOK_DOWN = 1, LOOK_HOVER = 2, LOOK_UP = 3 };
@@ -35,11 +35,9 @@ class CGameCard : public CTemplateMiniGame {
   bool Init() override;
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
   std::string SaveState() override;
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   void UpdateFlips(float dt);
   engVector CardCentre(int card);

@@ -11,18 +11,15 @@
 
 #include "minigames/template_mini_game.h"
 
-class CClock : public CTemplateMiniGame {
+class CClock : public CTemplatePuzzle {
  public:
   CClock() = default;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override { RenderTemplateOnly(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
   std::string SaveState() override;
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // The hour around the centre under the point: each covers 15 degrees
   // either side; right is 3, down 6, left 9, up 12.

@@ -12,7 +12,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CCollectorPuzzle : public CTemplateMiniGame {
+class CCollectorPuzzle : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr int kIdle = 0;
@@ -21,19 +21,14 @@ class CCollectorPuzzle : public CTemplateMiniGame {
   CCollectorPuzzle() = default;
   ~CCollectorPuzzle() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   // Every object's position ("eng_vec_array").
   std::string SaveState() override;
   // The positions back; pieces standing at their place show look 4. False
   // (nothing changed) for a missing, damaged or foreign text.
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // The piece lies on its track within one unit.
   static bool IsOnTrack(const TSpriteStates& piece);

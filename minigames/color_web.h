@@ -18,7 +18,7 @@ struct TWebNode {
   TSpriteStates* occupant = nullptr;
 };
 
-class CColorWeb : public CTemplateMiniGame {
+class CColorWeb : public CTemplatePuzzle {
  public:
   static constexpr int kPlaying = 0;
   static constexpr int kWinEffect = 10;
@@ -27,19 +27,14 @@ class CColorWeb : public CTemplateMiniGame {
   CColorWeb() = default;
   ~CColorWeb() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   // Every object's position ("eng_vec_array").
   std::string SaveState() override;
   // The positions back, then every piece onto the free node nearest to it.
   // False (nothing changed) for a missing, damaged or foreign text.
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // One node from its "id=", "x=", "y=" parts; what is missing stays -1.
   static TWebNode ParseNode(const std::string& text);

@@ -17,7 +17,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CGameCombinationLock : public CTemplateMiniGame {
+class CGameCombinationLock : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr int kIdle = 0;
@@ -28,23 +28,18 @@ class CGameCombinationLock : public CTemplateMiniGame {
   CGameCombinationLock() = default;
   ~CGameCombinationLock() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   std::string SaveState() override { return SaveNoProgress(*this, false); }
   bool LoadState(const char* text) override { return AcceptNoProgress(text); }
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   int phase = kIdle;
   TSpriteStates* pressed_button = nullptr;
   std::string entered;
 };
 
-class CGameCombinationLock_2 : public CTemplateMiniGame {
+class CGameCombinationLock_2 : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr int kIdle = 0;
@@ -56,16 +51,11 @@ class CGameCombinationLock_2 : public CTemplateMiniGame {
   CGameCombinationLock_2() = default;
   ~CGameCombinationLock_2() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   std::string SaveState() override { return SaveNoProgress(*this, true); }
   bool LoadState(const char* text) override { return AcceptNoProgress(text); }
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // The numbers of "words" cut at every "|", each read by atoi.
   static std::vector<int> ParseCode(const std::string& words);

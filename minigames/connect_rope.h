@@ -15,7 +15,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CGameConnectRope : public CTemplateMiniGame {
+class CGameConnectRope : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr float kRailUnits = 500.0f;  // pointer units for the whole rail
@@ -26,16 +26,11 @@ class CGameConnectRope : public CTemplateMiniGame {
   CGameConnectRope() = default;
   ~CGameConnectRope() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   std::string SaveState() override { return SaveNoProgress(*this, true); }
   bool LoadState(const char* text) override { return AcceptNoProgress(text); }
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   static bool IsPeg(const TSpriteStates& object) { return object.mutex >= 1 && object.mutex <= 100; }
   static bool IsRope(const TSpriteStates& object) { return object.mutex > 999; }

@@ -9,23 +9,20 @@
 
 #include "minigames/template_mini_game.h"
 
-class CDoll : public CTemplateMiniGame {
+class CDoll : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
 
   CDoll() = default;
   ~CDoll() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
   // The current picture index of every object ("int_array").
   std::string SaveState() override;
   // False (nothing changed) for a missing, damaged or foreign text.
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // Every part with a non-zero "mutex" shows its "need_state" picture.
   bool AllPartsInPlace();

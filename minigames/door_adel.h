@@ -10,7 +10,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CDoorAdel : public CTemplateMiniGame {
+class CDoorAdel : public CTemplatePuzzle {
  public:
   static constexpr int kIdle = 0;
   static constexpr int kTurning = 1;
@@ -19,19 +19,14 @@ class CDoorAdel : public CTemplateMiniGame {
   CDoorAdel() = default;
   ~CDoorAdel() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override { RenderTemplateOnly(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   // Every object's angle ("float_array").
   std::string SaveState() override;
   // The angles back; false (nothing changed) for a missing, damaged or
   // foreign text.
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // The last part whose picture, turned with the part, holds the point.
   TSpriteStates* PickPart(const engVector& point);

@@ -12,7 +12,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CDoorGarden : public CTemplateMiniGame {
+class CDoorGarden : public CTemplatePuzzle {
  public:
   static constexpr int kIdle = 0;
   static constexpr int kDragging = 1;
@@ -21,19 +21,14 @@ class CDoorGarden : public CTemplateMiniGame {
   CDoorGarden() = default;
   ~CDoorGarden() override = default;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   // Every object's drawn flag ("int_array").
   std::string SaveState() override;
   // The drawn flags back (positions are not kept); false (nothing changed)
   // for a missing, damaged or foreign text.
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   // The kind of the first zone (drawn or not) opaque under the point; -1.
   int ZoneKindAt(const engVector& point);

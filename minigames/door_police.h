@@ -11,7 +11,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CDoorPolice : public CTemplateMiniGame {
+class CDoorPolice : public CTemplatePuzzle {
  public:
   static constexpr int kPlaying = 0;
   static constexpr int kSolvedWaiting = 10;
@@ -19,19 +19,14 @@ class CDoorPolice : public CTemplateMiniGame {
   CDoorPolice() = default;
   ~CDoorPolice() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
   // One "level_sprite" per object: its first picture name, position, angle.
   std::string SaveState() override;
   // Positions and angles back, then the covered targets; false (nothing
   // changed) for a missing, damaged or foreign text.
   bool LoadState(const char* text) override;
   bool LoadDescription(const char* path) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
 
   static bool IsBar(const TSpriteStates& o) { return o.mutex == 1; }
   static bool IsTarget(const TSpriteStates& o) { return o.mutex == 2; }

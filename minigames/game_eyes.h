@@ -11,7 +11,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CGameEyes : public CTemplateMiniGame {
+class CGameEyes : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 300;
   static constexpr int kClosed = 1;
@@ -21,10 +21,8 @@ class CGameEyes : public CTemplateMiniGame {
   CGameEyes() = default;
   ~CGameEyes() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Update(float dt) override;
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
   // Every element's shown state ("int_array").
   std::string SaveState() override;
   // False, nothing changed, for a missing, damaged or foreign text.

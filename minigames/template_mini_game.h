@@ -173,3 +173,13 @@ class CTemplateMiniGame : public CFindWords {
  private:
   void PrepareObjects();
 };
+
+// The base of most derived puzzles: the word-search initialisation as their
+// Init and the solved flag as it stands as their judgement (the template's
+// own record load stays theirs). A puzzle with another start or judgement
+// overrides it.
+class CTemplatePuzzle : public CTemplateMiniGame {
+ public:
+  bool Init() override { return InitPuzzle(); }
+  bool CheckSolved() override { return GetSolvedFlag(); }
+};

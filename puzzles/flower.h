@@ -19,7 +19,7 @@
 class CEngSprite;
 class CXPalette;
 
-class CFlower : public CTemplateMiniGame {
+class CFlower : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kWrongLookMs = 500;
   static constexpr int kLookCount = 6;
@@ -29,11 +29,6 @@ class CFlower : public CTemplateMiniGame {
   CFlower() = default;
   ~CFlower() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   void Update(float dt) override;
   void Render() override;
   // One "level_sprite" record per part, in description order.

@@ -12,7 +12,7 @@
 #include "minigames/template_mini_game.h"
 #include "puzzles/piece_picks.h"
 
-class CGameGatherColumn : public CTemplateMiniGame {
+class CGameGatherColumn : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 300;
   // A description without a glide speed glides at this one.
@@ -22,9 +22,6 @@ class CGameGatherColumn : public CTemplateMiniGame {
   CGameGatherColumn() = default;
   ~CGameGatherColumn() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   void Render() override { RenderShownSprites(); }

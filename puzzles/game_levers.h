@@ -16,7 +16,7 @@
 
 enum LeverPhase : int { LEVER_WAITING = 0, LEVER_APPLYING = 2, LEVER_ANIMATING = 8 };
 
-class CGameLevers : public CTemplateMiniGame {
+class CGameLevers : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
 
@@ -24,11 +24,6 @@ class CGameLevers : public CTemplateMiniGame {
   // The hint button back to 0; the animations given back.
   ~CGameLevers() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load; then an animation for each lever's "dialog", each
   // object with more pictures than one at its "first_state", and the input
   // wait begins.

@@ -19,7 +19,7 @@
 // growing downwards; none does not move.
 enum BeamDirection : int { BEAM_NONE = -1, BEAM_DOWN_RIGHT = 0, BEAM_DOWN_LEFT, BEAM_UP_LEFT, BEAM_UP_RIGHT };
 
-class CGameMirror : public CTemplateMiniGame {
+class CGameMirror : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   // A click's turn, the float of an eighth widened.
@@ -28,11 +28,9 @@ class CGameMirror : public CTemplateMiniGame {
   CGameMirror() = default;
   ~CGameMirror() override;
 
-  bool Init() override { return InitPuzzle(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   void Render() override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // Every object's angle ("float_array").
   std::string SaveState() override { return SaveObjectAngles(*this); }
   bool LoadState(const char* text) override { return LoadObjectAngles(*this, text); }

@@ -14,7 +14,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CGameRotationAround : public CTemplateMiniGame {
+class CGameRotationAround : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   static constexpr int kTurningPoint = 5;
@@ -26,9 +26,6 @@ class CGameRotationAround : public CTemplateMiniGame {
   CGameRotationAround() = default;
   ~CGameRotationAround() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   // Each shown picture at its position, unturned.

@@ -13,7 +13,7 @@
 #include "minigames/template_mini_game.h"
 #include "puzzles/piece_picks.h"
 
-class CGameSwapObject : public CTemplateMiniGame {
+class CGameSwapObject : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 300;
   enum State : int { kPicking = 0, kSwapping = 7 };
@@ -21,9 +21,6 @@ class CGameSwapObject : public CTemplateMiniGame {
   CGameSwapObject() = default;
   ~CGameSwapObject() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   void Render() override { RenderShownSprites(); }

@@ -14,18 +14,13 @@
 #include "engine/helpers/vector.h"
 #include "minigames/template_mini_game.h"
 
-class CGears : public CTemplateMiniGame {
+class CGears : public CTemplatePuzzle {
  public:
   enum Role : int { kMotor = 1, kFirstLoose = 2, kLastLoose = 98, kFixed = 99, kAxle = 100 };
   enum DragState : int { kIdle = 0, kDragging = 1, kFinishing = 10 };
 
   CGears() = default;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load, then the drive.
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;

@@ -12,7 +12,7 @@
 #include "engine/helpers/vector.h"
 #include "minigames/template_mini_game.h"
 
-class CHeightControlGame : public CTemplateMiniGame {
+class CHeightControlGame : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 300;
   enum DragState : int { kIdle = 0, kDragging = 1, kReleased = 10 };
@@ -20,11 +20,6 @@ class CHeightControlGame : public CTemplateMiniGame {
 
   CHeightControlGame() = default;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   bool LoadDescription(const char* path) override { return LoadDescriptionTimed(path); }
   void Update(float dt) override;
   void Render() override { RenderShownSprites(); }

@@ -66,7 +66,7 @@ struct HexMove {
   int target = -1;
 };
 
-class CHexagonPuzzle : public CTemplateMiniGame {
+class CHexagonPuzzle : public CTemplatePuzzle {
  public:
   static constexpr int kPlayer = 1;
   static constexpr int kComputer = 2;
@@ -81,10 +81,6 @@ class CHexagonPuzzle : public CTemplateMiniGame {
   bool Init() override;
   // The template's load, the board laid out and the counters' font taken.
   bool LoadDescription(const char* path) override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   void Update(float dt) override;
   void Render() override;
   // The board's owners and the turn as a "TCirclesDesc" record; a move in

@@ -60,7 +60,7 @@ class InsertShape {
   std::vector<TSpriteStates*> capturedPegs;
 };
 
-class CGameInsertShapeInPoint : public CTemplateMiniGame {
+class CGameInsertShapeInPoint : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   enum Role : int { kPeg = 1, kShape = 2 };
@@ -69,11 +69,6 @@ class CGameInsertShapeInPoint : public CTemplateMiniGame {
   CGameInsertShapeInPoint() = default;
   ~CGameInsertShapeInPoint() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load, the shapes (once) and the clock.
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;

@@ -13,7 +13,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CKeys : public CTemplateMiniGame {
+class CKeys : public CTemplatePuzzle {
  public:
   static constexpr int kKeyBelow = 100;
   static constexpr int kGroupBase = 100;
@@ -22,11 +22,6 @@ class CKeys : public CTemplateMiniGame {
 
   CKeys() = default;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load; then the groups and the indicator are counted, the
   // indicator hidden.
   bool LoadDescription(const char* path) override;

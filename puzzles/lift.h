@@ -15,7 +15,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CLift : public CTemplateMiniGame {
+class CLift : public CTemplatePuzzle {
  public:
   static constexpr int kIdle = 0;
   static constexpr int kDragging = 1;
@@ -27,10 +27,8 @@ class CLift : public CTemplateMiniGame {
 
   CLift() = default;
 
-  bool Init() override { return InitPuzzle(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
   std::string SaveState() override { return SaveObjectPositions(*this); }
   // Positions back, each also the point its object returns to.
   bool LoadState(const char* text) override { return LoadObjectPositions(*this, text); }

@@ -21,7 +21,7 @@ struct LinkErrorSign {
   uint32_t time = 0;         // ms
 };
 
-class CLinkPointGame : public CTemplateMiniGame {
+class CLinkPointGame : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 300;
   static constexpr int kErrorSignType = 100;
@@ -32,9 +32,6 @@ class CLinkPointGame : public CTemplateMiniGame {
   CLinkPointGame() = default;
   ~CLinkPointGame() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   void Render() override;

@@ -28,7 +28,7 @@ struct FigureSegment {
   int opens = -1;  // the id of the point it opens, -1 for none
 };
 
-class CLinkPointFigureGame : public CTemplateMiniGame {
+class CLinkPointFigureGame : public CTemplatePuzzle {
  public:
   static constexpr int kPointType = 1;
   static constexpr int kSegmentType = 42;
@@ -40,9 +40,6 @@ class CLinkPointFigureGame : public CTemplateMiniGame {
   CLinkPointFigureGame() = default;
   ~CLinkPointFigureGame() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override { return ForwardLoadFromRecord(record, inside); }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   void Render() override;

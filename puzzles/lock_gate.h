@@ -10,18 +10,13 @@
 
 #include "minigames/template_mini_game.h"
 
-class CLockGate : public CTemplateMiniGame {
+class CLockGate : public CTemplatePuzzle {
  public:
   enum ClickState : int { kWaitingForPress = 0, kWaitingForRelease = 1 };
 
   CLockGate() = default;
 
-  bool Init() override { return InitPuzzle(); }
   void Render() override { RenderTemplateOnly(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // Every object's position ("eng_vec_array").
   std::string SaveState() override;
   bool LoadState(const char* text) override;

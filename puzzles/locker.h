@@ -9,18 +9,13 @@
 
 #include "minigames/template_mini_game.h"
 
-class CLocker : public CTemplateMiniGame {
+class CLocker : public CTemplatePuzzle {
  public:
   static constexpr int kElement = 1;
   static constexpr int kReset = 2;
 
   CLocker() = default;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   void Update(float dt) override;
   // The reset element as the template draws an object, the others by their
   // shown picture; removed ones not at all.

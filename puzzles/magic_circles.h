@@ -14,7 +14,7 @@
 #include "minigames/template_mini_game.h"
 #include "schema/sound_desc.h"
 
-class CMagicCircles : public CTemplateMiniGame {
+class CMagicCircles : public CTemplatePuzzle {
  public:
   enum State : int { kIdle = 0, kGliding = 1, kTurning = 2 };
   static constexpr float kSolvedEffectSeconds = 2.0f;
@@ -25,7 +25,6 @@ class CMagicCircles : public CTemplateMiniGame {
   CMagicCircles() = default;
   ~CMagicCircles() override;
 
-  bool Init() override { return InitPuzzle(); }
   // The template's load (whatever it gave); each circle at its "first_angle"
   // step; true.
   bool LoadDescription(const char* path) override;

@@ -16,7 +16,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CMaze : public CTemplateMiniGame {
+class CMaze : public CTemplatePuzzle {
  public:
   // Per second: the ball's fall and the board's turn (0.03 rad at 60
   // updates a second); the longest fall step between two wall tests.
@@ -28,10 +28,8 @@ class CMaze : public CTemplateMiniGame {
 
   CMaze();
 
-  bool Init() override { return InitPuzzle(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
   std::string SaveState() override { return SaveObjectPositions(*this); }
   // Reads the saved positions but keeps the description's: each object's
   // destination becomes where it stands.

@@ -7,6 +7,7 @@
 #include "play/game_mode_factory.h"
 #include "puzzles/game_levers.h"
 #include "puzzles/game_new_tag.h"
+#include "puzzles/game_paint.h"
 #include "puzzles/game_puzzle.h"
 #include "puzzles/hexagon_puzzle.h"
 #include "puzzles/keys.h"
@@ -30,6 +31,12 @@
 #include "puzzles/link_point.h"
 #include "puzzles/link_point_figure.h"
 #include "puzzles/maze.h"
+#include "puzzles/motion_element.h"
+#include "puzzles/notepad.h"
+#include "puzzles/palette_flower.h"
+#include "puzzles/open_lock.h"
+#include "puzzles/put_in_place.h"
+#include "puzzles/read_words.h"
 #include "puzzles/stone_lines.h"
 #include "puzzles/lock_gate.h"
 #include "puzzles/magic_circles.h"
@@ -82,4 +89,11 @@ void RegisterPuzzleGameModes() {
   modes.Register(63, "CGameRotationAround", &Make<CGameRotationAround>);
   modes.Register(73, "CLinkPointFigureGame", &Make<CLinkPointFigureGame>);
   modes.Register(77, "CGameSprings", &Make<CGameSprings>);
+  modes.Register(53, "CMotionElement", &Make<CMotionElement>);
+  modes.Register(71, "CGamePutInPlace", &Make<CGamePutInPlace>);
+  modes.Register(67, "CGamePaint", &Make<CGamePaint>);
+  modes.Register(27, "COpenLockGame", &Make<COpenLockGame>);
+  modes.Register(29, "CNotePadGame", &Make<CNotePadGame>);
+  modes.Register(44, "CPaletteFlower", &Make<CPaletteFlower>);
+  modes.Register(12, "CReadWords", &Make<CReadWords>);
 }

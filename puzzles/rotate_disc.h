@@ -13,7 +13,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CGameRotateDisc : public CTemplateMiniGame {
+class CGameRotateDisc : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 300;
   enum DragState : int { kIdle = 0, kTurning = 2, kGliding = 7 };
@@ -21,12 +21,7 @@ class CGameRotateDisc : public CTemplateMiniGame {
   CGameRotateDisc() = default;
   ~CGameRotateDisc() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Render() override { RenderShownSprites(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // Every object's angle ("float_array").
   std::string SaveState() override;
   bool LoadState(const char* text) override;

@@ -14,7 +14,7 @@
 #include "engine/helpers/vector.h"
 #include "minigames/template_mini_game.h"
 
-class CShield : public CTemplateMiniGame {
+class CShield : public CTemplatePuzzle {
  public:
   static constexpr int kLastBar = 19;
   static constexpr int kFirstButton = 100;
@@ -26,11 +26,6 @@ class CShield : public CTemplateMiniGame {
   CShield() = default;
   ~CShield() override;
 
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load, the bars' effects and the slide area.
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;

@@ -9,16 +9,11 @@
 
 #include "minigames/template_mini_game.h"
 
-class CSphere : public CTemplateMiniGame {
+class CSphere : public CTemplatePuzzle {
  public:
   CSphere() = default;
 
-  bool Init() override { return InitPuzzle(); }
   void Render() override { RenderShownSprites(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // Every object's angle ("float_array").
   std::string SaveState() override;
   bool LoadState(const char* text) override;

@@ -15,7 +15,7 @@
 
 #include "minigames/template_mini_game.h"
 
-class CGameSprings : public CTemplateMiniGame {
+class CGameSprings : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 700;
   enum State : int { kIdle = 0, kToolHeld = 1, kRunning = 5, kReset = 9, kChecking = 10 };
@@ -30,12 +30,7 @@ class CGameSprings : public CTemplateMiniGame {
   CGameSprings() = default;
   ~CGameSprings() override;
 
-  bool Init() override { return InitPuzzle(); }
   void Render() override;
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // An empty "int_array".
   std::string SaveState() override;
   // True for a readable document; nothing changes.

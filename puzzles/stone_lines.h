@@ -30,7 +30,7 @@ struct TStone {
   bool present = false;  // the description has this stone
 };
 
-class CStoneLines : public CTemplateMiniGame {
+class CStoneLines : public CTemplatePuzzle {
  public:
   static constexpr int kSegments = 9;
   static constexpr int kStones = 3;
@@ -44,10 +44,8 @@ class CStoneLines : public CTemplateMiniGame {
 
   CStoneLines() = default;
 
-  bool Init() override { return InitPuzzle(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
-  bool CheckSolved() override { return GetSolvedFlag(); }
   std::string SaveState() override { return SaveObjectPositions(*this); }
   bool LoadState(const char* text) override { return LoadObjectPositions(*this, text); }
 

@@ -15,7 +15,7 @@
 #include "minigames/puzzle_saves.h"
 #include "minigames/template_mini_game.h"
 
-class CTable : public CTemplateMiniGame {
+class CTable : public CTemplatePuzzle {
  public:
   static constexpr int kIdle = 0;
   static constexpr int kDragging = 1;
@@ -23,12 +23,10 @@ class CTable : public CTemplateMiniGame {
 
   CTable() = default;
 
-  bool Init() override { return InitPuzzle(); }
   bool LoadDescription(const char* path) override;
   void Update(float dt) override;
   // The visible objects' shown pictures.
   void Render() override { RenderShownSprites(true, nullptr); }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   std::string SaveState() override { return SaveObjectPositions(*this); }
   bool LoadState(const char* text) override { return LoadObjectPositions(*this, text); }
 

@@ -34,7 +34,7 @@ struct TTileCell {
   engVector target;                    // where the piece glides to
 };
 
-class CTileBoardGame : public CTemplateMiniGame {
+class CTileBoardGame : public CTemplatePuzzle {
  public:
   static constexpr uint32_t kInputDelayMs = 300;
   enum MoveState : int { kIdle = 0, kMoving = 7 };
@@ -42,11 +42,6 @@ class CTileBoardGame : public CTemplateMiniGame {
   CTileBoardGame() = default;
 
   // ---- The slots it replaces ----
-  bool Init() override { return InitPuzzle(); }
-  bool LoadFromRecord(TLocationProgress* record, bool inside) override {
-    return ForwardLoadFromRecord(record, inside);
-  }
-  bool CheckSolved() override { return GetSolvedFlag(); }
   // The template's load, then the board cut from the three pictures (once:
   // a second load keeps it).
   bool LoadDescription(const char* path) override;

@@ -74,7 +74,8 @@ bool LoadGameSceneCached(const TGame* description, std::vector<THOScene>* out) {
   if (root != kWordsDescRoot || description->path_top.empty()) {
     // A mini-game's description is no scene and is left alone; any other
     // document where a scene was expected is worth a line.
-    if (!root.empty() && root != "Scene" && root != kWordsDescRoot && root != kPuzzleRoot)
+    if (!root.empty() && root != "Scene" && root != kWordsDescRoot && root != kPuzzleRoot &&
+        root != kReadWordsDescRoot)
       LogXmlProblem("Scene cache: " + path + " has the root \"" + root + "\", no scene");
     return false;
   }

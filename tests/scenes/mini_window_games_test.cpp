@@ -36,6 +36,7 @@
 #include "play/hint_behavior.h"
 #include "play/location_loader.h"
 #include "profiles/profile.h"
+#include "puzzles/notepad.h"
 #include "scenes/app_shell.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
@@ -590,7 +591,7 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_FALSE(numbers.empty());
   EXPECT_EQ(numbers.front(), 14);
-  EXPECT_GE(numbers.back(), 68);
+  EXPECT_GE(numbers.back(), 75);
   // Every mini-game record from 14 on is listed (the puzzles' numbers may
   // have gaps while their groups land one by one).
   for (const TGame& game : CurrentLocation.Location[0].Games)
@@ -609,9 +610,10 @@ TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsCla
 // With the cheats, F8's "Mini Games", scrolled with the wheel, opens each
 // puzzle that has a solver (tests/puzzles/solvers/demo_solvers.h) in the
 // window, and the solver plays it with pushed window events until the window
-// closes on the game's own {1, 15}. Before the first game with "palette_on"
-// the room's palette board and paint jar are clicked, so that the palette
-// holds a brush and a paint.
+// closes on the game's own {1, 15} (the notepad, never solved, is read to
+// its last page and closed by the window's close button). Before the first
+// game with "palette_on" the room's palette board and paint jar are clicked,
+// so that the palette holds a brush and a paint.
 TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFinishesItInTheWindow) {
   GetProfileManager().Clear();
   struct Played {
@@ -707,12 +709,15 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
   };
   Play("novfs cheats_on", 15000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_GE(games.size(), 31u) << "games 38 to 68 have solvers";
+  ASSERT_GE(games.size(), 38u) << "games 38 to 75 have solvers";
   for (const Played& game : games) {
     SCOPED_TRACE(game.number);
     EXPECT_EQ(game.opened, game.wanted) << gRun.log;
     EXPECT_TRUE(game.closed) << gRun.log;
-    EXPECT_EQ(game.solvedEvents, 1) << "game event {1, 15} from the game itself";
+    // The notepad is never solved: its solver reads it and closes the
+    // window.
+    const bool neverSolved = game.wanted == typeid(CNotePadGame).name();
+    EXPECT_EQ(game.solvedEvents, neverSolved ? 0 : 1) << "game event {1, 15} from the game itself";
   }
 }
 

@@ -59,13 +59,13 @@ TEST_F(FindRendering, MoveLocationArrowsAreRefreshedNotStacked) {
   // location reached through the curtain.
   play.subLocations = location.Location;
   TGame next;
-  next.n = 70;
+  next.n = 900;
   next.Location = true;
   play.subLocations[0].Games.push_back(next);
   CurrentSubLocation = 0;
   TSubGameDesc entry;
   entry.clk_object = "curtain";
-  entry.game = 70;
+  entry.game = 900;
   game->subGames = {entry};
   CWorldObject* curtain = game->FindObjectByName("curtain");
   ASSERT_NE(curtain, nullptr);

@@ -168,6 +168,7 @@ TEST_F(SceneCache, AFileIsReadOnceAndBadDocumentsCacheNothing) {
   Serve("Cache/words.xml", "<TWordsDesc />");
   Serve("Cache/other.xml", "<Something />");
   Serve("Cache/puzzle.xml", "<Puzzle />");
+  Serve("Cache/letters.xml", "<TReadWordsDesc />");
   Serve("Cache/broken.xml", "<Scene><fields");
   Serve("Cache/top.xml", sceneText);
   TGame game;
@@ -191,6 +192,7 @@ TEST_F(SceneCache, AFileIsReadOnceAndBadDocumentsCacheNothing) {
              {"broken", "Cache/broken.xml", "", false},
              {"words without a top scene", "Cache/words.xml", "", false},
              {"a picture puzzle's description", "Cache/puzzle.xml", "", false},
+             {"a letter swap's description", "Cache/letters.xml", "", false},
              {"words whose top scene is no scene", "Cache/words.xml", "Cache/other.xml", false}};
   for (const auto& b : bad) {
     SCOPED_TRACE(b.what);

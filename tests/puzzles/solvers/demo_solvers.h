@@ -6,6 +6,7 @@
 
 #include "tests/puzzles/solvers/hexagon_solver.h"
 #include "tests/puzzles/solvers/keys_solver.h"
+#include "tests/puzzles/solvers/letters_solver.h"
 #include "tests/puzzles/solvers/levers_solver.h"
 #include "tests/puzzles/solvers/locker_solver.h"
 #include "tests/puzzles/solvers/lift_solver.h"
@@ -14,15 +15,21 @@
 #include "tests/puzzles/solvers/adds_correct_solver.h"
 #include "tests/puzzles/solvers/around_solver.h"
 #include "tests/puzzles/solvers/columns_solver.h"
+#include "tests/puzzles/solvers/elements_solver.h"
 #include "tests/puzzles/solvers/figure_solver.h"
 #include "tests/puzzles/solvers/flower_solver.h"
 #include "tests/puzzles/solvers/gears_solver.h"
 #include "tests/puzzles/solvers/home_swap_solvers.h"
 #include "tests/puzzles/solvers/links_solver.h"
 #include "tests/puzzles/solvers/lock_gate_solver.h"
+#include "tests/puzzles/solvers/lockparts_solver.h"
 #include "tests/puzzles/solvers/magic_circles_solver.h"
 #include "tests/puzzles/solvers/neighbours_solver.h"
+#include "tests/puzzles/solvers/notepad_solver.h"
+#include "tests/puzzles/solvers/paint_solver.h"
+#include "tests/puzzles/solvers/palette_flowers_solver.h"
 #include "tests/puzzles/solvers/pegs_solver.h"
+#include "tests/puzzles/solvers/places_solver.h"
 #include "tests/puzzles/solvers/slides_solver.h"
 #include "tests/puzzles/solvers/sliding_solver.h"
 #include "tests/puzzles/solvers/solver.h"
@@ -76,6 +83,13 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {66, &MakeSolver<MagicCirclesSolver>},
       {67, &MakeSolver<MagicCirclesSolver>},
       {68, &MakeSolver<AddsCorrectSolver>},
+      {69, &MakeSolver<ElementsSolver>},
+      {70, &MakeSolver<LettersSolver>},
+      {71, &MakeSolver<NotepadSolver>},
+      {72, &MakeSolver<PaletteFlowersSolver>},
+      {73, &MakeSolver<LockPartsSolver>},
+      {74, &MakeSolver<PaintSolver>},
+      {75, &MakeSolver<PlacesSolver>},
   };
   const auto found = kSolvers.find(n);
   return found == kSolvers.end() ? nullptr : found->second();
