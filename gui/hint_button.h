@@ -14,10 +14,8 @@ extern int HintLock;
 // The hint-ready emitter, -1 when none.
 extern int HintReadyParticle;
 
-// Whether the active player may use hints at all. The player profiles sit
-// above this layer, so the play controller installs the answer; without one
-// (no profile) hints are available.
-void SetHintsAvailableQuery(bool (*query)());
+// Whether the active player may use hints at all: the play controller's
+// answer (gui/gui_play.h), yes without one.
 bool HintsAvailable();
 
 // HintButton = the child "ButtonHint" of the play page's "right_menu".

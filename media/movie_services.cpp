@@ -1,5 +1,6 @@
 // The hooks movies reach, and the neutral ones.
 #include "media/movie_services.h"
+#include "engine/helpers/seam_list.h"
 
 #include <atomic>
 
@@ -38,5 +39,13 @@ void ResetMediaContext() {
 }
 
 [[maybe_unused]] const bool kMediaContextRegistered = (AddGameContextReset(&ResetMediaContext), true);
+
+}  // namespace
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IMovieHooks", [] { return gHooks.load() != nullptr; });
 
 }  // namespace

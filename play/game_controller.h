@@ -498,13 +498,12 @@ class CGameController {
   void CloseAllDialogs();
   void ReleaseEffects();
 
-  class CWorldAnswers;
-  class CProfileAnswers;
+  // The one provider of the floors below answers from the controller's own
+  // state (play/play_provider.h).
+  friend class CPlayAnswers;
   class CMusicAnswers;
 
   CBlackBlender fader_;
-  std::unique_ptr<CWorldAnswers> worldAnswers_;
-  std::unique_ptr<CProfileAnswers> profileAnswers_;
   std::unique_ptr<CMusicAnswers> musicAnswers_;
   bool musicInstalled_ = false;
   IControllerRegistrar* registrar_ = nullptr;

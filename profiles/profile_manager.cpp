@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/eng.h"
+#include "engine/helpers/seam_list.h"
 #include "engine/core/safe_file.h"
 #include "engine/helpers/number_format.h"
 #include "platform/os/text.h"
@@ -346,3 +347,11 @@ std::wstring CProfileManager::GetCurrentProfileFolder() {
   if (!current || game.empty()) return {};
   return game + L"/Profiles/" + current->name + L"/";
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IProfileRewards", [] { return gRewards != &gNeutralRewards; });
+
+}  // namespace

@@ -32,6 +32,8 @@ class IEditorListAccess {
   virtual int GetSelectedRow(CBaseGui* /*list*/) { return -1; }
 };
 void SetEditorListAccess(IEditorListAccess* access);
+// The real list box's answers, which start-up installs (and null puts back).
+IEditorListAccess& ListBoxEditorRows();
 IEditorListAccess& EditorListAccess();
 
 // Whether a typed location or sub-location name stays inside the maps

@@ -1,5 +1,6 @@
 // The installed providers of the shell's seams and their neutral stand-ins.
 #include "scenes/shell_seams.h"
+#include "engine/helpers/seam_list.h"
 
 #include "scenes/authorize_scene.h"
 #include "scenes/play_seams.h"
@@ -30,10 +31,7 @@ void SetShellProfiles(IShellProfiles* provider) {
   SetProfileService(provider);
 }
 IShellProfiles& ShellProfiles() { return gProfiles.Get(); }
-void SetShellPlay(IShellPlay* provider) {
-  gPlay.installed = provider;
-  SetPlayHooks(provider);
-}
+void SetShellPlay(IShellPlay* provider) { gPlay.installed = provider; }
 IShellPlay& ShellPlay() { return gPlay.Get(); }
 void SetShellDialogs(IShellDialogs* provider) { gDialogs.installed = provider; }
 IShellDialogs& ShellDialogs() { return gDialogs.Get(); }
@@ -66,5 +64,17 @@ void ResetShellContext() {
 }
 
 [[maybe_unused]] const bool kShellContextRegistered = (AddGameContextReset(&ResetShellContext), true);
+
+}  // namespace
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IShellProfiles", [] { return gProfiles.installed != nullptr; }) &&
+    RegisterSeam("IShellPlay", [] { return gPlay.installed != nullptr; }) &&
+    RegisterSeam("IShellDialogs", [] { return gDialogs.installed != nullptr; }) &&
+    RegisterSeam("IShellMovies", [] { return gMovies.installed != nullptr; }) &&
+    RegisterSeam("IShellDevTools", [] { return gDevTools.installed != nullptr; });
 
 }  // namespace

@@ -70,7 +70,6 @@ bool& HintGivenFlag = gContext.hintGiven;
 int& LevelScore = gContext.levelScore;
 int& TimeBonusTotal = gContext.timeBonusTotal;
 int& FadeAction = gContext.fadeAction;
-bool& FreePlayMode = gContext.freePlayMode;
 bool& GamePaused = gContext.gamePaused;
 bool& SceneInputEnabled = gContext.sceneInputEnabled;
 bool& MiniWindowActive = gContext.miniWindowActive;

@@ -43,7 +43,6 @@ struct TGameContext {
   int levelScore = 0;
   int timeBonusTotal = 0;
   int fadeAction = 0;
-  bool freePlayMode = false;
   bool gamePaused = false;
   bool sceneInputEnabled = true;
   bool miniWindowActive = false;

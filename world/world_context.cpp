@@ -1,4 +1,5 @@
 #include "world/world_context.h"
+#include "engine/helpers/seam_list.h"
 
 #include "services/game_context.h"
 #include "world/dialog_services.h"
@@ -73,6 +74,21 @@ void NotifyObjectDeleted(CWorldObject* object) {
 }
 
 IPlayServices& PlayServices() { return gPlay ? *gPlay : gNeutralPlay; }
-void SetPlayServices(IPlayServices* services) { gPlay = services; }
+void SetPlayServices(IPlayServices* services) {
+  gPlay = services;
+  SetProfilePlay(services);
+}
 IDialogServices& DialogServices() { return gDialogs ? *gDialogs : gNeutralDialogs; }
-void SetDialogServices(IDialogServices* services) { gDialogs = services; }
+void SetDialogServices(IDialogServices* services) {
+  gDialogs = services;
+  SetProfileRewards(services);
+}
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IPlayServices", [] { return gPlay != nullptr; }) &&
+    RegisterSeam("IDialogServices", [] { return gDialogs != nullptr; });
+
+}  // namespace

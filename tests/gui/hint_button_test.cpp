@@ -1,6 +1,7 @@
 // The shared hint button: locks, the hints-available rule, the answers
 // without a button, and the hint-ready effect's handle.
 #include "gui/hint_button.h"
+#include "gui/gui_play.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,18 @@
 namespace {
 
 bool hintsOn = true;
-bool HintsOn() { return hintsOn; }
+class Hints final : public IGuiPlay {
+ public:
+  bool HintsAvailable() override { return hintsOn; }
+};
+Hints hints;
 
 class HintButtonTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
     hintsOn = true;
-    SetHintsAvailableQuery(&HintsOn);
+    SetGuiPlay(&hints);
     HintLock = 0;
     CInterface* page = Page(2);
     CBaseGui* menu = Add(page, "right_menu", 900, 10, 100, 700);
@@ -26,7 +31,7 @@ class HintButtonTest : public guitest::GuiTest {
   }
   void TearDown() override {
     ReleaseHintReadyParticle();
-    SetHintsAvailableQuery(nullptr);
+    SetGuiPlay(nullptr);
     HintButton = nullptr;
     HintLock = 0;
     GuiTest::TearDown();

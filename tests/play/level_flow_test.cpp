@@ -257,9 +257,9 @@ TEST_F(LevelFlowTest, GameStatesAndCompletionFollowTheProgressAndTheDescription)
   EXPECT_EQ(GetGameState(0), 2);
   Sub(0).Games[2].free_play_game = true;
   EXPECT_EQ(GetGameState(2), 1) << "a free-play game";
-  FreePlayMode = true;
+  NoSaveFlag = true;
   EXPECT_EQ(GetGameState(7), 1);
-  FreePlayMode = false;
+  NoSaveFlag = false;
   EXPECT_EQ(PlayServices().GetGameState(0), 2) << "the world asks the controller";
 
   struct Case {
@@ -314,11 +314,11 @@ TEST_F(LevelFlowTest, TheStepQueueKeepsKnownNamesAndDropsTheMapBeforePlayAfterTh
   }
   controller->BuildLevelSteps(nullptr);
   EXPECT_TRUE(controller->GetStepQueue().empty());
-  FreePlayMode = true;
+  NoSaveFlag = true;
   TGame game = Game(0, {"dialog_before"});
   controller->BuildLevelSteps(&game);
   EXPECT_EQ(controller->GetStepQueue(), std::deque<int>{4});
-  FreePlayMode = false;
+  NoSaveFlag = false;
 
   // The introduction before the first game step goes, the rest stays.
   controller->SetCameFromMap(false);
@@ -530,7 +530,7 @@ TEST_F(LevelFlowTest, PlayingWithoutAGameFallsToIdleWithoutTheHudTexts) {
   GetGuiManager().FindControl(2, "right_menu");
   Step(20);
   EXPECT_EQ(ControllerState, STATE_IDLE);
-  FreePlayMode = true;
+  NoSaveFlag = true;
   ControllerState = STATE_PLAYING;
   Step(20);
   EXPECT_EQ(ControllerState, STATE_PLAYING) << "free play goes on without a game";

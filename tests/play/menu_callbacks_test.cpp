@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "play/play_provider.h"
+
 #include <vector>
 
 #include "gui/button.h"
@@ -45,7 +47,7 @@ class PlayMenuTest : public guitest::GuiTest {
   }
   void TearDown() override {
     HintButton = nullptr;
-    SetHintsAvailableQuery(nullptr);
+    SetPlayServices(nullptr);
     SetPlaySceneChanger(nullptr);
     GetProfileManager().Clear();
     GetGameParams() = savedParams_;
@@ -116,10 +118,7 @@ TEST_F(PlayMenuTest, HardDifficultyTurnsTheTutorialsHintsOffAndGreysTheHintButto
   CBaseGui* hud = Add(Page(2), "right_menu", 900, 0, 100, 700);
   CButton* hint = Add<CButton>(Children(hud, Page(2)), "ButtonHint", 0, 0, 40, 40, GUI_TYPE_BUTTON);
   FindHintButton();
-  SetHintsAvailableQuery([] {
-    CProfile* current = GetProfileManager().GetCurrentProfile();
-    return !current || current->options.hintEnabled != 0;
-  });
+  InstallPlayAnswers(nullptr);  // the controller's provider asks the profile
   hint->SetState(0);
   profile->progress.tutorialActive = 1;
   controller.ApplyDifficulty(kDifficultyNormal);

@@ -368,7 +368,7 @@ TEST_F(MiniWindowTest, TheSkipLineComesBackOnReopeningAndStartsEmptyInFreePlay) 
   EXPECT_FLOAT_EQ(controller->GetSkipDelay(), 3.0f) << "kept as whole numbers";
   EXPECT_FLOAT_EQ(controller->GetSkipFill(), 42.0f);
   controller->CloseMiniGameWindow();
-  FreePlayMode = true;
+  NoSaveFlag = true;
   Hud("MapLevelsBtn")->SetEnabled(true);
   ASSERT_TRUE(Open(1));
   EXPECT_FLOAT_EQ(controller->GetSkipFill(), 0.0f);
@@ -503,7 +503,7 @@ TEST_F(MiniWindowTest, TheWinDisplayClearsSkipRequestsAndFreePlayShowsTheLevelEn
   EXPECT_EQ(ControllerState, STATE_MINI_WINDOW_CLOSING);
   RunUntilReleased(5.0f);
 
-  FreePlayMode = true;
+  NoSaveFlag = true;
   ASSERT_TRUE(Open(1));
   Window()->solved = true;
   Step(20);
