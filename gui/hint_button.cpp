@@ -9,9 +9,6 @@
 #include "media/particle_effects.h"
 #include "schema/game_params.h"
 
-CButton* HintButton = nullptr;
-int HintLock = 0;
-int HintReadyParticle = -1;
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The hooks movies reach, and the neutral ones.
 #include "media/movie_services.h"
+#include "media/media_context.h"
 #include "engine/helpers/seam_list.h"
 
 #include <atomic>
@@ -33,9 +34,7 @@ namespace {
 // the overlay cap.
 void ResetMediaContext() {
   SetMovieHooks(nullptr);
-  gTopMovie = nullptr;
-  gMovieHidesCloseButton = false;
-  MaxOverlayAlpha = 0;
+  ResetMediaContextPart();
 }
 
 [[maybe_unused]] const bool kMediaContextRegistered = (AddGameContextReset(&ResetMediaContext), true);

@@ -43,12 +43,6 @@
 #include "world/tiegel_tool.h"
 #include "world/world_registry.h"
 
-std::string PendingLocationName;
-bool ReleasingScene = false;
-TSubLocation* CurrentSubLocationRecord = nullptr;
-TGame* StepGameRecord = nullptr;
-float MiniWindowTimer = 0.0f;
-int MiniGamesScore = 0;
 
 namespace {
 

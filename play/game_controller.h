@@ -35,19 +35,19 @@ struct TSubLocation;
 
 // The name of the location to load next (empty: none), set when play moves
 // on to another location.
-extern std::string PendingLocationName;
+extern std::string& PendingLocationName;
 // Set while the controller releases the scene; the dialogs' close handlers
 // read it.
-extern bool ReleasingScene;
+extern bool& ReleasingScene;
 // The current sub-location's record and the game of the level step being
 // played, both in CurrentLocation; null when none.
-extern TSubLocation* CurrentSubLocationRecord;
-extern TGame* StepGameRecord;
+extern TSubLocation*& CurrentSubLocationRecord;
+extern TGame*& StepGameRecord;
 // Seconds the mini window still waits before it may fade (a finished
 // game's own wait, then the game-end wait).
-extern float MiniWindowTimer;
+extern float& MiniWindowTimer;
 // The mini-games mode's score of the game being played.
-extern int MiniGamesScore;
+extern int& MiniGamesScore;
 
 // The controller's states (ControllerState).
 enum : int {

@@ -72,8 +72,6 @@ const char* const TutorialEventTable[kTutorialEventCount] = {
     "ET_TIEGEL_DRAG",
 };
 
-TTutorialEvents TutorialEvents;
-CHintBehavior gHintBehavior;
 
 void RecordTutorialButtonClick(const std::string& name) {
   TutorialEvents.clickedButtons.insert(name == "NotepadBtnReading" ? std::string("NotepadBtn") : name);

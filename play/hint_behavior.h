@@ -72,7 +72,7 @@ struct TTutorialEvents {
   void Clear() { *this = TTutorialEvents{}; }
 };
 
-extern TTutorialEvents TutorialEvents;
+extern TTutorialEvents& TutorialEvents;
 
 // The recorders the controls, dialogs and games call.
 // "NotepadBtnReading" counts as "NotepadBtn".
@@ -179,4 +179,4 @@ class CHintBehavior {
   CXDialog* boundSplash_ = nullptr;
 };
 
-extern CHintBehavior gHintBehavior;
+extern CHintBehavior& gHintBehavior;

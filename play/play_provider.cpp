@@ -22,7 +22,15 @@ CPlayAnswers gAnswers;
 
 CProfile* CurrentProfile() { return GetProfileManager().GetCurrentProfile(); }
 
-[[maybe_unused]] const bool kResetRegistered = (AddGameContextReset([] { gAnswers.Attach(nullptr); }), true);
+// Play's providers go back with the game context: the attached controller,
+// the hint effects and the saved game.
+void ResetPlayProviders() {
+  gAnswers.Attach(nullptr);
+  SetHintEffects(nullptr);
+  SetPlaySavedGame(nullptr);
+}
+
+[[maybe_unused]] const bool kResetRegistered = (AddGameContextReset(&ResetPlayProviders), true);
 
 }  // namespace
 

@@ -23,18 +23,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The profiles' flags in the game context.
+struct TProfilesContext {
+  bool firstStartFlag = false;
+  bool lostProfilesFlag = false;
+};
+TProfilesContext gProfilesPart;
+
 IProfileRewards gNeutralRewards;
 IProfileRewards* gRewards = &gNeutralRewards;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
   AddGameContextReset([] {
     GetProfileManager().Clear();
-    FirstStartFlag = false;
-    LostProfilesFlag = false;
+    gProfilesPart = TProfilesContext{};
     gRewards = &gNeutralRewards;
   });
   return true;
 }();
+
+}  // namespace
+
+bool& FirstStartFlag = gProfilesPart.firstStartFlag;
+bool& LostProfilesFlag = gProfilesPart.lostProfilesFlag;
+
+namespace {
 
 void Log(const std::string& line) {
   if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
