@@ -13,7 +13,10 @@ IPlayDialogs* gDialogs = &gNeutralDialogs;
 void (*gSceneChanger)(int) = nullptr;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
-  AddGameContextReset([] { gDialogs = &gNeutralDialogs; });
+  AddGameContextReset([] {
+    gDialogs = &gNeutralDialogs;
+    gSceneChanger = nullptr;
+  });
   return true;
 }();
 

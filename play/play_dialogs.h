@@ -48,7 +48,6 @@ class IMiniGamesMap {
 // taken in. The dialogs folder installs it with one call.
 class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMiniGamesMap {
  public:
-  using IDialogServices::StartConversation;
   // "global_map_dialog": readies the map of the current location (nothing
   // for a plain dialog).
   virtual void PrepareGlobalMap(CXDialog* /*dialog*/) {}

@@ -63,7 +63,7 @@ void CPlayAnswers::RecordTutorialDialogHidden(const std::string& name) { ::Recor
 void CPlayAnswers::SetTutorialLastInventoryObject(const std::string& name) { ::SetTutorialLastInventoryObject(name); }
 std::vector<TSubLocation>* CPlayAnswers::GetCurrentSubLocations() { return SubLocationList(); }
 
-void CPlayAnswers::OpenMiniGameWindow(int gameNumber, const TGame* game) {
+void CPlayAnswers::OpenListedMiniGame(int gameNumber, const TGame* game) {
   if (!controller_ || !game) return;
   // The level's own entry for the game gives the window its place, if it has one.
   const TSubGameDesc* entry = nullptr;

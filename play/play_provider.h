@@ -37,7 +37,7 @@ class CPlayAnswers final : public IPlayServices {
   void SetTutorialLastInventoryObject(const std::string& name) override;
   std::vector<TSubLocation>* GetCurrentSubLocations() override;
   // The developers' game list opens a game in the controller's mini window.
-  void OpenMiniGameWindow(int gameNumber, const TGame* game) override;
+  void OpenListedMiniGame(int gameNumber, const TGame* game) override;
   bool IsPaletteMiniGameOpen() override;
 
   // ---- The GUI ----

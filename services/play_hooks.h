@@ -108,9 +108,10 @@ class IPlayHooks : public IEnginePlayHooks {
   virtual void SetTutorialLastInventoryObject(const std::string& /*name*/) {}
 
   // The location loader and the current location: its sub-locations (null
-  // when none is loaded), and the mini-game windows.
+  // when none is loaded), and the mini-game windows (a game the testers'
+  // list opens in the controller's mini window).
   virtual std::vector<TSubLocation>* GetCurrentSubLocations() { return nullptr; }
-  virtual void OpenMiniGameWindow(int /*gameNumber*/, const TGame* /*game*/) {}
+  virtual void OpenListedMiniGame(int /*gameNumber*/, const TGame* /*game*/) {}
   // An opened mini-window game that runs has a description with "palette_on".
   virtual bool IsPaletteMiniGameOpen() { return false; }
 };

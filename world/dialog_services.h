@@ -61,7 +61,7 @@ class IDialogServices : public IProfileRewards {
   virtual bool IsOnLastGame(int /*subLocation*/, const TLocationProgress& /*progress*/) { return false; }
   // Plays a conversation script in the conversation dialog; false when the
   // dialog is missing.
-  virtual bool StartConversation(const std::string& /*script*/) { return false; }
+  virtual bool StartConversationScript(const std::string& /*script*/) { return false; }
   // The notepad reveals the name of a pressed object.
   virtual void RevealNotepadObject(const std::string& /*name*/) {}
   // Unlocks an extras item of that group (1 wallpaper, 2 concept art,

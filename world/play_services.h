@@ -34,7 +34,6 @@ struct TZoomRequest {
 
 class IPlayServices : public IProfilePlay {
  public:
-  using IPlayHooks::OpenMiniGameWindow;
   // The object is the click object of one of the current game's sub-games in
   // its current state.
   virtual bool IsSubGameTrigger(const CWorldObject* /*object*/) { return false; }

@@ -23,7 +23,6 @@ class HintButtonTest : public guitest::GuiTest {
     GuiTest::SetUp();
     hintsOn = true;
     SetGuiPlay(&hints);
-    HintLock = 0;
     CInterface* page = Page(2);
     CBaseGui* menu = Add(page, "right_menu", 900, 10, 100, 700);
     button = Add<CButton>(Children(menu, page), "ButtonHint", 5, 20, 50, 50, GUI_TYPE_BUTTON);
@@ -31,9 +30,6 @@ class HintButtonTest : public guitest::GuiTest {
   }
   void TearDown() override {
     ReleaseHintReadyParticle();
-    SetGuiPlay(nullptr);
-    HintButton = nullptr;
-    HintLock = 0;
     GuiTest::TearDown();
   }
   CButton* button = nullptr;

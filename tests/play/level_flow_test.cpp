@@ -147,7 +147,6 @@ class LevelFlowTest : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    GameContext().Reset();
     gSetup = FakeGameSetup{};
     gScenes.clear();
     savedParams_ = GetGameParams();
@@ -188,32 +187,24 @@ class LevelFlowTest : public animtest::MediaEngineTest {
     second.Games = {Game(0)};
     location.Location = {first, second};
     CurrentLocation = location;
+    // The dialogs the controller's load opened are closed below by hand.
     ModalDialogList.clear();
     for (const auto& [dialog, children] : kDialogs) Dialog(dialog.c_str())->SetEnabled(false);
   }
   void TearDown() override {
     controller.reset();
     delete CurrentGame;
-    CurrentGame = nullptr;
     if (eng) {
       GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-      ModalDialogList.clear();
     }
-    gWorldObjectRegistry.Reset();
+    // The context takes the objects, the location, the lists, the profiles
+    // and the installed fakes back, before the resources they use go.
+    GameContext().Reset();
     ReleaseSceneResourceList();
     gRenderTargetList.ReleaseAll();
-    CurrentLocation = TLocation{};
-    gLevelList = CLevelList{};
-    PendingLocationName.clear();
-    GetProfileManager().Clear();
-    SetPlaySavedGame(nullptr);
-    SetPlayDialogs(nullptr);
-    SetPlaySceneChanger(nullptr);
     GameModeRegistry().Clear();
     GetGameParams() = savedParams_;
-    FastHintFlag = false;
     test::FileServer::UninstallVfs();
-    GameContext().Reset();
     if (hadData_)
       setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
     else

@@ -43,16 +43,10 @@ class PlayMenuTest : public guitest::GuiTest {
     ASSERT_NE(profile, nullptr);
     gScenes.clear();
     SetPlaySceneChanger(&RecordScene);
-    HintButton = nullptr;  // a page of another test may have held it
   }
   void TearDown() override {
-    HintButton = nullptr;
-    SetPlayServices(nullptr);
-    SetPlaySceneChanger(nullptr);
     GetProfileManager().Clear();
     GetGameParams() = savedParams_;
-    HintRechargeTime = 0.0f;
-    HintAnimationOff = false;
     GuiTest::TearDown();
   }
   CXDialog* Dialog(const char* name) {
