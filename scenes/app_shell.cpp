@@ -1,7 +1,6 @@
 // Start-up and shutdown: AppInit, AppRun, AppShutdown and the process's
 // entry.
 #include "scenes/app_shell.h"
-#include "scenes/play_controller.h"
 
 #include <cstdio>
 #include <exception>
@@ -132,7 +131,6 @@ void InstallScenes() {
   // The menu's profile, records and settings dialogs are made by class.
   InstallProfileDialogs();
   InstallSceneEditor();
-  SetPlayControllerFactory(&MakeScenePlayController);
   scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
   scenes.SetFactory(SCENE_NEXT_LOCATION, [] { return std::make_unique<CNextLocationScene>(); });
   scenes.SetFactory(SCENE_MINI_GAMES, [] { return std::make_unique<CBaseGameScene>(); });

@@ -38,7 +38,6 @@ namespace {
 
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("PlayControllerFactory", [] { return static_cast<bool>(gControllerFactory); }) &&
     RegisterSeam("SceneEditorFactory", [] { return static_cast<bool>(gEditorFactory); }) &&
     RegisterSeam("MiniGamesSessionFactory", [] { return static_cast<bool>(gSessionFactory); });
 
