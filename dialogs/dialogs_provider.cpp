@@ -114,18 +114,9 @@ void RegisterDialogClasses() {
 
 void InstallDialogs() {
   RegisterDialogClasses();
-  // One provider for the whole chain; each floor's setter for now.
-  SetProfileRewards(&gProvider);
-  SetDialogServices(&gProvider);
   SetPlayDialogs(&gProvider);
-  SetHintDialogView(&gProvider);
-  SetMiniGamesMap(&gProvider);
 }
 
 void RemoveDialogs() {
-  SetProfileRewards(nullptr);
-  SetDialogServices(nullptr);
   SetPlayDialogs(nullptr);
-  SetHintDialogView(nullptr);
-  SetMiniGamesMap(nullptr);
 }

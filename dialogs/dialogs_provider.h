@@ -15,11 +15,7 @@
 #include "profiles/profile_rewards.h"
 #include "world/dialog_services.h"
 
-class CDialogsProvider final : public IPlayDialogs,
-                               public IDialogServices,
-                               public IProfileRewards,
-                               public IHintDialogView,
-                               public IMiniGamesMap {
+class CDialogsProvider final : public IPlayDialogs {
  public:
   static constexpr int kPlayPage = 2;
 
@@ -33,7 +29,7 @@ class CDialogsProvider final : public IPlayDialogs,
   void CloseObtainPopups() override;
   void ShowPetPopup(const std::string& name) override;
   void ShowResourcePopup(const std::string& name, int count) override;
-  // Both floors ask the same question; no achievement table answers it yet.
+  // No achievement table answers it yet.
   int GetReceivedCount(const std::string& /*name*/) override { return 0; }
 
   // The main menu's, through the scenes' adapter: the custom difficulty
@@ -46,7 +42,7 @@ class CDialogsProvider final : public IPlayDialogs,
 CDialogsProvider& DialogsProvider();
 // Registers this folder's dialog classes with the GUI factory.
 void RegisterDialogClasses();
-// Registers the classes and installs the provider at every floor that asks
-// for it. RemoveDialogs puts the neutral answers back.
+// Registers the classes and installs the provider at every floor of the
+// dialogs' chain with one call. RemoveDialogs puts the neutral answers back.
 void InstallDialogs();
 void RemoveDialogs();

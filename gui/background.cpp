@@ -15,7 +15,6 @@
 #include "services/event_dispatcher.h"
 #include "services/screen_layout.h"
 
-CBackGround* SelectedBackground = nullptr;
 
 namespace {
 

@@ -53,4 +53,4 @@ class CBackGround : public CBaseGui {
 };
 
 // The background selected last; null when none is, or once it is gone.
-extern CBackGround* SelectedBackground;
+extern CBackGround*& SelectedBackground;

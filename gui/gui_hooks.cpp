@@ -1,5 +1,7 @@
 // The installed page loader, and the game type through the world hooks.
 #include "gui/gui_hooks.h"
+#include "gui/gui_context.h"
+#include "gui/toolbar_panel.h"
 
 #include <utility>
 
@@ -40,8 +42,8 @@ void ResetGuiContext() {
   if (CGuiManager* gui = LiveGuiManager()) SetGuiService(gui);
   SetGuiPageLoader(nullptr);
   SetGuiMediaHooks(nullptr);
-  DialogJustClosed = false;
-  SelectedBackground = nullptr;
+  SetToolbarPartAccess(nullptr);
+  GuiContext() = TGuiContext{};
 }
 
 [[maybe_unused]] const bool kGuiContextRegistered = (AddGameContextReset(&ResetGuiContext), true);

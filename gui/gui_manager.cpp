@@ -21,8 +21,6 @@
 #include "services/sound_manager.h"
 
 // Defined before the manager's accessor, so they outlive the manager.
-std::vector<CXDialog*> ModalDialogList;
-std::set<std::string> ClickedControlSet;
 
 namespace {
 

@@ -30,9 +30,9 @@ class CXDialog;
 
 // The dialogs opened with OpenDialog and not yet closed, in opening order;
 // the last is the topmost. Not owned.
-extern std::vector<CXDialog*> ModalDialogList;
+extern std::vector<CXDialog*>& ModalDialogList;
 // The unique names of the buttons pressed in the current frame.
-extern std::set<std::string> ClickedControlSet;
+extern std::set<std::string>& ClickedControlSet;
 
 // Opens the dialog: appends it to ModalDialogList (unless it is modeless;
 // also when it stands there already), gives it the focus, shows and enables

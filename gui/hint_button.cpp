@@ -3,12 +3,12 @@
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_manager.h"
+#include "gui/gui_play.h"
+#include "engine/helpers/seam_list.h"
+#include "services/game_context.h"
 #include "media/particle_effects.h"
 #include "schema/game_params.h"
 
-CButton* HintButton = nullptr;
-int HintLock = 0;
-int HintReadyParticle = -1;
 
 namespace {
 
@@ -16,15 +16,23 @@ constexpr int kPlayPage = 2;
 constexpr int kStateNormal = 0;
 constexpr int kStateDisabled = 4;
 
-bool (*hintsQuery)() = nullptr;
+IGuiPlay gNeutralPlay;
+IGuiPlay* gPlay = nullptr;
+
+[[maybe_unused]] const bool kSeamListed = RegisterSeam("IGuiPlay", [] { return gPlay != nullptr; });
+[[maybe_unused]] const bool kResetRegistered = (AddGameContextReset([] { gPlay = nullptr; }), true);
 
 CBaseGui* HudPanel() { return GetGuiManager().FindControl(kPlayPage, "right_menu"); }
 
 }  // namespace
 
-void SetHintsAvailableQuery(bool (*query)()) { hintsQuery = query; }
+void SetGuiPlay(IGuiPlay* play) {
+  gPlay = play;
+  SetPlayHooks(play);
+}
+IGuiPlay& GuiPlay() { return gPlay ? *gPlay : gNeutralPlay; }
 
-bool HintsAvailable() { return hintsQuery == nullptr || hintsQuery(); }
+bool HintsAvailable() { return GuiPlay().HintsAvailable(); }
 
 void FindHintButton() {
   CBaseGui* panel = HudPanel();

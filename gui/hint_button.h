@@ -8,16 +8,14 @@
 class CButton;
 
 // The button, or null without one (looked up again whenever the panel loads).
-extern CButton* HintButton;
+extern CButton*& HintButton;
 // 0 free, 1 locked and shown, 2 locked and hidden.
-extern int HintLock;
+extern int& HintLock;
 // The hint-ready emitter, -1 when none.
-extern int HintReadyParticle;
+extern int& HintReadyParticle;
 
-// Whether the active player may use hints at all. The player profiles sit
-// above this layer, so the play controller installs the answer; without one
-// (no profile) hints are available.
-void SetHintsAvailableQuery(bool (*query)());
+// Whether the active player may use hints at all: the play controller's
+// answer (gui/gui_play.h), yes without one.
 bool HintsAvailable();
 
 // HintButton = the child "ButtonHint" of the play page's "right_menu".

@@ -3,6 +3,7 @@
 // locks of their own before they draw through the engine: a GUI walk that
 // holds the engine lock gives it back while they draw.
 #include "gui/media_hooks.h"
+#include "engine/helpers/seam_list.h"
 
 #include "engine/core/eng_batch.h"
 #include "engine/helpers/vector.h"
@@ -99,4 +100,13 @@ void IGuiMediaHooks::DestroyEmitter(int* handle) {
 }
 
 void SetGuiMediaHooks(IGuiMediaHooks* hooks) { gMedia = hooks; }
+IGuiMediaHooks& ManagerGuiMediaHooks() { return gManagerMedia; }
 IGuiMediaHooks& GuiMediaHooks() { return gMedia ? *gMedia : gManagerMedia; }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IGuiMediaHooks", [] { return gMedia != nullptr; });
+
+}  // namespace

@@ -77,3 +77,5 @@ class IGuiMediaHooks {
 // keeps ownership. The getter never fails.
 void SetGuiMediaHooks(IGuiMediaHooks* hooks);
 IGuiMediaHooks& GuiMediaHooks();
+// The default provider (the media managers), which start-up installs.
+IGuiMediaHooks& ManagerGuiMediaHooks();

@@ -40,7 +40,7 @@ class CText;
 struct THidingObjectDesc;
 
 // The name of the item taken last (read by the game modes).
-inline std::string LastTakenItem;
+extern std::string& LastTakenItem;
 
 // A sprite over a whole texture that the strip loaded itself; frees both.
 struct THoverSprite {

@@ -1,5 +1,6 @@
 // The play page's head-up toolbar.
 #include "gui/toolbar_panel.h"
+#include "engine/helpers/seam_list.h"
 
 #include "engine/helpers/localization.h"
 #include "gui/background.h"
@@ -119,6 +120,7 @@ void Check(CCheckBox* box) {
 }  // namespace
 
 void SetToolbarPartAccess(IToolbarPartAccess* access) { gParts = access; }
+IToolbarPartAccess& ControlToolbarParts() { return gControlParts; }
 IToolbarPartAccess& ToolbarPartAccess() { return gParts ? *gParts : gControlParts; }
 
 // ---- Global lookups ----
@@ -745,3 +747,11 @@ void CToolbarPanel::OnTutorialSwitchedOff() {
   }
   gEventDispatcher.QueueUnsubscribeOwner(EVENT_KIND_GAME, GAME_TUTORIAL_OFF, this);
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IToolbarPartAccess", [] { return gParts != nullptr; });
+
+}  // namespace

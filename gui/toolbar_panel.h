@@ -51,6 +51,8 @@ class IToolbarPartAccess {
 };
 // Null puts the real controls' answers back.
 void SetToolbarPartAccess(IToolbarPartAccess* access);
+// The real controls' answers, which start-up installs.
+IToolbarPartAccess& ControlToolbarParts();
 IToolbarPartAccess& ToolbarPartAccess();
 
 // Lookups through the page-2 panel, each made anew; null when the panel or

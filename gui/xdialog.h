@@ -36,7 +36,7 @@ enum XDialogEffect : int {
 
 // Set by every Close of a visible or enabled dialog; the play controller
 // reads and clears it.
-inline bool DialogJustClosed = false;
+extern bool& DialogJustClosed;
 
 // The one open modal dialog when exactly one is open and it is named
 // "subsublocation_dlg"; null otherwise. Show does nothing while it answers a

@@ -91,7 +91,7 @@ void CMatch3::AddScore(int points) {
   // Relax mode has no clock to run out: its points count whatever the time,
   // which the counter's own time rule would refuse.
   const CProfile* profile = Profile();
-  gScoreCounter.AddPoints(points, FreePlayMode || (profile && profile->options.relaxMode));
+  gScoreCounter.AddPoints(points, NoSaveFlag || (profile && profile->options.relaxMode));
 }
 
 void CMatch3::SetBaseState(int cell, CMatch3WorldObject* piece) {

@@ -7,7 +7,7 @@
 // The highest overlay alpha drawn in the current frame: the render callback
 // zeroes it before the overlays draw, the overlays raise it, the
 // hidden-object game reads it.
-inline int MaxOverlayAlpha = 0;
+extern int& MaxOverlayAlpha;
 
 // Whether the game's global resources ("Data/main.res") are loaded; the
 // start-up code installs the question. Until then (null) they are not.

@@ -10,7 +10,6 @@
 #include "engine/helpers/motion.h"
 #include "engine/resources/resource_manager.h"
 
-CLightsManager gLightsManager;
 
 namespace {
 

@@ -101,4 +101,4 @@ class CLightsManager {
 };
 
 // The one lights manager of the game.
-extern CLightsManager gLightsManager;
+extern CLightsManager& gLightsManager;

@@ -14,8 +14,6 @@
 #include "media/particle_effects.h"
 #include "schema/game_params.h"
 
-CMovieInstance* gTopMovie = nullptr;
-bool gMovieHidesCloseButton = false;
 
 namespace {
 

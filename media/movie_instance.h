@@ -16,10 +16,10 @@
 class CMovieInstance;
 
 // The movie that takes the screen alone while it plays, or null.
-extern CMovieInstance* gTopMovie;
+extern CMovieInstance*& gTopMovie;
 // Set while a playing movie hides the close button; cleared when any movie
 // instance is destroyed.
-extern bool gMovieHidesCloseButton;
+extern bool& gMovieHidesCloseButton;
 
 class CMovieInstance {
  public:

@@ -1,5 +1,7 @@
 // The hooks movies reach, and the neutral ones.
 #include "media/movie_services.h"
+#include "media/media_context.h"
+#include "engine/helpers/seam_list.h"
 
 #include <atomic>
 
@@ -32,11 +34,17 @@ namespace {
 // the overlay cap.
 void ResetMediaContext() {
   SetMovieHooks(nullptr);
-  gTopMovie = nullptr;
-  gMovieHidesCloseButton = false;
-  MaxOverlayAlpha = 0;
+  ResetMediaContextPart();
 }
 
 [[maybe_unused]] const bool kMediaContextRegistered = (AddGameContextReset(&ResetMediaContext), true);
+
+}  // namespace
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IMovieHooks", [] { return gHooks.load() != nullptr; });
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "schema/xml_loading.h"
 #include "services/service_seams.h"
 
-std::string CurrentEffectFolder;
 CParticleEffectManager gParticleEffectManager;
 
 namespace {

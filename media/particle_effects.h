@@ -42,7 +42,7 @@ enum ParticleEffectType : int {
 
 // The folder of the effect file being loaded ("" between loads); atlas
 // pictures may come from it ("particle_texture_new").
-extern std::string CurrentEffectFolder;
+extern std::string& CurrentEffectFolder;
 
 class CParticleEffectManager final : public IRecordParticles {
  public:

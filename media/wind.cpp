@@ -10,7 +10,6 @@
 #include "engine/helpers/screen_transform.h"
 #include "engine/resources/vfs_files.h"
 
-CWindManager gWindManager;
 
 namespace {
 

@@ -91,4 +91,4 @@ class CWindManager {
 };
 
 // The one wind manager of the game.
-extern CWindManager gWindManager;
+extern CWindManager& gWindManager;

@@ -16,17 +16,6 @@
 #include "world/base_game.h"
 #include "world/world_registry.h"
 
-TCirclesDesc CirclesDesc;
-std::vector<CircleRecord> FirstLights;
-std::vector<CircleRecord> SecondLights;
-std::vector<CircleRecord> OpenCircles;
-float CirclesOpenDelay = 3.0f;
-TScreenShake ScreenShake;
-TBackgroundSounds BackgroundSounds;
-float BackgroundSoundCountdown = 0.0f;
-CBaseGame* PreviousGame = nullptr;
-engVector PreviousGameScroll;
-std::vector<TimeDrop> TimeDrops;
 
 namespace {
 

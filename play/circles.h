@@ -25,12 +25,12 @@ struct CircleRecord {
   float timer = 0.0f;
 };
 
-extern TCirclesDesc CirclesDesc;
-extern std::vector<CircleRecord> FirstLights;
-extern std::vector<CircleRecord> SecondLights;
-extern std::vector<CircleRecord> OpenCircles;
+extern TCirclesDesc& CirclesDesc;
+extern std::vector<CircleRecord>& FirstLights;
+extern std::vector<CircleRecord>& SecondLights;
+extern std::vector<CircleRecord>& OpenCircles;
 // Seconds before the open circles play.
-extern float CirclesOpenDelay;
+extern float& CirclesOpenDelay;
 
 // Reads the description (root "Circles_desc") and places the three sets.
 // False for an empty path, an unreadable file or another root; the circles
@@ -56,7 +56,7 @@ struct TScreenShake {
   bool direction[2] = {false, false};
   bool zoomBack = false;
 };
-extern TScreenShake ScreenShake;
+extern TScreenShake& ScreenShake;
 // Ignored while the screen shakes.
 void StartScreenShake(float strength);
 void UpdateScreenShake(float dt);
@@ -67,8 +67,8 @@ struct TBackgroundSounds {
   int playing = -1;
   bool playingFlag = false;
 };
-extern TBackgroundSounds BackgroundSounds;
-extern float BackgroundSoundCountdown;
+extern TBackgroundSounds& BackgroundSounds;
+extern float& BackgroundSoundCountdown;
 // Starts the record's sounds from the next update (null: none).
 void UseBackgroundSounds(TSoundArray* record);
 void UpdateBackgroundSounds(float dt);
@@ -77,8 +77,8 @@ void StopBackgroundSounds();
 // ---- Cross-fade ----
 // The game fading out under the current one (not owned) and its scroll; the
 // current game is drawn with GameFadeAlpha.
-extern CBaseGame* PreviousGame;
-extern engVector PreviousGameScroll;
+extern CBaseGame*& PreviousGame;
+extern engVector& PreviousGameScroll;
 void RenderGamesCrossFaded(CBaseGame* current);
 
 // ---- Time drops ----
@@ -90,7 +90,7 @@ struct TimeDrop {
   int state = 0;  // 0 shown, 1 fading
   bool done = false;
 };
-extern std::vector<TimeDrop> TimeDrops;
+extern std::vector<TimeDrop>& TimeDrops;
 // The time left in percent: 100 without a game or a limit, or in relax mode.
 float TimeLevelPercent(CBaseGame* game, bool relax);
 void UpdateTimeDrops(CBaseGame* game, bool relax, float spriteHeight, float dt);

@@ -189,7 +189,7 @@ void CGameController::UpdateChores(float dt) {
   }
   // 12. The notepad button's animation; the button follows the page count.
   UpdateNotepadButton(dt);
-  if (!FreePlayMode)
+  if (!NoSaveFlag)
     if (CProfile* profile = Profile()) {
       const int pages = static_cast<int>(profile->progress.GetNotepadPages().size());
       if (notepadPagesSeen_ != pages && !ToolbarDisabled && hudPanel_) {
@@ -254,7 +254,7 @@ bool CGameController::UpdatePlaying(float dt) {
   if (FadeAction == 5) return true;
   // 11. No game: nothing to play.
   if (!CurrentGame) {
-    if (!FreePlayMode) {
+    if (!NoSaveFlag) {
       ControllerState = STATE_IDLE;
       return false;
     }
@@ -532,7 +532,7 @@ void CGameController::UpdateHudTexts() {
     wchar_t score[32];
     std::swprintf(score, 32, L"%d", gScoreCounter.Points() + lastGainedScore_);
     SetText(control("text_scores"), score);
-    if ((profile && profile->options.relaxMode) || FreePlayMode) {
+    if ((profile && profile->options.relaxMode) || NoSaveFlag) {
       SetText(control("text_time_left"), gTranslateTable.Lookup("Relax Mode"));
     } else {
       SetText(control("text_time_left"),

@@ -1,5 +1,6 @@
 // The play controller's load, release and registration table.
 #include "play/game_controller.h"
+#include "engine/helpers/seam_list.h"
 
 #include <utility>
 
@@ -23,6 +24,7 @@
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "play/particle_hint.h"
+#include "play/play_provider.h"
 #include "play/play_dialogs.h"
 #include "play/saved_game.h"
 #include "play/scene_scroller.h"
@@ -43,12 +45,6 @@
 #include "world/tiegel_tool.h"
 #include "world/world_registry.h"
 
-std::string PendingLocationName;
-bool ReleasingScene = false;
-TSubLocation* CurrentSubLocationRecord = nullptr;
-TGame* StepGameRecord = nullptr;
-float MiniWindowTimer = 0.0f;
-int MiniGamesScore = 0;
 
 namespace {
 
@@ -88,94 +84,7 @@ void CloseIfOpen(const char* name, int result) {
 
 CProfile* CurrentProfile() { return GetProfileManager().GetCurrentProfile(); }
 
-// The shared hint button asks whether the active player may use hints.
-bool ProfileHintsAvailable() {
-  CProfile* profile = CurrentProfile();
-  return !profile || profile->options.hintEnabled;
-}
-
 }  // namespace
-
-// What the world objects ask of the controller, as far as it answers yet:
-// the location's sub-locations, the hint button and the saved game.
-class CGameController::CWorldAnswers final : public IPlayServices {
- public:
-  explicit CWorldAnswers(CGameController& controller) : controller_(controller) {}
-  std::vector<TSubLocation>* SubLocationList() override {
-    return controller_.loaded_ ? &CurrentLocation.Location : nullptr;
-  }
-  CBaseGui* GetGlobalHintButton() override { return controller_.hintButton_; }
-  bool IsPointInView(float x) override { return ::IsPointInView(x); }
-  void ShakeScreen(float strength) override { StartScreenShake(strength); }
-  std::unique_ptr<CParticleHint> MakeHintParticle(CBaseGame* game) override {
-    return std::make_unique<CParticleHintFlight>(game);
-  }
-  int GetGameState(int gameNumber) override { return ::GetGameState(gameNumber); }
-  void SetLastGainedScore(int score) override { controller_.lastGainedScore_ = score; }
-  bool HasCurrentLevel() override { return CurrentGameDesc != nullptr; }
-  const TGame* GetLevelGameDesc() override { return CurrentGameDesc; }
-  void RestartHintCharge() override { RechargeHintAtOnce(); }
-  void RestartNotepadParticle() override { controller_.RestartNotepadParticle(); }
-  void PlayAddToNotepadEffect() override { controller_.PlayAddToNotepadEffect(); }
-  void OpenMiniGameWindow(int gameNumber, const TSubGameDesc* entry, bool withItem) override {
-    controller_.OpenMiniGameWindow(gameNumber, entry, withItem);
-  }
-  bool IsLevelSubGameRunning() override { return controller_.IsAnySubGameRunning(); }
-  bool IsSceneTransitionRunning() override {
-    return ControllerState == STATE_ZOOM_TO_SUB_GAME ||
-           (controller_.fader_.GetState() != CBlackBlender::kIdle && controller_.fader_.GetAlpha() > 0.0f &&
-            controller_.fader_.GetAlpha() < 255.0f);
-  }
-  void RequestNextLocation() override { controller_.RequestNextLocation(); }
-  std::string GetNextLevelName(const std::string& level) override { return gLevelList.GetNextLevelName(level); }
-  void WriteSave() override {
-    if (CProfile* profile = CurrentProfile()) PlaySavedGame().WriteSave(*profile);
-  }
-  // The tutorial runner.
-  bool GetTutorialStep(int* kind, std::string* text, std::string* name) override {
-    *kind = gHintBehavior.GetCurrentStepKind();
-    *text = gHintBehavior.GetCurrentStepParam();
-    *name = gHintBehavior.GetCurrentStepParam5();
-    return *kind != -1;
-  }
-  void SetTutorialLastFoundObject(const std::string& name) override { ::SetTutorialLastFoundObject(name); }
-  void QueueCountedObject(const std::string& type) override { controller_.countedObjectName_ = type; }
-  void SetTutorialLastPressedObject(const std::string& name) override { RecordTutorialObjectClick(name); }
-  void RecordTutorialCombine(const std::string& dragged, const std::string& result) override {
-    RecordTutorialCombineDrag(dragged);
-    RecordTutorialCombineResult(result);
-  }
-  void RecordTutorialDragTarget(const std::string& type) override { TutorialEvents.combineDragTarget = type; }
-  bool IsPointerOnExitMask() override { return controller_.IsPointerOnExitMask(); }
-
- private:
-  CGameController& controller_;
-};
-
-// What storing a game's progress asks of the controller: the running mode of
-// a description (the current game or the mini-window game) and the previous
-// level; the level-end and sub-game flags come with the level flow.
-class CGameController::CProfileAnswers final : public IProfilePlay {
- public:
-  IStoredGameMode* GameModeOf(const TGame& game) override {
-    for (CBaseGame* running : {CurrentGame, MiniWindowGame}) {
-      if (running && running->desc == &game) {
-        mode_.SetGame(running);
-        return &mode_;
-      }
-    }
-    return nullptr;
-  }
-  bool IsMiniWindowOpen() override { return MiniWindowGame != nullptr; }
-  // The level's points so far: the level start gives them back.
-  int SessionValue() override { return gScoreCounter.Points(); }
-  std::string GetPreviousLevelName(const std::string& level) override {
-    return gLevelList.GetPreviousLevelName(level);
-  }
-
- private:
-  CStoredGameMode mode_;
-};
 
 // The sound manager's question for the next track of the location.
 class CGameController::CMusicAnswers final : public IMusicTrackSelector {
@@ -193,14 +102,10 @@ void IControllerRegistrar::Subscribe(int kind, int code, void* source, void* own
   gEventDispatcher.Subscribe(kind, code, source, owner, callback, true);
 }
 
-CGameController::CGameController()
-    : worldAnswers_(std::make_unique<CWorldAnswers>(*this)),
-      profileAnswers_(std::make_unique<CProfileAnswers>()),
-      musicAnswers_(std::make_unique<CMusicAnswers>(*this)) {}
+CGameController::CGameController() : musicAnswers_(std::make_unique<CMusicAnswers>(*this)) {}
 
 CGameController::~CGameController() {
-  if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
-  if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
+  PlayAnswers().Detach(this);
   if (musicInstalled_) SetMusicTrackSelector(nullptr);
   gEventDispatcher.RemoveOwner(this);
   for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
@@ -229,8 +134,7 @@ bool CGameController::Load() {
     Log("Play: the play page has no \"%s\"; nothing is loaded", kHudPanel);
     return true;
   }
-  SetPlayServices(worldAnswers_.get());
-  SetProfilePlay(profileAnswers_.get());
+  InstallPlayAnswers(this);
   SetMusicTrackSelector(musicAnswers_.get());
   musicInstalled_ = true;
   lastMusicTrack_.clear();
@@ -246,7 +150,6 @@ bool CGameController::Load() {
   // 2. The hint button with its particle and charge animation.
   hintButton_ = hudPanel_->FindChild("ButtonHint");
   FindHintButton();
-  SetHintsAvailableQuery(&ProfileHintsAvailable);
   hintReady_ = true;
   hintParticle_ = CreateParticle(params.scale_particle);
   const unsigned difficulty = profile ? profile->options.difficulty : 0;
@@ -570,8 +473,7 @@ void CGameController::Release() {
     toolbarPanel_->SetController(nullptr);
   toolbarPanel_ = nullptr;
   gEventDispatcher.RemoveOwner(this);
-  if (&PlayServices() == worldAnswers_.get()) SetPlayServices(nullptr);
-  if (&ProfilePlay() == profileAnswers_.get()) SetProfilePlay(nullptr);
+  PlayAnswers().Detach(this);
   if (musicInstalled_) SetMusicTrackSelector(nullptr);
   musicInstalled_ = false;
   lastMusicTrack_.clear();
@@ -781,3 +683,11 @@ CGameController* (*gControllerAccessor)() = nullptr;
 
 CGameController* GetGameController() { return gControllerAccessor ? gControllerAccessor() : nullptr; }
 void SetGameControllerAccessor(CGameController* (*accessor)()) { gControllerAccessor = accessor; }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("GameControllerAccessor", [] { return gControllerAccessor != nullptr; });
+
+}  // namespace

@@ -35,19 +35,19 @@ struct TSubLocation;
 
 // The name of the location to load next (empty: none), set when play moves
 // on to another location.
-extern std::string PendingLocationName;
+extern std::string& PendingLocationName;
 // Set while the controller releases the scene; the dialogs' close handlers
 // read it.
-extern bool ReleasingScene;
+extern bool& ReleasingScene;
 // The current sub-location's record and the game of the level step being
 // played, both in CurrentLocation; null when none.
-extern TSubLocation* CurrentSubLocationRecord;
-extern TGame* StepGameRecord;
+extern TSubLocation*& CurrentSubLocationRecord;
+extern TGame*& StepGameRecord;
 // Seconds the mini window still waits before it may fade (a finished
 // game's own wait, then the game-end wait).
-extern float MiniWindowTimer;
+extern float& MiniWindowTimer;
 // The mini-games mode's score of the game being played.
-extern int MiniGamesScore;
+extern int& MiniGamesScore;
 
 // The controller's states (ControllerState).
 enum : int {
@@ -502,13 +502,12 @@ class CGameController {
   void CloseAllDialogs();
   void ReleaseEffects();
 
-  class CWorldAnswers;
-  class CProfileAnswers;
+  // The one provider of the floors below answers from the controller's own
+  // state (play/play_provider.h).
+  friend class CPlayAnswers;
   class CMusicAnswers;
 
   CBlackBlender fader_;
-  std::unique_ptr<CWorldAnswers> worldAnswers_;
-  std::unique_ptr<CProfileAnswers> profileAnswers_;
   std::unique_ptr<CMusicAnswers> musicAnswers_;
   bool musicInstalled_ = false;
   IControllerRegistrar* registrar_ = nullptr;

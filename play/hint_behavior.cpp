@@ -72,8 +72,6 @@ const char* const TutorialEventTable[kTutorialEventCount] = {
     "ET_TIEGEL_DRAG",
 };
 
-TTutorialEvents TutorialEvents;
-CHintBehavior gHintBehavior;
 
 void RecordTutorialButtonClick(const std::string& name) {
   TutorialEvents.clickedButtons.insert(name == "NotepadBtnReading" ? std::string("NotepadBtn") : name);
@@ -110,8 +108,6 @@ void EnableNotepad() {
 // {1, code} with the runner as the event's sender.
 void PostRunnerEvent(int code) { gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, code, &gHintBehavior}); }
 
-IHintDialogView gNeutralView;
-IHintDialogView* gView = &gNeutralView;
 
 }  // namespace
 
@@ -132,12 +128,9 @@ void IHintDialogView::Fill(CXDialog* dialog, const THintDesc& desc, const std::w
   if (auto* label = dynamic_cast<CText*>(dialog->FindChild("text"))) label->SetTextString(text);
 }
 
-IHintDialogView& HintDialogView() { return *gView; }
-
 void RegisterHintDialogStandIn() {
   if (!IsGuiClassRegistered("CHintDialog")) RegisterGuiClass("CHintDialog", &MakeGuiControl<CHintSplashStandIn>);
 }
-void SetHintDialogView(IHintDialogView* view) { gView = view ? view : &gNeutralView; }
 
 CHintBehavior::CHintBehavior() = default;
 CHintBehavior::~CHintBehavior() = default;
@@ -201,7 +194,7 @@ TStepHint* CHintBehavior::GetCurrentStep() {
 }
 
 bool CHintBehavior::Blocked() const {
-  if (FreePlayMode) return true;
+  if (NoSaveFlag) return true;
   if (IsShown("tutorial_splash") || IsShown("tutorial_hint_splash")) return true;
   // The controller's level end: the win waits or the level is done, and the
   // level-end dialog has not come up.

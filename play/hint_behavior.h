@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/xdialog.h"
+#include "play/play_dialogs.h"
 #include "schema/hint_records.h"
 #include "world/base_game.h"
 
@@ -71,7 +72,7 @@ struct TTutorialEvents {
   void Clear() { *this = TTutorialEvents{}; }
 };
 
-extern TTutorialEvents TutorialEvents;
+extern TTutorialEvents& TutorialEvents;
 
 // The recorders the controls, dialogs and games call.
 // "NotepadBtnReading" counts as "NotepadBtn".
@@ -84,23 +85,8 @@ void RecordTutorialObjectClick(const std::string& name);
 void SetTutorialLastFoundObject(const std::string& name);
 void SetTutorialLastInventoryObject(const std::string& name);
 
-// What the hint window shows of a step. The hint dialog class lives with the
-// game dialogs above this folder and installs its own view; the neutral one
-// treats "hint_splash" as a plain dialog (its four buttons, and their
-// captions "<button>_label", shown as the description says, the text into a
-// child "text" when it has one).
-class IHintDialogView {
- public:
-  virtual ~IHintDialogView() = default;
-  // Fills the dialog before it is shown; `choice` for a choice step.
-  virtual void Fill(CXDialog* dialog, const THintDesc& desc, const std::wstring& text, bool choice);
-  // Forgets the background and picture sprites of the last script.
-  virtual void ClearSprites(CXDialog* /*dialog*/) {}
-  // The pointing arrow, switched on.
-  virtual void SetArrow(CXDialog* /*dialog*/, CEngSprite* /*sprite*/, const engVector& /*pos*/,
-                        float /*rotation*/) {}
-};
-IHintDialogView& HintDialogView();
+// What the hint window shows of a step: IHintDialogView, part of the game
+// dialogs' provider (play/play_dialogs.h).
 
 // Until the game dialogs bring the hint window's own class, "CHintDialog" in
 // a page file makes this stand-in: a plain dialog that is modeless, so the
@@ -112,8 +98,6 @@ class CHintSplashStandIn : public CXDialog {
 // Registers the stand-in under "CHintDialog" unless a class of that name is
 // registered already.
 void RegisterHintDialogStandIn();
-// Null puts the neutral view back; the caller keeps the object.
-void SetHintDialogView(IHintDialogView* view);
 
 class CHintBehavior {
  public:
@@ -193,4 +177,4 @@ class CHintBehavior {
   CXDialog* boundSplash_ = nullptr;
 };
 
-extern CHintBehavior gHintBehavior;
+extern CHintBehavior& gHintBehavior;

@@ -88,7 +88,7 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
 
 void CGameController::AdvanceAfterLevel() {
   // 1. Free play goes back to the menu.
-  if (FreePlayMode) {
+  if (NoSaveFlag) {
     ReleaseAllGamesKeepHud();
     CurrentSubLocation = -1;
     CurrentGameNumber = -1;
@@ -208,7 +208,7 @@ void CGameController::OnReplayButton(void*, void* owner) {
 void CGameController::OnSkipLevelButton(void*, void* owner) {
   auto* self = static_cast<CGameController*>(owner);
   if (!self) return;
-  if (GetGameParams().global_map || FreePlayMode || self->IsLastGameOfSubLocation()) self->AdvanceAfterLevel();
+  if (GetGameParams().global_map || NoSaveFlag || self->IsLastGameOfSubLocation()) self->AdvanceAfterLevel();
 }
 
 void CGameController::OnFadeFinished(void*, void* owner) {

@@ -8,8 +8,6 @@
 #include "play/detail/play_text.h"
 #include "schema/xml_loading.h"
 
-CLevelList gLevelList;
-CMiniGameLevelList MiniGameLevelList(gLevelList);
 
 namespace {
 

@@ -91,5 +91,5 @@ class CMiniGameLevelList {
 };
 
 // The one level list of the game and its mini-games view.
-extern CLevelList gLevelList;
-extern CMiniGameLevelList MiniGameLevelList;
+extern CLevelList& gLevelList;
+extern CMiniGameLevelList& MiniGameLevelList;

@@ -182,20 +182,20 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   ShowControl(hudControl("ButtonSwitchToHelperGame"), false);
   ShowControl(hudControl("ButtonSwitchToHelperMatch3"), false);
   // A scene with a helper game offers the button of that helper's kind.
-  if (!FreePlayMode && !game->helper_game_number.empty() &&
+  if (!NoSaveFlag && !game->helper_game_number.empty() &&
       (IsHiddenObjectSearch(CurrentGame) || game->game_type == 43))
     if (const TGame* helper = FindGameInCurrentSubLocation(std::atoi(game->helper_game_number.c_str()))) {
       if (helper->game_type == 64) ShowControl(hudControl("ButtonSwitchToHelperGame"), true);
       if (helper->game_type == 65) ShowControl(hudControl("ButtonSwitchToHelperMatch3"), true);
     }
-  if (FreePlayMode) EnableControl(hudControl("MapLevelsBtn"), false);
+  if (NoSaveFlag) EnableControl(hudControl("MapLevelsBtn"), false);
   StandaloneInventory = CurrentGame->IgnoresSceneScroll() || params.only_match3_dlg;
   const bool mini = CurrentGame->IsMiniGame();
   ShowControl(hudControl("ButtonSkip"), mini);
-  EnableControl(hudControl("ButtonSkip"), mini && !FreePlayMode && profile && profile->options.hintEnabled);
+  EnableControl(hudControl("ButtonSkip"), mini && !NoSaveFlag && profile && profile->options.hintEnabled);
   ShowControl(hintButton_, !mini && (hintAnim_ == -1 || hintReady_));
   ShowControl(hudControl("NotepadBtn"), true);
-  EnableControl(hudControl("NotepadBtn"), !FreePlayMode);
+  EnableControl(hudControl("NotepadBtn"), !NoSaveFlag);
 
   // 12. The game linked to its progress.
   TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(subLocation) : nullptr;
@@ -213,7 +213,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     CurrentGame->elapsedTime = 0.0f;
     if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer)) block->game_time = 0;
   } else {
-    if (entry && !FreePlayMode && !game->free_play_game && !savedText.empty()) {
+    if (entry && !NoSaveFlag && !game->free_play_game && !savedText.empty()) {
       TLocationProgress record = *entry;
       record.sceneState = savedText;
       recordLoaded = CurrentGame->LoadFromRecord(&record, replay);
@@ -404,7 +404,7 @@ void CGameController::RunLevelStep() {
       return;
     }
     case kStepGlobalMap: {
-      CXDialog* dialog = PlayDialog(FreePlayMode ? "global_map_dialog_locations" : "global_map_dialog");
+      CXDialog* dialog = PlayDialog(NoSaveFlag ? "global_map_dialog_locations" : "global_map_dialog");
       if (!dialog) {
         NextLevelStep();
         return;
@@ -507,7 +507,7 @@ void CGameController::OnGlobalMapClosed(void* source, void* owner) {
   CProfile* profile = Profile();
   int sub = -1;
   if (profile) {
-    if (GetGameParams().global_map || FreePlayMode) {
+    if (GetGameParams().global_map || NoSaveFlag) {
       sub = profile->progress.GetGameProgress(CurrentPlayer).entrySubLocation;
       if (sub < 0) sub = 0;
     } else {

@@ -54,7 +54,7 @@ TLocationProgress* CurrentEntry() {
 // The progress keeps a game's state in its sub-location entry's fourth
 // number table, the one storing a game's progress only carries over.
 int GetGameState(int gameNumber) {
-  if (FreePlayMode) return 1;
+  if (NoSaveFlag) return 1;
   if (TSubLocation* sub = FindSubLocation(CurrentLocation, CurrentSubLocation == -1 ? 0 : CurrentSubLocation))
     if (const TGame* game = sub->FindGame(gameNumber); game && game->free_play_game) return 1;
   TLocationProgress* entry = CurrentEntry();
@@ -116,7 +116,7 @@ static void ShowFinalImage(CXDialog* dialog, const std::string& name) {
 }
 
 bool GiveGameEndItems(TGame* game, bool give) {
-  if (FreePlayMode || !game) return true;
+  if (NoSaveFlag || !game) return true;
   CProfile* profile = Profile();
   TInventoryList* items = profile ? &profile->progress.GetGameProgress(CurrentPlayer).items : nullptr;
   if (items)
@@ -150,7 +150,7 @@ std::string MakeGameKey() {
 
 void CGameController::BuildLevelSteps(const TGame* game) {
   stepQueue_.clear();
-  if (FreePlayMode) {
+  if (NoSaveFlag) {
     stepQueue_.push_back(kStepGame);
     return;
   }
@@ -307,7 +307,7 @@ bool CGameController::StartDialogAfter(TGame* game) {
     TSubLocation* sub = FindSubLocation(CurrentLocation, CurrentSubLocation);
     game = sub ? sub->FindGame(CurrentGameNumber) : nullptr;
   }
-  if (!game || game->dialog_after.empty() || FreePlayMode) return false;
+  if (!game || game->dialog_after.empty() || NoSaveFlag) return false;
   CXDialog* dialog = PlayDialog("dialog_dialogs");
   if (!dialog) return false;
   PlayDialogs().SetDialogFile(dialog, game->dialog_after);

@@ -19,8 +19,6 @@
 #include "services/plugins.h"
 #include "world/world_registry.h"
 
-TLocation CurrentLocation;
-engVector SceneSize;
 
 namespace {
 

@@ -15,9 +15,9 @@ class CEngSprite;
 class TiXmlElement;
 
 // The location being played, until the next LoadCurrentLocation.
-extern TLocation CurrentLocation;
+extern TLocation& CurrentLocation;
 // The scene size in points of the game the editor loaded last.
-extern engVector SceneSize;
+extern engVector& SceneSize;
 // The current location's resources, made from its "Resources" script: the
 // services' scene resource list (one owner), null before a location loads.
 CEngResourceManager* LocationResources();

@@ -12,7 +12,6 @@ using play_detail::LeadingInt;
 const std::array<const char*, kSubLocationConditionKinds> kSubLocationConditionNames = {
     "subloc", "game", "sub", "window", "finish_window", "min_emotion", "max_emotion"};
 
-SubLocationConditionMap SubLocationConditionTable;
 
 TPlayerBlockDesc* FindPlayerBlock(TLocation& location, int playerIndex) {
   for (TPlayerBlockDesc& block : location.Players_Desc_Blocks)

@@ -43,7 +43,7 @@ struct SubLocationCondition {
 
 // By sub-location number, by kind, the conditions in the order parsed.
 using SubLocationConditionMap = std::map<int, std::map<int, std::vector<SubLocationCondition>>>;
-extern SubLocationConditionMap SubLocationConditionTable;
+extern SubLocationConditionMap& SubLocationConditionTable;
 
 // The text after the first ":" that follows the name's first occurrence;
 // empty without the name or the colon.

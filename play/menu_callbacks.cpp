@@ -20,7 +20,6 @@
 
 const char* const kDifficultyControls[4] = {"button_easy", "button_norm", "button_hard",
                                             "button_custom_difficulty"};
-bool HintAnimationOff = false;
 
 namespace {
 

@@ -35,7 +35,7 @@ enum : int { kDifficultyEasy = 0, kDifficultyNormal = 1, kDifficultyHard = 2, kD
 extern const char* const kDifficultyControls[4];
 
 // Set by hard difficulty: no hint-charge animation is shown.
-extern bool HintAnimationOff;
+extern bool& HintAnimationOff;
 
 // The custom difficulty dialog ("CustomDifficlutyDialog") belongs to the
 // menu dialogs above this folder; they install how its record is copied in

@@ -32,8 +32,6 @@ constexpr int kDisabledLook = 2;
 constexpr float kStartArrowTime = 3.0f;
 constexpr float kStartEndDelay = 0.5f;
 
-IMiniGamesMap gNeutralMap;
-IMiniGamesMap* gMap = &gNeutralMap;
 
 CBaseGui* PageControl(const char* name) { return GetGuiManager().FindControl(CMiniGamesSession::kPage, name); }
 CXDialog* PageDialog(const char* name) { return dynamic_cast<CXDialog*>(PageControl(name)); }
@@ -71,7 +69,6 @@ CBaseGui* HelpChild(const char* name) {
 
 }  // namespace
 
-void SetMiniGamesMap(IMiniGamesMap* map) { gMap = map ? map : &gNeutralMap; }
 
 int MiniGamesLevelBonus(int index) {
   static constexpr int kFirst[] = {100, 400, 1000, 1600, 2500};
@@ -231,7 +228,7 @@ void CMiniGamesSession::ShowMapPage(bool force) {
   if (!MiniGamesMapPage(position, count, force, &page, &starts)) return;
   CXDialog* map = PageDialog("global_map_dialog");
   if (!map) return;
-  gMap->SetPage(map, page, starts);
+  MiniGamesMap().SetPage(map, page, starts);
   map->Show();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "play/level_list.h"
+#include "play/play_dialogs.h"
 
 class CBaseGui;
 class CEngResourceManager;
@@ -28,15 +29,6 @@ int MiniGamesLevelBonus(int index);
 // pages): the page it starts, else, forced, the page it lies on (with
 // `startsPage` false). False when no page is shown.
 bool MiniGamesMapPage(int position, int count, bool force, int* page, bool* startsPage);
-
-// What the location map dialog of the mode is told (a dialog class of the
-// game dialogs above this folder); the neutral one is told nothing.
-class IMiniGamesMap {
- public:
-  virtual ~IMiniGamesMap() = default;
-  virtual void SetPage(CXDialog* /*dialog*/, int /*page*/, bool /*startsPage*/) {}
-};
-void SetMiniGamesMap(IMiniGamesMap* map);
 
 class CMiniGamesSession {
  public:

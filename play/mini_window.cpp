@@ -231,9 +231,9 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   // scene.
   std::string sceneText;
   std::string stateText;
-  if (!FreePlayMode && !desc->free_play_game && Profile() && CurrentSubLocation >= 0 && !CurrentEntry())
+  if (!NoSaveFlag && !desc->free_play_game && Profile() && CurrentSubLocation >= 0 && !CurrentEntry())
     Profile()->progress.locations[CurrentSubLocation].subLocation = CurrentSubLocation;
-  if (!FreePlayMode && !desc->free_play_game)
+  if (!NoSaveFlag && !desc->free_play_game)
     if (TLocationProgress* entry = CurrentEntry()) {
       if (auto it = entry->gameStates.find(gameNumber); it != entry->gameStates.end()) sceneText = it->second;
       if (auto it = entry->gameStatesB.find(gameNumber); it != entry->gameStatesB.end())
@@ -294,7 +294,7 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   }
   SetHintButtonActive(false);
   // 11.
-  if (FreePlayMode) {
+  if (NoSaveFlag) {
     slot.skipFill = 0.0f;
     if (hudPanel_)
       if (CBaseGui* map = hudPanel_->FindChild("MapLevelsBtn")) map->SetEnabled(false);
@@ -307,13 +307,13 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   if (game->UsesSolveCheck()) game->SetSolved(false);
   // 13.
   GetSoundManager().PlaySound("mini_game_open", false);
-  if (!FreePlayMode && !desc->free_play_game) StoreOpenGameStates(-1);
+  if (!NoSaveFlag && !desc->free_play_game) StoreOpenGameStates(-1);
   // 14. The skip line resumes where it stopped.
   if (auto it = savedSkipDelay_.find(desc); it != savedSkipDelay_.end())
     slot.skipDelay = static_cast<float>(it->second);
   if (auto it = savedSkipFill_.find(desc); it != savedSkipFill_.end())
     slot.skipFill = static_cast<float>(it->second);
-  if (FreePlayMode) slot.skipFill = 0.0f;
+  if (NoSaveFlag) slot.skipFill = 0.0f;
   skipDelay_ = slot.skipDelay;
   skipFill_ = slot.skipFill;
   game->UpdateAsBackground(0.0f);
@@ -623,7 +623,7 @@ bool CGameController::FinishWindowGames(float dt) {
                     (closePending_ && desc->path_inside.empty() && desc->path_top.empty());
     if (!finished) continue;
     // 3. Free play ends the level instead.
-    if (FreePlayMode) {
+    if (NoSaveFlag) {
       ShowLevelEndDialog();
       levelEndDialogPending_ = false;
       return true;

@@ -315,7 +315,7 @@ void CGameController::RenderMiniWindowButtons() {
   CProfile* profile = GetProfileManager().GetCurrentProfile();
   const unsigned difficulty = profile ? profile->options.difficulty : 0;
   const bool charges = !PlayHooks().IsMenuDialogOpen() && WindowHasFocus && difficulty != 2 &&
-                       !Shown("notepad_dialog") && !FreePlayMode;
+                       !Shown("notepad_dialog") && !NoSaveFlag;
   ENG* eng = GetEngine();
   const float frameTime = eng ? eng->Timer_GetDelta(0) : 0.0f;
   if (charges) skipDelay_ -= frameTime;

@@ -1,4 +1,5 @@
 #include "play/particle_hint.h"
+#include "engine/helpers/seam_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,9 +33,9 @@ int IHintEffects::MoveLiveParticles(int handle,
 namespace {
 
 IHintEffects defaultEffects;
-IHintEffects* hintEffects = &defaultEffects;
+IHintEffects* hintEffects = nullptr;
 
-IHintEffects& Effects() { return *hintEffects; }
+IHintEffects& Effects() { return hintEffects ? *hintEffects : defaultEffects; }
 
 constexpr float kDegreesPerRadian = 57.2957763671875f;
 
@@ -45,7 +46,8 @@ CEngSprite* Named(const std::string& name, CEngSprite* sprite) {
 
 }  // namespace
 
-void SetHintEffects(IHintEffects* effects) { hintEffects = effects ? effects : &defaultEffects; }
+void SetHintEffects(IHintEffects* effects) { hintEffects = effects; }
+IHintEffects& ParticleHintEffects() { return defaultEffects; }
 
 CParticleHintFlight::CParticleHintFlight(CBaseGame* owner)
     : game_(owner), speed_(GetGameParams().particle_get_hint_speed) {}
@@ -233,3 +235,11 @@ void CParticleHintFlight::Render() {
   if ((state_ == HINT_AT_TARGET || state_ == HINT_ARRIVING) && hintEmitter_ != -1)
     Effects().Render(hintEmitter_, fading_ ? alpha : 255);
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IHintEffects", [] { return hintEffects != nullptr; });
+
+}  // namespace

@@ -33,6 +33,8 @@ class IHintEffects {
 };
 // Installs the effects the flights use (null: the particle-effect manager).
 void SetHintEffects(IHintEffects* effects);
+// The particle-effect manager's effects, which start-up installs.
+IHintEffects& ParticleHintEffects();
 
 // HintParticleState.
 enum : int {

@@ -1,5 +1,6 @@
 // The neutral dialogs and the scene-change request.
 #include "play/play_dialogs.h"
+#include "engine/helpers/seam_list.h"
 
 #include "engine/core/eng.h"
 #include "gui/xdialog.h"
@@ -12,7 +13,10 @@ IPlayDialogs* gDialogs = &gNeutralDialogs;
 void (*gSceneChanger)(int) = nullptr;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
-  AddGameContextReset([] { gDialogs = &gNeutralDialogs; });
+  AddGameContextReset([] {
+    gDialogs = &gNeutralDialogs;
+    gSceneChanger = nullptr;
+  });
   return true;
 }();
 
@@ -24,7 +28,12 @@ void IPlayDialogs::StartConversation(CXDialog* dialog, bool) {
 }
 
 IPlayDialogs& PlayDialogs() { return *gDialogs; }
-void SetPlayDialogs(IPlayDialogs* dialogs) { gDialogs = dialogs ? dialogs : &gNeutralDialogs; }
+void SetPlayDialogs(IPlayDialogs* dialogs) {
+  gDialogs = dialogs ? dialogs : &gNeutralDialogs;
+  SetDialogServices(dialogs);
+}
+IHintDialogView& HintDialogView() { return *gDialogs; }
+IMiniGamesMap& MiniGamesMap() { return *gDialogs; }
 
 void SetPlaySceneChanger(void (*changer)(int)) { gSceneChanger = changer; }
 
@@ -35,3 +44,12 @@ void RequestPlaySceneChange(int sceneType) {
   }
   if (ENG* eng = GetEngine()) eng->System_Log("Play: no scene changer installed for scene %d", sceneType);
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("PlaySceneChanger", [] { return gSceneChanger != nullptr; }) &&
+    RegisterSeam("IPlayDialogs", [] { return gDialogs != &gNeutralDialogs; });
+
+}  // namespace

@@ -9,11 +9,45 @@
 #include <string>
 #include <vector>
 
-class CXDialog;
+#include "world/dialog_services.h"
 
-class IPlayDialogs {
+class CEngSprite;
+class CXDialog;
+struct THintDesc;
+struct engVector;
+
+// What the hint window shows of a step. The hint dialog class lives with the
+// game dialogs above this folder and answers through their provider; the
+// neutral one
+// treats "hint_splash" as a plain dialog (its four buttons, and their
+// captions "<button>_label", shown as the description says, the text into a
+// child "text" when it has one).
+class IHintDialogView {
  public:
-  virtual ~IPlayDialogs() = default;
+  virtual ~IHintDialogView() = default;
+  // Fills the dialog before it is shown; `choice` for a choice step.
+  virtual void Fill(CXDialog* dialog, const THintDesc& desc, const std::wstring& text, bool choice);
+  // Forgets the background and picture sprites of the last script.
+  virtual void ClearSprites(CXDialog* /*dialog*/) {}
+  // The pointing arrow, switched on.
+  virtual void SetArrow(CXDialog* /*dialog*/, CEngSprite* /*sprite*/, const engVector& /*pos*/,
+                        float /*rotation*/) {}
+};
+// What the location map dialog of the mode is told (a dialog class of the
+// game dialogs above this folder); the neutral one is told nothing.
+class IMiniGamesMap {
+ public:
+  virtual ~IMiniGamesMap() = default;
+  virtual void SetPage(CXDialog* /*dialog*/, int /*page*/, bool /*startsPage*/) {}
+};
+
+
+// The game dialogs' one provider, the top floor of their chain: what the
+// world objects (world/dialog_services.h) and the profiles
+// (profiles/profile_rewards.h) ask, the hint window and the mini-games map
+// taken in. The dialogs folder installs it with one call.
+class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMiniGamesMap {
+ public:
   // "global_map_dialog": readies the map of the current location (nothing
   // for a plain dialog).
   virtual void PrepareGlobalMap(CXDialog* /*dialog*/) {}
@@ -56,8 +90,12 @@ class IPlayDialogs {
 
 // The installed dialogs, or the neutral ones.
 IPlayDialogs& PlayDialogs();
-// Null puts the neutral ones back; the caller keeps the object.
+// Installs the dialogs here and at every floor below (null puts the neutral
+// ones back everywhere); the caller keeps the object.
 void SetPlayDialogs(IPlayDialogs* dialogs);
+// The hint window's and the mini-games map's parts of the installed dialogs.
+IHintDialogView& HintDialogView();
+IMiniGamesMap& MiniGamesMap();
 
 // The scene change the controller asks for (1 main menu, 5 next location):
 // the scenes install the function; without one the request is logged only.

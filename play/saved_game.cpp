@@ -1,5 +1,6 @@
 // The default way to the saved game: the profile's own.
 #include "play/saved_game.h"
+#include "engine/helpers/seam_list.h"
 
 #include "profiles/profile.h"
 #include "services/play_hooks.h"
@@ -25,3 +26,12 @@ void IPlaySavedGame::StoreGameProgress(CProfile& profile, TLocation& location, T
 IPlaySavedGame& PlaySavedGame() { return gInstalled ? *gInstalled : gDefault; }
 
 void SetPlaySavedGame(IPlaySavedGame* savedGame) { gInstalled = savedGame; }
+IPlaySavedGame& ProfileSavedGame() { return gDefault; }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IPlaySavedGame", [] { return gInstalled != nullptr; });
+
+}  // namespace

@@ -29,3 +29,5 @@ class IPlaySavedGame {
 IPlaySavedGame& PlaySavedGame();
 // Null puts the default back; the caller keeps the object.
 void SetPlaySavedGame(IPlaySavedGame* savedGame);
+// The profile's own saved game (the default), which start-up installs.
+IPlaySavedGame& ProfileSavedGame();

@@ -16,9 +16,6 @@
 #include "services/screen_layout.h"
 #include "world/base_game.h"
 
-float ScrollSpeed = 1.0f;
-bool SceneScrollAllowed = true;
-bool ScreenShaking = false;
 
 namespace {
 

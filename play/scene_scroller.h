@@ -8,11 +8,11 @@
 
 // The speed of the scroll in hundredths: the distance per frame is
 // ScrollSpeed / 100 times the engine's movement factor.
-extern float ScrollSpeed;
+extern float& ScrollSpeed;
 // Cleared while nothing may scroll (the zoom into a sub-game).
-extern bool SceneScrollAllowed;
+extern bool& SceneScrollAllowed;
 // Set while the screen shakes; the scroller then stands still.
-extern bool ScreenShaking;
+extern bool& ScreenShaking;
 
 class CSceneScroller {
  public:

@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "profiles/profile.h"
+#include "engine/helpers/seam_list.h"
 #include "profiles/profile_rewards.h"
 #include "profiles/progress_store.h"
 #include "schema/game_params.h"
@@ -28,7 +29,10 @@ const std::string& LatestText(const TLocationProgress& record) {
 
 }  // namespace
 
-void SetProfilePlay(IProfilePlay* play) { gPlay = play ? play : &gNeutralPlay; }
+void SetProfilePlay(IProfilePlay* play) {
+  gPlay = play ? play : &gNeutralPlay;
+  SetGuiPlay(play);
+}
 IProfilePlay& ProfilePlay() { return *gPlay; }
 
 bool IProfilePlay::GetPlayerGameTime(const TLocation& location, int player, int* time) {
@@ -129,3 +133,11 @@ void CProfile::StoreGameProgress(const TLocation* location, const TSubLocation* 
   progress.currentLocationName = location->TechName;
   WriteSave();
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IProfilePlay", [] { return gPlay != &gNeutralPlay; });
+
+}  // namespace

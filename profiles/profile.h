@@ -99,8 +99,8 @@ struct TPlayerRank {
 
 // How the start went, for the main menu and the new-profile dialog: no
 // "options.cfg" and no profile, or "options.cfg" without any profile.
-inline bool FirstStartFlag = false;
-inline bool LostProfilesFlag = false;
+extern bool& FirstStartFlag;
+extern bool& LostProfilesFlag;
 
 // The owner of every profile: the ranks, the profiles loaded from the
 // per-user folder by name (ordered by the characters' code values) and the

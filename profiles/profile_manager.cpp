@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/eng.h"
+#include "engine/helpers/seam_list.h"
 #include "engine/core/safe_file.h"
 #include "engine/helpers/number_format.h"
 #include "platform/os/text.h"
@@ -22,18 +23,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The profiles' flags in the game context.
+struct TProfilesContext {
+  bool firstStartFlag = false;
+  bool lostProfilesFlag = false;
+};
+TProfilesContext gProfilesPart;
+
 IProfileRewards gNeutralRewards;
 IProfileRewards* gRewards = &gNeutralRewards;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
   AddGameContextReset([] {
     GetProfileManager().Clear();
-    FirstStartFlag = false;
-    LostProfilesFlag = false;
+    gProfilesPart = TProfilesContext{};
     gRewards = &gNeutralRewards;
   });
   return true;
 }();
+
+}  // namespace
+
+bool& FirstStartFlag = gProfilesPart.firstStartFlag;
+bool& LostProfilesFlag = gProfilesPart.lostProfilesFlag;
+
+namespace {
 
 void Log(const std::string& line) {
   if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
@@ -346,3 +360,11 @@ std::wstring CProfileManager::GetCurrentProfileFolder() {
   if (!current || game.empty()) return {};
   return game + L"/Profiles/" + current->name + L"/";
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IProfileRewards", [] { return gRewards != &gNeutralRewards; });
+
+}  // namespace

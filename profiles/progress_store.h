@@ -10,6 +10,8 @@
 #include <string>
 #include <utility>
 
+#include "gui/gui_play.h"
+
 struct TGame;
 struct TLocation;
 struct TLocationProgress;
@@ -38,10 +40,10 @@ class IStoredGameMode {
   virtual bool SaveInsideToRecord(TLocationProgress& record) = 0;
 };
 
-// The play controller's side of storing progress.
-class IProfilePlay {
+// The play controller's side of storing progress, one floor of its chain
+// (gui/gui_play.h below, world/play_services.h above).
+class IProfilePlay : public IGuiPlay {
  public:
-  virtual ~IProfilePlay() = default;
   // The mode attached to the game description while it runs, or null.
   virtual IStoredGameMode* GameModeOf(const TGame& /*game*/) { return nullptr; }
   virtual bool IsEndingLevel() { return false; }
@@ -58,6 +60,7 @@ class IProfilePlay {
   virtual std::string GetPreviousLevelName(const std::string& /*level*/) { return {}; }
 };
 
-// Null puts the neutral one back.
+// Installs the provider here and at the floors below; null puts the neutral
+// answers back everywhere.
 void SetProfilePlay(IProfilePlay* play);
 IProfilePlay& ProfilePlay();

@@ -2,6 +2,7 @@
 // boxes that act at once, the play-back, relax and play-mode boxes that act
 // on OK, and the difficulty shown in words.
 #include "profiles/setting_dialog.h"
+#include "engine/helpers/seam_list.h"
 
 #include <iterator>
 #include <string>
@@ -287,3 +288,11 @@ IProfileDialogHooks* gHooks = &gNeutralHooks;
 
 void SetProfileDialogHooks(IProfileDialogHooks* hooks) { gHooks = hooks ? hooks : &gNeutralHooks; }
 IProfileDialogHooks& ProfileDialogHooks() { return *gHooks; }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IProfileDialogHooks", [] { return gHooks != &gNeutralHooks; });
+
+}  // namespace

@@ -23,7 +23,7 @@ class CMovieInstance;
 class CXDialog;
 
 // Whether the first-run movie has been shown in this process.
-inline bool FirstRunMoviePlayed = false;
+extern bool& FirstRunMoviePlayed;
 
 class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
  public:

@@ -29,7 +29,6 @@
 #include "world/find_lantern.h"
 #include "world/tiegel_tool.h"
 
-std::unique_ptr<Thread> LoadingThread;
 
 void DeleteLoadingThread() { LoadingThread.reset(); }
 

@@ -22,7 +22,7 @@ class Thread;
 
 // The loading screen's thread while a load runs; null otherwise (main
 // thread only).
-extern std::unique_ptr<Thread> LoadingThread;
+extern std::unique_ptr<Thread>& LoadingThread;
 // Waits for and deletes a loading thread that is still there (shutdown).
 void DeleteLoadingThread();
 

@@ -1,5 +1,6 @@
 // The factories of the play seams.
 #include "scenes/play_seams.h"
+#include "engine/helpers/seam_list.h"
 
 #include "scenes/play_controller.h"
 
@@ -32,3 +33,12 @@ std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession() {
   std::unique_ptr<IMiniGamesSession> made = gSessionFactory ? gSessionFactory() : nullptr;
   return made ? std::move(made) : std::make_unique<IMiniGamesSession>();
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("SceneEditorFactory", [] { return static_cast<bool>(gEditorFactory); }) &&
+    RegisterSeam("MiniGamesSessionFactory", [] { return static_cast<bool>(gSessionFactory); });
+
+}  // namespace

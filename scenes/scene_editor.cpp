@@ -1,5 +1,6 @@
 // The developers' scene editor of the play page.
 #include "scenes/scene_editor.h"
+#include "engine/helpers/seam_list.h"
 
 #include <cerrno>
 #include <climits>
@@ -93,6 +94,7 @@ void Show(CBaseGui* control, bool on) {
 }  // namespace
 
 void SetEditorListAccess(IEditorListAccess* access) { gList = access; }
+IEditorListAccess& ListBoxEditorRows() { return gListBoxRows; }
 IEditorListAccess& EditorListAccess() { return gList ? *gList : gListBoxRows; }
 
 bool IsSafeLocationName(const std::wstring& name) {
@@ -251,3 +253,11 @@ void InstallSceneEditor() {
   if (HasSceneEditorFactory()) return;
   SetSceneEditorFactory([] { return std::make_unique<CPlaySceneEditor>(); });
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IEditorListAccess", [] { return gList != nullptr; });
+
+}  // namespace

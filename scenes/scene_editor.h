@@ -17,8 +17,8 @@ class CXDialog;
 
 // The two save requests (location-loader modes 2 and 3) a developer raises;
 // the editor reads and clears them every frame.
-inline bool SceneSaveRequestMode2 = false;
-inline bool SceneSaveRequestMode3 = false;
+extern bool& SceneSaveRequestMode2;
+extern bool& SceneSaveRequestMode3;
 
 // What the editor needs of the list box "list_comp". By default the real list
 // box answers; tests install their own.
@@ -32,6 +32,8 @@ class IEditorListAccess {
   virtual int GetSelectedRow(CBaseGui* /*list*/) { return -1; }
 };
 void SetEditorListAccess(IEditorListAccess* access);
+// The real list box's answers, which start-up installs (and null puts back).
+IEditorListAccess& ListBoxEditorRows();
 IEditorListAccess& EditorListAccess();
 
 // Whether a typed location or sub-location name stays inside the maps

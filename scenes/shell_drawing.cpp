@@ -9,7 +9,6 @@
 #include "schema/game_params.h"
 #include "services/screen_layout.h"
 
-CEngSprite* gBlackSprite = nullptr;
 
 void GetGameSpaceSize(float* width, float* height) {
   int w = 0, h = 0;

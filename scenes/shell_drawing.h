@@ -6,7 +6,7 @@
 class CEngSprite;
 
 // "spt_black" of the main resources, fetched by start-up; null without it.
-extern CEngSprite* gBlackSprite;
+extern CEngSprite*& gBlackSprite;
 
 // The game space: the current profile's game size, else the configured
 // default window size (1024 x 768 when it is zero).

@@ -1,7 +1,12 @@
 // The installed providers of the shell's seams and their neutral stand-ins.
 #include "scenes/shell_seams.h"
+#include "engine/helpers/seam_list.h"
 
+#include <memory>
+
+#include "engine/core/thread.h"
 #include "scenes/authorize_scene.h"
+#include "scenes/hiding_objects_scene.h"
 #include "scenes/play_seams.h"
 #include "scenes/scene_editor.h"
 #include "scenes/shell_drawing.h"
@@ -30,10 +35,7 @@ void SetShellProfiles(IShellProfiles* provider) {
   SetProfileService(provider);
 }
 IShellProfiles& ShellProfiles() { return gProfiles.Get(); }
-void SetShellPlay(IShellPlay* provider) {
-  gPlay.installed = provider;
-  SetPlayHooks(provider);
-}
+void SetShellPlay(IShellPlay* provider) { gPlay.installed = provider; }
 IShellPlay& ShellPlay() { return gPlay.Get(); }
 void SetShellDialogs(IShellDialogs* provider) { gDialogs.installed = provider; }
 IShellDialogs& ShellDialogs() { return gDialogs.Get(); }
@@ -48,6 +50,26 @@ IShellDevTools& ShellDevTools() { return gDevTools.Get(); }
 
 namespace {
 
+// The scenes' flags, the black sprite and the play scene's loading thread.
+struct TScenesContext {
+  bool sceneSaveRequestMode2 = false;
+  bool sceneSaveRequestMode3 = false;
+  CEngSprite* blackSprite = nullptr;
+  std::unique_ptr<Thread> loadingThread;
+  bool firstRunMoviePlayed = false;
+};
+TScenesContext gScenesPart;
+
+}  // namespace
+
+bool& SceneSaveRequestMode2 = gScenesPart.sceneSaveRequestMode2;
+bool& SceneSaveRequestMode3 = gScenesPart.sceneSaveRequestMode3;
+CEngSprite*& gBlackSprite = gScenesPart.blackSprite;
+std::unique_ptr<Thread>& LoadingThread = gScenesPart.loadingThread;
+bool& FirstRunMoviePlayed = gScenesPart.firstRunMoviePlayed;
+
+namespace {
+
 // The scenes' part of the game context: their providers and factories (the
 // lower floors' slots go with them) and their flags.
 void ResetShellContext() {
@@ -59,12 +81,24 @@ void ResetShellContext() {
   SetPlayControllerFactory(nullptr);
   SetSceneEditorFactory(nullptr);
   SetMiniGamesSessionFactory(nullptr);
-  FirstRunMoviePlayed = false;
-  SceneSaveRequestMode2 = false;
-  SceneSaveRequestMode3 = false;
-  gBlackSprite = nullptr;
+  SetEditorListAccess(nullptr);
+  // A loading thread left over is joined before it goes.
+  if (LoadingThread) LoadingThread->Join();
+  gScenesPart = TScenesContext{};
 }
 
 [[maybe_unused]] const bool kShellContextRegistered = (AddGameContextReset(&ResetShellContext), true);
+
+}  // namespace
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IShellProfiles", [] { return gProfiles.installed != nullptr; }) &&
+    RegisterSeam("IShellPlay", [] { return gPlay.installed != nullptr; }) &&
+    RegisterSeam("IShellDialogs", [] { return gDialogs.installed != nullptr; }) &&
+    RegisterSeam("IShellMovies", [] { return gMovies.installed != nullptr; }) &&
+    RegisterSeam("IShellDevTools", [] { return gDevTools.installed != nullptr; });
 
 }  // namespace

@@ -6,11 +6,12 @@
 // achievements, no popups, no movies, no developer keys. Main thread only.
 //
 // One interface per provider. Where a lower folder asks the same provider
-// (the profile: services/ and the engine; the play controller: services/ and
-// the engine; the movies: the engine's free-running animations), the
-// interface here extends the lower one and installing it fills the lower
-// slots too, so each provider is installed with one call and null puts the
-// neutral answers back at every floor.
+// (the profile: services/ and the engine; the movies: the engine's
+// free-running animations), the interface here extends the lower one and
+// installing it fills the lower slots too, so each provider is installed
+// with one call and null puts the neutral answers back at every floor. The
+// play controller answers the floors below through its own chain
+// (play/play_provider.h); the shell keeps here only what the scenes ask.
 #pragma once
 
 #include <string>
@@ -44,9 +45,10 @@ class IShellProfiles : public IProfileService {
   virtual void ResetProgressForNextLocation() {}
 };
 
-// The play controller and its neighbours.
-class IShellPlay : public IPlayHooks {
+// What the scenes ask of the play folder beyond the controller's chain.
+class IShellPlay {
  public:
+  virtual ~IShellPlay() = default;
   // Reads the level list ("Data/Scripts/Game/Maps.xml").
   virtual bool LoadLevelList(const char* /*path*/) { return false; }
   virtual void UpdateSceneScroller(float /*dt*/) {}

@@ -16,6 +16,12 @@
 #include "play/hint_behavior.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
+#include "play/play_provider.h"
+#include "play/saved_game.h"
+#include "play/particle_hint.h"
+#include "gui/media_hooks.h"
+#include "gui/toolbar_panel.h"
+#include "scenes/scene_editor.h"
 #include "play/scene_scroller.h"
 #include "scenes/dev_keys.h"
 #include "scenes/shell_profiles.h"
@@ -61,45 +67,9 @@ void CShellMovieManager::OnDeviceRestored() { NotifyVideosDeviceRestored(); }
 
 bool CShellPlayLevels::LoadLevelList(const char* path) { return gLevelList.Load(path); }
 
-bool CShellPlayLevels::LoadLocation(int mode, const std::string& location, const std::string& second, int number) {
-  return ::LoadLocation(mode, location, second, number, nullptr);
-}
-
-int CShellPlayLevels::GetGameState(int game) { return ::GetGameState(game); }
-
-void CShellPlayLevels::OpenMiniGameWindow(int gameNumber, const TGame* game) {
-  CGameController* controller = GetGameController();
-  if (!controller || !game) return;
-  // The level's own entry for the game gives the window its place, if it has one.
-  const TSubGameDesc* entry = nullptr;
-  if (CurrentGameDesc)
-    for (const TSubGameDesc& candidate : CurrentGameDesc->subgames)
-      if (candidate.game == gameNumber) entry = &candidate;
-  controller->OpenMiniGameWindow(gameNumber, entry, false);
-}
-
 void CShellPlayLevels::UpdateSceneScroller(float) { GetSceneScroller().Update(); }
 
-bool CShellPlayLevels::UsesSceneScroll() { return ::UsesSceneScroll(); }
-
 void CShellPlayLevels::UpdateHintBehavior(float dt) { gHintBehavior.Update(dt); }
-bool CShellPlayLevels::AllowsButtonClick(const CBaseGui* button) { return gHintBehavior.AllowsButtonClick(button); }
-TStepHint* CShellPlayLevels::GetCurrentStep() { return gHintBehavior.GetCurrentStep(); }
-void CShellPlayLevels::RecordTutorialButtonClick(const std::string& name) { ::RecordTutorialButtonClick(name); }
-void CShellPlayLevels::RecordTutorialDialogShown(const std::string& name) { ::RecordTutorialDialogShown(name); }
-void CShellPlayLevels::RecordTutorialDialogHidden(const std::string& name) { ::RecordTutorialDialogHidden(name); }
-void CShellPlayLevels::SetTutorialLastInventoryObject(const std::string& name) {
-  ::SetTutorialLastInventoryObject(name);
-}
-bool CShellPlayLevels::IsMenuDialogOpen() { return ::IsMenuDialogOpen(); }
-bool CShellPlayLevels::IsGetObjectPending() { return ::IsGetObjectPending(); }
-
-bool CShellPlayLevels::CurrentGameConsumesClick() { return CurrentGame && CurrentGame->ConsumesClick(); }
-
-bool CShellPlayLevels::IsPaletteMiniGameOpen() {
-  CGameController* controller = GetGameController();
-  return controller && controller->RunsPaletteGame();
-}
 
 namespace {
 CShellMovieManager gShellMovies;
@@ -112,6 +82,14 @@ void InstallShellStandIns() {
   SetMovieHooks(&ProfileMovieHooks());
   SetShellDevTools(&DevTools());
   SetShellPlay(&gShellPlay);
+  InstallPlayAnswers(nullptr);
+  // The seams whose default is the real provider get it installed, so that
+  // the list of neutral seams names only those still waiting for theirs.
+  SetGuiMediaHooks(&ManagerGuiMediaHooks());
+  SetToolbarPartAccess(&ControlToolbarParts());
+  SetHintEffects(&ParticleHintEffects());
+  SetPlaySavedGame(&ProfileSavedGame());
+  SetEditorListAccess(&ListBoxEditorRows());
 }
 
 void RemoveShellStandIns() {
@@ -121,4 +99,10 @@ void RemoveShellStandIns() {
   DevTools().Reset();
   SetShellDevTools(nullptr);
   SetShellPlay(nullptr);
+  SetPlayServices(nullptr);
+  SetGuiMediaHooks(nullptr);
+  SetToolbarPartAccess(nullptr);
+  SetHintEffects(nullptr);
+  SetPlaySavedGame(nullptr);
+  SetEditorListAccess(nullptr);
 }

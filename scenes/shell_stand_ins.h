@@ -34,28 +34,9 @@ class CShellMovieManager final : public IShellMovies {
 class CShellPlayLevels final : public IShellPlay {
  public:
   bool LoadLevelList(const char* path) override;
-  bool LoadLocation(int mode, const std::string& location, const std::string& second, int number) override;
-  // The play controller's answer.
-  int GetGameState(int game) override;
-  // The developers' game list opens a game in the controller's mini window.
-  void OpenMiniGameWindow(int gameNumber, const TGame* game) override;
-  // The scene scroller, once per frame.
+  // The scene scroller and the tutorial runner, once per frame.
   void UpdateSceneScroller(float dt) override;
-  bool UsesSceneScroll() override;
-  // The tutorial runner and the in-play menu.
   void UpdateHintBehavior(float dt) override;
-  bool AllowsButtonClick(const CBaseGui* button) override;
-  TStepHint* GetCurrentStep() override;
-  void RecordTutorialButtonClick(const std::string& uniqueName) override;
-  void RecordTutorialDialogShown(const std::string& uniqueName) override;
-  void RecordTutorialDialogHidden(const std::string& uniqueName) override;
-  void SetTutorialLastInventoryObject(const std::string& name) override;
-  bool IsMenuDialogOpen() override;
-  bool IsGetObjectPending() override;
-  // The current game's say on a press (the match-three board's right button).
-  bool CurrentGameConsumesClick() override;
-  // A "palette_on" game in the mini window.
-  bool IsPaletteMiniGameOpen() override;
 };
 
 // The stand-ins start-up installs (and shutdown removes).

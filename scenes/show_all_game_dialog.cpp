@@ -196,7 +196,7 @@ void CShowAllGameDialog::ClickAt(float mx, float my) {
     GetProfileService().ForgetGameProgress(number);
     const TGame* record = FindGameRecord(number);
     CloseAllowed();
-    PlayHooks().OpenMiniGameWindow(number, record);
+    PlayHooks().OpenListedMiniGame(number, record);
   } else if (CBaseGame* game = world.GetCurrentHiddenObjectGame()) {
     CloseAllowed();
     world.SetRequestedNextGame(game, number);

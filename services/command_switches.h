@@ -7,9 +7,9 @@
 #include <string>
 
 // "log_adv": the start-up and profile steps write the start-up log.
-inline bool LogAdvFlag = false;
+extern bool& LogAdvFlag;
 // "fast_hint": read by the play controller.
-inline bool FastHintFlag = false;
+extern bool& FastHintFlag;
 
 inline constexpr const char* kStartupLogFile = "debug_adv.log";
 

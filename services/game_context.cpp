@@ -7,7 +7,10 @@
 #include "engine/helpers/scene_draw_list.h"
 #include "engine/helpers/upper_hooks.h"
 #include "services/dev_flags.h"
+#include "services/command_switches.h"
 #include "services/frame_flags.h"
+#include "services/loading_progress.h"
+#include "services/screen_layout.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "services/world_hooks.h"
@@ -70,7 +73,6 @@ bool& HintGivenFlag = gContext.hintGiven;
 int& LevelScore = gContext.levelScore;
 int& TimeBonusTotal = gContext.timeBonusTotal;
 int& FadeAction = gContext.fadeAction;
-bool& FreePlayMode = gContext.freePlayMode;
 bool& GamePaused = gContext.gamePaused;
 bool& SceneInputEnabled = gContext.sceneInputEnabled;
 bool& MiniWindowActive = gContext.miniWindowActive;
@@ -98,3 +100,10 @@ bool& DevToggleF8 = gContext.devToggleF8;
 bool& DevToggleF = gContext.devToggleF;
 bool& DevToggleA = gContext.devToggleA;
 bool& FpsVisible = gContext.fpsVisible;
+
+CTranslateTable& gTranslateTable = gContext.translateTable;
+float (&LoadingProgress)[3] = gContext.loadingProgress;
+bool& PlaySceneLoaded = gContext.playSceneLoaded;
+bool& LogAdvFlag = gContext.logAdvFlag;
+bool& FastHintFlag = gContext.fastHintFlag;
+float (&SceneExtent)[3] = gContext.sceneExtent;

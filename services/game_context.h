@@ -3,14 +3,17 @@
 // and its description, and the providers installed behind the seams. It is
 // held in one object so that one call puts all of it back (a test fixture
 // between two cases). The globals keep their names
-// (ToolbarDisabled, CurrentGame, NoSaveFlag, DevToggleA, ...): each is a
-// reference to its field here, declared in the header that documents it
-// (play_hooks.h, frame_flags.h, dev_flags.h, service_seams.h).
+// (ToolbarDisabled, CurrentGame, NoSaveFlag, DevToggleA, LoadingProgress,
+// gTranslateTable, ...): each is a reference to its field here, declared in
+// the header that documents it (play_hooks.h, frame_flags.h, dev_flags.h,
+// service_seams.h, loading_progress.h, ...).
 //
 // Folders above services/ keep state of their own (their installed
 // providers, their flags); each registers the step that puts it back, and
 // Reset runs those steps too. Main thread only.
 #pragma once
+
+#include "services/translate_table.h"
 
 class CBaseGame;
 struct TGame;
@@ -43,7 +46,6 @@ struct TGameContext {
   int levelScore = 0;
   int timeBonusTotal = 0;
   int fadeAction = 0;
-  bool freePlayMode = false;
   bool gamePaused = false;
   bool sceneInputEnabled = true;
   bool miniWindowActive = false;
@@ -74,11 +76,22 @@ struct TGameContext {
   bool devToggleA = false;
   bool fpsVisible = false;
 
+  // ---- Loading, layout, switches, texts (loading_progress.h,
+  // screen_layout.h, command_switches.h, translate_table.h) ----
+  CTranslateTable translateTable;
+  float loadingProgress[3] = {};
+  bool playSceneLoaded = false;
+  bool logAdvFlag = false;
+  bool fastHintFlag = false;
+  float sceneExtent[3] = {10000.0f, 10000.0f, 10000.0f};
+
   // Puts every field back to its start value, the engine's location-ready
   // flag and background alpha too, installs the neutral providers at the
   // services' and the engine's floors and runs the registered steps of the
   // folders above.
   void Reset();
+
+  bool operator==(const TGameContext&) const = default;
 };
 
 // The one context.

@@ -6,7 +6,6 @@
 
 #include "engine/core/thread.h"
 
-float LoadingProgress[3] = {0.0f, 0.0f, 0.0f};
 
 namespace {
 

@@ -9,11 +9,11 @@ class CMutex;
 
 // The three shares in percent; read and write them only inside a
 // CLoadingLock.
-extern float LoadingProgress[3];
+extern float (&LoadingProgress)[3];
 
 // Set by the play scene from the end of its load to its release; read by the
 // play controller.
-inline bool PlaySceneLoaded = false;
+extern bool& PlaySceneLoaded;
 
 // Holds the loading lock while it lives.
 class CLoadingLock {

@@ -1,5 +1,6 @@
 // The installed play hooks and the current location's resource manager.
 #include "services/play_hooks.h"
+#include "engine/helpers/seam_list.h"
 
 namespace {
 
@@ -34,3 +35,11 @@ void ReleaseSceneResourceList() {
   gDestroySceneResources = nullptr;
   if (list && destroy) destroy(list);
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IPlayHooks", [] { return gHooks != nullptr; });
+
+}  // namespace

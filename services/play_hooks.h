@@ -45,8 +45,9 @@ extern int& MiniGamesLevel;
 // Raised by the hidden-object game at the end of the standard edition; the
 // main menu grants its resource and clears it.
 extern bool& EndOfStandardEditionFlag;
-// Play without saving: progress is not stored and the profile's screenshot
-// request stays pending while it is set.
+// Free play, set by the menu's "FreePlay" (play without saving): progress
+// is not stored, every game counts as done, a level is its game alone, and
+// the profile's screenshot request stays pending while it is set.
 extern bool& NoSaveFlag;
 // The index (0 or 1) of the player now playing; the per-player progress
 // entries are looked up with it.
@@ -74,8 +75,6 @@ extern int& TimeBonusTotal;
 // nothing, 1 main menu, 2 global map, 3 main menu after the last location,
 // 4 next location, 5 enter the sub-game, 6 level-end dialog.
 extern int& FadeAction;
-// Free play: every game counts as done and a level is its game alone.
-extern bool& FreePlayMode;
 // Set by the head-up display's pause button, cleared when the pause dialog
 // closes; the scene takes no input meanwhile.
 extern bool& GamePaused;
@@ -109,9 +108,10 @@ class IPlayHooks : public IEnginePlayHooks {
   virtual void SetTutorialLastInventoryObject(const std::string& /*name*/) {}
 
   // The location loader and the current location: its sub-locations (null
-  // when none is loaded), and the mini-game windows.
+  // when none is loaded), and the mini-game windows (a game the testers'
+  // list opens in the controller's mini window).
   virtual std::vector<TSubLocation>* GetCurrentSubLocations() { return nullptr; }
-  virtual void OpenMiniGameWindow(int /*gameNumber*/, const TGame* /*game*/) {}
+  virtual void OpenListedMiniGame(int /*gameNumber*/, const TGame* /*game*/) {}
   // An opened mini-window game that runs has a description with "palette_on".
   virtual bool IsPaletteMiniGameOpen() { return false; }
 };

@@ -46,7 +46,6 @@ bool IsFullScreenLayout() { return gLayout.stretchX != 0.0f && gLayout.stretchY 
 
 }  // namespace
 
-float SceneExtent[3] = {10000.0f, 10000.0f, 10000.0f};
 
 const TScreenLayout& GetScreenLayout() { return gLayout; }
 

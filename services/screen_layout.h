@@ -28,7 +28,7 @@ const TScreenLayout& GetScreenLayout();
 
 // The extent of the current scene that the location loader sets (10000 each
 // at start); the layout writes the current screen width into the first.
-extern float SceneExtent[3];
+extern float (&SceneExtent)[3];
 
 // Where the desktop's size comes from: the platform's display unless a test
 // installs its own (null puts the platform's back).

@@ -1,5 +1,6 @@
 // The installed providers of the services' seams and their neutral stand-ins.
 #include "services/service_seams.h"
+#include "engine/helpers/seam_list.h"
 
 #include <string_view>
 
@@ -70,3 +71,13 @@ bool IsUsableProfileName(const std::wstring& name, std::string* why) {
   if (ToLowerWide(name).find(L".prf") != std::wstring::npos) return refuse("the name holds \".prf\"");
   return true;
 }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IProfileService", [] { return gProfile != nullptr; }) &&
+    RegisterSeam("IGuiService", [] { return gGui != nullptr; }) &&
+    RegisterSeam("IMusicTrackSelector", [] { return gTrackSelector != nullptr; });
+
+}  // namespace

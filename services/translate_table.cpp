@@ -7,7 +7,6 @@
 #include "schema/xml_loading.h"
 #include "services/detail/vfs_text.h"
 
-CTranslateTable gTranslateTable;
 
 namespace {
 

@@ -20,6 +20,8 @@ class CTranslateTable {
   // The value as wide text, or an empty text for an unknown (or null) title.
   std::wstring Lookup(const char* title) const;
 
+  bool operator==(const CTranslateTable&) const = default;
+
   size_t Count() const { return values_.size(); }
 
  private:
@@ -27,4 +29,4 @@ class CTranslateTable {
 };
 
 // The game's one table, built at static initialisation.
-extern CTranslateTable gTranslateTable;
+extern CTranslateTable& gTranslateTable;

@@ -1,5 +1,6 @@
 // The installed provider of the world, game, profile and location answers.
 #include "services/world_hooks.h"
+#include "engine/helpers/seam_list.h"
 
 #include "services/play_hooks.h"
 
@@ -15,3 +16,11 @@ CBaseGame* IWorldHooks::GetDropGame() { return CurrentGame; }
 IWorldHooks& WorldHooks() { return gWorld ? *gWorld : gNeutralWorld; }
 
 void SetWorldHooks(IWorldHooks* hooks) { gWorld = hooks; }
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IWorldHooks", [] { return gWorld != nullptr; });
+
+}  // namespace

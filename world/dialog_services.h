@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/helpers/vector.h"
+#include "profiles/profile_rewards.h"
 
 class CBaseGui;
 class CEngSprite;
@@ -26,9 +27,10 @@ struct TOpenCloseUp {
   float x = 0.0f, y = 0.0f;      // the frame's position
 };
 
-class IDialogServices {
+// One floor of the game dialogs' chain (profiles/profile_rewards.h below,
+// play/play_dialogs.h above).
+class IDialogServices : public IProfileRewards {
  public:
-  virtual ~IDialogServices() = default;
   // The "subsublocation_dlg" close-up on top of the play page: its id and
   // position; false when none is open.
   virtual bool GetOpenCloseUp(TOpenCloseUp* /*closeUp*/) { return false; }
@@ -47,11 +49,10 @@ class IDialogServices {
   virtual bool ShowObjectHint(const std::string& /*name*/) { return false; }
 
   // The achievement table: counts an award (false for an empty name, one
-  // the table lacks or one already earned), finds a record, and how often
-  // one was received.
+  // the table lacks or one already earned) and finds a record; how often
+  // one was received is the rewards' GetReceivedCount.
   virtual bool Award(const std::string& /*name*/) { return false; }
   virtual bool FindByName(const std::string& /*name*/, TAchievementInfo* /*info*/) { return false; }
-  virtual int GetReceivedCount(const std::string& /*name*/) { return 0; }
   // Fills the prompt dialog from the record (caption, text, position).
   virtual void SetPromt(CBaseGui* /*dialog*/, const TPromt& /*promt*/) {}
   // Starts an award dialog's effects at the two positions.
@@ -60,7 +61,7 @@ class IDialogServices {
   virtual bool IsOnLastGame(int /*subLocation*/, const TLocationProgress& /*progress*/) { return false; }
   // Plays a conversation script in the conversation dialog; false when the
   // dialog is missing.
-  virtual bool StartConversation(const std::string& /*script*/) { return false; }
+  virtual bool StartConversationScript(const std::string& /*script*/) { return false; }
   // The notepad reveals the name of a pressed object.
   virtual void RevealNotepadObject(const std::string& /*name*/) {}
   // Unlocks an extras item of that group (1 wallpaper, 2 concept art,
@@ -70,6 +71,6 @@ class IDialogServices {
 
 // The installed services, or the neutral ones.
 IDialogServices& DialogServices();
-// Installs the services (null puts the neutral ones back); the caller keeps
-// them.
+// Installs the services here and at the floor below (null puts the neutral
+// ones back at both); the caller keeps them.
 void SetDialogServices(IDialogServices* services);

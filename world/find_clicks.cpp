@@ -256,7 +256,7 @@ void CFindObject::DispatchAction(TSceneFrame* frame, CWorldObject* object) {
         GetSoundManager().PlaySound("active_obj_click_dialog", false);
         clickPlayObject = nullptr;
         frame->counts = false;
-        if (object->enabled && state) DialogServices().StartConversation(state->mode_param);
+        if (object->enabled && state) DialogServices().StartConversationScript(state->mode_param);
         play.StartConversation(object);
       }
       break;

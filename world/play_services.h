@@ -1,6 +1,9 @@
 // What the world objects and the registry ask of the play controller, which
 // lives higher up and installs its answers at start-up. Until then the
-// neutral answers hold. Main thread only.
+// neutral answers hold. This is the top floor of the controller's one chain
+// (engine, services, gui and profiles below): the controller's provider
+// extends it, and installing it here fills every floor below. Main thread
+// only.
 #pragma once
 
 #include <memory>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "engine/helpers/vector.h"
+#include "profiles/progress_store.h"
 #include "world/particle_hint.h"
 
 class CBaseGame;
@@ -28,9 +32,8 @@ struct TZoomRequest {
   bool autoPlayed = false;  // started by an object by itself, not by a press
 };
 
-class IPlayServices {
+class IPlayServices : public IProfilePlay {
  public:
-  virtual ~IPlayServices() = default;
   // The object is the click object of one of the current game's sub-games in
   // its current state.
   virtual bool IsSubGameTrigger(const CWorldObject* /*object*/) { return false; }
@@ -65,9 +68,9 @@ class IPlayServices {
   // Rebuilds the table the current location's sub-location conditions are
   // read from.
   virtual void BuildSubLocationConditions() {}
-  // 1 when the game of the current sub-location is done, else the value the
-  // profile keeps for it; -1 when none.
-  virtual int GetGameState(int /*gameNumber*/) { return -1; }
+  // GetGameState (services/play_hooks.h): 1 when the game of the current
+  // sub-location is done, else the value the profile keeps for it; -1 when
+  // none.
   // The controller's toolbar panel, or null.
   virtual CToolbarPanel* GetToolbarPanel() { return nullptr; }
   // Whether the scene x coordinate lies in the visible part of a wide scene.
@@ -133,6 +136,6 @@ class IPlayServices {
 
 // The installed services, or the neutral ones.
 IPlayServices& PlayServices();
-// Installs the services (null puts the neutral ones back); the caller keeps
-// them.
+// Installs the services here and at every floor below (null puts the
+// neutral ones back everywhere); the caller keeps them.
 void SetPlayServices(IPlayServices* services);

@@ -4,7 +4,6 @@
 #include "services/play_hooks.h"
 #include "world/base_game.h"
 
-CScoreCounter gScoreCounter;
 
 int CScoreCounter::AddPoints(int points, bool force) {
   if (!force && (!CurrentGame || CurrentGame->GetTimeLeft() <= 0)) return 0;

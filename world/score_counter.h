@@ -20,4 +20,4 @@ class CScoreCounter {
 };
 
 // The one counter of the game.
-extern CScoreCounter gScoreCounter;
+extern CScoreCounter& gScoreCounter;

@@ -1,13 +1,24 @@
 #include "world/world_context.h"
+#include "engine/helpers/seam_list.h"
+
+#include <memory>
 
 #include "services/game_context.h"
 #include "world/dialog_services.h"
 #include "world/play_services.h"
+#include "world/score_counter.h"
 #include "world/world_registry.h"
 
 namespace {
 
 TWorldContext gContext;
+
+// The registry and the score counter, the world's managers in the context.
+struct TWorldManagers {
+  CScoreCounter scoreCounter;
+  CWorldObjectRegistry registry;
+};
+TWorldManagers gManagers;
 
 IPlayServices gNeutralPlay;
 IPlayServices* gPlay = nullptr;
@@ -15,8 +26,13 @@ IDialogServices gNeutralDialogs;
 IDialogServices* gDialogs = nullptr;
 
 void ResetWorldContext() {
+  // The registry deletes its objects first, while the listeners still hear
+  // it; then fresh parts take the same places, so the names keep referring
+  // to them.
   gWorldObjectRegistry.Reset();
   gContext = TWorldContext();
+  std::destroy_at(&gManagers);
+  std::construct_at(&gManagers);
   gPlay = nullptr;
   gDialogs = nullptr;
 }
@@ -26,6 +42,9 @@ void ResetWorldContext() {
 }  // namespace
 
 TWorldContext& WorldContext() { return gContext; }
+
+CScoreCounter& gScoreCounter = gManagers.scoreCounter;
+CWorldObjectRegistry& gWorldObjectRegistry = gManagers.registry;
 
 std::map<CWorldObject*, int>& ObjectEmitterMap = gContext.objectEmitterMap;
 CBaseGame*& HandoverSourceGame = gContext.handoverSourceGame;
@@ -73,6 +92,21 @@ void NotifyObjectDeleted(CWorldObject* object) {
 }
 
 IPlayServices& PlayServices() { return gPlay ? *gPlay : gNeutralPlay; }
-void SetPlayServices(IPlayServices* services) { gPlay = services; }
+void SetPlayServices(IPlayServices* services) {
+  gPlay = services;
+  SetProfilePlay(services);
+}
 IDialogServices& DialogServices() { return gDialogs ? *gDialogs : gNeutralDialogs; }
-void SetDialogServices(IDialogServices* services) { gDialogs = services; }
+void SetDialogServices(IDialogServices* services) {
+  gDialogs = services;
+  SetProfileRewards(services);
+}
+
+namespace {
+
+// Whether each of this file's seams has a provider installed.
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IPlayServices", [] { return gPlay != nullptr; }) &&
+    RegisterSeam("IDialogServices", [] { return gDialogs != nullptr; });
+
+}  // namespace

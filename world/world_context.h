@@ -48,6 +48,8 @@ struct TWorldContext {
   // Who hears that an object is being deleted (the games that keep
   // pointers to objects); not owned.
   std::vector<class IObjectDeletionListener*> deletionListeners;
+
+  bool operator==(const TWorldContext&) const = default;
 };
 
 // Told by the registry of every object being deleted; only the object's

@@ -17,7 +17,6 @@
 #include "world/match3_world_object.h"
 #include "world/movie_world_object.h"
 
-CWorldObjectRegistry gWorldObjectRegistry;
 
 void LogWorldProblem(const std::string& line) {
   if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());

@@ -204,7 +204,7 @@ class CWorldObjectRegistry final : public ISceneRegistry {
 };
 
 // The one registry.
-extern CWorldObjectRegistry gWorldObjectRegistry;
+extern CWorldObjectRegistry& gWorldObjectRegistry;
 
 // The close-up frame open on top of the play page; false when none is.
 struct TOpenCloseUp;

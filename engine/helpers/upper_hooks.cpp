@@ -3,6 +3,7 @@
 #include "engine/helpers/upper_hooks.h"
 
 #include "engine/helpers/screen_transform.h"
+#include "engine/helpers/seam_list.h"
 
 namespace {
 
@@ -17,6 +18,12 @@ IEngineGuiHooks* gGui = nullptr;
 IEnginePlayHooks* gPlay = nullptr;
 IEngineMediaHooks* gMedia = nullptr;
 IEngineShellHooks* gShell = nullptr;
+
+[[maybe_unused]] const bool kSeamsListed = RegisterSeam("IEngineProfileHooks", [] { return gProfile != nullptr; }) &&
+                                           RegisterSeam("IEngineGuiHooks", [] { return gGui != nullptr; }) &&
+                                           RegisterSeam("IEnginePlayHooks", [] { return gPlay != nullptr; }) &&
+                                           RegisterSeam("IEngineMediaHooks", [] { return gMedia != nullptr; }) &&
+                                           RegisterSeam("IEngineShellHooks", [] { return gShell != nullptr; });
 
 }  // namespace
 

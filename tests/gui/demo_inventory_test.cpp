@@ -43,9 +43,11 @@ class DemoPlayPage : public guitest::LiveGuiTest {
     world.sprites = resources.get();
     world.Desc("key", "spt_item_key");
     StandaloneInventory = true;
-    // The game registers the testers' game list at start-up, from a folder
-    // above this one; a plain dialog stands in for it here.
-    RegisterGuiClass("CShowAllGameDialog", &MakeGuiControl<CXDialog>);
+    // The game registers the testers' game list, the hint window and the
+    // tutorial window at start-up, from folders above this one; plain
+    // dialogs stand in for them here, whichever test runs first.
+    for (const char* name : {"CShowAllGameDialog", "CHintDialog", "CTutorialDialog"})
+      if (!IsGuiClassRegistered(name)) RegisterGuiClass(name, &MakeGuiControl<CXDialog>);
   }
   void TearDown() override {
     GetGuiManager().InstallPage(2, std::make_unique<CInterface>());

@@ -1,6 +1,7 @@
 // The shared hint button: locks, the hints-available rule, the answers
 // without a button, and the hint-ready effect's handle.
 #include "gui/hint_button.h"
+#include "gui/gui_play.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,18 @@
 namespace {
 
 bool hintsOn = true;
-bool HintsOn() { return hintsOn; }
+class Hints final : public IGuiPlay {
+ public:
+  bool HintsAvailable() override { return hintsOn; }
+};
+Hints hints;
 
 class HintButtonTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
     hintsOn = true;
-    SetHintsAvailableQuery(&HintsOn);
-    HintLock = 0;
+    SetGuiPlay(&hints);
     CInterface* page = Page(2);
     CBaseGui* menu = Add(page, "right_menu", 900, 10, 100, 700);
     button = Add<CButton>(Children(menu, page), "ButtonHint", 5, 20, 50, 50, GUI_TYPE_BUTTON);
@@ -26,9 +30,6 @@ class HintButtonTest : public guitest::GuiTest {
   }
   void TearDown() override {
     ReleaseHintReadyParticle();
-    SetHintsAvailableQuery(nullptr);
-    HintButton = nullptr;
-    HintLock = 0;
     GuiTest::TearDown();
   }
   CButton* button = nullptr;

@@ -45,7 +45,6 @@ class HelperMatch3 : public minitest::MiniGameTest {
     RegisterHelperMatch3GameMode();
   }
   void TearDown() override {
-    CurrentGame = nullptr;
     MiniGameTest::TearDown();
   }
 

@@ -31,7 +31,6 @@ class HelperPuzzleTest : public minitest::MiniGameTest {
     RegisterHelperPuzzleGameModes();
   }
   void TearDown() override {
-    CurrentGame = nullptr;
     MiniGameTest::TearDown();
   }
 

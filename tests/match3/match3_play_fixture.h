@@ -94,7 +94,6 @@ class Match3Play : public animtest::MediaEngineTest {
       gWorldObjectRegistry.DeleteAllObjects();
       GetAnimationManager().UnloadAll();
     }
-    CurrentGame = nullptr;
     GameContext().Reset();
     if (hadData)
       setenv("XDG_DATA_HOME", savedData.c_str(), 1);

@@ -27,7 +27,6 @@ class Match3Mini : public Match3Play {
     Match3Play::SetUp();
     if (!eng) return;
     GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-    LevelScore = 0;
   }
   void TearDown() override {
     mini.reset();

@@ -44,11 +44,8 @@ class CirclesTest : public animtest::MediaEngineTest {
     CurrentGame = &game;
   }
   void TearDown() override {
-    CurrentGame = nullptr;
     ReleaseCircles();
     StopBackgroundSounds();
-    ScreenShaking = false;
-    ScreenShake = TScreenShake{};
     GetScreenTransform() = CScreenTransform{};
     test::FileServer::UninstallVfs();
     MediaEngineTest::TearDown();

@@ -20,15 +20,12 @@ class DemoLocation : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    GameContext().Reset();
     animtest::Resources().ServeDemoFolder(true);
   }
   void TearDown() override {
-    gWorldObjectRegistry.Reset();
-    ReleaseSceneResourceList();
-    CurrentLocation = TLocation{};
-    SubLocationConditionTable.clear();
+    // The objects go with the context, before the resources they use.
     GameContext().Reset();
+    ReleaseSceneResourceList();
     MediaEngineTest::TearDown();
   }
 };

@@ -186,7 +186,6 @@ class GameControllerTest : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    GameContext().Reset();
     savedParams_ = GetGameParams();
     const char* data = std::getenv("XDG_DATA_HOME");
     hadData_ = data != nullptr;
@@ -201,24 +200,18 @@ class GameControllerTest : public animtest::MediaEngineTest {
   void TearDown() override {
     controller.reset();
     delete CurrentGame;
-    CurrentGame = nullptr;
     if (eng) {
       GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-      ModalDialogList.clear();
       eng->Timer_Resume(0);
     }
-    gWorldObjectRegistry.Reset();
+    // The context takes the objects, the location, the lists, the profiles
+    // and the installed fakes back, before the resources they use go.
+    GameContext().Reset();
     ReleaseSceneResourceList();
     // The mini window's frame is a target of the engine, which goes next.
     gRenderTargetList.ReleaseAll();
-    CurrentLocation = TLocation{};
-    gLevelList = CLevelList{};
-    PendingLocationName.clear();
-    GetProfileManager().Clear();
-    SetPlaySavedGame(nullptr);
     GetGameParams() = savedParams_;
     test::FileServer::UninstallVfs();
-    GameContext().Reset();
     if (hadData_)
       setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
     else

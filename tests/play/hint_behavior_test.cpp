@@ -56,15 +56,10 @@ class HintBehaviorTest : public guitest::GuiTest {
     profile = profiles.GetCurrentProfile();
     ASSERT_NE(profile, nullptr);
     CurrentGame = &game;
-    TutorialEvents.Clear();
     gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_TUTORIAL_ENDED, this, &CountEnded, false);
   }
   void TearDown() override {
     gEventDispatcher.RemoveOwner(this);
-    gHintBehavior.Load(std::string(), std::string());
-    gHintBehavior.SetStoredStep(nullptr, 0);
-    TutorialEvents.Clear();
-    CurrentGame = nullptr;
     GetProfileManager().Clear();
     GuiTest::TearDown();
   }

@@ -147,7 +147,6 @@ class LevelFlowTest : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    GameContext().Reset();
     gSetup = FakeGameSetup{};
     gScenes.clear();
     savedParams_ = GetGameParams();
@@ -188,32 +187,24 @@ class LevelFlowTest : public animtest::MediaEngineTest {
     second.Games = {Game(0)};
     location.Location = {first, second};
     CurrentLocation = location;
+    // The dialogs the controller's load opened are closed below by hand.
     ModalDialogList.clear();
     for (const auto& [dialog, children] : kDialogs) Dialog(dialog.c_str())->SetEnabled(false);
   }
   void TearDown() override {
     controller.reset();
     delete CurrentGame;
-    CurrentGame = nullptr;
     if (eng) {
       GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-      ModalDialogList.clear();
     }
-    gWorldObjectRegistry.Reset();
+    // The context takes the objects, the location, the lists, the profiles
+    // and the installed fakes back, before the resources they use go.
+    GameContext().Reset();
     ReleaseSceneResourceList();
     gRenderTargetList.ReleaseAll();
-    CurrentLocation = TLocation{};
-    gLevelList = CLevelList{};
-    PendingLocationName.clear();
-    GetProfileManager().Clear();
-    SetPlaySavedGame(nullptr);
-    SetPlayDialogs(nullptr);
-    SetPlaySceneChanger(nullptr);
     GameModeRegistry().Clear();
     GetGameParams() = savedParams_;
-    FastHintFlag = false;
     test::FileServer::UninstallVfs();
-    GameContext().Reset();
     if (hadData_)
       setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
     else
@@ -257,9 +248,9 @@ TEST_F(LevelFlowTest, GameStatesAndCompletionFollowTheProgressAndTheDescription)
   EXPECT_EQ(GetGameState(0), 2);
   Sub(0).Games[2].free_play_game = true;
   EXPECT_EQ(GetGameState(2), 1) << "a free-play game";
-  FreePlayMode = true;
+  NoSaveFlag = true;
   EXPECT_EQ(GetGameState(7), 1);
-  FreePlayMode = false;
+  NoSaveFlag = false;
   EXPECT_EQ(PlayServices().GetGameState(0), 2) << "the world asks the controller";
 
   struct Case {
@@ -314,11 +305,11 @@ TEST_F(LevelFlowTest, TheStepQueueKeepsKnownNamesAndDropsTheMapBeforePlayAfterTh
   }
   controller->BuildLevelSteps(nullptr);
   EXPECT_TRUE(controller->GetStepQueue().empty());
-  FreePlayMode = true;
+  NoSaveFlag = true;
   TGame game = Game(0, {"dialog_before"});
   controller->BuildLevelSteps(&game);
   EXPECT_EQ(controller->GetStepQueue(), std::deque<int>{4});
-  FreePlayMode = false;
+  NoSaveFlag = false;
 
   // The introduction before the first game step goes, the rest stays.
   controller->SetCameFromMap(false);
@@ -530,7 +521,7 @@ TEST_F(LevelFlowTest, PlayingWithoutAGameFallsToIdleWithoutTheHudTexts) {
   GetGuiManager().FindControl(2, "right_menu");
   Step(20);
   EXPECT_EQ(ControllerState, STATE_IDLE);
-  FreePlayMode = true;
+  NoSaveFlag = true;
   ControllerState = STATE_PLAYING;
   Step(20);
   EXPECT_EQ(ControllerState, STATE_PLAYING) << "free play goes on without a game";

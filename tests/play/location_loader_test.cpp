@@ -63,17 +63,14 @@ class LocationLoader : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    GameContext().Reset();
     vfs.files["data/Maps/Mill/main.xml"] = MillText();
     vfs.files["data/Maps/Mill/p.xml"] = std::string("<Promts>") + kPromt + kPromt + "</Promts>";
   }
   void TearDown() override {
-    gWorldObjectRegistry.Reset();
+    // The objects go with the context, before the resources they use.
+    GameContext().Reset();
     ReleaseEditorResources();
     ReleaseSceneResourceList();
-    CurrentLocation = TLocation{};
-    SceneSize = engVector();
-    GameContext().Reset();
     MediaEngineTest::TearDown();
   }
   bool Asked(const std::string& name) const {

@@ -39,8 +39,6 @@ class LocationLookups : public ::testing::Test {
  protected:
   void SetUp() override { GameContext().Reset(); }
   void TearDown() override {
-    CurrentLocation = TLocation{};
-    SubLocationConditionTable.clear();
     GameContext().Reset();
   }
   xmltest::EngineLog log_{"lookups_" + TestName()};

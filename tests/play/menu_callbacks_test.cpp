@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "play/play_provider.h"
+
 #include <vector>
 
 #include "gui/button.h"
@@ -41,16 +43,10 @@ class PlayMenuTest : public guitest::GuiTest {
     ASSERT_NE(profile, nullptr);
     gScenes.clear();
     SetPlaySceneChanger(&RecordScene);
-    HintButton = nullptr;  // a page of another test may have held it
   }
   void TearDown() override {
-    HintButton = nullptr;
-    SetHintsAvailableQuery(nullptr);
-    SetPlaySceneChanger(nullptr);
     GetProfileManager().Clear();
     GetGameParams() = savedParams_;
-    HintRechargeTime = 0.0f;
-    HintAnimationOff = false;
     GuiTest::TearDown();
   }
   CXDialog* Dialog(const char* name) {
@@ -116,10 +112,7 @@ TEST_F(PlayMenuTest, HardDifficultyTurnsTheTutorialsHintsOffAndGreysTheHintButto
   CBaseGui* hud = Add(Page(2), "right_menu", 900, 0, 100, 700);
   CButton* hint = Add<CButton>(Children(hud, Page(2)), "ButtonHint", 0, 0, 40, 40, GUI_TYPE_BUTTON);
   FindHintButton();
-  SetHintsAvailableQuery([] {
-    CProfile* current = GetProfileManager().GetCurrentProfile();
-    return !current || current->options.hintEnabled != 0;
-  });
+  InstallPlayAnswers(nullptr);  // the controller's provider asks the profile
   hint->SetState(0);
   profile->progress.tutorialActive = 1;
   controller.ApplyDifficulty(kDifficultyNormal);

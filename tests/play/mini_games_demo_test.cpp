@@ -31,7 +31,6 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    GameContext().Reset();
     if (!eng) return;
     animtest::Resources().ServeDemoFolder(true);
     test::FileServer::InstallVfs();
@@ -39,11 +38,8 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
   void TearDown() override {
     session.reset();
     if (eng) GetGuiManager().InstallPage(0, std::make_unique<CInterface>());
-    gWorldObjectRegistry.Reset();
-    gLevelList = CLevelList{};
-    GetProfileManager().Clear();
-    test::FileServer::UninstallVfs();
     GameContext().Reset();
+    test::FileServer::UninstallVfs();
     MediaEngineTest::TearDown();
   }
   std::wstring TextOf(CBaseGui* control) {

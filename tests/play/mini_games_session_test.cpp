@@ -110,10 +110,6 @@ class MiniGamesSessionTest : public guitest::GuiTest {
   }
   void TearDown() override {
     session.Release();
-    gLevelList = CLevelList{};
-    MiniGamesGroupIndex = -1;
-    MiniGamesLevel = 0;
-    MiniGamesScore = 0;
     GetProfileManager().Clear();
     GuiTest::TearDown();
   }

@@ -180,7 +180,6 @@ class MiniWindowTest : public animtest::MediaEngineTest {
  protected:
   void SetUp() override {
     MediaEngineTest::SetUp();
-    GameContext().Reset();
     gWin = WindowSetup{};
     savedParams_ = GetGameParams();
     GetGameParams().global_map = false;
@@ -223,6 +222,7 @@ class MiniWindowTest : public animtest::MediaEngineTest {
     first.Games[2].path_top = "top.xml";
     location.Location = {first};
     CurrentLocation = location;
+    // The dialogs the controller's load opened are closed below by hand.
     ModalDialogList.clear();
     for (const char* dialog : kDialogs) Dialog(dialog)->SetEnabled(false);
     window.sub_game_block.window_pos = {100.0f, 50.0f};
@@ -233,24 +233,17 @@ class MiniWindowTest : public animtest::MediaEngineTest {
   void TearDown() override {
     controller.reset();
     delete CurrentGame;
-    CurrentGame = nullptr;
     if (eng) {
       GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-      ModalDialogList.clear();
     }
-    gWorldObjectRegistry.Reset();
+    // The context takes the objects, the location, the lists, the profiles
+    // and the installed fakes back, before the resources they use go.
+    GameContext().Reset();
     ReleaseSceneResourceList();
     gRenderTargetList.ReleaseAll();
-    CurrentLocation = TLocation{};
-    gLevelList = CLevelList{};
-    GetProfileManager().Clear();
-    SetPlaySavedGame(nullptr);
-    SetPlayDialogs(nullptr);
-    SetPlaySceneChanger(nullptr);
     GameModeRegistry().Clear();
     GetGameParams() = savedParams_;
     test::FileServer::UninstallVfs();
-    GameContext().Reset();
     if (hadData_)
       setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
     else
@@ -375,7 +368,7 @@ TEST_F(MiniWindowTest, TheSkipLineComesBackOnReopeningAndStartsEmptyInFreePlay) 
   EXPECT_FLOAT_EQ(controller->GetSkipDelay(), 3.0f) << "kept as whole numbers";
   EXPECT_FLOAT_EQ(controller->GetSkipFill(), 42.0f);
   controller->CloseMiniGameWindow();
-  FreePlayMode = true;
+  NoSaveFlag = true;
   Hud("MapLevelsBtn")->SetEnabled(true);
   ASSERT_TRUE(Open(1));
   EXPECT_FLOAT_EQ(controller->GetSkipFill(), 0.0f);
@@ -510,7 +503,7 @@ TEST_F(MiniWindowTest, TheWinDisplayClearsSkipRequestsAndFreePlayShowsTheLevelEn
   EXPECT_EQ(ControllerState, STATE_MINI_WINDOW_CLOSING);
   RunUntilReleased(5.0f);
 
-  FreePlayMode = true;
+  NoSaveFlag = true;
   ASSERT_TRUE(Open(1));
   Window()->solved = true;
   Step(20);

@@ -37,14 +37,11 @@ class SceneScrollerTest : public animtest::MediaEngineTest {
     GetGameParams().default_window_height = 768;
     SceneSize = engVector(2048, 1536);
     GetSceneScroller() = CSceneScroller{};
-    ScrollSpeed = 1.0f;
     CurrentGame = &game;
     View() = CScreenTransform{};
   }
   void TearDown() override {
-    CurrentGame = nullptr;
     View() = CScreenTransform{};
-    SceneSize = engVector(0, 0);
     GetProfileManager().Clear();
     GetGameParams() = savedParams_;
     if (hadData_) setenv("XDG_DATA_HOME", savedData_.c_str(), 1);

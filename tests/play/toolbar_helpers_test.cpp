@@ -32,10 +32,6 @@ class ToolbarLockTest : public guitest::GuiTest {
     FindHintButton();
   }
   void TearDown() override {
-    HintButton = nullptr;
-    HintLock = 0;
-    ToolbarDisabled = false;
-    CurrentPlayer = 0;
     GuiTest::TearDown();
   }
   CButton *hint = nullptr, *notepad = nullptr, *search = nullptr, *lock = nullptr;

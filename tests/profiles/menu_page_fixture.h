@@ -83,7 +83,6 @@ class MenuPageTest : public guitest::GuiTest {
     gResources = resources.get();
     RegisterProfileDialogClasses();
     SetProfileDialogHooks(&hooks);
-    FirstStartFlag = LostProfilesFlag = false;
   }
   void TearDown() override {
     SetProfileDialogHooks(nullptr);
@@ -97,7 +96,6 @@ class MenuPageTest : public guitest::GuiTest {
     test::FileServer::Get().Reset();
     GuiTest::TearDown();
     GetProfileManager().Clear();
-    FirstStartFlag = LostProfilesFlag = false;
     gTranslateTable.LoadFile(nullptr);
     GetGameParams() = savedParams_;
     if (had_)

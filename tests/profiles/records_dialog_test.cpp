@@ -87,7 +87,6 @@ class ContinueDialog : public MenuPageTest {
   void SetUp() override {
     MenuPageTest::SetUp();
     StartMenu();
-    FirstStartFlag = false;
     dialog = Find<CPlayGameConfirmDialog>("play_game_confirm_dialog");
     ASSERT_NE(dialog, nullptr) << Log();
     image = Child(dialog, "screen_image");

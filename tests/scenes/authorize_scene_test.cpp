@@ -20,6 +20,7 @@
 #include "gui/check_box.h"
 #include "gui/gui_hooks.h"
 #include "gui/text.h"
+#include "play/game_controller.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_seams.h"
 #include "scenes/shell_stand_ins.h"
@@ -186,6 +187,8 @@ TEST_F(MenuTest, EachWayPlayLeadsIntoAGame) {
     Click(Control(c.freePlay ? "FreePlay" : "Play"));
     EXPECT_EQ(IsOpen("offer_dialog"), c.offerShown);
     EXPECT_EQ(NoSaveFlag, c.freePlay);
+    // Play reads the same flag: in free play every game counts as done.
+    EXPECT_EQ(GetGameState(7) == 1, c.freePlay);
     if (c.offerShown) continue;
     EXPECT_EQ(Options().relaxMode, !c.saved && !c.freePlay) << "a new game is a relaxed one";
     EXPECT_FALSE(Control("Play")->IsEnabled()) << "the menu is off while play starts";

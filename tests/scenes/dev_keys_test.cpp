@@ -23,7 +23,6 @@ class DevKeysTest : public scenetest::SceneTest {
   }
   void TearDown() override {
     tools.Reset();
-    CheatsOn = false;
     SceneTest::TearDown();
   }
 

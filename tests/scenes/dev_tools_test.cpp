@@ -48,7 +48,7 @@ class FakeWorld : public IWorldHooks, public IProfileService, public IPlayHooks 
   bool HasCurrentProfile() override { return profile; }
   std::vector<TSubLocation>* GetCurrentSubLocations() override { return hasLocation ? &subs : nullptr; }
   void ForgetGameProgress(int n) override { calls.push_back("forget " + std::to_string(n)); }
-  void OpenMiniGameWindow(int n, const TGame* game) override {
+  void OpenListedMiniGame(int n, const TGame* game) override {
     calls.push_back("mini " + std::to_string(n) + (game && game->n == n ? " record" : " none"));
   }
   CBaseGame* GetCurrentHiddenObjectGame() override { return hiddenGame; }

@@ -62,7 +62,6 @@ class MenuProfileDialogs : public scenetest::SceneTest {
     SetProfileDialogHooks(nullptr);
     GetSceneManager().ChangeScene(SCENE_NONE, true);
     GetProfileManager().Clear();
-    FirstStartFlag = LostProfilesFlag = false;
     GetGameParams() = params_;
     SceneTest::TearDown();
     if (had_)

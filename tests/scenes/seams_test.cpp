@@ -12,6 +12,12 @@
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "gui/gui_manager.h"
+#include "gui/gui_play.h"
+#include "gui/hint_button.h"
+#include "play/play_dialogs.h"
+#include "profiles/profile_rewards.h"
+#include "world/dialog_services.h"
+#include "world/play_services.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/menu_seams.h"
 #include "scenes/shell_dialogs.h"
@@ -47,11 +53,22 @@ class Profile final : public IShellProfiles {
   }
 };
 
-class Play final : public IShellPlay {
+// The play controller's chain: one answer asked at each floor.
+class Play final : public IPlayServices {
  public:
-  bool UsesSceneScroll() override { return false; }
-  bool IsMenuDialogOpen() override { return true; }
-  bool IsObjectStateViewOn() override { return true; }
+  bool UsesSceneScroll() override { return false; }          // the engine
+  bool IsMenuDialogOpen() override { return true; }          // the services
+  bool HintsAvailable() override { return false; }           // the GUI
+  bool IsMiniWindowOpen() override { return true; }          // the profiles
+  bool HasCurrentLevel() override { return true; }           // the world
+};
+
+// The game dialogs' chain, the hint window and the mini-games map taken in.
+class GameDialogs final : public IPlayDialogs {
+ public:
+  int GetReceivedCount(const std::string&) override { return 3; }  // the profiles
+  bool HasPet(const std::string&) override { return true; }         // the world
+  std::wstring GetLevelText() override { return L"level"; }         // play
 };
 
 class Movies final : public IShellMovies {
@@ -73,11 +90,13 @@ TEST(Seams, OneInstalledProviderAnswersAtEveryFloorThatAsksIt) {
   Profile profile;
   SetShellProfiles(&profile);
   Play play;
-  SetShellPlay(&play);
+  SetPlayServices(&play);
   Movies movies;
   SetShellMovies(&movies);
   Dialogs dialogs;
   SetShellDialogs(&dialogs);
+  GameDialogs gameDialogs;
+  SetPlayDialogs(&gameDialogs);
 
   // The profile: the engine's cursor set, the services and the shell.
   bool custom = true, tutorial = false;
@@ -96,10 +115,21 @@ TEST(Seams, OneInstalledProviderAnswersAtEveryFloorThatAsksIt) {
   EXPECT_EQ(width, 1280);
   EXPECT_EQ(height, 800);
 
-  // The play controller: the engine, the services and the shell.
+  // The play controller: the engine, the services, the GUI, the profiles
+  // and the world.
   EXPECT_FALSE(EnginePlayHooks().UsesSceneScroll());
   EXPECT_TRUE(PlayHooks().IsMenuDialogOpen());
-  EXPECT_TRUE(ShellPlay().IsObjectStateViewOn());
+  EXPECT_FALSE(HintsAvailable());
+  EXPECT_TRUE(ProfilePlay().IsMiniWindowOpen());
+  EXPECT_TRUE(PlayServices().HasCurrentLevel());
+
+  // The game dialogs: the profiles, the world, play's own questions, the
+  // hint window and the mini-games map.
+  EXPECT_EQ(ProfileRewards().GetReceivedCount("a"), 3);
+  EXPECT_TRUE(DialogServices().HasPet("cat"));
+  EXPECT_EQ(PlayDialogs().GetLevelText(), L"level");
+  EXPECT_EQ(&HintDialogView(), static_cast<IHintDialogView*>(&gameDialogs));
+  EXPECT_EQ(&MiniGamesMap(), static_cast<IMiniGamesMap*>(&gameDialogs));
 
   // The movies: the engine's free-running animations and the shell.
   EngineMediaHooks().RenderAutoStates();
@@ -114,15 +144,22 @@ TEST(Seams, OneInstalledProviderAnswersAtEveryFloorThatAsksIt) {
 
   // Null puts the neutral answers back at every floor.
   SetShellProfiles(nullptr);
-  SetShellPlay(nullptr);
+  SetPlayServices(nullptr);
   SetShellMovies(nullptr);
   SetShellDialogs(nullptr);
+  SetPlayDialogs(nullptr);
   EXPECT_FALSE(EngineProfileHooks().GetCurrentProfileCursorOptions(&custom, &tutorial));
   EXPECT_FALSE(GetProfileService().GetCurrentProfileOptions(&options));
   EXPECT_FALSE(ShellProfiles().HasCurrentProfile());
   EXPECT_TRUE(EnginePlayHooks().UsesSceneScroll());
   EXPECT_FALSE(PlayHooks().IsMenuDialogOpen());
-  EXPECT_FALSE(ShellPlay().IsObjectStateViewOn());
+  EXPECT_TRUE(HintsAvailable());
+  EXPECT_FALSE(ProfilePlay().IsMiniWindowOpen());
+  EXPECT_FALSE(PlayServices().HasCurrentLevel());
+  EXPECT_EQ(ProfileRewards().GetReceivedCount("a"), 0);
+  EXPECT_FALSE(DialogServices().HasPet("cat"));
+  EXPECT_EQ(&HintDialogView(), static_cast<IHintDialogView*>(&PlayDialogs()));
+  EXPECT_NE(&PlayDialogs(), &gameDialogs);
   EngineMediaHooks().RenderAutoStates();
   EXPECT_EQ(movies.autoRenders, 1);
   EXPECT_FALSE(MenuDialogs().GetCustomDifficulty(nullptr, &record));
@@ -140,11 +177,13 @@ TEST(Seams, TheContextsResetPutsEveryFloorBack) {
   Profile profile;
   SetShellProfiles(&profile);
   Play play;
-  SetShellPlay(&play);
+  SetPlayServices(&play);
   Movies movies;
   SetShellMovies(&movies);
   Dialogs dialogs;
   SetShellDialogs(&dialogs);
+  GameDialogs gameDialogs;
+  SetPlayDialogs(&gameDialogs);
   IWorldHooks world;
   SetWorldHooks(&world);
   int game = 0;
@@ -173,12 +212,17 @@ TEST(Seams, TheContextsResetPutsEveryFloorBack) {
   EXPECT_NE(&ShellProfiles(), &profile);
   EXPECT_NE(&GetProfileService(), &profile);
   EXPECT_NE(&EngineProfileHooks(), &profile);
-  EXPECT_NE(&ShellPlay(), &play);
+  EXPECT_NE(&PlayServices(), &play);
+  EXPECT_NE(&ProfilePlay(), &play);
+  EXPECT_NE(&GuiPlay(), &play);
   EXPECT_NE(&PlayHooks(), &play);
   EXPECT_NE(&EnginePlayHooks(), &play);
   EXPECT_NE(&EngineMediaHooks(), &movies);
   EXPECT_NE(&ShellDialogs(), &dialogs);
   EXPECT_NE(&MenuDialogs(), &dialogs);
+  EXPECT_NE(&PlayDialogs(), &gameDialogs);
+  EXPECT_NE(&DialogServices(), &gameDialogs);
+  EXPECT_NE(&ProfileRewards(), &gameDialogs);
   EXPECT_NE(&WorldHooks(), &world);
   EXPECT_EQ(&GetGuiService(), static_cast<IGuiService*>(&gui)) << "the live GUI manager stays installed";
   EXPECT_EQ(&EngineGuiHooks(), static_cast<IEngineGuiHooks*>(&gui));

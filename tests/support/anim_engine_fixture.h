@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "services/game_context.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/fake_vfs.h"
 #include "tests/support/image_fixtures.h"
@@ -42,6 +43,11 @@ inline std::string FrameGridPng() {
 
 class MediaEngineTest : public helperstest::EngineFixture {
  protected:
+  // The game context starts fresh before the test's own members are made
+  // (fakes that install themselves when constructed stay installed), and
+  // goes back after each test while the engine still lives (its part
+  // releases objects and sprites).
+  MediaEngineTest() { GameContext().Reset(); }
   void SetUp() override {
     Resources().Reset();
     EngineFixture::SetUp();
@@ -56,6 +62,7 @@ class MediaEngineTest : public helperstest::EngineFixture {
     eng->System_SetFreeHook(HOOK_RESOURCE_FREE, FreeResource);
   }
   void TearDown() override {
+    GameContext().Reset();
     EngineFixture::TearDown();
     EXPECT_EQ(Resources().outstanding, 0) << "resource blocks not given back";
   }

@@ -217,13 +217,17 @@ using TracedDialog = Traced<CXDialog>;
 
 class GuiTest : public helperstest::EngineFixture {
  protected:
+  // The game context starts fresh before the test's own members are made:
+  // fakes that install themselves when constructed stay installed.
+  GuiTest() { GameContext().Reset(); }
   void SetUp() override {
     helperstest::EngineFixture::SetUp();
     ResetGui();
     SetGuiMediaHooks(&media);
   }
-  // The game context goes back to its start (flags, providers) after each
-  // test, while the fixture's own fakes may still live.
+  // The game context starts fresh and goes back to its start (flags,
+  // providers, the open dialogs, the pressed buttons) after each test, while
+  // the fixture's own fakes may still live.
   void TearDown() override {
     ResetGui();
     GameContext().Reset();
@@ -237,6 +241,8 @@ class GuiTest : public helperstest::EngineFixture {
     gui.SwitchPage(-1);
     for (int page = 0; page < CGuiManager::kPageCount; ++page)
       gui.InstallPage(page, std::make_unique<CInterface>());
+    // The open dialogs and the pressed buttons belong to the pages replaced
+    // above; a table's case calls this in the middle of a test.
     ModalDialogList.clear();
     ClickedControlSet.clear();
     gui.SetFocusedControl(nullptr);

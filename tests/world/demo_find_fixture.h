@@ -131,7 +131,6 @@ class DemoFind : public animtest::MediaEngineTest {
     games.clear();
     if (eng) {
       GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-      ModalDialogList.clear();
       GetAnimationManager().UnloadAll();
     }
     GameContext().Reset();

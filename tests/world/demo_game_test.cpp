@@ -47,7 +47,6 @@ class DemoGame : public animtest::MediaEngineTest {
     ReleaseSceneResourceList();
     if (eng) {
       GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-      ModalDialogList.clear();
     }
     gResources = nullptr;
     mainResources.reset();

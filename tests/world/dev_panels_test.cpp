@@ -17,15 +17,10 @@ class DevPanels : public DemoFind {
  protected:
   void SetUp() override {
     DemoFind::SetUp();
-    savedCheats = CheatsOn;
-    savedSubLocation = CurrentSubLocation;
     CheatsOn = true;
     CurrentSubLocation = 0;
   }
   void TearDown() override {
-    CheatsOn = savedCheats;
-    CurrentSubLocation = savedSubLocation;
-    DevToggleF7 = DevToggleF8 = false;
     DemoFind::TearDown();
   }
   // The pointer at (x, y) with the left button as given, a wheel turn, and
@@ -56,8 +51,6 @@ class DevPanels : public DemoFind {
     for (const auto& [name, desc] : gWorldObjectRegistry.MapDescsByName())
       desc->sprite_icon = given++ < count ? desc->sprite : std::string();
   }
-  bool savedCheats = false;
-  int savedSubLocation = 0;
 };
 
 TEST_F(DevPanels, TheItemPanelLaysOutFiveColumnsAndKeepsItsTop) {

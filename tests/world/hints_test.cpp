@@ -39,14 +39,9 @@ class Hints : public DemoFind {
  protected:
   void SetUp() override {
     DemoFind::SetUp();
-    savedRoute = HintRouteGame;
-    savedSubLocation = CurrentSubLocation;
-    HintRouteGame = -1;
     CurrentSubLocation = 0;
   }
   void TearDown() override {
-    HintRouteGame = savedRoute;
-    CurrentSubLocation = savedSubLocation;
     DemoFind::TearDown();
   }
   // The demo's game with particles that record what they are told.
@@ -66,8 +61,6 @@ class Hints : public DemoFind {
     return false;
   }
   RecordingHint* particles[2] = {nullptr, nullptr};
-  int savedRoute = -1;
-  int savedSubLocation = 0;
 };
 
 TEST_F(Hints, AListedObjectStillInTheSceneAndNothingOnceTheGoalIsReached) {

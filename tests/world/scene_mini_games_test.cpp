@@ -65,7 +65,6 @@ class SceneGames : public animtest::MediaEngineTest {
   void TearDown() override {
     if (eng) {
       GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
-      ModalDialogList.clear();
     }
     gWorldObjectRegistry.DeleteAllObjects();
     GameContext().Reset();

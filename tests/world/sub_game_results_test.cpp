@@ -29,11 +29,9 @@ class SubGameResults : public DemoFind {
  protected:
   void SetUp() override {
     DemoFind::SetUp();
-    savedSubLocation = CurrentSubLocation;
     CurrentSubLocation = 0;
   }
   void TearDown() override {
-    CurrentSubLocation = savedSubLocation;
     DemoFind::TearDown();
   }
   std::pair<int, int> Iterated(int game, const std::string& type) {
@@ -49,7 +47,6 @@ class SubGameResults : public DemoFind {
     if (desc) desc->states.resize(count, desc->states.front());
     return desc;
   }
-  int savedSubLocation = 0;
 };
 
 TEST_F(SubGameResults, OnlyTheFirstEntryNamingTheGameIsRecorded) {
