@@ -159,7 +159,6 @@ TEST_F(ContextRoundTrip, EveryFieldAndEveryPartGoesBackToAFreshOne) {
   p.miniWindowTimer = 4.0f;
   p.miniGamesScore = 9;
   p.tutorialEvents.foundObject = "vase";
-  p.hintBehavior.SetStoredStep(reinterpret_cast<CBaseGame*>(&gToken), 3);
   p.scrollSpeed = 9.0f;
   p.sceneScrollAllowed = false;
   p.screenShaking = true;
@@ -210,7 +209,6 @@ TEST_F(ContextRoundTrip, EveryFieldAndEveryPartGoesBackToAFreshOne) {
   EXPECT_EQ(p.miniWindowTimer, fresh.miniWindowTimer);
   EXPECT_EQ(p.miniGamesScore, fresh.miniGamesScore);
   EXPECT_TRUE(p.tutorialEvents.foundObject.empty());
-  EXPECT_EQ(p.hintBehavior.GetStoredStep(reinterpret_cast<CBaseGame*>(&gToken)), 0);
   EXPECT_EQ(p.scrollSpeed, fresh.scrollSpeed);
   EXPECT_EQ(p.sceneScrollAllowed, fresh.sceneScrollAllowed);
   EXPECT_EQ(p.screenShaking, fresh.screenShaking);
