@@ -166,6 +166,7 @@ void CGameController::DeleteWindowGames() {
   windowLists_.clear();
   MiniWindowGame = nullptr;
   finishedWindowGame_ = nullptr;
+  windowGameFinished_ = false;
   MiniWindowActive = false;
   heldRequest_ = THeldRequest{};
 }
@@ -359,6 +360,7 @@ void CGameController::CloseMiniGameWindow() {
   if (auto* shown = dynamic_cast<CXDialog*>(inventory); shown && shown->IsEnabled()) shown->Close(0);
   // 3.
   GetSoundManager().PlaySound("mini_game_close", false);
+  windowGameFinished_ = false;
   windowSecondWait_ = 0.0f;
   if (!CurrentGameDesc) return;
   // 4.
@@ -630,6 +632,7 @@ bool CGameController::FinishWindowGames(float dt) {
     }
     if (!insideClosed) {
       windowSecondWait_ = GetGameParams().wait_time_for_game_end;
+      windowGameFinished_ = true;
       if (state > 2) fadeOutAfterWait_ = true;
     }
     // 7. The win display.
@@ -749,6 +752,7 @@ void CGameController::UpdateMiniWindowClosing(float dt) {
                         finishedWindowGame_->desc->release_via_blackblender && fader_.GetAlpha() >= 255.0f;
   if (!(GameFadeAlpha <= 0.0f || !closePending_ || viaBlack)) return;
   if (finishedWindowGame_) {
+    windowGameFinished_ = false;
     StoreSubGameSkipState(CurrentGameDesc);
     SetButton(PageControl("CloseMiniWindowBtn"), false, false);
     if (CurrentGame) {
