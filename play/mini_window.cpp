@@ -266,7 +266,18 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   stateRecord.gameDescription = desc->path_inside;
   const bool loaded = !sceneText.empty() && game->LoadFromRecord(&sceneRecord, true);
   const bool stateLoaded = !stateText.empty() && game->LoadStateFromRecord(&stateRecord, 1);
-  if (!loaded && !stateLoaded) game->LoadScene(desc);
+  if (!loaded && !stateLoaded && !game->LoadScene(desc)) {
+    // A missing or broken description opens nothing; the room plays on.
+    if (ENG* eng = GetEngine())
+      eng->System_Log("Play: game %d can't be opened, its description %s can't be read", gameNumber,
+                      desc->path.c_str());
+    gWorldObjectRegistry.DeleteGameObjects(game);
+    WindowList().erase(gameNumber);
+    delete game;
+    MiniWindowActive = false;
+    MiniWindowGame = nullptr;
+    return false;
+  }
   // 9. The inside part after the solve has no mini flag and no search list.
   if (state == 2) {
     game->SetMiniFlag(false);

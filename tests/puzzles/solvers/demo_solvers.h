@@ -1,9 +1,12 @@
-// The solver that plays each demo puzzle, by game number; one line per game.
+// The solver that plays each demo game of the mini window, by game number;
+// one line per game.
 #pragma once
 
 #include <map>
 #include <memory>
 
+#include "tests/match3/solvers/small_board_solver.h"
+#include "tests/minigames/solvers/mini_game_solvers.h"
 #include "tests/puzzles/solvers/hexagon_solver.h"
 #include "tests/puzzles/solvers/keys_solver.h"
 #include "tests/puzzles/solvers/levers_solver.h"
@@ -45,6 +48,10 @@ std::unique_ptr<Solver> MakeSolver() {
 // Null for a game no solver here plays.
 inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
   static const std::map<int, std::unique_ptr<Solver> (*)()> kSolvers = {
+      {2, &MakeSolver<SwapGridSolver>},
+      {12, &MakeSolver<WordsSolver>},
+      {13, &MakeSolver<DollSolver>},
+      {37, &MakeSolver<SmallBoardSolver>},
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
