@@ -5,17 +5,30 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "minigames/barn_gate.h"
+#include "minigames/box_rotate.h"
+#include "minigames/card_pairs.h"
+#include "minigames/clock_hands.h"
+#include "minigames/combination_lock.h"
 #include "minigames/doll.h"
+#include "minigames/door_garden.h"
+#include "minigames/energy_chain.h"
+#include "minigames/memory_game.h"
+#include "minigames/open_safe.h"
 #include "minigames/find_words.h"
 #include "minigames/press_buttons.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/strange_puzzle.h"
 #include "minigames/template_mini_game.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "world/world_object.h"
 #include "tests/puzzles/solvers/solver.h"
 
 namespace solve {
@@ -197,6 +210,331 @@ class ButtonsSolver : public Solver {
   size_t next_ = 0;
   int steps_ = 0;
   bool shown_ = false;
+};
+
+// A drag in steps: the pointer there, down, across, up.
+inline void DragInSteps(Hand& hand, const engVector& from, const engVector& to, int steps) {
+  hand.Move(from);
+  hand.Press(from);
+  for (int i = 1; i <= steps; ++i) hand.Move(from + (to - from) * (static_cast<float>(i) / steps));
+  hand.Release(to);
+}
+
+// The middle of a template game's button of that number ("mutex"), 96 wide.
+inline engVector LockButton(CTemplateMiniGame* game, int number) {
+  for (const TSpriteStates& object : game->Objects())
+    if (object.mutex == number) return game->desc.Puzzle.field_data.position + object.position + engVector(48, 48);
+  return engVector(-1, -1);
+}
+
+// The fading lock: the code's digits pressed in turn, each once the lock
+// is idle again.
+class FadingLockSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameCombinationLock*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 600) return false;
+    if (steps_ == 1 || game->phase != CGameCombinationLock::kIdle) {
+      hand.Frames(steps_ == 1 ? 20 : 1);
+      return true;
+    }
+    if (next_ >= game->desc.words.size()) return false;
+    hand.Click(LockButton(game, game->desc.words[next_++] - '0'));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The sinking lock: the code's numbers pressed in turn, each once the last
+// has sunk or flashed.
+class SinkingLockSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameCombinationLock_2*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 600) return false;
+    if (steps_ == 1 || game->phase == CGameCombinationLock_2::kMoving ||
+        game->phase == CGameCombinationLock_2::kFlashing) {
+      hand.Frames(steps_ == 1 ? 20 : 1);
+      return true;
+    }
+    if (next_ >= game->code.size()) return false;
+    hand.Click(LockButton(game, game->code[next_++]));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The cards: the two of each pair id turned one after the other, each once
+// the table has settled.
+class CardsSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameCard*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 1500) return false;
+    if (steps_ == 1) {
+      const size_t n = game->Objects().size();
+      for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b)
+          if (game->Objects()[a].mutex == game->Objects()[b].mutex) turns_.push_back({a, b});
+      hand.Frames(10);
+      return true;
+    }
+    if (!game->flips.empty() || game->phase != CGameCard::PHASE_PLAY) {
+      hand.Frames(1);
+      return true;
+    }
+    if (next_ >= 2 * turns_.size()) return false;
+    const auto [a, b] = turns_[next_ / 2];
+    hand.Click(Point(next_++ % 2 == 0 ? a : b));
+    hand.Frames(4);
+    if (next_ % 2 == 0) hand.Move(engVector(700, 560));  // off every card
+    return true;
+  }
+
+ private:
+  // The demo's cards: centred 130 apart from (312, 230), rows 170 apart.
+  static engVector Point(size_t i) {
+    return engVector(312.0f + 130.0f * static_cast<float>(i % 3), 230.0f + 170.0f * static_cast<float>(i / 3));
+  }
+  std::vector<std::pair<size_t, size_t>> turns_;
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The boxes: fixed from the centre outwards (a click moves only boxes
+// nearer the corners), each clicked until it shows its asked side.
+class BoxesSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameBoxRotate*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 1500) return false;
+    if (steps_ == 1 || game->phase != CGameBoxRotate::PHASE_IDLE) {
+      hand.Frames(steps_ == 1 ? 20 : 1);
+      return true;
+    }
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(game->Objects().size()); ++i) order.push_back(i);
+    const auto distance = [](int i) { return std::fabs(i % 4 - 1.5f) + std::fabs(i / 4 - 1.5f); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    for (const int i : order) {
+      const TSpriteStates& box = game->Objects()[static_cast<size_t>(i)];
+      if (box.first_state == box.need_state) continue;
+      // The demo's boxes: rows of four centred 90 apart from (377, 214).
+      hand.Click(engVector(377.0f + 90.0f * static_cast<float>(i % 4), 214.0f + 90.0f * static_cast<float>(i / 4)));
+      hand.Frames(3);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  int steps_ = 0;
+};
+
+// The barn gate: each flagged bar held down until no bar moves.
+class BarnGateSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CBarnGate*>(base);
+    if (!game || ++steps_ > 1500) return false;
+    if (holding_ >= 0) {
+      if (!game->IsSolved() && game->IsAnyBarMoving()) {
+        hand.Frames(1);
+        return true;
+      }
+      hand.Release(Point(holding_));
+      hand.Frames(2);
+      holding_ = -1;
+      return true;
+    }
+    if (game->IsSolved()) return false;
+    while (next_ < game->bars.size() &&
+           (next_ >= game->desc.points.size() || static_cast<int>(game->desc.points[next_].x) == 0))
+      ++next_;
+    if (next_ >= game->bars.size()) return false;
+    holding_ = static_cast<int>(next_++);
+    hand.Move(Point(holding_));
+    hand.Press(Point(holding_));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  // The demo's bars: 60 wide, 120 apart from x 232, from y 200 down.
+  static engVector Point(int bar) { return engVector(262.0f + 120.0f * static_cast<float>(bar), 350.0f); }
+  size_t next_ = 0;
+  int holding_ = -1;
+  int steps_ = 0;
+};
+
+// The clock: each hand dragged from its hour to the asked one.
+class ClockSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CClock*>(base);
+    if (!game || game->IsSolved() || game->desc.points.size() < 2 || done_ >= 2) return false;
+    const engVector start = game->desc.points[0], target = game->desc.points[1];
+    if (done_++ == 0)
+      DragInSteps(hand, HourPoint(static_cast<int>(start.x), 40.0f), HourPoint(static_cast<int>(target.x), 40.0f), 8);
+    else
+      DragInSteps(hand, HourPoint(static_cast<int>(start.y), 75.0f), HourPoint(static_cast<int>(target.y), 75.0f), 8);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  // The demo's clock face is centred on (400, 300).
+  static engVector HourPoint(int hour, float radius) {
+    const float a = static_cast<float>(hour - 3) * 3.1415927f / 6.0f;
+    return engVector(400.0f, 300.0f) + engVector(radius * std::cos(a), radius * std::sin(a));
+  }
+  int done_ = 0;
+};
+
+// The garden: two seedlings to the flower bed, one to the bush bed.
+class GardenSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CDoorGarden*>(base);
+    if (!game || game->IsSolved() || next_ >= 3 || game->Objects().size() < 3) return false;
+    // The demo's beds: flowers at (350, 150), the bush at (350, 380), 200 x 120.
+    const engVector bed = next_ < 2 ? engVector(450, 210) : engVector(450, 440);
+    const engVector from =
+        game->desc.Puzzle.field_data.position + game->Objects()[next_].position + engVector(32, 32);
+    ++next_;
+    DragInSteps(hand, from, bed, 10);
+    hand.Frames(6);
+    return true;
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+// The safe: each dial clicked until it shows its mark, then the check
+// button ("template_btn") pressed.
+class SafeSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<COpenSafeGame*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 60) return false;
+    for (int i = 0; i < 3 && static_cast<size_t>(i) < game->Objects().size(); ++i)
+      if (!COpenSafeGame::IsObjectAtTarget(&game->Objects()[static_cast<size_t>(i)])) {
+        // The demo's dials: 160 wide, in a row 192 apart from x 240.
+        hand.Click(engVector(240.0f + 192.0f * static_cast<float>(i), 280.0f));
+        hand.Frames(3);
+        return true;
+      }
+    CBaseGui* check = GetGuiManager().FindControl(2, "template_btn");
+    if (!check || !check->IsVisible() || !check->IsEnabled() || pressed_++ > 2) return false;
+    hand.Click(engVector(check->x + check->size.width / 2.0f, check->y + check->size.height / 2.0f));
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int steps_ = 0;
+  int pressed_ = 0;
+};
+
+// The door's tiles: each place in turn gets its tile by an exchange.
+class DoorTilesSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<COpenDoorGame*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 600) return false;
+    if (game->swapping) {
+      hand.Frames(1);
+      return true;
+    }
+    const auto& tiles = game->Objects();
+    for (int slot = 0; slot < 5; ++slot) {
+      int from = slot;
+      while (from < 5 && tiles[static_cast<size_t>(from)].need_state != slot) ++from;
+      if (from >= 5 || from == slot) continue;
+      hand.Click(TileAt(slot));
+      hand.Frames(2);
+      hand.Click(TileAt(from));
+      hand.Frames(4);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  // The demo's tiles: 128 wide, 3 by 2, 176 apart from (320, 244).
+  static engVector TileAt(int i) {
+    return engVector(320.0f + 176.0f * static_cast<float>(i % 3), 244.0f + 176.0f * static_cast<float>(i / 3));
+  }
+  int steps_ = 0;
+};
+
+// The energy chain: the elements stepped like a counter's digits (an
+// element back at its first state carries to the next) until the chain
+// reaches the target.
+class EnergySolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CEnergyChain*>(base);
+    if (!game || game->IsSolved() || ++clicks_ > 60 || game->Objects().size() < 4) return false;
+    int element = 0;
+    if (last_ >= 0) {
+      const bool carry = game->Objects()[static_cast<size_t>(last_ + 1)].currentState == 0;
+      element = carry && last_ + 1 < 3 ? last_ + 1 : 0;
+    }
+    // The demo's elements at x 240, 360, 480 on y 300.
+    hand.Click(engVector(240.0f + 120.0f * static_cast<float>(element), 300.0f));
+    hand.Frames(2);
+    last_ = element;
+    return true;
+  }
+
+ private:
+  int last_ = -1;
+  int clicks_ = 0;
+};
+
+// The memory: each pair of same objects clicked one after the other.
+class MemorySolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CMemoryGame*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 40) return false;
+    const auto type = [&](size_t i) {
+      CWorldObject* o = i < game->cells.size() ? game->cells[i] : nullptr;
+      return o && o->desc ? o->desc->type : std::string();
+    };
+    for (size_t first = 0; first < game->cells.size(); ++first) {
+      if (!game->cells[first]) continue;
+      for (size_t second = first + 1; second < game->cells.size(); ++second)
+        if (type(second) == type(first)) {
+          hand.Click(CellAt(first));
+          hand.Frames(2);
+          hand.Click(CellAt(second));
+          hand.Frames(6);
+          return true;
+        }
+      return false;
+    }
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  // The middle of a card of the demo's 3 x 2 grid at (240, 140).
+  static engVector CellAt(size_t i) {
+    return engVector(240.0f + 128.0f * static_cast<float>(i % 3) + 48.0f,
+                     140.0f + 160.0f * static_cast<float>(i / 3) + 64.0f);
+  }
+  int steps_ = 0;
 };
 
 }  // namespace solve
