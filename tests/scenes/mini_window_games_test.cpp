@@ -550,7 +550,7 @@ std::string CopiedFile(const std::string& path) {
 // Games the table opens and closes by the window's button but no solver
 // plays yet. A listed game neither played nor named here fails the table,
 // and so does one named here that has a solver now.
-const std::set<int> kNotYetPlayed = {3, 19, 21, 23, 27, 28, 31, 32, 33, 35, 36};
+const std::set<int> kNotYetPlayed = {3, 19, 23, 31, 32, 33, 35, 36};
 
 // Games the player cannot leave before their end: the skip does not finish
 // them and no click closes them. Without a solver they are opened last.
@@ -616,7 +616,6 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     if (listed.empty()) {
       listed = ListedMiniGames();
       for (const int number : listed) {
-        if (getenv("I79_ONLY") && !strstr(getenv("I79_ONLY"), ("," + std::to_string(number) + ",").c_str())) continue;  // DEBUG
         Row& row = rows.emplace_back();
         row.number = number;
         row.opener = OpenerOf(number);
@@ -724,14 +723,6 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
           s.solverLost = true;
           gRun.log += std::to_string(gRun.frames) + " window gone" +
                       (MiniWindowGame && MiniWindowGame->IsSolved() ? ", solved" : "") + "; ";
-        }
-        if (auto* dbg = dynamic_cast<CTemplateMiniGame*>(MiniWindowGame); dbg && getenv("I79_ONLY")) {  // DEBUG
-          char b[200];
-          const auto& o = dbg->Objects();
-          std::snprintf(b, sizeof b, "[%d: %.0f,%.0f %.0f,%.0f solved %d] ", gRun.frames, o.size() > 1 ? o[1].position.x : 0.f,
-                        o.size() > 1 ? o[1].position.y : 0.f, o.size() > 1 ? o[1].need_position.x : 0.f,
-                        o.size() > 1 ? o[1].need_position.y : 0.f, dbg->IsSolved());
-          gRun.log += b;
         }
         if (s.hand.Step()) return false;
         if (MiniWindowActive && MiniWindowGame && s.solver->Next(MiniWindowGame, s.hand)) return false;

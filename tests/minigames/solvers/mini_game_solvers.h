@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -17,7 +19,11 @@
 #include "minigames/clock_hands.h"
 #include "minigames/combination_lock.h"
 #include "minigames/doll.h"
+#include "minigames/classic_puzzle.h"
+#include "minigames/collector_puzzle.h"
+#include "minigames/color_web.h"
 #include "minigames/door_garden.h"
+#include "minigames/game_eyes.h"
 #include "minigames/energy_chain.h"
 #include "minigames/memory_game.h"
 #include "minigames/open_safe.h"
@@ -535,6 +541,136 @@ class MemorySolver : public Solver {
                      140.0f + 160.0f * static_cast<float>(i / 3) + 64.0f);
   }
   int steps_ = 0;
+};
+
+// The sliders: each piece dragged along its rail to a few units short of
+// its place (the snap does the rest).
+class CollectorSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CCollectorPuzzle*>(base);
+    if (!game || game->IsSolved() || ++drags_ > 12) return false;
+    if (drags_ == 1) {
+      hand.Frames(20);
+      return true;
+    }
+    const engVector field = game->desc.Puzzle.field_data.position;
+    for (const TSpriteStates& piece : game->Objects()) {
+      if (piece.need_position == engVector() || CCollectorPuzzle::IsAtPlace(piece)) continue;
+      const engVector dir = piece.need_position - piece.position;
+      if (dir.Length() <= 0.0f) continue;
+      // 64 x 64 pictures: held by their middle.
+      const engVector from = field + piece.position + engVector(32, 32);
+      const engVector to = field + piece.need_position - dir * (10.0f / dir.Length()) + engVector(32, 32);
+      const engVector d = to - from;
+      DragInSteps(hand, from, to, static_cast<int>(std::max(std::fabs(d.x), std::fabs(d.y)) / 4.0f) + 1);
+      hand.Frames(4);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  int drags_ = 0;
+};
+
+// The web: the pieces carried so that each node holds one of its colour,
+// the demo's four carries (the free node first).
+class WebSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CColorWeb*>(base);
+    if (!game || game->IsSolved() || game->phase != CColorWeb::kPlaying || next_ >= 4) return false;
+    static const engVector kNode[] = {{200, 300}, {400, 300}, {600, 300}, {800, 300}, {500, 500}};
+    static const int kMoves[][2] = {{1, 4}, {0, 1}, {3, 0}, {2, 3}};
+    const engVector field = game->desc.Puzzle.field_data.position;
+    const engVector from = field + kNode[kMoves[next_][0]], to = field + kNode[kMoves[next_][1]];
+    ++next_;
+    hand.Click(from);
+    hand.Move(to);
+    hand.Click(to);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int next_ = 0;
+};
+
+// The eyes: the shortest sequence of clicks that opens every eye, found on
+// the eyes' own open and close lists.
+class EyesSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameEyes*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 40) return false;
+    if (steps_ == 1) way_ = Search(game);
+    if (next_ >= way_.size()) {
+      hand.Frames(4);
+      return true;
+    }
+    hand.Frames(16);
+    // The demo's eyes: 96 wide, in a row 112 apart from x 224.
+    hand.Click(engVector(224.0f + 112.0f * static_cast<float>(way_[next_++]), 292.0f));
+    return true;
+  }
+
+ private:
+  static std::vector<int> Search(CGameEyes* game) {
+    const size_t n = game->Objects().size();
+    using State = std::vector<bool>;
+    const auto apply = [&](State s, size_t i) {
+      s[i] = true;
+      for (const int c : CGameEyes::Closes(game->Objects()[i]))
+        if (c >= 0 && static_cast<size_t>(c) < n) s[static_cast<size_t>(c)] = false;
+      for (const int o : CGameEyes::Opens(game->Objects()[i]))
+        if (o >= 0 && static_cast<size_t>(o) < n) s[static_cast<size_t>(o)] = true;
+      return s;
+    };
+    std::map<State, std::vector<int>> seen{{State(n, false), {}}};
+    std::deque<State> queue{State(n, false)};
+    while (!queue.empty()) {
+      const State s = queue.front();
+      queue.pop_front();
+      for (size_t i = 0; i < n; ++i) {
+        const State next = apply(s, i);
+        if (seen.count(next)) continue;
+        seen[next] = seen[s];
+        seen[next].push_back(static_cast<int>(i));
+        if (next == State(n, true)) return seen[next];
+        queue.push_back(next);
+      }
+    }
+    return {};
+  }
+  std::vector<int> way_;
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The jigsaw: the first loose piece pointed at, turned upright by the
+// wheel, and dragged onto its place.
+class JigsawSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CClassicPuzzle*>(base);
+    if (!game || game->loose.empty() || ++pieces_ > 20) return false;
+    CEngSprite* piece = game->loose.begin()->first;
+    const TLoosePiece& lying = game->loose.begin()->second;
+    engVector target;
+    if (!game->TargetOf(piece, &target)) return false;
+    const engVector at(lying.x, lying.y);
+    hand.Move(at);
+    hand.Frames(1);
+    // A notch away takes a quarter off: from q turns, q notches bring it upright.
+    for (int notch = 0; notch < lying.quarter_turns % 4; ++notch) hand.Wheel(1);
+    DragInSteps(hand, at, target, 10);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int pieces_ = 0;
 };
 
 }  // namespace solve
