@@ -22,6 +22,7 @@
 #include "minigames/classic_puzzle.h"
 #include "minigames/collector_puzzle.h"
 #include "minigames/color_web.h"
+#include "minigames/door_adel.h"
 #include "minigames/door_garden.h"
 #include "minigames/game_eyes.h"
 #include "minigames/energy_chain.h"
@@ -671,6 +672,47 @@ class JigsawSolver : public Solver {
 
  private:
   int pieces_ = 0;
+};
+
+// The carved door: parts a and b exchanged by a click on each, then part c
+// swept half a turn about its middle.
+class DoorPartsSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CDoorAdel*>(base);
+    if (!game || game->IsSolved() || game->Objects().size() < 4 || ++steps_ > 300) return false;
+    if (game->mode != CDoorAdel::kIdle) {
+      hand.Frames(1);
+      return true;
+    }
+    const engVector field = game->desc.Puzzle.field_data.position;
+    if (stage_ == 0) {
+      hand.Click(field + game->Objects()[1].position);
+      hand.Frames(2);
+      hand.Click(field + game->Objects()[2].position);
+      hand.Frames(4);
+    } else if (stage_ == 1) {
+      // Held 40 from the middle, from 90 degrees round by 180 in 5-degree steps.
+      const engVector c = field + game->Objects()[3].position;
+      const auto at = [&](float deg) {
+        const float a = deg * 3.1415927f / 180.0f;
+        return c + engVector(std::round(40.0f * std::cos(a)), std::round(40.0f * std::sin(a)));
+      };
+      hand.Move(at(90.0f));
+      hand.Press(at(90.0f));
+      for (int k = 1; k <= 36; ++k) hand.Move(at(90.0f + 5.0f * static_cast<float>(k)));
+      hand.Release(at(270.0f));
+      hand.Frames(4);
+    } else {
+      return false;
+    }
+    ++stage_;
+    return true;
+  }
+
+ private:
+  int stage_ = 0;
+  int steps_ = 0;
 };
 
 }  // namespace solve

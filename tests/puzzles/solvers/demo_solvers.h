@@ -67,6 +67,7 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {28, &MakeSolver<WebSolver>},
       {29, &MakeSolver<FadingLockSolver>},
       {30, &MakeSolver<SinkingLockSolver>},
+      {32, &MakeSolver<DoorPartsSolver>},
       {34, &MakeSolver<GardenSolver>},
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
