@@ -550,7 +550,7 @@ std::string CopiedFile(const std::string& path) {
 // Games the table opens and closes by the window's button but no solver
 // plays yet. A listed game neither played nor named here fails the table,
 // and so does one named here that has a solver now.
-const std::set<int> kNotYetPlayed = {3, 19, 23, 31, 33, 35, 36};
+const std::set<int> kNotYetPlayed = {3, 19, 33, 35, 36};
 
 // Games the player cannot leave before their end: the skip does not finish
 // them and no click closes them. Without a solver they are opened last.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "minigames/barn_gate.h"
+#include "minigames/bas_relief.h"
 #include "minigames/box_rotate.h"
 #include "minigames/card_pairs.h"
 #include "minigames/clock_hands.h"
 #include "minigames/combination_lock.h"
+#include "minigames/connect_rope.h"
 #include "minigames/doll.h"
 #include "minigames/classic_puzzle.h"
 #include "minigames/collector_puzzle.h"
@@ -713,6 +716,96 @@ class DoorPartsSolver : public Solver {
  private:
   int stage_ = 0;
   int steps_ = 0;
+};
+
+// The ropes: the first peg and place on its rail (in twentieths) that clear
+// every rope from the circle, found with the game's own test (each tried
+// place put back), then that peg slid there.
+class RopeSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameConnectRope*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 3) return false;
+    if (steps_ == 1) {
+      hand.Frames(20);
+      return true;
+    }
+    if (steps_ == 3) return false;
+    int peg = 0;
+    float target = 0.0f;
+    for (int id = 1; id <= 4 && !peg; ++id) {
+      TSpriteStates* object = game->Peg(id);
+      if (!object) continue;
+      const float was = object->min_height;
+      for (int k = 0; k <= 20 && !peg; ++k) {
+        object->min_height = 0.05f * static_cast<float>(k);
+        if (game->NoRopeCrossesCircle()) peg = id, target = object->min_height;
+      }
+      object->min_height = was;
+    }
+    if (!peg) return false;
+    const engVector from = game->desc.Puzzle.field_data.position + game->RailPoint(game->Peg(peg)->min_height);
+    const float dx = (target - game->Peg(peg)->min_height) * CGameConnectRope::kRailUnits;
+    DragInSteps(hand, from, from + engVector(dx, 0.0f), static_cast<int>(std::fabs(dx) / 10.0f) + 1);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int steps_ = 0;
+};
+
+// The relief: the click counts on the upper disc of each column found by
+// trying every combination on the description's rules (groups, links,
+// directions), then clicked.
+class ReliefSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CBasRelief*>(base);
+    if (!game || game->IsSolved() || game->Objects().size() < 5) return false;
+    if (!searched_) {
+      searched_ = true;
+      const std::vector<TSpriteStates> objects = game->Objects();
+      const std::array<size_t, 3> clicked = {0, 2, 4};
+      const auto solves = [&](const std::array<int, 3>& counts) {
+        std::vector<int> steps(objects.size(), 0);
+        for (size_t c = 0; c < clicked.size(); ++c)
+          for (size_t i = 0; i < objects.size(); ++i) {
+            const TSpriteStates& d = objects[clicked[c]];
+            steps[i] += counts[c] * ((objects[i].mutex == d.mutex) + (d.need_state != 0 && objects[i].mutex == d.need_state));
+          }
+        for (size_t i = 0; i < objects.size(); ++i) {
+          float angle = static_cast<float>(objects[i].first_angle) * 3.1415927f / 180.0f;
+          for (int s = 0; s < steps[i]; ++s) {
+            angle += objects[i].rotate != 0.0f ? -CBasRelief::kTurnStep : CBasRelief::kTurnStep;
+            if (angle < 0.0f) angle += CBasRelief::kFullTurn;
+            if (angle >= CBasRelief::kFullTurn) angle -= CBasRelief::kFullTurn;
+          }
+          if (CBasRelief::Degrees(angle) != objects[i].angles) return false;
+        }
+        return true;
+      };
+      for (int a = 0; a < 8 && clicks_.empty(); ++a)
+        for (int b = 0; b < 8 && clicks_.empty(); ++b)
+          for (int c = 0; c < 8 && clicks_.empty(); ++c)
+            if (solves({a, b, c})) {
+              const int counts[3] = {a, b, c};
+              for (size_t k = 0; k < clicked.size(); ++k)
+                for (int n = 0; n < counts[k]; ++n) clicks_.push_back(clicked[k]);
+            }
+    }
+    if (next_ >= clicks_.size()) return false;
+    // The demo's discs: 120 across, in two rows under three columns 150 apart.
+    const size_t i = clicks_[next_++];
+    hand.Click(engVector(262.0f + 150.0f * static_cast<float>(i / 2), i % 2 ? 440.0f : 260.0f));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  bool searched_ = false;
+  std::vector<size_t> clicks_;
+  size_t next_ = 0;
 };
 
 }  // namespace solve
