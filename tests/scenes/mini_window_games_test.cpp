@@ -537,13 +537,22 @@ std::string OpenerOf(int number) {
   return {};
 }
 
-// The copy's file of a description path (the data folder's name is matched
-// without regard to case, as the game reads it).
+// The copy's file of a description path: the demo copy's file whose path
+// ends with it, matched without regard to case as the game reads it.
 std::string CopiedFile(const std::string& path) {
   namespace fs = std::filesystem;
-  if (fs::exists(path)) return path;
-  const size_t slash = path.find('/');
-  if (slash != std::string::npos && fs::exists("Data" + path.substr(slash))) return "Data" + path.substr(slash);
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  const std::string wanted = lower(path);
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(fs::current_path(), error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    const std::string name = lower(it->path().generic_string());
+    if (name.size() >= wanted.size() && name.compare(name.size() - wanted.size(), wanted.size(), wanted) == 0)
+      return it->path().string();
+  }
   return {};
 }
 
@@ -664,7 +673,12 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
         }
         if (row.broken && record) {
           s.brokenPath = CopiedFile(record->path);
-          if (s.brokenPath.empty() || !std::filesystem::remove(s.brokenPath)) return true;
+          if (s.brokenPath.empty() || !std::filesystem::remove(s.brokenPath)) {
+            gRun.log += "no file " + record->path + " under " + std::filesystem::current_path().string() + "; ";
+            s.brokenPath.clear();
+            ++s.next;
+            return false;
+          }
         }
         int x = 0, y = 0;
         if (!row.opener.empty() && ObjectPoint(CurrentGame, row.opener, &x, &y)) {
