@@ -1,13 +1,37 @@
-// The default link: the play controller's progress.
+// The default link (the play controller's progress) and the play
+// controller's window as the game installs it.
 #include "minigames/mini_window_link.h"
 #include "engine/helpers/seam_list.h"
 
 #include "play/game_controller.h"
+#include "services/game_context.h"
 
 namespace {
 
 IMiniWindowLink gDefaultLink;
 IMiniWindowLink* gLink = &gDefaultLink;
+
+// The window of the play scene's controller; without one (outside the play
+// scene) the neutral answers.
+class CControllerWindowLink final : public IMiniWindowLink {
+ public:
+  bool IsWindowGameFinished() override {
+    const CGameController* controller = GetGameController();
+    return controller && controller->IsWindowGameFinished();
+  }
+  float GetSkipCharge() override {
+    const CGameController* controller = GetGameController();
+    return controller ? controller->GetSkipFill() : 0.0f;
+  }
+  void RestartSkipParticle(CBaseGui* /*button*/) override {
+    // The controller starts the effect at its own skip button.
+    if (CGameController* controller = GetGameController()) controller->RestartSkipParticle();
+  }
+};
+
+CControllerWindowLink gControllerLink;
+
+[[maybe_unused]] const bool kLinkResetRegistered = (AddGameContextReset([] { gLink = &gDefaultLink; }), true);
 
 }  // namespace
 
@@ -17,6 +41,7 @@ bool IMiniWindowLink::IsGameComplete(CBaseGame* game) { return ::IsGameComplete(
 
 IMiniWindowLink& MiniWindowLink() { return *gLink; }
 void SetMiniWindowLink(IMiniWindowLink* link) { gLink = link ? link : &gDefaultLink; }
+void InstallMiniWindowLink() { SetMiniWindowLink(&gControllerLink); }
 
 namespace {
 

@@ -1,8 +1,10 @@
 // What a mini-game asks of the window it runs in and of the play controller
 // that opened it: whether the window game has finished, the skip charge and
-// its particle, and the game's stored phase. The window installs its answers;
-// until then the phase comes from the play controller's progress and the
-// window answers neutrally (not finished, no charge). Main thread only.
+// its particle, and the game's stored phase. The game installs the play
+// controller's window at start-up (InstallMiniWindowLink); until then, and
+// after the game context's reset, the phase comes from the play controller's
+// progress and the window answers neutrally (not finished, no charge). Main
+// thread only.
 #pragma once
 
 class CBaseGame;
@@ -30,3 +32,7 @@ class IMiniWindowLink {
 IMiniWindowLink& MiniWindowLink();
 // Installs the link (null puts the default back); the caller keeps it.
 void SetMiniWindowLink(IMiniWindowLink* link);
+// Installs the play controller's window as the link: its finished flag, its
+// skip fill and its skip particle, answered neutrally while no play scene
+// runs.
+void InstallMiniWindowLink();

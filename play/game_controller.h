@@ -289,6 +289,9 @@ class CGameController {
   // The level's window list (empty without a level).
   TWindowList& WindowList();
   CBaseGame* GetFinishedWindowGame() const { return finishedWindowGame_; }
+  // Raised from a window game's finish until its window has gone (or the
+  // window is closed): the field games run no solve step meanwhile.
+  bool IsWindowGameFinished() const { return windowGameFinished_; }
   bool HasHeldWindowRequest() const { return heldRequest_.held; }
   int GetHeldWindowGame() const { return heldRequest_.game; }
   bool IsCloseRequested() const { return closeRequested_; }
@@ -515,6 +518,7 @@ class CGameController {
 
   // Games.
   CBaseGame* finishedWindowGame_ = nullptr;
+  bool windowGameFinished_ = false;
   CToolbarPanel* toolbarPanel_ = nullptr;
   // Level flow.
   std::deque<int> stepQueue_;

@@ -173,6 +173,7 @@ void CGameController::DeleteWindowGames() {
   windowLists_.clear();
   MiniWindowGame = nullptr;
   finishedWindowGame_ = nullptr;
+  windowGameFinished_ = false;
   MiniWindowActive = false;
   heldRequest_ = THeldRequest{};
 }
@@ -272,7 +273,18 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   stateRecord.gameDescription = desc->path_inside;
   const bool loaded = !sceneText.empty() && game->LoadFromRecord(&sceneRecord, true);
   const bool stateLoaded = !stateText.empty() && game->LoadStateFromRecord(&stateRecord, 1);
-  if (!loaded && !stateLoaded) game->LoadScene(desc);
+  if (!loaded && !stateLoaded && !game->LoadScene(desc)) {
+    // A missing or broken description opens nothing; the room plays on.
+    if (ENG* eng = GetEngine())
+      eng->System_Log("Play: game %d can't be opened, its description %s can't be read", gameNumber,
+                      desc->path.c_str());
+    gWorldObjectRegistry.DeleteGameObjects(game);
+    WindowList().erase(gameNumber);
+    delete game;
+    MiniWindowActive = false;
+    MiniWindowGame = nullptr;
+    return false;
+  }
   // 9. The inside part after the solve has no mini flag and no search list.
   if (state == 2) {
     game->SetMiniFlag(false);
@@ -366,6 +378,7 @@ void CGameController::CloseMiniGameWindow() {
   if (auto* shown = dynamic_cast<CXDialog*>(inventory); shown && shown->IsEnabled()) shown->Close(0);
   // 3.
   GetSoundManager().PlaySound("mini_game_close", false);
+  windowGameFinished_ = false;
   windowSecondWait_ = 0.0f;
   if (!CurrentGameDesc) return;
   // 4.
@@ -637,6 +650,7 @@ bool CGameController::FinishWindowGames(float dt) {
     }
     if (!insideClosed) {
       windowSecondWait_ = GetGameParams().wait_time_for_game_end;
+      windowGameFinished_ = true;
       if (state > 2) fadeOutAfterWait_ = true;
     }
     // 7. The win display.
@@ -756,6 +770,7 @@ void CGameController::UpdateMiniWindowClosing(float dt) {
                         finishedWindowGame_->desc->release_via_blackblender && fader_.GetAlpha() >= 255.0f;
   if (!(GameFadeAlpha <= 0.0f || !closePending_ || viaBlack)) return;
   if (finishedWindowGame_) {
+    windowGameFinished_ = false;
     StoreSubGameSkipState(CurrentGameDesc);
     SetButton(PageControl("CloseMiniWindowBtn"), false, false);
     if (CurrentGame) {

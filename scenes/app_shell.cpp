@@ -25,6 +25,7 @@
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "minigames/mini_game_modes.h"
+#include "minigames/mini_window_link.h"
 #include "play/game_mode_factory.h"
 #include "play/location_loader.h"
 #include "puzzles/puzzle_modes.h"
@@ -227,6 +228,7 @@ int AppInit(const std::string& commandLine) {
   InstallWorldRegistry();
   RegisterWorldGameModes();
   RegisterMiniGameModes();
+  InstallMiniWindowLink();
   RegisterPuzzleGameModes();
   RegisterMatch3GameModes();
   RegisterHelperPuzzleGameModes();

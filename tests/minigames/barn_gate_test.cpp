@@ -44,7 +44,6 @@ class BarnGate : public minitest::MiniGameTest {
     ASSERT_TRUE(StepUntil([&] { return game->IsSolved() || !game->IsAnyBarMoving(); }, 200));
     Step(BarPoint(bar), false);
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(BarnGate, TheBarsAreTheObjectsOfMutexZeroAndStartUp) {
@@ -132,8 +131,7 @@ TEST_F(BarnGate, ARestorePutsMovedBarsDownAndTheCountMustMatch) {
   for (const char* bad : {"", "<Serialize/>", "<Other/>"}) EXPECT_FALSE(restored->LoadState(bad)) << bad;
 }
 
-// The demo's game 22: the three flagged bars held down in turn; then the
-// controller's solve step reports the mini-game solved.
+// The demo's game 22: the three flagged bars held down in turn.
 TEST_F(BarnGate, TheDemoGateOpensByHoldingTheFlaggedBars) {
   if (!eng) GTEST_SKIP();
   CBarnGate* game = OpenGate();
@@ -146,13 +144,6 @@ TEST_F(BarnGate, TheDemoGateOpensByHoldingTheFlaggedBars) {
   const std::vector<int> states = States(game);
   Idle(20);
   EXPECT_EQ(States(game), states) << "a solved gate stops its bars";
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

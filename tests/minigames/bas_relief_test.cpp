@@ -32,7 +32,6 @@ class BasRelief : public minitest::MiniGameTest {
     for (const TSpriteStates& object : game->Objects()) degrees.push_back(CBasRelief::Degrees(object.angle));
     return degrees;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST(BasReliefDegrees, TwoTruncationsGiveTheCountedDegrees) {
@@ -154,13 +153,6 @@ TEST_F(BasRelief, TheDemoReliefIsSolvedByClicksFoundBySearch) {
   EXPECT_EQ(Degrees(game), want) << found[0] << found[1] << found[2];
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

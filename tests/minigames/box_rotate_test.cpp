@@ -44,7 +44,6 @@ class BoxRotate : public minitest::MiniGameTest {
     for (const TSpriteStates& box : game->Objects()) states.push_back(box.first_state);
     return states;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(BoxRotate, AClickTurnsTheBoxWithItsNeighboursTowardTheNearerSides) {
@@ -158,8 +157,7 @@ TEST_F(BoxRotate, ARestoreShowsEachBoxAtItsQuartersAndStaysUnsolvedUntilATurnEnd
 }
 
 // The demo's game 24: boxes fixed from the centre outwards (a click moves
-// only boxes nearer the corners, so a fixed box stays fixed); then the
-// controller's solve step reports the mini-game solved.
+// only boxes nearer the corners, so a fixed box stays fixed).
 TEST_F(BoxRotate, TheDemoBoxesAreTurnedRightFromTheCentreOutwards) {
   if (!eng) GTEST_SKIP();
   CGameBoxRotate* game = OpenBoxes();
@@ -177,13 +175,6 @@ TEST_F(BoxRotate, TheDemoBoxesAreTurnedRightFromTheCentreOutwards) {
   }
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

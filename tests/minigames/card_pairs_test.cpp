@@ -35,7 +35,6 @@ class CardPairs : public minitest::MiniGameTest {
   bool Settled(CGameCard* game) {
     return StepUntil([&] { return game->flips.empty() && game->phase == CGameCard::PHASE_PLAY; }, 300);
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(CardPairs, ThePointerLightsACardFaceDownAndLeavingItDimsIt) {
@@ -160,8 +159,7 @@ TEST_F(CardPairs, ARestoreKeepsCardsThatLeftOffTheTable) {
   EXPECT_EQ(restored->Objects()[1].position.x, 1500.0f);
 }
 
-// The demo's game 25: cards paired by their pair id; then the controller's
-// solve step reports the mini-game solved.
+// The demo's game 25: cards paired by their pair id.
 TEST_F(CardPairs, TheDemoCardsArePairedByTheirIds) {
   if (!eng) GTEST_SKIP();
   CGameCard* game = OpenCards();
@@ -181,13 +179,6 @@ TEST_F(CardPairs, TheDemoCardsArePairedByTheirIds) {
     }
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

@@ -47,7 +47,6 @@ class Jigsaw : public minitest::MiniGameTest {
     EXPECT_TRUE(game->TargetOf(piece, &target));
     return target;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Jigsaw, TheDifficultyPicksTheMaskAndEveryPieceLiesTurnedInAnArea) {
@@ -271,8 +270,8 @@ TEST_F(Jigsaw, ADescriptionWithoutAMaskOrAreasHasNoPieces) {
 }
 
 // The demo's game 21: each piece, lowest first, turned upright by the wheel
-// and dragged onto its place; then the controller's solve step reports the
-// mini-game solved.
+// and dragged onto its place (its solved event from the window is the room
+// table's).
 TEST_F(Jigsaw, TheDemoJigsawIsPutTogetherWithTheMouse) {
   if (!eng) GTEST_SKIP();
   CClassicPuzzle* game = OpenJigsaw();
@@ -299,13 +298,6 @@ TEST_F(Jigsaw, TheDemoJigsawIsPutTogetherWithTheMouse) {
   }
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

@@ -46,7 +46,6 @@ class Clock : public minitest::MiniGameTest {
     }
     return shown;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Clock, EachHourCoversFifteenDegreesEitherSide) {
@@ -129,8 +128,7 @@ TEST_F(Clock, ARestoreShowsTheStartingTime) {
   for (const char* bad : {"", "<Serialize/>", "<Other/>"}) EXPECT_FALSE(restored->LoadState(bad)) << bad;
 }
 
-// The demo's game 26: each hand dragged to its target hour; then the
-// controller's solve step reports the mini-game solved.
+// The demo's game 26: each hand dragged to its target hour.
 TEST_F(Clock, TheDemoClockIsSetByDraggingItsHands) {
   if (!eng) GTEST_SKIP();
   CClock* game = OpenClock();
@@ -141,13 +139,6 @@ TEST_F(Clock, TheDemoClockIsSetByDraggingItsHands) {
   Drag(HourPoint(static_cast<int>(start.y), 75.0f), HourPoint(static_cast<int>(target.y), 75.0f), 8);
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

@@ -45,7 +45,6 @@ class Collector : public minitest::MiniGameTest {
     const int steps = static_cast<int>(std::max(std::abs(d.x), std::abs(d.y)) / 4.0f) + 1;
     Drag(from, target, steps);
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Collector, AReleaseSnapsWithinMinLengthAndNotHalfAUnitPastIt) {
@@ -153,13 +152,6 @@ TEST_F(Collector, TheDemoSlidersAreSolvedByDraggingEachPieceToItsPlace) {
   DragPieceTo(game, kBlue, engVector(360.0f, 360.0f));
   ASSERT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
-                             &CountEvent, false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

@@ -41,7 +41,6 @@ class Web : public minitest::MiniGameTest {
       if (game->nodes[i].occupant == piece) return static_cast<int>(i);
     return -1;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST(WebNodeText, PartsAreReadWithoutSpacesAndMissingOnesStayMinusOne) {
@@ -171,13 +170,6 @@ TEST_F(Web, TheDemoWebIsSolvedByCarryingPiecesToNodesOfTheirColour) {
   EXPECT_EQ(game->nodes[2].occupant, nullptr);
   ASSERT_TRUE(StepUntil([&] { return game->IsSolved(); }, 1000));
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
-                             &CountEvent, false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

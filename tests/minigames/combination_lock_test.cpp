@@ -55,15 +55,6 @@ class Locks : public minitest::MiniGameTest {
   static bool AtNeed(const TSpriteStates& o) {
     return o.position.x == o.need_position.x && o.position.y == o.need_position.y;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
-  void ExpectMiniGameSolvedEvent(CBaseGame* game) {
-    int solvedEvents = 0;
-    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
-                               &CountEvent, false);
-    OnMiniGameSolved(game);
-    EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-    gEventDispatcher.RemoveOwner(&solvedEvents);
-  }
 };
 
 TEST_F(Locks, TheFadingLockOpensWhenItsDigitsHoldTheCodeAnywhere) {
@@ -222,7 +213,6 @@ TEST_F(Locks, TheDemoFadingLockOpensWithItsCode) {
   EXPECT_EQ(game->entered, "312");
   ASSERT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-  ExpectMiniGameSolvedEvent(game);
   MiniWindowGame = nullptr;
 }
 
@@ -243,7 +233,6 @@ TEST_F(Locks, TheDemoSinkingLockOpensWithItsCode) {
   EXPECT_TRUE(AtNeed(Object(game, 1)));
   EXPECT_TRUE(AtNeed(Object(game, 3)));
   EXPECT_TRUE(game->IsGoalReached());
-  ExpectMiniGameSolvedEvent(game);
   MiniWindowGame = nullptr;
 }
 

@@ -84,7 +84,6 @@ class Rope : public minitest::MiniGameTest {
     for (int i = 1; i <= steps; ++i) Step(from + (to - from) * (static_cast<float>(i) / steps), true);
     if (release) Step(to, false);
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Rope, FiveHundredUnitsTakeAPegAlongTheWholeRailAndNoFurther) {
@@ -193,13 +192,6 @@ TEST_F(Rope, TheDemoRopesAreClearedByAPegFoundWithASearch) {
   EXPECT_NEAR(PegObject(game, peg).min_height, target, 0.01f);
   ASSERT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
-                             &CountEvent, false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

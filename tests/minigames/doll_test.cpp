@@ -39,7 +39,6 @@ class Doll : public minitest::MiniGameTest {
     for (const TSpriteStates& object : game->Objects()) states.push_back(object.currentState);
     return states;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Doll, TheFactoryMakesTypeSixtyNineWithEachPartOnItsFirstPicture) {
@@ -123,8 +122,7 @@ TEST_F(Doll, ARestoredDollIsNotSolvedUntilTheNextClick) {
   EXPECT_EQ(States(other), (std::vector<int>{0, 2, 1, 0}));
 }
 
-// The demo's game 13: each part clicked until it shows its asked picture;
-// then the controller's solve step reports the mini-game solved.
+// The demo's game 13: each part clicked until it shows its asked picture.
 TEST_F(Doll, TheDemoDollIsDressedWithClicksAlone) {
   if (!eng) GTEST_SKIP();
   CDoll* game = OpenDoll();
@@ -142,13 +140,6 @@ TEST_F(Doll, TheDemoDollIsDressedWithClicksAlone) {
   }
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

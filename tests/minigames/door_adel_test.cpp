@@ -75,7 +75,6 @@ class Door : public minitest::MiniGameTest {
     if (release) Step(at(fromDeg + sweepDeg), false);
   }
   static float Degrees(const TSpriteStates& o) { return o.angle * 180.0f / kPi; }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Door, PartsInPlaceWithinTheToleranceAndItsWrap) {
@@ -187,13 +186,6 @@ TEST_F(Door, TheDemoDoorIsSolvedByOneExchangeAndOneHalfTurn) {
   EXPECT_NEAR(std::fmod(Degrees(game->Objects()[3]) + 2.0f, 360.0f), 2.0f, 2.5f);
   ASSERT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
-                             &CountEvent, false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

@@ -41,7 +41,6 @@ class Garden : public minitest::MiniGameTest {
     for (const TSpriteStates& o : game->Objects()) shown.push_back(o.visible ? 1 : 0);
     return shown;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Garden, OnlyKindZeroShowsAtLoadAndEachKindHasItsModel) {
@@ -175,13 +174,6 @@ TEST_F(Garden, TheDemoGardenIsPlantedByThreeDrops) {
   EXPECT_EQ(Shown(game), (std::vector<int>{0, 0, 0, 1, 1, 1, 0, 0}));
   ASSERT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents,
-                             &CountEvent, false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

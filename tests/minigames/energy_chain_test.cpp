@@ -44,7 +44,6 @@ class Energy : public minitest::MiniGameTest {
     TSpriteStates& element = game->Objects()[static_cast<size_t>(e + 1)];
     for (int clicks = 0; clicks < 3 && element.currentState != state; ++clicks) Click(At(kElementX[e]));
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Energy, TheChainFollowsTheElementsAndGoesDarkWhenBroken) {
@@ -122,12 +121,6 @@ TEST_F(Energy, TheDemoChainIsFoundByASearchOverTheElementsStates) {
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
   EXPECT_EQ(Lit(game), (std::vector<int>{1, 1, 1, 1}));
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

@@ -56,7 +56,6 @@ class FindWords : public minitest::MiniGameTest {
     for (const auto& [word, pieces] : game->found_words) words.insert(word);
     return words;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST(WordDirection, RowsColumnsAndTheCellDiagonalsPassWithinTheirWindows) {
@@ -307,8 +306,7 @@ TEST_F(FindWords, TheRecordRestoresTheGridAndTheFoundWords) {
 }
 
 // The demo's game 12 as the window shows it: each word by a press on its
-// first and its last letter, the letters scored, then the controller's
-// solve step reports the mini-game solved.
+// first and its last letter, the letters scored.
 TEST_F(FindWords, TheDemoWordSearchIsSolvedWithPressesAlone) {
   if (!eng) GTEST_SKIP();
   CFindWords* game = OpenWords();
@@ -325,13 +323,6 @@ TEST_F(FindWords, TheDemoWordSearchIsSolvedWithPressesAlone) {
   Idle(1);
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

@@ -45,7 +45,6 @@ class Memory : public minitest::MiniGameTest {
     for (size_t i = 0; i < game->cells.size(); ++i) out.push_back(TypeAt(game, static_cast<int>(i)));
     return out;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Memory, EachEntryGivesTwiceItsCountOfObjectsAtFreeCells) {
@@ -143,12 +142,6 @@ TEST_F(Memory, TheDemoPairsAreClearedPairByPair) {
   EXPECT_EQ(game->OccupiedCells(), 0);
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

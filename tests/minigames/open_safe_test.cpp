@@ -23,7 +23,6 @@ engVector TileAt(int i) {
   return engVector(320.0f + 176.0f * static_cast<float>(i % 3), 244.0f + 176.0f * static_cast<float>(i / 3));
 }
 
-void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 
 class SafeAndDoor : public minitest::MiniGameTest {
  protected:
@@ -42,14 +41,6 @@ class SafeAndDoor : public minitest::MiniGameTest {
     std::vector<int> out;
     for (const TSpriteStates& o : game->Objects()) out.push_back(o.need_state);
     return out;
-  }
-  void ExpectSolvedEvent(CBaseGame* game) {
-    int solvedEvents = 0;
-    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                               false);
-    OnMiniGameSolved(game);
-    EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-    gEventDispatcher.RemoveOwner(&solvedEvents);
   }
 };
 
@@ -172,7 +163,6 @@ TEST_F(SafeAndDoor, TheDemoDialsAreTurnedToTheirMarksThenChecked) {
   EXPECT_EQ(States(safe), (std::vector<int>{2, 1, 3})) << "a solved safe takes no clicks";
   Click(DialAt(0));
   EXPECT_EQ(safe->Objects()[0].currentState, 2);
-  ExpectSolvedEvent(safe);
   MiniWindowGame = nullptr;
 }
 
@@ -233,7 +223,6 @@ TEST_F(SafeAndDoor, TheDemoTilesArePutInOrder) {
   EXPECT_EQ(Order(door), (std::vector<int>{0, 1, 2, 3, 4, 9}));
   EXPECT_TRUE(door->IsSolved());
   EXPECT_TRUE(door->IsGoalReached());
-  ExpectSolvedEvent(door);
   MiniWindowGame = nullptr;
 }
 

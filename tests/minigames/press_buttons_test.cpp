@@ -47,7 +47,6 @@ class Buttons : public minitest::MiniGameTest {
         1000);
     return shown;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST(ButtonOrder, EachBlankCutsAndAnEmptyPieceReadsZero) {
@@ -126,8 +125,7 @@ TEST_F(Buttons, WithoutADemonstrationThePressesSlideOnUntilTheyMatch) {
   EXPECT_TRUE(game->IsSolved());
 }
 
-// The demo's game 15: the shown order watched and repeated; then the
-// controller's solve step reports the mini-game solved.
+// The demo's game 15: the shown order watched and repeated.
 TEST_F(Buttons, TheDemoSequenceIsRepeatedFromTheDemonstration) {
   if (!eng) GTEST_SKIP();
   CPressButtonsGame* game = OpenButtons();
@@ -141,12 +139,6 @@ TEST_F(Buttons, TheDemoSequenceIsRepeatedFromTheDemonstration) {
   }
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

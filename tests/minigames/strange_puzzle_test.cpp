@@ -38,7 +38,6 @@ class Strange : public minitest::MiniGameTest {
     for (const TSpriteStates& o : game->Objects()) out.push_back(o.objectIndex);
     return out;
   }
-  static void CountEvent(void*, void* owner) { ++*static_cast<int*>(owner); }
 };
 
 TEST_F(Strange, OnlyLoosePiecesArePickedAndAPieceExactlyHomeStays) {
@@ -208,8 +207,7 @@ TEST_F(Strange, ASavedOrderComesBackAndForeignSavesChangeNothing) {
   }
 }
 
-// The demo's game 14: each piece dragged onto its slot; then the
-// controller's solve step reports the mini-game solved.
+// The demo's game 14: each piece dragged onto its slot.
 TEST_F(Strange, TheDemoPuzzleIsSolvedByDraggingEachPieceHome) {
   if (!eng) GTEST_SKIP();
   CStrangePuzzleGame* game = OpenStrange();
@@ -224,12 +222,6 @@ TEST_F(Strange, TheDemoPuzzleIsSolvedByDraggingEachPieceHome) {
   Idle(2);
   EXPECT_TRUE(game->IsSolved());
   EXPECT_TRUE(game->IsGoalReached());
-  int solvedEvents = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &solvedEvents, &CountEvent,
-                             false);
-  OnMiniGameSolved(game);
-  EXPECT_EQ(solvedEvents, 1) << "game event {1, 15}";
-  gEventDispatcher.RemoveOwner(&solvedEvents);
   MiniWindowGame = nullptr;
 }
 

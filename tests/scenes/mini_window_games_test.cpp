@@ -6,7 +6,8 @@
 // pieces kept, then solved piece by piece), and with the cheats the
 // testers' list (F8) opens the word search and the doll, both played to
 // their end, and the differences and the lantern, whose overlays are read
-// off the screen.
+// off the screen. Last, one table takes every game of the room's window:
+// each opened as a player opens it and played to its end by its solver.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +31,7 @@
 #include "gui/xdialog.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
+#include "minigames/mini_window_link.h"
 #include "minigames/puzzle_game.h"
 #include "minigames/template_mini_game.h"
 #include "play/game_controller.h"
@@ -515,114 +518,84 @@ TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) 
 
 namespace {
 
-// The game numbers of the testers' list's mini-games column, in its order,
-// from game `from` on.
-std::vector<int> ListedMiniGames(int from) {
+// The testers' list's mini-games column, in its order: every game an entry
+// of the room's list opens in the window.
+std::vector<int> ListedMiniGames() {
   std::set<int> numbers;
   if (CurrentLocation.Location.empty()) return {};
   const TSubLocation& sub = CurrentLocation.Location[0];
   for (const TGame& game : sub.Games)
     for (const TSubGameDesc& entry : game.subgames)
-      if (entry.mini_window && entry.game >= from && sub.FindGame(entry.game)) numbers.insert(entry.game);
+      if (entry.mini_window && sub.FindGame(entry.game)) numbers.insert(entry.game);
   return {numbers.begin(), numbers.end()};
 }
 
-// Every puzzle of the room's list opens in the window as the class of its
-// game type, as the testers' list opens it (the row's press itself is the
-// word search's and the doll's test), and closes again. Each one's play to its end is its
-// own solver's test.
-TEST_F(MiniWindowGames, WithTheCheatsEachPuzzleOfTheListOpensInTheWindowAsItsClass) {
-  GetProfileManager().Clear();
-  struct Seen {
-    int number;
-    std::string wanted, opened;
-    bool closed = false;
-  };
-  std::vector<Seen> seen;
-  std::vector<int> numbers;
-  struct {
-    size_t next = 0;
-    int step = 0;
-    int waits = 0;
-  } s;
-  gRun.steps = [&]() -> bool {
-    if (numbers.empty()) numbers = ListedMiniGames(14);
-    if (s.next >= numbers.size()) return true;
-    const int number = numbers[s.next];
-    const TGame* record = CurrentLocation.Location[0].FindGame(number);
-    switch (s.step) {
-      case 0: {
-        if (!record || !CurrentGame || MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
-        s.waits = 0;
-        std::unique_ptr<CBaseGame> model = GameModeRegistry().Create(record->game_type);
-        const CBaseGame* made = model.get();
-        seen.push_back({number, made ? typeid(*made).name() : "none", "", false});
-        const TSubGameDesc* entry = nullptr;
-        for (const TGame& game : CurrentLocation.Location[0].Games)
-          for (const TSubGameDesc& each : game.subgames)
-            if (each.game == number && !entry) entry = &each;
-        if (!entry) return true;
-        PlayServices().OpenMiniGameWindow(number, entry, false);
-        s.step = 1;
-        Wait(10);
-        return false;
-      }
-      case 1: {
-        if (!MiniWindowActive || !MiniWindowGame) return ++s.waits > 200;
-        s.waits = 0;
-        const CBaseGame* opened = MiniWindowGame;
-        seen.back().opened = typeid(*opened).name();
-        CGameController::RequestMiniWindowClose(nullptr, GetGameController());
-        s.step = 2;
-        return false;
-      }
-      case 2:
-        if (MiniWindowActive) return ++s.waits > 200;
-        s.waits = 0;
-        seen.back().closed = true;
-        ++s.next;
-        s.step = 0;
-        return false;
-      default:
-        return true;
-    }
-  };
-  Play("novfs cheats_on", 8000);
-  ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_FALSE(numbers.empty());
-  EXPECT_EQ(numbers.front(), 14);
-  EXPECT_GE(numbers.back(), 75);
-  // Every mini-game record from 14 on is listed (the puzzles' numbers may
-  // have gaps while their groups land one by one).
+// The room object whose click opens the game in the window, or empty.
+std::string OpenerOf(int number) {
   for (const TGame& game : CurrentLocation.Location[0].Games)
-    if (game.n >= 14 && game.sub_game) {
-      EXPECT_NE(std::find(numbers.begin(), numbers.end(), game.n), numbers.end()) << "game " << game.n << " left out";
-    }
-  EXPECT_EQ(seen.size(), numbers.size()) << gRun.log;
-  for (const Seen& game : seen) {
-    SCOPED_TRACE(game.number);
-    EXPECT_NE(game.wanted, "none");
-    EXPECT_EQ(game.opened, game.wanted);
-    EXPECT_TRUE(game.closed);
-  }
+    for (const TSubGameDesc& entry : game.subgames)
+      if (entry.game == number && entry.mini_window && !entry.clk_object.empty()) return entry.clk_object;
+  return {};
 }
 
-// With the cheats, F8's "Mini Games", scrolled with the wheel, opens each
-// puzzle that has a solver (tests/puzzles/solvers/demo_solvers.h) in the
-// window, and the solver plays it with pushed window events until the window
-// closes on the game's own {1, 15} (the notepad, never solved, is read to
-// its last page and closed by the window's close button). Before the first
-// game with "palette_on" the room's palette board and paint jar are clicked,
-// so that the palette holds a brush and a paint.
-TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFinishesItInTheWindow) {
+// The copy's file of a description path: the demo copy's file whose path
+// ends with it, matched without regard to case as the game reads it.
+std::string CopiedFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  const auto lower = [](std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  const std::string wanted = lower(path);
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(fs::current_path(), error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    const std::string name = lower(it->path().generic_string());
+    if (name.size() >= wanted.size() && name.compare(name.size() - wanted.size(), wanted.size(), wanted) == 0)
+      return it->path().string();
+  }
+  return {};
+}
+
+// Games the table opens and closes by the window's button but no solver
+// plays yet. A listed game neither played nor named here fails the table,
+// and so does one named here that has a solver now.
+const std::set<int> kNotYetPlayed = {3, 19, 33, 35, 36};
+
+// Games the player cannot leave before their end: the skip does not finish
+// them and no click closes them. Without a solver they are opened last.
+const std::set<int> kNoWayOut = {35};
+
+// The games whose play scores points (the others leave the score as it is).
+const std::set<int> kScoring = {2, 12};
+
+// One row per game of the demo's window: opened as a player opens it (its
+// room object, else the testers' list under "cheats_on", G), played to its
+// end by its solver with pushed window events (tests/puzzles/solvers/
+// demo_solvers.h), and seen to close on the game's own {1, 15}, with points
+// scored and the opening object changed. Meanwhile the field game's link
+// answers from the controller's window: the finish is seen while the win
+// shows, and the skip charge is the window's. Last, the description of a
+// played game is removed from the copy: opening it logs one line, opens
+// nothing, and the list still opens the next game.
+TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedToItsEnd) {
   GetProfileManager().Clear();
-  struct Played {
+  struct Row {
     int number = 0;
+    std::string opener;
     std::string wanted, opened;
+    bool solver = false;
     bool closed = false;
     int solvedEvents = 0;
+    int points = 0;
+    int objectBefore = -1, objectAfter = -1;
+    bool finishedSeen = false;
+    bool chargeMatches = true;
+    bool broken = false;  // its description removed before the opening
+    bool again = false;   // opened and closed once more after the broken one
+    bool skipped = false;  // closed by the skip button
   };
-  std::vector<Played> games;
+  std::vector<Row> rows;
   std::vector<int> listed;
   struct {
     size_t next = 0;
@@ -630,26 +603,67 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
     int waits = 0;
     int row = 0;
     int solvedEvents = 0;
+    int scoreStart = 0;
     int paletteClicks = 0;
     std::unique_ptr<solve::Solver> solver;
     RoomHand hand;
+    std::string brokenPath;
+    bool brokenOpened = false;
+    int closeTries = 0;
+    bool solverLost = false;
   } s;
+  const auto sampleLink = [](Row& row) {
+    if (MiniWindowLink().IsWindowGameFinished()) row.finishedSeen = true;
+    if (CGameController* controller = GetGameController())
+      if (MiniWindowLink().GetSkipCharge() != controller->GetSkipFill()) row.chargeMatches = false;
+  };
+  const auto roomObjectState = [](const std::string& type) {
+    CWorldObject* object = type.empty() ? nullptr : RoomObject(type);
+    return object ? object->stateIndex : -1;
+  };
   gRun.afterFrame = [&]() { s.hand.Push(); };
   gRun.steps = [&]() -> bool {
     if (listed.empty()) {
-      listed = ListedMiniGames(0);
-      for (const int number : listed)
-        if (solve::SolverForDemoGame(number)) games.emplace_back().number = number;
+      listed = ListedMiniGames();
+      for (const int number : listed) {
+        Row& row = rows.emplace_back();
+        row.number = number;
+        row.opener = OpenerOf(number);
+        row.solver = solve::SolverForDemoGame(number) != nullptr;
+      }
+      // The broken row: the first game the list opened, its file gone; then
+      // the next listed game opens as before.
+      for (const Row& row : std::vector<Row>(rows))
+        if (row.opener.empty() && row.solver) {
+          Row broken = row;
+          broken.broken = true;
+          broken.solver = false;
+          rows.push_back(broken);
+          const auto at = std::find(listed.begin(), listed.end(), row.number);
+          if (at + 1 != listed.end()) {
+            Row after;
+            after.number = *(at + 1);
+            after.again = true;
+            rows.push_back(after);
+          }
+          break;
+        }
+      std::stable_partition(rows.begin(), rows.end(),
+                            [](const Row& row) { return row.solver || !kNoWayOut.count(row.number); });
     }
-    if (s.next >= games.size()) return true;
-    Played& game = games[s.next];
+    if (s.next >= rows.size()) {
+      // The openers' changes, once every window has gone.
+      for (Row& row : rows) row.objectAfter = roomObjectState(row.opener);
+      return true;
+    }
+    Row& row = rows[s.next];
     switch (s.step) {
       case 0: {
         if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
         s.waits = 0;
         // A palette game wants a brush and a paint: the room's palette board
         // makes the palette, the jar gives a brush, then a paint.
-        const TGame* record = CurrentLocation.Location[0].FindGame(game.number);
+        const TGame* record = CurrentLocation.Location[0].FindGame(row.number);
         if (record && record->palette_on && s.paletteClicks < 3) {
           const std::string kit = s.paletteClicks == 0 ? "palette_board" : "paint_jar";
           int x = 0, y = 0;
@@ -658,12 +672,28 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
           ++s.paletteClicks;
           return false;
         }
+        if (row.broken && record) {
+          s.brokenPath = CopiedFile(record->path);
+          if (s.brokenPath.empty() || !std::filesystem::remove(s.brokenPath)) {
+            gRun.log += "no file " + record->path + " under " + std::filesystem::current_path().string() + "; ";
+            s.brokenPath.clear();
+            ++s.next;
+            return false;
+          }
+        }
+        int x = 0, y = 0;
+        if (!row.opener.empty() && ObjectPoint(CurrentGame, row.opener, &x, &y)) {
+          row.objectBefore = roomObjectState(row.opener);
+          Click(x, y, "room: " + row.opener, 30);
+          s.step = 3;
+          return false;
+        }
         PressF8();
         s.step = 1;
         return false;
       }
       case 1: {  // the game's row two rows below the top
-        const auto at = std::find(listed.begin(), listed.end(), game.number);
+        const auto at = std::find(listed.begin(), listed.end(), row.number);
         const int index = static_cast<int>(at - listed.begin());
         const int scroll = std::max(0, index - 2);
         for (int i = 0; i < scroll; ++i) PushMouseWheel(-1);
@@ -673,33 +703,110 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
         return false;
       }
       case 2:
-        Click(kListX, MiniGameRowY(s.row), "list: game " + std::to_string(game.number), 30);
+        Click(kListX, MiniGameRowY(s.row), "list: game " + std::to_string(row.number), 30);
         s.step = 3;
         return false;
       case 3: {
+        if (row.broken) {
+          // Nothing opens; the list closes on the press.
+          if (MiniWindowActive) s.brokenOpened = true;
+          if (++s.waits < 40) return false;
+          s.waits = 0;
+          row.closed = !MiniWindowActive;
+          ++s.next;
+          s.step = 0;
+          return false;
+        }
         if (!MiniWindowActive || !MiniWindowGame) return ++s.waits > 100;
         s.waits = 0;
         const CBaseGame* opened = MiniWindowGame;
-        game.opened = typeid(*opened).name();
+        row.opened = typeid(*opened).name();
         std::unique_ptr<CBaseGame> model =
-            GameModeRegistry().Create(CurrentLocation.Location[0].FindGame(game.number)->game_type);
+            GameModeRegistry().Create(CurrentLocation.Location[0].FindGame(row.number)->game_type);
         const CBaseGame* made = model.get();
-        game.wanted = made ? typeid(*made).name() : "none";
+        row.wanted = made ? typeid(*made).name() : "none";
         s.solvedEvents = gRun.solvedEvents;
-        s.solver = solve::SolverForDemoGame(game.number);
-        s.step = 4;
+        s.scoreStart = LevelScore;
+        s.solver = row.solver ? solve::SolverForDemoGame(row.number) : nullptr;
+        s.solverLost = false;
+        s.step = s.solver ? 4 : 6;
         return false;
       }
       case 4:
+        sampleLink(row);
+        if (!MiniWindowActive && !s.solverLost) {
+          s.solverLost = true;
+          gRun.log += std::to_string(gRun.frames) + " window gone" +
+                      (MiniWindowGame && MiniWindowGame->IsSolved() ? ", solved" : "") + "; ";
+        }
         if (s.hand.Step()) return false;
         if (MiniWindowActive && MiniWindowGame && s.solver->Next(MiniWindowGame, s.hand)) return false;
+        gRun.log += std::to_string(gRun.frames) + " solver done" +
+                    (MiniWindowGame && MiniWindowGame->IsSolved() ? ", solved" : "") + "; ";
         s.step = 5;
         return false;
       case 5:
+        sampleLink(row);
         if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
         s.waits = 0;
-        game.closed = true;
-        game.solvedEvents = gRun.solvedEvents - s.solvedEvents;
+        row.closed = true;
+        row.solvedEvents = gRun.solvedEvents - s.solvedEvents;
+        row.points = LevelScore - s.scoreStart;
+        ++s.next;
+        s.step = 0;
+        return false;
+      case 6:  // no solver: the skip line filled at once (F1, "cheats_on"), then its button
+        sampleLink(row);
+        PushKey(SDL_KEYDOWN, SDLK_F1);
+        PushKey(SDL_KEYUP, SDLK_F1);
+        Wait(3);
+        s.step = 61;
+        return false;
+      case 61: {
+        sampleLink(row);
+        // A board's tutorial page over the window: its OK first.
+        if (CBaseGui* tutorial = GetGuiManager().FindControl(2, "tutorial_splash");
+            tutorial && tutorial->IsVisible() && !ModalDialogList.empty()) {
+          Click(512, 456, "tutorial OK", 10);
+          s.step = 6;
+          return ++s.closeTries > 8;
+        }
+        CBaseGui* skip = GetGuiManager().FindControl(2, "SkipMiniWindowBtn");
+        CBaseGui* close = GetGuiManager().FindControl(2, "CloseMiniWindowBtn");
+        static const int kOutside[][2] = {{40, 740}, {1010, 10}, {10, 10}, {1010, 750}};
+        if (skip && skip->IsVisible() && skip->IsEnabled()) {
+          row.skipped = true;
+          Click(static_cast<int>(skip->x) + 20, static_cast<int>(skip->y) + 20, "skip button", 10);
+        } else if (close && close->IsVisible() && close->IsEnabled()) {
+          Click(static_cast<int>(close->x) + 20, static_cast<int>(close->y) + 20, "close button", 10);
+        } else {
+          Click(kOutside[s.closeTries % 4][0], kOutside[s.closeTries % 4][1], "outside the window", 10);
+        }
+        ++s.closeTries;
+        s.step = 7;
+        return false;
+      }
+      case 7:
+        sampleLink(row);
+        if (MiniWindowActive || ControllerState != STATE_PLAYING) {
+          if (kNoWayOut.count(row.number) && !row.solver) {
+            // Seen open as its class; it stays so, and the rows after it
+            // are games like it.
+            for (Row& each : rows) each.objectAfter = roomObjectState(each.opener);
+            return true;
+          }
+          if (++s.waits < 100) return false;
+          s.waits = 0;
+          gRun.log += "window " + std::to_string(MiniWindowActive) + " state " + std::to_string(ControllerState) +
+                      (MiniWindowGame && MiniWindowGame->IsSolved() ? " solved" : "") + " modal " +
+                      (ModalDialogList.empty() ? std::string("-") : ModalDialogList.back()->GetName()) + "; ";
+          s.step = 6;
+          return s.closeTries >= 8;
+        }
+        s.waits = 0;
+        s.closeTries = 0;
+        row.closed = true;
+        row.solvedEvents = gRun.solvedEvents - s.solvedEvents;
         ++s.next;
         s.step = 0;
         return false;
@@ -707,18 +814,62 @@ TEST_F(MiniWindowGames, WithTheCheatsTheListOpensEachSolvedPuzzleAndItsSolverFin
         return true;
     }
   };
-  Play("novfs cheats_on", 15000);
+  Play("novfs cheats_on", 30000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_GE(games.size(), 38u) << "games 38 to 75 have solvers";
-  for (const Played& game : games) {
-    SCOPED_TRACE(game.number);
-    EXPECT_EQ(game.opened, game.wanted) << gRun.log;
-    EXPECT_TRUE(game.closed) << gRun.log;
-    // The notepad is never solved: its solver reads it and closes the
-    // window.
-    const bool neverSolved = game.wanted == typeid(CNotePadGame).name();
-    EXPECT_EQ(game.solvedEvents, neverSolved ? 0 : 1) << "game event {1, 15} from the game itself";
+  ASSERT_FALSE(listed.empty());
+  // Every game of the room's window is listed, from the word search on.
+  for (const TGame& game : CurrentLocation.Location[0].Games)
+    if (game.n >= 12 && game.sub_game) {
+      EXPECT_NE(std::find(listed.begin(), listed.end(), game.n), listed.end()) << "game " << game.n << " left out";
+    }
+  int skips = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE("game " + std::to_string(row.number) + (row.broken ? " (its file removed)" : "") +
+                 (row.again ? " (again)" : ""));
+    if (!kNoWayOut.count(row.number) || row.solver) {
+      EXPECT_TRUE(row.closed);
+    }
+    EXPECT_TRUE(row.chargeMatches) << "the field game's skip charge is the window's";
+    if (row.broken) continue;
+    EXPECT_EQ(row.opened, row.wanted);
+    EXPECT_NE(row.wanted, "none");
+    if (row.again) continue;
+    if (kNotYetPlayed.count(row.number)) {
+      EXPECT_FALSE(row.solver) << "a solver plays it now: take it off kNotYetPlayed";
+      // The skip solves it: the field game's skip path in play.
+      if (row.skipped && row.solvedEvents == 1) ++skips;
+      continue;
+    }
+    EXPECT_TRUE(row.solver) << "no solver plays it (tests/puzzles/solvers/demo_solvers.h)";
+    if (!row.solver) continue;
+    // The notepad is never solved: its solver reads it to its last page and
+    // closes the window.
+    if (row.wanted == typeid(CNotePadGame).name()) {
+      EXPECT_EQ(row.solvedEvents, 0);
+      continue;
+    }
+    EXPECT_EQ(row.solvedEvents, 1) << "game event {1, 15} from the game itself";
+    if (kScoring.count(row.number)) {
+      EXPECT_GT(row.points, 0) << "the level's score";
+    } else {
+      EXPECT_GE(row.points, 0) << "the level's score";
+    }
+    EXPECT_TRUE(row.finishedSeen) << "the finish reaches the field game while the win shows";
+    if (!row.opener.empty()) {
+      EXPECT_NE(row.objectAfter, row.objectBefore) << "the room's " << row.opener;
+    }
   }
+  EXPECT_GT(skips, 0) << "the skip line fills and its button solves the window's game with {1, 15}";
+  // The broken description: one line in the log, no window.
+  EXPECT_FALSE(s.brokenPath.empty());
+  EXPECT_FALSE(s.brokenOpened);
+  const std::string log = test::ReadWholeFile(work + "demo/" + kEngineLogFile);
+  size_t lines = 0;
+  for (size_t at = log.find("can't be opened, its description"); at != std::string::npos;
+       at = log.find("can't be opened, its description", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << "one line for the removed description";
+  if (HasFailure()) std::printf("%s\n", gRun.log.c_str());
 }
 
 }  // namespace

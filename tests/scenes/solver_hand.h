@@ -18,11 +18,12 @@ namespace test {
 
 class RoomHand : public solve::Hand {
  public:
-  void Move(const engVector& at) override { queue_.push_back({Kind::kMove, at, 1}); }
-  void Press(const engVector& at) override { queue_.push_back({Kind::kPress, at, 1}); }
-  void Release(const engVector& at) override { queue_.push_back({Kind::kRelease, at, 1}); }
+  void Move(const engVector& at) override { queue_.push_back({Kind::kMove, at, 1, 0}); }
+  void Press(const engVector& at) override { queue_.push_back({Kind::kPress, at, 1, 0}); }
+  void Release(const engVector& at) override { queue_.push_back({Kind::kRelease, at, 1, 0}); }
+  void Wheel(int notches) override { queue_.push_back({Kind::kWheel, engVector(), 1, notches}); }
   void Frames(int count) override {
-    if (count > 0) queue_.push_back({Kind::kWait, engVector(), count});
+    if (count > 0) queue_.push_back({Kind::kWait, engVector(), count, 0});
   }
 
   // Takes this frame's part of the next action; false when none is left.
@@ -42,11 +43,12 @@ class RoomHand : public solve::Hand {
   }
 
  private:
-  enum class Kind { kMove, kPress, kRelease, kWait };
+  enum class Kind { kMove, kPress, kRelease, kWheel, kWait };
   struct Action {
     Kind kind;
     engVector at;
     int frames;
+    int notches;
   };
 
   static void PushAction(const Action& action) {
@@ -63,6 +65,9 @@ class RoomHand : public solve::Hand {
         // As the unit tests' hand does: a release may come with a move.
         PushMouseMotion(x, y);
         PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        break;
+      case Kind::kWheel:
+        PushMouseWheel(action.notches);
         break;
       case Kind::kWait:
         break;

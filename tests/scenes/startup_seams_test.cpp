@@ -15,12 +15,8 @@ namespace {
 
 using namespace test;
 
-// The seams waiting for their providers, and why.
-const std::vector<std::string> kExpectedNeutral = {
-    // The link of the mini-window games to play (the issue on playing every
-    // demo game the player's way installs it).
-    "IMiniWindowLink",
-};
+// The seams waiting for their providers, and why: none is left.
+const std::vector<std::string> kExpectedNeutral = {};
 
 class StartupSeams : public RoomDriverTest {};
 

@@ -1,9 +1,12 @@
-// The solver that plays each demo puzzle, by game number; one line per game.
+// The solver that plays each demo game of the mini window, by game number;
+// one line per game.
 #pragma once
 
 #include <map>
 #include <memory>
 
+#include "tests/match3/solvers/small_board_solver.h"
+#include "tests/minigames/solvers/mini_game_solvers.h"
 #include "tests/puzzles/solvers/hexagon_solver.h"
 #include "tests/puzzles/solvers/keys_solver.h"
 #include "tests/puzzles/solvers/letters_solver.h"
@@ -52,6 +55,29 @@ std::unique_ptr<Solver> MakeSolver() {
 // Null for a game no solver here plays.
 inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
   static const std::map<int, std::unique_ptr<Solver> (*)()> kSolvers = {
+      {2, &MakeSolver<SwapGridSolver>},
+      {12, &MakeSolver<WordsSolver>},
+      {13, &MakeSolver<DollSolver>},
+      {37, &MakeSolver<SmallBoardSolver>},
+      {14, &MakeSolver<StrangeSolver>},
+      {15, &MakeSolver<ButtonsSolver>},
+      {16, &MakeSolver<SafeSolver>},
+      {17, &MakeSolver<DoorTilesSolver>},
+      {18, &MakeSolver<EnergySolver>},
+      {20, &MakeSolver<MemorySolver>},
+      {21, &MakeSolver<JigsawSolver>},
+      {22, &MakeSolver<BarnGateSolver>},
+      {23, &MakeSolver<ReliefSolver>},
+      {24, &MakeSolver<BoxesSolver>},
+      {25, &MakeSolver<CardsSolver>},
+      {26, &MakeSolver<ClockSolver>},
+      {27, &MakeSolver<CollectorSolver>},
+      {28, &MakeSolver<WebSolver>},
+      {29, &MakeSolver<FadingLockSolver>},
+      {30, &MakeSolver<SinkingLockSolver>},
+      {31, &MakeSolver<RopeSolver>},
+      {32, &MakeSolver<DoorPartsSolver>},
+      {34, &MakeSolver<GardenSolver>},
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},

@@ -20,6 +20,9 @@ class Hand {
   virtual void Press(const engVector& at) = 0;
   virtual void Release(const engVector& at) = 0;
   virtual void Frames(int count) = 0;
+  // Wheel notches with the pointer where it is (positive away from the
+  // user); a hand without a wheel lets a frame pass.
+  virtual void Wheel(int notches) { Frames(notches != 0 ? 1 : 0); }
 
   // The pointer there, the button down, then up.
   void Click(const engVector& at) {

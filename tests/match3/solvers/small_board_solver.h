@@ -1,0 +1,99 @@
+// The small match-three board played with a solve::Hand: once the board
+// rests, a neighbour swap that makes a run of three, by a click on each
+// piece; the mode's tutorial page and a stuck board's restart are answered
+// by their buttons. Shared by the unit tests and the whole-game table.
+#pragma once
+
+#include <utility>
+
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "match3/match3_mini.h"
+#include "tests/puzzles/solvers/solver.h"
+
+namespace solve {
+
+// A neighbour swap of the board that makes a run of three.
+inline bool FindRunSwap(const CMatch3Board& board, int* a, int* b) {
+  auto kindAt = [&](int x, int y, int first, int second) {
+    int cell = board.IndexOf(x, y);
+    if (cell < 0) return -1;
+    cell = cell == first ? second : cell == second ? first : cell;
+    const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    return piece ? piece->pieceKind : -1;
+  };
+  for (int y = 0; y < board.height; ++y)
+    for (int x = 0; x < board.width; ++x)
+      for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+        const int from = board.IndexOf(x, y), to = board.IndexOf(x + dx, y + dy);
+        if (to < 0 || !board.GetPieceAt(from) || !board.GetPieceAt(to)) continue;
+        for (int cell : {from, to}) {
+          const int cx = cell % board.width, cy = cell / board.width;
+          const int kind = kindAt(cx, cy, from, to);
+          for (auto [sx, sy] : {std::pair{1, 0}, {0, 1}}) {
+            int n = 1;
+            for (int s = 1; kindAt(cx + s * sx, cy + s * sy, from, to) == kind; ++s) ++n;
+            for (int s = 1; kindAt(cx - s * sx, cy - s * sy, from, to) == kind; ++s) ++n;
+            if (kind >= 0 && n >= 3) {
+              *a = from;
+              *b = to;
+              return true;
+            }
+          }
+        }
+      }
+  return false;
+}
+
+class SmallBoardSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CMatch3Mini*>(base);
+    if (!game || game->IsGoalReached() || ++steps_ > 4000) return false;
+    // The mode's tutorial page over the window (its OK at (512, 456)).
+    if (CBaseGui* tutorial = GetGuiManager().FindControl(2, "tutorial_splash");
+        tutorial && tutorial->IsVisible() && !ModalDialogList.empty()) {
+      hand.Click(engVector(512, 456));
+      hand.Frames(10);
+      return true;
+    }
+    if (!Resting(*game)) {
+      hand.Frames(1);
+      return true;
+    }
+    int a = -1, b = -1;
+    if (!FindRunSwap(game->board, &a, &b)) {
+      // A stuck board offers a new one at once: its button takes it.
+      if (CBaseGui* restart = GetGuiManager().FindControl(2, "restart_splash"); restart && restart->IsVisible()) {
+        hand.Click(engVector(512, 446));
+        hand.Frames(10);
+        return true;
+      }
+      hand.Frames(1);
+      return true;
+    }
+    engVector from, to;
+    game->board.GetCellCentre(a, &from);
+    game->board.GetCellCentre(b, &to);
+    hand.Click(from);
+    hand.Frames(2);
+    hand.Click(to);
+    hand.Frames(20);
+    return true;
+  }
+
+ private:
+  static bool Resting(CMatch3Mini& game) {
+    if (game.introRunning || game.startState != M3S_PLAYING || game.boardState != M3B_IDLE || game.piecesMoving)
+      return false;
+    for (int cell = 0; cell < game.board.CellCount(); ++cell) {
+      const CMatch3WorldObject* piece = game.board.GetPieceAt(cell);
+      if (!piece || piece->accepted) return false;
+    }
+    return !game.FindMatches();
+  }
+
+  int steps_ = 0;
+};
+
+}  // namespace solve

@@ -1,0 +1,811 @@
+// Strategies for the demo's mini-games (the swap puzzle, the word search,
+// the template games), played with a solve::Hand at window coordinates, so
+// that the unit tests and the whole-game tests share them. Each reads only
+// what the player sees or the game's own goal, and pushes one step at a time.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "minigames/barn_gate.h"
+#include "minigames/bas_relief.h"
+#include "minigames/box_rotate.h"
+#include "minigames/card_pairs.h"
+#include "minigames/clock_hands.h"
+#include "minigames/combination_lock.h"
+#include "minigames/connect_rope.h"
+#include "minigames/doll.h"
+#include "minigames/classic_puzzle.h"
+#include "minigames/collector_puzzle.h"
+#include "minigames/color_web.h"
+#include "minigames/door_adel.h"
+#include "minigames/door_garden.h"
+#include "minigames/game_eyes.h"
+#include "minigames/energy_chain.h"
+#include "minigames/memory_game.h"
+#include "minigames/open_safe.h"
+#include "minigames/find_words.h"
+#include "minigames/press_buttons.h"
+#include "minigames/puzzle_game.h"
+#include "minigames/strange_puzzle.h"
+#include "minigames/template_mini_game.h"
+#include "gui/base_gui.h"
+#include "gui/gui_manager.h"
+#include "world/world_object.h"
+#include "tests/puzzles/solvers/solver.h"
+
+namespace solve {
+
+// A point of the screen where the game finds that part (a scan in steps of
+// 4); false when no point shows it.
+inline bool PointOnPart(CTemplateMiniGame* game, const TSpriteStates* part, engVector* at) {
+  for (int py = 4; py < 768; py += 4)
+    for (int px = 4; px < 1024; px += 4) {
+      const engVector p(static_cast<float>(px), static_cast<float>(py));
+      if (game->FindObjectAt(p) == part) {
+        *at = p;
+        return true;
+      }
+    }
+  return false;
+}
+
+// The swap puzzle: the first cell not holding its own piece gets it, by a
+// click on the piece and one on the cell.
+class SwapGridSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CPuzzleGame*>(base);
+    if (!game || game->IsSolved()) return false;
+    if (!game->flights.empty()) {
+      hand.Frames(2);
+      return true;
+    }
+    const int side = PuzzleGridSide(game->puzzle.field_data);
+    for (int home = 0; home < side * side; ++home) {
+      const TFieldCellKey target{home % side, home / side};
+      const auto cell = game->cells.find(target);
+      if (cell == game->cells.end() || cell->second.piece == home) continue;
+      for (const auto& [key, each] : game->cells)
+        if (each.piece == home) {
+          hand.Click(Middle(game, key));
+          hand.Frames(2);
+          hand.Click(Middle(game, target));
+          hand.Frames(10);
+          return true;
+        }
+      return false;
+    }
+    return false;
+  }
+
+ private:
+  static engVector Middle(const CPuzzleGame* game, const TFieldCellKey& key) {
+    const TMiniGameField& f = game->puzzle.field_data;
+    const int side = PuzzleGridSide(f);
+    const float w = static_cast<float>(f.width) / side, h = static_cast<float>(f.height) / side;
+    return engVector(f.position.x + key.first * w + w / 2, f.position.y + key.second * h + h / 2);
+  }
+};
+
+// The word search: each word of "finds" by a press on its first and one on
+// its last letter, found on the grid in any of the eight directions.
+class WordsSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CFindWords*>(base);
+    if (!game || game->IsSolved()) return false;
+    if (!read_) {
+      read_ = true;
+      std::stringstream finds(game->GetParam("finds"));
+      for (std::string entry; std::getline(finds, entry, '|');) {
+        int first = -1, last = -1;
+        if (Find(game, entry.substr(0, entry.find('#')), &first, &last)) presses_.push_back({first, last});
+      }
+    }
+    if (next_ >= presses_.size()) return false;
+    const auto [first, last] = presses_[next_++];
+    hand.Click(game->CellCentre(first));
+    hand.Frames(4);
+    hand.Click(game->CellCentre(last));
+    hand.Frames(10);
+    return true;
+  }
+
+ private:
+  static bool Find(CFindWords* game, std::string word, int* first, int* last) {
+    std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::toupper(c); });
+    const int side = game->GridSide();
+    const int n = static_cast<int>(word.size());
+    for (int start = 0; start < side * side; ++start)
+      for (int dc = -1; dc <= 1; ++dc)
+        for (int dr = -1; dr <= 1; ++dr) {
+          if (!dc && !dr) continue;
+          int c = start % side, r = start / side, i = 0;
+          for (; i < n; ++i, c += dc, r += dr)
+            if (c < 0 || r < 0 || c >= side || r >= side ||
+                std::toupper(static_cast<unsigned char>(game->LetterOf(r * side + c))) != word[i])
+              break;
+          if (n > 0 && i == n) {
+            *first = start;
+            *last = (r - dr) * side + (c - dc);
+            return true;
+          }
+        }
+    return false;
+  }
+
+  bool read_ = false;
+  std::vector<std::pair<int, int>> presses_;
+  size_t next_ = 0;
+};
+
+// The doll: each part clicked until it shows its asked picture.
+class DollSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CDoll*>(base);
+    if (!game || game->IsSolved() || ++clicks_ > 30) return false;
+    for (TSpriteStates& part : game->Objects()) {
+      if (part.mutex == 0 || part.currentState == part.need_state) continue;
+      engVector at;
+      if (!PointOnPart(game, &part, &at)) return false;
+      hand.Click(at);
+      hand.Frames(6);
+      return true;
+    }
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  int clicks_ = 0;
+};
+
+// The pick-and-place puzzle: each loose piece dragged onto its place.
+class StrangeSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CStrangePuzzleGame*>(base);
+    if (!game || game->IsSolved() || ++drags_ > 20) return false;
+    const engVector field = game->desc.Puzzle.field_data.position;
+    for (TSpriteStates& piece : game->Objects()) {
+      if (piece.mutex != 0 || piece.position == piece.need_position) continue;
+      const engVector from = field + piece.position, to = field + piece.need_position + engVector(6, 3);
+      hand.Move(from);
+      hand.Press(from);
+      for (int i = 1; i <= 8; ++i) hand.Move(from + (to - from) * (static_cast<float>(i) / 8));
+      hand.Release(to);
+      hand.Frames(4);
+      return true;
+    }
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  int drags_ = 0;
+};
+
+// The buttons: the shown order waited out, then pressed in turn.
+class ButtonsSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CPressButtonsGame*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 400) return false;
+    // The player's turn comes after the order has been shown.
+    if (game->play_state != 1) shown_ = true;
+    if (!shown_ || game->play_state != 1 || next_ >= game->expected.size()) {
+      hand.Frames(2);
+      return true;
+    }
+    const int i = game->expected[next_++];
+    engVector at;
+    if (i < 0 || static_cast<size_t>(i) >= game->Objects().size() ||
+        !PointOnPart(game, &game->Objects()[static_cast<size_t>(i)], &at))
+      return false;
+    hand.Click(at);
+    hand.Frames(15);
+    return true;
+  }
+
+ private:
+  size_t next_ = 0;
+  int steps_ = 0;
+  bool shown_ = false;
+};
+
+// A drag in steps: the pointer there, down, across, up.
+inline void DragInSteps(Hand& hand, const engVector& from, const engVector& to, int steps) {
+  hand.Move(from);
+  hand.Press(from);
+  for (int i = 1; i <= steps; ++i) hand.Move(from + (to - from) * (static_cast<float>(i) / steps));
+  hand.Release(to);
+}
+
+// The middle of a template game's button of that number ("mutex"), 96 wide.
+inline engVector LockButton(CTemplateMiniGame* game, int number) {
+  for (const TSpriteStates& object : game->Objects())
+    if (object.mutex == number) return game->desc.Puzzle.field_data.position + object.position + engVector(48, 48);
+  return engVector(-1, -1);
+}
+
+// The fading lock: the code's digits pressed in turn, each once the lock
+// is idle again.
+class FadingLockSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameCombinationLock*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 600) return false;
+    if (steps_ == 1 || game->phase != CGameCombinationLock::kIdle) {
+      hand.Frames(steps_ == 1 ? 20 : 1);
+      return true;
+    }
+    if (next_ >= game->desc.words.size()) return false;
+    hand.Click(LockButton(game, game->desc.words[next_++] - '0'));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The sinking lock: the code's numbers pressed in turn, each once the last
+// has sunk or flashed.
+class SinkingLockSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameCombinationLock_2*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 600) return false;
+    if (steps_ == 1 || game->phase == CGameCombinationLock_2::kMoving ||
+        game->phase == CGameCombinationLock_2::kFlashing) {
+      hand.Frames(steps_ == 1 ? 20 : 1);
+      return true;
+    }
+    if (next_ >= game->code.size()) return false;
+    hand.Click(LockButton(game, game->code[next_++]));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The cards: the two of each pair id turned one after the other, each once
+// the table has settled.
+class CardsSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameCard*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 1500) return false;
+    if (steps_ == 1) {
+      const size_t n = game->Objects().size();
+      for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b)
+          if (game->Objects()[a].mutex == game->Objects()[b].mutex) turns_.push_back({a, b});
+      hand.Frames(10);
+      return true;
+    }
+    if (!game->flips.empty() || game->phase != CGameCard::PHASE_PLAY) {
+      hand.Frames(1);
+      return true;
+    }
+    if (next_ >= 2 * turns_.size()) return false;
+    const auto [a, b] = turns_[next_ / 2];
+    hand.Click(Point(next_++ % 2 == 0 ? a : b));
+    hand.Frames(4);
+    if (next_ % 2 == 0) hand.Move(engVector(700, 560));  // off every card
+    return true;
+  }
+
+ private:
+  // The demo's cards: centred 130 apart from (312, 230), rows 170 apart.
+  static engVector Point(size_t i) {
+    return engVector(312.0f + 130.0f * static_cast<float>(i % 3), 230.0f + 170.0f * static_cast<float>(i / 3));
+  }
+  std::vector<std::pair<size_t, size_t>> turns_;
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The boxes: fixed from the centre outwards (a click moves only boxes
+// nearer the corners), each clicked until it shows its asked side.
+class BoxesSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameBoxRotate*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 1500) return false;
+    if (steps_ == 1 || game->phase != CGameBoxRotate::PHASE_IDLE) {
+      hand.Frames(steps_ == 1 ? 20 : 1);
+      return true;
+    }
+    std::vector<int> order;
+    for (int i = 0; i < static_cast<int>(game->Objects().size()); ++i) order.push_back(i);
+    const auto distance = [](int i) { return std::fabs(i % 4 - 1.5f) + std::fabs(i / 4 - 1.5f); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    for (const int i : order) {
+      const TSpriteStates& box = game->Objects()[static_cast<size_t>(i)];
+      if (box.first_state == box.need_state) continue;
+      // The demo's boxes: rows of four centred 90 apart from (377, 214).
+      hand.Click(engVector(377.0f + 90.0f * static_cast<float>(i % 4), 214.0f + 90.0f * static_cast<float>(i / 4)));
+      hand.Frames(3);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  int steps_ = 0;
+};
+
+// The barn gate: each flagged bar held down until no bar moves.
+class BarnGateSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CBarnGate*>(base);
+    if (!game || ++steps_ > 1500) return false;
+    if (holding_ >= 0) {
+      if (!game->IsSolved() && game->IsAnyBarMoving()) {
+        hand.Frames(1);
+        return true;
+      }
+      hand.Release(Point(holding_));
+      hand.Frames(2);
+      holding_ = -1;
+      return true;
+    }
+    if (game->IsSolved()) return false;
+    while (next_ < game->bars.size() &&
+           (next_ >= game->desc.points.size() || static_cast<int>(game->desc.points[next_].x) == 0))
+      ++next_;
+    if (next_ >= game->bars.size()) return false;
+    holding_ = static_cast<int>(next_++);
+    hand.Move(Point(holding_));
+    hand.Press(Point(holding_));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  // The demo's bars: 60 wide, 120 apart from x 232, from y 200 down.
+  static engVector Point(int bar) { return engVector(262.0f + 120.0f * static_cast<float>(bar), 350.0f); }
+  size_t next_ = 0;
+  int holding_ = -1;
+  int steps_ = 0;
+};
+
+// The clock: each hand dragged from its hour to the asked one.
+class ClockSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CClock*>(base);
+    if (!game || game->IsSolved() || game->desc.points.size() < 2 || done_ >= 2) return false;
+    const engVector start = game->desc.points[0], target = game->desc.points[1];
+    if (done_++ == 0)
+      DragInSteps(hand, HourPoint(static_cast<int>(start.x), 40.0f), HourPoint(static_cast<int>(target.x), 40.0f), 8);
+    else
+      DragInSteps(hand, HourPoint(static_cast<int>(start.y), 75.0f), HourPoint(static_cast<int>(target.y), 75.0f), 8);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  // The demo's clock face is centred on (400, 300).
+  static engVector HourPoint(int hour, float radius) {
+    const float a = static_cast<float>(hour - 3) * 3.1415927f / 6.0f;
+    return engVector(400.0f, 300.0f) + engVector(radius * std::cos(a), radius * std::sin(a));
+  }
+  int done_ = 0;
+};
+
+// The garden: two seedlings to the flower bed, one to the bush bed.
+class GardenSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CDoorGarden*>(base);
+    if (!game || game->IsSolved() || next_ >= 3 || game->Objects().size() < 3) return false;
+    // The demo's beds: flowers at (350, 150), the bush at (350, 380), 200 x 120.
+    const engVector bed = next_ < 2 ? engVector(450, 210) : engVector(450, 440);
+    const engVector from =
+        game->desc.Puzzle.field_data.position + game->Objects()[next_].position + engVector(32, 32);
+    ++next_;
+    DragInSteps(hand, from, bed, 10);
+    hand.Frames(6);
+    return true;
+  }
+
+ private:
+  size_t next_ = 0;
+};
+
+// The safe: each dial clicked until it shows its mark, then the check
+// button ("template_btn") pressed.
+class SafeSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<COpenSafeGame*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 60) return false;
+    for (int i = 0; i < 3 && static_cast<size_t>(i) < game->Objects().size(); ++i)
+      if (!COpenSafeGame::IsObjectAtTarget(&game->Objects()[static_cast<size_t>(i)])) {
+        // The demo's dials: 160 wide, in a row 192 apart from x 240.
+        hand.Click(engVector(240.0f + 192.0f * static_cast<float>(i), 280.0f));
+        hand.Frames(3);
+        return true;
+      }
+    CBaseGui* check = GetGuiManager().FindControl(2, "template_btn");
+    if (!check || !check->IsVisible() || !check->IsEnabled() || pressed_++ > 2) return false;
+    hand.Click(engVector(check->x + check->size.width / 2.0f, check->y + check->size.height / 2.0f));
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int steps_ = 0;
+  int pressed_ = 0;
+};
+
+// The door's tiles: each place in turn gets its tile by an exchange.
+class DoorTilesSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<COpenDoorGame*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 600) return false;
+    if (game->swapping) {
+      hand.Frames(1);
+      return true;
+    }
+    const auto& tiles = game->Objects();
+    for (int slot = 0; slot < 5; ++slot) {
+      int from = slot;
+      while (from < 5 && tiles[static_cast<size_t>(from)].need_state != slot) ++from;
+      if (from >= 5 || from == slot) continue;
+      hand.Click(TileAt(slot));
+      hand.Frames(2);
+      hand.Click(TileAt(from));
+      hand.Frames(4);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  // The demo's tiles: 128 wide, 3 by 2, 176 apart from (320, 244).
+  static engVector TileAt(int i) {
+    return engVector(320.0f + 176.0f * static_cast<float>(i % 3), 244.0f + 176.0f * static_cast<float>(i / 3));
+  }
+  int steps_ = 0;
+};
+
+// The energy chain: the elements stepped like a counter's digits (an
+// element back at its first state carries to the next) until the chain
+// reaches the target.
+class EnergySolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CEnergyChain*>(base);
+    if (!game || game->IsSolved() || ++clicks_ > 60 || game->Objects().size() < 4) return false;
+    int element = 0;
+    if (last_ >= 0) {
+      const bool carry = game->Objects()[static_cast<size_t>(last_ + 1)].currentState == 0;
+      element = carry && last_ + 1 < 3 ? last_ + 1 : 0;
+    }
+    // The demo's elements at x 240, 360, 480 on y 300.
+    hand.Click(engVector(240.0f + 120.0f * static_cast<float>(element), 300.0f));
+    hand.Frames(2);
+    last_ = element;
+    return true;
+  }
+
+ private:
+  int last_ = -1;
+  int clicks_ = 0;
+};
+
+// The memory: each pair of same objects clicked one after the other.
+class MemorySolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CMemoryGame*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 40) return false;
+    const auto type = [&](size_t i) {
+      CWorldObject* o = i < game->cells.size() ? game->cells[i] : nullptr;
+      return o && o->desc ? o->desc->type : std::string();
+    };
+    for (size_t first = 0; first < game->cells.size(); ++first) {
+      if (!game->cells[first]) continue;
+      for (size_t second = first + 1; second < game->cells.size(); ++second)
+        if (type(second) == type(first)) {
+          hand.Click(CellAt(first));
+          hand.Frames(2);
+          hand.Click(CellAt(second));
+          hand.Frames(6);
+          return true;
+        }
+      return false;
+    }
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  // The middle of a card of the demo's 3 x 2 grid at (240, 140).
+  static engVector CellAt(size_t i) {
+    return engVector(240.0f + 128.0f * static_cast<float>(i % 3) + 48.0f,
+                     140.0f + 160.0f * static_cast<float>(i / 3) + 64.0f);
+  }
+  int steps_ = 0;
+};
+
+// The sliders: each piece dragged along its rail to a few units short of
+// its place (the snap does the rest).
+class CollectorSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CCollectorPuzzle*>(base);
+    if (!game || game->IsSolved() || ++drags_ > 12) return false;
+    if (drags_ == 1) {
+      hand.Frames(20);
+      return true;
+    }
+    const engVector field = game->desc.Puzzle.field_data.position;
+    for (const TSpriteStates& piece : game->Objects()) {
+      if (piece.need_position == engVector() || CCollectorPuzzle::IsAtPlace(piece)) continue;
+      const engVector dir = piece.need_position - piece.position;
+      if (dir.Length() <= 0.0f) continue;
+      // 64 x 64 pictures: held by their middle.
+      const engVector from = field + piece.position + engVector(32, 32);
+      const engVector to = field + piece.need_position - dir * (10.0f / dir.Length()) + engVector(32, 32);
+      const engVector d = to - from;
+      DragInSteps(hand, from, to, static_cast<int>(std::max(std::fabs(d.x), std::fabs(d.y)) / 4.0f) + 1);
+      hand.Frames(4);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  int drags_ = 0;
+};
+
+// The web: the pieces carried so that each node holds one of its colour,
+// the demo's four carries (the free node first).
+class WebSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CColorWeb*>(base);
+    if (!game || game->IsSolved() || game->phase != CColorWeb::kPlaying || next_ >= 4) return false;
+    static const engVector kNode[] = {{200, 300}, {400, 300}, {600, 300}, {800, 300}, {500, 500}};
+    static const int kMoves[][2] = {{1, 4}, {0, 1}, {3, 0}, {2, 3}};
+    const engVector field = game->desc.Puzzle.field_data.position;
+    const engVector from = field + kNode[kMoves[next_][0]], to = field + kNode[kMoves[next_][1]];
+    ++next_;
+    hand.Click(from);
+    hand.Move(to);
+    hand.Click(to);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int next_ = 0;
+};
+
+// The eyes: the shortest sequence of clicks that opens every eye, found on
+// the eyes' own open and close lists.
+class EyesSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameEyes*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 40) return false;
+    if (steps_ == 1) way_ = Search(game);
+    if (next_ >= way_.size()) {
+      hand.Frames(4);
+      return true;
+    }
+    hand.Frames(16);
+    // The demo's eyes: 96 wide, in a row 112 apart from x 224.
+    hand.Click(engVector(224.0f + 112.0f * static_cast<float>(way_[next_++]), 292.0f));
+    return true;
+  }
+
+ private:
+  static std::vector<int> Search(CGameEyes* game) {
+    const size_t n = game->Objects().size();
+    using State = std::vector<bool>;
+    const auto apply = [&](State s, size_t i) {
+      s[i] = true;
+      for (const int c : CGameEyes::Closes(game->Objects()[i]))
+        if (c >= 0 && static_cast<size_t>(c) < n) s[static_cast<size_t>(c)] = false;
+      for (const int o : CGameEyes::Opens(game->Objects()[i]))
+        if (o >= 0 && static_cast<size_t>(o) < n) s[static_cast<size_t>(o)] = true;
+      return s;
+    };
+    std::map<State, std::vector<int>> seen{{State(n, false), {}}};
+    std::deque<State> queue{State(n, false)};
+    while (!queue.empty()) {
+      const State s = queue.front();
+      queue.pop_front();
+      for (size_t i = 0; i < n; ++i) {
+        const State next = apply(s, i);
+        if (seen.count(next)) continue;
+        seen[next] = seen[s];
+        seen[next].push_back(static_cast<int>(i));
+        if (next == State(n, true)) return seen[next];
+        queue.push_back(next);
+      }
+    }
+    return {};
+  }
+  std::vector<int> way_;
+  size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The jigsaw: the first loose piece pointed at, turned upright by the
+// wheel, and dragged onto its place.
+class JigsawSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CClassicPuzzle*>(base);
+    if (!game || game->loose.empty() || ++pieces_ > 20) return false;
+    CEngSprite* piece = game->loose.begin()->first;
+    const TLoosePiece& lying = game->loose.begin()->second;
+    engVector target;
+    if (!game->TargetOf(piece, &target)) return false;
+    const engVector at(lying.x, lying.y);
+    hand.Move(at);
+    hand.Frames(1);
+    // A notch away takes a quarter off: from q turns, q notches bring it upright.
+    for (int notch = 0; notch < lying.quarter_turns % 4; ++notch) hand.Wheel(1);
+    DragInSteps(hand, at, target, 10);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int pieces_ = 0;
+};
+
+// The carved door: parts a and b exchanged by a click on each, then part c
+// swept half a turn about its middle.
+class DoorPartsSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CDoorAdel*>(base);
+    if (!game || game->IsSolved() || game->Objects().size() < 4 || ++steps_ > 300) return false;
+    if (game->mode != CDoorAdel::kIdle) {
+      hand.Frames(1);
+      return true;
+    }
+    const engVector field = game->desc.Puzzle.field_data.position;
+    if (stage_ == 0) {
+      hand.Click(field + game->Objects()[1].position);
+      hand.Frames(2);
+      hand.Click(field + game->Objects()[2].position);
+      hand.Frames(4);
+    } else if (stage_ == 1) {
+      // Held 40 from the middle, from 90 degrees round by 180 in 5-degree steps.
+      const engVector c = field + game->Objects()[3].position;
+      const auto at = [&](float deg) {
+        const float a = deg * 3.1415927f / 180.0f;
+        return c + engVector(std::round(40.0f * std::cos(a)), std::round(40.0f * std::sin(a)));
+      };
+      hand.Move(at(90.0f));
+      hand.Press(at(90.0f));
+      for (int k = 1; k <= 36; ++k) hand.Move(at(90.0f + 5.0f * static_cast<float>(k)));
+      hand.Release(at(270.0f));
+      hand.Frames(4);
+    } else {
+      return false;
+    }
+    ++stage_;
+    return true;
+  }
+
+ private:
+  int stage_ = 0;
+  int steps_ = 0;
+};
+
+// The ropes: the first peg and place on its rail (in twentieths) that clear
+// every rope from the circle, found with the game's own test (each tried
+// place put back), then that peg slid there.
+class RopeSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CGameConnectRope*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 3) return false;
+    if (steps_ == 1) {
+      hand.Frames(20);
+      return true;
+    }
+    if (steps_ == 3) return false;
+    int peg = 0;
+    float target = 0.0f;
+    for (int id = 1; id <= 4 && !peg; ++id) {
+      TSpriteStates* object = game->Peg(id);
+      if (!object) continue;
+      const float was = object->min_height;
+      for (int k = 0; k <= 20 && !peg; ++k) {
+        object->min_height = 0.05f * static_cast<float>(k);
+        if (game->NoRopeCrossesCircle()) peg = id, target = object->min_height;
+      }
+      object->min_height = was;
+    }
+    if (!peg) return false;
+    const engVector from = game->desc.Puzzle.field_data.position + game->RailPoint(game->Peg(peg)->min_height);
+    const float dx = (target - game->Peg(peg)->min_height) * CGameConnectRope::kRailUnits;
+    DragInSteps(hand, from, from + engVector(dx, 0.0f), static_cast<int>(std::fabs(dx) / 10.0f) + 1);
+    hand.Frames(4);
+    return true;
+  }
+
+ private:
+  int steps_ = 0;
+};
+
+// The relief: the click counts on the upper disc of each column found by
+// trying every combination on the description's rules (groups, links,
+// directions), then clicked.
+class ReliefSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CBasRelief*>(base);
+    if (!game || game->IsSolved() || game->Objects().size() < 5) return false;
+    if (!searched_) {
+      searched_ = true;
+      const std::vector<TSpriteStates> objects = game->Objects();
+      const std::array<size_t, 3> clicked = {0, 2, 4};
+      const auto solves = [&](const std::array<int, 3>& counts) {
+        std::vector<int> steps(objects.size(), 0);
+        for (size_t c = 0; c < clicked.size(); ++c)
+          for (size_t i = 0; i < objects.size(); ++i) {
+            const TSpriteStates& d = objects[clicked[c]];
+            steps[i] += counts[c] * ((objects[i].mutex == d.mutex) + (d.need_state != 0 && objects[i].mutex == d.need_state));
+          }
+        for (size_t i = 0; i < objects.size(); ++i) {
+          float angle = static_cast<float>(objects[i].first_angle) * 3.1415927f / 180.0f;
+          for (int s = 0; s < steps[i]; ++s) {
+            angle += objects[i].rotate != 0.0f ? -CBasRelief::kTurnStep : CBasRelief::kTurnStep;
+            if (angle < 0.0f) angle += CBasRelief::kFullTurn;
+            if (angle >= CBasRelief::kFullTurn) angle -= CBasRelief::kFullTurn;
+          }
+          if (CBasRelief::Degrees(angle) != objects[i].angles) return false;
+        }
+        return true;
+      };
+      for (int a = 0; a < 8 && clicks_.empty(); ++a)
+        for (int b = 0; b < 8 && clicks_.empty(); ++b)
+          for (int c = 0; c < 8 && clicks_.empty(); ++c)
+            if (solves({a, b, c})) {
+              const int counts[3] = {a, b, c};
+              for (size_t k = 0; k < clicked.size(); ++k)
+                for (int n = 0; n < counts[k]; ++n) clicks_.push_back(clicked[k]);
+            }
+    }
+    if (next_ >= clicks_.size()) return false;
+    // The demo's discs: 120 across, in two rows under three columns 150 apart.
+    const size_t i = clicks_[next_++];
+    hand.Click(engVector(262.0f + 150.0f * static_cast<float>(i / 2), i % 2 ? 440.0f : 260.0f));
+    hand.Frames(2);
+    return true;
+  }
+
+ private:
+  bool searched_ = false;
+  std::vector<size_t> clicks_;
+  size_t next_ = 0;
+};
+
+}  // namespace solve
