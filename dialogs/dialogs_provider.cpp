@@ -5,6 +5,7 @@
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/title_dialogs.h"
 #include "gui/gui_factory.h"
@@ -49,6 +50,25 @@ void CDialogsProvider::SetTitle(CXDialog* dialog, const std::string& title, cons
   }
 }
 
+bool CDialogsProvider::HasPendingNotepadPage(CXDialog* dialog) {
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog);
+  return notepad && notepad->HasPendingPage();
+}
+
+void CDialogsProvider::OpenPendingNotepadPage(CXDialog* dialog) {
+  if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->OpenPendingPage();
+}
+
+int CDialogsProvider::GetNotepadPageCount(CXDialog* dialog) {
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog);
+  return notepad ? notepad->GetPageCount() : 0;
+}
+
+bool CDialogsProvider::ReloadNotepadPages(CXDialog* dialog) {
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog);
+  return notepad && notepad->LoadProfilePages();
+}
+
 // ---- The world's ----
 
 bool CDialogsProvider::GetOpenCloseUp(TOpenCloseUp* closeUp) {
@@ -83,6 +103,10 @@ void CDialogsProvider::ShowResourcePopup(const std::string& name, int count) {
   }
 }
 
+void CDialogsProvider::RevealNotepadObject(const std::string& name) {
+  if (auto* notepad = OnPlayPage<CGlobalHelpDialog>("notepad_dialog")) notepad->RevealObject(name);
+}
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -110,6 +134,7 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CPetObtainDialog", &MakeGuiControl<CPetObtainDialog>);
   RegisterGuiClass("CCustomDifficultyDialog", &MakeGuiControl<CCustomDifficultyDialog>);
   RegisterGuiClass("CEditProfileDialog", &MakeGuiControl<CEditProfileDialog>);
+  RegisterGuiClass("CGlobalHelpDialog", &MakeGuiControl<CGlobalHelpDialog>);
 }
 
 void InstallDialogs() {

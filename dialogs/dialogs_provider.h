@@ -26,6 +26,10 @@ class CDialogsProvider final : public IPlayDialogs,
   // The play controller's dialogs.
   void SetLevelEndValues(CXDialog* dialog, int score, int bonus, float played) override;
   void SetTitle(CXDialog* dialog, const std::string& title, const std::string& text) override;
+  bool HasPendingNotepadPage(CXDialog* dialog) override;
+  void OpenPendingNotepadPage(CXDialog* dialog) override;
+  int GetNotepadPageCount(CXDialog* dialog) override;
+  bool ReloadNotepadPages(CXDialog* dialog) override;
 
   // The world's.
   bool GetOpenCloseUp(TOpenCloseUp* closeUp) override;
@@ -33,6 +37,7 @@ class CDialogsProvider final : public IPlayDialogs,
   void CloseObtainPopups() override;
   void ShowPetPopup(const std::string& name) override;
   void ShowResourcePopup(const std::string& name, int count) override;
+  void RevealNotepadObject(const std::string& name) override;
   // Both floors ask the same question; no achievement table answers it yet.
   int GetReceivedCount(const std::string& /*name*/) override { return 0; }
 
