@@ -343,8 +343,7 @@ void CGlobalHelpDialog::Refresh() {
   if (main) {
     main->ClearAnimations();
     if (CEngSprite* picture = GetShownPicture()) {
-      main->AddAnimation(picture, nullptr);
-      main->SetAnimation(0);
+      main->SetSprite(picture);
       main->SetTextureRect(picture->texX, picture->texY, picture->width, picture->height);
     }
   }

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the demo's notepad, all drawn here:
+
+  demo/Data/Scripts/Notepad/book_back.png      the book's plate, 600 x 440
+  demo/Data/Scripts/Notepad/page<n>.png        clue pages 0-2, 520 x 320, each
+                                               of its own colour with n + 1
+                                               stripes
+  demo/Data/Scripts/Notepad/dossier_<n>.png    two dossiers, 520 x 320, locked
+                                               (grey) and active (coloured)
+  demo/Data/Scripts/Notepad/obj_<name>.png     apple, cup and bell, 64 x 64,
+                                               found (coloured) and not found
+                                               (a grey outline)
+  demo/Data/Scripts/Notepad/btn_<dir>_<n>.png  the turning buttons, 48 x 48,
+                                               per visual state n
+  demo/Data/Gui/Hiding/hud_notepad_<n>.png     the HUD's notepad button, 48 x 48,
+                                               per visual state n
+
+Usage: python3 tools/make_book_art.py [demo folder]"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import encode_float_png  # noqa: E402
+
+
+def picture(w, h, shade):
+    return encode_float_png(w, h, [shade(x, y) for y in range(h) for x in range(w)])
+
+
+def plate(x, y):
+    edge = min(x, y, 599 - x, 439 - y)
+    if edge < 8:
+        return (0.35, 0.22, 0.12, 1.0)
+    return (0.93, 0.88, 0.74, 1.0)
+
+
+def page(n):
+    colours = [(0.85, 0.35, 0.30), (0.30, 0.60, 0.85), (0.35, 0.75, 0.40)]
+    c = colours[n]
+
+    def shade(x, y):
+        stripe = (y // 40) % 2 == 0 and y // 80 <= n
+        k = 0.75 if stripe else 1.0
+        return (c[0] * k, c[1] * k, c[2] * k, 1.0)
+    return shade
+
+
+def dossier(active, hue):
+    def shade(x, y):
+        inside = math.hypot(x - 260, y - 140) < 90
+        if not active:
+            return (0.55, 0.55, 0.55, 1.0) if inside else (0.8, 0.8, 0.8, 1.0)
+        return hue + (1.0,) if inside else (0.95, 0.92, 0.80, 1.0)
+    return shade
+
+
+def thing(kind, found):
+    colour = {"apple": (0.85, 0.15, 0.15), "cup": (0.2, 0.4, 0.85), "bell": (0.9, 0.75, 0.2)}[kind]
+
+    def shade(x, y):
+        if kind == "apple":
+            d = math.hypot(x - 32, y - 36) - 24
+        elif kind == "cup":
+            d = max(abs(x - 30) - 18, abs(y - 34) - 20)
+        else:
+            d = max(abs(x - 32) - (8 + (y - 8) * 0.45), abs(y - 30) - 22)
+        if found:
+            return colour + (1.0,) if d < 0 else (0, 0, 0, 0)
+        return (0.45, 0.45, 0.45, 1.0) if -3 < d < 0 else (0, 0, 0, 0)
+    return shade
+
+
+def arrow(right, state):
+    light = {0: 0.55, 1: 0.75, 2: 0.4, 4: 0.3}[state]
+
+    def shade(x, y):
+        u = x if right else 47 - x
+        inside = u > 12 and u < 36 and abs(y - 24) < (36 - u) * 0.9
+        return (light, light * 0.7, 0.2, 1.0) if inside else (0, 0, 0, 0)
+    return shade
+
+
+def notebook(state):
+    light = {0: 0.8, 1: 0.95, 2: 0.65, 4: 0.45}[state]
+
+    def shade(x, y):
+        if 8 <= x < 40 and 6 <= y < 42:
+            if x < 12:
+                return (0.4 * light, 0.25 * light, 0.1, 1.0)
+            line = (y - 6) % 8 == 0 and x > 15
+            return (0.5, 0.5, 0.6, 1.0) if line else (light, light * 0.95, light * 0.8, 1.0)
+        return (0, 0, 0, 0)
+    return shade
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
+    out = os.path.join(root, "Data", "Scripts", "Notepad")
+    os.makedirs(out, exist_ok=True)
+    files = {"book_back.png": picture(600, 440, plate)}
+    for n in range(3):
+        files["page%d.png" % n] = picture(520, 320, page(n))
+    for n, hue in enumerate([(0.7, 0.3, 0.6), (0.3, 0.6, 0.6)]):
+        files["dossier_%d_block.png" % n] = picture(520, 320, dossier(False, hue))
+        files["dossier_%d_active.png" % n] = picture(520, 320, dossier(True, hue))
+    for kind in ("apple", "cup", "bell"):
+        files["obj_%s.png" % kind] = picture(64, 64, thing(kind, True))
+        files["obj_%s_off.png" % kind] = picture(64, 64, thing(kind, False))
+    for state in (0, 1, 2, 4):
+        files["btn_next_%d.png" % state] = picture(48, 48, arrow(True, state))
+        files["btn_prev_%d.png" % state] = picture(48, 48, arrow(False, state))
+    hud = os.path.join(root, "Data", "Gui", "Hiding")
+    for state in (0, 1, 2, 4):
+        with open(os.path.join(hud, "hud_notepad_%d.png" % state), "wb") as f:
+            f.write(picture(48, 48, notebook(state)))
+    for name, data in files.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
