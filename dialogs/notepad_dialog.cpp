@@ -19,7 +19,7 @@
 #include "schema/game_params.h"
 #include "schema/xml_loading.h"
 #include "services/event_dispatcher.h"
-#include "services/sound_manager.h"
+#include "schema/sound_desc.h"
 
 namespace {
 
@@ -311,7 +311,7 @@ void CGlobalHelpDialog::Turn(bool forward) {
   }
   if (turned) Refresh();
   UpdateButtons();
-  GetSoundManager().PlaySound("notebook_pages", false);
+  if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound("notebook_pages", false);
 }
 
 void CGlobalHelpDialog::SetView(int view) {
@@ -391,7 +391,7 @@ void CGlobalHelpDialog::OnObjectTab(void*, void* owner) {
 void CGlobalHelpDialog::Update(float dt) {
   CXDialog::Update(dt);
   CBlackBlender::Update(dt);
-  ApproachScalar(&flipDelay_, 0.0f, kFlipSpeed * dt);
+  ApproachScalar(&flipDelay_, 0.0f, kFlipSpeed);  // on the engine's frame time
   if (hasNotepadButton_) SwitchButton(FindChild("button_notepad"), notepadButtonOn_);
   gAnimationManager.Update(openAnim_, dt);
   gAnimationManager.Update(closeAnim_, dt);
