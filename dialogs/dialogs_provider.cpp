@@ -1,5 +1,6 @@
 #include "dialogs/dialogs_provider.h"
 
+#include "dialogs/book_dialogs.h"
 #include "dialogs/close_up_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
@@ -10,6 +11,7 @@
 #include "dialogs/title_dialogs.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
+#include "play/location_loader.h"
 #include "services/game_context.h"
 
 namespace {
@@ -69,6 +71,10 @@ bool CDialogsProvider::ReloadNotepadPages(CXDialog* dialog) {
   return notepad && notepad->LoadProfilePages();
 }
 
+void CDialogsProvider::SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages) {
+  SetComicsPages(dialog, pages, LocationResources());
+}
+
 // ---- The world's ----
 
 bool CDialogsProvider::GetOpenCloseUp(TOpenCloseUp* closeUp) {
@@ -120,6 +126,11 @@ bool CDialogsProvider::GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* 
   return true;
 }
 
+void CDialogsProvider::SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages,
+                                      CEngResourceManager* resources) {
+  if (auto* comics = dynamic_cast<CComicsDialog*>(dialog)) comics->SetPages(pages, resources);
+}
+
 // ---- Installation ----
 
 CDialogsProvider& DialogsProvider() { return gProvider; }
@@ -135,6 +146,9 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CCustomDifficultyDialog", &MakeGuiControl<CCustomDifficultyDialog>);
   RegisterGuiClass("CEditProfileDialog", &MakeGuiControl<CEditProfileDialog>);
   RegisterGuiClass("CGlobalHelpDialog", &MakeGuiControl<CGlobalHelpDialog>);
+  RegisterGuiClass("CHelpDialog", &MakeGuiControl<CHelpDialog>);
+  RegisterGuiClass("CStrategyGuide", &MakeGuiControl<CStrategyGuide>);
+  RegisterGuiClass("CComicsDialog", &MakeGuiControl<CComicsDialog>);
 }
 
 void InstallDialogs() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "play/hint_behavior.h"
 #include "play/menu_callbacks.h"
@@ -14,6 +15,8 @@
 #include "play/play_dialogs.h"
 #include "profiles/profile_rewards.h"
 #include "world/dialog_services.h"
+
+class CEngResourceManager;
 
 class CDialogsProvider final : public IPlayDialogs,
                                public IDialogServices,
@@ -30,6 +33,9 @@ class CDialogsProvider final : public IPlayDialogs,
   void OpenPendingNotepadPage(CXDialog* dialog) override;
   int GetNotepadPageCount(CXDialog* dialog) override;
   bool ReloadNotepadPages(CXDialog* dialog) override;
+  // "comics_dialog" during play: the sprites come from the location's
+  // resources.
+  void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages) override;
 
   // The world's.
   bool GetOpenCloseUp(TOpenCloseUp* closeUp) override;
@@ -45,6 +51,8 @@ class CDialogsProvider final : public IPlayDialogs,
   // dialog's record in and out (false when the dialog is not of its class).
   void SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record);
   bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record);
+  // The menu's comic, with the resources that hold its sprites.
+  void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages, CEngResourceManager* resources);
 };
 
 // The provider installed at start-up.
