@@ -14,6 +14,13 @@
                                                per visual state n
   demo/Data/Gui/Hiding/hud_notepad_<n>.png     the HUD's notepad button, 48 x 48,
                                                per visual state n
+  demo/Data/Scripts/Help/help<n>.png           the help's pages 0-2, 520 x 320:
+                                               n + 1 discs on a light page
+  demo/Data/Scripts/StrategyGuide/guide<n>.png the guide's pictures 0-3,
+                                               200 x 150, and their captions
+  demo/Data/Scripts/StrategyGuide/caption<n>.png  200 x 24 (n + 1 marks)
+  demo/Data/Sprites/comic<n>.png               the history's two comic pages,
+                                               1024 x 768
 
 Usage: python3 tools/make_book_art.py [demo folder]"""
 import math
@@ -94,6 +101,48 @@ def notebook(state):
     return shade
 
 
+def help_page(n):
+    def shade(x, y):
+        for k in range(n + 1):
+            if math.hypot(x - (130 + 130 * k), y - 160) < 50:
+                return (0.85, 0.45 + 0.15 * k, 0.2, 1.0)
+        return (0.96, 0.94, 0.86, 1.0)
+    return shade
+
+
+def guide_picture(n):
+    hues = [(0.8, 0.3, 0.3), (0.3, 0.7, 0.3), (0.3, 0.4, 0.85), (0.85, 0.75, 0.25)]
+
+    def shade(x, y):
+        edge = min(x, y, 199 - x, 149 - y)
+        if edge < 4:
+            return (0.2, 0.2, 0.2, 1.0)
+        k = 0.8 + 0.2 * math.sin((x + y) / 12.0)
+        return tuple(c * k for c in hues[n]) + (1.0,)
+    return shade
+
+
+def caption(n):
+    def shade(x, y):
+        for k in range(n + 1):
+            if abs(x - (20 + 24 * k)) < 8 and abs(y - 12) < 8:
+                return (0.25, 0.2, 0.15, 1.0)
+        return (0, 0, 0, 0)
+    return shade
+
+
+def comic(n):
+    def shade(x, y):
+        x, y = x / 4.0, y / 4.0
+        sky = (0.2, 0.25, 0.5) if n == 0 else (0.55, 0.3, 0.2)
+        if y > 140:
+            return (0.15, 0.35, 0.15, 1.0)
+        if math.hypot(x - 60 - 120 * n, y - 50) < 24:
+            return (0.95, 0.9, 0.6, 1.0)
+        return sky + (1.0,)
+    return shade
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = os.path.join(root, "Data", "Scripts", "Notepad")
@@ -116,6 +165,19 @@ def main():
             f.write(picture(48, 48, notebook(state)))
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
+            f.write(data)
+    more = {}
+    for n in range(3):
+        more[os.path.join("Scripts", "Help", "help%d.png" % n)] = picture(520, 320, help_page(n))
+    for n in range(4):
+        more[os.path.join("Scripts", "StrategyGuide", "guide%d.png" % n)] = picture(200, 150, guide_picture(n))
+        more[os.path.join("Scripts", "StrategyGuide", "caption%d.png" % n)] = picture(200, 24, caption(n))
+    for n in range(2):
+        more[os.path.join("Sprites", "comic%d.png" % n)] = picture(1024, 768, comic(n))
+    for name, data in more.items():
+        path = os.path.join(root, "Data", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
             f.write(data)
 
 
