@@ -65,6 +65,7 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
     int shownPosition = -1;
     bool pictureIsPage2 = false;
     bool closedByOk = false, readingButton = false;
+    bool sawOpening = false, sawClosing = false;
     std::string foundText;
     std::vector<bool> found;
   } s;
@@ -89,6 +90,7 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
         s.step = 2;
         return false;
       case 2:
+        s.sawOpening = s.sawOpening || notepad->GetAnimState() == CGlobalHelpDialog::kOpening;
         if (!notepad->IsVisible() || notepad->GetAnimState() != CGlobalHelpDialog::kNoAnim)
           return gRun.frames > 1500;
         gProbe.open = true;
@@ -101,6 +103,7 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
         s.step = 3;
         return false;
       case 3:
+        s.sawClosing = s.sawClosing || notepad->GetAnimState() == CGlobalHelpDialog::kClosing;
         if (notepad->IsVisible()) return gRun.frames > 1500;
         s.closedByOk = true;
         s.step = 4;
@@ -129,6 +132,8 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
   const uint32_t px = gProbe.pagePixel;
   EXPECT_GT((px >> 8) & 0xFF, 0xA0u) << std::hex << px;
   EXPECT_LT((px >> 16) & 0xFF, 0x80u) << std::hex << px;
+  EXPECT_TRUE(s.sawOpening) << "the book opens with its animation";
+  EXPECT_TRUE(s.sawClosing) << "and closes with its own";
   EXPECT_TRUE(s.closedByOk) << gRun.log;
   EXPECT_TRUE(s.readingButton) << "the reading button stands for the closed book";
   EXPECT_EQ(s.foundText, "111") << gRun.log;
