@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/book_dialogs.h"
 #include "dialogs/notepad_dialog.h"
 #include "engine/gfx/sprite.h"
 #include "platform/gpu/device.h"
@@ -138,6 +139,50 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
   EXPECT_TRUE(s.readingButton) << "the reading button stands for the closed book";
   EXPECT_EQ(s.foundText, "111") << gRun.log;
   EXPECT_EQ(s.found, (std::vector<bool>{true, true, true}));
+}
+
+TEST_F(NotepadInPlay, TheGuideZoomsAClickedPictureAndClosesOnceItIsBack) {
+  struct {
+    int step = 0;
+    bool zoomed = false, closeWaited = false, closed = false;
+    float scale = 0.0f;
+  } s;
+  gRun.steps = [&]() -> bool {
+    auto* guide = dynamic_cast<CStrategyGuide*>(GetGuiManager().FindControl(2, "strategy_guide"));
+    if (!guide) return true;
+    const bool open = guide->IsVisible() && guide->IsEnabled();
+    switch (s.step) {
+      case 0:
+        if (!ClickControl(Hud("StrategyGuide"), "StrategyGuide", 20)) return true;
+        s.step = 1;
+        return false;
+      case 1: {  // the left picture, where it stands in the book
+        if (!open) return gRun.frames > 1500;
+        CBaseGui* back = guide->FindChild("BgBackGround");
+        const engVector at = engVector(guide->x + back->x, guide->y + back->y) + guide->GetLeftPos();
+        Click(static_cast<int>(at.x), static_cast<int>(at.y), "guide picture", 20);
+        s.step = 2;
+        return false;
+      }
+      case 2:
+        s.zoomed = guide->GetZoomState() == CStrategyGuide::kZoomed && guide->GetZoomedIndex() == 0;
+        if (s.zoomed) s.scale = guide->GetPictures()[0].scale;
+        guide->RequestClose();  // as its close button does
+        s.closeWaited = open;
+        s.step = 3;
+        return false;
+      case 3:
+        if (open) return gRun.frames > 1500;
+        s.closed = true;
+        return true;
+    }
+    return true;
+  };
+  Play("novfs", 2000);
+  EXPECT_TRUE(s.zoomed) << gRun.log;
+  EXPECT_FLOAT_EQ(s.scale, 2.0f);
+  EXPECT_TRUE(s.closeWaited) << "the picture goes back before the guide closes";
+  EXPECT_TRUE(s.closed);
 }
 
 }  // namespace notepad_play
