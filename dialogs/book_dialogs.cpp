@@ -170,7 +170,13 @@ void CHelpDialog::Update(float dt) {
 
 void CHelpDialog::Render() {
   DrawChildAt(FindChild("BgBackGround"), x, y);
-  if (CBaseGui* main = FindChild("MainBackGround")) {
+  // The base draws the children; the page is drawn here, over them.
+  CBaseGui* main = FindChild("MainBackGround");
+  const bool mainVisible = main && main->IsVisible();
+  if (main) main->SetVisible(false);
+  CXDialog::Render();
+  if (main) main->SetVisible(mainVisible);
+  if (main) {
     if (CEngSprite* sprite = main->GetCurrentSprite()) {
       const int own = main->GetAlpha();
       const int alpha = crossFade_ ? 255 - static_cast<int>(fadeValue_) : own;
@@ -182,7 +188,6 @@ void CHelpDialog::Render() {
       }
     }
   }
-  CXDialog::Render();
   CBlackBlender::Render();
 }
 
@@ -385,6 +390,8 @@ void CStrategyGuide::Update(float dt) {
 
 void CStrategyGuide::Render() {
   DrawChildAt(FindChild("BgBackGround"), x, y);
+  // The base draws the children (the plate among them); the pictures go over.
+  CXDialog::Render();
   const engVector back = BackPosition();
   for (int side = 0; side < 2; ++side) {
     const int index = left_ + side;
@@ -397,7 +404,6 @@ void CStrategyGuide::Render() {
   if (zoomedIndex_ >= 0 && zoomedIndex_ < static_cast<int>(pictures_.size()))
     if (CEngSprite* sprite = pictures_[zoomedIndex_].picture)
       RenderSprite(sprite, current_.x, current_.y, 0.0f, pictures_[zoomedIndex_].scale);
-  CXDialog::Render();
   CBlackBlender::Render();
 }
 

@@ -439,13 +439,14 @@ void CGlobalHelpDialog::Render() {
     }
   } else {
     DrawChild(FindChild("Back_Object"));
-    if (objectPage_ >= 0 && objectPage_ < static_cast<int>(objectPages_.size()))
-      for (const TNotepadObject& object : objectPages_[objectPage_]) {
-        if (!object.spriteVisible) continue;
-        CEngSprite* sprite = object.found ? object.spriteVisible : object.spriteInvisible;
-        if (sprite) RenderSprite(sprite, x + object.x, y + object.y);
-      }
   }
   CXDialog::Render();
+  // The objects over the children: the base draws the plate among them.
+  if (view_ == kObjectView && objectPage_ >= 0 && objectPage_ < static_cast<int>(objectPages_.size()))
+    for (const TNotepadObject& object : objectPages_[objectPage_]) {
+      if (!object.spriteVisible) continue;
+      CEngSprite* sprite = object.found ? object.spriteVisible : object.spriteInvisible;
+      if (sprite) RenderSprite(sprite, x + object.x, y + object.y);
+    }
   CBlackBlender::Render();
 }

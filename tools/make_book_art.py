@@ -12,6 +12,8 @@
                                                (a grey outline)
   demo/Data/Scripts/Notepad/btn_<dir>_<n>.png  the turning buttons, 48 x 48,
                                                per visual state n
+  demo/Data/Scripts/Notepad/tab_<view>_<n>.png the view tabs (pages, dossiers,
+                                               objects), 64 x 28, per visual state
   demo/Data/Gui/Hiding/hud_notepad_<n>.png     the HUD's notepad button, 48 x 48,
                                                per visual state n
   demo/Data/Scripts/Help/help<n>.png           the help's pages 0-2, 520 x 320:
@@ -88,6 +90,21 @@ def arrow(right, state):
     return shade
 
 
+def tab(hue, state):
+    light = {0: 0.85, 1: 1.0, 2: 0.7, 4: 0.5}[state]
+
+    def shade(x, y):
+        d = rounded_tab(x, y)
+        return tuple(c * light for c in hue) + (1.0,) if d else (0, 0, 0, 0)
+    return shade
+
+
+def rounded_tab(x, y):
+    if y < 6:
+        return 6 <= x < 58 and (x - 6) ** 2 + 0 >= 0 and math.hypot(max(6 - x, x - 57, 0), 6 - y) <= 6
+    return 0 <= x < 64
+
+
 def notebook(state):
     light = {0: 0.8, 1: 0.95, 2: 0.65, 4: 0.45}[state]
 
@@ -156,6 +173,9 @@ def main():
     for kind in ("apple", "cup", "bell"):
         files["obj_%s.png" % kind] = picture(64, 64, thing(kind, True))
         files["obj_%s_off.png" % kind] = picture(64, 64, thing(kind, False))
+    for view, hue in (("pages", (0.85, 0.35, 0.30)), ("dossier", (0.55, 0.35, 0.7)), ("objects", (0.3, 0.6, 0.85))):
+        for state in (0, 1, 2, 4):
+            files["tab_%s_%d.png" % (view, state)] = picture(64, 28, tab(hue, state))
     for state in (0, 1, 2, 4):
         files["btn_next_%d.png" % state] = picture(48, 48, arrow(True, state))
         files["btn_prev_%d.png" % state] = picture(48, 48, arrow(False, state))

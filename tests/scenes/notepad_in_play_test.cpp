@@ -22,11 +22,19 @@ using namespace test;
 // A point of the open book's page picture that no stripe covers (the dialog
 // at (212, 150), its page at (40, 40) inside).
 constexpr int kPageX = 500, kPageY = 150 + 40 + 150;
+// The middle of the apple on the object page (the dialog at (212, 150), the
+// apple's picture at (120, 150) in it).
+constexpr int kAppleX = 212 + 120 + 32, kAppleY = 150 + 150 + 36;
 
 struct Probe {
   bool open = false;
   int framesOpen = 0;
   uint32_t pagePixel = 0;
+  bool guideZoomed = false;
+  uint32_t guidePixel = 0;
+  bool objects = false;
+  int objectFrames = 0;
+  uint32_t applePixel = 0;
 };
 Probe gProbe;
 
@@ -40,6 +48,10 @@ bool ProbedRender() {
   const bool result = RenderFunc();
   // The page fades in from transparent: read it once it has settled.
   if (gProbe.open && ++gProbe.framesOpen == 30) gProbe.pagePixel = ReadPixel(kPageX, kPageY);
+  // The zoomed picture over the middle of the guide (the dialog at (212, 150),
+  // the middle of its 600 x 440 plate).
+  if (gProbe.guideZoomed && !gProbe.guidePixel) gProbe.guidePixel = ReadPixel(212 + 300, 150 + 220);
+  if (gProbe.objects && ++gProbe.objectFrames == 10) gProbe.applePixel = ReadPixel(kAppleX, kAppleY);
   return result;
 }
 
@@ -120,11 +132,24 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
         s.foundText = profile->progress.lastDialogName;
         for (const auto& page : notepad->GetObjectPages())
           for (const TNotepadObject& object : page) s.found.push_back(object.found);
-        return true;
+        // The book again, on its object tab.
+        if (!ClickControl(Hud("NotepadBtnReading"), "NotepadBtnReading", 0)) return true;
+        s.step = 5;
+        return false;
+      case 5:
+        if (!notepad->IsVisible() || notepad->GetAnimState() != CGlobalHelpDialog::kNoAnim)
+          return gRun.frames > 2000;
+        ClickControl(notepad->FindChild("tab_objects"), "tab_objects", 0);
+        s.step = 6;
+        return false;
+      case 6:
+        if (notepad->GetView() != CGlobalHelpDialog::kObjectView) return gRun.frames > 2000;
+        gProbe.objects = true;
+        return gProbe.applePixel != 0;
     }
     return true;
   };
-  Play("novfs", 2500, &ProbedRender);
+  Play("novfs", 3000, &ProbedRender);
   ASSERT_NE(notepad, nullptr) << "the play page carries the notepad";
   EXPECT_EQ(s.unlocked, std::vector<int>{2}) << gRun.log;
   EXPECT_EQ(s.shownPosition, 0) << "the newest unlocked page: " << gRun.log;
@@ -139,6 +164,10 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
   EXPECT_TRUE(s.readingButton) << "the reading button stands for the closed book";
   EXPECT_EQ(s.foundText, "111") << gRun.log;
   EXPECT_EQ(s.found, (std::vector<bool>{true, true, true}));
+  // The found apple is drawn in its colours on the object tab.
+  const uint32_t apple = gProbe.applePixel;
+  EXPECT_GT((apple >> 16) & 0xFF, 0xB0u) << std::hex << apple;
+  EXPECT_LT((apple >> 8) & 0xFF, 0x60u) << std::hex << apple;
 }
 
 TEST_F(NotepadInPlay, TheGuideZoomsAClickedPictureAndClosesOnceItIsBack) {
@@ -167,6 +196,8 @@ TEST_F(NotepadInPlay, TheGuideZoomsAClickedPictureAndClosesOnceItIsBack) {
       case 2:
         s.zoomed = guide->GetZoomState() == CStrategyGuide::kZoomed && guide->GetZoomedIndex() == 0;
         if (s.zoomed) s.scale = guide->GetPictures()[0].scale;
+        gProbe.guideZoomed = s.zoomed;
+        if (s.zoomed && !gProbe.guidePixel) return false;
         guide->RequestClose();  // as its close button does
         s.closeWaited = open;
         s.step = 3;
@@ -178,8 +209,12 @@ TEST_F(NotepadInPlay, TheGuideZoomsAClickedPictureAndClosesOnceItIsBack) {
     }
     return true;
   };
-  Play("novfs", 2000);
+  Play("novfs", 2000, &ProbedRender);
   EXPECT_TRUE(s.zoomed) << gRun.log;
+  // The first picture is red, drawn over the book's plate.
+  const uint32_t px = gProbe.guidePixel;
+  EXPECT_GT((px >> 16) & 0xFF, 0x90u) << std::hex << px;
+  EXPECT_LT((px >> 8) & 0xFF, 0x80u) << std::hex << px;
   EXPECT_FLOAT_EQ(s.scale, 2.0f);
   EXPECT_TRUE(s.closeWaited) << "the picture goes back before the guide closes";
   EXPECT_TRUE(s.closed);
