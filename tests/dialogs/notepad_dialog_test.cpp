@@ -168,6 +168,24 @@ TEST_F(Notepad, APlayerSwitchReadsTheOtherVariantsPages) {
   EXPECT_EQ(notepad->GetPageCount(), 2);
 }
 
+TEST_F(Notepad, ADossierIsActiveWhileThePlayerHoldsItsResource) {
+  Serve(CGlobalHelpDialog::kDossierFile,
+        "<Dossiers><name_button_mark>tab_dossier</name_button_mark>"
+        "<Dossier><name>gold</name></Dossier><Dossier><name>silver</name></Dossier><Dossier/></Dossiers>");
+  profile->progress.resources["gold"].amount = 3;
+  CGlobalHelpDialog* notepad = Make();
+  ASSERT_EQ(notepad->GetDossiers().size(), 3u) << "a dossier without a name is kept, never active";
+  notepad->Show();
+  EXPECT_TRUE(notepad->GetDossiers()[0].active);
+  EXPECT_FALSE(notepad->GetDossiers()[1].active);
+  EXPECT_FALSE(notepad->GetDossiers()[2].active);
+  notepad->SetView(CGlobalHelpDialog::kDossierView);
+  EXPECT_TRUE(notepad->IsNextEnabled());
+  notepad->Turn(true);
+  EXPECT_EQ(notepad->GetDossierPage(), 1);
+  EXPECT_TRUE(notepad->IsPrevEnabled());
+}
+
 TEST_F(Notepad, BrokenFilesLeaveTheirViewsEmpty) {
   struct Case {
     const char* what;
