@@ -1,14 +1,17 @@
 #include "dialogs/dialogs_provider.h"
 
+#include "dialogs/book_dialogs.h"
 #include "dialogs/close_up_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/title_dialogs.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
+#include "play/location_loader.h"
 #include "services/game_context.h"
 
 namespace {
@@ -49,6 +52,29 @@ void CDialogsProvider::SetTitle(CXDialog* dialog, const std::string& title, cons
   }
 }
 
+bool CDialogsProvider::HasPendingNotepadPage(CXDialog* dialog) {
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog);
+  return notepad && notepad->HasPendingPage();
+}
+
+void CDialogsProvider::OpenPendingNotepadPage(CXDialog* dialog) {
+  if (auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog)) notepad->OpenPendingPage();
+}
+
+int CDialogsProvider::GetNotepadPageCount(CXDialog* dialog) {
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog);
+  return notepad ? notepad->GetPageCount() : 0;
+}
+
+bool CDialogsProvider::ReloadNotepadPages(CXDialog* dialog) {
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(dialog);
+  return notepad && notepad->LoadProfilePages();
+}
+
+void CDialogsProvider::SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages) {
+  SetComicsPages(dialog, pages, LocationResources());
+}
+
 // ---- The world's ----
 
 bool CDialogsProvider::GetOpenCloseUp(TOpenCloseUp* closeUp) {
@@ -83,6 +109,10 @@ void CDialogsProvider::ShowResourcePopup(const std::string& name, int count) {
   }
 }
 
+void CDialogsProvider::RevealNotepadObject(const std::string& name) {
+  if (auto* notepad = OnPlayPage<CGlobalHelpDialog>("notepad_dialog")) notepad->RevealObject(name);
+}
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -94,6 +124,11 @@ bool CDialogsProvider::GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* 
   if (!custom || !record) return false;
   *record = custom->Options();
   return true;
+}
+
+void CDialogsProvider::SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages,
+                                      CEngResourceManager* resources) {
+  if (auto* comics = dynamic_cast<CComicsDialog*>(dialog)) comics->SetPages(pages, resources);
 }
 
 // ---- Installation ----
@@ -110,6 +145,10 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CPetObtainDialog", &MakeGuiControl<CPetObtainDialog>);
   RegisterGuiClass("CCustomDifficultyDialog", &MakeGuiControl<CCustomDifficultyDialog>);
   RegisterGuiClass("CEditProfileDialog", &MakeGuiControl<CEditProfileDialog>);
+  RegisterGuiClass("CGlobalHelpDialog", &MakeGuiControl<CGlobalHelpDialog>);
+  RegisterGuiClass("CHelpDialog", &MakeGuiControl<CHelpDialog>);
+  RegisterGuiClass("CStrategyGuide", &MakeGuiControl<CStrategyGuide>);
+  RegisterGuiClass("CComicsDialog", &MakeGuiControl<CComicsDialog>);
 }
 
 void InstallDialogs() {

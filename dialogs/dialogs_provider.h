@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "play/hint_behavior.h"
 #include "play/menu_callbacks.h"
@@ -15,6 +16,8 @@
 #include "profiles/profile_rewards.h"
 #include "world/dialog_services.h"
 
+class CEngResourceManager;
+
 class CDialogsProvider final : public IPlayDialogs {
  public:
   static constexpr int kPlayPage = 2;
@@ -22,6 +25,13 @@ class CDialogsProvider final : public IPlayDialogs {
   // The play controller's dialogs.
   void SetLevelEndValues(CXDialog* dialog, int score, int bonus, float played) override;
   void SetTitle(CXDialog* dialog, const std::string& title, const std::string& text) override;
+  bool HasPendingNotepadPage(CXDialog* dialog) override;
+  void OpenPendingNotepadPage(CXDialog* dialog) override;
+  int GetNotepadPageCount(CXDialog* dialog) override;
+  bool ReloadNotepadPages(CXDialog* dialog) override;
+  // "comics_dialog" during play: the sprites come from the location's
+  // resources.
+  void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages) override;
 
   // The world's.
   bool GetOpenCloseUp(TOpenCloseUp* closeUp) override;
@@ -29,6 +39,7 @@ class CDialogsProvider final : public IPlayDialogs {
   void CloseObtainPopups() override;
   void ShowPetPopup(const std::string& name) override;
   void ShowResourcePopup(const std::string& name, int count) override;
+  void RevealNotepadObject(const std::string& name) override;
   // No achievement table answers it yet.
   int GetReceivedCount(const std::string& /*name*/) override { return 0; }
 
@@ -36,6 +47,8 @@ class CDialogsProvider final : public IPlayDialogs {
   // dialog's record in and out (false when the dialog is not of its class).
   void SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record);
   bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record);
+  // The menu's comic, with the resources that hold its sprites.
+  void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages, CEngResourceManager* resources);
 };
 
 // The provider installed at start-up.

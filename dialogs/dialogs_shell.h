@@ -18,6 +18,9 @@ class IDialogsShell {
   virtual void PlayWithoutSaving() {}
   // Starts the main menu's music again.
   virtual void PlayMenuMusic() {}
+  // The current scene's own fade: clear (false) or full black, from which
+  // the scene fades in again (true).
+  virtual void SetSceneFade(bool /*black*/) {}
 };
 
 // Null puts the neutral answers back; the caller keeps the object.

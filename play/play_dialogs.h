@@ -82,6 +82,9 @@ class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMin
   virtual void OpenPendingNotepadPage(CXDialog* /*dialog*/) {}
   // The number of pages "notepad_dialog" holds.
   virtual int GetNotepadPageCount(CXDialog* /*dialog*/) { return 0; }
+  // Reads "notepad_dialog"'s pages again from the current player's variant
+  // (after a player switch); false when nothing was read.
+  virtual bool ReloadNotepadPages(CXDialog* /*dialog*/) { return false; }
   // Advances the achievement popups.
   virtual void UpdateAchievementPopups(float /*dt*/) {}
   // Drops the achievement popups still waiting.

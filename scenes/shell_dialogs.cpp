@@ -4,6 +4,7 @@
 #include "dialogs/dialogs_shell.h"
 #include "gui/popup_dialogs.h"
 #include "gui/xdialog.h"
+#include "media/black_blender.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
 
@@ -21,6 +22,14 @@ class CScenesForDialogs final : public IDialogsShell {
   void PlayMenuMusic() override {
     if (auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene())) menu->PlayMenuMusic();
   }
+  void SetSceneFade(bool black) override {
+    auto* fader = dynamic_cast<CBlackBlender*>(GetSceneManager().GetCurrentScene());
+    if (!fader) return;
+    if (black)
+      fader->Start(true, true, false, nullptr);
+    else
+      fader->Cancel();
+  }
 };
 
 CShellDialogs gShellDialogs;
@@ -34,6 +43,11 @@ void CShellDialogs::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficult
 
 bool CShellDialogs::GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record) {
   return DialogsProvider().GetCustomDifficulty(dialog, record);
+}
+
+void CShellDialogs::SetComicsPages(CXDialog* comics, const std::vector<std::string>& pages,
+                                   CEngResourceManager* resources) {
+  DialogsProvider().SetComicsPages(comics, pages, resources);
 }
 
 void CShellDialogs::RenderPopups() {

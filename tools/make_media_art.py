@@ -20,6 +20,9 @@ ice wind, all drawn here:
                                                  that swells and shrinks
   demo/Data/Sprites/Animations/circle_open.png  8 frames of a ring that opens
                                                  outwards and fades
+  demo/Data/Sprites/Animations/notepad.png      the notepad opening (row 0)
+                                                 and closing (row 1), 6 frames
+                                                 of 160 x 120 each
   demo/Data/Sprites/wrong_click.png             a red cross where a click
                                                  found nothing (touch tests)
   demo/Data/Sprites/Lighting/thunder.png        a flash of sheet lightning
@@ -131,6 +134,37 @@ def inventory():
         for i, (sx, sy) in enumerate(spots):
             phase = (k - i) % SHINE_FRAMES
             sparkle(img, k * CHEST + sx, 2 * CHEST + sy, 9, 1.0 - phase / SHINE_FRAMES)
+    return img
+
+
+NOTEPAD_W, NOTEPAD_H, NOTEPAD_FRAMES = 160, 120, 6
+
+
+def notepad_frame(img, ox, oy, t):
+    """A book seen from above whose cover turns open as t goes 0 to 1: the
+    right page stays, the cover narrows and then spreads to the left."""
+    cx, top, bottom = ox + 80, oy + 14, oy + 106
+    for y in range(top, bottom):
+        for x in range(cx, cx + 64):
+            img.blend(x, y, 0.93, 0.88, 0.74, 1.0)
+    cover = 64 * math.cos(math.pi * t)  # + to the right, - to the left
+    lo, hi = (cx, cx + int(cover)) if cover >= 0 else (cx + int(cover), cx)
+    for y in range(top, bottom):
+        for x in range(lo, hi):
+            if cover < 0:
+                img.blend(x, y, 0.93, 0.88, 0.74, 1.0)
+            else:
+                img.blend(x, y, 0.35, 0.22, 0.12, 1.0)
+    for y in range(top, bottom):
+        img.blend(cx, y, 0.2, 0.12, 0.06, 1.0)
+
+
+def notepad():
+    img = Image(NOTEPAD_W * NOTEPAD_FRAMES, NOTEPAD_H * 2)
+    for k in range(NOTEPAD_FRAMES):
+        t = k / (NOTEPAD_FRAMES - 1)
+        notepad_frame(img, k * NOTEPAD_W, 0, t)
+        notepad_frame(img, k * NOTEPAD_W, NOTEPAD_H, 1 - t)
     return img
 
 
@@ -341,6 +375,7 @@ def main():
         ("Animations", "button_glow.png"): button_glow,
         ("Animations", "inventory.png"): inventory,
         ("Animations", "loading.png"): loading,
+        ("Animations", "notepad.png"): notepad,
         ("Animations", "translate_arrow.png"): translate_arrow,
         ("Animations", "hint_arrow.png"): hint_arrow,
         ("Animations", "flame.png"): flame,
