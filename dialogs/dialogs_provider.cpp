@@ -1,5 +1,7 @@
 #include "dialogs/dialogs_provider.h"
 
+#include "dialogs/achievement_popups.h"
+#include "dialogs/achievement_table.h"
 #include "dialogs/close_up_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
@@ -83,6 +85,39 @@ void CDialogsProvider::ShowResourcePopup(const std::string& name, int count) {
   }
 }
 
+// ---- Achievements ----
+
+int CDialogsProvider::GetReceivedCount(const std::string& name) { return AchievementTable().GetReceivedCount(name); }
+
+bool CDialogsProvider::Award(const std::string& name) { return AchievementTable().Award(name); }
+
+bool CDialogsProvider::FindByName(const std::string& name, TAchievementInfo* info) {
+  const TAchievementEntry* entry = AchievementTable().FindByName(name);
+  if (!entry) return false;
+  if (info) {
+    info->description = entry->desc;
+    info->sprite = entry->sprite;
+    info->spritePos = entry->dlg_position;
+    info->effectA = entry->particle_pos;
+    info->effectB = entry->particle_pos;
+    info->particle = entry->particle;
+  }
+  return true;
+}
+
+bool CDialogsProvider::PushAchievementPopup(const std::string& name) {
+  TAchievementEntry* entry = AchievementTable().FindByName(name);
+  if (!entry) return false;
+  AchievementPopups().Push(entry);
+  return true;
+}
+
+void CDialogsProvider::ReloadAchievements() { AchievementTable().Load(); }
+
+void CDialogsProvider::UpdateAchievementPopups(float dt) { AchievementPopups().Update(dt); }
+
+void CDialogsProvider::ClearAchievementPopups() { AchievementPopups().Clear(); }
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -110,6 +145,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CPetObtainDialog", &MakeGuiControl<CPetObtainDialog>);
   RegisterGuiClass("CCustomDifficultyDialog", &MakeGuiControl<CCustomDifficultyDialog>);
   RegisterGuiClass("CEditProfileDialog", &MakeGuiControl<CEditProfileDialog>);
+  RegisterGuiClass("CAchievementDialog", &MakeGuiControl<CAchievementDialog>);
+  RegisterGuiClass("CAchievementsDialog", &MakeGuiControl<CAchievementsDialog>);
 }
 
 void InstallDialogs() {

@@ -33,8 +33,14 @@ class CDialogsProvider final : public IPlayDialogs,
   void CloseObtainPopups() override;
   void ShowPetPopup(const std::string& name) override;
   void ShowResourcePopup(const std::string& name, int count) override;
-  // Both floors ask the same question; no achievement table answers it yet.
-  int GetReceivedCount(const std::string& /*name*/) override { return 0; }
+  // Both floors ask the same question of the achievement table.
+  int GetReceivedCount(const std::string& name) override;
+  bool Award(const std::string& name) override;
+  bool FindByName(const std::string& name, TAchievementInfo* info) override;
+  bool PushAchievementPopup(const std::string& name) override;
+  void ReloadAchievements() override;
+  void UpdateAchievementPopups(float dt) override;
+  void ClearAchievementPopups() override;
 
   // The main menu's, through the scenes' adapter: the custom difficulty
   // dialog's record in and out (false when the dialog is not of its class).

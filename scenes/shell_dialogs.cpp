@@ -1,5 +1,7 @@
 #include "scenes/shell_dialogs.h"
 
+#include "dialogs/achievement_popups.h"
+#include "dialogs/achievement_table.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "gui/popup_dialogs.h"
@@ -43,6 +45,11 @@ void CShellDialogs::RenderPopups() {
 void CShellDialogs::DestroyPopups() { PopupDialogSet::Destroy(); }
 
 int CShellDialogs::GetDialogState(CXDialog* dialog) { return dialog ? dialog->GetDialogState() : XDIALOG_IDLE; }
+
+void CShellDialogs::LoadAchievementTable() { AchievementTable().Load(); }
+void CShellDialogs::ClearAchievementTable() { AchievementTable().Clear(); }
+void CShellDialogs::SetPopupLimit(int count) { AchievementPopups().SetMaxVisible(count); }
+void CShellDialogs::AwardAllAchievements() { AchievementTable().AwardAll(); }
 
 void InstallGameDialogs() {
   InstallDialogs();

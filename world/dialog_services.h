@@ -18,6 +18,7 @@ struct TAchievementInfo {
   CEngSprite* sprite = nullptr;  // the table's
   engVector spritePos;
   engVector effectA, effectB;  // where the dialog's two effects start
+  std::string particle;        // the effect the award dialog plays
 };
 
 // The close-up frame open on top of the play page.
@@ -52,6 +53,9 @@ class IDialogServices {
   virtual bool Award(const std::string& /*name*/) { return false; }
   virtual bool FindByName(const std::string& /*name*/, TAchievementInfo* /*info*/) { return false; }
   virtual int GetReceivedCount(const std::string& /*name*/) { return 0; }
+  // Announces an awarded achievement with a popup (shown now or when there
+  // is room); false when the table has no such record.
+  virtual bool PushAchievementPopup(const std::string& /*name*/) { return false; }
   // Fills the prompt dialog from the record (caption, text, position).
   virtual void SetPromt(CBaseGui* /*dialog*/, const TPromt& /*promt*/) {}
   // Starts an award dialog's effects at the two positions.
