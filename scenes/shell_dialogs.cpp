@@ -1,5 +1,6 @@
 #include "scenes/shell_dialogs.h"
 
+#include "dialogs/achievement_manager.h"
 #include "dialogs/achievement_popups.h"
 #include "dialogs/achievement_table.h"
 #include "dialogs/dialogs_provider.h"
@@ -50,6 +51,10 @@ void CShellDialogs::LoadAchievementTable() { AchievementTable().Load(); }
 void CShellDialogs::ClearAchievementTable() { AchievementTable().Clear(); }
 void CShellDialogs::SetPopupLimit(int count) { AchievementPopups().SetMaxVisible(count); }
 void CShellDialogs::AwardAllAchievements() { AchievementTable().AwardAll(); }
+
+void CShellDialogs::InitAchievements() { AchievementManager().Init(); }
+void CShellDialogs::UnsubscribeAchievements() { AchievementManager().Unsubscribe(); }
+void CShellDialogs::AddFrameTime(float dt) { AchievementManager().AddFrameTime(dt); }
 
 void InstallGameDialogs() {
   InstallDialogs();

@@ -19,6 +19,9 @@ class CShellDialogs final : public IShellDialogs {
   void ClearAchievementTable() override;
   void SetPopupLimit(int count) override;
   void AwardAllAchievements() override;
+  void InitAchievements() override;
+  void UnsubscribeAchievements() override;
+  void AddFrameTime(float dt) override;
 };
 
 // Installs the game dialogs: their classes, their provider at every floor
