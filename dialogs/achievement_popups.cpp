@@ -200,10 +200,19 @@ int CAchievementDialog::Show() {
   return CXDialog::Show();
 }
 
-void CAchievementDialog::OnShowPage(void* /*source*/, void* /*owner*/) {
+void CAchievementDialog::OnShowPage(void* /*source*/, void* owner) {
   CGuiManager* gui = LiveGuiManager();
   if (auto* page = gui ? dynamic_cast<CXDialog*>(gui->FindControl(kPlayPage, CAchievementsDialog::kName)) : nullptr)
     page->Show();
+  // The press that led here was inside the popup, which it spared.
+  Queue().Dismiss(static_cast<CAchievementDialog*>(owner));
+}
+
+bool CAchievementDialog::OverPageButton(float px, float py) {
+  CBaseGui* button = FindChild("ShowAchievementsDialogBtn");
+  CInterface* children = GetChildInterface();
+  if (!button || !children || !button->IsVisible() || !button->IsEnabled()) return false;
+  return button->HitTest(px - x - children->x, py - y - children->y);
 }
 
 void CAchievementDialog::Animate(float dt) {
@@ -214,7 +223,9 @@ void CAchievementDialog::Animate(float dt) {
   if (eng && eng->Input_KeyDown(1)) {
     float mx = 0.0f, my = 0.0f;
     GetGameMousePos(&mx, &my);
-    if (HitTest(mx, my)) Queue().Dismiss(this);
+    // A press on the page button leaves the popup open until the button's
+    // click, which comes at the release.
+    if (HitTest(mx, my) && !OverPageButton(mx, my)) Queue().Dismiss(this);
     return;
   }
   elapsed_ += dt;

@@ -71,6 +71,7 @@ class CAchievementDialog : public CXDialog {
 
  private:
   static void OnShowPage(void* source, void* owner);
+  bool OverPageButton(float px, float py);
   float elapsed_ = 0.0f;
   float lifeTime_ = 0.0f;
   bool template_ = true;

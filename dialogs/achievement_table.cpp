@@ -138,13 +138,14 @@ bool CAchievementTable::AwardEntry(TAchievementEntry* entry) {
   return true;
 }
 
-int CAchievementTable::AwardAll() {
+int CAchievementTable::AwardAll(std::vector<TAchievementEntry*>* counted) {
   CProfile* profile = Current();
   if (!profile || entries_.empty()) return 0;
   int recorded = 0;
   for (TAchievementEntry& entry : entries_) {
     if (!Award(entry.name)) continue;
     profile->RecordAchievement(entry.name, entry.receivedCount);
+    if (counted) counted->push_back(&entry);
     ++recorded;
   }
   return recorded;

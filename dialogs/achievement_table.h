@@ -57,8 +57,8 @@ class CAchievementTable {
   // Raises the count even when the award is refused.
   bool AwardEntry(TAchievementEntry* entry);
   // Awards every entry and records each counted one in the profile; the
-  // number recorded.
-  int AwardAll();
+  // number recorded. The counted entries are appended to *counted.
+  int AwardAll(std::vector<TAchievementEntry*>* counted = nullptr);
 
   std::vector<TAchievementEntry>& Entries() { return entries_; }
 

@@ -7,6 +7,7 @@
 #include "dialogs/dialogs_shell.h"
 #include "gui/popup_dialogs.h"
 #include "gui/xdialog.h"
+#include "schema/game_params.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
 
@@ -50,7 +51,14 @@ int CShellDialogs::GetDialogState(CXDialog* dialog) { return dialog ? dialog->Ge
 void CShellDialogs::LoadAchievementTable() { AchievementTable().Load(); }
 void CShellDialogs::ClearAchievementTable() { AchievementTable().Clear(); }
 void CShellDialogs::SetPopupLimit(int count) { AchievementPopups().SetMaxVisible(count); }
-void CShellDialogs::AwardAllAchievements() { AchievementTable().AwardAll(); }
+// The developer's key: every award counted is announced as the game's own
+// awards are.
+void CShellDialogs::AwardAllAchievements() {
+  std::vector<TAchievementEntry*> counted;
+  AchievementTable().AwardAll(&counted);
+  if (GetGameParams().achievement_new)
+    for (TAchievementEntry* entry : counted) AchievementPopups().Push(entry);
+}
 
 void CShellDialogs::InitAchievements() { AchievementManager().Init(); }
 void CShellDialogs::UnsubscribeAchievements() { AchievementManager().Unsubscribe(); }
