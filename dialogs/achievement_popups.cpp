@@ -307,21 +307,27 @@ void CAchievementsDialog::Update(float dt) {
 }
 
 std::vector<CAchievementsDialog::TDrawStep> CAchievementsDialog::DrawSteps() const {
+  // A series of trophies of one kind (consecutive in name order) shows all
+  // its received ones and one placeholder: the first not received.
   std::vector<TDrawStep> steps;
   int last = 0;
+  bool placeholderShown = false;
   for (const auto& [name, item] : drawing_) {
     TAchievementEntry* entry = item.entry;
     if (!entry || !entry->sprite) continue;
     const int series = TrophySeriesOf(name);
-    if (series != 0 && series == last) {
-      if (!item.received) continue;
+    const bool sameSeries = series != 0 && series == last;
+    if (!sameSeries) placeholderShown = false;
+    if (item.received) {
       steps.push_back({entry, entry->sprite, false});
-    } else if (item.received) {
-      steps.push_back({entry, entry->sprite, false});
-    } else if (entry->sprite_not_recieved) {
-      steps.push_back({entry, entry->sprite_not_recieved, false});
+    } else if (sameSeries && placeholderShown) {
+      continue;
     } else {
-      steps.push_back({entry, entry->sprite, true});
+      if (entry->sprite_not_recieved)
+        steps.push_back({entry, entry->sprite_not_recieved, false});
+      else
+        steps.push_back({entry, entry->sprite, true});
+      placeholderShown = true;
     }
     last = series;
   }

@@ -3,6 +3,7 @@
 // achievements page's pictures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "schema/game_params.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
+#include "dialogs/dialogs_shell.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/served_files.h"
 #include "world/base_game.h"
@@ -303,6 +305,146 @@ TEST_F(AchievementTracking, BadFilesKeepNoRulesAndKeysFollowTheLevelList) {
   CurrentLocation.TechName = "Room";
   Fire(GAME_LEVEL_FINISHED);
   EXPECT_EQ(ann->progress.achievementCounters.counts.count(1000006), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Page 2 current with the popups' template on it.
+class AchievementPopupsTest : public AchievementsTest {
+ protected:
+  void SetUp() override {
+    AchievementsTest::SetUp();
+    saved_ = GetGameParams();
+    GetGameParams().achiev_dlg_pos = engVector(100.0f, 50.0f);
+    GetGameParams().achiev_dlg_y_offset = 10;
+    GetGameParams().achiev_dlg_life_time = 4.0f;
+    GetGuiManager().SwitchPage(2);
+    InstallDialogs();
+    auto* model = Add<CAchievementDialog>(Page(2), "achiev_dialog", 0, 0, 300, 80, GUI_TYPE_DIALOG);
+    model->SetVisible(false);
+    model->SetEnabled(false);
+    Add<CText>(Children(model, Page(2)), "rich_text_name");
+    AchievementPopups().Reset();
+    for (int i = 0; i < 3; ++i) {
+      entries[i].name = "medal_" + std::to_string(i);
+      entries[i].desc_name = L"Medal " + std::to_wstring(i);
+    }
+  }
+  void TearDown() override {
+    RemoveDialogs();
+    AchievementPopups().Reset();
+    GetGameParams() = saved_;
+    AchievementsTest::TearDown();
+  }
+  void Press(int x, int y) {
+    plat::OsEvent e;
+    e.type = plat::OsEventType::MouseMove;
+    e.x = x;
+    e.y = y;
+    fake.os.Queue(e);
+    e.type = plat::OsEventType::ButtonDown;
+    e.key = 1;
+    e.x = x;
+    e.y = y;
+    fake.os.Queue(e);
+    e.type = plat::OsEventType::ButtonUp;
+    fake.os.Queue(e);
+  }
+  static std::vector<int> Heights() {
+    std::vector<int> ys;
+    for (CAchievementDialog* popup : AchievementPopups().Shown()) ys.push_back(static_cast<int>(std::lround(popup->y)));
+    return ys;
+  }
+  TAchievementEntry entries[3];
+
+ private:
+  TGameParams saved_;
+};
+
+TEST_F(AchievementPopupsTest, TwoAtATimeAndTheThirdOnlyAfterTheSlide) {
+  AchievementPopupQueue& queue = AchievementPopups();
+  for (TAchievementEntry& entry : entries) queue.Push(&entry);
+  ASSERT_EQ(queue.Shown().size(), 2u);
+  EXPECT_EQ(queue.Waiting().size(), 1u);
+  EXPECT_EQ(Heights(), (std::vector<int>{50, 140}));
+  EXPECT_EQ(queue.Shown()[0]->GetName(), "achiev_dialog_0");
+  EXPECT_EQ(queue.Shown()[1]->GetName(), "achiev_dialog_1");
+  EXPECT_EQ(dynamic_cast<CText*>(queue.Shown()[1]->FindChild("rich_text_name"))->GetTextW(), L"Medal 1");
+
+  CAchievementDialog* first = queue.Shown()[0];
+  Frame(1000, [&] { first->Animate(4.0f); });
+  EXPECT_EQ(queue.Shown().size(), 1u) << "gone after its life time";
+  // 800 points a second over 50 ms frames: 140, 100, 60, then 50.
+  std::vector<std::vector<int>> seen;
+  for (int frame = 0; frame < 4; ++frame) {
+    Frame(50, [&] { queue.Update(0.05f); });
+    seen.push_back(Heights());
+  }
+  EXPECT_EQ(seen, (std::vector<std::vector<int>>{{100}, {60}, {50, 140}, {50, 140}}))
+      << "the third waits until the second has slid up";
+  EXPECT_EQ(queue.Shown()[1]->GetName(), "achiev_dialog_2") << "numbers are never reused";
+  EXPECT_EQ(GetGuiManager().FindControl(2, "achiev_dialog_0"), nullptr) << "the closed one left the page";
+
+  // Without the template awards wait and never show.
+  queue.Clear();
+  Frame(50, [&] { queue.Update(0.05f); });
+  Page(2)->TakeControl(GetGuiManager().FindControl(2, "achiev_dialog"));
+  queue.Push(&entries[0]);
+  EXPECT_TRUE(queue.Shown().empty());
+  EXPECT_EQ(queue.Waiting().size(), 1u);
+}
+
+TEST_F(AchievementPopupsTest, APressOutsideFreezesTheTimerForThatFrameAndOneInsideCloses) {
+  AchievementPopupQueue& queue = AchievementPopups();
+  queue.Push(&entries[0]);
+  ASSERT_EQ(queue.Shown().size(), 1u);
+  CAchievementDialog* popup = queue.Shown()[0];
+  Frame(1000, [&] { popup->Animate(1.0f); });
+  EXPECT_FLOAT_EQ(popup->Elapsed(), 1.0f);
+  Press(700, 600);
+  Frame(1000, [&] { popup->Animate(1.0f); });
+  EXPECT_FLOAT_EQ(popup->Elapsed(), 1.0f) << "a press outside: the timer stands for that frame";
+  EXPECT_EQ(queue.Shown().size(), 1u);
+  Press(150, 80);
+  Frame(1000, [&] { popup->Animate(1.0f); });
+  EXPECT_TRUE(queue.Shown().empty()) << "a press inside closes it at once";
+}
+
+// A play scene runs.
+struct InPlay : IDialogsShell {
+  int GetCurrentSceneType() override { return 4; }
+};
+
+TEST_F(AchievementPopupsTest, ThePageShowsOnePlaceholderOfASeriesAndWhatIsReceived) {
+  InPlay play;
+  SetDialogsShell(&play);
+  CEngSprite picture(nullptr, 0, 0, 8, 8), offPicture(nullptr, 0, 0, 8, 8);
+  // A new player reloads the table: the player first.
+  CProfile* ann = MakePlayer();
+  ASSERT_TRUE(LoadTable(Entry("medal_a") + Entry("medal_b") + Entry("medal_c") + Entry("statue") +
+                        Entry("wincup") + Entry("zz_plain")));
+  for (TAchievementEntry& entry : AchievementTable().Entries()) entry.sprite = &picture;
+  AchievementTable().FindByName("wincup")->sprite_not_recieved = &offPicture;
+  ann->progress.achievements["medal_a"] = 1;
+  auto* page = Add<CAchievementsDialog>(Page(2), "achievements_dialog", 0, 0, 600, 420, GUI_TYPE_DIALOG);
+  page->SetVisible(false);
+  page->SetEnabled(false);
+  ASSERT_TRUE(page->Init());
+  // Found in play and not saved yet: the page reads the profile in memory.
+  ann->progress.achievements["zz_plain"] = 1;
+  page->Show();
+  std::vector<std::string> drawn;
+  std::vector<std::string> half;
+  for (const auto& step : page->DrawSteps()) {
+    drawn.push_back(step.entry->name + (step.sprite == &offPicture ? "(off)" : ""));
+    if (step.halfAlpha) half.push_back(step.entry->name);
+  }
+  EXPECT_EQ(drawn, (std::vector<std::string>{"medal_a", "medal_b", "statue", "wincup(off)", "zz_plain"}));
+  EXPECT_EQ(half, (std::vector<std::string>{"medal_b", "statue"})) << "no own placeholder: half transparent";
+  EXPECT_EQ(page->Received().size(), 2u);
+  SetDialogsShell(nullptr);
 }
 
 }  // namespace
