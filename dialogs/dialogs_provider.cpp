@@ -6,6 +6,7 @@
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
+#include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/title_dialogs.h"
@@ -102,7 +103,14 @@ bool CDialogsProvider::FindByName(const std::string& name, TAchievementInfo* inf
     info->effectB = entry->particle_pos;
     info->particle = entry->particle;
   }
+  awardEffect_ = entry->particle;
   return true;
+}
+
+// The award dialog is started right after the record was looked up: its
+// effect is that record's.
+void CDialogsProvider::StartAwardDialog(CBaseGui* dialog, const engVector& a, const engVector& /*b*/) {
+  if (auto* award = dynamic_cast<CGlobalObjectFindDialog*>(dialog)) award->Start(awardEffect_, a);
 }
 
 bool CDialogsProvider::PushAchievementPopup(const std::string& name) {
@@ -147,6 +155,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CEditProfileDialog", &MakeGuiControl<CEditProfileDialog>);
   RegisterGuiClass("CAchievementDialog", &MakeGuiControl<CAchievementDialog>);
   RegisterGuiClass("CAchievementsDialog", &MakeGuiControl<CAchievementsDialog>);
+  RegisterGuiClass("CGlobalObjectFindDialog", &MakeGuiControl<CGlobalObjectFindDialog>);
+  RegisterGuiClass("CGlobalObjectDialog", &MakeGuiControl<CGlobalObjectDialog>);
 }
 
 void InstallDialogs() {

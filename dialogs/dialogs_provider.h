@@ -38,6 +38,7 @@ class CDialogsProvider final : public IPlayDialogs,
   bool Award(const std::string& name) override;
   bool FindByName(const std::string& name, TAchievementInfo* info) override;
   bool PushAchievementPopup(const std::string& name) override;
+  void StartAwardDialog(CBaseGui* dialog, const engVector& a, const engVector& b) override;
   void ReloadAchievements() override;
   void UpdateAchievementPopups(float dt) override;
   void ClearAchievementPopups() override;
@@ -46,6 +47,9 @@ class CDialogsProvider final : public IPlayDialogs,
   // dialog's record in and out (false when the dialog is not of its class).
   void SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record);
   bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record);
+
+ private:
+  std::string awardEffect_;  // the effect of the award record looked up last
 };
 
 // The provider installed at start-up.
