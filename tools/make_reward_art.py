@@ -18,10 +18,10 @@ collection screen, all drawn here:
                                                 page's close button, 96 x 28,
                                                 per visual state n (0 normal,
                                                 1 hover, 2 pressed)
-  demo/Data/Gui/Achievements/amulet_<k>.png    the amulet's three parts
-                                                (k = 1, 2, 3), 96 x 96, drawn
-                                                so that together they make one
-                                                round amulet
+  demo/Data/Gui/Achievements/amulet_<k>.png    the amulet's two halves
+                                                (k = 1 left, 2 right), 96 x 96
+                                                each, drawn so that together
+                                                they make one round amulet
 
 Usage: python3 tools/make_reward_art.py [demo folder]"""
 import math
@@ -98,16 +98,14 @@ def star(size):
 
 
 def amulet_part(size, part):
-    """One third of a ring, the k-th sector (0 at the top, clockwise)."""
+    """One half of a ring: 0 the left, 1 the right."""
     c = size / 2
 
     def inside(x, y):
         ring = abs(math.hypot(x - c, y - c) - size * 0.33) - size * 0.1
-        a = (math.degrees(math.atan2(x - c, -(y - c))) + 360) % 360
-        lo, hi = part * 120 + 4, part * 120 + 116
-        sector = 0 if lo <= a <= hi else 1
-        return ring if sector == 0 else 1
-    stones = [rgb(0x3FA0E0), rgb(0x60D070), rgb(0xE05060)]
+        on_side = x < c - 1 if part == 0 else x > c + 1
+        return ring if on_side else 1
+    stones = [rgb(0x3FA0E0), rgb(0xE05060)]
     return shape(size, inside, lambda x, y: mix(rgb(0xE8C060), stones[part], 0.45))
 
 
@@ -133,7 +131,7 @@ def main():
              2: (0x3A2E52, 0x2A2040, 0xE2CC8E)}
     for state, (top, bottom, rim) in looks.items():
         out.append((folder + "btn_%d.png" % state, plate(96, 28, 10, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)))
-    for k in range(3):
+    for k in range(2):
         out.append((folder + "amulet_%d.png" % (k + 1), amulet_part(96, k)))
 
     for name, pic in out:
