@@ -116,7 +116,8 @@ TEST_F(GlobalObjectDialogs, AnAwardGoesToItsDialogOrToThePopupsAsTheGameAsks) {
                               "<desc>second</desc></achievement></Achievements>");
   ASSERT_TRUE(AchievementTable().Load("ach.xml"));
   ASSERT_TRUE(gParticleEffectManager.LoadDescriptions("Data/Scripts/Particles/magic.xml"));
-  auto* award = AddHidden<CGlobalObjectFindDialog>("find_global_obj_dialog1", 300, 200);
+  // The served demo's play page has a dialog of number 1: this one is 2.
+  auto* award = AddHidden<CGlobalObjectFindDialog>("find_global_obj_dialog2", 300, 200);
   CInterface* children = Children(award, Page(2));
   auto* desc = Add<CText>(children, "rich_text_desc");
   auto* popupModel = AddHidden<CAchievementDialog>("achiev_dialog", 300, 80);
@@ -125,7 +126,7 @@ TEST_F(GlobalObjectDialogs, AnAwardGoesToItsDialogOrToThePopupsAsTheGameAsks) {
   CurrentGame = &game;
 
   GetGameParams().achievement_new = false;
-  ASSERT_TRUE(game.AwardAchievement("medal_1", 1));
+  ASSERT_TRUE(game.AwardAchievement("medal_1", 2));
   EXPECT_TRUE(award->IsVisible());
   EXPECT_EQ(desc->GetTextW(), L"first");
   const int first = award->Emitter();
@@ -136,7 +137,7 @@ TEST_F(GlobalObjectDialogs, AnAwardGoesToItsDialogOrToThePopupsAsTheGameAsks) {
   award->Show();
   EXPECT_EQ(award->Emitter(), -1);
   EXPECT_FALSE(gParticleEffectManager.HasEffect(first));
-  ASSERT_TRUE(game.AwardAchievement("medal_2", 1));
+  ASSERT_TRUE(game.AwardAchievement("medal_2", 2));
   EXPECT_EQ(desc->GetTextW(), L"second");
   EXPECT_NE(award->Emitter(), -1);
   EXPECT_TRUE(AchievementPopups().Shown().empty());
@@ -150,7 +151,7 @@ TEST_F(GlobalObjectDialogs, AnAwardGoesToItsDialogOrToThePopupsAsTheGameAsks) {
   ann->progress.achievements.clear();
   award->SetVisible(false);
   GetGameParams().achievement_new = true;
-  ASSERT_TRUE(game.AwardAchievement("medal_1", 1));
+  ASSERT_TRUE(game.AwardAchievement("medal_1", 2));
   EXPECT_FALSE(award->IsVisible());
   ASSERT_EQ(AchievementPopups().Shown().size(), 1u);
 }

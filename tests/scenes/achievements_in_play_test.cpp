@@ -95,7 +95,6 @@ TEST_F(AchievementsInPlay, TheVKeyAnnouncesEveryAwardTwoAtATime) {
   EXPECT_TRUE(s.names.count("achiev_dialog_0") && s.names.count("achiev_dialog_1") && s.names.count("achiev_dialog_2"));
   EXPECT_TRUE(s.pageOpened) << gRun.log;
   EXPECT_EQ(s.drawn, 6u) << "all six received: every picture drawn";
-
 }
 
 }  // namespace
