@@ -1,10 +1,13 @@
 #include "dialogs/dialogs_provider.h"
 
+#include "dialogs/achievement_popups.h"
+#include "dialogs/achievement_table.h"
 #include "dialogs/book_dialogs.h"
 #include "dialogs/close_up_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
+#include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
@@ -113,6 +116,46 @@ void CDialogsProvider::RevealNotepadObject(const std::string& name) {
   if (auto* notepad = OnPlayPage<CGlobalHelpDialog>("notepad_dialog")) notepad->RevealObject(name);
 }
 
+// ---- Achievements ----
+
+int CDialogsProvider::GetReceivedCount(const std::string& name) { return AchievementTable().GetReceivedCount(name); }
+
+bool CDialogsProvider::Award(const std::string& name) { return AchievementTable().Award(name); }
+
+bool CDialogsProvider::FindByName(const std::string& name, TAchievementInfo* info) {
+  const TAchievementEntry* entry = AchievementTable().FindByName(name);
+  if (!entry) return false;
+  if (info) {
+    info->description = entry->desc;
+    info->sprite = entry->sprite;
+    info->spritePos = entry->dlg_position;
+    info->effectA = entry->particle_pos;
+    info->effectB = entry->particle_pos;
+    info->particle = entry->particle;
+  }
+  awardEffect_ = entry->particle;
+  return true;
+}
+
+// The award dialog is started right after the record was looked up: its
+// effect is that record's.
+void CDialogsProvider::StartAwardDialog(CBaseGui* dialog, const engVector& a, const engVector& /*b*/) {
+  if (auto* award = dynamic_cast<CGlobalObjectFindDialog*>(dialog)) award->Start(awardEffect_, a);
+}
+
+bool CDialogsProvider::PushAchievementPopup(const std::string& name) {
+  TAchievementEntry* entry = AchievementTable().FindByName(name);
+  if (!entry) return false;
+  AchievementPopups().Push(entry);
+  return true;
+}
+
+void CDialogsProvider::ReloadAchievements() { AchievementTable().Load(); }
+
+void CDialogsProvider::UpdateAchievementPopups(float dt) { AchievementPopups().Update(dt); }
+
+void CDialogsProvider::ClearAchievementPopups() { AchievementPopups().Clear(); }
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -149,6 +192,10 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CHelpDialog", &MakeGuiControl<CHelpDialog>);
   RegisterGuiClass("CStrategyGuide", &MakeGuiControl<CStrategyGuide>);
   RegisterGuiClass("CComicsDialog", &MakeGuiControl<CComicsDialog>);
+  RegisterGuiClass("CAchievementDialog", &MakeGuiControl<CAchievementDialog>);
+  RegisterGuiClass("CAchievementsDialog", &MakeGuiControl<CAchievementsDialog>);
+  RegisterGuiClass("CGlobalObjectFindDialog", &MakeGuiControl<CGlobalObjectFindDialog>);
+  RegisterGuiClass("CGlobalObjectDialog", &MakeGuiControl<CGlobalObjectDialog>);
 }
 
 void InstallDialogs() {

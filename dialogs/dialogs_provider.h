@@ -40,8 +40,15 @@ class CDialogsProvider final : public IPlayDialogs {
   void ShowPetPopup(const std::string& name) override;
   void ShowResourcePopup(const std::string& name, int count) override;
   void RevealNotepadObject(const std::string& name) override;
-  // No achievement table answers it yet.
-  int GetReceivedCount(const std::string& /*name*/) override { return 0; }
+  // Both floors ask the same question of the achievement table.
+  int GetReceivedCount(const std::string& name) override;
+  bool Award(const std::string& name) override;
+  bool FindByName(const std::string& name, TAchievementInfo* info) override;
+  bool PushAchievementPopup(const std::string& name) override;
+  void StartAwardDialog(CBaseGui* dialog, const engVector& a, const engVector& b) override;
+  void ReloadAchievements() override;
+  void UpdateAchievementPopups(float dt) override;
+  void ClearAchievementPopups() override;
 
   // The main menu's, through the scenes' adapter: the custom difficulty
   // dialog's record in and out (false when the dialog is not of its class).
@@ -49,6 +56,9 @@ class CDialogsProvider final : public IPlayDialogs {
   bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record);
   // The menu's comic, with the resources that hold its sprites.
   void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages, CEngResourceManager* resources);
+
+ private:
+  std::string awardEffect_;  // the effect of the award record looked up last
 };
 
 // The provider installed at start-up.

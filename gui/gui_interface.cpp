@@ -86,6 +86,17 @@ CBaseGui* CInterface::Adopt(std::unique_ptr<CBaseGui> control) {
   return raw;
 }
 
+std::unique_ptr<CBaseGui> CInterface::TakeControl(const CBaseGui* control) {
+  const auto found = std::find_if(owned_.begin(), owned_.end(),
+                                  [control](const std::unique_ptr<CBaseGui>& held) { return held.get() == control; });
+  if (!control || found == owned_.end()) return nullptr;
+  std::unique_ptr<CBaseGui> taken = std::move(*found);
+  owned_.erase(found);
+  std::erase(controls_, control);
+  for (auto& [state, list] : states_) std::erase(list, control);
+  return taken;
+}
+
 bool CInterface::AddToState(int state, CBaseGui* control) {
   if (!control || !Owns(control)) return false;
   states_[state].push_back(control);

@@ -41,6 +41,9 @@ class CInterface {
   // Replaces the control list the same way (the page loader's "ctrls").
   bool SetControlList(std::vector<CBaseGui*> list);
   bool Owns(const CBaseGui* control) const;
+  // Takes an owned control out of every list and hands it over; null for
+  // one not owned here.
+  std::unique_ptr<CBaseGui> TakeControl(const CBaseGui* control);
   const std::vector<CBaseGui*>& Controls() const { return controls_; }
   const std::vector<CBaseGui*>* FindState(int state) const;
   bool HasState(int state) const { return states_.count(state) != 0; }

@@ -1,10 +1,14 @@
 #include "scenes/shell_dialogs.h"
 
+#include "dialogs/achievement_manager.h"
+#include "dialogs/achievement_popups.h"
+#include "dialogs/achievement_table.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "gui/popup_dialogs.h"
 #include "gui/xdialog.h"
 #include "media/black_blender.h"
+#include "schema/game_params.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
 
@@ -57,6 +61,22 @@ void CShellDialogs::RenderPopups() {
 void CShellDialogs::DestroyPopups() { PopupDialogSet::Destroy(); }
 
 int CShellDialogs::GetDialogState(CXDialog* dialog) { return dialog ? dialog->GetDialogState() : XDIALOG_IDLE; }
+
+void CShellDialogs::LoadAchievementTable() { AchievementTable().Load(); }
+void CShellDialogs::ClearAchievementTable() { AchievementTable().Clear(); }
+void CShellDialogs::SetPopupLimit(int count) { AchievementPopups().SetMaxVisible(count); }
+// The developer's key: every award counted is announced as the game's own
+// awards are.
+void CShellDialogs::AwardAllAchievements() {
+  std::vector<TAchievementEntry*> counted;
+  AchievementTable().AwardAll(&counted);
+  if (GetGameParams().achievement_new)
+    for (TAchievementEntry* entry : counted) AchievementPopups().Push(entry);
+}
+
+void CShellDialogs::InitAchievements() { AchievementManager().Init(); }
+void CShellDialogs::UnsubscribeAchievements() { AchievementManager().Unsubscribe(); }
+void CShellDialogs::AddFrameTime(float dt) { AchievementManager().AddFrameTime(dt); }
 
 void InstallGameDialogs() {
   InstallDialogs();

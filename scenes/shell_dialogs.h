@@ -16,6 +16,14 @@ class CShellDialogs final : public IShellDialogs {
   void DestroyPopups() override;
   // The dialog's own state.
   int GetDialogState(CXDialog* dialog) override;
+  // The achievement table, the popups' limit and the tracker.
+  void LoadAchievementTable() override;
+  void ClearAchievementTable() override;
+  void SetPopupLimit(int count) override;
+  void AwardAllAchievements() override;
+  void InitAchievements() override;
+  void UnsubscribeAchievements() override;
+  void AddFrameTime(float dt) override;
 };
 
 // Installs the game dialogs: their classes, their provider at every floor

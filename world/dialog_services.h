@@ -19,6 +19,7 @@ struct TAchievementInfo {
   CEngSprite* sprite = nullptr;  // the table's
   engVector spritePos;
   engVector effectA, effectB;  // where the dialog's two effects start
+  std::string particle;        // the effect the award dialog plays
 };
 
 // The close-up frame open on top of the play page.
@@ -53,6 +54,9 @@ class IDialogServices : public IProfileRewards {
   // one was received is the rewards' GetReceivedCount.
   virtual bool Award(const std::string& /*name*/) { return false; }
   virtual bool FindByName(const std::string& /*name*/, TAchievementInfo* /*info*/) { return false; }
+  // Announces an awarded achievement with a popup (shown now or when there
+  // is room); false when the table has no such record.
+  virtual bool PushAchievementPopup(const std::string& /*name*/) { return false; }
   // Fills the prompt dialog from the record (caption, text, position).
   virtual void SetPromt(CBaseGui* /*dialog*/, const TPromt& /*promt*/) {}
   // Starts an award dialog's effects at the two positions.

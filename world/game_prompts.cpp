@@ -10,6 +10,7 @@
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "profiles/profile.h"
+#include "schema/game_params.h"
 #include "schema/global_object_records.h"
 #include "schema/object_records.h"
 #include "services/sound_manager.h"
@@ -248,6 +249,7 @@ bool CBaseGame::AwardAchievement(const std::string& text, int dialogNumber) {
         if (name != text && TrophyKindOf(name) == trophy && name >= text) return false;
   }
   gameAwards.insert(text);
+  if (GetGameParams().achievement_new) return dialogs.PushAchievementPopup(text);
   TAchievementInfo info;
   if (!dialogs.FindByName(text, &info)) return false;
   CBaseGui* dialog = PageControl("find_global_obj_dialog" + std::to_string(dialogNumber));

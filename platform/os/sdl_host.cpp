@@ -1,6 +1,8 @@
 // The window, its events, the cursor and the keyboard on SDL2.
 #include <SDL2/SDL.h>
 
+#include <bitset>
+
 #include <string>
 
 #include "platform/os/desktop.h"
@@ -187,6 +189,8 @@ class SdlOsHost final : public IOsHost {
     // the events a test or a replay pushes, and would then disagree with the
     // presses the game was given.
     if (vk >= 1 && vk <= 4) return (heldButtons_ & (1u << vk)) != 0;
+    // Keys likewise: a pushed key event counts as held until its release.
+    if (vk > 0 && vk < static_cast<int>(heldKeys_.size()) && heldKeys_[static_cast<size_t>(vk)]) return true;
     const SDL_Scancode scan = ScancodeFromVirtualKey(vk);
     return scan != SDL_SCANCODE_UNKNOWN && scan < count && state[scan];
   }
@@ -258,6 +262,7 @@ class SdlOsHost final : public IOsHost {
         if (vk == 0) return false;
         out->type = e.type == SDL_KEYDOWN ? OsEventType::KeyDown : OsEventType::KeyUp;
         out->key = vk;
+        if (vk > 0 && vk < static_cast<int>(heldKeys_.size())) heldKeys_[static_cast<size_t>(vk)] = e.type == SDL_KEYDOWN;
         out->scanCode = e.key.keysym.scancode;
         out->repeat = e.key.repeat != 0;
         out->altHeld = (e.key.keysym.mod & KMOD_ALT) != 0;
@@ -318,6 +323,7 @@ class SdlOsHost final : public IOsHost {
   // Bit k: the mouse button of virtual key k is down, from the delivered
   // events.
   unsigned heldButtons_ = 0;
+  std::bitset<256> heldKeys_;
   Uint32 windowId_ = 0;
   int logicalW_ = 0, logicalH_ = 0;
 };

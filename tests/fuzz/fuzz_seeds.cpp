@@ -315,6 +315,8 @@ void DemoFiles(const fs::path& demo) {
       {"resource_scripts", "Data/Scripts/Lighting/Lights.res"},
       {"string_table", "Data/Strings/demo.txt"},
       {"level_list", "Data/Scripts/Game/Maps.xml"},
+      {"achievements", "Data/Scripts/Game/Achievements/main.xml"},
+      {"achievements", "Data/Scripts/Game/Achievements/achievements_desc.xml"},
       {"tiegel", "Data/Scripts/Game/Tiegel.xml"},
       {"match3_boards", "Data/Maps/Demo/Match3/board.xml"},
       {"helper_match3", "Data/Maps/Demo/Match3/helper.xml"},

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Writes the pictures of the demo's achievements and of the amulet's
+collection screen, all drawn here:
+
+  demo/Data/Gui/Achievements/medal_<k>.png     the three medals of the series
+                                                (k = 1 bronze, 2 silver,
+                                                3 gold), 64 x 64
+  demo/Data/Gui/Achievements/statue.png        the statue, 64 x 64
+  demo/Data/Gui/Achievements/statue_off.png    its grey silhouette before it
+                                                is received, 64 x 64
+  demo/Data/Gui/Achievements/wincup.png        the cup, 64 x 64
+  demo/Data/Gui/Achievements/star.png          the repeatable star, 64 x 64
+  demo/Data/Gui/Achievements/icon_<name>.png   the popups' icons of the six,
+                                                48 x 48
+  demo/Data/Gui/Achievements/page_back.png     the achievements page's plate,
+                                                600 x 420
+  demo/Data/Gui/Achievements/btn_<n>.png       the popups' page button and the
+                                                page's close button, 96 x 28,
+                                                per visual state n (0 normal,
+                                                1 hover, 2 pressed)
+  demo/Data/Gui/Achievements/amulet_<k>.png    the amulet's two halves
+                                                (k = 1 left, 2 right), 96 x 96
+                                                each, drawn so that together
+                                                they make one round amulet
+
+Usage: python3 tools/make_reward_art.py [demo folder]"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from png_writer import clamp, encode_float_png  # noqa: E402
+from make_dialog_art import Picture, plate, rgb, mix  # noqa: E402
+
+
+def shape(size, inside, colour_at):
+    """A picture whose pixels are coloured by colour_at where the signed
+    distance inside(x, y) is negative, smoothed over one unit."""
+    pic = Picture(size, size)
+    for y in range(size):
+        for x in range(size):
+            d = inside(x + 0.5, y + 0.5)
+            cover = clamp(0.5 - d)
+            if cover > 0:
+                c = colour_at(x + 0.5, y + 0.5)
+                pic.px[y * size + x] = (c[0], c[1], c[2], cover * (c[3] if len(c) > 3 else 1.0))
+    return pic
+
+
+def medal(size, metal, rim):
+    c = size / 2
+    r = size * 0.30
+    ribbon_w = size * 0.12
+
+    def inside(x, y):
+        disc = math.hypot(x - c, y - (c + size * 0.12)) - r
+        ribbon = max(abs(x - c) - ribbon_w, y - c, -y)
+        return min(disc, ribbon)
+
+    def colour(x, y):
+        if y < c - size * 0.05 and math.hypot(x - c, y - (c + size * 0.12)) > r:
+            return (0.75, 0.15, 0.2)
+        d = math.hypot(x - c, y - (c + size * 0.12)) / r
+        return mix(metal, rim, clamp((d - 0.75) * 4))
+    return shape(size, inside, colour)
+
+
+def statue(size, body):
+    c = size / 2
+
+    def inside(x, y):
+        head = math.hypot(x - c, y - size * 0.22) - size * 0.1
+        torso = max(abs(x - c) - size * 0.12 - (y - size * 0.3) * 0.08, size * 0.32 - y, y - size * 0.78)
+        base = max(abs(x - c) - size * 0.3, size * 0.78 - y, y - size * 0.92)
+        return min(head, torso, base)
+    return shape(size, inside, lambda x, y: body)
+
+
+def wincup(size):
+    c = size / 2
+
+    def inside(x, y):
+        bowl = max(math.hypot(x - c, y - size * 0.25) - size * 0.3, size * 0.2 - y)
+        stem = max(abs(x - c) - size * 0.05, size * 0.5 - y, y - size * 0.8)
+        foot = max(abs(x - c) - size * 0.22, size * 0.78 - y, y - size * 0.9)
+        return min(bowl, stem, foot)
+    return shape(size, inside, lambda x, y: mix(rgb(0xFFE27A), rgb(0xB8861E), y / size))
+
+
+def star(size):
+    c = size / 2
+
+    def inside(x, y):
+        a = math.atan2(y - c, x - c)
+        k = (math.cos(5 * (a + math.pi / 2)) + 1) / 2
+        return math.hypot(x - c, y - c) - size * (0.2 + 0.24 * k)
+    return shape(size, inside, lambda x, y: mix(rgb(0xFFF2A0), rgb(0xE0A020), math.hypot(x - c, y - c) / c))
+
+
+def amulet_part(size, part):
+    """One half of a ring: 0 the left, 1 the right."""
+    c = size / 2
+
+    def inside(x, y):
+        ring = abs(math.hypot(x - c, y - c) - size * 0.33) - size * 0.1
+        on_side = x < c - 1 if part == 0 else x > c + 1
+        return ring if on_side else 1
+    stones = [rgb(0x3FA0E0), rgb(0xE05060)]
+    return shape(size, inside, lambda x, y: mix(rgb(0xE8C060), stones[part], 0.45))
+
+
+def main():
+    demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
+    out = []
+    folder = "Data/Gui/Achievements/"
+    metals = {1: (rgb(0xD08A4A), rgb(0x7A4A1E)), 2: (rgb(0xE4E8EE), rgb(0x8A9098)),
+              3: (rgb(0xFFE27A), rgb(0xB8861E))}
+    pictures = {}
+    for k, (metal, rim) in metals.items():
+        pictures["medal_%d" % k] = lambda s, m=metal, r=rim: medal(s, m, r)
+    pictures["statue"] = lambda s: statue(s, rgb(0xD8D2C0))
+    pictures["wincup"] = wincup
+    pictures["star"] = star
+    for name, draw in pictures.items():
+        out.append((folder + name + ".png", draw(64)))
+        out.append((folder + "icon_" + name + ".png", draw(48)))
+    out.append((folder + "statue_off.png", statue(64, (0.35, 0.35, 0.38, 0.8))))
+    out.append((folder + "page_back.png",
+                plate(600, 420, 26, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)))
+    looks = {0: (0x5A4A7A, 0x3A2E52, 0xE2CC8E), 1: (0x7A6A9E, 0x4A3E68, 0xFFE8A8),
+             2: (0x3A2E52, 0x2A2040, 0xE2CC8E)}
+    for state, (top, bottom, rim) in looks.items():
+        out.append((folder + "btn_%d.png" % state, plate(96, 28, 10, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)))
+    for k in range(2):
+        out.append((folder + "amulet_%d.png" % (k + 1), amulet_part(96, k)))
+
+    for name, pic in out:
+        path = os.path.join(demo, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(pic.png())
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
