@@ -555,6 +555,9 @@ class CGameController {
   int lastGainedScore_ = 0;
   // The last number of notepad pages seen (the notepad button's rule).
   int notepadPagesSeen_ = -1;
+  // A player switch asks the level start to load the new player's notepad
+  // pages.
+  bool notepadReloadPending_ = false;
   // HUD.
   CBaseGui* hudPanel_ = nullptr;
   CBaseGui* hintButton_ = nullptr;

@@ -352,6 +352,13 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       profile->progress.AddShownPromt(kFirstHiddenAcceptMark);
     }
 
+  // 31. After a player switch the notepad holds the new player's pages.
+  if (notepadReloadPending_) {
+    notepadReloadPending_ = false;
+    PlayDialogs().ReloadNotepadPages(
+        dynamic_cast<CXDialog*>(GetGuiManager().FindControl(kPlayPage, "notepad_dialog")));
+  }
+
   // 32. After a player switch the head-up display takes the new player's
   // look and button.
   if (PlayerSwitchPending) {

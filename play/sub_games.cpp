@@ -99,6 +99,7 @@ void CGameController::SwitchPlayer(int player) {
   // The notepad shows the new player's pages as they stand: no page counts
   // as newly added.
   notepadPagesSeen_ = static_cast<int>(profile->progress.GetNotepadPages().size());
+  notepadReloadPending_ = true;
   PlayerSwitchPending = true;
 }
 

@@ -158,9 +158,11 @@ class RecordingDialogs : public IPlayDialogs {
   void SetHintObjectText(CXDialog*, const std::string& text) override { hintText = text; }
   bool HasPendingNotepadPage(CXDialog*) override { return pendingPage; }
   void OpenPendingNotepadPage(CXDialog*) override { ++pagesOpened; }
+  bool ReloadNotepadPages(CXDialog*) override { return ++pagesReloaded > 0; }
   std::string hintText;
   bool pendingPage = false;
   int pagesOpened = 0;
+  int pagesReloaded = 0;
 };
 
 void RecordScene(int) {}
@@ -638,6 +640,7 @@ TEST_F(MiniWindowTest, TheLoadAndAPlayerSwitchGiveTheHudTheActivePlayersLook) {
   EXPECT_EQ(Hud("NotepadBtn")->x, 0.0f);
 
   Entry().currentGame[1] = 2;
+  EXPECT_EQ(dialogs.pagesReloaded, 0);
   gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, second});
   ASSERT_TRUE(PlayerSwitchPending);
   for (int i = 0; i < 300 && (PlayerSwitchPending || CurrentGameNumber != 2); ++i) Step(20);
@@ -646,6 +649,7 @@ TEST_F(MiniWindowTest, TheLoadAndAPlayerSwitchGiveTheHudTheActivePlayersLook) {
   EXPECT_TRUE(second->IsChecked());
   EXPECT_EQ(look->currentState, 1);
   EXPECT_EQ(Hud("NotepadBtn")->x, 500.0f) << "the second player's look";
+  EXPECT_EQ(dialogs.pagesReloaded, 1) << "the notepad takes the second player's pages";
 
   // Loaded again with the second player active, the panel starts in that
   // player's look.
