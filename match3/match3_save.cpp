@@ -22,7 +22,9 @@ std::string CMatch3::SaveState() {
   for (int cell = 0; cell < board.CellCount(); ++cell) {
     const CMatch3WorldObject* piece = board.GetPieceAt(cell);
     // A piece on its way out is gone: it must not come back with the board.
-    if (piece && !piece->accepted) saved.objects_matrix[static_cast<size_t>(cell)] = piece->pieceKind;
+    // A cell may still name a piece the world has already removed (the
+    // level end's fly-off); only a placed piece is read.
+    if (IsPlaced(piece) && !piece->accepted) saved.objects_matrix[static_cast<size_t>(cell)] = piece->pieceKind;
   }
   saved.counters_finding.clear();
   saved.counters_finding_int.clear();
