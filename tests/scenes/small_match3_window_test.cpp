@@ -33,6 +33,7 @@
 #include "scenes/scene_manager.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
+#include "tests/match3/solvers/small_board_solver.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/support/engine_access.h"
 #include "world/base_game.h"
@@ -46,37 +47,7 @@ using namespace test;
 
 
 // A neighbour swap of the small board that makes a run of three.
-bool FindSwap(const CMatch3Mini& game, int* a, int* b) {
-  const CMatch3Board& board = game.board;
-  auto kindAt = [&](int x, int y, int first, int second) {
-    int cell = board.IndexOf(x, y);
-    if (cell < 0) return -1;
-    cell = cell == first ? second : cell == second ? first : cell;
-    const CMatch3WorldObject* piece = board.GetPieceAt(cell);
-    return piece ? piece->pieceKind : -1;
-  };
-  for (int y = 0; y < board.height; ++y)
-    for (int x = 0; x < board.width; ++x)
-      for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
-        const int from = board.IndexOf(x, y), to = board.IndexOf(x + dx, y + dy);
-        if (to < 0 || !board.GetPieceAt(from) || !board.GetPieceAt(to)) continue;
-        for (int cell : {from, to}) {
-          const int cx = cell % board.width, cy = cell / board.width;
-          const int kind = kindAt(cx, cy, from, to);
-          for (auto [sx, sy] : {std::pair{1, 0}, {0, 1}}) {
-            int n = 1;
-            for (int s = 1; kindAt(cx + s * sx, cy + s * sy, from, to) == kind; ++s) ++n;
-            for (int s = 1; kindAt(cx - s * sx, cy - s * sy, from, to) == kind; ++s) ++n;
-            if (kind >= 0 && n >= 3) {
-              *a = from;
-              *b = to;
-              return true;
-            }
-          }
-        }
-      }
-  return false;
-}
+bool FindSwap(const CMatch3Mini& game, int* a, int* b) { return solve::FindRunSwap(game.board, a, b); }
 
 // The board's kinds, rows joined by '/' ('a' an accepted piece), for the log.
 std::string BoardRows(const CMatch3Mini& game) {
