@@ -220,6 +220,18 @@ bool ShouldDarkenScene(size_t openDialogs, bool wantsBlackout, bool subSubLocati
   return true;
 }
 
+void RenderSceneBlackout(float dt) {
+  constexpr float kFadePerSecond = 510.0f;
+  if (SceneBlackoutAlpha > 0.0f) {
+    MaxOverlayAlpha = std::max(MaxOverlayAlpha, RenderBlackOverlay(static_cast<int>(SceneBlackoutAlpha)));
+    SceneBlackoutAlpha = std::max(0.0f, SceneBlackoutAlpha - kFadePerSecond * std::max(dt, 0.0f));
+  }
+  if (SceneBlackoutAlpha <= 0.0f && SceneBlackoutFlag) {
+    SceneBlackoutFlag = false;
+    SwitchGameRequest = false;
+  }
+}
+
 void DarkenTarget(bool darken, bool wantsBlackout, float* target, float* speed) {
   if (darken && wantsBlackout) {
     *target = 50.0f;
@@ -353,6 +365,7 @@ bool RenderFunc() {
   gui.RenderDialogs(false, false);
   scenes.RenderAfterUpper();
   gui.RenderDialogs(true, false);
+  RenderSceneBlackout(eng->Timer_GetDelta(0));
 
   if (RequestedCursor != 0) gCursorSet.Select(RequestedCursor);
   RequestedCursor = 0;

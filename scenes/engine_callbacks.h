@@ -30,6 +30,11 @@ bool ShouldDarkenScene(size_t openDialogs, bool wantsBlackout, bool subSubLocati
 // The darkening's target alpha and speed per second for a frame.
 void DarkenTarget(bool darken, bool wantsBlackout, float* target, float* speed);
 
+// Draws the scene blackout (SceneBlackoutAlpha) over the frame, raising
+// MaxOverlayAlpha, and lowers it by dt seconds of its half-second fade; once
+// it is 0 the blackout's flag and the hub's game switch request are cleared.
+void RenderSceneBlackout(float dt);
+
 // The frame state the callbacks keep between frames, reset by start-up.
 struct TFrameState {
   bool resolutionWarningShown = false;  // "screen_resolution" shown once

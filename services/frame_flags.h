@@ -16,3 +16,9 @@ extern bool& CursorShown;
 extern int& RequestedCursor;
 // Opacity 0-255 of the black drawn over the scene behind dialogs.
 extern float& DarkenAlpha;
+// The full-screen black over the frame (0-255) that a conversation or the
+// location map leaves when it ends play or a script; the render callback
+// draws it over everything but the cursor, lowers it to 0, then clears the
+// flag (and SwitchGameRequest). Raise the flag with the alpha.
+extern float& SceneBlackoutAlpha;
+extern bool& SceneBlackoutFlag;

@@ -77,6 +77,12 @@ bool& GamePaused = gContext.gamePaused;
 bool& SceneInputEnabled = gContext.sceneInputEnabled;
 bool& MiniWindowActive = gContext.miniWindowActive;
 bool& PlayerSwitchPending = gContext.playerSwitchPending;
+int& ExtrasReplayMode = gContext.extrasReplayMode;
+std::string& ReplayLocation = gContext.replayLocation;
+int& ReplaySubLocation = gContext.replaySubLocation;
+int& ReplayGame = gContext.replayGame;
+int& ReplayParentGame = gContext.replayParentGame;
+bool& SwitchGameRequest = gContext.switchGameRequest;
 
 bool& LocationLoadDone = gContext.locationLoadDone;
 bool& CursorShown = gContext.cursorShown;
@@ -86,6 +92,8 @@ bool& WindowHasFocus = gContext.windowHasFocus;
 bool& SceneClickFree = gContext.sceneClickFree;
 bool& MouseOverButton = gContext.mouseOverButton;
 bool& MusicResumeRequest = gContext.musicResumeRequest;
+float& SceneBlackoutAlpha = gContext.sceneBlackoutAlpha;
+bool& SceneBlackoutFlag = gContext.sceneBlackoutFlag;
 
 bool& CheatsOn = gContext.cheatsOn;
 bool& DevKeyF4 = gContext.devKeyF4;

@@ -13,6 +13,8 @@
 // Reset runs those steps too. Main thread only.
 #pragma once
 
+#include <string>
+
 #include "services/translate_table.h"
 
 class CBaseGame;
@@ -50,6 +52,12 @@ struct TGameContext {
   bool sceneInputEnabled = true;
   bool miniWindowActive = false;
   bool playerSwitchPending = false;
+  int extrasReplayMode = 0;
+  std::string replayLocation;
+  int replaySubLocation = 0;
+  int replayGame = 0;
+  int replayParentGame = -1;
+  bool switchGameRequest = false;
 
   // ---- Frame (frame_flags.h, service_seams.h) ----
   bool locationLoadDone = true;
@@ -60,6 +68,8 @@ struct TGameContext {
   bool sceneClickFree = true;
   bool mouseOverButton = false;
   bool musicResumeRequest = false;
+  float sceneBlackoutAlpha = 0.0f;
+  bool sceneBlackoutFlag = false;
 
   // ---- Developer flags (dev_flags.h, service_seams.h) ----
   bool cheatsOn = false;

@@ -85,6 +85,19 @@ extern bool& MiniWindowActive;
 // Set when the game is handed to the other player, cleared when the
 // controller starts the level.
 extern bool& PlayerSwitchPending;
+// The bonus menu's replay request: 1 replays a free search, 2 a puzzle; the
+// location maps turn them into 3 and 4 when they take the request, and
+// answer with the replay's location, sub-location and game instead of the
+// player's choice. The parent game is the game a replayed puzzle opens
+// under (-1: none; a request without one keeps the last value).
+extern int& ExtrasReplayMode;
+extern std::string& ReplayLocation;
+extern int& ReplaySubLocation;
+extern int& ReplayGame;
+extern int& ReplayParentGame;
+// Raised when the level hub chose another game of the location: the game
+// mode's requested game holds it. Cleared with the blackout.
+extern bool& SwitchGameRequest;
 
 // Questions the lower folders put to the play controller and its tutorial.
 class IPlayHooks : public IEnginePlayHooks {

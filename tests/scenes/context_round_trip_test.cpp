@@ -70,6 +70,12 @@ void DirtyServices(TGameContext& c) {
   c.sceneInputEnabled = !c.sceneInputEnabled;
   c.miniWindowActive = !c.miniWindowActive;
   c.playerSwitchPending = !c.playerSwitchPending;
+  c.extrasReplayMode += 7;
+  c.replayLocation += "x";
+  c.replaySubLocation += 7;
+  c.replayGame += 7;
+  c.replayParentGame += 7;
+  c.switchGameRequest = !c.switchGameRequest;
   c.locationLoadDone = !c.locationLoadDone;
   c.cursorShown = !c.cursorShown;
   c.requestedCursor += 7;
@@ -78,6 +84,8 @@ void DirtyServices(TGameContext& c) {
   c.sceneClickFree = !c.sceneClickFree;
   c.mouseOverButton = !c.mouseOverButton;
   c.musicResumeRequest = !c.musicResumeRequest;
+  c.sceneBlackoutAlpha += 7;
+  c.sceneBlackoutFlag = !c.sceneBlackoutFlag;
   c.cheatsOn = !c.cheatsOn;
   c.devKeyF4 = !c.devKeyF4;
   c.devKeyF5 = !c.devKeyF5;

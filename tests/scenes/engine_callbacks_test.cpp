@@ -131,6 +131,30 @@ TEST_F(CallbacksTest, TheMenusExitOpensItsDialogAndItsOkEndsTheGame) {
   GameContext().Reset();
 }
 
+TEST_F(CallbacksTest, TheSceneBlackoutFadesOutAndThenClearsItsFlagAndTheSwitchRequest) {
+  CEngSprite black(nullptr, 0, 0, 16, 16);
+  gBlackSprite = &black;
+  SceneBlackoutAlpha = 255.0f;
+  SceneBlackoutFlag = true;
+  SwitchGameRequest = true;
+  MaxOverlayAlpha = 0;
+  RenderSceneBlackout(0.25f);
+  EXPECT_EQ(MaxOverlayAlpha, 255);
+  EXPECT_NEAR(SceneBlackoutAlpha, 127.5f, 0.01f);
+  EXPECT_TRUE(SceneBlackoutFlag);
+  RenderSceneBlackout(0.5f);
+  EXPECT_EQ(SceneBlackoutAlpha, 0.0f);
+  EXPECT_FALSE(SceneBlackoutFlag);
+  EXPECT_FALSE(SwitchGameRequest);
+  // A script that ends without a fade raises the flag at 0: nothing is drawn.
+  SceneBlackoutFlag = true;
+  MaxOverlayAlpha = 0;
+  RenderSceneBlackout(0.016f);
+  EXPECT_EQ(MaxOverlayAlpha, 0);
+  EXPECT_FALSE(SceneBlackoutFlag);
+  gBlackSprite = nullptr;
+}
+
 TEST(Darkening, WhenTheSceneDarkensBehindDialogs) {
   struct Case {
     const char* name;
