@@ -31,7 +31,19 @@ endfunction()
 function(eng_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   eng_collect_sources(sources)
-  add_executable(${name} ${sources})
+  eng_add_test_program(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+  # SDL's drivers are chosen and the sanitizers' suppressions given by the
+  # test programs' own main (tests/support/test_main.cpp). One test process per
+  # suite: under the sanitizers a process start costs more than most cases.
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# eng_add_test_program(<name> SOURCES <files...> [DEPS <targets...>])
+# A GoogleTest executable of the given sources, built as the suites are but
+# not registered with CTest (a script runs it).
+function(eng_add_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} eng_test_support GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${ENG_TEST_OPTIONS})
   # A suite's files share most of their headers (gtest, the fixtures, the
@@ -47,10 +59,6 @@ function(eng_add_test_suite name)
     ENG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ENG_DEMO_DIR="${CMAKE_SOURCE_DIR}/demo"
     ENG_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
-  # SDL's drivers are chosen and the sanitizers' suppressions given by the
-  # test programs' own main (tests/support/test_main.cpp). One test process per
-  # suite: under the sanitizers a process start costs more than most cases.
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
 
 # eng_tested(<targets...>)
