@@ -24,16 +24,16 @@ static_assert(offsetof(TEngVertex, ty) == offsetof(gpu::Vertex, v));
 bool EngGraphics::CreateBatchResources() {
   gpu::Device* d = Device();
   if (!d->CreateVertexBuffer(kBatchVertices)) {
-    eng_.PostError("Can't create D3D vertex buffer");
+    eng_.PostError("Can't create the OpenGL vertex buffer");
     return false;
   }
   if (!d->CreateIndexBuffer(kBatchQuads * 6)) {
-    eng_.PostError("Can't create D3D index buffer");
+    eng_.PostError("Can't create the OpenGL index buffer");
     return false;
   }
   uint16_t* index = d->LockIndexBuffer();
   if (!index) {
-    eng_.PostError("Can't lock D3D index buffer");
+    eng_.PostError("Can't lock the OpenGL index buffer");
     return false;
   }
   for (int q = 0; q < kBatchQuads; ++q) {

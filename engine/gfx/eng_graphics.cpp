@@ -115,7 +115,7 @@ bool EngGraphics::Create() {
   if (!device_ || !device_->Open(os.WindowHandle(), &reason)) {
     if (!reason.empty()) eng_.System_Log("Device: %s", reason.c_str());
     device_.reset();
-    eng_.PostError("Can't create D3D interface");
+    eng_.PostError("Can't create the OpenGL context");
     return false;
   }
   gpu::Device* d = Device();
@@ -174,7 +174,7 @@ bool EngGraphics::Create() {
 
   if (!d->CreateDevice(*curPresent_, &reason)) {
     if (!reason.empty()) eng_.System_Log("Device: %s", reason.c_str());
-    eng_.PostError("Can't create D3D device");
+    eng_.PostError("Can't create the OpenGL device");
     return false;
   }
   ApplyWindowStyle();

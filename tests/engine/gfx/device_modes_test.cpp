@@ -102,8 +102,8 @@ TEST_P(DeviceFailures, EndStartUpWithTheirMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeviceFailures,
-    ::testing::Values(FailureCase{"NoContext", true, false, "Can't create D3D interface"},
-                      FailureCase{"NoDevice", false, true, "Can't create D3D device"}),
+    ::testing::Values(FailureCase{"NoContext", true, false, "Can't create the OpenGL context"},
+                      FailureCase{"NoDevice", false, true, "Can't create the OpenGL device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ModeSwitch : public ::testing::Test {
