@@ -25,17 +25,28 @@ function(eng_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# eng_add_test_suite(<name> [DEPS <targets...>])
+# eng_add_test_suite(<name> [SHARDS <n>] [DEPS <targets...>])
 # One GoogleTest executable from every .cpp of the calling folder, run
-# headless: SDL's offscreen video driver and its dummy audio driver.
+# headless: SDL's offscreen video driver and its dummy audio driver. With
+# SHARDS, CTest runs it as n processes <name>_0 ... that share its cases
+# out, each with its own output and runtime folders, so they can run at once.
 function(eng_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
   eng_collect_sources(sources)
   eng_add_test_program(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
   # SDL's drivers are chosen and the sanitizers' suppressions given by the
   # test programs' own main (tests/support/test_main.cpp). One test process per
   # suite: under the sanitizers a process start costs more than most cases.
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}_${i} COMMAND ${name} WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set_tests_properties(${name}_${i} PROPERTIES ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};ENG_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output/${name}-${i}")
+  endforeach()
 endfunction()
 
 # eng_add_test_program(<name> SOURCES <files...> [DEPS <targets...>])

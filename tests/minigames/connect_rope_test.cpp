@@ -17,6 +17,7 @@
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "tests/minigames/mini_game_fixture.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(Rope, ADescribedRailWithoutFourPointsIsLogged) {
   const size_t last = text.rfind("<eng_vector>");
   text.erase(last, text.find("</eng_vector>", last) + 13 - last);
   text.replace(text.find("<points size=\"4\">"), 17, "<points size=\"3\">");
-  const std::string path = std::string(ENG_TEST_OUTPUT_DIR) + "/rope_three_points.xml";
+  const std::string path = test::OutputFolder() + "rope_three_points.xml";
   ASSERT_TRUE(WriteTextFile(path, text));
   ASSERT_TRUE(game->LoadDescription(path.c_str())) << Log();
   EXPECT_EQ(game->desc.points.size(), 3u);

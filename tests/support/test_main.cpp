@@ -2,7 +2,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <string>
+
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -62,7 +67,16 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   // Profiles a test makes go under the build folder, never the user's own.
-  setenv("XDG_DATA_HOME", ENG_TEST_OUTPUT_DIR "/xdg-data", 1);
+  const std::string root = test::OutputRoot();
+  setenv("XDG_DATA_HOME", (root + "/xdg-data").c_str(), 1);
+  // A shard of a suite (ENG_TEST_OUTPUT set) keeps its runtime files, the
+  // game's instance lock among them, apart from the other shards'.
+  if (std::getenv("ENG_TEST_OUTPUT")) {
+    const std::string run = root + "/run";
+    mkdir(root.c_str(), 0755);
+    mkdir(run.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  }
   PinGraphicsDrivers();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -14,8 +14,14 @@
 
 namespace test {
 
+std::string OutputRoot() {
+  // A suite run in shards gives each shard a folder of its own.
+  const char* own = std::getenv("ENG_TEST_OUTPUT");
+  return own && *own ? own : ENG_TEST_OUTPUT_DIR;
+}
+
 std::string OutputFolder() {
-  std::filesystem::path p(ENG_TEST_OUTPUT_DIR);
+  std::filesystem::path p(OutputRoot());
   std::filesystem::create_directories(p);
   return p.string() + "/";
 }
@@ -39,7 +45,7 @@ std::string CurrentTestFileStem() {
 }
 
 std::string MakeTempFolder(const std::string& name) {
-  std::filesystem::path p = std::filesystem::path(ENG_TEST_OUTPUT_DIR) / "tmp" / name;
+  std::filesystem::path p = std::filesystem::path(OutputRoot()) / "tmp" / name;
   std::filesystem::remove_all(p);
   std::filesystem::create_directories(p);
   return p.string() + "/";

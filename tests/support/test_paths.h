@@ -5,6 +5,9 @@
 
 namespace test {
 
+// The folder under which tests write: the build folder's "test-output", or
+// ENG_TEST_OUTPUT from the environment (each shard of a suite has its own).
+std::string OutputRoot();
 // A fresh, empty folder for one test (under the build folder), ending in "/".
 std::string MakeTempFolder(const std::string& name);
 // The folder where tests leave pictures for a person to look at, ending in "/".
