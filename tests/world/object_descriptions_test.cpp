@@ -70,9 +70,9 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  // Fifteen objects (the crucible, the painting, the box and the palette's
+  // Sixteen objects (the crucible, the painting, the box, the basket and the palette's
   // two among them) and the candle's flame, an animation.
-  ASSERT_EQ(field.objects.size(), 16u);
+  ASSERT_EQ(field.objects.size(), 17u);
   const char* names[] = {"apple", "cup",  "bell",   "key",      "chest", "amulet_left",
                          "curtain", "vase", "book", "candle", "crucible"};
   auto object = field.objects.begin();
