@@ -13,6 +13,7 @@
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/game_shop_dialog.h"
 #include "dialogs/pets_dialog.h"
+#include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/popup_dialogs.h"
 #include "gui/text.h"
@@ -288,6 +289,34 @@ TEST_F(Shop, AGoodsClickCountsOnlyWhileTheShopIsOpen) {
   EXPECT_FALSE(IsOpen(noMoney));
   shop->Update(0.0f);
   EXPECT_EQ(money->GetTextW(), L"x");
+}
+
+TEST_F(Shop, APriceForGoodsNotBoughtAndATickForGoodsInUse) {
+  SetMainResources(std::make_unique<CEngResourceManager>("Data/main.res"));
+  shop->GetChildInterface()->SetResourceManager(
+      std::make_unique<CEngResourceManager>("Data/Gui/Dialogs/GameShop/shop.res"));
+  shop->SetProperty("font_name", "fnt_main");
+  shop->SetProperty("v_sign_spt", "spt_shop_tick");
+  ASSERT_TRUE(shop->Init());
+  CBaseGui* skin = goods[0];
+  skin->x = 100;
+  skin->y = 40;
+  skin->SetProperty("price_pos_x", "60");
+  skin->SetProperty("price_pos_y", "72");
+  const auto drawn = [&] { return DrawFrame([&] { shop->OnAfterRenderChild(skin); }); };
+  const auto price = drawn();
+  ASSERT_FALSE(price.empty()) << "not bought: its price";
+  Give("gold", 2);
+  BuyItem(1);
+  const auto tick = drawn();
+  ASSERT_EQ(tick.size(), 1u) << "in use: the tick alone";
+  ASSERT_EQ(tick[0].vertices.size(), 4u);
+  EXPECT_FLOAT_EQ(tick[0].vertices[0].x, 160.0f - 16.0f) << "centred on the price point";
+  EXPECT_FLOAT_EQ(tick[0].vertices[0].y, 112.0f - 16.0f);
+  Click(1);
+  EXPECT_TRUE(drawn().empty()) << "bought and not in use: nothing";
+  EXPECT_TRUE(DrawFrame([&] { shop->OnAfterRenderChild(goods[5]); }).empty()) << "an id the file lacks";
+  SetMainResources(nullptr);
 }
 
 TEST_F(Shop, AFileOutsideTheDataFolderIsNotRead) {

@@ -17,12 +17,12 @@ namespace {
 
 using namespace test;
 
-bool IsShown(CBaseGui* control) {
+bool ShopPetsShown(CBaseGui* control) {
   auto* dialog = dynamic_cast<CXDialog*>(control);
   return dialog && dialog->IsVisible() && dialog->IsEnabled();
 }
 
-CBaseGui* OnPlayPage(const char* name) { return GetGuiManager().FindControl(2, name); }
+CBaseGui* ShopPetsControl(const char* name) { return GetGuiManager().FindControl(2, name); }
 
 class ShopPetsInPlay : public RoomDriverTest {};
 
@@ -33,12 +33,12 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
     bool dressed = false, woke = false, rested = false, purred = false, restedAgain = false;
     int goldAfterSkin = -1, goldAfterCat = -1, storedCat = -1;
   } s;
-  gRun.steps = [&]() -> bool {
+  test::gRun.steps = [&]() -> bool {
     auto* game = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
     if (!game || ControllerState != STATE_PLAYING) return false;
     CProfile* profile = GetProfileManager().GetCurrentProfile();
-    auto* shop = dynamic_cast<CGameShopDialog*>(OnPlayPage("GameShopDialog"));
-    auto* pets = dynamic_cast<CPetsDialog*>(OnPlayPage("PetsDialog"));
+    auto* shop = dynamic_cast<CGameShopDialog*>(ShopPetsControl("GameShopDialog"));
+    auto* pets = dynamic_cast<CPetsDialog*>(ShopPetsControl("PetsDialog"));
     if (!profile || !shop || !pets) return true;
     int x = 0, y = 0;
     switch (s.step) {
@@ -51,7 +51,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
         Click(x, y, "basket", 4);
         break;
       case 2:
-        s.catPopup = IsShown(OnPlayPage("PetObtainDialog"));
+        s.catPopup = ShopPetsShown(ShopPetsControl("PetObtainDialog"));
         // The level hub's "Button_Shop" shows the shop; the hub is not on
         // this page yet, so the test shows it as that button does.
         shop->Show();
@@ -61,16 +61,16 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
         ClickControl(shop->FindChild("good_skin_1"), "skin", 10);
         break;
       case 4:
-        s.buyAsked = IsShown(OnPlayPage("GameShopBuyDialog"));
-        ClickControl(dynamic_cast<CXDialog*>(OnPlayPage("GameShopBuyDialog"))->FindChild("button_ok"), "buy", 20);
+        s.buyAsked = ShopPetsShown(ShopPetsControl("GameShopBuyDialog"));
+        ClickControl(dynamic_cast<CXDialog*>(ShopPetsControl("GameShopBuyDialog"))->FindChild("button_ok"), "buy", 20);
         break;
       case 5:
         s.goldAfterSkin = profile->progress.GetResourceCount("gold");
         ClickControl(shop->FindChild("good_lamp"), "lamp", 10);
         break;
       case 6:
-        s.lampRefused = IsShown(OnPlayPage("GameShopNoMoneyDialog"));
-        ClickControl(dynamic_cast<CXDialog*>(OnPlayPage("GameShopNoMoneyDialog"))->FindChild("button_ok"), "ok",
+        s.lampRefused = ShopPetsShown(ShopPetsControl("GameShopNoMoneyDialog"));
+        ClickControl(dynamic_cast<CXDialog*>(ShopPetsControl("GameShopNoMoneyDialog"))->FindChild("button_ok"), "ok",
                      20);
         break;
       case 7:
@@ -78,7 +78,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
         break;
       case 8: {
         CBaseGui* bar = GetGuiManager().FindUniqueControl("inventory_bar");
-        s.dressed = !IsShown(shop) && bar && bar->resources &&
+        s.dressed = !ShopPetsShown(shop) && bar && bar->resources &&
                     bar->GetCurrentSprite() == bar->resources->GetSprite("spt_inv_skin_1");
         pets->Show();  // as the hub's "Button_Pets" does
         Wait(20);
@@ -88,8 +88,8 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
         Click(static_cast<int>(pets->x) + 216 + 70, static_cast<int>(pets->y) + 120 + 66, "cat", 10);
         break;
       case 10:
-        s.petOffered = IsShown(OnPlayPage("BuyPetsDialog"));
-        ClickControl(dynamic_cast<CXDialog*>(OnPlayPage("BuyPetsDialog"))->FindChild("Button_Buy"), "buy cat", 0);
+        s.petOffered = ShopPetsShown(ShopPetsControl("BuyPetsDialog"));
+        ClickControl(dynamic_cast<CXDialog*>(ShopPetsControl("BuyPetsDialog"))->FindChild("Button_Buy"), "buy cat", 8);
         break;
       case 11:
         s.goldAfterCat = profile->progress.GetResourceCount("gold");
@@ -113,16 +113,16 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
         return true;
     }
     ++s.step;
-    return gRun.frames > 3000;
+    return test::gRun.frames > 3000;
   };
   Play("novfs", 3500);
-  EXPECT_TRUE(s.catPopup) << gRun.log;
-  EXPECT_TRUE(s.buyAsked) << gRun.log;
+  EXPECT_TRUE(s.catPopup) << test::gRun.log;
+  EXPECT_TRUE(s.buyAsked) << test::gRun.log;
   EXPECT_EQ(s.goldAfterSkin, 1) << "3 from the curtain, 2 for the skin";
   EXPECT_TRUE(s.lampRefused) << "the lamp costs 5";
   EXPECT_TRUE(s.dressed) << "the skin dresses the inventory bar once the shop closes";
-  EXPECT_TRUE(s.petOffered) << gRun.log;
-  EXPECT_EQ(s.goldAfterCat, 0);
+  EXPECT_TRUE(s.petOffered) << test::gRun.log;
+  EXPECT_EQ(s.goldAfterCat, 0) << test::gRun.log;
   EXPECT_TRUE(s.woke);
   EXPECT_TRUE(s.rested);
   EXPECT_TRUE(s.purred);
