@@ -2,6 +2,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/eng.h"
@@ -32,9 +34,18 @@ std::string PetText(const TiXmlElement* parent, const char* name) {
   return text ? text : "";
 }
 
+// Places and sizes from the file stay within reach of the game space: they
+// end up as whole pixels of hit tests and clipping.
+constexpr double kPetCoordinateLimit = 10000.0;
+
+float PetCoordinate(double value) {
+  if (!std::isfinite(value)) return 0.0f;
+  return static_cast<float>(std::clamp(value, -kPetCoordinateLimit, kPetCoordinateLimit));
+}
+
 float PetAttribute(const TiXmlElement* element, const char* name) {
   double value = 0.0;
-  if (element && element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS) return static_cast<float>(value);
+  if (element && element->QueryDoubleAttribute(name, &value) == TIXML_SUCCESS) return PetCoordinate(value);
   return 0.0f;
 }
 
@@ -78,7 +89,7 @@ void ReadPetsFile(const TiXmlElement* root, TPetsFile* file) {
   file->rectW = PetAttribute(rect, "w");
   file->rectH = PetAttribute(rect, "h");
   const std::string step = PetText(root, "offset_pictures");
-  file->step = step.empty() ? 0.0f : std::strtof(step.c_str(), nullptr);
+  file->step = step.empty() ? 0.0f : PetCoordinate(std::strtod(step.c_str(), nullptr));
   for (const TiXmlElement* object = root->FirstChildElement("Object"); object;
        object = object->NextSiblingElement("Object")) {
     TPetDesc pet;
@@ -225,7 +236,9 @@ bool CPetsDialog::HasPet(const std::string& name) const {
 
 int CPetsDialog::Show() {
   CXDialog::Show();
-  if (!file_.resources.empty()) resources_ = std::make_unique<CEngResourceManager>(file_.resources.c_str());
+  // Shown again while open: the pictures already resolved stay valid.
+  if (!resources_ && !file_.resources.empty())
+    resources_ = std::make_unique<CEngResourceManager>(file_.resources.c_str());
   if (CGameProgress* progress = PetsProgress())
     for (TPetDesc& pet : pets_) {
       int amount = progress->GetResourceCount(pet.name);

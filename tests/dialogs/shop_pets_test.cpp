@@ -331,6 +331,35 @@ TEST_F(Shop, AFileOutsideTheDataFolderIsNotRead) {
 
 // ---- The pets ----
 
+TEST(PetsFile, MissingElementsKeepTheDefaultsAndPlacesStayInReach) {
+  TiXmlDocument doc;
+  doc.Parse(
+      "<Objects><inventory_rect x=\"1e30\" y=\"nan\" w=\"-1e9\" h=\"64\"/>"
+      "<offset_pictures>inf</offset_pictures>"
+      "<Object><name>dog</name><buy_resource count=\"x\">gold</buy_resource><States>"
+      "<State><type>inventory</type><position x=\"5\"/></State>"
+      "<State><type>INVENTORY</type><sprite>s</sprite></State></States></Object>"
+      "<Object/></Objects>");
+  TPetsFile file;
+  ReadPetsFile(doc.RootElement(), &file);
+  EXPECT_FLOAT_EQ(file.rectX, 10000.0f);
+  EXPECT_FLOAT_EQ(file.rectY, 0.0f);
+  EXPECT_FLOAT_EQ(file.rectW, -10000.0f);
+  EXPECT_FLOAT_EQ(file.rectH, 64.0f);
+  EXPECT_FLOAT_EQ(file.step, 0.0f);
+  ASSERT_EQ(file.pets.size(), 2u);
+  const TPetDesc& dog = file.pets[0];
+  EXPECT_EQ(dog.buyResource, "gold");
+  EXPECT_EQ(dog.buyCount, 0) << "an unreadable count";
+  ASSERT_EQ(dog.states.size(), 2u);
+  EXPECT_EQ(dog.states[0].type, PET_STATE_FREE) << "exactly \"INVENTORY\" only";
+  EXPECT_FLOAT_EQ(dog.states[0].x, 5.0f);
+  EXPECT_FLOAT_EQ(dog.states[0].y, 0.0f);
+  EXPECT_EQ(dog.states[1].type, PET_STATE_INVENTORY);
+  EXPECT_TRUE(file.pets[1].name.empty());
+  EXPECT_TRUE(file.pets[1].states.empty());
+}
+
 // The demo's pets window: the cat's free place and the owl in the strip,
 // with the demo's pictures.
 class Pets : public PlayPageWithPlayer {
