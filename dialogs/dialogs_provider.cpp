@@ -7,10 +7,12 @@
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
+#include "dialogs/game_shop_dialog.h"
 #include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
+#include "dialogs/pets_dialog.h"
 #include "dialogs/title_dialogs.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
@@ -105,6 +107,11 @@ void CDialogsProvider::ShowPetPopup(const std::string& name) {
   }
 }
 
+bool CDialogsProvider::HasPet(const std::string& name) {
+  const auto* pets = OnPlayPage<CPetsDialog>("PetsDialog");
+  return pets && pets->HasPet(name);
+}
+
 void CDialogsProvider::ShowResourcePopup(const std::string& name, int count) {
   if (auto* popup = OnPlayPage<CResourceObtainDialog>("ResourceObtainDialog")) {
     popup->SetResource(name, count);
@@ -196,6 +203,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CAchievementsDialog", &MakeGuiControl<CAchievementsDialog>);
   RegisterGuiClass("CGlobalObjectFindDialog", &MakeGuiControl<CGlobalObjectFindDialog>);
   RegisterGuiClass("CGlobalObjectDialog", &MakeGuiControl<CGlobalObjectDialog>);
+  RegisterGuiClass("CGameShopDialog", &MakeGuiControl<CGameShopDialog>);
+  RegisterGuiClass("CPetsDialog", &MakeGuiControl<CPetsDialog>);
 }
 
 void InstallDialogs() {

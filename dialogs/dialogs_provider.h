@@ -38,6 +38,8 @@ class CDialogsProvider final : public IPlayDialogs {
   void SetPromt(CBaseGui* dialog, const TPromt& promt) override;
   void CloseObtainPopups() override;
   void ShowPetPopup(const std::string& name) override;
+  // "PetsDialog" of the play page knows the pet.
+  bool HasPet(const std::string& name) override;
   void ShowResourcePopup(const std::string& name, int count) override;
   void RevealNotepadObject(const std::string& name) override;
   // Both floors ask the same question of the achievement table.

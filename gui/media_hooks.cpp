@@ -34,6 +34,10 @@ class CMediaManagerHooks final : public IGuiMediaHooks {
     const EngineBatchPause media;
     if (movie) movie->Render(offset, scale);
   }
+  void StartMovie(CMovieInstance* movie) override {
+    if (movie) movie->Start(false);
+  }
+  bool IsMovieFinished(CMovieInstance* movie) override { return !movie || movie->finished; }
   int CreateInstance(const std::string& name) override {
     return gAnimationManager.CreateInstance(name.c_str());
   }

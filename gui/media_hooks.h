@@ -44,6 +44,10 @@ class IGuiMediaHooks {
   // CMovieInstance::Update and ::Render (offset and scale may be null).
   virtual void UpdateMovie(CMovieInstance* /*movie*/, float /*dt*/) {}
   virtual void RenderMovie(CMovieInstance* /*movie*/, const engVector* /*offset*/, const float* /*scale*/) {}
+  // CMovieInstance::Start from the beginning; whether it has reached its end
+  // (true for null).
+  virtual void StartMovie(CMovieInstance* /*movie*/) {}
+  virtual bool IsMovieFinished(CMovieInstance* /*movie*/) { return true; }
 
   // ---- Particle layers (CParticleEffectManager) ----
   // Creates and starts every entry's effect (and its sound).

@@ -326,6 +326,8 @@ void DemoFiles(const fs::path& demo) {
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
+      {"shop", "Data/Gui/Dialogs/GameShop/Shop.xml"},
+      {"pets", "Data/Gui/Dialogs/PetsDialog/Pets.xml"},
   };
   for (const auto& f : files) {
     const std::string bytes = ReadFile(demo / f.file);

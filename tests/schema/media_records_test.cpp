@@ -340,8 +340,9 @@ TEST_F(DemoMedia, DeclaredSetsAndPopupsLoadWithNothingUnread) {
 
   std::vector<CPopupDialog> popups;
   ExpectReadWhole(kPopupDialogsPath, "PopupDialogs", &popups);
-  ASSERT_EQ(popups.size(), 1u);
+  ASSERT_EQ(popups.size(), 2u) << "the object hint's and the pets'";
   EXPECT_EQ(popups[0].font, "fnt_main");
+  EXPECT_EQ(popups[1].name, "pet_popup");
   EXPECT_FALSE(popups[0].rect_bottom_right == engRect{});
 }
 

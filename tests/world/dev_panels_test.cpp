@@ -77,7 +77,8 @@ TEST_F(DevPanels, TheItemPanelLaysOutFiveColumnsAndKeepsItsTop) {
   drawn = PanelFrame(5, 5, false, 0, panel);
   ASSERT_EQ(game->devPanelItems.size(), 11u);
   EXPECT_TRUE(Has(drawn, 150, 0));
-  EXPECT_TRUE(Has(drawn, 750, 0));
+  // The fifth item by name (the bomb) has no picture among the room's.
+  EXPECT_TRUE(Has(drawn, 750, 100)) << "the tenth item ends the second row";
   EXPECT_TRUE(Has(drawn, 150, 100)) << "the sixth item starts the second row";
   EXPECT_TRUE(Has(drawn, 150, 200)) << "the eleventh starts the third";
   EXPECT_FALSE(Has(drawn, 300, 200));
