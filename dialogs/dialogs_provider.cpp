@@ -8,6 +8,7 @@
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
 #include "dialogs/game_shop_dialog.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/notepad_dialog.h"
@@ -16,6 +17,8 @@
 #include "dialogs/title_dialogs.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
+#include "play/game_controller.h"
+#include "play/level_list.h"
 #include "play/location_loader.h"
 #include "services/game_context.h"
 
@@ -78,6 +81,47 @@ bool CDialogsProvider::ReloadNotepadPages(CXDialog* dialog) {
 
 void CDialogsProvider::SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages) {
   SetComicsPages(dialog, pages, LocationResources());
+}
+
+// ---- The location maps ----
+
+void CDialogsProvider::PrepareGlobalMap(CXDialog* dialog) {
+  CGuiManager* gui = LiveGuiManager();
+  CBaseGui* panel = gui ? gui->FindControl(kPlayPage, CGameController::kHudPanel) : nullptr;
+  if (auto* rooms = dynamic_cast<CGlobalMapLocations*>(dialog)) {
+    rooms->PrepareForLocation(gLevelList.GetGlobalMapDesc(), LocationResources());
+    rooms->SetHudPanel(panel);
+    rooms->SetLocation(&CurrentLocation);
+  } else if (auto* map = dynamic_cast<CGlobalMapHidingDialog*>(dialog)) {
+    map->BuildMapRoom(CurrentLocation, LocationResources());
+    map->SetHudPanel(panel);
+  }
+}
+
+int CDialogsProvider::GetGlobalMapChosenGame(CXDialog* dialog) {
+  auto* map = dynamic_cast<CGlobalMapHidingDialog*>(dialog);
+  return map ? map->GetSelectedGame() : -1;
+}
+
+void CDialogsProvider::MarkGlobalMapDone(CXDialog* dialog) {
+  if (auto* map = dynamic_cast<CGlobalMapHidingDialog*>(dialog)) map->SetHudVisible(false);
+}
+
+bool CDialogsProvider::GetChosenLocation(CXDialog* dialog, std::string* name, int* subLocation, int* game,
+                                         int* mode) {
+  auto* rooms = dynamic_cast<CGlobalMapLocations*>(dialog);
+  if (!rooms) return false;
+  if (name) *name = rooms->GetSelectedLocationName();
+  if (subLocation) *subLocation = rooms->GetSelectedSubLocation();
+  if (game) *game = rooms->GetSelectedGame();
+  if (mode) *mode = ExtrasReplayMode;
+  return true;
+}
+
+std::wstring CDialogsProvider::GetLevelText() { return ::GetLevelText(); }
+
+bool CDialogsProvider::IsOnLastGame(int subLocation, const TLocationProgress& progress) {
+  return ::IsOnLastGame(subLocation, progress);
 }
 
 // ---- The world's ----
@@ -205,6 +249,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CGlobalObjectDialog", &MakeGuiControl<CGlobalObjectDialog>);
   RegisterGuiClass("CGameShopDialog", &MakeGuiControl<CGameShopDialog>);
   RegisterGuiClass("CPetsDialog", &MakeGuiControl<CPetsDialog>);
+  RegisterGuiClass("CGlobalMapHidingDialog", &MakeGuiControl<CGlobalMapHidingDialog>);
+  RegisterGuiClass("CGlobalMapLocations", &MakeGuiControl<CGlobalMapLocations>);
 }
 
 void InstallDialogs() {

@@ -33,6 +33,16 @@ class CDialogsProvider final : public IPlayDialogs {
   // resources.
   void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages) override;
 
+  // The location maps: "global_map_dialog" gets the current location, the
+  // head-up display and its room; "global_map_dialog_locations" the level
+  // list's room.
+  void PrepareGlobalMap(CXDialog* dialog) override;
+  int GetGlobalMapChosenGame(CXDialog* dialog) override;
+  void MarkGlobalMapDone(CXDialog* dialog) override;
+  bool GetChosenLocation(CXDialog* dialog, std::string* name, int* subLocation, int* game, int* mode) override;
+  std::wstring GetLevelText() override;
+  bool IsOnLastGame(int subLocation, const TLocationProgress& progress) override;
+
   // The world's.
   bool GetOpenCloseUp(TOpenCloseUp* closeUp) override;
   void SetPromt(CBaseGui* dialog, const TPromt& promt) override;

@@ -503,6 +503,26 @@ void CGameController::OnMapLocationChosen(void* source, void* owner) {
     return;
   }
   self->cameFromMap_ = true;
+  // A replayed puzzle opens in the mini window under the game it belongs to.
+  if (mode == 4) {
+    TSubLocation* record = FindSubLocation(CurrentLocation, sub);
+    TGame* parent = record ? record->FindGame(ReplayParentGame) : nullptr;
+    const TSubGameDesc* entry = nullptr;
+    if (parent)
+      for (const TSubGameDesc& candidate : parent->subgames)
+        if (candidate.game == game) entry = &candidate;
+    if (!entry) {
+      Log("Play: the replayed game %d is not a sub-game of the replay's parent game in sub-location %d", game,
+          sub);
+      return;
+    }
+    ControllerState = STATE_PLAYING_FROM_MAP;
+    CurrentSubLocationRecord = record;
+    StepGameRecord = parent;
+    CurrentGameDesc = parent;
+    self->OpenMiniGameWindow(entry->game, entry, false);
+    return;
+  }
   self->StartLevel(sub, game, false, false, false);
 }
 

@@ -51,7 +51,7 @@ TEST_F(DemoLocation, TheFirstLevelResolvesEverySubLocationAndGameAndOpensInOrder
   EXPECT_NE(LocationResources(), nullptr);
   TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer);
   ASSERT_NE(block, nullptr);
-  EXPECT_EQ(block->rooms.Rooms.size(), 1u);
+  EXPECT_EQ(block->rooms.Rooms.size(), 2u);  // the ground floor and the upper floor
   ASSERT_EQ(block->promts.size(), 2u);
   EXPECT_EQ(block->promts[1].token, "promt_key");
 

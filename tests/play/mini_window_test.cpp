@@ -119,7 +119,8 @@ std::unique_ptr<CBaseGame> MakeWindowGame() { return std::make_unique<FakeWindow
 // ---- The page, from strings ----
 
 const char* const kDialogs[] = {"global_map_dialog", "exit_splash",    "hint_splash",
-                                "hint_obj_dialog",   "dialog_dialogs", "notepad_dialog"};
+                                "hint_obj_dialog",   "dialog_dialogs", "notepad_dialog",
+                                "global_map_dialog_locations"};
 
 void PutPlayPage() {
   test::FileServer& files = animtest::Resources();
@@ -159,7 +160,16 @@ class RecordingDialogs : public IPlayDialogs {
   bool HasPendingNotepadPage(CXDialog*) override { return pendingPage; }
   void OpenPendingNotepadPage(CXDialog*) override { ++pagesOpened; }
   bool ReloadNotepadPages(CXDialog*) override { return ++pagesReloaded > 0; }
+  bool GetChosenLocation(CXDialog*, std::string* name, int* subLocation, int* game, int* mode) override {
+    *name = chosenName;
+    *subLocation = chosenSub;
+    *game = chosenGame;
+    *mode = chosenMode;
+    return !chosenName.empty();
+  }
   std::string hintText;
+  std::string chosenName;
+  int chosenSub = -1, chosenGame = -1, chosenMode = 0;
   bool pendingPage = false;
   int pagesOpened = 0;
   int pagesReloaded = 0;
@@ -315,6 +325,30 @@ class MiniWindowTest : public animtest::MediaEngineTest {
 };
 
 // ---- Opening ----
+
+// The bonus menu's replay of a puzzle, taken by the location list: the
+// puzzle opens in the window under the replay's parent game.
+TEST_F(MiniWindowTest, AReplayedPuzzleFromTheLocationListOpensInTheWindowUnderItsParent) {
+  if (!eng) GTEST_SKIP();
+  TSubGameDesc entry;
+  entry.game = 1;
+  CurrentLocation.Location[0].Games[0].subgames = {entry};
+  dialogs.chosenName = "Demo";
+  dialogs.chosenSub = 0;
+  dialogs.chosenMode = 4;
+  ReplayParentGame = 0;
+  CBaseGui* list = Control("global_map_dialog_locations");
+  ASSERT_NE(list, nullptr);
+  dialogs.chosenGame = 2;  // not a sub-game of game 0
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, list});
+  EXPECT_FALSE(MiniWindowActive);
+  dialogs.chosenGame = 1;
+  gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, list});
+  EXPECT_TRUE(MiniWindowActive);
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(ControllerState, STATE_PLAYING_FROM_MAP);
+  EXPECT_EQ(StepGameRecord, &CurrentLocation.Location[0].Games[0]);
+}
 
 TEST_F(MiniWindowTest, OpeningStoresTheFirstStateSetsTheButtonsAndRefusesWhatCannotOpen) {
   if (!eng) GTEST_SKIP();

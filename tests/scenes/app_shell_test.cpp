@@ -275,10 +275,10 @@ bool PlayFrame() {
       gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, play});
       gPlay.clicked = true;
     }
-  // Play opens on the global map; its OK starts the level.
+  // Play opens on the map of the house; closing it with OK starts the level.
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + 5)
     if (auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog")); map && map->IsEnabled())
-      if (CBaseGui* ok = map->FindChild("button_ok")) gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, ok});
+      map->Close(1);
   // The room's title card is closed with its button once it is up.
   if (gPlay.loadFrame && gPlay.frames > gPlay.loadFrame + 5)
     if (auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
@@ -388,7 +388,7 @@ TEST_F(ShellRun, PlayLeadsThroughTheLoadingScreenIntoThePlayScene) {
 }
 
 // The game's own controller: the demo's first location loaded behind the
-// loading screen, the global map's OK, the play page faded in from black
+// loading screen, the map closed with OK, the play page faded in from black
 // with the two object counters drawn on its right panel; the pause menu leads to the exit
 // dialog, which ends the game, and leaving stores the counts in the profile.
 TEST_F(ShellRun, PlayLoadsTheDemoLocationAndItsCountersAndItsPauseMenuLeadsOut) {

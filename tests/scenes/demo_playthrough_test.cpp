@@ -2,7 +2,7 @@
 // the demo tree, headless on the fake clock, its input only pushed as the
 // window's own mouse events. The logos are clicked away, the first start's
 // name taken, Play pressed, the location loads behind the loading screen,
-// the global map's OK starts the room, the box opens the dials in the mini
+// the Hall on the map starts the room, the box opens the dials in the mini
 // window (a dial is turned, the window closed by its button and opened
 // again with the dial kept), the painting opens its swap puzzle there and
 // the skip button skips it once its line is full, each listed object is clicked where
@@ -63,7 +63,7 @@ constexpr int kFrameMs = 50;
 // The buttons of the demo's pages, in window coordinates: the menu's Play,
 // the OK of the first start's name dialog and of the play page's global map.
 constexpr int kPlayX = 512, kPlayY = 446;
-constexpr int kMapOkX = 512, kMapOkY = 446;
+constexpr int kHallX = 320, kHallY = 515;
 constexpr int kLogoX = 500, kLogoY = 300;
 constexpr int kNameOkX = 426, kNameOkY = 445;
 
@@ -417,7 +417,7 @@ void Drive() {
   }
   if (!gRun.levelStarted) {
     if (map && map->IsEnabled()) {
-      if (gRun.clicks.back().find("map OK") == std::string::npos) StartClick(kMapOkX, kMapOkY, "map OK");
+      if (gRun.clicks.back().find("map Hall") == std::string::npos) StartClick(kHallX, kHallY, "map Hall");
       return;
     }
     if (CurrentGame && CurrentSubLocation == 0) {
@@ -543,7 +543,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
 
   EXPECT_TRUE(gRun.playPressed);
   EXPECT_TRUE(gRun.mapPressed);
-  ASSERT_TRUE(gRun.levelStarted) << "the map's OK starts the room";
+  ASSERT_TRUE(gRun.levelStarted) << "the Hall on the map starts the room";
   EXPECT_EQ(gRun.listedAtStart, 4u);
   EXPECT_EQ(gRun.unfound, "") << "every listed object shows on the scene";
   EXPECT_EQ(gRun.hintAsked, "apple") << "the tutorial's hint window asks for the apple";

@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kFrameMs = 50;
 constexpr int kPlayX = 512, kPlayY = 446;
-constexpr int kMapOkX = 512, kMapOkY = 446;
+constexpr int kHallX = 320, kHallY = 515;
 constexpr int kLogoX = 500, kLogoY = 300;
 constexpr int kNameOkX = 426, kNameOkY = 445;
 // Frames allowed to reach the room.
@@ -87,7 +87,7 @@ void Click(int x, int y) {
   gMonkey.waitUntil = gMonkey.frames + 12;
 }
 
-// Into the room as a player does: the logos, the name, Play, the map's OK.
+// Into the room as a player does: the logos, the name, Play, the Hall on the map.
 void Lead() {
   if (gMonkey.frames < gMonkey.waitUntil) return;
   CSceneManager& scenes = GetSceneManager();
@@ -134,7 +134,7 @@ void Lead() {
   if (map && map->IsEnabled()) {
     if (!gMonkey.mapClicked) {
       gMonkey.mapClicked = true;
-      Click(kMapOkX, kMapOkY);
+      Click(kHallX, kHallY);
     }
     return;
   }

@@ -1,7 +1,7 @@
 // The real game driven from its menu into the demo room, as a player gets
 // there: a copy of the demo tree (DemoCopyTest), frames on the fake clock,
 // every input a pushed window event. The run clicks through the logos, the
-// first start's name, the menu's Play and the global map, closes the title
+// first start's name, the menu's Play and the Hall on the map, closes the title
 // cards of the games that start, answers the
 // tutorial's requests to find objects, then calls the test's own steps once
 // per free frame until they answer true. A saved game is continued from the
@@ -38,11 +38,11 @@ namespace test {
 
 inline constexpr int kFrameMs = 50;
 // The demo pages' buttons in window coordinates: a logo, the first start's
-// name OK, the menu's Play and the global map's OK.
+// name OK, the menu's Play and the Hall on the map of the house.
 inline constexpr int kLogoX = 500, kLogoY = 300;
 inline constexpr int kNameOkX = 426, kNameOkY = 445;
 inline constexpr int kPlayX = 512, kPlayY = 446;
-inline constexpr int kMapOkX = 512, kMapOkY = 446;
+inline constexpr int kHallX = 320, kHallY = 515;
 // The run: the lead-in into the room, then the test's own steps, one call
 // per free frame, until they answer true.
 struct RoomRun {
@@ -186,7 +186,7 @@ inline bool LeadIn() {
   if (map && map->IsEnabled()) {
     if (!gRun.mapClicked) {
       gRun.mapClicked = true;
-      Click(kMapOkX, kMapOkY, "map OK", 0);
+      Click(kHallX, kHallY, "map Hall", 0);
     }
     return false;
   }

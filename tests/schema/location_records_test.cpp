@@ -80,17 +80,37 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   // The documents the location names, and the game's own ones.
   TGlobalRoomDesc rooms;
   ASSERT_TRUE(LoadGlobalRoomDesc(block.global_map.c_str(), &rooms));
-  ASSERT_EQ(rooms.Rooms.size(), 1u);
-  ASSERT_EQ(rooms.Rooms[0].location.size(), 1u);
+  // The ground floor (the Hall, the Cellar, the Attic) and the upper floor
+  // (the Attic), each with a way to the other.
+  ASSERT_EQ(rooms.Rooms.size(), 2u);
+  ASSERT_EQ(rooms.Rooms[0].location.size(), 3u);
+  ASSERT_EQ(rooms.Rooms[1].location.size(), 1u);
+  EXPECT_EQ(rooms.Rooms[0].transitions.at(0).dst_room, 1);
+  EXPECT_EQ(rooms.Rooms[1].transitions.at(0).dst_room, 0);
   const TGlobalMapSub& place = rooms.Rooms[0].location[0];
+  EXPECT_EQ(place.name, "Hall");
   EXPECT_EQ(place.sub_location, 0);
   EXPECT_EQ(place.start_game, block.start_game);
-  EXPECT_TRUE(place.is_match3);
-  EXPECT_EQ(place.transition.dst_room, -1);  // skipped before "is_match3": a fresh transition
+  EXPECT_FALSE(place.is_match3);
+  EXPECT_EQ(place.transition.dst_room, -1);  // none given: a fresh transition
+  const TGlobalMapSub& cellar = rooms.Rooms[0].location[1];
+  EXPECT_TRUE(cellar.is_match3);
+  EXPECT_EQ(cellar.start_game, 1);
+  EXPECT_EQ(rooms.Rooms[1].location[0].sub_location, 1);
 
   TGlobalMapDesc levelRoom;
   ASSERT_TRUE(LoadGlobalMapRoom(kGlobalMapLocationsPath, &levelRoom));
   EXPECT_EQ(levelRoom.room_id, 0);
+  ASSERT_EQ(levelRoom.location.size(), 2u);
+  EXPECT_EQ(levelRoom.location[0].name, "Demo");
+  EXPECT_EQ(levelRoom.location[1].name, "Demo2");
+
+  TGlobalMapAdvanced layer;
+  ASSERT_TRUE(LoadGlobalMapAdvanced(kGlobalMapAdvancedPath, &layer));
+  EXPECT_EQ(layer.Level_Text.size(), 3u);
+  TMapLevelSprites marks;
+  ASSERT_TRUE(LoadMapLevelSprites(location.LevelSpritesPath.c_str(), &marks));
+  EXPECT_EQ(marks.map_level_sprites_array.size(), 2u);
 
   THOScene scene;
   EXPECT_TRUE(LoadXmlRecordDocument(game->path.c_str(), "Scene", &scene).recordRead);

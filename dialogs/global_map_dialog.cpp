@@ -1,0 +1,736 @@
+#include "dialogs/global_map_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dialogs/dialogs_provider.h"
+#include "dialogs/dialogs_shell.h"
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/cursor_set.h"
+#include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/number_format.h"
+#include "engine/helpers/scene_draw_list.h"
+#include "engine/helpers/text_convert.h"
+#include "engine/resources/data_name.h"
+#include "engine/resources/main_resources.h"
+#include "engine/resources/resource_manager.h"
+#include "gui/gui_manager.h"
+#include "gui/text.h"
+#include "media/animation_manager.h"
+#include "play/game_controller.h"
+#include "play/level_list.h"
+#include "play/location_loader.h"
+#include "play/location_lookups.h"
+#include "play/saved_game.h"
+#include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "schema/location_records.h"
+#include "schema/sound_desc.h"
+#include "schema/xml_loading.h"
+#include "services/dev_flags.h"
+#include "services/event_dispatcher.h"
+#include "services/frame_flags.h"
+#include "services/game_context.h"
+#include "services/play_hooks.h"
+#include "services/screen_layout.h"
+#include "services/sound_manager.h"
+#include "services/translate_table.h"
+#include "world/base_game.h"
+
+namespace {
+
+constexpr int kMapPlayPage = 2;
+constexpr int kMapMenuScene = 1;
+constexpr int kMapNextLocationScene = 5;
+
+TGlobalMapAdvanced gMapLayer;
+TGlobalMapShared gMapShared;
+
+[[maybe_unused]] const bool gMapResetRegistered = [] {
+  AddGameContextReset([] {
+    gMapLayer = TGlobalMapAdvanced{};
+    gMapShared = TGlobalMapShared{};
+  });
+  return true;
+}();
+
+CProfile* MapProfile() { return GetProfileManager().GetCurrentProfile(); }
+
+void MapLog(const std::string& line) {
+  if (ENG* eng = GetEngine()) eng->System_Log("Map: %s", line.c_str());
+}
+
+std::wstring MapWide(const std::string& text) {
+  std::wstring out;
+  Utf8ToWide(text, out);
+  return out;
+}
+
+void MapSetText(CBaseGui* control, const std::wstring& text) {
+  if (auto* label = dynamic_cast<CText*>(control)) label->SetTextString(text);
+}
+
+void MapShowControl(CBaseGui* control, bool on) {
+  if (control) control->SetVisible(on);
+}
+
+void MapSwitchControl(CBaseGui* control, bool on) {
+  if (!control) return;
+  control->SetVisible(on);
+  control->SetEnabled(on);
+}
+
+// Whether the element list's entry applies to the level: the first entry
+// without a progress entry, else the first whose range holds the level.
+const TElementGlobalMap* MapLevelElement(const std::vector<TElementGlobalMap>& list) {
+  CProfile* profile = MapProfile();
+  if (!profile || list.empty()) return nullptr;
+  CGameProgress& progress = profile->progress;
+  if (!progress.FindLocationProgress(progress.currentSubLocation)) return &list.front();
+  const int level = progress.GetLocationCurrentGame(progress.currentSubLocation);
+  for (const TElementGlobalMap& element : list)
+    if (element.min_level <= level && element.max_level >= level) return &element;
+  return nullptr;
+}
+
+// The background child shows the sprite as its only frame.
+void MapShowBackground(CBaseGui* background, CEngSprite* sprite) {
+  auto* shape = dynamic_cast<CAnimObject*>(background);
+  if (!shape) return;
+  shape->SetSprite(sprite);
+  if (sprite) shape->SetTextureRect(sprite->texX, sprite->texY, sprite->width, sprite->height);
+}
+
+CEngSprite* MapSprite(CEngResourceManager* resources, const std::string& name) {
+  return resources && !name.empty() ? resources->GetSprite(name.c_str()) : nullptr;
+}
+
+CEngFont* MapFont(const std::string& name) {
+  return gResources && !name.empty() ? gResources->GetFont(name.c_str()) : nullptr;
+}
+
+bool MapLeftHeld() {
+  ENG* eng = GetEngine();
+  return eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+}
+
+CBaseGui* MapPageControl(const char* name) {
+  CGuiManager* gui = LiveGuiManager();
+  return gui ? gui->FindControl(kMapPlayPage, name) : nullptr;
+}
+
+void MapPlaySound(const char* name) {
+  if (ISceneSoundPlayer* player = GetSceneSoundPlayer()) player->PlaySound(name, false);
+}
+
+}  // namespace
+
+// ---- The level-dependent layer and the place rules ----
+
+TGlobalMapAdvanced& GlobalMapLayer() { return gMapLayer; }
+TGlobalMapShared& GlobalMapShared() { return gMapShared; }
+
+bool LoadGlobalMapDesc(const char* path) {
+  gMapLayer = TGlobalMapAdvanced{};
+  TGlobalMapAdvanced layer;
+  if (!LoadGlobalMapAdvanced(path, &layer)) return false;
+  gMapLayer = std::move(layer);
+  return true;
+}
+
+std::wstring GetLevelText() {
+  if (!CurrentGame || !CurrentGame->IgnoresSceneScroll()) return {};
+  const TElementGlobalMap* element = MapLevelElement(gMapLayer.Level_Text);
+  return element ? MapWide(element->text) : std::wstring();
+}
+
+CEngSprite* GetLevelBackground() {
+  const TElementGlobalMap* element = MapLevelElement(gMapLayer.BackGrounds);
+  CEngSprite* sprite = element && gMapShared.resources ? MapSprite(gMapShared.resources, element->back_spt) : nullptr;
+  return sprite ? sprite : gMapShared.background;
+}
+
+engVector GetArrowPosition() {
+  const TElementGlobalMap* element = MapLevelElement(gMapLayer.Arrow_Pos);
+  return element ? element->pos : engVector(-1000.0f, -1000.0f);
+}
+
+std::string GetLevelMovie() {
+  const TElementGlobalMap* element = MapLevelElement(gMapLayer.Movies);
+  return element ? element->text : std::string();
+}
+
+// The progress keeps a played game as its saved scene text, under the game's
+// number in both of the entry's text maps.
+bool IsPlaceGameRecorded(const TGlobalMapSub& place) {
+  CProfile* profile = MapProfile();
+  if (!profile) return false;
+  const TLocationProgress* entry = profile->progress.FindLocationProgress(place.sub_location);
+  return entry && entry->gameStates.count(place.start_game) != 0 &&
+         (entry->gameStatesB.empty() || entry->gameStatesB.count(place.start_game) != 0);
+}
+
+bool IsOnLastGame(int subLocation, const TLocationProgress& progress) {
+  if (!progress.subFlagA && !progress.subFlagB) return false;
+  const TSubLocation* sub = FindSubLocation(CurrentLocation, subLocation);
+  if (!sub || sub->Games.empty()) return false;
+  const auto current = progress.currentGame.find(CurrentPlayer);
+  return current != progress.currentGame.end() && current->second == sub->Games.back().n;
+}
+
+// ---- CGlobalMapHidingDialog ----
+
+CGlobalMapHidingDialog::CGlobalMapHidingDialog() = default;
+
+CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
+  gAnimationManager.ReleaseInstance(currentAnim_);
+  gAnimationManager.ReleaseInstance(arrowAnim_);
+  gAnimationManager.ReleaseInstance(hintAnim_);
+  gEventDispatcher.RemoveOwner(this);
+  // The shared room holds sprites of the resources this map was given.
+  if (builtShared_) gMapShared = TGlobalMapShared{};
+}
+
+void CGlobalMapHidingDialog::Release() {
+  CXDialog::Release();
+  if (builtShared_) gMapShared = TGlobalMapShared{};
+  builtShared_ = false;
+  levelSprites_.clear();
+  panel_ = nullptr;
+  location_ = nullptr;
+}
+
+bool CGlobalMapHidingDialog::Init() {
+  CBlackBlender::Cancel();
+  CXDialog::Init();
+  const TGameParams& params = GetGameParams();
+  if (!params.global_map) CBlackBlender::Start(false, false, false, &kFadeSpeed);
+  if (currentAnim_ == -1 && !params.global_map_curent_anim.empty()) {
+    currentAnim_ = gAnimationManager.CreateInstance(params.global_map_curent_anim.c_str());
+    gAnimationManager.Play(currentAnim_, true);
+  }
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_FADE_BLACK, static_cast<CBlackBlender*>(this), this,
+                             &OnBlackReached, false);
+  descName_ = dynamic_cast<CText*>(FindChild("desc_name"));
+  endLocation_ = MapPageControl("end_location_dialog");
+  if (endLocation_) {
+    for (int code : {GUI_DIALOG_CLOSED_OK, GUI_DIALOG_CLOSED_CANCEL}) {
+      gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, code, endLocation_, this, &OnEndLocationClosed, true);
+      if (CBaseGui* comics = MapPageControl("comics_dialog"))
+        gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, code, comics, this, &OnComicsClosed, true);
+    }
+  }
+  if (arrowAnim_ == -1) {
+    arrowAnim_ = gAnimationManager.CreateInstance("arrow_global_map");
+    gAnimationManager.Play(arrowAnim_, true);
+  }
+  LoadGlobalMapDesc(kGlobalMapAdvancedPath);
+  if (hintAnim_ == -1 && !params.global_map_hint_anim.empty()) {
+    hintAnim_ = gAnimationManager.CreateInstance(params.global_map_hint_anim.c_str());
+    gAnimationManager.Play(hintAnim_, true);
+  }
+  hintSprite_ = gResources && !params.global_map_hint_spt.empty()
+                    ? gResources->GetSprite(params.global_map_hint_spt.c_str())
+                    : nullptr;
+  if (CBaseGui* menu = wiresMenuButton_ ? FindChild("button_menu") : nullptr)
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, menu, this, &OnMenuClicked, true);
+  return true;
+}
+
+bool CGlobalMapHidingDialog::LoadLevelSprites(const std::string& path, CEngResourceManager* resources) {
+  levelSprites_.clear();
+  if (path.empty() || !resources) return false;
+  if (!StaysInDataRoot(path)) {
+    MapLog("the level sprites \"" + path + "\" lie outside the data folder and are not read");
+    return false;
+  }
+  TMapLevelSprites sprites;
+  if (!LoadMapLevelSprites(path.c_str(), &sprites)) return false;
+  levelSprites_ = std::move(sprites.map_level_sprites_array);
+  for (TLevelSprite& sprite : levelSprites_) sprite.sprite = MapSprite(resources, sprite.spt_name);
+  return true;
+}
+
+void CGlobalMapHidingDialog::LookUpPlaceLooks(CEngResourceManager* resources, bool allFonts) {
+  for (TGlobalMapSub& place : gMapShared.room.location) {
+    for (TStateGlobalSub* state :
+         {&place.state_general, &place.state_over, &place.state_inactive, &place.state_no_finished})
+      state->spriteRef = MapSprite(resources, state->sprite);
+    if (allFonts) {
+      place.state_general.fontRef = MapFont(place.state_general.font);
+      place.state_no_finished.fontRef = MapFont(place.state_no_finished.font);
+    } else {
+      place.state_inactive.fontRef = MapFont(place.state_inactive.font);
+    }
+    place.transition.selectSprite = MapSprite(resources, place.transition.sprite_select);
+  }
+}
+
+int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManager* resources) {
+  CProfile* profile = MapProfile();
+  if (!resources || !profile) return 0;
+  location_ = &location;
+  LoadLevelSprites(location.LevelSpritesPath, resources);
+  TPlayerBlockDesc* block = FindPlayerBlock(location, CurrentPlayer);
+  const std::vector<TGlobalMapDesc>* rooms = block ? &block->rooms.Rooms : nullptr;
+  if (!rooms || rooms->empty()) {
+    MapLog("the location \"" + location.TechName + "\" has no map rooms");
+    return 0;
+  }
+  int index = profile->progress.GetGameProgress(CurrentPlayer).mapRoom;
+  if (index < 0 || index >= static_cast<int>(rooms->size())) index = 0;
+  BuildSubLocationConditions(location);
+  gMapShared.resources = resources;
+  gMapShared.roomIndex = index;
+  gMapShared.room = (*rooms)[index];
+  gMapShared.background = MapSprite(resources, gMapShared.room.back_sprite);
+  builtShared_ = true;
+  for (TTransitionGlobalMap& transition : gMapShared.room.transitions) {
+    transition.selectSprite = MapSprite(resources, transition.sprite_select);
+    if (transition.dst_room < 0 || transition.dst_room >= static_cast<int>(rooms->size())) {
+      MapLog("a way out of room " + std::to_string(index) + " leads to room " +
+             std::to_string(transition.dst_room) + ", which is not there; it is closed");
+      transition.active = false;
+      continue;
+    }
+    bool open = true;
+    for (const TGlobalMapSub& place : (*rooms)[transition.dst_room].location) {
+      int soft = 1;
+      if (!CheckSubLocationConditions(place.n, location, &soft)) open = false;
+    }
+    transition.active = open;
+  }
+  CBaseGui* background = FindChild("MainBackGround");
+  if (!background) return static_cast<int>(gMapShared.room.location.size());
+  MapShowBackground(background, GetLevelBackground());
+  movieName_ = GetLevelMovie();
+  MapSetText(FindChild("level_name"), GetLevelText());
+  CGameProgress& progress = profile->progress;
+  for (TGlobalMapSub& place : gMapShared.room.location) {
+    if (const TLocationProgress* entry = progress.FindLocationProgress(place.n)) {
+      place.finished = entry->subFlagA != 0;
+      place.default_name_desc = entry->gameCaption;
+    }
+  }
+  LookUpPlaceLooks(resources, true);
+  for (TGlobalMapSub& place : gMapShared.room.location) {
+    int soft = 1;
+    place.available = CheckSubLocationConditions(place.n, location, &soft);
+    place.conditionsMet = soft != 0;
+    place.played = IsPlaceGameRecorded(place);
+    if (place.is_match3 && progress.FindLocationProgress(place.sub_location)) {
+      place.available = true;
+      place.conditionsMet = true;
+    }
+  }
+  return static_cast<int>(gMapShared.room.location.size());
+}
+
+int CGlobalMapHidingDialog::Show() {
+  CXDialog::Show();
+  leaving_ = false;
+  locationComplete_ = false;
+  CBlackBlender::Start(true, true, false, &kFadeSpeed);
+  if (CGuiManager* gui = LiveGuiManager()) gui->CloseAllDialogsExcept(this);
+  const bool mapOn = GetGameParams().global_map || NoSaveFlag;
+  if (mapOn) SetHudVisible(true);
+  closedWithoutChoice_ = false;
+  selectedPlace_ = -1;
+  if (panel_ && mapOn) MapSetText(panel_->FindChild("place_desc"), MapWide(gMapShared.room.map_desc));
+  return 0;
+}
+
+void CGlobalMapHidingDialog::SetHudVisible(bool shown) {
+  if (!panel_) return;
+  const bool mapOn = GetGameParams().global_map;
+  if (mapOn || NoSaveFlag) panel_->SetVisible(true);
+  if (shown) {
+    MapShowControl(panel_->FindChild("list_game"), false);
+    for (const char* name : {"NotepadBtn", "NotepadBtnReading", "ButtonSkip"})
+      MapSwitchControl(panel_->FindChild(name), false);
+  } else if (CBaseGui* pause = panel_->FindChild("ButtonPause")) {
+    pause->SetEnabled(true);
+  }
+  MapSwitchControl(panel_->FindChild("ButtonMap"), mapOn && !NoSaveFlag && !shown);
+  MapShowControl(panel_->FindChild("place_desc"), shown);
+  for (const char* name : {"HidingBackGround_add_ex", "HidingBackGround_add_re", "remaining_obj"})
+    MapShowControl(panel_->FindChild(name), !shown);
+  CProfile* profile = MapProfile();
+  if (!profile) return;
+  if (CBaseGui* time = panel_->FindChild("text_time_left")) {
+    if (profile->options.relaxMode) {
+      MapSetText(time, gTranslateTable.Lookup("Relax Mode"));
+    } else {
+      const std::wstring clock = FormatClock(profile->progress.GetGameProgress(CurrentPlayer).timeLeft);
+      const std::wstring label = gTranslateTable.Lookup("Time");
+      wchar_t line[256];
+      std::swprintf(line, 256, L"%ls: %ls", label.c_str(), clock.c_str());
+      MapSetText(time, line);
+    }
+  }
+  if (CBaseGui* scores = panel_->FindChild("text_scores")) {
+    const std::wstring label = gTranslateTable.Lookup("Score");
+    wchar_t line[256];
+    std::swprintf(line, 256, L"%ls: %d", label.c_str(), profile->totalScore);
+    MapSetText(scores, line);
+  }
+}
+
+int CGlobalMapHidingDialog::SelectPlaceState(const TGlobalMapSub& place, bool hovered) {
+  if (!place.available) return kStateInactive;
+  if (hovered && !place.finished) return kStateOver;
+  return kStateGeneral;
+}
+
+const TStateGlobalSub& CGlobalMapHidingDialog::StateOf(const TGlobalMapSub& place, int state) {
+  if (state == kStateOver) return place.state_over;
+  if (state == kStateInactive) return place.state_inactive;
+  return place.state_general;
+}
+
+int CGlobalMapHidingDialog::HitTestPlace(float px, float py) const {
+  const std::vector<TGlobalMapSub>& places = gMapShared.room.location;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const TGlobalMapSub& place = places[i];
+    const CEngSprite* sprite = place.state_general.spriteRef;
+    const float left = place.position.x - (sprite ? sprite->hotX : 0.0f);
+    const float top = place.position.y - (sprite ? sprite->hotY : 0.0f);
+    if (px >= left && py >= top && px <= left + place.rect.right && py <= top + place.rect.bottom)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CGlobalMapHidingDialog::Update(float dt) {
+  CXDialog::Update(dt);
+  gAnimationManager.Update(currentAnim_, dt);
+  if (DevToggleF)
+    for (TGlobalMapSub& place : gMapShared.room.location) place.available = true;
+  gAnimationManager.Update(arrowAnim_, dt);
+  gAnimationManager.Update(hintAnim_, dt);
+  if (hintOverlay_) hintAlpha_ = std::min(128.0f, hintAlpha_ + 500.0f * std::max(dt, 0.0f));
+  const bool shown = IsVisible() && IsEnabled();
+  if ((ExtrasReplayMode == 1 || ExtrasReplayMode == 2) && shown) {
+    ExtrasReplayMode = ExtrasReplayMode == 1 ? 3 : 4;
+    CXDialog::Close(0);
+    return;
+  }
+  if (!GetGameParams().global_map && !NoSaveFlag && shown) {
+    CBlackBlender::Start(false, false, false, &kFadeSpeed);
+    if (panel_) {
+      MapSetText(panel_->FindChild("place_desc"), L"");
+      panel_->SetVisible(true);
+    }
+    CXDialog::Close(1);
+    return;
+  }
+  CBlackBlender::Update(dt);
+  float mx = 0.0f, my = 0.0f;
+  GetGameMousePos(&mx, &my);
+  const bool held = MapLeftHeld();
+  if (shown && !leaving_) HandleClicks(mx, my, held);
+  wasHeld_ = held;
+}
+
+void CGlobalMapHidingDialog::HandleClicks(float mx, float my, bool held) {
+  // Nothing more is taken once a choice fades the map out.
+  if (CBlackBlender::GetState() == kDarkening) return;
+  const bool released = wasHeld_ && !held;
+  const bool pressed = held && !wasHeld_;
+  if (released && location_) {
+    for (const TTransitionGlobalMap& transition : gMapShared.room.transitions) {
+      if (!transition.active) continue;
+      const float dx = mx - transition.position.x, dy = my - transition.position.y;
+      if (dx * dx + dy * dy >= transition.click_radius * transition.click_radius) continue;
+      const int room = transition.dst_room;
+      if (CProfile* profile = MapProfile()) profile->progress.GetGameProgress(CurrentPlayer).mapRoom = room;
+      BuildMapRoom(*location_, gMapShared.resources);
+      return;
+    }
+  }
+  if (!pressed) return;
+  const int hit = HitTestPlace(mx, my);
+  if (hit < 0) return;
+  TGlobalMapSub& place = gMapShared.room.location[hit];
+  if (!place.available) return;
+  ChoosePlace(place);
+}
+
+void CGlobalMapHidingDialog::ChoosePlace(TGlobalMapSub& place) {
+  MapPlaySound(place.finished ? "location_end_click" : "location_click");
+  CProfile* profile = MapProfile();
+  if (place.is_match3) {
+    selectedGame_ = place.start_game;
+    storedResult_ = true;
+    if (profile) profile->progress.GetGameProgress(CurrentPlayer).entrySubLocation = place.sub_location;
+    CBlackBlender::Start(false, false, false, &kFadeSpeed);
+    if (place.played && profile) {
+      if (TLocationProgress* entry = profile->progress.FindLocationProgress(place.sub_location)) {
+        entry->gameStates.erase(place.start_game);
+        entry->gameStatesB.erase(place.start_game);
+      }
+      place.played = false;
+      PlaySavedGame().SerializeSave(*profile);
+    }
+    return;
+  }
+  if (place.finished) {
+    if (auto* help = dynamic_cast<CXDialog*>(MapPageControl("help_dialog"))) {
+      MapSetText(help->FindChild("rich_text"), MapWide(place.finish_text));
+      MapSetText(help->FindChild("rich_text_level"), MapWide(place.finish_caption));
+      help->Show();
+    }
+    return;
+  }
+  if (!place.conditionsMet) return;
+  storedResult_ = true;
+  selectedPlace_ = place.n;
+  if (profile) profile->progress.GetGameProgress(CurrentPlayer).entrySubLocation = place.sub_location;
+  CBlackBlender::Start(false, false, false, &kFadeSpeed);
+}
+
+void CGlobalMapHidingDialog::Close(int result) {
+  selectedGame_ = -1;
+  storedResult_ = result != 0;
+  CBlackBlender::Start(false, false, false, &kFadeSpeed);
+  closedWithoutChoice_ = result == 0;
+  if (result != 0 && DialogsShell().GetCurrentSceneType() != 0) {
+    if (CProfile* profile = MapProfile()) {
+      char key[512];
+      std::snprintf(key, sizeof key, "%s%d", CurrentLocation.TechName.c_str(), CurrentPlayer);
+      profile->progress.seenGlobalMaps.insert(key);
+      PlaySavedGame().WriteSave(*profile);
+    }
+  }
+}
+
+void CGlobalMapHidingDialog::OnBlackReached(void*, void* owner) {
+  static_cast<CGlobalMapHidingDialog*>(owner)->FinishFade();
+}
+
+void CGlobalMapHidingDialog::FinishFade() {
+  if (leaving_) {
+    const TPlayerBlockDesc* block = location_ ? FindPlayerBlock(*location_, CurrentPlayer) : nullptr;
+    const std::string next = block ? gLevelList.GetNextLevelName(block->Name) : std::string();
+    PendingLocationName = next;
+    gScreenBackground.SetBackSprite(nullptr);
+    if (!next.empty()) {
+      FadeAction = 0;
+      DialogsShell().ChangeScene(kMapNextLocationScene, false);
+    } else {
+      if (CProfile* profile = MapProfile()) {
+        profile->progress.gameCompleted = 1;
+        PlaySavedGame().SerializeSave(*profile);
+      }
+      FadeAction = 3;
+      DialogsShell().ChangeScene(kMapMenuScene, false);
+    }
+  } else if (IsVisible() || IsEnabled()) {
+    CXDialog::Close(storedResult_ ? 1 : 0);
+    if (FadeAction != 1) FadeAction = 0;
+    if (GetGameParams().global_map) SetHudVisible(false);
+  }
+  leaving_ = false;
+}
+
+void CGlobalMapHidingDialog::OnMenuClicked(void*, void* owner) {
+  auto* self = static_cast<CGlobalMapHidingDialog*>(owner);
+  self->Close(1);
+  GetSoundManager().SetMenuMusicFlag(true);
+  DialogsShell().PlayMenuMusic();
+  DialogsShell().ChangeScene(kMapMenuScene, false);
+  SceneBlackoutAlpha = 255.0f;
+  SceneBlackoutFlag = true;
+}
+
+void CGlobalMapHidingDialog::ShowEndView() {
+  CProfile* profile = MapProfile();
+  if (endLocation_ && profile) {
+    wchar_t score[32];
+    std::swprintf(score, 32, L"%d", profile->totalScore);
+    MapSetText(endLocation_->FindChild("game_score"), score);
+    MapSetText(endLocation_->FindChild("rank"), MapWide(profile->rankTitle));
+  }
+  ShowEndComics();
+}
+
+void CGlobalMapHidingDialog::OnEndLocationClosed(void*, void* owner) {
+  static_cast<CGlobalMapHidingDialog*>(owner)->ShowEndComics();
+}
+
+void CGlobalMapHidingDialog::ShowEndComics() {
+  if (!gMapShared.resources || !location_ || location_->Players_Desc_Blocks.empty()) return;
+  const TPlayerBlockDesc* block = FindPlayerBlock(*location_, CurrentPlayer);
+  if (!block || block->comics_end.empty()) {
+    LeaveLocation();
+    return;
+  }
+  ControllerState = STATE_ENDING_COMIC;
+  endComicsState_ = 2;
+  if (auto* comics = dynamic_cast<CXDialog*>(MapPageControl("comics_dialog"))) {
+    DialogsProvider().SetComicsPages(comics, block->comics_end, gMapShared.resources);
+    comics->Show();
+  }
+}
+
+void CGlobalMapHidingDialog::LeaveLocation() {
+  CBlackBlender::Start(false, false, false, &kFadeSpeed);
+  leaving_ = true;
+  if (CProfile* profile = MapProfile()) {
+    profile->progress.currentLocationName.clear();
+    PlaySavedGame().WriteSave(*profile);
+  }
+}
+
+void CGlobalMapHidingDialog::OnComicsClosed(void*, void* owner) {
+  auto* self = static_cast<CGlobalMapHidingDialog*>(owner);
+  if (self->endComicsState_ != 2) return;
+  self->endComicsState_ = 0;
+  self->LeaveLocation();
+  FadeAction = 3;
+}
+
+void CGlobalMapHidingDialog::Render() {
+  if (!GetGameParams().global_map && !NoSaveFlag) return;
+  CXDialog::Render();
+  float mx = 0.0f, my = 0.0f;
+  GetGameMousePos(&mx, &my);
+  const int hovered = HitTestPlace(mx, my);
+  engVector arrow = GetArrowPosition();
+  CProfile* profile = MapProfile();
+  std::vector<TGlobalMapSub>& places = gMapShared.room.location;
+  for (size_t i = 0; i < places.size(); ++i) {
+    TGlobalMapSub& place = places[i];
+    const TStateGlobalSub& state = StateOf(place, SelectPlaceState(place, static_cast<int>(i) == hovered));
+    if (place.available && place.conditionsMet) arrow = place.position;
+    if (state.spriteRef && place.conditionsMet)
+      RenderSprite(state.spriteRef, place.position.x, place.position.y);
+    if (descName_ && !place.finished && place.conditionsMet) {
+      std::string text = place.default_name_desc;
+      const TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(place.n) : nullptr;
+      if (entry && !entry->progressText.empty()) text += " " + entry->progressText;
+      if (state.fontRef) descName_->SetFontOverride(state.fontRef);
+      descName_->SetTextString(MapWide(text));
+      descName_->SetPosition(place.text_position.x, place.text_position.y);
+    }
+  }
+  if (profile) {
+    CGameProgress& progress = profile->progress;
+    if (progress.FindLocationProgress(progress.currentSubLocation)) {
+      const int level = progress.GetLocationCurrentGame(progress.currentSubLocation);
+      for (int i = 0; i < static_cast<int>(levelSprites_.size()) && i < level; ++i)
+        if (levelSprites_[i].sprite)
+          RenderSprite(levelSprites_[i].sprite, levelSprites_[i].coord.x, levelSprites_[i].coord.y);
+    }
+  }
+  if (!HidesLocationPointer()) {
+    const engVector& offset = GetGameParams().global_map_curent_anim_pos;
+    gAnimationManager.Render(currentAnim_, arrow.x + offset.x, arrow.y + offset.y);
+  }
+  for (const TTransitionGlobalMap& transition : gMapShared.room.transitions)
+    if (transition.active) gAnimationManager.Render(arrowAnim_, transition.position.x, transition.position.y);
+  if (hintOverlay_) {
+    if (CEngSprite* black = gResources ? gResources->GetSprite("spt_black") : nullptr) {
+      const uint32_t colour = static_cast<uint32_t>(hintAlpha_) << 24;
+      const float w = black->width > 0 ? 1024.0f / black->width : 1.0f;
+      const float h = black->height > 0 ? 768.0f / black->height : 1.0f;
+      RenderSprite(black, black->hotX * w, black->hotY * h, 0.0f, w, h, &colour);
+    }
+    const TGameParams& params = GetGameParams();
+    gAnimationManager.Render(hintAnim_, params.pos_anim_hint.x, params.pos_anim_hint.y);
+    if (hintSprite_) RenderSprite(hintSprite_, params.pos_spt_hint.x, params.pos_spt_hint.y);
+  }
+  int cursor = 0;
+  if (hovered >= 0 && !places[hovered].over_cursor_name.empty()) {
+    const int index = gCursorSet.IndexOf(places[hovered].over_cursor_name);
+    if (index >= 0) cursor = index;
+  }
+  if (cursor != 0) gCursorSet.Select(cursor);
+  CBlackBlender::Render();
+  if (FadeAction == 3) SceneBlackoutAlpha = 255.0f;
+  const auto self = std::find(ModalDialogList.begin(), ModalDialogList.end(), this);
+  const bool covered = self != ModalDialogList.end() && self + 1 != ModalDialogList.end();
+  if (covered || FadeAction == 3) {
+    SceneBlackoutFlag = true;
+  } else {
+    SceneBlackoutAlpha = 0.0f;
+  }
+}
+
+// ---- CGlobalMapLocations ----
+
+CGlobalMapLocations::~CGlobalMapLocations() { selectedName_.clear(); }
+
+void CGlobalMapLocations::Update(float dt) {
+  float mx = 0.0f, my = 0.0f;
+  GetGameMousePos(&mx, &my);
+  const int hit = HitTestPlace(mx, my);
+  if (hit >= 0 && MapLeftHeld()) {
+    const TGlobalMapSub& place = GlobalMapShared().room.location[hit];
+    if (place.available) {
+      selectedName_ = place.name;
+      selectedSub_ = place.sub_location;
+      selectedLocationGame_ = place.start_game;
+    }
+  }
+  CGlobalMapHidingDialog::Update(dt);
+}
+
+std::string CGlobalMapLocations::GetSelectedLocationName() const {
+  return ExtrasReplayMode == 3 || ExtrasReplayMode == 4 ? ReplayLocation : selectedName_;
+}
+
+int CGlobalMapLocations::GetSelectedSubLocation() const {
+  return ExtrasReplayMode == 3 || ExtrasReplayMode == 4 ? ReplaySubLocation : selectedSub_;
+}
+
+int CGlobalMapLocations::GetSelectedGame() const {
+  return ExtrasReplayMode == 3 || ExtrasReplayMode == 4 ? ReplayGame : selectedLocationGame_;
+}
+
+int CGlobalMapLocations::PrepareForLocation(const TGlobalMapDesc& room, CEngResourceManager* resources) {
+  if (!resources) return 0;
+  TGlobalMapShared& shared = GlobalMapShared();
+  shared.room = room;
+  shared.resources = resources;
+  shared.background = MapSprite(resources, room.back_sprite);
+  builtShared_ = true;
+  CBaseGui* background = FindChild("MainBackGround");
+  CProfile* profile = MapProfile();
+  if (background) MapShowBackground(background, shared.background);
+  if (!background || !profile) return static_cast<int>(shared.room.location.size());
+  NoSaveFlag = false;
+  PlaySavedGame().LoadSave(*profile);
+  std::vector<TGlobalMapSub>& places = shared.room.location;
+  // The guards end a walk over a level list that leads round in a circle.
+  int backGuard = static_cast<int>(gLevelList.Records().size()) + 1;
+  for (std::string name = profile->progress.currentLocationName; !name.empty();
+       name = gLevelList.GetPreviousLevelName(name)) {
+    for (TGlobalMapSub& place : places)
+      if (place.name == name) {
+        place.available = true;
+        place.conditionsMet = true;
+      }
+    if (--backGuard <= 0) break;
+  }
+  const std::string current = profile->progress.currentLocationName;
+  int guard = static_cast<int>(gLevelList.Records().size()) + 1;
+  for (std::string name = gLevelList.GetNextLevelName(current); !name.empty() && guard-- > 0;
+       name = gLevelList.GetNextLevelName(name)) {
+    if (DevToggleF) {
+      for (TGlobalMapSub& place : places) place.available = true;
+      break;
+    }
+    for (TGlobalMapSub& place : places) {
+      if (place.name != name) continue;
+      const TLocationProgress* entry = profile->progress.FindLocationProgress(place.sub_location);
+      place.available = entry && entry->gameStates.count(place.start_game) != 0;
+    }
+  }
+  LookUpPlaceLooks(resources, false);
+  NoSaveFlag = true;
+  PlaySavedGame().LoadSave(*profile);
+  return static_cast<int>(places.size());
+}

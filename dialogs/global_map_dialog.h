@@ -1,0 +1,181 @@
+// The map of the house that the player opens between levels
+// ("global_map_dialog" on the play page): one room of the current location
+// with its places, each opening a sub-location or a match-three game, arrows
+// to the other rooms, the games already played and a caption for the
+// current level. Its variant "global_map_dialog_locations" lists the
+// locations of the level list instead, for free play.
+//
+// Also here: the level-dependent layer of the map (captions, backgrounds,
+// arrow positions and movies by level range, Data/Scripts/Game/GlobalMap.xml)
+// with its lookups, and the place rules read from the player's progress.
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/helpers/vector.h"
+#include "gui/xdialog.h"
+#include "media/black_blender.h"
+#include "schema/global_map_records.h"
+
+class CEngResourceManager;
+class CEngSprite;
+class CMovieInstance;
+class CText;
+struct TLocation;
+struct TLocationProgress;
+
+// ---- The level-dependent layer and the place rules ----
+
+// The one shared layer, empty until loaded.
+TGlobalMapAdvanced& GlobalMapLayer();
+// Reads the layer (emptied first); false without a document or with another
+// root, which leaves it empty.
+bool LoadGlobalMapDesc(const char* path);
+
+// The room the maps show, shared by both maps: a copy of the room record,
+// its index, the resources of the last build and the room's background.
+struct TGlobalMapShared {
+  TGlobalMapDesc room;
+  int roomIndex = 0;
+  CEngResourceManager* resources = nullptr;
+  CEngSprite* background = nullptr;
+};
+TGlobalMapShared& GlobalMapShared();
+
+// The level lookups over the current profile. The level is the current game
+// of the progress' current sub-location; without its progress entry the
+// first element of each list applies, else the first whose range holds it.
+std::wstring GetLevelText();  // empty unless the current game ignores the scene scroll
+CEngSprite* GetLevelBackground();
+engVector GetArrowPosition();  // (-1000, -1000) without a match
+std::string GetLevelMovie();
+
+// The place's sub-location has a progress entry that holds a saved state of
+// its start game; false without a profile.
+bool IsPlaceGameRecorded(const TGlobalMapSub& place);
+// The sub-location is finished or complete and its current game is its last
+// game.
+bool IsOnLastGame(int subLocation, const TLocationProgress& progress);
+
+// ---- The map of one location ----
+
+class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
+ public:
+  static constexpr float kFadeSpeed = 300.0f;
+  enum PlaceState : int { kStateGeneral = 0, kStateOver = 1, kStateInactive = 2 };
+
+  CGlobalMapHidingDialog();
+  ~CGlobalMapHidingDialog() override;
+
+  bool Init() override;
+  int Show() override;
+  void Close(int result) override;
+  void Update(float dt) override;
+  void Render() override;
+  void Release() override;
+
+  // Whether the current-place animation is left out (never on these maps).
+  virtual bool HidesLocationPointer() { return false; }
+
+  // The location whose rooms are shown (not owned; the controller's) and
+  // the head-up display panel the map hides parts of.
+  void SetLocation(TLocation* location) { location_ = location; }
+  void SetHudPanel(CBaseGui* panel) { panel_ = panel; }
+  // Builds the current room of the location; the number of its places, 0
+  // without resources or a profile.
+  int BuildMapRoom(TLocation& location, CEngResourceManager* resources);
+  // The location's level sprites; false without a path, resources, a
+  // readable file or its root.
+  bool LoadLevelSprites(const std::string& path, CEngResourceManager* resources);
+  void SetHudVisible(bool shown);
+  // The index of the first place whose hit area holds the point, -1 none.
+  int HitTestPlace(float px, float py) const;
+  // The look of the place: inactive, under the mouse or general.
+  static int SelectPlaceState(const TGlobalMapSub& place, bool hovered);
+  static const TStateGlobalSub& StateOf(const TGlobalMapSub& place, int state);
+
+  // The end of the location: the end view (behind its flag), the end
+  // comics, leaving.
+  void ShowEndView();
+  void ShowEndComics();
+  void LeaveLocation();
+  void FinishFade();
+  // The flags nothing in play raises: the end view of a finished location
+  // and the hint overlay.
+  void SetLocationComplete(bool on) { locationComplete_ = on; }
+  void SetHintOverlay(bool on) { hintOverlay_ = on; }
+
+  int GetSelectedGame() const { return selectedGame_; }
+  int GetSelectedPlace() const { return selectedPlace_; }
+  bool GetStoredResult() const { return storedResult_; }
+  bool ClosedWithoutChoice() const { return closedWithoutChoice_; }
+  bool IsLeaving() const { return leaving_; }
+  int GetEndComicsState() const { return endComicsState_; }
+  const std::vector<TLevelSprite>& LevelSprites() const { return levelSprites_; }
+  CBaseGui* GetHudPanel() const { return panel_; }
+
+ protected:
+  // What a click at the mouse does this frame: transitions on the release,
+  // places on the press.
+  void HandleClicks(float mx, float my, bool held);
+  void ChoosePlace(TGlobalMapSub& place);
+  // The shared room's places with their looks looked up.
+  static void LookUpPlaceLooks(CEngResourceManager* resources, bool allFonts);
+
+  TLocation* location_ = nullptr;
+  std::vector<TLevelSprite> levelSprites_;
+  int selectedGame_ = -1;
+  int currentAnim_ = -1;
+  CBaseGui* panel_ = nullptr;
+  CText* descName_ = nullptr;
+  int selectedPlace_ = -1;
+  CBaseGui* endLocation_ = nullptr;
+  bool wasHeld_ = false;
+  int hintAnim_ = -1;
+  CEngSprite* hintSprite_ = nullptr;
+  bool leaving_ = false;
+  bool storedResult_ = false;
+  int arrowAnim_ = -1;
+  std::string movieName_;
+  int endComicsState_ = 0;
+  bool closedWithoutChoice_ = false;
+  bool locationComplete_ = false;
+  bool hintOverlay_ = false;
+  float hintAlpha_ = 0.0f;
+  bool builtShared_ = false;  // this dialog filled the shared room
+  // The menu button is wired here; the play controller wires the location
+  // list's own.
+  bool wiresMenuButton_ = true;
+
+ private:
+  static void OnBlackReached(void* source, void* owner);
+  static void OnMenuClicked(void* source, void* owner);
+  static void OnEndLocationClosed(void* source, void* owner);
+  static void OnComicsClosed(void* source, void* owner);
+};
+
+// ---- The map of the level list's locations ----
+
+class CGlobalMapLocations : public CGlobalMapHidingDialog {
+ public:
+  CGlobalMapLocations() { wiresMenuButton_ = false; }
+  ~CGlobalMapLocations() override;
+
+  void Update(float dt) override;
+  // Makes the level list's room the shared one and opens the places of the
+  // locations reached so far; 0 without resources.
+  int PrepareForLocation(const TGlobalMapDesc& room, CEngResourceManager* resources);
+
+  // The selection, or the bonus menu's replay while one is taken (modes 3
+  // and 4).
+  std::string GetSelectedLocationName() const;
+  int GetSelectedSubLocation() const;
+  int GetSelectedGame() const;
+
+ private:
+  std::string selectedName_;
+  int selectedSub_ = -1;
+  int selectedLocationGame_ = -1;
+};
