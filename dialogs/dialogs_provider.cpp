@@ -7,6 +7,8 @@
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
+#include "dialogs/extra_dialog.h"
+#include "dialogs/extras_manager.h"
 #include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/notepad_dialog.h"
@@ -156,6 +158,20 @@ void CDialogsProvider::UpdateAchievementPopups(float dt) { AchievementPopups().U
 
 void CDialogsProvider::ClearAchievementPopups() { AchievementPopups().Clear(); }
 
+// ---- The extras ----
+
+void CDialogsProvider::ResetProfile(CProfile& profile) { ExtrasManager().ResetProfile(&profile); }
+
+void CDialogsProvider::LoadFromProfile(CProfile& profile) { ExtrasManager().LoadFromProfile(&profile); }
+
+void CDialogsProvider::UnlockExtrasItem(int group, int number) { ExtrasManager().UnlockItem(group, number); }
+
+void CDialogsProvider::InitExtras() { ExtrasManager().Init(); }
+
+void CDialogsProvider::SelectExtraTab(CXDialog* dialog, int tab) {
+  if (auto* extras = dynamic_cast<CExtraDialog*>(dialog)) extras->SelectTab(tab);
+}
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -196,6 +212,7 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CAchievementsDialog", &MakeGuiControl<CAchievementsDialog>);
   RegisterGuiClass("CGlobalObjectFindDialog", &MakeGuiControl<CGlobalObjectFindDialog>);
   RegisterGuiClass("CGlobalObjectDialog", &MakeGuiControl<CGlobalObjectDialog>);
+  RegisterGuiClass("CExtraDialog", &MakeGuiControl<CExtraDialog>);
 }
 
 void InstallDialogs() {

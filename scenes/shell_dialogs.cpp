@@ -78,6 +78,9 @@ void CShellDialogs::InitAchievements() { AchievementManager().Init(); }
 void CShellDialogs::UnsubscribeAchievements() { AchievementManager().Unsubscribe(); }
 void CShellDialogs::AddFrameTime(float dt) { AchievementManager().AddFrameTime(dt); }
 
+void CShellDialogs::InitExtras() { DialogsProvider().InitExtras(); }
+void CShellDialogs::SelectExtraTab(CXDialog* extras, int tab) { DialogsProvider().SelectExtraTab(extras, tab); }
+
 void InstallGameDialogs() {
   InstallDialogs();
   SetShellDialogs(&gShellDialogs);
