@@ -108,6 +108,11 @@ bool CExtraDialog::Init() {
 
 int CExtraDialog::Show() {
   const int shown = CXDialog::Show();
+  // On the menu the selected player's saved state is shown (reading the
+  // save takes its bonus documents up); during play the profile in memory
+  // holds what was unlocked since the last save.
+  CProfile* player = GetProfileManager().GetCurrentProfile();
+  if (player && DialogsShell().GetCurrentSceneType() == kMenuSceneType) player->LoadSave();
   SelectTab(ET_WALLPAPERS);
   return shown;
 }
@@ -119,6 +124,7 @@ void CExtraDialog::Close(int /*result*/) {
 }
 
 void CExtraDialog::Update(float dt) {
+  ++updates_;
   CXDialog::Update(dt);
   CBlackBlender::Update(dt);
   CInterface* children = GetChildInterface();
@@ -562,11 +568,20 @@ void CExtraDialog::OnSave(void*, void* owner) { ExtraOwner(owner)->OnSaveConcept
 void CExtraDialog::OnSetConfirmed(void*, void* owner) { ExtraOwner(owner)->SaveAndSetWallpaper(); }
 void CExtraDialog::OnSaveConfirmed(void*, void* owner) { ExtraOwner(owner)->SaveConceptArt(); }
 void CExtraDialog::OnBlack(void*, void* owner) { ExtraOwner(owner)->Close(1); }
+// Play and Stop take turns in one place: a click whose press and release
+// fall in one frame would go on to the button that has just appeared. One
+// of the two acts per update of the panels.
+bool CExtraDialog::TakeTrackToggle() {
+  if (lastToggle_ == updates_) return false;
+  lastToggle_ = updates_;
+  return true;
+}
+
 void CExtraDialog::OnTrackPlay(void* source, void* owner) {
-  ExtraOwner(owner)->PlayTrack(static_cast<CBaseGui*>(source));
+  if (ExtraOwner(owner)->TakeTrackToggle()) ExtraOwner(owner)->PlayTrack(static_cast<CBaseGui*>(source));
 }
 void CExtraDialog::OnTrackStop(void* source, void* owner) {
-  ExtraOwner(owner)->StopTrack(static_cast<CBaseGui*>(source));
+  if (ExtraOwner(owner)->TakeTrackToggle()) ExtraOwner(owner)->StopTrack(static_cast<CBaseGui*>(source));
 }
 void CExtraDialog::OnTrackSave(void* source, void* owner) {
   ExtraOwner(owner)->SaveTrack(static_cast<CBaseGui*>(source));

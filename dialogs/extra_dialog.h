@@ -87,6 +87,8 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   static void OnTrackStop(void* source, void* owner);
   static void OnTrackSave(void* source, void* owner);
 
+  // False when Play or Stop acted already in this update.
+  bool TakeTrackToggle();
   void ShowPictureTab(int tab, bool show);
   void ShowMusicTab(bool show, bool onlyHiding);
   void ShowPicture(const std::string& sprite);
@@ -123,5 +125,7 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   std::vector<CBaseGui*> musicPanels_;  // the panels below, in item order
   std::vector<std::unique_ptr<CBaseGui>> ownedPanels_;
   int musicChannel_ = -1;
+  unsigned updates_ = 0;     // the dialog's updates, counted
+  unsigned lastToggle_ = ~0u;  // the update in which Play or Stop acted
   CEngSprite* picture_ = nullptr;  // of resources_
 };
