@@ -326,6 +326,10 @@ void DemoFiles(const fs::path& demo) {
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
+      {"extras", "Data/Scripts/Extra/main.xml"},
+      {"extras", "Data/Scripts/Extra/wallpapers.xml"},
+      {"extras", "Data/Scripts/Extra/music.xml"},
+      {"extras", "Data/Scripts/Extra/puzzles.xml"},
   };
   for (const auto& f : files) {
     const std::string bytes = ReadFile(demo / f.file);
