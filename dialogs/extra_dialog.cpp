@@ -127,15 +127,10 @@ void CExtraDialog::Update(float dt) {
   ++updates_;
   CXDialog::Update(dt);
   CBlackBlender::Update(dt);
-  CInterface* children = GetChildInterface();
   // The list is copied: a panel's button may rebuild it.
   const std::vector<CBaseGui*> panels = musicPanels_;
   for (CBaseGui* panel : panels) {
     if (!panel->IsEnabled() || !panel->IsVisible()) continue;
-    if (children == nullptr) {
-      panel->Update(dt);
-      continue;
-    }
     AtChildPlace(panel, [panel, dt] { panel->Update(dt); });
     if (musicPanels_ != panels) break;  // the panels went with a click
   }
