@@ -217,7 +217,6 @@ bool CExtrasManager::ReadGroup(const TiXmlDocument& doc, TExtraGroup* group) con
 
 bool CExtrasManager::ReadGroupText(const std::string& text, TExtraGroup* group) const {
   if (text.size() > kMaxGroupText || !plat::IsValidUtf8(text.data(), text.size())) return false;
-  if (!PrintsBackUnchanged(text)) return false;
   if (!XmlNestingWithin(text.c_str(), text.size(), kMaxXmlFileNesting)) return false;
   std::string parserText, error;
   if (!plat::XmlTextForParser(text.data(), text.size(), &parserText, &error)) return false;
@@ -226,9 +225,11 @@ bool CExtrasManager::ReadGroupText(const std::string& text, TExtraGroup* group) 
   if (doc.Error()) return false;
   TExtraGroup read;
   if (!ReadGroup(doc, &read)) return false;
-  // Values the entities of the text spell out are checked too.
+  // Values are checked as read, after their entities: a character
+  // reference may spell out what is no UTF-8 (a surrogate).
   auto printable = [](const std::string& value) {
-    return PrintsBackUnchanged(value) && value.find('\0') == std::string::npos;
+    return PrintsBackUnchanged(value) && value.find('\0') == std::string::npos &&
+           plat::IsValidUtf8(value.data(), value.size());
   };
   bool ok = printable(read.disabled_image_spt_name) && printable(read.enabled_image_spt_name);
   for (const TExtraItem& item : read.items) {

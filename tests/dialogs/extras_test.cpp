@@ -49,6 +49,10 @@ TEST(ExtrasGroups, AGroupPrintsByteExactAndReadsBack) {
   TExtraGroup again;
   ASSERT_TRUE(manager.ReadGroupText(kGoldenGroup, &again));
   EXPECT_EQ(again, group);
+  // A control character is printed as a reference and reads back.
+  group.items[1].attributes["note"] = "a\x02\rb";
+  ASSERT_TRUE(manager.ReadGroupText(manager.PrintGroup(group), &again));
+  EXPECT_EQ(again, group);
   EXPECT_EQ(group.GetEnabledCount(), 1);
   EXPECT_EQ(group.GetFirstEnabled(), 0);
   EXPECT_EQ(group.GetItem(2), nullptr);
@@ -70,6 +74,7 @@ TEST(ExtrasGroups, WhatIsNoGroupIsRefused) {
       {"broken XML", "<Group type=\"ET_MUSIC\"><element></Group>"},
       {"not UTF-8", "<Group type=\"ET_MUSIC\"><element title=\"caf\xE9\"/></Group>"},
       {"an entity the printer would pass as one", "<Group type=\"ET_MUSIC\" enabled_image_spt_name=\"&amp;#x41;\"/>"},
+      {"a reference to no character", "<Group type=\"ET_MUSIC\"><element title=\"&#xD800;\"/></Group>"},
   };
   for (const auto& c : refused) {
     TExtraGroup group;
