@@ -9,6 +9,8 @@
 #include "dialogs/edit_profile_dialog.h"
 #include "dialogs/game_shop_dialog.h"
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/extra_dialog.h"
+#include "dialogs/extras_manager.h"
 #include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/notepad_dialog.h"
@@ -207,6 +209,20 @@ void CDialogsProvider::UpdateAchievementPopups(float dt) { AchievementPopups().U
 
 void CDialogsProvider::ClearAchievementPopups() { AchievementPopups().Clear(); }
 
+// ---- The extras ----
+
+void CDialogsProvider::ResetProfile(CProfile& profile) { ExtrasManager().ResetProfile(&profile); }
+
+void CDialogsProvider::LoadFromProfile(CProfile& profile) { ExtrasManager().LoadFromProfile(&profile); }
+
+void CDialogsProvider::UnlockExtrasItem(int group, int number) { ExtrasManager().UnlockItem(group, number); }
+
+void CDialogsProvider::InitExtras() { ExtrasManager().Init(); }
+
+void CDialogsProvider::SelectExtraTab(CXDialog* dialog, int tab) {
+  if (auto* extras = dynamic_cast<CExtraDialog*>(dialog)) extras->SelectTab(tab);
+}
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -251,6 +267,7 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CPetsDialog", &MakeGuiControl<CPetsDialog>);
   RegisterGuiClass("CGlobalMapHidingDialog", &MakeGuiControl<CGlobalMapHidingDialog>);
   RegisterGuiClass("CGlobalMapLocations", &MakeGuiControl<CGlobalMapLocations>);
+  RegisterGuiClass("CExtraDialog", &MakeGuiControl<CExtraDialog>);
 }
 
 void InstallDialogs() {

@@ -62,12 +62,21 @@ class CDialogsProvider final : public IPlayDialogs {
   void UpdateAchievementPopups(float dt) override;
   void ClearAchievementPopups() override;
 
+  // The extras: a profile's bonus content reset or taken up, and an unlock
+  // from play.
+  void ResetProfile(CProfile& profile) override;
+  void LoadFromProfile(CProfile& profile) override;
+  void UnlockExtrasItem(int group, int number) override;
+
   // The main menu's, through the scenes' adapter: the custom difficulty
   // dialog's record in and out (false when the dialog is not of its class).
   void SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record);
   bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record);
   // The menu's comic, with the resources that hold its sprites.
   void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages, CEngResourceManager* resources);
+  // The extras at start-up, and a tab of the bonus menu.
+  void InitExtras();
+  void SelectExtraTab(CXDialog* dialog, int tab);
 
  private:
   std::string awardEffect_;  // the effect of the award record looked up last

@@ -12,7 +12,7 @@ class IProfileRewards {
  public:
   virtual ~IProfileRewards() = default;
   virtual void ResetProfile(CProfile& /*profile*/) {}
-  virtual void LoadFromProfile(const CProfile& /*profile*/) {}
+  virtual void LoadFromProfile(CProfile& /*profile*/) {}
   virtual void ReloadAchievements() {}
   // How often the achievement of that name was received; 0 when unknown.
   virtual int GetReceivedCount(const std::string& /*name*/) { return 0; }

@@ -8,6 +8,7 @@
 #include "gui/popup_dialogs.h"
 #include "gui/xdialog.h"
 #include "media/black_blender.h"
+#include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
@@ -78,8 +79,15 @@ void CShellDialogs::InitAchievements() { AchievementManager().Init(); }
 void CShellDialogs::UnsubscribeAchievements() { AchievementManager().Unsubscribe(); }
 void CShellDialogs::AddFrameTime(float dt) { AchievementManager().AddFrameTime(dt); }
 
+void CShellDialogs::InitExtras() { DialogsProvider().InitExtras(); }
+void CShellDialogs::SelectExtraTab(CXDialog* extras, int tab) { DialogsProvider().SelectExtraTab(extras, tab); }
+
 void InstallGameDialogs() {
   InstallDialogs();
   SetShellDialogs(&gShellDialogs);
   SetDialogsShell(&gScenesForDialogs);
+  // Start-up asks for the extras and selects the last player before the
+  // scenes install the dialogs: both are caught up here.
+  gShellDialogs.InitExtras();
+  if (CProfile* player = GetProfileManager().GetCurrentProfile()) DialogsProvider().LoadFromProfile(*player);
 }

@@ -24,6 +24,9 @@ class CShellDialogs final : public IShellDialogs {
   void InitAchievements() override;
   void UnsubscribeAchievements() override;
   void AddFrameTime(float dt) override;
+  // The extras at start-up, and a tab of the bonus menu.
+  void InitExtras() override;
+  void SelectExtraTab(CXDialog* extras, int tab) override;
 };
 
 // Installs the game dialogs: their classes, their provider at every floor

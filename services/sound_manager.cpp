@@ -368,6 +368,9 @@ float CSoundManager::GetChannelProgress(int channel) {
   if (!eng) return -1.0f;
   const float length = eng->Channel_GetLength(Chn(channel));
   const float position = eng->Channel_GetPos(Chn(channel));
+  // A length or position the audio layer cannot give (a channel that did
+  // not start, a stream of unknown length) is no progress, not the end.
+  if (length < 0.0f || position < 0.0f) return 0.0f;
   // A sound of no length has nothing left to play.
   if (length == 0.0f) return 100.0f;
   return position * 100.0f / length;

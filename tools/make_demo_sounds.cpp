@@ -9,7 +9,8 @@
 // inventory's sounds: an object taken ("to_inventory_obj", a falling
 // swoosh), an item used ("use_inv_obj") or refused ("wrong_use_inv_obj", a
 // low buzz), and two items combined ("combine_inv_objs") or not
-// ("WrongCombineInvObjs").
+// ("WrongCombineInvObjs"); and the bonus menu's two short music tracks
+// ("extra_track_1.ogg", "extra_track_2.ogg"), four seconds each.
 //   make_demo_sounds <demo folder>
 #include <sndfile.h>
 
@@ -196,6 +197,26 @@ std::vector<float> MenuMusic() {
   return v;
 }
 
+// A bonus-menu track: a melody of eight notes of half a second over a held
+// fifth, fading in and out.
+std::vector<float> ExtraTrack(const double (&melody)[8], double root) {
+  constexpr double kLength = 4.0;
+  const int n = static_cast<int>(kRate * kLength);
+  std::vector<float> v(static_cast<size_t>(n) * 2);
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double fade = std::min({1.0, t * 4.0, (kLength - t) * 4.0});
+    const double pad = (std::sin(2 * kPi * root * t) + 0.7 * std::sin(2 * kPi * root * 1.5 * t)) / 8.0;
+    const int note = std::min(7, static_cast<int>(t * 2.0));
+    const double nt = t * 2.0 - note;
+    const double env = std::min(1.0, nt * 40.0) * std::exp(-nt * 2.5);
+    const double m = 0.2 * env * std::sin(2 * kPi * melody[note] * t);
+    v[2 * static_cast<size_t>(i)] = static_cast<float>(fade * (pad + 0.8 * m));
+    v[2 * static_cast<size_t>(i) + 1] = static_cast<float>(fade * (0.8 * pad + m));
+  }
+  return v;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,5 +255,11 @@ int main(int argc, char** argv) {
   ok = Write((dir / "combine_inv_objs.wav").string(), Arpeggio({523.25, 783.99, 1046.5}, 90, 350), 1, wav) && ok;
   ok = Write((dir / "WrongCombineInvObjs.wav").string(), Blip(260, 200, 140, 25, 0.45), 1, wav) && ok;
   ok = Write((dir / "DefaultBackMusic.ogg").string(), MenuMusic(), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) && ok;
+  const double firstTune[8] = {523.25, 659.25, 783.99, 659.25, 587.33, 698.46, 880.0, 783.99};
+  const double secondTune[8] = {440.0, 392.0, 349.23, 392.0, 440.0, 523.25, 493.88, 440.0};
+  ok = Write((dir / "extra_track_1.ogg").string(), ExtraTrack(firstTune, 130.81), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) &&
+       ok;
+  ok = Write((dir / "extra_track_2.ogg").string(), ExtraTrack(secondTune, 110.0), 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS) &&
+       ok;
   return ok ? 0 : 1;
 }

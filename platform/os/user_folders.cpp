@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace plat {
 namespace {
@@ -22,7 +23,43 @@ std::string AbsoluteFromEnv(const char* name) {
   return s;
 }
 
+// The documents entry of user-dirs.dirs ("XDG_DOCUMENTS_DIR=\"$HOME/...\"");
+// only "$HOME/..." and absolute paths are taken.
+std::string DocumentsFromUserDirs(const std::string& home) {
+  std::string config = AbsoluteFromEnv("XDG_CONFIG_HOME");
+  if (config.empty()) {
+    if (home.empty()) return {};
+    config = home + "/.config";
+  }
+  std::ifstream file(config + "/user-dirs.dirs");
+  std::string line;
+  const std::string key = "XDG_DOCUMENTS_DIR=";
+  while (std::getline(file, line)) {
+    if (line.compare(0, key.size(), key) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.compare(0, 5, "$HOME") == 0) {
+      if (home.empty()) return {};
+      value = home + value.substr(5);
+    }
+    if (value.empty() || value[0] != '/' || value.find("..") != std::string::npos) return {};
+    while (value.size() > 1 && value.back() == '/') value.pop_back();
+    // An entry equal to the home folder means "no documents folder".
+    return value == home ? std::string() : value;
+  }
+  return {};
+}
+
 }  // namespace
+
+std::string UserDocumentsFolder() {
+  std::string folder = AbsoluteFromEnv("XDG_DOCUMENTS_DIR");
+  if (!folder.empty()) return folder;
+  const std::string home = AbsoluteFromEnv("HOME");
+  folder = DocumentsFromUserDirs(home);
+  if (!folder.empty()) return folder;
+  return home;
+}
 
 std::string UserDataFolder() {
   std::string folder = AbsoluteFromEnv("XDG_DATA_HOME");

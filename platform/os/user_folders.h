@@ -13,6 +13,11 @@ std::string UserDataFolder();
 // The folder for the user's run-time files (locks): $XDG_RUNTIME_DIR when it
 // is an absolute path, else the temporary folder ($TMPDIR or /tmp).
 std::string RuntimeFolder();
+// The user's documents folder: the XDG documents folder ($XDG_DOCUMENTS_DIR
+// when it is an absolute path, else the entry of user-dirs.dirs in the XDG
+// configuration folder), else the home folder; empty when neither is known.
+// No trailing slash.
+std::string UserDocumentsFolder();
 // The user's login name (from the password database, else $USER); empty
 // when unknown.
 std::string UserName();

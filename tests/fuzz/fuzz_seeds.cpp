@@ -328,6 +328,10 @@ void DemoFiles(const fs::path& demo) {
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
       {"shop", "Data/Gui/Dialogs/GameShop/Shop.xml"},
       {"pets", "Data/Gui/Dialogs/PetsDialog/Pets.xml"},
+      {"extras", "Data/Scripts/Extra/main.xml"},
+      {"extras", "Data/Scripts/Extra/wallpapers.xml"},
+      {"extras", "Data/Scripts/Extra/music.xml"},
+      {"extras", "Data/Scripts/Extra/puzzles.xml"},
   };
   for (const auto& f : files) {
     const std::string bytes = ReadFile(demo / f.file);

@@ -531,7 +531,7 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndTheScore) {
 
 class CountingRewards : public IProfileRewards {
  public:
-  void LoadFromProfile(const CProfile& profile) override { loaded.push_back(profile.name); }
+  void LoadFromProfile(CProfile& profile) override { loaded.push_back(profile.name); }
   std::vector<std::wstring> loaded;
 };
 

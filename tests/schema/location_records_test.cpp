@@ -116,8 +116,8 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   EXPECT_TRUE(LoadXmlRecordDocument(game->path.c_str(), "Scene", &scene).recordRead);
   ASSERT_EQ(scene.fields.size(), 1u);
   // With the candle's flame, the crucible, the painting, the box, the palette
-  // board, the paint jar and the basket.
-  EXPECT_EQ(scene.fields[0].objects.size(), 17u);
+  // board, the paint jar, the basket and the empty frame.
+  EXPECT_EQ(scene.fields[0].objects.size(), 18u);
 
   TPersDialogs script;
   EXPECT_TRUE(LoadPersDialogs("data/Maps/Demo/Dialogs/intro.xml", &script).recordRead);

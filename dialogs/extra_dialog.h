@@ -1,0 +1,131 @@
+// The bonus menu ("extra_dialog"): five tabs show what the current player
+// unlocked (wallpapers, concept art, music, free-search scenes, puzzles). The
+// pictures are paged through the unlocked items; a wallpaper or a concept
+// picture is saved into the game's folder under the user's documents; music
+// tracks play, stop and are saved from one panel each (clones of
+// "music_element_panel"); free-search scenes and puzzles start as a replay
+// without saving. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/xdialog.h"
+#include "media/black_blender.h"
+
+class CEngResourceManager;
+class CEngSprite;
+class CText;
+struct TExtraGroup;
+struct TExtraItem;
+
+class CExtraDialog : public CXDialog, public CBlackBlender {
+ public:
+  static constexpr const char* kName = "extra_dialog";
+  static constexpr const char* kMusicTemplate = "music_element_panel";
+  static constexpr const char* kItemProperty = "extra_element_id_param";
+
+  CExtraDialog();
+  ~CExtraDialog() override;
+
+  bool Init() override;
+  int Show() override;
+  void Close(int result) override;
+  void Update(float dt) override;
+  void Render() override;
+  void Release() override;
+
+  // Shows one tab (1 to 5; 0 shows none), hiding the others first.
+  void SelectTab(int tab);
+  // The neighbouring unlocked item of the shown picture tab, when there is one.
+  void ShowPrevious();
+  void ShowNext();
+  // The play button: the replay of the shown free-search scene or puzzle,
+  // only from the main menu.
+  void Launch();
+  // The set and save buttons: the confirm dialog when there is one, else the
+  // picture is saved at once.
+  void OnSetWallpaper();
+  void OnSaveConceptArt();
+  // Save the shown wallpaper or concept picture; true when written.
+  bool SaveAndSetWallpaper();
+  bool SaveConceptArt();
+  // The music panels' buttons.
+  void PlayTrack(CBaseGui* button);
+  void StopTrack(CBaseGui* button);
+  bool SaveTrack(CBaseGui* button);
+
+  int GetTab() const { return currentTab_; }
+  int GetCurrentItem() const { return currentItem_; }
+  int GetMusicChannel() const { return musicChannel_; }
+  const std::vector<CBaseGui*>& MusicPanels() const { return musicPanels_; }
+  // The picture the image shows, or null.
+  CEngSprite* GetShownPicture() const { return picture_; }
+  // The panel of the item of that id, or null.
+  CBaseGui* FindMusicPanel(int id) const;
+
+  // The folder the pictures and tracks go to (made when missing): the
+  // user's documents folder and the game's folder name. Empty (logged) when
+  // it is unknown, cannot be made or is a link.
+  static std::string SaveFolder();
+  // Whether a file name from data may be written into the save folder: a
+  // plain base name, no separators, no "..", not hidden.
+  static bool IsSafeSaveName(const std::string& name);
+
+ private:
+  static void OnTabClick(void* source, void* owner);
+  static void OnLeft(void* source, void* owner);
+  static void OnRight(void* source, void* owner);
+  static void OnPlay(void* source, void* owner);
+  static void OnSet(void* source, void* owner);
+  static void OnSave(void* source, void* owner);
+  static void OnSetConfirmed(void* source, void* owner);
+  static void OnSaveConfirmed(void* source, void* owner);
+  static void OnBlack(void* source, void* owner);
+  static void OnTrackPlay(void* source, void* owner);
+  static void OnTrackStop(void* source, void* owner);
+  static void OnTrackSave(void* source, void* owner);
+
+  // False when Play or Stop acted already in this update.
+  bool TakeTrackToggle();
+  void ShowPictureTab(int tab, bool show);
+  void ShowMusicTab(bool show, bool onlyHiding);
+  void ShowPicture(const std::string& sprite);
+  void ShowItem(int position);
+  void DestroyMusicPanels();
+  void UpdateMusicProgress();
+  // The panel back to its resting look: Play shown, Stop hidden, bar at 0.
+  void ResetMusicPanel(CBaseGui* panel);
+  // Stops the playing track: its channel, and the panel of the current item.
+  void StopPlayingTrack();
+  void ResumeBackgroundMusic();
+  // The item a panel button stands for (group 3, by its id property).
+  const TExtraItem* ItemOfButton(CBaseGui* button, int* id);
+  bool SavePicture(int group);
+  // Writes a file of the data unchanged into the save folder.
+  bool SaveDataFile(const std::string& source, const std::string& saveName);
+  // Runs the call with the control placed where this dialog's children are.
+  template <class Call>
+  void AtChildPlace(CBaseGui* control, Call&& call);
+
+  CEngResourceManager* resources_ = nullptr;
+  int currentTab_ = 0;
+  int currentItem_ = -1;
+  CBaseGui* left_ = nullptr;
+  CBaseGui* right_ = nullptr;
+  CBaseGui* set_ = nullptr;
+  CBaseGui* save_ = nullptr;
+  CBaseGui* play_ = nullptr;
+  CText* count_ = nullptr;
+  CBaseGui* image_ = nullptr;
+  CXDialog* setConfirm_ = nullptr;
+  CXDialog* saveConfirm_ = nullptr;
+  CBaseGui* tabButtons_[6] = {};
+  std::vector<CBaseGui*> musicPanels_;  // the panels below, in item order
+  std::vector<std::unique_ptr<CBaseGui>> ownedPanels_;
+  int musicChannel_ = -1;
+  unsigned updates_ = 0;     // the dialog's updates, counted
+  unsigned lastToggle_ = ~0u;  // the update in which Play or Stop acted
+  CEngSprite* picture_ = nullptr;  // of resources_
+};
