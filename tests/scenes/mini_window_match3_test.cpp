@@ -232,10 +232,13 @@ TEST_F(MiniWindowMatch3, TheButtonsSwitchTheModeAndAReopenedBoardIsAsItWasLeft) 
 
 namespace {
 
-// Off while the earned bomb does not stay in the strip: its flight lands
-// (the room's list of flights empties) and the strip is left without a
-// cell for it, so nothing can be dragged; the log shows the strip's cells,
-// reservations and flights from the earning on.
+// Off while the window's match-three cannot use the strip: the earned bomb
+// lands in the player's list but the strip shows only the items of the
+// level's game kind (the room's), so it has no cell for the bomb; shown,
+// a release over the board still leaves it carried, as only a level game
+// that ignores the scene's scroll ends a carry on a release. The log shows
+// the strip's cells, reservations and flights and the list's count from
+// the earning on.
 // The bomb waiting under the features board is earned by play (swaps of
 // the classic mode until a run takes its cell), taken from the inventory strip
 // and dropped on the board: the pieces around the drop point go, and the
@@ -312,6 +315,10 @@ TEST_F(MiniWindowMatch3, DISABLED_ABombEarnedOnTheBoardIsDraggedFromTheStripOnto
                                    : "none";
           seen += " flights " + std::to_string(CurrentGame ? CurrentGame->flights.size() : 99) + "/" +
                   std::to_string(game->flights.size());
+          if (CProfile* profile = GetProfileManager().GetCurrentProfile()) {
+            const TInventoryItem* held = FindInventoryItem(profile->progress.GetGameProgress(CurrentPlayer).items, "bomb");
+            seen += " held " + std::to_string(held ? held->count : -1);
+          }
           if (seen != s.stripSeen) gRun.log += std::to_string(gRun.frames) + " strip " + seen + "; ";
           s.stripSeen = seen;
           return ++s.waits > 300;  // it lands in the strip within that, or not at all
@@ -393,7 +400,7 @@ TEST_F(MiniWindowMatch3, DISABLED_ABombEarnedOnTheBoardIsDraggedFromTheStripOnto
   ASSERT_TRUE(s.carried) << "a click on its cell of the strip takes it; " << gRun.log;
   EXPECT_EQ(s.targeted, 9u) << "the bomb's reach shows round the pointer";
   ASSERT_EQ(s.step, 6) << gRun.log;
-  EXPECT_FALSE(s.stillInStrip) << "the bomb is spent";
+  EXPECT_FALSE(s.stillInStrip) << "the bomb is spent; " << gRun.log;
   EXPECT_GE(s.around, 5);
   EXPECT_GE(s.destroyedAfter - s.destroyedBefore, s.around) << "the pieces round the drop point are gone";
   EXPECT_GT(s.scoreAfter, s.scoreBefore);
