@@ -273,7 +273,7 @@ class CascadeLog {
 
 // The first neighbour swap (reading order, right then down) that lines up
 // three of a kind on the rows; false when none does.
-bool FindRunSwap(const std::vector<std::string>& rows, int* ax, int* ay, int* bx, int* by) {
+bool CascadeRunSwap(const std::vector<std::string>& rows, int* ax, int* ay, int* bx, int* by) {
   const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows.front().size());
   auto runs = [&](const std::vector<std::string>& r) {
     for (int y = 0; y < h; ++y)
@@ -324,7 +324,7 @@ TEST_F(Match3Rules, OneSeedReplaysTheSameCascadesFrameByFrame) {
     int frame = 0;
     log.See(*game, frame);
     int ax = 0, ay = 0, bx = 0, by = 0;
-    EXPECT_TRUE(FindRunSwap(Kinds(), &ax, &ay, &bx, &by));
+    EXPECT_TRUE(CascadeRunSwap(Kinds(), &ax, &ay, &bx, &by));
     Click(ax, ay);
     Click(bx, by);
     for (int i = 0; i < 300; ++i) {
