@@ -275,6 +275,7 @@ TEST_F(Match3Hints, TheDemoBoardShowsAHintOnTwoNeighboursAfterAQuietSpell) {
   if (!eng) GTEST_SKIP();
   Make(BoardText({"0"}));
   ASSERT_TRUE(game->LoadDescription("Data/Maps/Demo/Match3/board.xml"));
+  eng->Random_Seed(5);  // a fill with moves left
   game->FillBoard();
   EXPECT_NE(game->backCounterSprite, nullptr);
   EXPECT_NE(game->BorderSprite(), nullptr);
@@ -282,7 +283,7 @@ TEST_F(Match3Hints, TheDemoBoardShowsAHintOnTwoNeighboursAfterAQuietSpell) {
   game->ResetHint();
   game->UpdateHintTimers(game->description.prompt_time_max_limit + 0.1f);
   ASSERT_TRUE(game->hintShown);
-  if (game->noMove) GTEST_SKIP() << "this fill left no move";
+  ASSERT_FALSE(game->noMove);
   const int* h = game->hintCells;
   EXPECT_EQ(std::abs(h[0] - h[2]) + std::abs(h[1] - h[3]), 1) << "two neighbouring cells";
   EXPECT_TRUE(game->IsHintCell(h[0], h[1]) && game->IsHintCell(h[2], h[3]));

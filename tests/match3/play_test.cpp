@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -199,6 +200,152 @@ TEST_F(Match3Rules, FilledBoardsStartWithoutRunsAndOneSeedGivesOneBoard) {
     eng->Random_Seed(seed);
     game->FillBoard();
     EXPECT_EQ(Kinds(), first);
+  }
+}
+
+// What the board does frame by frame, as lines: "frame: taken #n kind at
+// cell" when a piece is accepted for removal, "gone #n" when it leaves the
+// board, "#n a->b" when it moves to another cell, "new #n kind at cell" for a
+// piece the refill brings. Pieces are numbered in the order first seen, in
+// cell order within a frame.
+class CascadeLog {
+ public:
+  void See(const CMatch3& game, int frame) {
+    std::map<const CMatch3WorldObject*, int> now;  // piece -> its cell
+    std::vector<const CMatch3WorldObject*> inCellOrder;
+    for (int cell = 0; cell < game.board.CellCount(); ++cell)
+      if (const CMatch3WorldObject* piece = game.board.GetPieceAt(cell)) {
+        now[piece] = cell;
+        inCellOrder.push_back(piece);
+      }
+    const std::string at = std::to_string(frame) + ": ";
+    std::set<int> gone;  // by number: a line order that does not hang on addresses
+    for (auto it = where_.begin(); it != where_.end();) {
+      const auto found = now.find(it->first);
+      // A new piece made where a removed one was freed is still a new piece.
+      if (found == now.end() || found->first->pieceKind != kinds_[it->first]) {
+        gone.insert(numbers_[it->first]);
+        numbers_.erase(it->first);
+        kinds_.erase(it->first);
+        accepted_.erase(it->first);
+        it = where_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (int number : gone) lines.push_back(at + "gone #" + std::to_string(number));
+    for (const CMatch3WorldObject* piece : inCellOrder) {
+      const int cell = now[piece];
+      const std::string kind = std::to_string(piece->pieceKind);
+      auto known = where_.find(piece);
+      if (known == where_.end()) {
+        numbers_[piece] = next_++;
+        kinds_[piece] = piece->pieceKind;
+        where_[piece] = cell;
+        if (frame > 0) lines.push_back(at + "new #" + std::to_string(numbers_[piece]) + " " + kind + " at " +
+                                       std::to_string(cell));
+        continue;
+      }
+      if (known->second != cell) {
+        lines.push_back(at + "#" + std::to_string(numbers_[piece]) + " " + std::to_string(known->second) + "->" +
+                        std::to_string(cell));
+        known->second = cell;
+      }
+      if (piece->accepted && !accepted_.count(piece)) {
+        accepted_.insert(piece);
+        lines.push_back(at + "taken #" + std::to_string(numbers_[piece]) + " " + kind + " at " +
+                        std::to_string(cell));
+      }
+    }
+  }
+  int Count(const std::string& word) const {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(word) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  std::map<const CMatch3WorldObject*, int> where_, numbers_, kinds_;
+  std::set<const CMatch3WorldObject*> accepted_;
+  int next_ = 0;
+};
+
+// The first neighbour swap (reading order, right then down) that lines up
+// three of a kind on the rows; false when none does.
+bool CascadeRunSwap(const std::vector<std::string>& rows, int* ax, int* ay, int* bx, int* by) {
+  const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows.front().size());
+  auto runs = [&](const std::vector<std::string>& r) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const char c = r[y][x];
+        if (c == '.') continue;
+        if (x + 2 < w && r[y][x + 1] == c && r[y][x + 2] == c) return true;
+        if (y + 2 < h && r[y + 1][x] == c && r[y + 2][x] == c) return true;
+      }
+    return false;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        if (x + dx >= w || y + dy >= h) continue;
+        std::vector<std::string> r = rows;
+        std::swap(r[y][x], r[y + dy][x + dx]);
+        if (runs(r)) {
+          *ax = x, *ay = y, *bx = x + dx, *by = y + dy;
+          return true;
+        }
+      }
+  return false;
+}
+
+// One seed, one swap: the same removals and falls in the same frames, not
+// only the same board at the end.
+TEST_F(Match3Rules, OneSeedReplaysTheSameCascadesFrameByFrame) {
+  if (!eng) GTEST_SKIP();
+  const auto play = [&](unsigned seed, std::vector<std::string>* end) {
+    // Both runs start from the same state: the animations' pauses draw from
+    // the same numbers as the board.
+    gWorldObjectRegistry.DeleteAllObjects();
+    GetAnimationManager().UnloadAll();
+    EXPECT_TRUE(GetAnimationManager().Load());
+    game = std::make_unique<CMatch3>();
+    CurrentGame = game.get();
+    EXPECT_TRUE(game->LoadDescription(
+        m3test::DescriptionText(BoardText{std::vector<std::string>(8, "........")}).c_str()));
+    game->timeLimit = 3600;
+    eng->Random_Seed(seed);
+    game->FillBoard();
+    game->phase = M3_PHASE_PLAY;
+    game->introRunning = false;
+    game->boardSettled = 1;
+    gWorldObjectRegistry.UpdateObjects(0.0f);
+    CascadeLog log;
+    int frame = 0;
+    log.See(*game, frame);
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    EXPECT_TRUE(CascadeRunSwap(Kinds(), &ax, &ay, &bx, &by));
+    Click(ax, ay);
+    Click(bx, by);
+    for (int i = 0; i < 300; ++i) {
+      Frames(1);
+      log.See(*game, ++frame);
+      if (game->inputState == 0 && game->cascadeState == 0 && !game->piecesMoving && !game->FindMatches()) break;
+    }
+    *end = Kinds();
+    return log;
+  };
+  for (unsigned seed : {3u, 11u}) {
+    SCOPED_TRACE(seed);
+    std::vector<std::string> firstEnd, secondEnd;
+    const CascadeLog first = play(seed, &firstEnd);
+    const CascadeLog second = play(seed, &secondEnd);
+    EXPECT_GE(first.Count("taken"), 3);
+    EXPECT_GE(first.Count("gone"), 3);
+    EXPECT_GT(first.Count("->"), 0) << "pieces fell into the gaps";
+    EXPECT_GE(first.Count("new"), 3) << "the refill";
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_EQ(firstEnd, secondEnd);
   }
 }
 

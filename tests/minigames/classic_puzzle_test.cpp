@@ -277,12 +277,9 @@ TEST_F(Jigsaw, TheDemoJigsawIsPutTogetherWithTheMouse) {
   CClassicPuzzle* game = OpenJigsaw();
   ASSERT_NE(game, nullptr) << Log();
   MiniWindowGame = game;
-  // The test window is 800 x 600: pieces scattered past it are first laid
-  // where the pointer reaches them, still turned.
-  for (auto& [sprite, piece] : game->loose) {
-    piece.x = std::min(piece.x, 700.0f);
-    piece.y = std::min(piece.y, 520.0f);
-  }
+  // The game's own window size: the pointer reaches every scattered piece.
+  eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
+  eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
   for (int guard = 0; guard < 8 && !game->loose.empty(); ++guard) {
     CEngSprite* piece = game->loose.begin()->first;
     const engVector at(game->loose[piece].x, game->loose[piece].y);

@@ -156,9 +156,19 @@ TEST_F(SafeAndDoor, TheDemoDialsAreTurnedToTheirMarksThenChecked) {
       Click(DialAt(i));
   EXPECT_TRUE(safe->CheckSolved());
   EXPECT_FALSE(safe->IsSolved());
-  // What "template_btn" asks of the running game.
-  safe->UpdateSolvedFromCheck();
-  EXPECT_TRUE(safe->IsSolved());
+  // The play page's check button, wired as the controller wires it; with no
+  // window list it asks the level's game.
+  CBaseGui* check = GetGuiManager().FindControl(2, "template_btn");
+  ASSERT_NE(check, nullptr);
+  ASSERT_TRUE(check->IsVisible() && check->IsEnabled());
+  gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, check, nullptr, &SolveRunningSubGame, false);
+  CurrentGame = safe;
+  pageInput = true;
+  Click(engVector(check->x + check->size.width / 2.0f, check->y + check->size.height / 2.0f));
+  gEventDispatcher.RemoveMatching({EVENT_KIND_CONTROL, GUI_CLICK, check, nullptr, &SolveRunningSubGame});
+  CurrentGame = nullptr;
+  pageInput = false;
+  EXPECT_TRUE(safe->IsSolved()) << "the check button judged the dials";
   Idle(1);
   EXPECT_EQ(States(safe), (std::vector<int>{2, 1, 3})) << "a solved safe takes no clicks";
   Click(DialAt(0));

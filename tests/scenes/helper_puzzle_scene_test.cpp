@@ -2,10 +2,10 @@
 // copy of the demo tree, headless on the fake clock, every pointer input a
 // pushed window event. The player comes in from the menu, the level moves
 // on to sub-location 1, its helper opens in the mini window by the
-// controller's helper call; four pieces clicked onto the picture find one
-// listed object of the scene; back in the scene one more object is found
-// by a click, and the helper opened again keeps its pieces and shows the
-// four earned by that find in place.
+// head-up panel's helper button; four pieces clicked onto the picture find one
+// listed object of the scene; the panel's button goes back to the scene,
+// where one more object is found by a click, and the helper opened again by
+// its button keeps its pieces and shows the four earned by that find in place.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -47,6 +47,12 @@ std::set<int> PlacedPieces(CHelperPuzzle* helper) {
   return out;
 }
 
+// A button of the play page's head-up panel, or null.
+CBaseGui* HudButton(const char* name) {
+  CBaseGui* hud = GetGuiManager().FindControl(2, CGameController::kHudPanel);
+  return hud ? hud->FindChild(name) : nullptr;
+}
+
 class HelperPuzzleScene : public test::RoomDriverTest {
  protected:
   // The room's tutorial is left alone: the finds counted are sub-location 1's.
@@ -86,8 +92,7 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShows
       case 1:
         if (CurrentSubLocation != 1 || !CurrentGame || ControllerState != STATE_PLAYING) return ++s.waits > 200;
         s.foundAtOpen = FoundTotal(CurrentGame);
-        CGameController::OpenHelperGame(nullptr, controller);
-        Wait(30);
+        if (!ClickControl(HudButton("ButtonSwitchToHelperGame"), "helper button", 30)) return ++s.waits > 200;
         s.step = 2;
         return false;
       case 2: {  // a piece from the strip's first cell...
@@ -97,7 +102,7 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShows
         if (s.pieces == 4) {
           s.foundAfterPieces = FoundTotal(CurrentGame);
           s.placedBeforeClose = PlacedPieces(game);
-          CGameController::OnSwitchToHiddenGame(nullptr, controller);
+          if (!ClickControl(HudButton("ButtonSwitchToHiddenGame"), "back to the scene", 2)) return true;
           s.step = 4;
           s.waits = 0;
           return false;
@@ -136,8 +141,7 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShows
       }
       case 6:
         s.foundAfterClick = FoundTotal(CurrentGame);
-        CGameController::OpenHelperGame(nullptr, controller);
-        Wait(30);
+        if (!ClickControl(HudButton("ButtonSwitchToHelperGame"), "helper button", 30)) return ++s.waits > 200;
         s.step = 7;
         return false;
       case 7: {

@@ -2,9 +2,11 @@
 // headless on the fake clock, led into the demo room as the play-through
 // test leads it, then seeded random mouse moves, clicks, drags, wheel steps
 // and keys (F-keys and Escape) pushed as the window's own events for a fixed
-// number of frames. It must end cleanly, with no error line in the engine
-// log (the sanitizer build adds: no report). A failure names its seed and
-// frame; MONKEY_SEED and MONKEY_FRAMES replay one run.
+// number of frames. The game must keep running through all of them and end
+// cleanly, with no fault line in the engine log: a line holding one of the
+// phrases of monkey_fault_lines.txt, kept beside this test (the sanitizer
+// build adds: no report). A failure names its seed and frame; MONKEY_SEED
+// and MONKEY_FRAMES replay one run.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -73,6 +76,7 @@ struct MonkeyRun {
   bool mapPressed = false;
   bool mapClicked = false;
   int roomFrame = -1;
+  bool stoppedEarly = false;  // the game's frame ended the run before the test did
   std::vector<Pending> pending;
   std::string lastAction;
 };
@@ -211,6 +215,7 @@ bool MonkeyFrame() {
     Play();
   }
   const bool end = FrameFunc();
+  if (end && gMonkey.monkeyFrames < gMonkey.lastFrame) gMonkey.stoppedEarly = true;
   return end || gMonkey.monkeyFrames >= gMonkey.lastFrame;
 }
 
@@ -219,18 +224,47 @@ int EnvInt(const char* name, int fallback) {
   return value && *value ? std::atoi(value) : fallback;
 }
 
-// The log lines that report a fault.
-std::vector<std::string> ErrorLines(const std::string& log) {
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The list beside this test, in lower case: the fault phrases, and the
+// phrases ("except: ...") of lines that are no fault.
+struct FaultList {
+  std::vector<std::string> phrases, exceptions;
+};
+
+FaultList ReadFaultList() {
+  FaultList list;
+  std::ifstream in(ENG_MONKEY_FAULT_LINES);
+  const std::string except = "except:";
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind(except, 0) == 0) {
+      const size_t start = line.find_first_not_of(' ', except.size());
+      if (start != std::string::npos) list.exceptions.push_back(Lower(line.substr(start)));
+    } else {
+      list.phrases.push_back(Lower(line));
+    }
+  }
+  return list;
+}
+
+// The log lines that hold a fault phrase and no exception's.
+std::vector<std::string> ErrorLines(const std::string& log, const FaultList& list) {
   std::vector<std::string> found;
   size_t start = 0;
   while (start < log.size()) {
     size_t end = log.find('\n', start);
     if (end == std::string::npos) end = log.size();
     std::string line = log.substr(start, end - start);
-    std::string lower = line;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    for (const char* word : {"error", "crash", "exception", "assert"})
-      if (lower.find(word) != std::string::npos) {
+    const std::string lower = Lower(line);
+    const bool excepted = std::any_of(list.exceptions.begin(), list.exceptions.end(),
+                                      [&](const std::string& e) { return lower.find(e) != std::string::npos; });
+    for (const std::string& phrase : list.phrases)
+      if (!excepted && lower.find(phrase) != std::string::npos) {
         found.push_back(line);
         break;
       }
@@ -244,6 +278,8 @@ class Monkey : public test::DemoCopyTest {
   void RunSeed(unsigned seed, int frames, const std::string& switches) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << " (replay: MONKEY_SEED=" << seed
                                     << " MONKEY_FRAMES=" << frames << ")");
+    const FaultList faults = ReadFaultList();
+    ASSERT_FALSE(faults.phrases.empty()) << "no fault phrases read from " << ENG_MONKEY_FAULT_LINES;
     // Each run starts as a first start: no player left from the one before.
     GetProfileManager().Clear();
     ASSERT_EQ(AppInit("novfs " + switches), 0);
@@ -261,9 +297,13 @@ class Monkey : public test::DemoCopyTest {
                                      << ", name " << gMonkey.nameSeen << ", play " << gMonkey.playClicked << ", map "
                                      << gMonkey.mapPressed << gMonkey.mapClicked << ", loaded " << LoadingFinished
                                      << ", state " << ControllerState << ")";
+    EXPECT_FALSE(gMonkey.stoppedEarly) << "the game stopped after " << gMonkey.monkeyFrames << " of " << frames
+                                       << " monkey frames (frame " << gMonkey.frames
+                                       << ", last: " << gMonkey.lastAction << ")";
+    EXPECT_EQ(gMonkey.monkeyFrames, frames);
     AppShutdown();
     const std::string log = test::ReadWholeFile(work + "demo/" + kEngineLogFile);
-    const std::vector<std::string> errors = ErrorLines(log);
+    const std::vector<std::string> errors = ErrorLines(log, faults);
     std::string joined;
     for (const std::string& line : errors) joined += line + "\n";
     EXPECT_TRUE(errors.empty()) << "after " << gMonkey.monkeyFrames << " monkey frames (frame " << gMonkey.frames
