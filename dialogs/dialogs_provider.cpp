@@ -7,8 +7,10 @@
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/mini_games_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/title_dialogs.h"
@@ -156,6 +158,15 @@ void CDialogsProvider::UpdateAchievementPopups(float dt) { AchievementPopups().U
 
 void CDialogsProvider::ClearAchievementPopups() { AchievementPopups().Clear(); }
 
+// ---- The mini-games mode's ----
+
+void CDialogsProvider::SetPage(CXDialog* dialog, int page, bool startsPage) {
+  if (auto* map = dynamic_cast<CGlobalMapDialog*>(dialog)) {
+    map->SetPartToShow(page);
+    map->SetAnimate(startsPage);
+  }
+}
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -196,6 +207,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CAchievementsDialog", &MakeGuiControl<CAchievementsDialog>);
   RegisterGuiClass("CGlobalObjectFindDialog", &MakeGuiControl<CGlobalObjectFindDialog>);
   RegisterGuiClass("CGlobalObjectDialog", &MakeGuiControl<CGlobalObjectDialog>);
+  RegisterGuiClass("CMiniGameDialog", &MakeGuiControl<CMiniGameDialog>);
+  RegisterGuiClass("CGlobalMapDialog", &MakeGuiControl<CGlobalMapDialog>);
 }
 
 void InstallDialogs() {
