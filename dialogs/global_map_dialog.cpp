@@ -74,14 +74,18 @@ float CGlobalMapDialog::CloudTarget(int part) {
   return part >= 0 && part < kPartCount ? kChapterParts[part].cloudTo : kCloudOff;
 }
 
-bool CGlobalMapDialog::Init() {
-  CXDialog::Init();
+void CGlobalMapDialog::FetchMapSprites() {
   cloud_ = gResources ? gResources->GetSprite("spt_cloud") : nullptr;
   bigDot_ = gResources ? gResources->GetSprite("spt_circle_point") : nullptr;
   tinyDot_ = gResources ? gResources->GetSprite("spt_circle_point_tiny") : nullptr;
   barBack_ = gResources ? gResources->GetSprite("spt_completed_back") : nullptr;
   barBlue_ = gResources ? gResources->GetSprite("spt_completed_blue") : nullptr;
   barRed_ = gResources ? gResources->GetSprite("spt_completed_red") : nullptr;
+}
+
+bool CGlobalMapDialog::Init() {
+  CXDialog::Init();
+  FetchMapSprites();
   if (CBaseGui* help = FindChild("Help"))
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, help, this, &OnHelpClicked, true);
   if (CBaseGui* menu = FindChild("Menu"))
@@ -158,9 +162,10 @@ int CGlobalMapDialog::CompletionCells(int hovered, int currentRoom, int counted)
   // The part the current room lies in; past the last part's start it is the
   // last part.
   const int partOfCurrent = currentRoom < 0 ? 0 : std::min(currentRoom / perPart, kPartCount - 1);
-  const float share = static_cast<float>(currentRoom - perPart * partOfCurrent) / static_cast<float>(perPart);
-  const int cells = static_cast<int>(share * 100.0f * 0.14f);
-  return std::clamp(cells, 0, kCells - 1);
+  const float share = (static_cast<float>(currentRoom) - static_cast<float>(perPart) * partOfCurrent) /
+                      static_cast<float>(perPart);
+  // Never a full bar for a part not finished: its last cell is the red one.
+  return static_cast<int>(std::clamp(share * 100.0f * 0.14f, 0.0f, static_cast<float>(kCells - 1)));
 }
 
 void CGlobalMapDialog::UpdateHover() {

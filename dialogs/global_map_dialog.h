@@ -49,6 +49,8 @@ class CGlobalMapDialog : public CXDialog {
   };
 
   bool Init() override;
+  // The cloud, dot and bar sprites of the main resources.
+  void FetchMapSprites();
   // Name, rank and score of the current profile, then the part to show.
   int Show() override;
   void Update(float dt) override;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/achievement_table.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/global_map_dialog.h"
@@ -50,6 +51,9 @@ class MiniGamesMenu : public menutest::MenuPageTest {
   void TearDown() override {
     SetDialogsShell(nullptr);
     RemoveDialogs();
+    // A new player loads the achievements, whose resources go with the
+    // engine.
+    AchievementTable().Clear();
     MenuPageTest::TearDown();
   }
   // The menu page with its window shown.

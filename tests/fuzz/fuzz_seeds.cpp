@@ -326,6 +326,7 @@ void DemoFiles(const fs::path& demo) {
       {"particle_effects", "Data/Particles/find_object.ptc"},
       {"particle_effects", "Data/Particles/menu_embers.ptc"},
       {"particle_effects", "Data/Particles/dialog_sparkle.ptc"},
+      {"main_map_levels", "Data/Gui/Dialogs/Global_Map_Dialog/MainMapLevels.xml"},
   };
   for (const auto& f : files) {
     const std::string bytes = ReadFile(demo / f.file);
