@@ -258,6 +258,17 @@ TEST_F(ChapterMap, APartShownOnRequestStandsAtItsLastPointAndPartFiveIsClear) {
   EXPECT_EQ(Drawn("spt_circle_point") + Drawn("spt_circle_point_tiny"), 0);
 }
 
+TEST_F(ChapterMap, HelpOpensThePagedHelpOfTheModeAndMenuAsksForTheMainMenu) {
+  map->Show();
+  Click(Child(map, "Help"));
+  auto* help = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "help_global"));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->IsVisible());
+  EXPECT_TRUE(scenes.asked.empty());
+  Click(Child(map, "Menu"));
+  EXPECT_EQ(scenes.asked, std::vector<int>{1});
+}
+
 TEST_F(ChapterMap, CompletionCellsCountFinishedPartsFullAndTheCurrentPartsShare) {
   struct {
     int hovered, current, counted, cells;
