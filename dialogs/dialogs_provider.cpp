@@ -11,8 +11,10 @@
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extras_manager.h"
+#include "dialogs/chapter_map_dialog.h"
 #include "dialogs/global_object_dialogs.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/mini_games_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/pets_dialog.h"
@@ -223,6 +225,15 @@ void CDialogsProvider::SelectExtraTab(CXDialog* dialog, int tab) {
   if (auto* extras = dynamic_cast<CExtraDialog*>(dialog)) extras->SelectTab(tab);
 }
 
+// ---- The mini-games mode's ----
+
+void CDialogsProvider::SetPage(CXDialog* dialog, int page, bool startsPage) {
+  if (auto* map = dynamic_cast<CGlobalMapDialog*>(dialog)) {
+    map->SetPartToShow(page);
+    map->SetAnimate(startsPage);
+  }
+}
+
 // ---- The main menu's ----
 
 void CDialogsProvider::SetCustomDifficulty(CXDialog* dialog, const TCustomDifficulty& record) {
@@ -268,6 +279,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CGlobalMapHidingDialog", &MakeGuiControl<CGlobalMapHidingDialog>);
   RegisterGuiClass("CGlobalMapLocations", &MakeGuiControl<CGlobalMapLocations>);
   RegisterGuiClass("CExtraDialog", &MakeGuiControl<CExtraDialog>);
+  RegisterGuiClass("CMiniGameDialog", &MakeGuiControl<CMiniGameDialog>);
+  RegisterGuiClass("CGlobalMapDialog", &MakeGuiControl<CGlobalMapDialog>);
 }
 
 void InstallDialogs() {

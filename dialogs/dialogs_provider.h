@@ -67,6 +67,9 @@ class CDialogsProvider final : public IPlayDialogs {
   void ResetProfile(CProfile& profile) override;
   void LoadFromProfile(CProfile& profile) override;
   void UnlockExtrasItem(int group, int number) override;
+  // The mini-games mode's chapter map: the part it shows next and whether
+  // that part starts (animated).
+  void SetPage(CXDialog* dialog, int page, bool startsPage) override;
 
   // The main menu's, through the scenes' adapter: the custom difficulty
   // dialog's record in and out (false when the dialog is not of its class).

@@ -32,6 +32,7 @@ bool CLevelList::Load(const char* path) {
 
 bool CLevelList::LoadLevels(const char* path) {
   levels_.clear();
+  currentRoom_ = nullptr;
   if (!path || !*path) {
     LogXmlProblem("Level list: no file name given");
     return false;

@@ -63,11 +63,18 @@ class CLevelList {
   const std::vector<TLevelEntry>& Records() const { return levels_; }
   std::vector<TLevelEntry>& Records() { return levels_; }
 
+  // The room the mini-games mode plays now (one of the records, or null);
+  // the chapter map measures the player's way through the parts by it.
+  // Forgotten when the records are read again.
+  const TLevelEntry* GetCurrentRoom() const { return currentRoom_; }
+  void SetCurrentRoom(const TLevelEntry* room) { currentRoom_ = room; }
+
  private:
   std::vector<const TLevelEntry*> StoryLevels() const;
 
   std::vector<TLevelEntry> levels_;
   TGlobalMapDesc globalMap_;
+  const TLevelEntry* currentRoom_ = nullptr;
 };
 
 // The mini-games mode's list: every record of a level list, `grouped` where

@@ -206,6 +206,7 @@ void CMiniGamesSession::StartLevel(const TMiniGameLevel* record, bool showPrompt
   SetPromptButton(false, showPrompt);
 
   currentLevel_ = record;
+  gLevelList.SetCurrentRoom(record);
   SetText(timeText_, TimeCaption());
   ShowButton("ButtonGo", true);
   running_ = false;

@@ -332,6 +332,7 @@ void DemoFiles(const fs::path& demo) {
       {"extras", "Data/Scripts/Extra/wallpapers.xml"},
       {"extras", "Data/Scripts/Extra/music.xml"},
       {"extras", "Data/Scripts/Extra/puzzles.xml"},
+      {"main_map_levels", "Data/Gui/Dialogs/Global_Map_Dialog/MainMapLevels.xml"},
   };
   for (const auto& f : files) {
     const std::string bytes = ReadFile(demo / f.file);

@@ -55,7 +55,7 @@ TEST_F(MiniGamesDemo, TheChosenGroupsFirstRoomShowsItsHelpTimeAndScore) {
   ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
   std::vector<const TMiniGameLevel*> rooms;
   MiniGameLevelList.CollectGrouped(&rooms);
-  ASSERT_EQ(rooms.size(), 2u);
+  ASSERT_EQ(rooms.size(), 3u);
   EXPECT_EQ(MiniGameLevelList.FindNext(rooms[0], 1), rooms[1]);
   // The story still begins with the first location.
   EXPECT_EQ(gLevelList.GetFirstLevel()->name, "Demo");
