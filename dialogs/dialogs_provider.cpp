@@ -8,7 +8,9 @@
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
 #include "dialogs/global_object_dialogs.h"
+#include "dialogs/laboratory_dialog.h"
 #include "dialogs/level_end_dialog.h"
+#include "dialogs/map_levels.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/title_dialogs.h"
@@ -112,6 +114,10 @@ void CDialogsProvider::ShowResourcePopup(const std::string& name, int count) {
   }
 }
 
+void CDialogsProvider::AddGameTask(const std::string& text) { ::AddGameTask(text); }
+
+void CDialogsProvider::RemoveGameTask(const std::string& text) { ::RemoveGameTask(text); }
+
 void CDialogsProvider::RevealNotepadObject(const std::string& name) {
   if (auto* notepad = OnPlayPage<CGlobalHelpDialog>("notepad_dialog")) notepad->RevealObject(name);
 }
@@ -196,6 +202,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CAchievementsDialog", &MakeGuiControl<CAchievementsDialog>);
   RegisterGuiClass("CGlobalObjectFindDialog", &MakeGuiControl<CGlobalObjectFindDialog>);
   RegisterGuiClass("CGlobalObjectDialog", &MakeGuiControl<CGlobalObjectDialog>);
+  RegisterGuiClass("CLaboratoryDialog", &MakeGuiControl<CLaboratoryDialog>);
+  RegisterGuiClass("CMapLevels", &MakeGuiControl<CMapLevels>);
 }
 
 void InstallDialogs() {
