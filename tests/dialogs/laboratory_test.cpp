@@ -55,6 +55,13 @@ class Laboratory : public GuiTest {
     lab->SetEnabled(false);
     CInterface* children = Children(lab, Page(2));
     list = Add<CMultiElement>(children, "shoping", 80, 560, 160, 80);
+    CInterface* arrows = Children(list, Page(2));
+    left = Add<CBaseGui>(arrows, "left", 0, 0, 10, 10);
+    left->SetId(0);
+    right = Add<CBaseGui>(arrows, "right", 150, 0, 10, 10);
+    right->SetId(1);
+    list->SetProperty("left_button_id", "0");
+    list->SetProperty("right_button_id", "1");
     list->SetProperty("test_per_first_shift", "1");
     list->SetProperty("max_visible", "1");
     EXPECT_TRUE(list->Init());
@@ -79,6 +86,8 @@ class Laboratory : public GuiTest {
   CProfile* profile = nullptr;
   CLaboratoryDialog* lab = nullptr;
   CMultiElement* list = nullptr;
+  CBaseGui* left = nullptr;
+  CBaseGui* right = nullptr;
   CBaseGui* buy = nullptr;
   CText* money = nullptr;
   CText* need = nullptr;
@@ -135,8 +144,14 @@ TEST_F(Laboratory, AnArtefactStaysOnSaleAndEachOneGoesToTheInventory) {
   profile->progress.money = 12;
   MakeLab();
   lab->Show();
+  ASSERT_EQ(ModalDialogList.size(), 1u);
+  right->SetEnabled(false);
+  Step();
+  EXPECT_TRUE(right->IsEnabled()) << "the open laboratory's own list keeps working";
   list->SetCurrentItem(1);
   Step();
+  EXPECT_FALSE(right->IsEnabled()) << "the last cell is shown";
+  EXPECT_TRUE(left->IsEnabled());
   ASSERT_EQ(lab->GetSelected(), lab->FindLabDesc("elixir"));
   lab->Buy();
   EXPECT_EQ(Offered(), (std::vector<std::string>{"flask", "elixir"}));
