@@ -13,8 +13,10 @@
 #include "dialogs/extras_manager.h"
 #include "dialogs/chapter_map_dialog.h"
 #include "dialogs/global_object_dialogs.h"
+#include "dialogs/laboratory_dialog.h"
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/mini_games_dialog.h"
+#include "dialogs/map_levels.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/pets_dialog.h"
@@ -167,6 +169,10 @@ void CDialogsProvider::ShowResourcePopup(const std::string& name, int count) {
   }
 }
 
+void CDialogsProvider::AddGameTask(const std::string& text) { ::AddGameTask(text); }
+
+void CDialogsProvider::RemoveGameTask(const std::string& text) { ::RemoveGameTask(text); }
+
 void CDialogsProvider::RevealNotepadObject(const std::string& name) {
   if (auto* notepad = OnPlayPage<CGlobalHelpDialog>("notepad_dialog")) notepad->RevealObject(name);
 }
@@ -281,6 +287,8 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CExtraDialog", &MakeGuiControl<CExtraDialog>);
   RegisterGuiClass("CMiniGameDialog", &MakeGuiControl<CMiniGameDialog>);
   RegisterGuiClass("CGlobalMapDialog", &MakeGuiControl<CGlobalMapDialog>);
+  RegisterGuiClass("CLaboratoryDialog", &MakeGuiControl<CLaboratoryDialog>);
+  RegisterGuiClass("CMapLevels", &MakeGuiControl<CMapLevels>);
 }
 
 void InstallDialogs() {

@@ -52,6 +52,9 @@ class CDialogsProvider final : public IPlayDialogs {
   bool HasPet(const std::string& name) override;
   void ShowResourcePopup(const std::string& name, int count) override;
   void RevealNotepadObject(const std::string& name) override;
+  // The current profile's task sets.
+  void AddGameTask(const std::string& text) override;
+  void RemoveGameTask(const std::string& text) override;
   // Both floors ask the same question of the achievement table.
   int GetReceivedCount(const std::string& name) override;
   bool Award(const std::string& name) override;

@@ -22,6 +22,7 @@
 #include "gui/gui_manager.h"
 #include "gui/media_hooks.h"
 #include "gui/text.h"
+#include "gui/xdialog.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
@@ -274,7 +275,7 @@ std::string CMultiElement::GetItemName(int index) const {
 }
 
 TInventoryCell* CMultiElement::GetCurrentCell() {
-  const int index = firstIsCurrent_ ? first_ : current_;
+  const int index = GetCurrentCellIndex();
   if (index < 0 || index >= static_cast<int>(cells_.size())) return nullptr;
   return &cells_[static_cast<size_t>(index)];
 }
@@ -514,11 +515,28 @@ void CMultiElement::RemoveGroupItems(const std::string& group) {
 }
 
 void CMultiElement::RemoveCurrentItem() {
-  if (current_ >= 0 && current_ < static_cast<int>(cells_.size())) {
-    DestroyCellEffects(cells_[static_cast<size_t>(current_)]);
-    cells_.erase(cells_.begin() + current_);
+  const int index = GetCurrentCellIndex();
+  if (index >= 0 && index < static_cast<int>(cells_.size())) {
+    DestroyCellEffects(cells_[static_cast<size_t>(index)]);
+    cells_.erase(cells_.begin() + index);
   }
   current_ = -1;
+}
+
+void CMultiElement::AddCell(CEngSprite* sprite, const std::wstring& caption, engVector captionOffset,
+                            const std::string& objectName, int position) {
+  TInventoryCell cell;
+  cell.name = objectName;
+  TInventoryPart part;
+  part.icon = sprite;
+  part.caption = caption;
+  part.captionPos = captionOffset;
+  cell.main = part;
+  cell.parts.push_back(std::move(part));
+  if (position < 0 || position >= static_cast<int>(cells_.size()))
+    cells_.push_back(std::move(cell));
+  else
+    cells_.insert(cells_.begin() + position, std::move(cell));
 }
 
 void CMultiElement::DropCells() {
@@ -635,7 +653,9 @@ void CMultiElement::EndDrag(bool silent) {
 }
 
 void CMultiElement::Update(float dt) {
-  if (!ModalDialogList.empty()) return;
+  // Behind an open dialog the strip rests; a strip of the topmost dialog
+  // itself is that dialog's list and keeps working.
+  if (!ModalDialogList.empty() && ModalDialogList.back()->FindChild(GetName()) != this) return;
   CGuiManager::WalkGuard guard;
   IGuiMediaHooks& media = GuiMediaHooks();
   hintTime_ -= dt;

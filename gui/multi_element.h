@@ -132,7 +132,16 @@ class CMultiElement : public CBaseGui {
   void ReloadItem(const std::string& name, int count, int taken, bool withArrivalFx);
   void RemoveItem(const std::string& name);
   void RemoveGroupItems(const std::string& group);
+  // Frees the current cell (the first visible one while the first visible
+  // is the current); nothing is current afterwards.
   void RemoveCurrentItem();
+  // A cell of one part: the sprite with its caption at the offset, named by
+  // the object it stands for, appended (-1 or past the end) or put in before
+  // the cell at the position. No description is looked up.
+  void AddCell(CEngSprite* sprite, const std::wstring& caption, engVector captionOffset,
+               const std::string& objectName, int position);
+  // The index GetCurrentCell reads (it may lie outside the cells).
+  int GetCurrentCellIndex() const { return firstIsCurrent_ ? first_ : current_; }
   int GetCellCount() const { return static_cast<int>(cells_.size() + reservations_.size()); }
   int IndexOfItem(const std::string& name) const;
   std::string GetItemName(int index) const;

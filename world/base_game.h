@@ -229,6 +229,8 @@ class CBaseGame {
   uint8_t windowFlag = 0;
   int requestedSubGame = -1;
   int requestedSubLocation = -1;
+  // The game of the location the level hub chose to play next, -1 when none.
+  int requestedNextGame = -1;
   int arrowAnim = -1;
   float arrowAlpha = 0.0f;
   engVector arrowPos;

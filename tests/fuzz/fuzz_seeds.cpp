@@ -318,6 +318,7 @@ void DemoFiles(const fs::path& demo) {
       {"achievements", "Data/Scripts/Game/Achievements/main.xml"},
       {"achievements", "Data/Scripts/Game/Achievements/achievements_desc.xml"},
       {"tiegel", "Data/Scripts/Game/Tiegel.xml"},
+      {"map_levels", "Data/Gui/Dialogs/MapLevels/MapLevels.xml"},
       {"match3_boards", "Data/Maps/Demo/Match3/board.xml"},
       {"helper_match3", "Data/Maps/Demo/Match3/helper.xml"},
       {"match3_boards", "Data/Maps/Demo/Match3/mini.xml"},
