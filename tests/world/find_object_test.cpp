@@ -293,7 +293,7 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
       if (field.owner == g) n += field.objects.size();
     return n;
   };
-  ASSERT_EQ(objectsOf(game), 15u);
+  ASSERT_EQ(objectsOf(game), 16u);
   TLocationProgress record;
   ASSERT_TRUE(game->SaveToRecord(&record));
   EXPECT_FALSE(record.sceneState.empty());
@@ -325,9 +325,9 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
     bool alone, inside, subGame;
     size_t objects;
   } cases[] = {
-      {false, false, false, 15},
+      {false, false, false, 16},
       {false, true, false, 1},
-      {false, true, true, 15},
+      {false, true, true, 16},
       {true, true, false, 0},
   };
   for (const auto& c : cases) {
