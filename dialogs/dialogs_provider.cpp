@@ -147,14 +147,30 @@ void CDialogsProvider::Fill(CXDialog* dialog, const THintDesc& desc, const std::
   bubble->SetTextWidth(desc.text_width);
   bubble->SetTextHeight(desc.text_height);
   if (!desc.font.empty()) bubble->SetTextKey(desc.font);
-  bubble->ShowChild("button_no", desc.no_button);
-  bubble->ShowChild("button_yes", desc.yes_button);
-  bubble->ShowChild("button_ok", desc.ok_button);
-  bubble->ShowChild("button_skip", desc.skip_button);
-  bubble->MoveChild("button_no", desc.no_button_pos.x, desc.no_button_pos.y);
-  bubble->MoveChild("button_yes", desc.yes_button_pos.x, desc.yes_button_pos.y);
-  bubble->MoveChild("button_ok", desc.ok_button_pos.x, desc.ok_button_pos.y);
-  bubble->MoveSkipButton(desc.skip_button_pos.x, desc.skip_button_pos.y);
+  const struct {
+    const char* name;
+    bool on;
+    engVector at;
+  } buttons[] = {{"button_no", desc.no_button, desc.no_button_pos},
+                 {"button_yes", desc.yes_button, desc.yes_button_pos},
+                 {"button_ok", desc.ok_button, desc.ok_button_pos},
+                 {"button_skip", desc.skip_button, desc.skip_button_pos}};
+  for (const auto& b : buttons) {
+    // A button's caption, a text control "<button>_label" over it, keeps its
+    // place on the button and shows with it.
+    CBaseGui* button = bubble->FindChild(b.name);
+    CBaseGui* label = bubble->FindChild(std::string(b.name) + "_label");
+    const engVector offset = button && label ? engVector(label->x - button->x, label->y - button->y) : engVector();
+    bubble->ShowChild(b.name, b.on);
+    if (std::string(b.name) == "button_skip")
+      bubble->MoveSkipButton(b.at.x, b.at.y);
+    else
+      bubble->MoveChild(b.name, b.at.x, b.at.y);
+    if (label) {
+      label->SetVisible(b.on);
+      if (button) label->MoveTo(button->x + offset.x, button->y + offset.y);
+    }
+  }
   bubble->arrowAmplitude = desc.range_arrow_modulations;
   bubble->arrowSpeed = desc.coeff_speed_arrow_modulations;
   bubble->runnerFlag = desc.upper_gui;

@@ -305,7 +305,16 @@ TEST_F(TutorialBubble, ClosingWithTheBoxTickedEndsThePlayersTutorial) {
 }
 
 TEST_F(TutorialBubble, TheRunnerFillsTheBubble) {
+  CInterface* children = GetGuiManager().FindInterface(bubble->GetChildStateId());
+  ASSERT_NE(children, nullptr);
+  CBaseGui* yes = Add<CBaseGui>(children, "button_yes", 100, 160, 140, 44);
+  CBaseGui* yesLabel = Add<CBaseGui>(children, "button_yes_label", 100, 171, 140, 22);
+  CBaseGui* no = Add<CBaseGui>(children, "button_no", 250, 160, 140, 44);
+  CBaseGui* noLabel = Add<CBaseGui>(children, "button_no_label", 250, 171, 140, 22);
   THintDesc desc;
+  desc.yes_button = true;
+  desc.yes_button_pos = engVector(20, 150);
+  desc.no_button_pos = engVector(300, 150);
   desc.backSprite = bubble->backSprite;
   desc.back_positions = engVector(200, 150);
   desc.check_positions = engVector(30, 170);
@@ -322,6 +331,15 @@ TEST_F(TutorialBubble, TheRunnerFillsTheBubble) {
   EXPECT_EQ(bubble->GetTextControl()->size.width, 250);
   EXPECT_FLOAT_EQ(bubble->arrowAmplitude, 8.0f);
   EXPECT_FLOAT_EQ(bubble->arrowAt.x, 50.0f);
+  // The buttons it names show, the others hide, each caption with its
+  // button and in its place on it.
+  EXPECT_TRUE(yes->IsVisible() && yes->IsEnabled());
+  EXPECT_FALSE(no->IsVisible() || no->IsEnabled());
+  EXPECT_TRUE(yesLabel->IsVisible());
+  EXPECT_FALSE(noLabel->IsVisible());
+  EXPECT_FLOAT_EQ(yesLabel->x, 20.0f);
+  EXPECT_FLOAT_EQ(yesLabel->y, 161.0f);
+  EXPECT_FLOAT_EQ(noLabel->x, 300.0f);
 
   // The arrow bobs along its direction, away and back.
   bubble->Show();
