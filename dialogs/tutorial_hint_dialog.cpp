@@ -61,7 +61,7 @@ void CHintDialog::Close(int result) {
   if (!box || !KillBoxTicked(box)) return;
   profile->options.tutorialEnabled = 0;
   // The choice outlives a restart of the game.
-  profile->WriteSave();
+  profile->WriteProfileFile();
   gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_TUTORIAL_OFF, this});
 }
 

@@ -301,6 +301,13 @@ TEST_F(TutorialBubble, ClosingWithTheBoxTickedEndsThePlayersTutorial) {
   bubble->Close(1);
   EXPECT_EQ(ann->options.tutorialEnabled, 0);
   EXPECT_EQ(fired, std::vector<void*>{bubble});
+  // Written at once: the player's file read again keeps the choice.
+  std::string prf = ann->SaveFilePath();
+  ASSERT_FALSE(prf.empty());
+  prf.replace(prf.size() - 5, 5, ".prf");
+  CProfile reread;
+  ASSERT_TRUE(reread.ReadProfileFile(prf));
+  EXPECT_EQ(reread.options.tutorialEnabled, 0);
   gEventDispatcher.RemoveOwner(&fired);
 }
 
