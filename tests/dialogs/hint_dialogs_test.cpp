@@ -16,10 +16,12 @@
 #include "engine/resources/resource_manager.h"
 #include "gui/check_box.h"
 #include "gui/rich_text.h"
+#include "play/hint_behavior.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/served_files.h"
+#include "world/base_game.h"
 
 namespace {
 
@@ -363,6 +365,49 @@ TEST_F(TutorialBubble, TheRunnerFillsTheBubble) {
   EXPECT_FLOAT_EQ(nearest, 42.0f) << "and back past its base";
   HintDialogView().ClearSprites(bubble);
   EXPECT_EQ(bubble->backSprite, nullptr);
+}
+
+class BubbleGame : public CBaseGame {};
+
+TEST_F(TutorialBubble, AClickOnATransparentPixelOfTheBubbleDismissesTheStep) {
+  CProfile* ann = MakeProfile();
+  ASSERT_NE(ann, nullptr);
+  BubbleGame game;
+  CurrentGame = &game;
+  TStepHint step;
+  step.type_action = "ET_TIME_MOD";
+  step.close_type = "ET_CHOICE_BTNS";
+  step.actionKind = CHintBehavior::GetEventKind(step.type_action);
+  step.closeKind = CHintBehavior::GetEventKind(step.close_type);
+  step.hint_desc.hiding_policy = 1;
+  step.hint_desc.backSprite = bubble->backSprite;
+  step.hint_desc.back_positions = engVector(100, 100);
+  const struct {
+    int x, y;
+    bool dismissed;
+  } presses[] = {{300, 200, false}, {102, 102, true}};
+  for (const auto& p : presses) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    TBlockHint block;
+    block.steps = {step, step};
+    gHintBehavior.Blocks() = {block};
+    gHintBehavior.Positions() = {0};
+    Frame(100, [] { gHintBehavior.Update(0.1f); });
+    ASSERT_TRUE(bubble->IsVisible());
+    Frame(16, [&] {
+      fake.os.heldKeys.insert(1);
+      fake.os.QueueMouse(plat::OsEventType::MouseMove, p.x, p.y);
+      fake.os.QueueMouse(plat::OsEventType::ButtonDown, p.x, p.y, 1);
+    });
+    Frame(16, [] { gHintBehavior.Update(0.016f); });
+    fake.os.heldKeys.clear();
+    EXPECT_EQ(gHintBehavior.Positions().at(0), p.dismissed ? 1 : 0);
+    EXPECT_EQ(bubble->IsVisible(), !p.dismissed);
+    if (bubble->IsVisible()) bubble->Close(1);
+  }
+  gHintBehavior.Blocks().clear();
+  gHintBehavior.Positions().clear();
+  CurrentGame = nullptr;
 }
 
 }  // namespace
