@@ -484,7 +484,8 @@ void CDialogsDialog::DrawEntry(MediaKind kind, TConversationMedia& entry) {
   TImage& image = entry.image;
   switch (kind) {
     case kStaticPictures:
-      RenderSpriteScreen(image.spriteRef, image.pos.x, image.pos.y);
+      // On the screen, as the text boxes are.
+      RenderSprite(image.spriteRef, image.pos.x, image.pos.y);
       break;
     case kShotParticles:
       if (image.particleInstance == -1) image.particleInstance = media.CreateEmitter(image.sprite);
@@ -507,7 +508,7 @@ void CDialogsDialog::DrawEntry(MediaKind kind, TConversationMedia& entry) {
       if (ownAlpha) alpha = image.alpha;
       const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
       const uint32_t colour = a << 24 | 0xFFFFFFu;
-      RenderSpriteScreen(image.spriteRef, image.pos.x, image.pos.y, 0.0f, 1.0f, 0.0f, &colour);
+      RenderSprite(image.spriteRef, image.pos.x, image.pos.y, 0.0f, 1.0f, 0.0f, &colour);
       break;
     }
     case kShotMovies:

@@ -82,9 +82,11 @@ void CHintDialog::Render() {
   const engVector at(backPos.x + (1.0f - s) * static_cast<float>(size.width) / 2.0f,
                      backPos.y + (1.0f - s) * static_cast<float>(size.height) / 2.0f);
   MoveTo(at.x, at.y);
-  if (backSprite) RenderSpriteScreen(backSprite, at.x + shift.x, at.y + shift.y, 0.0f, s, s);
+  // Drawn where the children are, on the screen: the scene's scroll only
+  // with the follow-scroll flag.
+  if (backSprite) RenderSprite(backSprite, at.x + shift.x, at.y + shift.y, 0.0f, s, s);
   if (secondSprite)
-    RenderSpriteScreen(secondSprite, at.x + secondOffset.x + shift.x, at.y + secondOffset.y + shift.y, 0.0f, s, s);
+    RenderSprite(secondSprite, at.x + secondOffset.x + shift.x, at.y + secondOffset.y + shift.y, 0.0f, s, s);
 
   if (arrowSprite) {
     engVector swing(arrowAmplitude, 0.0f);
@@ -92,7 +94,7 @@ void CHintDialog::Render() {
     const engVector target = arrowForward ? engVector(arrowBase.x + swing.x, arrowBase.y + swing.y)
                                           : engVector(arrowBase.x - swing.x, arrowBase.y - swing.y);
     if (!MoveTowards(&arrowAt, &target, arrowSpeed)) arrowForward = !arrowForward;
-    RenderSpriteScreen(arrowSprite, arrowAt.x + shift.x, arrowAt.y + shift.y, arrowAngle, 1.0f, 1.0f);
+    RenderSprite(arrowSprite, arrowAt.x + shift.x, arrowAt.y + shift.y, arrowAngle, 1.0f, 1.0f);
   }
 
   MoveTo(backPos.x + shift.x, backPos.y + shift.y);

@@ -13,6 +13,7 @@
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/object_hint_dialog.h"
 #include "dialogs/tutorial_hint_dialog.h"
+#include "engine/helpers/screen_transform.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/check_box.h"
 #include "gui/rich_text.h"
@@ -265,6 +266,29 @@ TEST_F(TutorialBubble, ItDrawsFromItsThirdRenderAndNeverUnderAConversation) {
   EXPECT_TRUE(bubble->IsVisible()) << "but still open";
   talk->SetVisible(false);
   EXPECT_GT(drawsOf(), 0u);
+}
+
+TEST_F(TutorialBubble, WithTheFollowFlagTheBubbleMovesWithTheScene) {
+  bubble->backPos = engVector(100, 100);
+  bubble->arrowSprite = bubble->backSprite;
+  bubble->arrowBase = bubble->arrowAt = engVector(200, 300);
+  bubble->arrowSpeed = 0.0f;
+  bubble->Show();
+  for (int i = 0; i < 2; ++i) bubble->Render();
+  const auto leftmost = [&] {
+    float x = 1e9f;
+    for (const auto& draw : DrawFrame([&] { bubble->Render(); }))
+      for (const auto& v : draw.vertices) x = std::min(x, v.x);
+    return x;
+  };
+  CScreenTransform& screen = GetScreenTransform();
+  const CScreenTransform saved = screen;
+  screen.offsetX = 60.0f;
+  const float still = leftmost();
+  bubble->followScroll = true;
+  EXPECT_FLOAT_EQ(leftmost(), still - 60.0f) << "the bubble and its arrow follow the scroll";
+  EXPECT_FLOAT_EQ(bubble->x, 100.0f) << "its place stays the background's";
+  screen = saved;
 }
 
 TEST_F(TutorialBubble, AClickOnATransparentCornerIsOutsideTheBubble) {
