@@ -4,6 +4,7 @@
 #include "dialogs/achievement_table.h"
 #include "dialogs/book_dialogs.h"
 #include "dialogs/close_up_dialog.h"
+#include "dialogs/conversation_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
@@ -18,14 +19,19 @@
 #include "dialogs/mini_games_dialog.h"
 #include "dialogs/map_levels.h"
 #include "dialogs/notepad_dialog.h"
+#include "dialogs/object_hint_dialog.h"
 #include "dialogs/obtain_popups.h"
 #include "dialogs/pets_dialog.h"
 #include "dialogs/title_dialogs.h"
+#include "dialogs/tutorial_hint_dialog.h"
+#include "engine/helpers/localization.h"
+#include "engine/helpers/text_convert.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
+#include "schema/hint_records.h"
 #include "services/game_context.h"
 
 namespace {
@@ -128,6 +134,121 @@ std::wstring CDialogsProvider::GetLevelText() { return ::GetLevelText(); }
 
 bool CDialogsProvider::IsOnLastGame(int subLocation, const TLocationProgress& progress) {
   return ::IsOnLastGame(subLocation, progress);
+// ---- Conversations ----
+
+void CDialogsProvider::SetDialogFile(CXDialog* dialog, const std::string& script) {
+  if (auto* talk = dynamic_cast<CDialogsDialog*>(dialog)) talk->SetDialogFile(script);
+}
+
+void CDialogsProvider::StartConversation(CXDialog* dialog, bool fromStart) {
+  if (auto* talk = dynamic_cast<CDialogsDialog*>(dialog))
+    talk->Start(fromStart);
+  else
+    IPlayDialogs::StartConversation(dialog, fromStart);
+}
+
+bool CDialogsProvider::LastDialogNoBlackBlender(CXDialog* dialog) {
+  auto* talk = dynamic_cast<CDialogsDialog*>(dialog);
+  return talk && talk->LastDialogNoBlackBlender();
+}
+
+void CDialogsProvider::ClearConversationNoFade(CXDialog* dialog) {
+  if (auto* talk = dynamic_cast<CDialogsDialog*>(dialog)) talk->ClearLastShotWithoutFade();
+}
+
+bool CDialogsProvider::StartConversationScript(const std::string& script) {
+  auto* talk = OnPlayPage<CDialogsDialog>("dialog_dialogs_obj");
+  if (!talk) return false;
+  talk->SetDialogFile(script);
+  talk->Start(false);
+  return true;
+}
+
+// ---- The object hint ----
+
+bool CDialogsProvider::ShowObjectHint(const std::string& name) {
+  auto* hint = OnPlayPage<CHintObjectDialog>("hint_obj_dialog");
+  if (!hint || name.empty() || !hint->LoadDesc(name)) return false;
+  if (!hint->IsEnabled()) hint->Show();
+  return true;
+}
+
+void CDialogsProvider::SetHintObjectText(CXDialog* dialog, const std::string& text) {
+  if (auto* hint = dynamic_cast<CHintObjectDialog*>(dialog)) hint->SetText(gLocalization.GetText(text.c_str()));
+}
+
+// ---- The tutorial's bubble ----
+
+void CDialogsProvider::Fill(CXDialog* dialog, const THintDesc& desc, const std::wstring& text, bool choice) {
+  auto* bubble = dynamic_cast<CHintDialog*>(dialog);
+  if (!bubble) {
+    IPlayDialogs::Fill(dialog, desc, text, choice);
+    return;
+  }
+  bubble->followScroll = desc.global;
+  bubble->backSprite = desc.backSprite;
+  bubble->backPos = desc.back_positions;
+  bubble->MoveTo(desc.back_positions.x, desc.back_positions.y);
+  bubble->MoveKillTutorialCheck(static_cast<int>(desc.check_positions.x), static_cast<int>(desc.check_positions.y));
+  bubble->secondSprite = desc.imageSprite;
+  bubble->secondOffset = desc.image_local_pos;
+  bubble->SetText(text);
+  bubble->MoveText(desc.text_local_pos.x, desc.text_local_pos.y);
+  bubble->SetTextWidth(desc.text_width);
+  bubble->SetTextHeight(desc.text_height);
+  if (!desc.font.empty()) bubble->SetTextKey(desc.font);
+  const struct {
+    const char* name;
+    bool on;
+    engVector at;
+  } buttons[] = {{"button_no", desc.no_button, desc.no_button_pos},
+                 {"button_yes", desc.yes_button, desc.yes_button_pos},
+                 {"button_ok", desc.ok_button, desc.ok_button_pos},
+                 {"button_skip", desc.skip_button, desc.skip_button_pos}};
+  for (const auto& b : buttons) {
+    // A button's caption, a text control "<button>_label" over it, keeps its
+    // place on the button and shows with it.
+    CBaseGui* button = bubble->FindChild(b.name);
+    CBaseGui* label = bubble->FindChild(std::string(b.name) + "_label");
+    const engVector offset = button && label ? engVector(label->x - button->x, label->y - button->y) : engVector();
+    bubble->ShowChild(b.name, b.on);
+    if (std::string(b.name) == "button_skip")
+      bubble->MoveSkipButton(b.at.x, b.at.y);
+    else
+      bubble->MoveChild(b.name, b.at.x, b.at.y);
+    if (label) {
+      label->SetVisible(b.on);
+      if (button) label->MoveTo(button->x + offset.x, button->y + offset.y);
+    }
+  }
+  bubble->arrowAmplitude = desc.range_arrow_modulations;
+  bubble->arrowSpeed = desc.coeff_speed_arrow_modulations;
+  bubble->runnerFlag = desc.upper_gui;
+  bubble->choiceStep = choice;
+  bubble->arrowSprite = nullptr;
+}
+
+void CDialogsProvider::ClearSprites(CXDialog* dialog) {
+  if (auto* bubble = dynamic_cast<CHintDialog*>(dialog)) {
+    bubble->backSprite = nullptr;
+    bubble->secondSprite = nullptr;
+    bubble->arrowSprite = nullptr;
+  }
+}
+
+void CDialogsProvider::SetArrow(CXDialog* dialog, CEngSprite* sprite, const engVector& pos, float rotation) {
+  auto* bubble = dynamic_cast<CHintDialog*>(dialog);
+  if (!bubble) return;
+  bubble->arrowSprite = sprite;
+  bubble->arrowBase = pos;
+  bubble->arrowAt = pos;
+  bubble->arrowAngle = rotation;
+  bubble->arrowForward = true;
+}
+
+bool CDialogsProvider::HitSprite(CXDialog* dialog, float x, float y) {
+  if (auto* bubble = dynamic_cast<CHintDialog*>(dialog)) return bubble->HitSprite(x, y);
+  return IPlayDialogs::HitSprite(dialog, x, y);
 }
 
 // ---- The world's ----
@@ -289,6 +410,9 @@ void RegisterDialogClasses() {
   RegisterGuiClass("CGlobalMapDialog", &MakeGuiControl<CGlobalMapDialog>);
   RegisterGuiClass("CLaboratoryDialog", &MakeGuiControl<CLaboratoryDialog>);
   RegisterGuiClass("CMapLevels", &MakeGuiControl<CMapLevels>);
+  RegisterGuiClass("CDialogsDialog", &MakeGuiControl<CDialogsDialog>);
+  RegisterGuiClass("CHintObjectDialog", &MakeGuiControl<CHintObjectDialog>);
+  RegisterGuiClass("CHintDialog", &MakeGuiControl<CHintDialog>);
 }
 
 void InstallDialogs() {

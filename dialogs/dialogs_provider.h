@@ -42,6 +42,21 @@ class CDialogsProvider final : public IPlayDialogs {
   bool GetChosenLocation(CXDialog* dialog, std::string* name, int* subLocation, int* game, int* mode) override;
   std::wstring GetLevelText() override;
   bool IsOnLastGame(int subLocation, const TLocationProgress& progress) override;
+  // The conversations: "dialog_dialogs", "glob_obj_dlg" and, for the world,
+  // "dialog_dialogs_obj".
+  void SetDialogFile(CXDialog* dialog, const std::string& script) override;
+  void StartConversation(CXDialog* dialog, bool fromStart) override;
+  bool LastDialogNoBlackBlender(CXDialog* dialog) override;
+  void ClearConversationNoFade(CXDialog* dialog) override;
+  bool StartConversationScript(const std::string& script) override;
+  // "hint_obj_dialog": a description file or a text.
+  bool ShowObjectHint(const std::string& name) override;
+  void SetHintObjectText(CXDialog* dialog, const std::string& text) override;
+  // "hint_splash": the tutorial's bubble.
+  void Fill(CXDialog* dialog, const THintDesc& desc, const std::wstring& text, bool choice) override;
+  void ClearSprites(CXDialog* dialog) override;
+  void SetArrow(CXDialog* dialog, CEngSprite* sprite, const engVector& pos, float rotation) override;
+  bool HitSprite(CXDialog* dialog, float x, float y) override;
 
   // The world's.
   bool GetOpenCloseUp(TOpenCloseUp* closeUp) override;

@@ -151,6 +151,7 @@ void CGameController::UpdateChores(float dt) {
     if (CXDialog* hint = PlayDialog("hint_obj_dialog"); hint && hint->IsEnabled()) hint->Close(0);
     if (CXDialog* dialog = PlayDialog("dialog_dialogs"); dialog && CurrentGameDesc) {
       PlayDialogs().SetDialogFile(dialog, CurrentGameDesc->dialog_before);
+      PlayDialogs().ClearConversationNoFade(dialog);
       PlayDialogs().StartConversation(dialog, true);
     }
     delayedConversationPending_ = false;

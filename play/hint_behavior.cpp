@@ -128,6 +128,10 @@ void IHintDialogView::Fill(CXDialog* dialog, const THintDesc& desc, const std::w
   if (auto* label = dynamic_cast<CText*>(dialog->FindChild("text"))) label->SetTextString(text);
 }
 
+bool IHintDialogView::HitSprite(CXDialog* dialog, float x, float y) {
+  return dialog && dialog->ContainsPoint(x, y);
+}
+
 void RegisterHintDialogStandIn() {
   if (!IsGuiClassRegistered("CHintDialog")) RegisterGuiClass("CHintDialog", &MakeGuiControl<CHintSplashStandIn>);
 }
@@ -268,7 +272,7 @@ void CHintBehavior::Update(float dt) {
           CXDialog* splash = PageDialog(kSplash);
           GetGameMousePos(&mouseX, &mouseY);
           if (eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) &&
-              !(splash && splash->ContainsPoint(mouseX, mouseY))) {
+              !(splash && HintDialogView().HitSprite(splash, mouseX, mouseY))) {
             if (step.closeKind != ET_CHOICE_BTNS) currentStepKind_ = -1;
             HideAndAdvance(step, current);
           }

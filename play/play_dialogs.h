@@ -32,6 +32,9 @@ class IHintDialogView {
   // The pointing arrow, switched on.
   virtual void SetArrow(CXDialog* /*dialog*/, CEngSprite* /*sprite*/, const engVector& /*pos*/,
                         float /*rotation*/) {}
+  // Whether the game-space point is on the hint (the runner's outside-click
+  // test); the plain dialog answers with its rectangle.
+  virtual bool HitSprite(CXDialog* dialog, float x, float y);
 };
 // What the location map dialog of the mode is told (a dialog class of the
 // game dialogs above this folder); the neutral one is told nothing.
@@ -66,6 +69,9 @@ class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMin
   virtual void SetDialogFile(CXDialog* /*dialog*/, const std::string& /*script*/) {}
   virtual void StartConversation(CXDialog* dialog, bool fromStart);
   virtual bool LastDialogNoBlackBlender(CXDialog* /*dialog*/) { return false; }
+  // Forgets the mark that the conversation's current shot needs no fade,
+  // before a conversation that was held back starts.
+  virtual void ClearConversationNoFade(CXDialog* /*dialog*/) {}
   // "comics_dialog": its pages.
   virtual void SetComicsPages(CXDialog* /*dialog*/, const std::vector<std::string>& /*pages*/) {}
   // "exit_splash": the values it shows.

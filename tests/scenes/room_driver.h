@@ -65,6 +65,7 @@ struct RoomRun {
   std::function<void()> afterFrame;
   int scanRight = 1020;  // where ObjectPoint's scan of the scene stops
   bool answerTutorial = true;  // click the objects the room's tutorial asks for
+  bool skipConversations = true;  // end the room's conversations with their OK button
 };
 inline RoomRun gRun;
 
@@ -218,12 +219,41 @@ inline bool CloseTitleCard() {
   return true;
 }
 
+// The conversation of the play page that is up, or null.
+inline CXDialog* ConversationUp() {
+  for (const char* name : {"dialog_dialogs", "dialog_dialogs_obj", "glob_obj_dlg"}) {
+    auto* talk = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, name));
+    if (talk && talk->IsEnabled() && talk->IsVisible()) return talk;
+  }
+  return nullptr;
+}
+
+// The conversation up is ended with its OK button once that shows, as a
+// player who has read enough does.
+inline void SkipConversation() {
+  CXDialog* talk = ConversationUp();
+  CBaseGui* ok = talk ? talk->FindChild("button_ok") : nullptr;
+  if (!ok || !ok->IsVisible() || !ok->IsEnabled()) return;
+  const engVector at = ok->GetScreenPosition(true);
+  Click(static_cast<int>(at.x) + ok->size.width / 2, static_cast<int>(at.y) + ok->size.height / 2,
+        talk->GetName() + " OK", 30);
+}
+
 inline void Drive() {
   if (gRun.clickFrame != -1) {
     StepClick();
     return;
   }
   if (gRun.frames < gRun.waitUntil) return;
+  // A conversation over the room comes first: the title card waits under
+  // it. Tests that watch one get their steps meanwhile.
+  if (GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished && ConversationUp()) {
+    if (gRun.skipConversations)
+      SkipConversation();
+    else if (gRun.steps && gRun.steps())
+      gRun.done = true;
+    return;
+  }
   if (GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished && CloseTitleCard()) return;
   if (!gRun.inRoom) {
     LeadIn();

@@ -165,6 +165,10 @@ TEST_F(RoomRules, AFoundObjectFliesToItsListLine) {
 TEST_F(RoomRules, ATimePromptComesWhenTheRoomHasBeenPlayedItsSeconds) {
   AddRoomParam(work, "promts:time#4%promt_find_list");
   GetProfileManager().Clear();
+  // The room's clock runs from its start, through the opening conversation:
+  // the prompt may come before the tutorial's apple is clicked, and the
+  // prompt takes the clicks then. The test watches the clock, not the hint.
+  gRun.answerTutorial = false;
   float shownAt = -1.0f;
   gRun.steps = [&]() -> bool {
     CFindObject* game = RoomGame();

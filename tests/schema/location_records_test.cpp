@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "schema/conversation_records.h"
+#include "schema/hint_records.h"
 #include "schema/minigame_states.h"
 #include "schema/pair_records.h"
 #include "schema/scene_records.h"
@@ -74,7 +76,7 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   EXPECT_EQ(game->sub_game_translate, -1);
   EXPECT_EQ(game->game_time, 10);
   EXPECT_EQ(game->game_params.front(), "find_count:4");
-  EXPECT_EQ(game->game_behavior, std::vector<std::string>{"game"});
+  EXPECT_EQ(game->game_behavior, (std::vector<std::string>{"dialog_before", "game", "dialog_after"}));
   EXPECT_EQ(game->exit_pos, engVector(960.0f, 700.0f));  // nothing after "game_behavior"
 
   // The documents the location names, and the game's own ones.
@@ -116,14 +118,28 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   EXPECT_TRUE(LoadXmlRecordDocument(game->path.c_str(), "Scene", &scene).recordRead);
   ASSERT_EQ(scene.fields.size(), 1u);
   // With the candle's flame, the crucible, the painting, the box, the palette
-  // board, the paint jar, the basket and the empty frame.
-  EXPECT_EQ(scene.fields[0].objects.size(), 18u);
+  // board, the paint jar, the basket, the empty frame and the globe.
+  EXPECT_EQ(scene.fields[0].objects.size(), 19u);
 
+  // The room's conversations (before and after the level, the vase's) and
+  // the globe's hint.
+  EXPECT_EQ(game->dialog_before, "Data/Maps/Demo/Dialogs/intro.xml");
+  EXPECT_EQ(game->dialog_after, "Data/Maps/Demo/Dialogs/outro.xml");
   TPersDialogs script;
-  EXPECT_TRUE(LoadPersDialogs("data/Maps/Demo/Dialogs/intro.xml", &script).recordRead);
-  ASSERT_EQ(script.Dialogs.size(), 1u);
-  ASSERT_EQ(script.Dialogs[0].Conversations.size(), 1u);
+  EXPECT_TRUE(LoadPersDialogs(game->dialog_before.c_str(), &script).recordRead);
+  ASSERT_EQ(script.Dialogs.size(), 2u);
+  ASSERT_EQ(script.Dialogs[0].Conversations.size(), 2u);
   EXPECT_EQ(script.Dialogs[0].Conversations[0].speech, "dlg_intro");
+  EXPECT_EQ(script.Static_Images.size(), 1u);
+  EXPECT_EQ(script.Static_Sound.size(), 1u);
+  for (const char* other : {"Data/Maps/Demo/Dialogs/outro.xml", "Data/Maps/Demo/Dialogs/vase.xml"}) {
+    TPersDialogs read;
+    EXPECT_TRUE(LoadPersDialogs(other, &read).recordRead) << other;
+    EXPECT_FALSE(read.Dialogs.empty()) << other;
+  }
+  TDialogHintObj globe;
+  EXPECT_TRUE(LoadDialogHintObj("Data/Maps/Demo/Hints/globe.xml", &globe).recordRead);
+  EXPECT_EQ(globe.Dialog.list_text.size(), 2u);
 
   const std::string logText = log_.Text();
   EXPECT_FALSE(Has(logText, "was not read")) << logText;

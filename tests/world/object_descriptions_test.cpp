@@ -61,7 +61,7 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   registry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
   {
     CLoadingLock lock;
-    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 40 / 41);
+    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 41 / 42);
   }
   test::RecordingGame game;
   // The flame plays an animation of the list.
@@ -70,10 +70,10 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  // Seventeen objects (the crucible, the painting, the box, the basket, the
-  // palette's two and the empty frame among them) and the candle's flame, an
-  // animation.
-  ASSERT_EQ(field.objects.size(), 18u);
+  // Eighteen objects (the crucible, the painting, the box, the basket, the
+  // palette's two, the empty frame and the globe among them) and the
+  // candle's flame, an animation.
+  ASSERT_EQ(field.objects.size(), 19u);
   const char* names[] = {"apple", "cup",  "bell",   "key",      "chest", "amulet_left",
                          "curtain", "vase", "book", "candle", "crucible"};
   auto object = field.objects.begin();

@@ -414,7 +414,10 @@ TEST_F(SceneFrame, AConversationOrAPressedMiniWindowButtonCancelsThePress) {
     GetGuiManager().RegisterNewControl(control.get());
     return GetGuiManager().GetPage(2)->AddControl(std::move(control));
   };
-  CBaseGui* talk = add(std::make_unique<CBaseGui>(), "dialog_dialogs");
+  // The demo's page has the conversation dialog; the test's stands in
+  // without it.
+  CBaseGui* talk = GetGuiManager().FindControl(2, "dialog_dialogs");
+  if (!talk) talk = add(std::make_unique<CBaseGui>(), "dialog_dialogs");
   // The demo's page has the close button; the test's stands in without it.
   auto* close = dynamic_cast<CButton*>(GetGuiManager().FindControl(2, "CloseMiniWindowBtn"));
   if (!close) close = static_cast<CButton*>(add(std::make_unique<CButton>(), "CloseMiniWindowBtn"));

@@ -1,0 +1,123 @@
+// The conversations, the object hint and the tutorial's bubble reached the
+// player's way: the room opens with its intro (a fade, the keeper's portrait
+// and lines, the buttons a second later), the bubble points at the apple and
+// hides under the conversation, the globe slides in its hint and the vase
+// talks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/conversation_dialog.h"
+#include "dialogs/object_hint_dialog.h"
+#include "dialogs/tutorial_hint_dialog.h"
+#include "gui/text.h"
+#include "tests/scenes/room_driver.h"
+#include "world/find_object.h"
+
+namespace {
+
+using namespace test;
+
+template <class T>
+T* OnPlayPage(const char* name) {
+  return dynamic_cast<T*>(GetGuiManager().FindControl(2, name));
+}
+
+bool IsOpen(const CXDialog* dialog) { return dialog && dialog->IsVisible() && dialog->IsEnabled(); }
+
+class ConversationsInPlay : public RoomDriverTest {};
+
+TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
+  struct {
+    bool introSeen = false, portraitSeen = false, textSeen = false;
+    int introFrames = 0, buttonsAfter = -1;
+    bool okClicked = false, introGone = false;
+    bool bubbleSeen = false, bubbleArrow = false, appleClicked = false;
+    bool globeClicked = false, globeHint = false;
+    bool vaseClicked = false, vaseTalked = false;
+    int phase = 0, wait = 0;
+    std::wstring line;
+  } s;
+  gRun.skipConversations = false;
+  gRun.answerTutorial = false;
+  gRun.steps = [&]() -> bool {
+    auto* game = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+    auto* intro = OnPlayPage<CDialogsDialog>("dialog_dialogs");
+    auto* bubble = OnPlayPage<CHintDialog>("hint_splash");
+    if (!game || !intro || !bubble) return true;
+    if (!s.introGone) {
+      if (!IsOpen(intro)) {
+        s.introGone = s.introSeen;
+        return false;
+      }
+      s.introSeen = true;
+      ++s.introFrames;
+      s.portraitSeen = s.portraitSeen || !intro->Media(CDialogsDialog::kShotPictures).empty();
+      if (auto* text = dynamic_cast<CText*>(intro->FindChild("pers_text")); text && text->IsVisible()) {
+        s.textSeen = true;
+        s.line = text->GetTextW();
+      }
+      CBaseGui* ok = intro->FindChild("button_ok");
+      if (s.buttonsAfter < 0 && ok && ok->IsVisible()) s.buttonsAfter = s.introFrames;
+      if (ok && ok->IsVisible() && !s.okClicked && s.introFrames > 60) {
+        s.okClicked = ClickControl(ok, "intro OK", 30);
+      }
+      return s.introFrames > 2000;
+    }
+    if (ControllerState != STATE_PLAYING) return false;
+    if (!s.bubbleSeen) {
+      if (++s.wait > 200) return true;
+      if (IsOpen(bubble)) {
+        s.bubbleSeen = true;
+        s.bubbleArrow = bubble->arrowSprite != nullptr && bubble->backSprite != nullptr;
+      }
+      return false;
+    }
+    int x = 0, y = 0;
+    // The hint asks for the apple; nothing else takes a click meanwhile.
+    if (!s.appleClicked) {
+      if (!ObjectPoint(game, "apple", &x, &y)) return true;
+      Click(x, y, "apple", 40);
+      s.appleClicked = true;
+      return false;
+    }
+    if (IsOpen(bubble)) return ++s.wait > 300;
+    if (!s.globeClicked) {
+      if (!ObjectPoint(game, "globe", &x, &y)) return true;
+      Click(x, y, "globe", 5);
+      s.globeClicked = true;
+      s.wait = 0;
+      return false;
+    }
+    if (!s.globeHint) {
+      auto* hint = OnPlayPage<CHintObjectDialog>("hint_obj_dialog");
+      if (hint && hint->IsVisible() && hint->GetPhase() != HINT_OBJECT_IDLE) s.globeHint = true;
+      return ++s.wait > 100;
+    }
+    if (!s.vaseClicked) {
+      if (!ObjectPoint(game, "vase", &x, &y)) return true;
+      Click(x, y, "vase", 5);
+      s.vaseClicked = true;
+      s.wait = 0;
+      return false;
+    }
+    if (IsOpen(OnPlayPage<CXDialog>("dialog_dialogs_obj"))) s.vaseTalked = true;
+    return s.vaseTalked || ++s.wait > 100;
+  };
+  Play("", 4000);
+  EXPECT_TRUE(s.introSeen) << gRun.log;
+  EXPECT_TRUE(s.portraitSeen);
+  EXPECT_TRUE(s.textSeen);
+  EXPECT_FALSE(s.line.empty());
+  // "delay_skip" is 1 s: twenty frames of 50 ms, give or take the fade.
+  EXPECT_GE(s.buttonsAfter, 19);
+  EXPECT_LE(s.buttonsAfter, 23);
+  EXPECT_TRUE(s.okClicked);
+  EXPECT_TRUE(s.introGone);
+  EXPECT_TRUE(s.bubbleSeen) << gRun.log;
+  EXPECT_TRUE(s.bubbleArrow) << "the bubble points with its arrow";
+  EXPECT_TRUE(s.globeHint) << gRun.log;
+  EXPECT_TRUE(s.vaseTalked) << gRun.log;
+}
+
+}  // namespace
