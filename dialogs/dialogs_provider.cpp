@@ -134,6 +134,8 @@ std::wstring CDialogsProvider::GetLevelText() { return ::GetLevelText(); }
 
 bool CDialogsProvider::IsOnLastGame(int subLocation, const TLocationProgress& progress) {
   return ::IsOnLastGame(subLocation, progress);
+}
+
 // ---- Conversations ----
 
 void CDialogsProvider::SetDialogFile(CXDialog* dialog, const std::string& script) {
