@@ -48,6 +48,14 @@
 
 namespace findtest {
 
+// The play page's object hint panel and tutorial bubble are classes of the
+// game dialogs, which these suites do not link; in the game both are
+// modeless (the scene plays on under them), and so are their stand-ins.
+class ModelessDialogStandIn : public CXDialog {
+ public:
+  bool IsModeless() override { return true; }
+};
+
 // The shell's part the strips need: the current player's inventory list of
 // the current profile.
 class ProfileInventory : public IProfileService {
@@ -112,6 +120,8 @@ class DemoFind : public animtest::MediaEngineTest {
     // The testers' game list is registered by the game program; a plain
     // dialog stands in for it.
     RegisterGuiClass("CShowAllGameDialog", &MakeGuiControl<CXDialog>);
+    for (const char* modeless : {"CHintObjectDialog", "CHintDialog"})
+      if (!IsGuiClassRegistered(modeless)) RegisterGuiClass(modeless, &MakeGuiControl<ModelessDialogStandIn>);
     StandaloneInventory = true;
     InstallWorldRegistry();
     gWorldObjectRegistry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
