@@ -38,6 +38,7 @@
 #include "world/base_game.h"
 #include "world/score_counter.h"
 #include "world/tiegel_tool.h"
+#include "world/world_object.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -174,6 +175,18 @@ void CGameController::UpdateChores(float dt) {
   UpdateScreenShake(dt);
   UpdateBackgroundSounds(dt);
   UpdateHintReadyParticle(dt);
+  // 8. The held conversation object: once "dialog_dialogs_obj" has closed it
+  // goes back to the game, which uses it and moves it on to its next state.
+  if (heldConversationObject_)
+    if (CXDialog* talk = PlayDialog("dialog_dialogs_obj"); talk && !talk->IsEnabled()) {
+      CWorldObject* object = heldConversationObject_;
+      const uint64_t serial = heldConversationSerial_;
+      heldConversationObject_ = nullptr;
+      if (gWorldObjectRegistry.IsObjectAlive(object, serial)) {
+        if (CurrentGame) CurrentGame->ShowGetObjectDialog(object);
+        if (gWorldObjectRegistry.IsObjectAlive(object, serial)) object->AdvanceState();
+      }
+    }
   // 10. Hint readiness.
   if (FastHintFlag) {
     hintReady_ = true;
@@ -542,4 +555,9 @@ void CGameController::UpdateHudTexts() {
   }
   PlayDialogs().UpdateAchievementPopups(0.0f);
   leftWasDown_ = IsGameMouseButtonHeld();
+}
+
+void CGameController::HoldConversationObject(CWorldObject* object) {
+  heldConversationObject_ = object;
+  heldConversationSerial_ = object ? object->creationSerial : 0;
 }

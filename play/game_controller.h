@@ -131,6 +131,8 @@ void ShowGlobalHelpDialog();
 void PauseGameClock(void* source, void* owner);
 void ResumeGameClock(void* source, void* owner);
 
+class CWorldObject;
+
 class CGameController {
  public:
   static constexpr int kPlayPage = 2;
@@ -268,6 +270,9 @@ class CGameController {
   // is fully shown. The last answer is what the world asks for.
   bool HoverExitMask(CBaseGame* game);
   bool IsPointerOnExitMask() const { return onExitMask_; }
+  // A conversation object started its conversation: it waits for
+  // "dialog_dialogs_obj" to close, then goes back to the game.
+  void HoldConversationObject(CWorldObject* object);
   // The hint button's press.
   void UseHintButton();
   // The window games and their frame, then the window's alpha.
@@ -634,6 +639,10 @@ class CGameController {
   std::vector<TGame*> wantedGames_;
   bool windowLeftWasDown_ = false;
   bool onExitMask_ = false;
+  // The conversation object waiting for its conversation to close, and its
+  // creation serial (the object may be gone by then).
+  CWorldObject* heldConversationObject_ = nullptr;
+  uint64_t heldConversationSerial_ = 0;
   std::string lastMusicTrack_;
   std::vector<TDrawRecord>* drawLog_ = nullptr;
   // Global objects.

@@ -158,3 +158,7 @@ void CPlayAnswers::RecordTutorialCombine(const std::string& dragged, const std::
 }
 void CPlayAnswers::RecordTutorialDragTarget(const std::string& type) { TutorialEvents.combineDragTarget = type; }
 bool CPlayAnswers::IsPointerOnExitMask() { return controller_ && controller_->IsPointerOnExitMask(); }
+
+void CPlayAnswers::StartConversation(CWorldObject* object) {
+  if (controller_) controller_->HoldConversationObject(object);
+}

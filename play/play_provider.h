@@ -75,6 +75,7 @@ class CPlayAnswers final : public IPlayServices {
   void RecordTutorialCombine(const std::string& dragged, const std::string& result) override;
   void RecordTutorialDragTarget(const std::string& type) override;
   bool IsPointerOnExitMask() override;
+  void StartConversation(CWorldObject* object) override;
 
  private:
   CGameController* controller_ = nullptr;

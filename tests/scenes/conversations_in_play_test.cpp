@@ -34,7 +34,8 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
     bool okClicked = false, introGone = false;
     bool bubbleSeen = false, bubbleArrow = false, appleClicked = false;
     bool globeClicked = false, globeHint = false;
-    bool vaseClicked = false, vaseTalked = false;
+    bool vaseClicked = false, vaseTalked = false, vaseQuiet = false;
+    int vaseState = -1, talksAfter = 0;
     int phase = 0, wait = 0;
     std::wstring line;
   } s;
@@ -101,8 +102,29 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
       s.wait = 0;
       return false;
     }
-    if (IsOpen(OnPlayPage<CXDialog>("dialog_dialogs_obj"))) s.vaseTalked = true;
-    return s.vaseTalked || ++s.wait > 100;
+    auto* talk = OnPlayPage<CDialogsDialog>("dialog_dialogs_obj");
+    if (!s.vaseTalked) {
+      if (IsOpen(talk)) {
+        s.vaseTalked = true;
+        s.wait = 0;
+      }
+      return ++s.wait > 100;
+    }
+    // Its line said (three seconds), the vase moves on to its quiet state: a
+    // later click elsewhere in the room starts nothing.
+    if (IsOpen(talk)) return ++s.wait > 400;
+    if (!s.vaseQuiet) {
+      if (ObjectPoint(game, "vase", &x, &y))
+        if (CWorldObject* vase = gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x),
+                                                                       static_cast<float>(y), game, false))
+          s.vaseState = vase->stateIndex;
+      Click(300, 560, "the room away from the vase", 5);
+      s.vaseQuiet = true;
+      s.wait = 0;
+      return false;
+    }
+    if (IsOpen(talk)) ++s.talksAfter;
+    return ++s.wait > 40;
   };
   Play("", 4000);
   EXPECT_TRUE(s.introSeen) << gRun.log;
@@ -118,6 +140,9 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
   EXPECT_TRUE(s.bubbleArrow) << "the bubble points with its arrow";
   EXPECT_TRUE(s.globeHint) << gRun.log;
   EXPECT_TRUE(s.vaseTalked) << gRun.log;
+  EXPECT_EQ(s.vaseState, 2) << "the vase is handed back to the room once its conversation closed";
+  EXPECT_TRUE(s.vaseQuiet);
+  EXPECT_EQ(s.talksAfter, 0) << "a later click starts no conversation";
 }
 
 }  // namespace
