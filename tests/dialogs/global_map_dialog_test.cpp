@@ -38,7 +38,7 @@ struct ClickableMap : CGlobalMapHidingDialog {
     HandleClicks(x, y, true);
     wasHeld_ = true;
   }
-  void Release(float x, float y) {
+  void LetGo(float x, float y) {
     wasHeld_ = true;
     HandleClicks(x, y, false);
     wasHeld_ = false;
@@ -371,9 +371,9 @@ TEST_F(GlobalMap, AWayFiresOnTheReleaseInsideItsRadius) {
   ASSERT_TRUE(GlobalMapShared().room.transitions[0].active);
   map->Press(900, 150);
   EXPECT_EQ(GlobalMapShared().roomIndex, 0) << "not on the press";
-  map->Release(940, 150);
+  map->LetGo(940, 150);
   EXPECT_EQ(GlobalMapShared().roomIndex, 0) << "outside the radius";
-  map->Release(910, 160);
+  map->LetGo(910, 160);
   EXPECT_EQ(GlobalMapShared().roomIndex, 1);
   EXPECT_EQ(ann->progress.GetGameProgress(0).mapRoom, 1);
   EXPECT_EQ(Places().at(0).name, "Attic");
@@ -385,7 +385,7 @@ TEST_F(GlobalMap, AWayFiresOnTheReleaseInsideItsRadius) {
   map->BuildMapRoom(CurrentLocation, resources.get());
   EXPECT_FALSE(GlobalMapShared().room.transitions[0].active);
   EXPECT_NE(Log().find("room 5"), std::string::npos);
-  map->Release(120, 150);
+  map->LetGo(120, 150);
   EXPECT_EQ(GlobalMapShared().roomIndex, 1);
 }
 
