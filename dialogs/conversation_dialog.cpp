@@ -380,8 +380,8 @@ void CDialogsDialog::Update(float dt) {
 
   bool held = false;
   if (skipActive_) {
-    ENG* eng = GetEngine();
-    held = eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
+    // A quick click within one frame counts as held for that frame.
+    held = IsGameMouseButtonHeld();
     if (held && skipButton_) {
       float mx = 0.0f, my = 0.0f;
       GetGameMousePos(&mx, &my);
@@ -460,11 +460,15 @@ void CDialogsDialog::Render() {
     RenderConversationOverlay(overlay);
     for (CBaseGui* button : {okButton_, skipButton_}) {
       if (!button || !button->IsVisible()) continue;
-      // Children are placed inside the dialog.
-      const float bx = button->x, by = button->y;
-      button->MoveTo(bx + x, by + y);
-      button->Render();
-      button->MoveTo(bx, by);
+      // Children are placed inside the dialog; a button's caption comes
+      // over it with it.
+      for (CBaseGui* part : {button, FindChild("label_" + button->GetName())}) {
+        if (!part || !part->IsVisible()) continue;
+        const float bx = part->x, by = part->y;
+        part->MoveTo(bx + x, by + y);
+        part->Render();
+        part->MoveTo(bx, by);
+      }
     }
   }
   CBlackBlender::Render();

@@ -111,10 +111,9 @@ CEngFont* MapFont(const std::string& name) {
   return gResources && !name.empty() ? gResources->GetFont(name.c_str()) : nullptr;
 }
 
-bool MapLeftHeld() {
-  ENG* eng = GetEngine();
-  return eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
-}
+// A press and release within one frame (a quick click) counts as held for
+// that frame.
+bool MapLeftHeld() { return IsGameMouseButtonHeld(); }
 
 CBaseGui* MapPageControl(const char* name) {
   CGuiManager* gui = LiveGuiManager();

@@ -11,6 +11,7 @@
 #include "gui/rich_text.h"
 #include "gui/text.h"
 #include "schema/game_params.h"
+#include "services/screen_layout.h"
 #include "services/sound_manager.h"
 
 namespace {
@@ -19,10 +20,8 @@ void ObjectHintLog(const char* format, const std::string& path) {
   if (ENG* eng = GetEngine()) eng->System_Log(format, path.c_str());
 }
 
-bool ObjectHintButtonHeld() {
-  ENG* eng = GetEngine();
-  return eng && eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON);
-}
+// A quick click within one frame counts as held for that frame.
+bool ObjectHintButtonHeld() { return IsGameMouseButtonHeld(); }
 
 }  // namespace
 
