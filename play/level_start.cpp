@@ -107,6 +107,17 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   CProfile* profile = Profile();
   if (profile) {
     PlaySavedGame().LoadSave(*profile);
+    // The notepad's first pages, once per game: both players get the pages
+    // the game parameters open from the start.
+    CGameProgress& progress = profile->progress;
+    if (!progress.firstLevelStarted) {
+      for (int page : GetGameParams().pages_notebook_first)
+        for (int player : {0, 1}) {
+          std::vector<int>& pages = progress.notepadPages[player];
+          if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+        }
+      progress.firstLevelStarted = 1;
+    }
     if (resume)
       if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer))
         block->game_time = profile->progress.GetGameProgress(CurrentPlayer).timeLeft;

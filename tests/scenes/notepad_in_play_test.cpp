@@ -151,8 +151,10 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
   };
   Play("novfs", 3000, &ProbedRender);
   ASSERT_NE(notepad, nullptr) << "the play page carries the notepad";
-  EXPECT_EQ(s.unlocked, std::vector<int>{2}) << gRun.log;
-  EXPECT_EQ(s.shownPosition, 0) << "the newest unlocked page: " << gRun.log;
+  // The first page is open from the start ("pages_notebook_first"); the
+  // curtain adds the third.
+  EXPECT_EQ(s.unlocked, (std::vector<int>{0, 2})) << gRun.log;
+  EXPECT_EQ(s.shownPosition, 1) << "the newest unlocked page: " << gRun.log;
   EXPECT_TRUE(s.pictureIsPage2);
   // Page three is green, drawn opaque over the book once it has faded in.
   const uint32_t px = gProbe.pagePixel;
