@@ -6,6 +6,7 @@
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "engine/core/eng.h"
+#include "engine/core/eng_batch.h"
 #include "engine/core/keys.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/cursor_set.h"
@@ -624,12 +625,17 @@ void CGlobalMapHidingDialog::Render() {
           RenderSprite(levelSprites_[i].sprite, levelSprites_[i].coord.x, levelSprites_[i].coord.y);
     }
   }
-  if (!HidesLocationPointer()) {
-    const engVector& offset = GetGameParams().global_map_curent_anim_pos;
-    gAnimationManager.Render(currentAnim_, arrow.x + offset.x, arrow.y + offset.y);
+  {
+    // The animation manager takes its own lock: the GUI's drawing batch
+    // gives the engine's back meanwhile (one lock order for both threads).
+    const EngineBatchPause media;
+    if (!HidesLocationPointer()) {
+      const engVector& offset = GetGameParams().global_map_curent_anim_pos;
+      gAnimationManager.Render(currentAnim_, arrow.x + offset.x, arrow.y + offset.y);
+    }
+    for (const TTransitionGlobalMap& transition : gMapShared.room.transitions)
+      if (transition.active) gAnimationManager.Render(arrowAnim_, transition.position.x, transition.position.y);
   }
-  for (const TTransitionGlobalMap& transition : gMapShared.room.transitions)
-    if (transition.active) gAnimationManager.Render(arrowAnim_, transition.position.x, transition.position.y);
   if (hintOverlay_) {
     if (CEngSprite* black = gResources ? gResources->GetSprite("spt_black") : nullptr) {
       const uint32_t colour = static_cast<uint32_t>(hintAlpha_) << 24;
@@ -638,7 +644,10 @@ void CGlobalMapHidingDialog::Render() {
       RenderSprite(black, black->hotX * w, black->hotY * h, 0.0f, w, h, &colour);
     }
     const TGameParams& params = GetGameParams();
-    gAnimationManager.Render(hintAnim_, params.pos_anim_hint.x, params.pos_anim_hint.y);
+    {
+      const EngineBatchPause media;
+      gAnimationManager.Render(hintAnim_, params.pos_anim_hint.x, params.pos_anim_hint.y);
+    }
     if (hintSprite_) RenderSprite(hintSprite_, params.pos_spt_hint.x, params.pos_spt_hint.y);
   }
   int cursor = 0;

@@ -6,6 +6,7 @@
 
 #include "dialogs/count_text.h"
 #include "engine/core/eng.h"
+#include "engine/core/eng_batch.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/localization.h"
@@ -417,11 +418,15 @@ void CGlobalHelpDialog::DrawChild(CBaseGui* child) {
 
 void CGlobalHelpDialog::Render() {
   const TGameParams& params = GetGameParams();
+  // The animation manager takes its own lock: the GUI's drawing batch gives
+  // the engine's back meanwhile (one lock order for both threads).
   if (animState_ == kOpening) {
+    const EngineBatchPause media;
     gAnimationManager.Render(openAnim_, params.animation_open_notepad_pos.x, params.animation_open_notepad_pos.y);
     return;
   }
   if (animState_ == kClosing) {
+    const EngineBatchPause media;
     gAnimationManager.Render(closeAnim_, params.animation_close_notepad_pos.x, params.animation_close_notepad_pos.y);
     return;
   }
