@@ -528,7 +528,7 @@ void CGlobalMapHidingDialog::FinishFade() {
       DialogsShell().ChangeScene(kMapMenuScene, false);
     }
   } else if (IsVisible() || IsEnabled()) {
-    CXDialog::Close(storedResult_ ? 1 : 0);
+    CXDialog::Close(storedResult_ && !closesWithZero_ ? 1 : 0);
     if (FadeAction != 1) FadeAction = 0;
     if (GetGameParams().global_map) SetHudVisible(false);
   }

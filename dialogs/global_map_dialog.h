@@ -148,6 +148,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   // The menu button is wired here; the play controller wires the location
   // list's own.
   bool wiresMenuButton_ = true;
+  // The location list's handler listens for result 0: a chosen place closes
+  // it with 0 too, the choice is read from the selection.
+  bool closesWithZero_ = false;
 
  private:
   static void OnBlackReached(void* source, void* owner);
@@ -160,7 +163,10 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
 
 class CGlobalMapLocations : public CGlobalMapHidingDialog {
  public:
-  CGlobalMapLocations() { wiresMenuButton_ = false; }
+  CGlobalMapLocations() {
+    wiresMenuButton_ = false;
+    closesWithZero_ = true;
+  }
   ~CGlobalMapLocations() override;
 
   void Update(float dt) override;

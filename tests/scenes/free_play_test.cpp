@@ -1,0 +1,96 @@
+// Free play reached the player's way: the menu's "Free play" opens the list
+// of locations (the first open, a later one closed), a click on the open one
+// starts its room without saving, and the room's find list shows the
+// objects' names, not their keys.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialogs/global_map_dialog.h"
+#include "gui/list_box.h"
+#include "tests/scenes/room_driver.h"
+#include "world/find_object.h"
+
+namespace free_play {
+
+bool IsShown(const CBaseGui* control) { return control && control->IsVisible() && control->IsEnabled(); }
+
+class FreePlayFromMenu : public test::RoomDriverTest {};
+
+TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
+  struct {
+    int step = 0;
+    int since = 0;
+    int nameFrames = 0;
+    std::map<std::string, bool> open;
+    std::vector<std::wstring> lines;
+    bool unsaved = false;
+  } s;
+  test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
+  test::gRun.afterFrame = [&] {
+    CSceneManager& scenes = GetSceneManager();
+    // The first start's name: one click of its OK (the driver's would
+    // repeat while the dialog fades and land on the menu's Play).
+    if (IsShown(GetGuiManager().FindControl(1, "new_profile_dialog"))) {
+      test::gRun.nameSeen = false;
+      if (++s.nameFrames == 30) test::Click(test::kNameOkX, test::kNameOkY, "name OK", 0);
+      return;
+    }
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
+    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
+      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState) return;
+      if (s.step != 0 || ++s.since < 30) return;
+      // What the developer key F (or a finished game) does for the button.
+      CBaseGui* button = GetGuiManager().FindControl(1, "FreePlay");
+      if (!button) {
+        test::gRun.done = true;
+        return;
+      }
+      button->SetEnabled(true);
+      test::ClickControl(button, "Free play", 0);
+      s.step = 1;
+      s.since = 0;
+      return;
+    }
+    if (scenes.GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
+    auto* list = dynamic_cast<CGlobalMapLocations*>(GetGuiManager().FindControl(2, "global_map_dialog_locations"));
+    if (s.step == 1) {
+      if (!IsShown(list) || ++s.since < 40) return;
+      const TGlobalMapSub* demo = nullptr;
+      for (const TGlobalMapSub& place : GlobalMapShared().room.location) {
+        s.open[place.name] = place.available;
+        if (place.name == "Demo") demo = &place;
+      }
+      if (!demo) {
+        test::gRun.done = true;
+        return;
+      }
+      const CEngSprite* sprite = demo->state_general.spriteRef;
+      const float left = demo->position.x - (sprite ? sprite->hotX : 0.0f);
+      const float top = demo->position.y - (sprite ? sprite->hotY : 0.0f);
+      test::Click(static_cast<int>(left + demo->rect.right / 2), static_cast<int>(top + demo->rect.bottom / 2),
+                  "Demo", 0);
+      s.step = 2;
+      return;
+    }
+    if (s.step == 2 && CurrentGame && CurrentSubLocation == 0 && !IsShown(list)) {
+      auto* game = dynamic_cast<CFindObject*>(CurrentGame);
+      auto* lines = game ? dynamic_cast<CBaseListBox*>(game->listWidget) : nullptr;
+      if (lines)
+        for (const CListBoxBaseElement& line : lines->Items()) s.lines.push_back(line.text);
+      s.unsaved = NoSaveFlag;
+      test::gRun.done = true;
+    }
+  };
+  Play("novfs", 1500);
+  EXPECT_EQ(s.step, 2) << test::gRun.log;
+  EXPECT_EQ(s.open, (std::map<std::string, bool>{{"Demo", true}, {"Demo2", false}})) << test::gRun.log;
+  EXPECT_TRUE(s.unsaved);
+  ASSERT_FALSE(s.lines.empty()) << test::gRun.log;
+  for (const std::wstring& line : s.lines) EXPECT_NE(line.rfind(L"obj_", 0), 0u) << "an untranslated key";
+}
+
+}  // namespace free_play
