@@ -87,8 +87,16 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
 }
 
 void CGameController::AdvanceAfterLevel() {
-  // 1. Free play goes back to the menu.
+  // 1. A game replayed from the bonus menu goes back to the menu, which
+  // reopens the bonus menu on the replay's tab; other free play goes back
+  // to the list of locations.
   if (NoSaveFlag) {
+    if (ExtrasReplayMode != 3 && ExtrasReplayMode != 4) {
+      ReturnToGlobalMap();
+      return;
+    }
+    ExtrasReplayMode += 2;
+    ExtrasReturnRequest = ExtrasReplayMode;
     ReleaseAllGamesKeepHud();
     CurrentSubLocation = -1;
     CurrentGameNumber = -1;

@@ -308,7 +308,11 @@ void CAuthorizeScene::RegisterMenuHandlers() {
   show("Rating", [](void*, void* owner) { Scene(owner)->ShowDialog("records"); });
   show("Help", [](void*, void* owner) { Scene(owner)->BeginAction(kActionHelp); });
   show("Extra", [](void*, void* owner) { Scene(owner)->BeginAction(kActionExtras); });
-  show("FreePlay", [](void*, void* owner) { Scene(owner)->PlayWithoutSaving(); });
+  show("FreePlay", [](void*, void* owner) {
+    // The list's own choice counts, not a replay left unfinished.
+    ExtrasReplayMode = 0;
+    Scene(owner)->PlayWithoutSaving();
+  });
   show("Achievments", [](void*, void* owner) { Scene(owner)->BeginAction(kActionAchievements); });
   show("History", [](void*, void* owner) { Scene(owner)->BeginAction(kActionHistory); });
   show("Bonus", [](void*, void*) {});

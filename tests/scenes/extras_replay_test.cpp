@@ -1,0 +1,134 @@
+// A puzzle replayed from the bonus menu, the player's way: Extras, the
+// puzzles tab, Play; the swap puzzle opens in the mini window without
+// saving, is solved by clicks, the level's end is confirmed and the menu
+// comes back with the bonus menu open on the puzzles tab. The save file is
+// untouched.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "dialogs/extra_dialog.h"
+#include "minigames/puzzle_game.h"
+#include "play/game_controller.h"
+#include "profiles/profile.h"
+#include "tests/puzzles/solvers/demo_solvers.h"
+#include "tests/scenes/room_driver.h"
+#include "tests/scenes/solver_hand.h"
+
+namespace extras_replay {
+
+bool IsShown(const CBaseGui* control) { return control && control->IsVisible() && control->IsEnabled(); }
+
+// The save files under the test's data home with their sizes and times.
+std::string SaveFiles(const std::string& root) {
+  std::string list;
+  std::error_code error;
+  for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file() || it->path().extension() == ".log") continue;
+    list += it->path().filename().string() + ":" + std::to_string(it->file_size()) + ":" +
+            std::to_string(it->last_write_time().time_since_epoch().count()) + " ";
+  }
+  return list;
+}
+
+class ExtrasReplay : public test::RoomDriverTest {};
+
+TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTheTab) {
+  struct {
+    int step = 0;
+    int since = 0;
+    int nameFrames = 0;
+    std::string savesBefore, savesAfter;
+    bool puzzleOpened = false, unsaved = false, solved = false, levelEnd = false;
+    int tabAfter = -1;
+    std::unique_ptr<solve::Solver> solver;
+    test::RoomHand hand;
+  } s;
+  const std::string home = work + "share";
+  test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
+  test::gRun.afterFrame = [&] {
+    s.hand.Push();
+    CSceneManager& scenes = GetSceneManager();
+    auto* extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
+    // The first start's name: one click of its OK.
+    if (IsShown(GetGuiManager().FindControl(1, "new_profile_dialog"))) {
+      test::gRun.nameSeen = false;
+      if (++s.nameFrames == 30) test::Click(test::kNameOkX, test::kNameOkY, "name OK", 0);
+      return;
+    }
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
+    ++s.since;
+    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
+      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras) return;
+      switch (s.step) {
+        case 0:
+          if (s.since < 30) return;
+          s.savesBefore = SaveFiles(home);
+          test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 20);
+          s.step = 1;
+          return;
+        case 1:
+          if (!IsShown(extras)) return;
+          test::ClickControl(extras->FindChild("btn_puzzles"), "puzzles tab", 20);
+          s.step = 2;
+          return;
+        case 2:
+          test::ClickControl(extras->FindChild("btn_play"), "Play", 0);
+          s.step = 3;
+          return;
+        case 5:  // back in the menu
+          if (!IsShown(extras) || s.since < 30) return;
+          s.tabAfter = extras->GetTab();
+          s.savesAfter = SaveFiles(home);
+          test::gRun.done = true;
+          return;
+        default:
+          return;
+      }
+    }
+    if (scenes.GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
+    switch (s.step) {
+      case 3:
+        if (!MiniWindowActive || !dynamic_cast<CPuzzleGame*>(MiniWindowGame)) return;
+        s.puzzleOpened = MiniWindowGame->desc && MiniWindowGame->desc->n == 2;
+        s.unsaved = NoSaveFlag;
+        s.solver = solve::SolverForDemoGame(2);
+        if (!s.solver) {
+          test::gRun.done = true;
+          return;
+        }
+        s.step = 4;
+        return;
+      case 4: {
+        if (MiniWindowGame && MiniWindowGame->IsSolved()) s.solved = true;
+        // The level's end: its OK leads back to the menu.
+        auto* end = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_splash"));
+        if (IsShown(end)) {
+          s.levelEnd = true;
+          if (test::ClickControl(end->FindChild("button_ok"), "level end OK", 30)) s.step = 5;
+          return;
+        }
+        if (s.hand.Step()) return;
+        if (MiniWindowActive && MiniWindowGame && !MiniWindowGame->IsSolved()) s.solver->Next(MiniWindowGame, s.hand);
+        if (s.since > 3000) test::gRun.done = true;
+        return;
+      }
+      default:
+        return;
+    }
+  };
+  Play("novfs", 4000);
+  EXPECT_TRUE(s.puzzleOpened) << test::gRun.log;
+  EXPECT_TRUE(s.unsaved);
+  EXPECT_TRUE(s.solved) << test::gRun.log;
+  EXPECT_TRUE(s.levelEnd) << test::gRun.log;
+  EXPECT_EQ(s.tabAfter, ET_PUZZLES) << test::gRun.log;
+  EXPECT_FALSE(s.savesBefore.empty());
+  EXPECT_EQ(s.savesAfter, s.savesBefore) << "nothing is saved by a replay";
+}
+
+}  // namespace extras_replay
