@@ -100,8 +100,8 @@ void ReadPetsFile(const TiXmlElement* root, TPetsFile* file) {
       if (buy->QueryIntAttribute("count", &count) == TIXML_SUCCESS) pet.buyCount = count;
     }
     pet.popupDialog = PetText(object, "popup_dialog");
-    const std::string key = PetText(object, "text_popup_dialog");
-    if (!key.empty()) pet.popupText = gLocalization.GetText(key.c_str());
+    pet.popupKey = PetText(object, "text_popup_dialog");
+    if (!pet.popupKey.empty()) pet.popupText = gLocalization.GetText(pet.popupKey.c_str());
     if (const TiXmlElement* states = object->FirstChildElement("States"))
       for (const TiXmlElement* state = states->FirstChildElement("State"); state;
            state = state->NextSiblingElement("State"))
@@ -248,6 +248,10 @@ int CPetsDialog::Show() {
         pet.states[pet.current].Start();
       }
     }
+  for (TPetDesc& pet : pets_) {
+    // The location's texts are loaded by now.
+    if (!pet.popupKey.empty()) pet.popupText = gLocalization.GetText(pet.popupKey.c_str());
+  }
   for (TPetDesc& pet : pets_)
     for (size_t i = pet.current; i < pet.states.size(); ++i) {
       pet.states[i].ResolveResources(resources_.get());

@@ -53,6 +53,10 @@ struct TPetDesc {
   std::string buyResource;
   int buyCount = 0;
   std::string popupDialog;
+  // The popup text's localization key, and its text: taken when the file is
+  // read and again at every showing, since the pets are read with the play
+  // page, before a location has loaded its texts.
+  std::string popupKey;
   std::wstring popupText;
 
   TPetState* Current() { return current < states.size() ? &states[current] : nullptr; }
