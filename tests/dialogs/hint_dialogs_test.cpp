@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "dialogs/conversation_dialog.h"
-#include "dialogs/achievement_table.h"
 #include "dialogs/object_hint_dialog.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "engine/helpers/screen_transform.h"
@@ -49,9 +48,6 @@ class HintDialogs : public dialogtest::PlayPageTest {
                                 "Sprite spt_bubble { texture = tex_bubble rect = 0, 0, 420, 220 }\n");
   }
   void TearDown() override {
-    GetProfileManager().Clear();
-    // Its resources go with this test's engine.
-    AchievementTable().Clear();
     GetGameParams() = saved_;
     PlayPageTest::TearDown();
   }
