@@ -149,22 +149,6 @@ void StepClick() {
   }
 }
 
-// A point where the object of that type covers the scene, scanning the
-// scene.
-bool FindObjectPoint(const std::string& type, int* x, int* y) {
-  for (int py = 8; py < 760; py += 6)
-    for (int px = 8; px < 1020; px += 6) {
-      CWorldObject* object =
-          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), CurrentGame, false);
-      if (object && object->GetDesc() && object->GetDesc()->type == type) {
-        *x = px;
-        *y = py;
-        return true;
-      }
-    }
-  return false;
-}
-
 // A point where an object of that type of the game covers the scene.
 CWorldObject* FindGameObject(CBaseGame* game, const std::string& type, int* x, int* y) {
   for (int py = 8; py < 760; py += 6)
@@ -178,6 +162,11 @@ CWorldObject* FindGameObject(CBaseGame* game, const std::string& type, int* x, i
       }
     }
   return nullptr;
+}
+
+// The same in the current game.
+bool FindObjectPoint(const std::string& type, int* x, int* y) {
+  return FindGameObject(CurrentGame, type, x, y) != nullptr;
 }
 
 // The box's steps; true while they take the frame.
@@ -279,9 +268,7 @@ bool DriveBox() {
 std::string ItemAskedBy(const std::string& type) {
   int x = 0;
   int y = 0;
-  if (!FindObjectPoint(type, &x, &y)) return {};
-  CWorldObject* object =
-      gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), CurrentGame, false);
+  CWorldObject* object = FindGameObject(CurrentGame, type, &x, &y);
   const TStateHidingObjDesc* state = object ? object->GetCurrentStateDesc() : nullptr;
   if (!state || state->inventory_cast_obj.empty()) return {};
   return state->inventory_cast_obj.substr(0, state->inventory_cast_obj.find('|'));
@@ -327,17 +314,11 @@ void Drive() {
   if (gRun.frames < gRun.waitUntil) return;
   const bool inPlay = GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished;
   // A game's title card is read and closed with its button.
-  if (auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
-      inPlay && card && card->IsEnabled() && card->IsVisible()) {
-    CBaseGui* close = card->FindChild("button_close");
-    if (close && card->GetDialogState() == XDIALOG_IDLE) {
-      const engVector at = close->GetScreenPosition(true);
-      StartClick(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
-                 "title card");
-      gRun.waitUntil = gRun.frames + 10;
-    }
+  if (inPlay && test::TitleCardStep([](int x, int y, const char* what) {
+        StartClick(x, y, what);
+        gRun.waitUntil = gRun.frames + 10;
+      }))
     return;
-  }
   if (!gRun.levelStarted) {
     const bool mapWasPressed = gRun.mapPressed;
     const bool started = test::LeadInStep(

@@ -245,16 +245,22 @@ inline std::string AskedByTutorial() {
 }
 
 // The title card of a game that starts is closed with its button, as a
-// player reads and closes it; true while it is up.
-inline bool CloseTitleCard() {
+// player reads and closes it, by the run's own `click(x, y, what)`; true
+// while it is up.
+template <class ClickFn>
+bool TitleCardStep(ClickFn click) {
   auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
   if (!card || !card->IsEnabled() || !card->IsVisible()) return false;
   CBaseGui* close = card->FindChild("button_close");
   if (!close || card->GetDialogState() != XDIALOG_IDLE) return true;
   const engVector at = close->GetScreenPosition(true);
-  Click(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
-        "title card", 10);
+  click(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
+        "title card");
   return true;
+}
+
+inline bool CloseTitleCard() {
+  return TitleCardStep([](int x, int y, const char* what) { Click(x, y, what, 10); });
 }
 
 // The conversation of the play page that is up, or null.
