@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "dialogs/book_dialogs.h"
-#include "dialogs/dialogs_provider.h"
 #include "engine/gfx/sprite.h"
 #include "services/event_dispatcher.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/dialogs/play_page_fixture.h"
 #include "tests/support/served_files.h"
 
 namespace {
-
-using guitest::GuiTest;
 
 std::string HelpFile(const std::string& extra) {
   return "<pages><resources>Data/Scripts/Help/help.res</resources>" + extra +
@@ -25,24 +22,8 @@ std::string HelpFile(const std::string& extra) {
          "<page><name>missing</name></page><page><name>spt_help2</name></page></pages>";
 }
 
-class BookDialogs : public GuiTest {
+class BookDialogs : public dialogtest::PlayPageTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    GetGuiManager().SwitchPage(2);
-    InstallDialogs();
-    test::FileServer::Get().Reset();
-    test::FileServer::Get().ServeDemoFolder(true);
-    test::FileServer::Install(eng);
-    test::FileServer::InstallVfs();
-  }
-  void TearDown() override {
-    test::FileServer::UninstallVfs();
-    test::FileServer::Uninstall(eng);
-    test::FileServer::Get().Reset();
-    RemoveDialogs();
-    GuiTest::TearDown();
-  }
   template <class T>
   T* Make(const char* name, const std::vector<const char*>& childNames, int w = 600, int h = 440) {
     auto* dialog = Add<T>(Page(2), name, 100, 100, w, h, GUI_TYPE_DIALOG);

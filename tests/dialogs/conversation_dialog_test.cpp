@@ -10,19 +10,15 @@
 
 #include "dialogs/achievement_popups.h"
 #include "dialogs/conversation_dialog.h"
-#include "dialogs/achievement_table.h"
-#include "dialogs/dialogs_provider.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "services/dev_flags.h"
 #include "services/frame_flags.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/dialogs/play_page_fixture.h"
 #include "tests/support/served_files.h"
 
 namespace {
-
-using guitest::GuiTest;
 
 // One speech line of a test script.
 struct Line {
@@ -72,25 +68,15 @@ std::string Image(const char* sprite, int layer, float start = 0, float life = 0
          "</coeff_int></image>";
 }
 
-class Conversation : public GuiTest {
+class Conversation : public dialogtest::PlayPageWithPlayerTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    PlayPageWithPlayerTest::SetUp();
     saved_ = GetGameParams();
-    // The page is switched to before the demo is served: it stays empty but
-    // for what the test builds.
-    GetGuiManager().SwitchPage(2);
     GetGameParams().delay_skip = 0.0f;
-    test::FileServer::Get().Reset();
-    test::FileServer::Get().ServeDemoFolder(true);
     test::FileServer::Get().Put("talk.res",
                                 "Texture tex_face { filename = Data/Maps/Demo/Dialogs/portrait_keeper.png }\n"
                                 "Sprite spt_face { texture = tex_face rect = 0, 0, 200, 260 }\n");
-    test::FileServer::Install(eng);
-    test::FileServer::InstallVfs();
-    InstallDialogs();
-    ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
-    GetProfileManager().SelectProfile(L"Ann");
     talk = Add<CDialogsDialog>(Page(2), "dialog_dialogs", 0, 0, 1024, 768, GUI_TYPE_DIALOG);
     talk->SetVisible(false);
     talk->SetEnabled(false);
@@ -106,17 +92,10 @@ class Conversation : public GuiTest {
     SceneBlackoutFlag = false;
   }
   void TearDown() override {
-    RemoveDialogs();
     AchievementPopups().Reset();
-    GetProfileManager().Clear();
-    // Its resources go with this test's engine.
-    AchievementTable().Clear();
-    test::FileServer::UninstallVfs();
-    test::FileServer::Uninstall(eng);
-    test::FileServer::Get().Reset();
     GetGameParams() = saved_;
     DevKeyF5 = false;
-    GuiTest::TearDown();
+    PlayPageWithPlayerTest::TearDown();
   }
   void Play(const std::string& xml, bool immediate = true) {
     test::FileServer::Get().Put("talk.xml", xml);

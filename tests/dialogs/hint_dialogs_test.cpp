@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "dialogs/conversation_dialog.h"
-#include "dialogs/achievement_table.h"
-#include "dialogs/dialogs_provider.h"
 #include "dialogs/object_hint_dialog.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "engine/helpers/screen_transform.h"
@@ -20,13 +18,11 @@
 #include "play/hint_behavior.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/dialogs/play_page_fixture.h"
 #include "tests/support/served_files.h"
 #include "world/base_game.h"
 
 namespace {
-
-using guitest::GuiTest;
 
 std::string HintXml(const std::string& entries, const char* root = "Desc") {
   return std::string("<") + root +
@@ -38,16 +34,11 @@ std::string HintXml(const std::string& entries, const char* root = "Desc") {
          "<height_text>80.2</height_text><list_text>" + entries + "</list_text></Dialog></" + root + ">";
 }
 
-class HintDialogs : public GuiTest {
+class HintDialogs : public dialogtest::PlayPageTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
+    PlayPageTest::SetUp();
     saved_ = GetGameParams();
-    // The page is switched to before the demo is served: it stays empty but
-    // for what the test builds.
-    GetGuiManager().SwitchPage(2);
-    test::FileServer::Get().Reset();
-    test::FileServer::Get().ServeDemoFolder(true);
     test::FileServer::Get().Put("hints.res",
                                 "Texture tex_panel { filename = Data/Maps/Demo/Hints/hint_back.png }\n"
                                 "Sprite spt_panel { texture = tex_panel rect = 0, 0, 360, 140 }\n"
@@ -55,20 +46,10 @@ class HintDialogs : public GuiTest {
                                 "Sprite spt_pic { texture = tex_pic rect = 0, 0, 96, 96 }\n"
                                 "Texture tex_bubble { filename = Data/Scripts/Game/hint_back.png }\n"
                                 "Sprite spt_bubble { texture = tex_bubble rect = 0, 0, 420, 220 }\n");
-    test::FileServer::Install(eng);
-    test::FileServer::InstallVfs();
-    InstallDialogs();
   }
   void TearDown() override {
-    RemoveDialogs();
-    GetProfileManager().Clear();
-    // Its resources go with this test's engine.
-    AchievementTable().Clear();
-    test::FileServer::UninstallVfs();
-    test::FileServer::Uninstall(eng);
-    test::FileServer::Get().Reset();
     GetGameParams() = saved_;
-    GuiTest::TearDown();
+    PlayPageTest::TearDown();
   }
   CHintObjectDialog* AddPanel() {
     auto* panel = Add<CHintObjectDialog>(Page(2), "hint_obj_dialog", 1000, 40, 360, 140, GUI_TYPE_DIALOG);

@@ -8,46 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/achievement_table.h"
-#include "dialogs/dialogs_provider.h"
 #include "dialogs/laboratory_dialog.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
 #include "media/particle_effects.h"
 #include "media/scale_effects.h"
 #include "profiles/profile.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/dialogs/play_page_fixture.h"
 #include "tests/support/served_files.h"
 
 namespace {
 
-using guitest::GuiTest;
-
-class Laboratory : public GuiTest {
+class Laboratory : public dialogtest::PlayPageWithPlayerTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    GetGuiManager().SwitchPage(2);
-    InstallDialogs();
-    test::FileServer::Get().Reset();
-    test::FileServer::Get().ServeDemoFolder(true);
-    test::FileServer::Install(eng);
-    test::FileServer::InstallVfs();
+    PlayPageWithPlayerTest::SetUp();
     ASSERT_TRUE(gParticleEffectManager.LoadDescriptions("Data/Scripts/Particles/magic.xml"));
-    ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
-    GetProfileManager().SelectProfile(L"Ann");
-    profile = GetProfileManager().GetCurrentProfile();
-    ASSERT_NE(profile, nullptr);
-  }
-  void TearDown() override {
-    GetProfileManager().Clear();
-    // Selecting the player loaded the demo's table with its pictures.
-    AchievementTable().Clear();
-    test::FileServer::UninstallVfs();
-    test::FileServer::Uninstall(eng);
-    test::FileServer::Get().Reset();
-    RemoveDialogs();
-    GuiTest::TearDown();
   }
   CLaboratoryDialog* MakeLab() {
     lab = Add<CLaboratoryDialog>(Page(2), "laboratory_dialog", 0, 0, 1024, 768, GUI_TYPE_DIALOG);
@@ -83,7 +59,6 @@ class Laboratory : public GuiTest {
     const TInventoryItem* item = FindInventoryItem(profile->progress.GetGameProgress(0).items, name);
     return item ? item->count : 0;
   }
-  CProfile* profile = nullptr;
   CLaboratoryDialog* lab = nullptr;
   CMultiElement* list = nullptr;
   CBaseGui* left = nullptr;

@@ -9,48 +9,24 @@
 #include <set>
 #include <string>
 
-#include "dialogs/achievement_table.h"
-#include "dialogs/dialogs_provider.h"
 #include "dialogs/map_levels.h"
 #include "engine/core/keys.h"
 #include "media/particle_effects.h"
 #include "profiles/profile.h"
 #include "schema/location_records.h"
 #include "services/play_hooks.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/dialogs/play_page_fixture.h"
 #include "tests/support/served_files.h"
 #include "world/base_game.h"
 #include "world/dialog_services.h"
 
 namespace {
 
-using guitest::GuiTest;
-
-class HubTest : public GuiTest {
+class HubTest : public dialogtest::PlayPageWithPlayerTest {
  protected:
-  void SetUp() override {
-    GuiTest::SetUp();
-    GetGuiManager().SwitchPage(2);
-    InstallDialogs();
-    test::FileServer::Get().Reset();
-    test::FileServer::Get().ServeDemoFolder(true);
-    test::FileServer::Install(eng);
-    test::FileServer::InstallVfs();
-    ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
-    GetProfileManager().SelectProfile(L"Ann");
-    profile = GetProfileManager().GetCurrentProfile();
-    ASSERT_NE(profile, nullptr);
-  }
   void TearDown() override {
     CurrentGame = nullptr;
-    GetProfileManager().Clear();
-    // Selecting the player loaded the demo's table with its pictures.
-    AchievementTable().Clear();
-    test::FileServer::UninstallVfs();
-    test::FileServer::Uninstall(eng);
-    test::FileServer::Get().Reset();
-    RemoveDialogs();
-    GuiTest::TearDown();
+    PlayPageWithPlayerTest::TearDown();
   }
   CMapLevels* MakeHub() {
     auto* hub = Add<CMapLevels>(Page(2), "map_levels_dialog", 100, 100, 600, 420, GUI_TYPE_DIALOG);
@@ -69,7 +45,6 @@ class HubTest : public GuiTest {
     fake.os.heldKeys.clear();
   }
   const TMapLevelControl& Control(CMapLevels* hub, int level, size_t index) { return (*hub->Level(level))[index]; }
-  CProfile* profile = nullptr;
 };
 
 TEST_F(HubTest, TaskTextsFillTheProfilesSetsOnce) {

@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "dialogs/count_text.h"
-#include "dialogs/dialogs_provider.h"
 #include "dialogs/notepad_dialog.h"
 #include "gui/text.h"
 #include "play/hint_behavior.h"
 #include "profiles/profile.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/dialogs/play_page_fixture.h"
 #include "tests/support/served_files.h"
 
 namespace {
-
-using guitest::GuiTest;
 
 std::string PagesFile(int count) {
   std::string text = "<pages><name_button_mark>tab_pages</name_button_mark>";
@@ -33,31 +30,15 @@ const char* const kObjects =
     "<object><subobject><name>apple</name><x>1</x><y>2</y></subobject>"
     "<subobject><name>bell</name><x>1</x><y>2</y></subobject></object></objects>";
 
-class Notepad : public GuiTest {
+class Notepad : public dialogtest::PlayPageWithPlayerTest {
  protected:
+  Notepad() : PlayPageWithPlayerTest(false) {}
   void SetUp() override {
-    GuiTest::SetUp();
-    GetGuiManager().SwitchPage(2);
-    InstallDialogs();
-    test::FileServer::Get().Reset();
+    PlayPageWithPlayerTest::SetUp();
     Serve(CGlobalHelpDialog::kPagesFiles[0], PagesFile(6));
     Serve(CGlobalHelpDialog::kPagesFiles[1], PagesFile(2));
     Serve(CGlobalHelpDialog::kObjectFile, kObjects);
     Serve("np.res", "");
-    test::FileServer::Install(eng);
-    test::FileServer::InstallVfs();
-    ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
-    GetProfileManager().SelectProfile(L"Ann");
-    profile = GetProfileManager().GetCurrentProfile();
-    ASSERT_NE(profile, nullptr);
-  }
-  void TearDown() override {
-    GetProfileManager().Clear();
-    test::FileServer::UninstallVfs();
-    test::FileServer::Uninstall(eng);
-    test::FileServer::Get().Reset();
-    RemoveDialogs();
-    GuiTest::TearDown();
   }
   void Serve(const std::string& name, const std::string& text) { test::FileServer::Get().Put(name, text); }
   CGlobalHelpDialog* Make() {
@@ -73,7 +54,6 @@ class Notepad : public GuiTest {
   static bool IsOpen(const CXDialog* d) { return d->IsVisible() && d->IsEnabled(); }
   // The page index shown: the profile's entry at the position.
   int ShownPage(CGlobalHelpDialog* notepad) { return profile->progress.GetNotepadPages()[notepad->GetPagePosition()]; }
-  CProfile* profile = nullptr;
 };
 
 TEST_F(Notepad, TheNewestPageOpensAndTurningWaitsForTheFlip) {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/achievement_table.h"
-#include "dialogs/dialogs_provider.h"
 #include "dialogs/game_shop_dialog.h"
 #include "dialogs/pets_dialog.h"
 #include "engine/resources/main_resources.h"
@@ -19,12 +17,10 @@
 #include "gui/text.h"
 #include "profiles/profile.h"
 #include "services/event_dispatcher.h"
-#include "tests/support/gui_fixture.h"
+#include "tests/dialogs/play_page_fixture.h"
 #include "tests/support/served_files.h"
 
 namespace {
-
-using guitest::GuiTest;
 
 // The names of the resources spent (event 18), in order.
 class SpentRecorder {
@@ -40,29 +36,11 @@ class SpentRecorder {
   }
 };
 
-class PlayPageWithPlayer : public GuiTest {
+class PlayPageWithPlayer : public dialogtest::PlayPageWithPlayerTest {
  protected:
   void SetUp() override {
-    GuiTest::SetUp();
-    GetGuiManager().SwitchPage(2);
-    InstallDialogs();
-    test::FileServer::Get().Reset();
-    test::FileServer::Get().ServeDemoFolder(true);
-    test::FileServer::Install(eng);
-    test::FileServer::InstallVfs();
-    ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
-    GetProfileManager().SelectProfile(L"Ann");
-    progress = &GetProfileManager().GetCurrentProfile()->progress;
-  }
-  void TearDown() override {
-    // A player's creation loads the demo's achievement table.
-    AchievementTable().Clear();
-    GetProfileManager().Clear();
-    test::FileServer::UninstallVfs();
-    test::FileServer::Uninstall(eng);
-    test::FileServer::Get().Reset();
-    RemoveDialogs();
-    GuiTest::TearDown();
+    PlayPageWithPlayerTest::SetUp();
+    progress = &profile->progress;
   }
   template <class T = CXDialog>
   T* AddDialog(const char* name, CInterface** children, float x = 100, float y = 100, int w = 400, int h = 300) {

@@ -3,21 +3,13 @@
 // and a picture for every other name). Turning, the timer, the zoom and
 // closing must keep the pages and pictures inside what was read.
 #include <string>
-#include <vector>
 
 #include "dialogs/book_dialogs.h"
-#include "engine/resources/image_codec.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Engine();
-  static const std::string picture = [] {
-    const std::vector<uint32_t> px(8 * 8, 0xFFFFFFFFu);
-    return EncodePng(px.data(), 8, 8);
-  }();
-  fuzz::ClearServed();
-  fuzz::ServeDefault(picture);
-  fuzz::Serve("r.res", "Texture t { filename = p.png }\nSprite a { texture = t rect = 0, 0, 8, 8 }\n");
+  fuzz::ServeBlankPictureAndScript();
   const std::string input = fuzz::Bytes(data, size);
   const size_t zero = input.find('\0');
   fuzz::Serve(CHelpDialog::kFile, input.substr(0, zero));

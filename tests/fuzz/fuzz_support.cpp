@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/image_codec.h"
 #include "engine/resources/vfs_files.h"
 #include "platform/audio/output.h"
 #include "tests/support/engine_access.h"
@@ -131,6 +132,16 @@ void ServeDefault(std::string bytes) { Files().fallback = std::move(bytes); }
 void ClearServed() {
   Files().files.clear();
   Files().fallback.reset();
+}
+
+void ServeBlankPictureAndScript() {
+  static const std::string picture = [] {
+    const std::vector<uint32_t> px(8 * 8, 0xFFFFFFFFu);
+    return EncodePng(px.data(), 8, 8);
+  }();
+  ClearServed();
+  ServeDefault(picture);
+  Serve("r.res", "Texture t { filename = p.png }\nSprite a { texture = t rect = 0, 0, 8, 8 }\n");
 }
 
 void Require(bool holds, const char* what) {

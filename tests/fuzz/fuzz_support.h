@@ -27,6 +27,11 @@ void ClearServed();
 // prefix + "0.xml", prefix + "1.xml", ...; the number of files served.
 size_t ServeZeroSeparatedFiles(const uint8_t* data, size_t size, size_t maxFiles, const std::string& prefix);
 
+// For the dialogs that draw from a resource script: clears what was served,
+// then serves a blank 8x8 picture for every name and "r.res", a script of
+// one texture and one sprite on it. The caller serves its own files after.
+void ServeBlankPictureAndScript();
+
 // A folder of this process for what a reader takes only from the disk.
 const std::string& ScratchFolder();
 // Writes the bytes whole to a file of the scratch folder; its full path.

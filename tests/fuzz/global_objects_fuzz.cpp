@@ -2,27 +2,15 @@
 // byte into the script (served as "g0.xml") and the profile's stored count
 // text. The font "f.fnt" is served whole. Every kept entry has a name, a
 // label and a font; the counts saved read back the same; the counters draw.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "engine/resources/image_codec.h"
 #include "play/game_controller.h"
-#include "profiles/profile.h"
+#include "tests/fuzz/fuzz_profile.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-CProfile* FuzzProfile() {
-  static CProfile* profile = [] {
-    setenv("XDG_DATA_HOME", fuzz::ScratchFolder().c_str(), 1);
-    CProfileManager& manager = GetProfileManager();
-    manager.CreateProfile(L"Fuzz", "rank");
-    manager.SelectProfile(L"Fuzz");
-    return manager.GetCurrentProfile();
-  }();
-  return profile;
-}
 
 // How often "<Object" stands in the script: at least the entries read.
 size_t CountObjects(const std::string& script) {
@@ -45,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input = fuzz::Bytes(data, size);
   const size_t zero = input.find('\0');
   fuzz::Serve("g0.xml", input.substr(0, zero));
-  CProfile* profile = FuzzProfile();
+  CProfile* profile = fuzz::Profile();
   if (profile) profile->progress.lastObjectName = zero == std::string::npos ? "" : input.substr(zero + 1);
 
   CGameController controller;

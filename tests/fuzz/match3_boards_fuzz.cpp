@@ -3,7 +3,6 @@
 // of "words"; a refused one leaves the board as it was; every cell of a taken
 // board answers the board's queries. The input is also a saved board of
 // both games on a board of four cells.
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -11,8 +10,8 @@
 
 #include "match3/match3.h"
 #include "match3/match3_mini.h"
-#include "profiles/profile.h"
 #include "schema/progress_records.h"
+#include "tests/fuzz/fuzz_profile.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
@@ -62,19 +61,6 @@ void QueryEveryCell(CMatch3Board& board) {
   board.ResetPieces();
 }
 
-// The classic game restores a saved board only for a current player, made
-// once in the scratch folder.
-void MakePlayer() {
-  static const bool made = [] {
-    setenv("XDG_DATA_HOME", fuzz::ScratchFolder().c_str(), 1);
-    CProfileManager& manager = GetProfileManager();
-    manager.CreateProfile(L"Fuzz", "rank");
-    manager.SelectProfile(L"Fuzz");
-    return manager.GetCurrentProfile() != nullptr;
-  }();
-  fuzz::Require(made, "the player is made");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -105,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (small.LoadFromRecord(&record, false))
     fuzz::Require(small.board.peelCounts.size() == 4 && small.board.bonusStates.size() == 4,
                   "a restored state has one entry per cell");
-  MakePlayer();
+  // The classic game restores a saved board only for a current player.
+  fuzz::Require(fuzz::Profile() != nullptr, "the player is made");
   CMatch3 classic;
   if (classic.LoadFromRecord(&record, false)) {
     fuzz::Require(classic.board.peelCounts.size() == 4 && classic.board.bonusStates.size() == 4,

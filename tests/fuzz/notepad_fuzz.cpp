@@ -4,27 +4,14 @@
 // input after the third zero byte is the profile's found-objects text.
 // Turning, the views and a reveal must stay inside what was read, and the
 // found text written back has one character per object.
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "dialogs/notepad_dialog.h"
-#include "engine/resources/image_codec.h"
-#include "profiles/profile.h"
+#include "tests/fuzz/fuzz_profile.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {
-
-CProfile* FuzzProfile() {
-  static CProfile* profile = [] {
-    setenv("XDG_DATA_HOME", fuzz::ScratchFolder().c_str(), 1);
-    CProfileManager& manager = GetProfileManager();
-    manager.CreateProfile(L"Fuzz", "rank");
-    manager.SelectProfile(L"Fuzz");
-    return manager.GetCurrentProfile();
-  }();
-  return profile;
-}
 
 std::vector<std::string> Split(const std::string& input, size_t parts) {
   std::vector<std::string> out;
@@ -44,18 +31,12 @@ std::vector<std::string> Split(const std::string& input, size_t parts) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Engine();
-  static const std::string picture = [] {
-    const std::vector<uint32_t> px(8 * 8, 0xFFFFFFFFu);
-    return EncodePng(px.data(), 8, 8);
-  }();
-  fuzz::ClearServed();
-  fuzz::ServeDefault(picture);
-  fuzz::Serve("r.res", "Texture t { filename = p.png }\nSprite a { texture = t rect = 0, 0, 8, 8 }\n");
+  fuzz::ServeBlankPictureAndScript();
   const std::vector<std::string> parts = Split(fuzz::Bytes(data, size), 4);
   fuzz::Serve(CGlobalHelpDialog::kPagesFiles[0], parts[0]);
   fuzz::Serve(CGlobalHelpDialog::kDossierFile, parts[1]);
   fuzz::Serve(CGlobalHelpDialog::kObjectFile, parts[2]);
-  CProfile* profile = FuzzProfile();
+  CProfile* profile = fuzz::Profile();
   if (!profile) return 0;
   profile->progress.lastDialogName = parts[3].substr(0, 64);
   profile->progress.notepadPages[0] = {0, 1, -1, 2};

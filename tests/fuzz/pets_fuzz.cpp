@@ -3,39 +3,16 @@
 // bought, scrolled and closed. The current state must stay one of the pet's
 // states.
 #include <string>
-#include <vector>
 
 #include "dialogs/pets_dialog.h"
-#include "engine/resources/image_codec.h"
-#include "profiles/profile.h"
+#include "tests/fuzz/fuzz_profile.h"
 #include "tests/fuzz/fuzz_support.h"
-
-namespace {
-
-CProfile* PetsFuzzProfile() {
-  static CProfile* profile = [] {
-    setenv("XDG_DATA_HOME", fuzz::ScratchFolder().c_str(), 1);
-    CProfileManager& manager = GetProfileManager();
-    manager.CreateProfile(L"Fuzz", "rank");
-    manager.SelectProfile(L"Fuzz");
-    return manager.GetCurrentProfile();
-  }();
-  return profile;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Engine();
-  static const std::string picture = [] {
-    const std::vector<uint32_t> px(8 * 8, 0xFFFFFFFFu);
-    return EncodePng(px.data(), 8, 8);
-  }();
-  fuzz::ClearServed();
-  fuzz::ServeDefault(picture);
-  fuzz::Serve("r.res", "Texture t { filename = p.png }\nSprite a { texture = t rect = 0, 0, 8, 8 }\n");
+  fuzz::ServeBlankPictureAndScript();
   fuzz::Serve(CPetsDialog::kFile, fuzz::Bytes(data, size));
-  CProfile* profile = PetsFuzzProfile();
+  CProfile* profile = fuzz::Profile();
   if (!profile) return 0;
   profile->progress.resources.clear();
 

@@ -5,29 +5,14 @@
 #include <string>
 
 #include "dialogs/game_shop_dialog.h"
-#include "profiles/profile.h"
+#include "tests/fuzz/fuzz_profile.h"
 #include "tests/fuzz/fuzz_support.h"
-
-namespace {
-
-CProfile* ShopFuzzProfile() {
-  static CProfile* profile = [] {
-    setenv("XDG_DATA_HOME", fuzz::ScratchFolder().c_str(), 1);
-    CProfileManager& manager = GetProfileManager();
-    manager.CreateProfile(L"Fuzz", "rank");
-    manager.SelectProfile(L"Fuzz");
-    return manager.GetCurrentProfile();
-  }();
-  return profile;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Engine();
   fuzz::ClearServed();
   fuzz::Serve("shop.xml", fuzz::Bytes(data, size));
-  CProfile* profile = ShopFuzzProfile();
+  CProfile* profile = fuzz::Profile();
   if (!profile) return 0;
   profile->progress.lockStates.clear();
   profile->progress.resources.clear();

@@ -34,17 +34,7 @@
 namespace {
 
 using guitest::LiveGuiTest;
-
-// A pixel of a demo picture.
-uint32_t PictureTexel(const char* file, int x, int y) {
-  const std::string bytes = test::ReadWholeFile(std::string(ENG_DEMO_DIR) + "/" + file);
-  DecodedImage image;
-  if (!DecodeImage(bytes.data(), bytes.size(), &image, nullptr) || x >= image.width || y >= image.height) {
-    ADD_FAILURE() << "can't read " << file;
-    return 0;
-  }
-  return image.argb[static_cast<size_t>(y) * image.width + x];
-}
+using guitest::PictureTexel;
 
 // The picture's colour drawn over black.
 uint32_t OverBlack(uint32_t argb) {

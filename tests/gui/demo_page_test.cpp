@@ -26,20 +26,10 @@
 namespace {
 
 using guitest::LiveGuiTest;
+using guitest::PictureTexel;
 
 int gPlayClicks = 0;
 void OnPlay(void*, void*) { ++gPlayClicks; }
-
-// A pixel of a demo picture.
-uint32_t PictureTexel(const char* file, int x, int y) {
-  const std::string bytes = test::ReadWholeFile(std::string(ENG_DEMO_DIR) + "/" + file);
-  DecodedImage image;
-  if (!DecodeImage(bytes.data(), bytes.size(), &image, nullptr) || x >= image.width || y >= image.height) {
-    ADD_FAILURE() << "can't read " << file;
-    return 0;
-  }
-  return image.argb[static_cast<size_t>(y) * image.width + x];
-}
 
 class DemoMenuPage : public LiveGuiTest {
  protected:

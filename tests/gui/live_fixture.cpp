@@ -4,7 +4,9 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <string>
 
+#include "engine/resources/image_codec.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "platform/gpu/device.h"
@@ -138,5 +140,15 @@ uint32_t LiveGuiTest::Pixel(int x, int y) {
 }
 
 std::string LiveGuiTest::Log() const { return test::ReadWholeFile(logPath_); }
+
+uint32_t PictureTexel(const char* file, int x, int y) {
+  const std::string bytes = test::ReadWholeFile(std::string(ENG_DEMO_DIR) + "/" + file);
+  DecodedImage image;
+  if (!DecodeImage(bytes.data(), bytes.size(), &image, nullptr) || x >= image.width || y >= image.height) {
+    ADD_FAILURE() << "can't read " << file;
+    return 0;
+  }
+  return image.argb[static_cast<size_t>(y) * image.width + x];
+}
 
 }  // namespace guitest

@@ -50,4 +50,8 @@ class LiveGuiTest : public ::testing::Test {
   std::string logPath_;
 };
 
+// A pixel of a picture of the demo tree (ARGB); 0, and a failure of the
+// test, when the picture can't be read or has no such pixel.
+uint32_t PictureTexel(const char* file, int x, int y);
+
 }  // namespace guitest

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -187,10 +188,7 @@ class GameControllerTest : public animtest::MediaEngineTest {
   void SetUp() override {
     MediaEngineTest::SetUp();
     savedParams_ = GetGameParams();
-    const char* data = std::getenv("XDG_DATA_HOME");
-    hadData_ = data != nullptr;
-    savedData_ = data ? data : "";
-    setenv("XDG_DATA_HOME", test::MakeTempFolder("controller_" + test::CurrentTestFileStem()).c_str(), 1);
+    dataHome_.emplace("controller_" + test::CurrentTestFileStem());
     SetPlaySavedGame(&savedGame);
     if (!eng) return;
     animtest::Resources().ServeDemoFolder(true);
@@ -212,10 +210,7 @@ class GameControllerTest : public animtest::MediaEngineTest {
     gRenderTargetList.ReleaseAll();
     GetGameParams() = savedParams_;
     test::FileServer::UninstallVfs();
-    if (hadData_)
-      setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome_.reset();
     MediaEngineTest::TearDown();
   }
 
@@ -269,8 +264,7 @@ class GameControllerTest : public animtest::MediaEngineTest {
  private:
   TGameParams savedParams_;
   std::vector<std::string> paths_;
-  std::string savedData_;
-  bool hadData_ = false;
+  std::optional<test::ScopedDataHome> dataHome_;
 };
 
 using C = CGameController;

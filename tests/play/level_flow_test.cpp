@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,10 +153,7 @@ class LevelFlowTest : public animtest::MediaEngineTest {
     savedParams_ = GetGameParams();
     GetGameParams().global_map = false;
     GetGameParams().first_hint_charge_time = 10.0f;
-    const char* data = std::getenv("XDG_DATA_HOME");
-    hadData_ = data != nullptr;
-    savedData_ = data ? data : "";
-    setenv("XDG_DATA_HOME", test::MakeTempFolder("levels_" + test::CurrentTestFileStem()).c_str(), 1);
+    dataHome_.emplace("levels_" + test::CurrentTestFileStem());
     SetPlaySavedGame(&saved);
     SetPlayDialogs(&dialogs);
     SetPlaySceneChanger(&RecordScene);
@@ -205,10 +203,7 @@ class LevelFlowTest : public animtest::MediaEngineTest {
     GameModeRegistry().Clear();
     GetGameParams() = savedParams_;
     test::FileServer::UninstallVfs();
-    if (hadData_)
-      setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome_.reset();
     MediaEngineTest::TearDown();
   }
 
@@ -229,8 +224,7 @@ class LevelFlowTest : public animtest::MediaEngineTest {
 
  private:
   TGameParams savedParams_;
-  std::string savedData_;
-  bool hadData_ = false;
+  std::optional<test::ScopedDataHome> dataHome_;
 };
 
 // ---- States, completion, the queue ----

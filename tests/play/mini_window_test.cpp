@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,10 +199,7 @@ class MiniWindowTest : public animtest::MediaEngineTest {
     GetGameParams().first_hint_charge_time = 10.0f;
     GetGameParams().mini_window_coeff_open = 1000.0f;
     GetGameParams().disable_frame_scale_from_point_effect = true;
-    const char* data = std::getenv("XDG_DATA_HOME");
-    hadData_ = data != nullptr;
-    savedData_ = data ? data : "";
-    setenv("XDG_DATA_HOME", test::MakeTempFolder("window_" + test::CurrentTestFileStem()).c_str(), 1);
+    dataHome_.emplace("window_" + test::CurrentTestFileStem());
     SetPlaySavedGame(&saved);
     SetPlayDialogs(&dialogs);
     SetPlaySceneChanger(&RecordScene);
@@ -256,10 +254,7 @@ class MiniWindowTest : public animtest::MediaEngineTest {
     GameModeRegistry().Clear();
     GetGameParams() = savedParams_;
     test::FileServer::UninstallVfs();
-    if (hadData_)
-      setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome_.reset();
     MediaEngineTest::TearDown();
   }
 
@@ -320,8 +315,7 @@ class MiniWindowTest : public animtest::MediaEngineTest {
 
  private:
   TGameParams savedParams_;
-  std::string savedData_;
-  bool hadData_ = false;
+  std::optional<test::ScopedDataHome> dataHome_;
 };
 
 // ---- Opening ----

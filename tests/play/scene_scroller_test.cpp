@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/core/eng.h"
@@ -44,15 +45,12 @@ class SceneScrollerTest : public animtest::MediaEngineTest {
     View() = CScreenTransform{};
     GetProfileManager().Clear();
     GetGameParams() = savedParams_;
-    if (hadData_) setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
+    dataHome_.reset();
     MediaEngineTest::TearDown();
   }
   static CScreenTransform& View() { return GetScreenTransform(); }
   void MakeProfile(bool wide) {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    hadData_ = data != nullptr;
-    savedData_ = data ? data : "";
-    setenv("XDG_DATA_HOME", test::MakeTempFolder("scroller_" + test::CurrentTestFileStem()).c_str(), 1);
+    dataHome_.emplace("scroller_" + test::CurrentTestFileStem());
     CProfileManager& manager = GetProfileManager();
     ASSERT_TRUE(manager.CreateProfile(L"Tester", "rank"));
     manager.SelectProfile(L"Tester");
@@ -68,8 +66,7 @@ class SceneScrollerTest : public animtest::MediaEngineTest {
 
   ScrollingGame game;
   TGameParams savedParams_;
-  bool hadData_ = false;
-  std::string savedData_;
+  std::optional<test::ScopedDataHome> dataHome_;
 };
 
 TEST_F(SceneScrollerTest, TheRightEdgeStartsAtTheEdgeWidth) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/resources/main_resources.h"
@@ -58,11 +59,7 @@ class MenuPageTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
-    const char* old = std::getenv("XDG_DATA_HOME");
-    had_ = old != nullptr;
-    savedData_ = old ? old : "";
-    root = test::MakeTempFolder("menu_dialogs_" + test::CurrentTestFileStem());
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    root = dataHome_.emplace("menu_dialogs_" + test::CurrentTestFileStem()).Root();
     savedParams_ = GetGameParams();
     GetGameParams().publisher = "";
     GetGameParams().company = "";
@@ -98,10 +95,7 @@ class MenuPageTest : public guitest::GuiTest {
     GetProfileManager().Clear();
     gTranslateTable.LoadFile(nullptr);
     GetGameParams() = savedParams_;
-    if (had_)
-      setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome_.reset();
   }
 
   // The manager started on the folder (the first start makes "Player"),
@@ -154,8 +148,8 @@ class MenuPageTest : public guitest::GuiTest {
   std::unique_ptr<CEngResourceManager> resources;
 
  private:
-  bool had_ = false;
-  std::string savedData_, logPath_;
+  std::optional<test::ScopedDataHome> dataHome_;
+  std::string logPath_;
   TGameParams savedParams_;
 };
 

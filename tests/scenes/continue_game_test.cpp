@@ -10,8 +10,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/gfx/sprite.h"
-#include "engine/helpers/pixel_tests.h"
 #include "gui/multi_element.h"
 #include "profiles/profile.h"
 #include "profiles/records_dialog.h"
@@ -36,27 +34,6 @@ bool ContinueControlCentre(const char* dialog, const char* child, int* x, int* y
   *x = static_cast<int>(at.x + control->size.width / 2);
   *y = static_cast<int>(at.y + control->size.height / 2);
   return true;
-}
-
-// A point of the item's icon in its inventory cell.
-bool ContinueCellPoint(const std::string& name, int* x, int* y) {
-  CMultiElement* strip = CMultiElement::GetInventoryWidget();
-  const int index = strip ? strip->IndexOfItem(name) : -1;
-  if (index < 0 || static_cast<size_t>(index) >= strip->Cells().size() ||
-      strip->Cells()[static_cast<size_t>(index)].parts.empty())
-    return false;
-  CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
-  if (!icon) return false;
-  const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
-  for (float py = icon->height / 2.0f; py < icon->height; py += 2.0f)
-    for (float px = icon->width / 2.0f; px < icon->width; px += 2.0f) {
-      const engVector local(px, py);
-      if (!SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) continue;
-      *x = static_cast<int>(corner.x + px);
-      *y = static_cast<int>(corner.y + py);
-      return true;
-    }
-  return false;
 }
 
 bool HoldsItem(const std::string& name) {
@@ -130,7 +107,7 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
         if (!room || room->foundCounts["bell"] == 0) return ++s.waits > 600;
         s.bellFound = true;
         int x = 0, y = 0;
-        if (!ContinueCellPoint("key", &x, &y)) return true;
+        if (!StripItemPoint("key", &x, &y)) return true;
         Click(x, y, "key from its cell", 10);
         s.step = 7;
         return false;

@@ -43,7 +43,7 @@
 #include "services/plugins.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
-#include "tests/scenes/demo_copy_fixture.h"
+#include "tests/scenes/room_driver.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/image_fixtures.h"
@@ -59,14 +59,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFrameMs = 50;
-// The buttons of the demo's pages, in window coordinates: the menu's Play,
-// the OK of the first start's name dialog and of the play page's global map.
-constexpr int kPlayX = 512, kPlayY = 446;
-constexpr int kHallX = 320, kHallY = 515;
-constexpr int kLogoX = 500, kLogoY = 300;
-constexpr int kNameOkX = 426, kNameOkY = 445;
-
 void Push(Uint32 type, int x, int y) {
   if (type == SDL_MOUSEMOTION)
     test::PushMouseMotion(x, y);
@@ -75,7 +67,7 @@ void Push(Uint32 type, int x, int y) {
 }
 
 // What the run did and saw.
-struct PlayRun {
+struct PlayRun : test::LeadInState {
   test::FakeClock* clock = nullptr;
   int frames = 0;
   int lastFrame = 0;
@@ -88,11 +80,6 @@ struct PlayRun {
   float splashOkAt = -1.0f;
   int waitUntil = 0;
   std::vector<std::string> clicks;
-  int logoClicks = 0;
-  bool nameSeen = false;
-  bool playPressed = false;
-  bool playClicked = false;
-  bool mapPressed = false;
   bool levelStarted = false;
   std::set<std::string> clicked;  // listed types clicked
   std::set<std::string> taken;    // items clicked into the inventory
@@ -162,22 +149,6 @@ void StepClick() {
   }
 }
 
-// A point where the object of that type covers the scene, scanning the
-// scene.
-bool FindObjectPoint(const std::string& type, int* x, int* y) {
-  for (int py = 8; py < 760; py += 6)
-    for (int px = 8; px < 1020; px += 6) {
-      CWorldObject* object =
-          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), CurrentGame, false);
-      if (object && object->GetDesc() && object->GetDesc()->type == type) {
-        *x = px;
-        *y = py;
-        return true;
-      }
-    }
-  return false;
-}
-
 // A point where an object of that type of the game covers the scene.
 CWorldObject* FindGameObject(CBaseGame* game, const std::string& type, int* x, int* y) {
   for (int py = 8; py < 760; py += 6)
@@ -191,6 +162,11 @@ CWorldObject* FindGameObject(CBaseGame* game, const std::string& type, int* x, i
       }
     }
   return nullptr;
+}
+
+// The same in the current game.
+bool FindObjectPoint(const std::string& type, int* x, int* y) {
+  return FindGameObject(CurrentGame, type, x, y) != nullptr;
 }
 
 // The box's steps; true while they take the frame.
@@ -287,36 +263,12 @@ bool DriveBox() {
   }
 }
 
-// A point of the item's icon in its inventory cell; (-1, -1) when the
-// inventory does not hold it.
-bool CellPoint(const std::string& name, int* x, int* y) {
-  CMultiElement* strip = CMultiElement::GetInventoryWidget();
-  const int index = strip ? strip->IndexOfItem(name) : -1;
-  if (index < 0 || static_cast<size_t>(index) >= strip->Cells().size() ||
-      strip->Cells()[static_cast<size_t>(index)].parts.empty())
-    return false;
-  CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
-  if (!icon) return false;
-  const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
-  for (float py = icon->height / 2.0f; py < icon->height; py += 2.0f)
-    for (float px = icon->width / 2.0f; px < icon->width; px += 2.0f) {
-      const engVector local(px, py);
-      if (!SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) continue;
-      *x = static_cast<int>(corner.x + px);
-      *y = static_cast<int>(corner.y + py);
-      return true;
-    }
-  return false;
-}
-
 // The item a listed object asks to be used on it ("inventory_cast_obj" of
 // its state), empty when a click is enough.
 std::string ItemAskedBy(const std::string& type) {
   int x = 0;
   int y = 0;
-  if (!FindObjectPoint(type, &x, &y)) return {};
-  CWorldObject* object =
-      gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), CurrentGame, false);
+  CWorldObject* object = FindGameObject(CurrentGame, type, &x, &y);
   const TStateHidingObjDesc* state = object ? object->GetCurrentStateDesc() : nullptr;
   if (!state || state->inventory_cast_obj.empty()) return {};
   return state->inventory_cast_obj.substr(0, state->inventory_cast_obj.find('|'));
@@ -360,73 +312,27 @@ void Drive() {
     return;
   }
   if (gRun.frames < gRun.waitUntil) return;
-  CSceneManager& scenes = GetSceneManager();
-  const SceneType type = scenes.GetCurrentType();
-  if (type == SCENE_SPLASH) {
-    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
-      ++gRun.logoClicks;
-      StartClick(kLogoX, kLogoY, "logo");
-    }
-    return;
-  }
-  if (type == SCENE_MAIN_MENU) {
-    // The first start asks the player's name: its OK keeps the offered one.
-    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
-    if (name && name->IsEnabled()) {
-      if (!gRun.nameSeen) {
-        gRun.nameSeen = true;
-        gRun.waitUntil = gRun.frames + 30;  // the dialog opens
-      } else {
-        StartClick(kNameOkX, kNameOkY, "name OK");
-      }
-      return;
-    }
-    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
-      gRun.playPressed = true;
-      gRun.waitUntil = gRun.frames + 30;  // the menu fades in
-      return;
-    }
-    if (gRun.playPressed && !gRun.playClicked) {
-      gRun.playClicked = true;
-      StartClick(kPlayX, kPlayY, "Play");
-    }
-    return;
-  }
-  if (type != SCENE_PLAY || !LoadingFinished) return;
+  const bool inPlay = GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished;
   // A game's title card is read and closed with its button.
-  if (auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
-      card && card->IsEnabled() && card->IsVisible()) {
-    CBaseGui* close = card->FindChild("button_close");
-    if (close && card->GetDialogState() == XDIALOG_IDLE) {
-      const engVector at = close->GetScreenPosition(true);
-      StartClick(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
-                 "title card");
-      gRun.waitUntil = gRun.frames + 10;
-    }
+  if (inPlay && test::TitleCardStep([](int x, int y, const char* what) {
+        StartClick(x, y, what);
+        gRun.waitUntil = gRun.frames + 10;
+      }))
     return;
-  }
-  auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
-  if (!gRun.mapPressed) {
-    if (map && map->IsEnabled()) {
-      gRun.mapPressed = true;
-      gRun.waitUntil = gRun.frames + 30;  // the dialog opens
-      gRun.clicks.push_back(std::to_string(gRun.frames) + " wait map");
-    }
-    return;
-  }
   if (!gRun.levelStarted) {
-    if (map && map->IsEnabled()) {
-      if (gRun.clicks.back().find("map Hall") == std::string::npos) StartClick(kHallX, kHallY, "map Hall");
-      return;
-    }
-    if (CurrentGame && CurrentSubLocation == 0) {
+    const bool mapWasPressed = gRun.mapPressed;
+    const bool started = test::LeadInStep(
+        gRun, gRun.frames, [](int x, int y, const char* what) { StartClick(x, y, what); },
+        [](int frames) { gRun.waitUntil = gRun.frames + frames; });
+    if (!mapWasPressed && gRun.mapPressed) gRun.clicks.push_back(std::to_string(gRun.frames) + " wait map");
+    if (started) {
       gRun.levelStarted = true;
       gRun.listedAtStart = CurrentGame->listEntries.size();
       gRun.waitUntil = gRun.frames + 30;  // the room fades in
     }
     return;
   }
+  if (!inPlay) return;
   if (!gRun.gamesToOpen.empty()) {
     if (!CurrentGame || ControllerState != STATE_PLAYING) return;
     if (gRun.nextToOpen > 0 && CurrentGameNumber == gRun.gamesToOpen[gRun.nextToOpen - 1] &&
@@ -484,7 +390,7 @@ void Drive() {
     if (!item.empty()) {
       int cx = 0;
       int cy = 0;
-      if (CellPoint(item, &cx, &cy)) {
+      if (test::StripItemPoint(item, &cx, &cy)) {
         StartClick(cx, cy, (item + " from its cell").c_str());
         gRun.carrying = entry.type;
         gRun.waitUntil = gRun.frames + 10;
@@ -512,7 +418,7 @@ void Drive() {
 }
 
 bool DrivenFrame() {
-  gRun.clock->now += kFrameMs;
+  gRun.clock->now += test::kFrameMs;
   ++gRun.frames;
   Drive();
   const bool end = FrameFunc();
@@ -537,7 +443,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
 
   // The clicks, for the replay on a real window.
   std::ofstream out(test::OutputFolder() + "play_demo_clicks.txt");
-  out << "# frame action x y what (" << kFrameMs << " ms a frame)\n";
+  out << "# frame action x y what (" << test::kFrameMs << " ms a frame)\n";
   for (const std::string& line : gRun.clicks) out << line << "\n";
   out.close();
 

@@ -28,9 +28,7 @@ struct Watch {
 Watch gWatch;
 
 uint32_t PixelAt(int x, int y) {
-  std::vector<uint32_t> px;
-  gpu::Device* device = EngineTestAccess::Device(GetEngine());
-  return device && device->ReadBackBuffer(x, y, 1, 1, &px) ? px[0] : 0;
+  return EngineTestAccess::BackBufferPixel(GetEngine(), x, y);
 }
 
 bool WatchedRender() {

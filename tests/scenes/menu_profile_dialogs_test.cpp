@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/keys.h"
@@ -28,11 +29,7 @@ class MenuProfileDialogs : public scenetest::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    const char* old = std::getenv("XDG_DATA_HOME");
-    had_ = old != nullptr;
-    savedData_ = old ? old : "";
-    const std::string root = test::MakeTempFolder("menu_profile_dialogs_" + test::CurrentTestFileStem());
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    const std::string root = dataHome_.emplace("menu_profile_dialogs_" + test::CurrentTestFileStem()).Root();
     logPath_ = root + "engine.log";
     params_ = GetGameParams();
     GetGameParams().publisher = "";
@@ -64,10 +61,7 @@ class MenuProfileDialogs : public scenetest::SceneTest {
     GetProfileManager().Clear();
     GetGameParams() = params_;
     SceneTest::TearDown();
-    if (had_)
-      setenv("XDG_DATA_HOME", savedData_.c_str(), 1);
-    else
-      unsetenv("XDG_DATA_HOME");
+    dataHome_.reset();
   }
   std::string Log() const { return test::ReadWholeFile(logPath_); }
   static CBaseGui* Control(const char* name) { return GetGuiManager().FindControl(1, name); }
@@ -86,8 +80,8 @@ class MenuProfileDialogs : public scenetest::SceneTest {
   CAuthorizeScene scene;
 
  private:
-  bool had_ = false;
-  std::string savedData_, logPath_;
+  std::optional<test::ScopedDataHome> dataHome_;
+  std::string logPath_;
   TGameParams params_;
   std::unique_ptr<CEngResourceManager> resources_;
 };

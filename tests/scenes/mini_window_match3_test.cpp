@@ -65,28 +65,6 @@ bool OpenFeatures() {
   return true;
 }
 
-// A point of the strip's cell where the item's icon is opaque, in window
-// coordinates; false while the strip does not show it.
-bool StripItemPoint(const std::string& name, int* x, int* y) {
-  CMultiElement* strip = CMultiElement::GetInventoryWidget();
-  const int index = strip ? strip->IndexOfItem(name) : -1;
-  if (index < 0 || static_cast<size_t>(index) >= strip->Cells().size() ||
-      strip->Cells()[static_cast<size_t>(index)].parts.empty())
-    return false;
-  CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
-  if (!icon) return false;
-  const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
-  for (float py = icon->height / 2.0f; py < icon->height; py += 2.0f)
-    for (float px = icon->width / 2.0f; px < icon->width; px += 2.0f) {
-      const engVector local(px, py);
-      if (!SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) continue;
-      *x = static_cast<int>(corner.x + px);
-      *y = static_cast<int>(corner.y + py);
-      return true;
-    }
-  return false;
-}
-
 // A neighbour swap of the classic mode (neither cell frozen or walled)
 // whose run takes the cell, else one whose run comes nearest to its column;
 // false when no swap makes a run. Swaps in `refused` are passed over.

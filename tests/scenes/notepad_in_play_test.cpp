@@ -39,9 +39,7 @@ struct Probe {
 Probe gProbe;
 
 uint32_t ReadPixel(int x, int y) {
-  std::vector<uint32_t> px;
-  gpu::Device* device = EngineTestAccess::Device(GetEngine());
-  return device && device->ReadBackBuffer(x, y, 1, 1, &px) ? px[0] : 0;
+  return EngineTestAccess::BackBufferPixel(GetEngine(), x, y);
 }
 
 bool ProbedRender() {

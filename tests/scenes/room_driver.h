@@ -15,8 +15,11 @@
 #include <string>
 
 #include "engine/core/eng.h"
+#include "engine/gfx/sprite.h"
+#include "engine/helpers/pixel_tests.h"
 #include "gui/anim_object.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
 #include "play/hint_behavior.h"
@@ -43,9 +46,15 @@ inline constexpr int kLogoX = 500, kLogoY = 300;
 inline constexpr int kNameOkX = 426, kNameOkY = 445;
 inline constexpr int kPlayX = 512, kPlayY = 446;
 inline constexpr int kHallX = 320, kHallY = 515;
+// How far the lead-in from the logos to the room has come.
+struct LeadInState {
+  int logoClicks = 0;
+  bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
+  bool continueSeen = false, continueClicked = false;
+};
 // The run: the lead-in into the room, then the test's own steps, one call
 // per free frame, until they answer true.
-struct RoomRun {
+struct RoomRun : LeadInState {
   test::FakeClock* clock = nullptr;
   int frames = 0;
   int lastFrame = 0;
@@ -53,9 +62,6 @@ struct RoomRun {
   int x = 0, y = 0;
   int waitUntil = 0;
   std::string log;
-  int logoClicks = 0;
-  bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
-  bool continueSeen = false, continueClicked = false;
   bool inRoom = false;
   bool done = false;
   int solvedEvents = 0;
@@ -129,72 +135,104 @@ inline bool ObjectPoint(CBaseGame* game, const std::string& type, int* x, int* y
   return false;
 }
 
-// The menu, the map and the room's fade; true once the room takes clicks.
-inline bool LeadIn() {
+// One free frame of the lead-in: the logos, the first start's name, the
+// menu's Play (and Continue when a saved game asks), the map's Hall. The
+// run's own `click(x, y, what)` and `wait(frames)` move, so each run keeps
+// its click rhythm and its log. True on the frame the room has started.
+template <class ClickFn, class WaitFn>
+bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
   CSceneManager& scenes = GetSceneManager();
   const SceneType type = scenes.GetCurrentType();
   if (type == SCENE_SPLASH) {
-    if (gRun.frames % 20 == 0 && gRun.logoClicks < 3) {
-      ++gRun.logoClicks;
-      Click(kLogoX, kLogoY, "logo", 0);
+    if (frame % 20 == 0 && s.logoClicks < 3) {
+      ++s.logoClicks;
+      click(kLogoX, kLogoY, "logo");
     }
     return false;
   }
   if (type == SCENE_MAIN_MENU) {
     auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
     if (name && name->IsEnabled()) {
-      if (!gRun.nameSeen) {
-        gRun.nameSeen = true;
-        Wait(30);
+      if (!s.nameSeen) {
+        s.nameSeen = true;
+        wait(30);  // the dialog opens
       } else {
-        Click(kNameOkX, kNameOkY, "name OK", 0);
+        click(kNameOkX, kNameOkY, "name OK");
       }
       return false;
     }
     // A saved game: Play asks first, and Continue goes on with it.
     auto* confirm = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "play_game_confirm_dialog"));
-    if (confirm && confirm->IsEnabled() && !gRun.continueClicked) {
-      if (!gRun.continueSeen) {
-        gRun.continueSeen = true;
-        Wait(30);
+    if (confirm && confirm->IsEnabled() && !s.continueClicked) {
+      if (!s.continueSeen) {
+        s.continueSeen = true;
+        wait(30);
       } else if (CBaseGui* button = confirm->FindChild("button_continue_game")) {
-        gRun.continueClicked = true;
+        s.continueClicked = true;
         const engVector at = button->GetScreenPosition(true);
-        Click(static_cast<int>(at.x + button->size.width / 2), static_cast<int>(at.y + button->size.height / 2),
-              "Continue", 0);
+        click(static_cast<int>(at.x + button->size.width / 2), static_cast<int>(at.y + button->size.height / 2),
+              "Continue");
       }
       return false;
     }
     auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-    if (!gRun.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
-      gRun.playPressed = true;
-      Wait(30);
-    } else if (gRun.playPressed && !gRun.playClicked) {
-      gRun.playClicked = true;
-      Click(kPlayX, kPlayY, "Play", 0);
+    if (!s.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
+      s.playPressed = true;
+      wait(30);  // the menu fades in
+    } else if (s.playPressed && !s.playClicked) {
+      s.playClicked = true;
+      click(kPlayX, kPlayY, "Play");
     }
     return false;
   }
   if (type != SCENE_PLAY || !LoadingFinished) return false;
   auto* map = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));
-  if (!gRun.mapPressed) {
+  if (!s.mapPressed) {
     if (map && map->IsEnabled()) {
-      gRun.mapPressed = true;
-      Wait(30);
+      s.mapPressed = true;
+      wait(30);  // the dialog opens
     }
     return false;
   }
   if (map && map->IsEnabled()) {
-    if (!gRun.mapClicked) {
-      gRun.mapClicked = true;
-      Click(kHallX, kHallY, "map Hall", 0);
+    if (!s.mapClicked) {
+      s.mapClicked = true;
+      click(kHallX, kHallY, "map Hall");
     }
     return false;
   }
-  if (!CurrentGame || CurrentSubLocation != 0) return false;
+  return CurrentGame && CurrentSubLocation == 0;
+}
+
+// The menu, the map and the room's fade; true once the room takes clicks.
+inline bool LeadIn() {
+  const auto click = [](int x, int y, const char* what) { Click(x, y, what, 0); };
+  if (!LeadInStep(gRun, gRun.frames, click, Wait)) return false;
   gRun.inRoom = true;
   gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject, &gRun, &CountSolved, false);
   Wait(30);  // the room fades in
+  return false;
+}
+
+// A point of the item's icon in its cell of the inventory strip, in window
+// coordinates; false while the strip does not show it.
+inline bool StripItemPoint(const std::string& name, int* x, int* y) {
+  CMultiElement* strip = CMultiElement::GetInventoryWidget();
+  const int index = strip ? strip->IndexOfItem(name) : -1;
+  if (index < 0 || static_cast<size_t>(index) >= strip->Cells().size() ||
+      strip->Cells()[static_cast<size_t>(index)].parts.empty())
+    return false;
+  CEngSprite* icon = strip->Cells()[static_cast<size_t>(index)].parts.front().icon;
+  if (!icon) return false;
+  const engVector corner = strip->GetCellPosition(index, true) - engVector(icon->hotX, icon->hotY);
+  for (float py = icon->height / 2.0f; py < icon->height; py += 2.0f)
+    for (float px = icon->width / 2.0f; px < icon->width; px += 2.0f) {
+      const engVector local(px, py);
+      if (!SpritePixelHit(icon, &local, 1.0f, 0.0f, false)) continue;
+      *x = static_cast<int>(corner.x + px);
+      *y = static_cast<int>(corner.y + py);
+      return true;
+    }
   return false;
 }
 
@@ -207,16 +245,22 @@ inline std::string AskedByTutorial() {
 }
 
 // The title card of a game that starts is closed with its button, as a
-// player reads and closes it; true while it is up.
-inline bool CloseTitleCard() {
+// player reads and closes it, by the run's own `click(x, y, what)`; true
+// while it is up.
+template <class ClickFn>
+bool TitleCardStep(ClickFn click) {
   auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "title_game_dialog"));
   if (!card || !card->IsEnabled() || !card->IsVisible()) return false;
   CBaseGui* close = card->FindChild("button_close");
   if (!close || card->GetDialogState() != XDIALOG_IDLE) return true;
   const engVector at = close->GetScreenPosition(true);
-  Click(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
-        "title card", 10);
+  click(static_cast<int>(at.x) + close->size.width / 2, static_cast<int>(at.y) + close->size.height / 2,
+        "title card");
   return true;
+}
+
+inline bool CloseTitleCard() {
+  return TitleCardStep([](int x, int y, const char* what) { Click(x, y, what, 10); });
 }
 
 // The conversation of the play page that is up, or null.

@@ -2,7 +2,10 @@
 // engine's implementation header.
 #include "tests/support/engine_access.h"
 
+#include <vector>
+
 #include "engine/detail/eng_impl.h"
+#include "platform/gpu/device.h"
 
 namespace {
 
@@ -30,6 +33,12 @@ void EngineTestAccess::SetProgramFolder(ENG* eng, const std::string& folder) {
 }
 
 gpu::Device* EngineTestAccess::Device(ENG* eng) { return Impl(eng).graphics_.Device(); }
+
+uint32_t EngineTestAccess::BackBufferPixel(ENG* eng, int x, int y) {
+  std::vector<uint32_t> px;
+  gpu::Device* device = Device(eng);
+  return device && device->ReadBackBuffer(x, y, 1, 1, &px) && !px.empty() ? px[0] : 0;
+}
 
 int EngineTestAccess::PresentedHeight(ENG* eng) {
   const EngineGuard guard;

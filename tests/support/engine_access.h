@@ -4,6 +4,7 @@
 // loop takes). No test includes the engine's implementation header.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/eng.h"
@@ -27,6 +28,8 @@ class EngineTestAccess {
   static std::string ProgramFolder(ENG* eng);
   static void SetProgramFolder(ENG* eng, const std::string& folder);
   static gpu::Device* Device(ENG* eng);
+  // One pixel of the back buffer (ARGB); 0 when it can't be read.
+  static uint32_t BackBufferPixel(ENG* eng, int x, int y);
   static int PresentedHeight(ENG* eng);
   static gpu::Viewport Viewport(ENG* eng);
   static unsigned FrameCounter(ENG* eng);
