@@ -49,7 +49,6 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
   struct {
     int step = 0;
     int since = 0;
-    int nameFrames = 0;
     std::vector<int> helpPages;
     bool nextAtLast = true, helpClosed = false;
     std::vector<int> comicPages;
@@ -59,15 +58,8 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
   } s;
   gRun.afterFrame = [&] {
     auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene());
-    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
-    // The first start's name: one click of its OK, and none more while it
-    // zooms out over the menu's Play.
-    if (IsOpen(name)) {
-      gRun.nameSeen = false;
-      if (++s.nameFrames == 30) Click(kNameOkX, kNameOkY, "name OK", 0);
-      return;
-    }
-    if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || IsOpen(name)) return;
+    if (AnswerNameOnce()) return;
+    if (!menu || menu->GetState() != CAuthorizeScene::kMenuState) return;
     gRun.playPressed = gRun.playClicked = true;  // the menu stays
     if (gRun.clickFrame != -1 || gRun.frames < gRun.waitUntil) return;
     auto* help = dynamic_cast<CHelpDialog*>(GetGuiManager().FindControl(1, "help_global"));

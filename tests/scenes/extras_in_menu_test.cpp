@@ -65,12 +65,7 @@ class ExtrasInMenu : public test::RoomDriverTest {
   // The first start's name answered, then the menu kept: Play is never
   // pressed by the lead-in.
   bool InMenu() {
-    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
-    if (IsShownDialog(name)) {
-      test::gRun.nameSeen = false;
-      if (++nameFrames_ == 30) test::Click(test::kNameOkX, test::kNameOkY, "name OK", 0);
-      return false;
-    }
+    if (test::AnswerNameOnce()) return false;
     auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene());
     if (!menu || menu->GetState() != CAuthorizeScene::kMenuState) return false;
     test::gRun.playPressed = test::gRun.playClicked = true;
@@ -79,7 +74,6 @@ class ExtrasInMenu : public test::RoomDriverTest {
 
  private:
   std::optional<std::string> savedDocs_;
-  int nameFrames_ = 0;
 };
 
 TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneAndATrackPlaysAndStops) {

@@ -19,7 +19,7 @@
 
 namespace extras_replay {
 
-bool IsShown(const CBaseGui* control) { return control && control->IsVisible() && control->IsEnabled(); }
+using test::IsShown;
 
 // The save files under the test's data home with their sizes and times.
 std::string SaveFiles(const std::string& root) {
@@ -40,7 +40,6 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
   struct {
     int step = 0;
     int since = 0;
-    int nameFrames = 0;
     std::string savesBefore, savesAfter;
     bool puzzleOpened = false, unsaved = false, solved = false, levelEnd = false;
     int tabAfter = -1;
@@ -53,12 +52,7 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
     s.hand.Push();
     CSceneManager& scenes = GetSceneManager();
     auto* extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
-    // The first start's name: one click of its OK.
-    if (IsShown(GetGuiManager().FindControl(1, "new_profile_dialog"))) {
-      test::gRun.nameSeen = false;
-      if (++s.nameFrames == 30) test::Click(test::kNameOkX, test::kNameOkY, "name OK", 0);
-      return;
-    }
+    if (test::AnswerNameOnce()) return;
     if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
     ++s.since;
     if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {

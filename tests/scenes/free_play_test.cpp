@@ -15,7 +15,7 @@
 
 namespace free_play {
 
-bool IsShown(const CBaseGui* control) { return control && control->IsVisible() && control->IsEnabled(); }
+using test::IsShown;
 
 class FreePlayFromMenu : public test::RoomDriverTest {};
 
@@ -23,7 +23,6 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
   struct {
     int step = 0;
     int since = 0;
-    int nameFrames = 0;
     std::map<std::string, bool> open;
     std::vector<std::wstring> lines;
     bool unsaved = false;
@@ -31,13 +30,7 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
   test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
   test::gRun.afterFrame = [&] {
     CSceneManager& scenes = GetSceneManager();
-    // The first start's name: one click of its OK (the driver's would
-    // repeat while the dialog fades and land on the menu's Play).
-    if (IsShown(GetGuiManager().FindControl(1, "new_profile_dialog"))) {
-      test::gRun.nameSeen = false;
-      if (++s.nameFrames == 30) test::Click(test::kNameOkX, test::kNameOkY, "name OK", 0);
-      return;
-    }
+    if (test::AnswerNameOnce()) return;
     if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
     if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
       auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());

@@ -14,7 +14,7 @@
 
 namespace mini_games_menu {
 
-bool IsShown(const CBaseGui* control) { return control && control->IsVisible() && control->IsEnabled(); }
+using test::IsShown;
 
 std::wstring TextOf(CBaseGui* control) {
   auto* text = dynamic_cast<CText*>(control);
@@ -27,7 +27,6 @@ TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFi
   struct {
     int step = 0;
     int since = 0;
-    int nameFrames = 0;
     std::wstring caption1, caption2, caption3;
     bool g1 = false, g2 = false, g3 = true;
     std::string room;
@@ -47,13 +46,7 @@ TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFi
       return;
     }
     auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-    auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
-    // The first start's name: one click of its OK.
-    if (IsShown(name)) {
-      test::gRun.nameSeen = false;
-      if (++s.nameFrames == 30) test::Click(test::kNameOkX, test::kNameOkY, "name OK", 0);
-      return;
-    }
+    if (test::AnswerNameOnce()) return;
     if (!menu || menu->GetState() != CAuthorizeScene::kMenuState) return;
     test::gRun.playPressed = test::gRun.playClicked = true;  // the menu stays
     if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;

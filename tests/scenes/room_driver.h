@@ -49,6 +49,7 @@ inline constexpr int kHallX = 320, kHallY = 515;
 // How far the lead-in from the logos to the room has come.
 struct LeadInState {
   int logoClicks = 0;
+  int nameFrames = 0;  // frames the first start's name dialog has shown (AnswerNameOnce)
   bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
   bool continueSeen = false, continueClicked = false;
 };
@@ -107,6 +108,18 @@ inline void LeadInAgain() {
   gRun.playPressed = gRun.playClicked = gRun.mapPressed = gRun.mapClicked = false;
   gRun.continueSeen = gRun.continueClicked = false;
   gEventDispatcher.RemoveOwner(&gRun);
+}
+
+// For tests that keep the menu: the first start's name dialog gets one
+// click of its OK, and none more while it zooms out over the menu's Play (the
+// lead-in's own answer would repeat). True while the dialog shows.
+inline bool IsShown(const CBaseGui* control) { return control && control->IsVisible() && control->IsEnabled(); }
+
+inline bool AnswerNameOnce() {
+  if (!IsShown(GetGuiManager().FindControl(1, "new_profile_dialog"))) return false;
+  gRun.nameSeen = false;
+  if (++gRun.nameFrames == 30) Click(kNameOkX, kNameOkY, "name OK", 0);
+  return true;
 }
 
 // A click on the middle of a shown control (a head-up display button, a
