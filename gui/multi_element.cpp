@@ -239,6 +239,10 @@ std::vector<TInventoryItem>* CMultiElement::CurrentList() {
   return GetProfileService().GetCurrentInventory();
 }
 
+CBaseGame* CMultiElement::ServedGame() {
+  return MiniWindowActive && MiniWindowGame ? MiniWindowGame : CurrentGame;
+}
+
 CBaseGui* CMultiElement::GetToolbarPanel() {
   CGuiManager* gui = LiveGuiManager();
   return gui ? gui->FindControl(kPlayPage, "toolbar_panel") : nullptr;
@@ -449,12 +453,12 @@ void CMultiElement::PlaceItem(TInventoryPart part, const std::string& name, cons
   cell.parts.push_back(std::move(part));
 
   if (position < 0) {
-    if (CurrentGame) {
+    if (CBaseGame* served = ServedGame()) {
       std::vector<TInventoryItem>* list = CurrentList();
       const TInventoryItem* item = list ? FindInventoryItem(*list, name) : nullptr;
       const int kind = item ? item->value : 0;
-      const int gameKind = seams.GetSpecialTypeKind(CurrentGame);
-      const bool shown = gameKind == kind && (kind != 2 || seams.GetGameNumber(CurrentGame) == gameNumber);
+      const int gameKind = seams.GetSpecialTypeKind(served);
+      const bool shown = gameKind == kind && (kind != 2 || seams.GetGameNumber(served) == gameNumber);
       if (!shown) {
         DestroyCellEffects(cell);
         return;
@@ -719,7 +723,8 @@ void CMultiElement::Update(float dt) {
       if (params.drug_no_cursor) CursorShown = false;
       if (buttonWasDown_ && !down) {
         RaiseEvent(GUI_ITEM_RELEASED);
-        if (dragState_ == DRAG_CARRIED && CurrentGame && seams.IgnoresSceneScroll(CurrentGame))
+        if (CBaseGame* served = ServedGame();
+            dragState_ == DRAG_CARRIED && served && seams.IgnoresSceneScroll(served))
           EndDrag(false);
       }
       break;
