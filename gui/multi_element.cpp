@@ -243,6 +243,18 @@ CBaseGame* CMultiElement::ServedGame() {
   return MiniWindowActive && MiniWindowGame ? MiniWindowGame : CurrentGame;
 }
 
+void CMultiElement::FollowServedGame() {
+  IWorldHooks& seams = WorldHooks();
+  CBaseGame* served = ServedGame();
+  const bool window = served && served != CurrentGame;
+  const int kind = window ? seams.GetSpecialTypeKind(served) : -1;
+  const int levelKind = CurrentGame ? seams.GetSpecialTypeKind(CurrentGame) : 0;
+  const int before = windowKind_ == -1 ? levelKind : windowKind_;
+  const int now = kind == -1 ? levelKind : kind;
+  if (kind != windowKind_ && before != now) RestoreItems();
+  windowKind_ = kind;
+}
+
 CBaseGui* CMultiElement::GetToolbarPanel() {
   CGuiManager* gui = LiveGuiManager();
   return gui ? gui->FindControl(kPlayPage, "toolbar_panel") : nullptr;
@@ -661,6 +673,7 @@ void CMultiElement::Update(float dt) {
   // itself is that dialog's list and keeps working.
   if (!ModalDialogList.empty() && ModalDialogList.back()->FindChild(GetName()) != this) return;
   CGuiManager::WalkGuard guard;
+  FollowServedGame();
   IGuiMediaHooks& media = GuiMediaHooks();
   hintTime_ -= dt;
   if (hintTime_ <= 0.0f) {
