@@ -244,15 +244,18 @@ CBaseGame* CMultiElement::ServedGame() {
 }
 
 void CMultiElement::FollowServedGame() {
-  IWorldHooks& seams = WorldHooks();
   CBaseGame* served = ServedGame();
   const bool window = served && served != CurrentGame;
+  // Only a window game's opening or closing changes the game served.
+  if (!window && windowKind_ == -1) return;
+  IWorldHooks& seams = WorldHooks();
   const int kind = window ? seams.GetSpecialTypeKind(served) : -1;
+  if (kind == windowKind_) return;
   const int levelKind = CurrentGame ? seams.GetSpecialTypeKind(CurrentGame) : 0;
   const int before = windowKind_ == -1 ? levelKind : windowKind_;
   const int now = kind == -1 ? levelKind : kind;
-  if (kind != windowKind_ && before != now) RestoreItems();
   windowKind_ = kind;
+  if (before != now) RestoreItems();
 }
 
 CBaseGui* CMultiElement::GetToolbarPanel() {

@@ -2,8 +2,8 @@
 // bonus cells to clear, pieces that must leave, counters to fill) played
 // with a solve::Hand: once the board rests, a shown bonus is collected by a
 // click on its cell; else, of the neighbour swaps that make a run, the one
-// whose runs serve the goal most, by a click on each piece. Shared by the
-// unit tests and the whole-game table.
+// whose runs serve the goal most, by a click on each piece. Pieces that
+// must leave are never swapped: they go down their own column.
 #pragma once
 
 #include <algorithm>
@@ -31,23 +31,28 @@ inline bool GoalLayer(const CMatch3Board& board, int cell) {
 // is better, 0 for nothing but the run itself.
 inline int GoalServedByRun(const CMatch3& game, const std::vector<int>& run) {
   const CMatch3Board& board = game.board;
-  std::set<int> beside;  // the run's neighbours
-  for (int cell : run) {
-    const int x = cell % board.width, y = cell / board.width;
-    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-      if (const int other = board.IndexOf(x + dx, y + dy); other >= 0) beside.insert(other);
-  }
   int score = 0;
-  for (int cell : beside)
-    if (GoalLayer(board, cell) && std::find(run.begin(), run.end(), cell) == run.end()) score += 20;
   for (int cell : run) {
     const size_t at = static_cast<size_t>(cell);
+    const int x = cell % board.width, y = cell / board.width;
     if (GoalLayer(board, cell)) score += 80;
-    if (board.bonusIndices[at] > 0 && board.bonusStates[at] == 0) score += board.GetLayers(cell) > 0 ? 30 : 60;
+    // A frozen piece peels once every cell round it has been hit more
+    // often than it: a hit on a neighbour that lags counts.
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int frozen = board.IndexOf(x + dx, y + dy);
+        if ((dx == 0 && dy == 0) || frozen < 0 || !GoalLayer(board, frozen)) continue;
+        const int type = board.GetCellType(frozen);
+        if ((type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD) &&
+            board.peelCounts[at] <= board.peelCounts[static_cast<size_t>(frozen)])
+          score += 80;
+      }
+    if (board.bonusIndices[at] > 0 && board.bonusStates[at] == 0)
+      score += board.GetLayers(cell) > 0 ? 40 : 100;
     // A piece that must leave stands above: it comes down.
-    for (int y = cell / board.width - 1; y >= 0; --y) {
-      const CMatch3WorldObject* above = board.GetPieceAt(board.IndexOf(cell % board.width, y));
-      if (above && above->desc && (above->desc->fallen_down || above->desc->artefact)) score += 40;
+    for (int above = y - 1; above >= 0; --above) {
+      const CMatch3WorldObject* piece = board.GetPieceAt(board.IndexOf(x, above));
+      if (piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact)) score += 150;
     }
     // A piece the counters still ask for.
     if (const CMatch3WorldObject* piece = board.GetPieceAt(cell); piece && piece->desc) {
@@ -81,6 +86,8 @@ inline bool FindGoalSwap(const CMatch3& game, int* a, int* b) {
   const auto movable = [&](int cell) {
     const int type = board.GetCellType(cell);
     const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    // A piece that must leave goes down its own column: it is never swapped.
+    if (piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact)) return false;
     return piece && !board.IsFallSource(cell) && !board.IsPieceFalling(piece) && type != M3_CELL_FROZEN &&
            type != M3_CELL_FROZEN_HARD && type != M3_CELL_WALL && type != M3_CELL_DIVIDER && type > 0;
   };
@@ -144,7 +151,8 @@ class FeaturesBoardSolver : public Solver {
         !game.acceptedAnims.empty() || game.shuffleRunning)
       return false;
     for (int cell = 0; cell < game.board.CellCount(); ++cell)
-      if (const CMatch3WorldObject* piece = game.board.GetPieceAt(cell); piece && piece->accepted) return false;
+      if (const CMatch3WorldObject* piece = game.board.GetPieceAt(cell); piece && piece->accepted)
+        return false;
     return !const_cast<CMatch3&>(game).FindMatches();
   }
 

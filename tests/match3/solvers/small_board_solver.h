@@ -32,8 +32,10 @@ inline std::vector<int> RunCellsAfterSwap(const CMatch3Board& board, int first, 
     if (kind < 0) continue;
     for (auto [sx, sy] : {std::pair{1, 0}, {0, 1}}) {
       std::vector<int> run = {cell};
-      for (int s = 1; kindAt(cx + s * sx, cy + s * sy) == kind; ++s) run.push_back(board.IndexOf(cx + s * sx, cy + s * sy));
-      for (int s = 1; kindAt(cx - s * sx, cy - s * sy) == kind; ++s) run.push_back(board.IndexOf(cx - s * sx, cy - s * sy));
+      for (int s = 1; kindAt(cx + s * sx, cy + s * sy) == kind; ++s)
+        run.push_back(board.IndexOf(cx + s * sx, cy + s * sy));
+      for (int s = 1; kindAt(cx - s * sx, cy - s * sy) == kind; ++s)
+        run.push_back(board.IndexOf(cx - s * sx, cy - s * sy));
       if (run.size() >= 3)
         for (int each : run)
           if (std::find(cells.begin(), cells.end(), each) == cells.end()) cells.push_back(each);
