@@ -239,6 +239,25 @@ std::vector<TInventoryItem>* CMultiElement::CurrentList() {
   return GetProfileService().GetCurrentInventory();
 }
 
+CBaseGame* CMultiElement::ServedGame() {
+  return MiniWindowActive && MiniWindowGame ? MiniWindowGame : CurrentGame;
+}
+
+void CMultiElement::FollowServedGame() {
+  CBaseGame* served = ServedGame();
+  const bool window = served && served != CurrentGame;
+  // Only a window game's opening or closing changes the game served.
+  if (!window && windowKind_ == -1) return;
+  IWorldHooks& seams = WorldHooks();
+  const int kind = window ? seams.GetSpecialTypeKind(served) : -1;
+  if (kind == windowKind_) return;
+  const int levelKind = CurrentGame ? seams.GetSpecialTypeKind(CurrentGame) : 0;
+  const int before = windowKind_ == -1 ? levelKind : windowKind_;
+  const int now = kind == -1 ? levelKind : kind;
+  windowKind_ = kind;
+  if (before != now) RestoreItems();
+}
+
 CBaseGui* CMultiElement::GetToolbarPanel() {
   CGuiManager* gui = LiveGuiManager();
   return gui ? gui->FindControl(kPlayPage, "toolbar_panel") : nullptr;
@@ -449,12 +468,12 @@ void CMultiElement::PlaceItem(TInventoryPart part, const std::string& name, cons
   cell.parts.push_back(std::move(part));
 
   if (position < 0) {
-    if (CurrentGame) {
+    if (CBaseGame* served = ServedGame()) {
       std::vector<TInventoryItem>* list = CurrentList();
       const TInventoryItem* item = list ? FindInventoryItem(*list, name) : nullptr;
       const int kind = item ? item->value : 0;
-      const int gameKind = seams.GetSpecialTypeKind(CurrentGame);
-      const bool shown = gameKind == kind && (kind != 2 || seams.GetGameNumber(CurrentGame) == gameNumber);
+      const int gameKind = seams.GetSpecialTypeKind(served);
+      const bool shown = gameKind == kind && (kind != 2 || seams.GetGameNumber(served) == gameNumber);
       if (!shown) {
         DestroyCellEffects(cell);
         return;
@@ -657,6 +676,7 @@ void CMultiElement::Update(float dt) {
   // itself is that dialog's list and keeps working.
   if (!ModalDialogList.empty() && ModalDialogList.back()->FindChild(GetName()) != this) return;
   CGuiManager::WalkGuard guard;
+  FollowServedGame();
   IGuiMediaHooks& media = GuiMediaHooks();
   hintTime_ -= dt;
   if (hintTime_ <= 0.0f) {
@@ -719,7 +739,8 @@ void CMultiElement::Update(float dt) {
       if (params.drug_no_cursor) CursorShown = false;
       if (buttonWasDown_ && !down) {
         RaiseEvent(GUI_ITEM_RELEASED);
-        if (dragState_ == DRAG_CARRIED && CurrentGame && seams.IgnoresSceneScroll(CurrentGame))
+        if (CBaseGame* served = ServedGame();
+            dragState_ == DRAG_CARRIED && served && seams.IgnoresSceneScroll(served))
           EndDrag(false);
       }
       break;

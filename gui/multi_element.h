@@ -35,6 +35,7 @@ enum TDragState : int {
   DRAG_RETURNING = 3,
 };
 
+class CBaseGame;
 class CEngSprite;
 class CText;
 struct THidingObjectDesc;
@@ -206,6 +207,14 @@ class CMultiElement : public CBaseGui {
   static const THidingObjectDesc* FindDesc(const std::string& name);
   // The current game's inventory list, or null without a profile.
   static std::vector<TInventoryItem>* CurrentList();
+  // The game the strip serves: the one in the mini window while it runs
+  // (the player is playing it; its kind chooses the cells and it decides
+  // whether a release ends a carry), else the level's game. Null without a
+  // game.
+  static CBaseGame* ServedGame();
+  // A window game opened or closed over a level game of another kind: the
+  // cells are rebuilt for the game now served.
+  void FollowServedGame();
   // Builds the part and puts it into the strip (steps of AddItem).
   void PlaceItem(TInventoryPart part, const std::string& name, const std::string& group,
                  const THidingObjectDesc& desc, bool complete, int position, bool withArrivalFx,
@@ -237,6 +246,7 @@ class CMultiElement : public CBaseGui {
   engVector dragPos_;
   bool returnByFlight_ = false;
   bool buttonWasDown_ = false;
+  int windowKind_ = -1;  // the kind of the window game served last frame, -1 none
   int savedFirst_ = 0;
   std::vector<TInventoryReservation> reservations_;
   int returnFx_ = -1;

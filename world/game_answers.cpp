@@ -3,6 +3,8 @@
 #include "world/base_game.h"
 #include "world/world_install.h"
 
+bool CWorldRegistryHooks::IgnoresSceneScroll(CBaseGame* game) { return game && game->IgnoresSceneScroll(); }
+
 const TGame* CWorldRegistryHooks::GetGameDescription(CBaseGame* game) { return game ? game->desc : nullptr; }
 
 bool CWorldRegistryHooks::IsHiddenObjectSearch(CBaseGame* game) { return ::IsHiddenObjectSearch(game); }

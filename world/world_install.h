@@ -22,6 +22,7 @@ class CWorldRegistryHooks : public IWorldHooks {
   void AcceptIterateDrop(CBaseGame* game, void* object) override;
   std::vector<const THidingObjectDesc*> GetWorldObjectDescs() override;
 
+  bool IgnoresSceneScroll(CBaseGame* game) override;
   const TGame* GetGameDescription(CBaseGame* game) override;
   bool IsHiddenObjectSearch(CBaseGame* game) override;
   bool HasSubGameFlag(CBaseGame* game) override;

@@ -204,6 +204,56 @@ TEST_F(ItemStrip, TheDragCycleEndsAsTheGameModeDecides) {
   }
 }
 
+// While a game runs in the mini window the strip serves it: its kind of
+// items shows, and a game that takes drops itself has a release end the
+// carry. Its close brings the level game's items back, whose release the
+// level game decides.
+TEST_F(ItemStrip, TheGameInTheWindowIsServedWhileItRuns) {
+  int level = 0, board = 0;
+  CBaseGame* levelGame = reinterpret_cast<CBaseGame*>(&level);
+  CBaseGame* windowGame = reinterpret_cast<CBaseGame*>(&board);
+  world.gameKinds = {{levelGame, 0}, {windowGame, 1}};
+  world.gamesIgnoringScroll = {windowGame};
+  CurrentGame = levelGame;
+  auto* strip = MakeStrip<CInventory>("inventory");
+  world.Hold("key");
+  world.Hold("rope").value = 1;  // earned on the board
+  strip->RestoreItems();
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const TInventoryCell& cell : strip->Cells()) out.push_back(cell.name);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    bool windowOpen;
+    const char* shown;
+    int stateAfterRelease;
+  };
+  const Case cases[] = {
+      {"the window's board: its item, and a release ends the carry", true, "rope", DRAG_RELEASED},
+      {"closed: the level's item, carried until the level game decides", false, "key", DRAG_CARRIED},
+  };
+  EXPECT_EQ(names(), std::vector<std::string>{"key"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MiniWindowActive = c.windowOpen;
+    MiniWindowGame = c.windowOpen ? windowGame : nullptr;
+    Step(strip, 500, 300, false);
+    ASSERT_EQ(names(), std::vector<std::string>{c.shown});
+    Step(strip, CellX(0), kCellY, false);
+    Click(strip, CellX(0), kCellY);
+    ASSERT_EQ(strip->GetDragState(), DRAG_CARRIED);
+    Click(strip, 500, 300);
+    EXPECT_EQ(strip->GetDragState(), c.stateAfterRelease);
+    strip->EndDrag(true);
+    for (int i = 0; i < 200 && strip->GetDragState() != DRAG_IDLE; ++i) Step(strip, 500, 300, false);
+  }
+  MiniWindowActive = false;
+  MiniWindowGame = nullptr;
+  CurrentGame = nullptr;
+}
+
 TEST_F(ItemStrip, PartsCountersGroupsAndEmptyPlacesCannotBeTaken) {
   world.descs["rope"].inventory_max_parts = 4;  // 2 of 4 held: "2/4", not complete
   world.descs["part_a"].general_object_name = "whole";

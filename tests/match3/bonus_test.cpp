@@ -253,10 +253,17 @@ TEST_F(Match3Bonus, ColorDestroyMixesThePiecesAndRemovesNone) {
 
 namespace {
 
-// The strip with its drag state and rebuilds in the test's hands.
+// The strip carrying an item, as after a take from its cell; it counts its
+// rebuilds.
 class TestStrip : public CMultiElement {
  public:
-  void SetDragState(int state) { dragState_ = state; }
+  void Carry(const std::string& name) {
+    TInventoryCell cell;
+    cell.name = name;
+    cells_.push_back(cell);
+    selected_ = 0;
+    dragState_ = DRAG_CARRIED;
+  }
   void RestoreItems() override { ++restores; }
   int restores = 0;
 };
@@ -269,11 +276,15 @@ TEST_F(Match3Bonus, ADraggedItemTargetsUnderThePointerAndActsWhenLetGo) {
   auto* strip = static_cast<TestStrip*>(page->AddControl(std::move(made)));
   GetGuiManager().InstallPage(2, std::move(page));
   Make(BoardText(kFull));
-  const THidingObjectDesc bomb = Item("bomb", 1);
+  TInventoryItem held;
+  held.name = "bomb";
+  held.count = 2;
+  std::vector<TInventoryItem>& items = profile->progress.GetGameProgress(CurrentPlayer).items;
+  items.push_back(held);
 
   EXPECT_FALSE(game->UseBonus()) << "nothing dragged";
-  strip->SetDragState(DRAG_CARRIED);
-  game->bonusItem = &bomb;  // as looked up by the strip's selected name
+  // The demo's bomb, found by the strip's selected name.
+  strip->Carry("bomb");
   const engVector at = Centre(1, 1);
   fake.os.QueueMouse(plat::OsEventType::MouseMove, static_cast<int>(at.x), static_cast<int>(at.y));
   bool dragging = false;
@@ -283,15 +294,20 @@ TEST_F(Match3Bonus, ADraggedItemTargetsUnderThePointerAndActsWhenLetGo) {
     EXPECT_FALSE(CursorShown) << "only the dragged item shows";
   });
   EXPECT_TRUE(dragging);
-  EXPECT_EQ(game->bonusTargets.size(), 9u);
+  ASSERT_NE(game->bonusItem, nullptr);
+  EXPECT_EQ(game->bonusItem->type, "bomb");
+  EXPECT_EQ(game->bonusTargets.size(), 9u) << "the bomb's square round the pointer";
 
-  strip->SetDragState(DRAG_IDLE);
+  strip->EndDrag(false);  // the release over the board
   Frame(16, [&] { dragging = game->UseBonus(); });
   EXPECT_FALSE(dragging);
   EXPECT_EQ(game->bonusItem, nullptr) << "forgotten after the release";
   EXPECT_EQ(game->destructionList.size(), 9u);
   EXPECT_EQ(strip->restores, 1) << "the strip is rebuilt";
   EXPECT_EQ(sounds.played.back(), "bomb_explode");
+  const TInventoryItem* left = FindInventoryItem(items, "bomb");
+  ASSERT_NE(left, nullptr);
+  EXPECT_EQ(left->count, 1) << "one bomb is spent";
   GetGuiManager().InstallPage(2, std::make_unique<CInterface>());
 }
 

@@ -1,12 +1,14 @@
 // The demo's features board (Match3/features.xml, game 35) started with its
 // game's parameters: every flagged cell holds its piece, the counters and
-// the bonus are set up, and clearing every problem solves it.
+// the bonus are set up; seeded swaps that serve its goal solve it within its
+// moves.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/match3/match3_pointer_fixture.h"
+#include "tests/match3/solvers/features_board_solver.h"
 
 namespace {
 
@@ -18,9 +20,30 @@ class FeaturesBoard : public m3test::Match3Pointer {
     if (!piece || piece->pieceKind < 0) return none;
     return game->description.random_objects[static_cast<size_t>(piece->pieceKind)];
   }
+  // Steps the board with pushed mouse events, one frame for each.
+  class BoardHand : public solve::Hand {
+   public:
+    explicit BoardHand(FeaturesBoard& test) : test_(test) {}
+    void Move(const engVector& at) override {
+      test_.MoveTo(at);
+      Frames(1);
+    }
+    void Press(const engVector& at) override {
+      test_.PressAt(at);
+      Frames(1);
+    }
+    void Release(const engVector& at) override {
+      test_.ReleaseAt(at);
+      Frames(1);
+    }
+    void Frames(int count) override { test_.Frames(count); }
+
+   private:
+    FeaturesBoard& test_;
+  };
 };
 
-TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndClearingEveryProblemSolvesIt) {
+TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
   if (!eng) GTEST_SKIP();
   game = std::make_unique<CMatch3>();
   CurrentGame = game.get();
@@ -65,15 +88,42 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndClearingEveryProblemSolve
 
   game->TestGoal();
   EXPECT_FALSE(game->IsSolved());
-  // Every problem solved: layers gone, the bonus collected, the pieces that
-  // must leave gone, both counters full.
-  for (int cell = 0; cell < 49; ++cell) game->board.peelCounts[static_cast<size_t>(cell)] = 9;
-  for (int cell = 0; cell < 49; ++cell)
-    if (game->board.bonusIndices[static_cast<size_t>(cell)] > 0) game->UncoverBonusCell(cell);
-  for (auto [x, y] : {std::pair{0, 5}, {3, 4}, {2, 5}, {4, 5}}) game->DestroyPieceAt(game->board.IndexOf(x, y), true);
-  for (auto& [name, counter] : game->foundCounters) counter.first = counter.second;
-  game->TestGoal();
-  EXPECT_TRUE(game->IsSolved());
+}
+
+// Not every fill can be solved within the 40 moves by a greedy player; this
+// seed's is.
+TEST_F(FeaturesBoard, SeededSwapsThatServeTheGoalSolveItWithinItsMoves) {
+  if (!eng) GTEST_SKIP();
+  eng->Random_Seed(1);
+  game = std::make_unique<CMatch3>();
+  CurrentGame = game.get();
+  TGame record;
+  record.path = "Data/Maps/Demo/Match3/features.xml";
+  ASSERT_TRUE(game->LoadScene(&record));
+  game->params = {"game_accept:solve_all_problems", "finds:m3_red#6|m3_green#6", "click_limit:40",
+                  "skip_types:stretch"};
+  game->timeLimit = 3600;
+  ASSERT_TRUE(game->Init());
+  ASSERT_EQ(game->playMode, M3_MODE_CLASSIC);
+  BoardHand hand(*this);
+  solve::FeaturesBoardSolver solver;
+  while (solver.Next(game.get(), hand)) {
+  }
+  // What is left of the problems, for the failure's message.
+  std::string left;
+  const CMatch3Board& board = game->board;
+  for (int cell = 0; cell < board.CellCount(); ++cell) {
+    const size_t at = static_cast<size_t>(cell);
+    if (solve::GoalLayer(board, cell)) left += " layer@" + std::to_string(cell);
+    if (board.bonusIndices[at] > 0 && board.bonusStates[at] == 0) left += " bonus@" + std::to_string(cell);
+    if (const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+        piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact || piece->desc->mutex))
+      left += " " + piece->desc->type + "@" + std::to_string(cell);
+  }
+  for (const auto& [name, counter] : game->foundCounters)
+    left += " " + name + " " + std::to_string(counter.first) + "/" + std::to_string(counter.second);
+  EXPECT_TRUE(game->IsSolved()) << "after " << game->currentClicks << " moves:" << left;
+  EXPECT_LE(game->currentClicks, 40);
 }
 
 }  // namespace

@@ -210,18 +210,15 @@ TEST_F(MiniWindowMatch3, TheButtonsSwitchTheModeAndAReopenedBoardIsAsItWasLeft) 
 
 namespace {
 
-// Off while the window's match-three cannot use the strip: the earned bomb
-// lands in the player's list but the strip shows only the items of the
-// level's game kind (the room's), so it has no cell for the bomb; shown,
-// a release over the board still leaves it carried, as only a level game
-// that ignores the scene's scroll ends a carry on a release. The log shows
-// the strip's cells, reservations and flights and the list's count from
-// the earning on.
+// While the window's game runs the strip serves it: it shows the items of
+// the board's kind and a release over the board ends the carry. The log
+// shows the strip's cells, reservations and flights and the list's count
+// from the earning on.
 // The bomb waiting under the features board is earned by play (swaps of
 // the classic mode until a run takes its cell), taken from the inventory strip
 // and dropped on the board: the pieces around the drop point go, and the
 // bomb leaves the strip.
-TEST_F(MiniWindowMatch3, DISABLED_ABombEarnedOnTheBoardIsDraggedFromTheStripOntoIt) {
+TEST_F(MiniWindowMatch3, ABombEarnedOnTheBoardIsDraggedFromTheStripOntoIt) {
   GetProfileManager().Clear();
   struct {
     int step = 0, waits = 0, clicks = 0;

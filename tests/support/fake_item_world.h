@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,13 @@ class FakeItemWorld : public IWorldHooks, public IProfileService, public IPlayHo
     for (const std::string& name : worldObjects) out.push_back(FindDescByType(name));
     return out;
   }
-  bool IgnoresSceneScroll(CBaseGame*) override { return ignoresSceneScroll; }
-  int GetSpecialTypeKind(CBaseGame*) override { return specialKind; }
+  bool IgnoresSceneScroll(CBaseGame* game) override {
+    return game && gamesIgnoringScroll.count(game) ? true : ignoresSceneScroll;
+  }
+  int GetSpecialTypeKind(CBaseGame* game) override {
+    const auto kind = gameKinds.find(game);
+    return kind != gameKinds.end() ? kind->second : specialKind;
+  }
   int GetGameNumber(CBaseGame*) override { return gameNumber; }
   bool HasObjectsInFlight(CBaseGame*) override { return objectsInFlight; }
   void SetGameCursorIndex(CBaseGame*, int index) override { gameCursor = index; }
@@ -75,6 +81,9 @@ class FakeItemWorld : public IWorldHooks, public IProfileService, public IPlayHo
   TPaletteProgress palette;
   bool ignoresSceneScroll = false;
   int specialKind = 0;
+  // Answers of single games, over the two above.
+  std::map<CBaseGame*, int> gameKinds;
+  std::set<CBaseGame*> gamesIgnoringScroll;
   int gameNumber = -1;
   bool objectsInFlight = false;
   bool paletteMiniGame = false;

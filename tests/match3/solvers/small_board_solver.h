@@ -4,7 +4,9 @@
 // by their buttons. Shared by the unit tests and the whole-game table.
 #pragma once
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -13,33 +15,46 @@
 
 namespace solve {
 
-// A neighbour swap of the board that makes a run of three.
-inline bool FindRunSwap(const CMatch3Board& board, int* a, int* b) {
-  auto kindAt = [&](int x, int y, int first, int second) {
+// The cells of the runs of three or more through either cell once the two
+// pieces are exchanged; empty when the swap makes no run.
+inline std::vector<int> RunCellsAfterSwap(const CMatch3Board& board, int first, int second) {
+  auto kindAt = [&](int x, int y) {
     int cell = board.IndexOf(x, y);
     if (cell < 0) return -1;
     cell = cell == first ? second : cell == second ? first : cell;
     const CMatch3WorldObject* piece = board.GetPieceAt(cell);
     return piece ? piece->pieceKind : -1;
   };
+  std::vector<int> cells;
+  for (int cell : {first, second}) {
+    const int cx = cell % board.width, cy = cell / board.width;
+    const int kind = kindAt(cx, cy);
+    if (kind < 0) continue;
+    for (auto [sx, sy] : {std::pair{1, 0}, {0, 1}}) {
+      std::vector<int> run = {cell};
+      for (int s = 1; kindAt(cx + s * sx, cy + s * sy) == kind; ++s)
+        run.push_back(board.IndexOf(cx + s * sx, cy + s * sy));
+      for (int s = 1; kindAt(cx - s * sx, cy - s * sy) == kind; ++s)
+        run.push_back(board.IndexOf(cx - s * sx, cy - s * sy));
+      if (run.size() >= 3)
+        for (int each : run)
+          if (std::find(cells.begin(), cells.end(), each) == cells.end()) cells.push_back(each);
+    }
+  }
+  return cells;
+}
+
+// A neighbour swap of the board that makes a run of three.
+inline bool FindRunSwap(const CMatch3Board& board, int* a, int* b) {
   for (int y = 0; y < board.height; ++y)
     for (int x = 0; x < board.width; ++x)
       for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
         const int from = board.IndexOf(x, y), to = board.IndexOf(x + dx, y + dy);
         if (to < 0 || !board.GetPieceAt(from) || !board.GetPieceAt(to)) continue;
-        for (int cell : {from, to}) {
-          const int cx = cell % board.width, cy = cell / board.width;
-          const int kind = kindAt(cx, cy, from, to);
-          for (auto [sx, sy] : {std::pair{1, 0}, {0, 1}}) {
-            int n = 1;
-            for (int s = 1; kindAt(cx + s * sx, cy + s * sy, from, to) == kind; ++s) ++n;
-            for (int s = 1; kindAt(cx - s * sx, cy - s * sy, from, to) == kind; ++s) ++n;
-            if (kind >= 0 && n >= 3) {
-              *a = from;
-              *b = to;
-              return true;
-            }
-          }
+        if (!RunCellsAfterSwap(board, from, to).empty()) {
+          *a = from;
+          *b = to;
+          return true;
         }
       }
   return false;
