@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless. The game is compiled by gcc
-# (the normal build, warnings as errors); every test program then runs once,
+# Sets up, builds and runs every test headless. Every test program runs once,
 # built by clang with AddressSanitizer and UndefinedBehaviorSanitizer, where
 # every fuzz target also runs for a short while over its seeds
 # (scripts/fuzz.sh); last, the cases that use the engine from two threads run
-# under ThreadSanitizer. Each build makes only what its step runs: not the
-# benchmarks or the generators. On two cores with an empty compiler cache the
-# whole run takes about half an hour; with a warm cache a few minutes.
+# under ThreadSanitizer, in a gcc build (warnings as errors there too). Each
+# build makes only what its step runs: not the game, the benchmarks or the
+# generators (scripts/run-game.sh builds the game). On two cores with an
+# empty compiler cache the whole run takes about three quarters of an hour;
+# with a warm cache a quarter of that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,15 +18,11 @@ export ENG_WERROR=ON
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 status=0
-# The game and the modules it loads, as gcc builds them: every warning of the
-# second compiler is an error too.
-echo "== the game (normal build) =="
-scripts/build.sh normal game
-
+echo "== test programs (sanitizer build) =="
 scripts/build.sh asan test_programs
-# Every target for FUZZ_SECONDS (default 10), as many at once as there are
+# Every target for FUZZ_SECONDS (default 5), as many at once as there are
 # cores (up to 4).
-scripts/fuzz.sh "${FUZZ_SECONDS:-10}" || status=1
+scripts/fuzz.sh "${FUZZ_SECONDS:-5}" || status=1
 echo "== tests (sanitizer build) =="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 

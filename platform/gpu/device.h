@@ -202,6 +202,10 @@ class Device {
   // Clears the whole current render target (and its depth when asked and
   // present), whatever the viewport.
   virtual void Clear(uint32_t argb, bool depth) = 0;
+  // While set, clears, draws and presents do nothing: a headless run that
+  // checks the game's state rather than its pixels spares the software
+  // renderer most of its work. Off unless asked.
+  virtual void SetDrawsSkipped(bool /*skipped*/) {}
 
   // ---- Render targets, viewport and transforms ----
   // Null is the back buffer. The viewport becomes the whole new surface.

@@ -305,8 +305,10 @@ class GlDevice final : public Device {
     if (!KeptHere()) GiveUpHere(nullptr, nullptr);
   }
 
+  void SetDrawsSkipped(bool skipped) override { drawsSkipped_ = skipped; }
+
   void Present() override {
-    if (!created_) return;
+    if (!created_ || drawsSkipped_) return;
     Current current(this);
     ++counters_.presents;
     if (direct_) {
@@ -360,7 +362,7 @@ class GlDevice final : public Device {
   }
 
   void Clear(uint32_t argb, bool depth) override {
-    if (!created_) return;
+    if (!created_ || drawsSkipped_) return;
     Current current(this);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
     gl::Disable(GL_SCISSOR_TEST);
@@ -555,7 +557,7 @@ class GlDevice final : public Device {
   }
 
   void DrawPrimitive(Primitive type, int startVertex, int count) override {
-    if (!created_ || !vbo_ || count <= 0) return;
+    if (!created_ || drawsSkipped_ || !vbo_ || count <= 0) return;
     const int perPrim = type == Primitive::LineList ? 2 : 3;
     const long long vertices = static_cast<long long>(count) * perPrim;
     if (startVertex < 0 || startVertex + vertices > static_cast<long long>(staging_.size())) return;
@@ -569,7 +571,7 @@ class GlDevice final : public Device {
 
   void DrawIndexedPrimitive(Primitive type, int minVertex, int numVertices, int startIndex,
                             int count) override {
-    if (!created_ || !vbo_ || !ibo_ || count <= 0) return;
+    if (!created_ || drawsSkipped_ || !vbo_ || !ibo_ || count <= 0) return;
     const int perPrim = type == Primitive::LineList ? 2 : 3;
     const long long indices = static_cast<long long>(count) * perPrim;
     if (minVertex < 0 || numVertices <= 0 ||
@@ -1130,6 +1132,7 @@ class GlDevice final : public Device {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool created_ = false;
+  bool drawsSkipped_ = false;  // SetDrawsSkipped
   bool inScene_ = false;
   bool direct_ = false;       // the window is the back buffer
   bool surfaceFollowsWindow_ = false;  // the driver resizes the window's GL surface

@@ -73,6 +73,11 @@ struct RoomRun : LeadInState {
   int scanRight = 1020;  // where ObjectPoint's scan of the scene stops
   bool answerTutorial = true;  // click the objects the room's tutorial asks for
   bool skipConversations = true;  // end the room's conversations with their OK button
+  // One frame in drawEvery is drawn: drawing is most of a frame's cost under
+  // the software renderer, and the driven runs check the game's state. A
+  // test that reads pixels draws every frame (1); one with its own drawing
+  // function does so too.
+  int drawEvery = 4;
 };
 inline RoomRun gRun;
 
@@ -331,6 +336,8 @@ inline void Drive() {
 inline bool DrivenFrame() {
   gRun.clock->now += kFrameMs;
   ++gRun.frames;
+  if (gpu::Device* device = EngineTestAccess::Device(GetEngine()))
+    device->SetDrawsSkipped(gRun.drawEvery > 1 && gRun.frames % gRun.drawEvery != 0);
   Drive();
   const bool end = FrameFunc();
   if (gRun.afterFrame) gRun.afterFrame();
@@ -346,7 +353,10 @@ class RoomDriverTest : public DemoCopyTest {
     ENG* eng = Shell().engine;
     ASSERT_NE(eng, nullptr);
     eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
-    if (render) eng->System_SetStateFunc(FUNC_RENDER, render);
+    if (render) {
+      eng->System_SetStateFunc(FUNC_RENDER, render);
+      gRun.drawEvery = 1;
+    }
     AppRun();
     EXPECT_FALSE(Shell().runFailed);
     gEventDispatcher.RemoveOwner(&gRun);
