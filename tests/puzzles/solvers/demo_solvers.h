@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "tests/match3/solvers/features_board_solver.h"
 #include "tests/match3/solvers/small_board_solver.h"
 #include "tests/minigames/solvers/mini_game_solvers.h"
 #include "tests/puzzles/solvers/hexagon_solver.h"
@@ -78,6 +79,7 @@ inline std::unique_ptr<Solver> SolverForDemoGame(int n) {
       {31, &MakeSolver<RopeSolver>},
       {32, &MakeSolver<DoorPartsSolver>},
       {34, &MakeSolver<GardenSolver>},
+      {35, &MakeSolver<FeaturesBoardSolver>},
       {38, &MakeSolver<TilesSolver>},
       {39, &MakeSolver<SwapSolver>},
       {40, &MakeSolver<FifteenSolver>},
