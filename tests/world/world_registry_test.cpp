@@ -208,6 +208,7 @@ TEST_F(WorldRegistry, LookupsByDescription) {
   EXPECT_FALSE(registry.IsObjectPlaced(b));
   registry.UpdateObjects(0.0f);
   EXPECT_EQ(log.back(), "delete b");
+  a->desc = nullptr;  // the description goes with this scope, the object with the fixture
 }
 
 TEST_F(WorldRegistry, CreateObjectRefusesWhatItCannotMake) {
