@@ -14,6 +14,17 @@ namespace {
 
 class FeaturesBoard : public m3test::Match3Pointer {
  protected:
+  // The demo's features board with the room's parameters, not yet started.
+  bool LoadBoard() {
+    game = std::make_unique<CMatch3>();
+    CurrentGame = game.get();
+    record_.path = "Data/Maps/Demo/Match3/features.xml";
+    if (!game->LoadScene(&record_)) return false;
+    game->params = {"game_accept:solve_all_problems", "finds:m3_red#6|m3_green#6", "click_limit:40",
+                    "skip_types:stretch"};
+    return true;
+  }
+  TGame record_;
   const std::string& NameAt(int x, int y) {
     static const std::string none = "(none)";
     const CMatch3WorldObject* piece = game->board.GetPieceAt(game->board.IndexOf(x, y));
@@ -45,13 +56,7 @@ class FeaturesBoard : public m3test::Match3Pointer {
 
 TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
   if (!eng) GTEST_SKIP();
-  game = std::make_unique<CMatch3>();
-  CurrentGame = game.get();
-  TGame record;
-  record.path = "Data/Maps/Demo/Match3/features.xml";
-  ASSERT_TRUE(game->LoadScene(&record));
-  game->params = {"game_accept:solve_all_problems", "finds:m3_red#6|m3_green#6", "click_limit:40",
-                  "skip_types:stretch"};
+  ASSERT_TRUE(LoadBoard());
   ASSERT_TRUE(game->Init());
   ASSERT_EQ(game->board.CellCount(), 49);
   EXPECT_EQ(game->goal, 8);
@@ -95,13 +100,7 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
 TEST_F(FeaturesBoard, SeededSwapsThatServeTheGoalSolveItWithinItsMoves) {
   if (!eng) GTEST_SKIP();
   eng->Random_Seed(1);
-  game = std::make_unique<CMatch3>();
-  CurrentGame = game.get();
-  TGame record;
-  record.path = "Data/Maps/Demo/Match3/features.xml";
-  ASSERT_TRUE(game->LoadScene(&record));
-  game->params = {"game_accept:solve_all_problems", "finds:m3_red#6|m3_green#6", "click_limit:40",
-                  "skip_types:stretch"};
+  ASSERT_TRUE(LoadBoard());
   game->timeLimit = 3600;
   ASSERT_TRUE(game->Init());
   ASSERT_EQ(game->playMode, M3_MODE_CLASSIC);

@@ -135,13 +135,7 @@ class FeaturesBoardSolver : public Solver {
       hand.Frames(1);
       return true;
     }
-    engVector from, to;
-    game->board.GetCellCentre(a, &from);
-    game->board.GetCellCentre(b, &to);
-    hand.Click(from);
-    hand.Frames(2);
-    hand.Click(to);
-    hand.Frames(20);
+    ClickSwap(game->board, a, b, hand);
     return true;
   }
 

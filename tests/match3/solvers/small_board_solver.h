@@ -15,6 +15,19 @@
 
 namespace solve {
 
+// The two clicks that swap cells a and b of a board, then time for the
+// board to settle.
+template <class Board>
+void ClickSwap(const Board& board, int a, int b, Hand& hand) {
+  engVector from, to;
+  board.GetCellCentre(a, &from);
+  board.GetCellCentre(b, &to);
+  hand.Click(from);
+  hand.Frames(2);
+  hand.Click(to);
+  hand.Frames(20);
+}
+
 // The cells of the runs of three or more through either cell once the two
 // pieces are exchanged; empty when the swap makes no run.
 inline std::vector<int> RunCellsAfterSwap(const CMatch3Board& board, int first, int second) {
@@ -87,13 +100,7 @@ class SmallBoardSolver : public Solver {
       hand.Frames(1);
       return true;
     }
-    engVector from, to;
-    game->board.GetCellCentre(a, &from);
-    game->board.GetCellCentre(b, &to);
-    hand.Click(from);
-    hand.Frames(2);
-    hand.Click(to);
-    hand.Frames(20);
+    ClickSwap(game->board, a, b, hand);
     return true;
   }
 
