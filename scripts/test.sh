@@ -6,7 +6,7 @@
 # under ThreadSanitizer, in a gcc build (warnings as errors there too). Each
 # build makes only what its step runs: not the game, the benchmarks or the
 # generators (scripts/run-game.sh builds the game). On two cores with an
-# empty compiler cache the whole run takes about three quarters of an hour;
+# empty compiler cache the whole run takes about 55 minutes;
 # with a warm cache a quarter of that.
 set -euo pipefail
 cd "$(dirname "$0")/.."
