@@ -7,7 +7,7 @@
 # build makes only what its step runs: not the game, the benchmarks or the
 # generators (scripts/run-game.sh builds the game). On two cores with an
 # empty compiler cache the whole run takes about 55 minutes;
-# with a warm cache a quarter of that.
+# with a warm cache about 28.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
