@@ -7,7 +7,8 @@
 // testers' list (F8) opens the word search and the doll, both played to
 // their end, and the differences and the lantern, whose overlays are read
 // off the screen. Last, one table takes every game of the room's window:
-// each opened as a player opens it and played to its end by its solver.
+// each opened as a player opens it and played to its end by its solver, then
+// the room left for the menu and continued.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -67,6 +68,17 @@ using namespace test;
 // row's line is 50 to 100 below its top.
 constexpr int kListX = 700;
 int MiniGameRowY(int index) { return index * 50 + 75; }
+
+// The centre of a button of the pause menu while it is up.
+bool PauseMenuButtonCentre(const char* child, int* x, int* y) {
+  CBaseGui* menu = GetGuiManager().FindControl(CGameController::kPlayPage, "menu_dialog");
+  CBaseGui* button = menu ? menu->FindChild(child) : nullptr;
+  if (!menu || !menu->IsEnabled() || !button) return false;
+  const engVector at = button->GetScreenPosition(true);
+  *x = static_cast<int>(at.x + button->size.width / 2);
+  *y = static_cast<int>(at.y + button->size.height / 2);
+  return true;
+}
 
 // What F8 does (the key's own test is the developer keys'): a key pushed as
 // an event never reaches the keyboard state SDL keeps, which the keys read.
@@ -573,8 +585,9 @@ const std::set<int> kNoWayOut = {};
 // moment the driver's clock does not decide cannot change its cascades.
 const std::map<int, int> kSeededFills = {{35, 2}};
 
-// The games whose play scores points (the others leave the score as it is).
-const std::set<int> kScoring = {2, 12};
+// The games whose play scores points on the level's counter, the one the
+// head-up display shows (the others leave the score as it is).
+const std::set<int> kScoring = {2, 12, 20, 21, 35, 37, 70};
 
 // One row per game of the demo's window: opened as a player opens it (its
 // room object, else the testers' list under "cheats_on", G), played to its
@@ -582,9 +595,10 @@ const std::set<int> kScoring = {2, 12};
 // demo_solvers.h), and seen to close on the game's own {1, 15}, with points
 // scored and the opening object changed. Meanwhile the field game's link
 // answers from the controller's window: the finish is seen while the win
-// shows, and the skip charge is the window's. Last, the description of a
+// shows, and the skip charge is the window's. Then the description of a
 // played game is removed from the copy: opening it logs one line, opens
-// nothing, and the list still opens the next game.
+// nothing, and the list still opens the next game. Last, the room is left
+// for the menu once and continued: what every solved game left is back.
 TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedToItsEnd) {
   GetProfileManager().Clear();
   struct Row {
@@ -601,6 +615,11 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     bool broken = false;  // its description removed before the opening
     bool again = false;   // opened and closed once more after the broken one
     bool skipped = false;  // closed by the skip button
+    // The game's saved state when the room is left for the menu and once it
+    // is continued.
+    int stateLeft = -1, stateBack = -1;
+    int objectBack = -1;  // the opener's state once continued
+    bool textsBack = true;  // saved scene texts of the game once continued
   };
   std::vector<Row> rows;
   std::vector<int> listed;
@@ -619,6 +638,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     int closeTries = 0;
     bool solverLost = false;
     int seed = 0, seedFrame = 0;  // a seeded game's seed while it plays
+    int leave = 0;  // the way out to the menu and back, once every row is done
   } s;
   const auto sampleLink = [](Row& row) {
     if (MiniWindowLink().IsWindowGameFinished()) row.finishedSeen = true;
@@ -674,9 +694,47 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
                             [](const Row& row) { return !row.broken && kSeededFills.count(row.number); });
     }
     if (s.next >= rows.size()) {
-      // The openers' changes, once every window has gone.
-      for (Row& row : rows) row.objectAfter = roomObjectState(row.opener);
-      return true;
+      // The openers' changes, once every window has gone; then the room is
+      // left for the menu (Escape, the pause menu's "Main menu"), and Play
+      // and Continue bring it back as it was saved.
+      switch (s.leave) {
+        case 0:
+          for (Row& row : rows) {
+            row.objectAfter = roomObjectState(row.opener);
+            row.stateLeft = GetGameState(row.number);
+          }
+          PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+          s.leave = 1;
+          return false;
+        case 1:
+          PushKey(SDL_KEYUP, SDLK_ESCAPE);
+          Wait(20);  // the menu opens
+          s.leave = 2;
+          return false;
+        case 2: {
+          int x = 0, y = 0;
+          if (!PauseMenuButtonCentre("button_menu", &x, &y)) return ++s.waits > 200;
+          Click(x, y, "Main menu", 0);
+          LeadInAgain();
+          s.leave = 3;
+          return false;
+        }
+        default:
+          if (!gRun.continueClicked) return true;
+          CProfile* profile = GetProfileManager().GetCurrentProfile();
+          const TLocationProgress* entry =
+              profile ? profile->progress.FindLocationProgress(CurrentSubLocation) : nullptr;
+          for (Row& row : rows) {
+            row.objectBack = roomObjectState(row.opener);
+            row.stateBack = GetGameState(row.number);
+            const auto text = [&row](const std::map<int, std::string>& texts) {
+              const auto found = texts.find(row.number);
+              return found == texts.end() ? std::string() : found->second;
+            };
+            row.textsBack = entry && !(text(entry->gameStates) + text(entry->gameStatesB)).empty();
+          }
+          return true;
+      }
     }
     Row& row = rows[s.next];
     switch (s.step) {
@@ -841,6 +899,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
   };
   Play("novfs cheats_on", 30000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  EXPECT_TRUE(gRun.continueClicked) << "Play asks to go on with the saved game; " << gRun.log;
   ASSERT_FALSE(listed.empty());
   // Every game of the room's window is listed, from the word search on.
   for (const TGame& game : CurrentLocation.Location[0].Games)
@@ -885,6 +944,25 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     }
   }
   EXPECT_GT(skips, 0) << "the skip line fills and its button solves the window's game with {1, 15}";
+  // Left for the menu and continued: what each solved game left comes back.
+  // The room object that opened it keeps its change; the game's own record
+  // keeps its opened state with its scene texts emptied at the solve, so it
+  // would open afresh (a game opened from the list leaves nothing else).
+  std::set<int> openedAgain;
+  for (const Row& row : rows)
+    if (row.again || row.broken) openedAgain.insert(row.number);
+  for (const Row& row : rows) {
+    if (row.broken || row.again || !row.closed || row.solvedEvents != 1) continue;
+    SCOPED_TRACE("game " + std::to_string(row.number) + " continued");
+    EXPECT_GE(row.stateLeft, 1) << "opened";
+    EXPECT_EQ(row.stateBack, row.stateLeft) << "the game's saved state";
+    if (!row.opener.empty()) {
+      EXPECT_EQ(row.objectBack, row.objectAfter) << "the room's " << row.opener << " keeps its change";
+    }
+    if (!openedAgain.count(row.number)) {
+      EXPECT_FALSE(row.textsBack) << "a solved game keeps no half-played scene";
+    }
+  }
   // The broken description: one line in the log, no window.
   EXPECT_FALSE(s.brokenPath.empty());
   EXPECT_FALSE(s.brokenOpened);
