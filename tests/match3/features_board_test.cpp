@@ -52,6 +52,35 @@ class FeaturesBoard : public m3test::Match3Pointer {
    private:
     FeaturesBoard& test_;
   };
+
+  // The board from this seed's fill, played by the solver through pushed
+  // mouse events: solved within its moves.
+  void PlaySeededFill(int seed) {
+    eng->Random_Seed(seed);
+    ASSERT_TRUE(LoadBoard());
+    game->timeLimit = 3600;
+    ASSERT_TRUE(game->Init());
+    ASSERT_EQ(game->playMode, M3_MODE_CLASSIC);
+    BoardHand hand(*this);
+    solve::FeaturesBoardSolver solver;
+    while (solver.Next(game.get(), hand)) {
+    }
+    // What is left of the problems, for the failure's message.
+    std::string left;
+    const CMatch3Board& board = game->board;
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
+      const size_t at = static_cast<size_t>(cell);
+      if (solve::GoalLayer(board, cell)) left += " layer@" + std::to_string(cell);
+      if (board.bonusIndices[at] > 0 && board.bonusStates[at] == 0) left += " bonus@" + std::to_string(cell);
+      if (const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+          piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact || piece->desc->mutex))
+        left += " " + piece->desc->type + "@" + std::to_string(cell);
+    }
+    for (const auto& [name, counter] : game->foundCounters)
+      left += " " + name + " " + std::to_string(counter.first) + "/" + std::to_string(counter.second);
+    EXPECT_TRUE(game->IsSolved()) << "after " << game->currentClicks << " moves:" << left;
+    EXPECT_LE(game->currentClicks, 40);
+  }
 };
 
 TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
@@ -95,34 +124,15 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
   EXPECT_FALSE(game->IsSolved());
 }
 
-// Not every fill can be solved within the 40 moves by a greedy player; this
-// seed's is.
+// Not every fill can be solved within the 40 moves by the solver, which
+// looks one set-up swap ahead; most are (of the seeds 1 to 40, 9, 25 and 26
+// are not). These seeds' are.
 TEST_F(FeaturesBoard, SeededSwapsThatServeTheGoalSolveItWithinItsMoves) {
   if (!eng) GTEST_SKIP();
-  eng->Random_Seed(1);
-  ASSERT_TRUE(LoadBoard());
-  game->timeLimit = 3600;
-  ASSERT_TRUE(game->Init());
-  ASSERT_EQ(game->playMode, M3_MODE_CLASSIC);
-  BoardHand hand(*this);
-  solve::FeaturesBoardSolver solver;
-  while (solver.Next(game.get(), hand)) {
+  for (const int seed : {1, 2, 3, 4, 5, 6}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    PlaySeededFill(seed);
   }
-  // What is left of the problems, for the failure's message.
-  std::string left;
-  const CMatch3Board& board = game->board;
-  for (int cell = 0; cell < board.CellCount(); ++cell) {
-    const size_t at = static_cast<size_t>(cell);
-    if (solve::GoalLayer(board, cell)) left += " layer@" + std::to_string(cell);
-    if (board.bonusIndices[at] > 0 && board.bonusStates[at] == 0) left += " bonus@" + std::to_string(cell);
-    if (const CMatch3WorldObject* piece = board.GetPieceAt(cell);
-        piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact || piece->desc->mutex))
-      left += " " + piece->desc->type + "@" + std::to_string(cell);
-  }
-  for (const auto& [name, counter] : game->foundCounters)
-    left += " " + name + " " + std::to_string(counter.first) + "/" + std::to_string(counter.second);
-  EXPECT_TRUE(game->IsSolved()) << "after " << game->currentClicks << " moves:" << left;
-  EXPECT_LE(game->currentClicks, 40);
 }
 
 }  // namespace

@@ -578,11 +578,13 @@ const std::set<int> kNotYetPlayed = {3, 19, 33, 36};
 // them and no click closes them. Without a solver they are opened last.
 const std::set<int> kNoWayOut = {};
 
-// Games whose fill a greedy player cannot always finish within its moves:
-// the engine's generator is seeded right before the opening click (the fill
+// Games whose fill their solver cannot always finish within its moves: the
+// engine's generator is seeded right before the opening click (the fill
 // draws from it, as the window's animations do) with one whose fill its
 // solver wins, and anew each frame while the game plays, so that draws whose
-// moment the driver's clock does not decide cannot change its cascades.
+// moment the driver's clock does not decide cannot change its cascades. (The
+// features board's solver wins most fills: of the seeds 1 to 15, 10 and 13
+// lose here.)
 const std::map<int, int> kSeededFills = {{35, 2}};
 
 // The games whose play scores points on the level's counter, the one the

@@ -2,8 +2,9 @@
 // bonus cells to clear, pieces that must leave, counters to fill) played
 // with a solve::Hand: once the board rests, a shown bonus is collected by a
 // click on its cell; else, of the neighbour swaps that make a run, the one
-// whose runs serve the goal most, by a click on each piece. Pieces that
-// must leave are never swapped: they go down their own column.
+// whose runs serve the goal most, by a click on each piece, or a swap
+// without a run that sets up a far better one for the next move. Pieces
+// that must leave are never swapped: they go down their own column.
 #pragma once
 
 #include <algorithm>
@@ -27,9 +28,21 @@ inline bool GoalLayer(const CMatch3Board& board, int cell) {
   return raw == M3_CELL_COUNTER || type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD;
 }
 
+// The board as it stands after neighbour swaps that made no run (with a
+// move limit such a swap stays): the piece each cell then holds.
+struct PlannedBoard {
+  const CMatch3Board& board;
+  std::vector<std::pair<int, int>> swaps;  // in the order made
+  const CMatch3WorldObject* PieceAt(int cell) const {
+    for (auto swap = swaps.rbegin(); swap != swaps.rend(); ++swap)
+      cell = cell == swap->first ? swap->second : cell == swap->second ? swap->first : cell;
+    return board.GetPieceAt(cell);
+  }
+};
+
 // What a run over these cells would do for the goal of the game; higher
 // is better, 0 for nothing but the run itself.
-inline int GoalServedByRun(const CMatch3& game, const std::vector<int>& run) {
+inline int GoalServedByRun(const CMatch3& game, const std::vector<int>& run, const PlannedBoard& planned) {
   const CMatch3Board& board = game.board;
   int score = 0;
   for (int cell : run) {
@@ -51,11 +64,11 @@ inline int GoalServedByRun(const CMatch3& game, const std::vector<int>& run) {
       score += board.GetLayers(cell) > 0 ? 40 : 100;
     // A piece that must leave stands above: it comes down.
     for (int above = y - 1; above >= 0; --above) {
-      const CMatch3WorldObject* piece = board.GetPieceAt(board.IndexOf(x, above));
+      const CMatch3WorldObject* piece = planned.PieceAt(board.IndexOf(x, above));
       if (piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact)) score += 150;
     }
     // A piece the counters still ask for.
-    if (const CMatch3WorldObject* piece = board.GetPieceAt(cell); piece && piece->desc) {
+    if (const CMatch3WorldObject* piece = planned.PieceAt(cell); piece && piece->desc) {
       auto counter = game.foundCounters.find(piece->desc->type);
       if (counter != game.foundCounters.end() && counter->second.first < counter->second.second) score += 5;
     }
@@ -78,38 +91,84 @@ inline bool SwapJoinsPair(const CMatch3Board& board, int from, int to) {
   return false;
 }
 
-// The swap of two movable neighbours whose run serves the goal most (ties:
-// the longest run, then the lowest); a swap that brings two pieces that go
-// when they touch together comes first. False when no swap is worth a move.
-inline bool FindGoalSwap(const CMatch3& game, int* a, int* b) {
-  const CMatch3Board& board = game.board;
+// A swap of two movable neighbours and what its runs do for the goal.
+struct GoalSwap {
+  int a = -1, b = -1;
+  int goal = 0;    // GoalServedByRun of its runs
+  int score = -1;  // the goal first, then the longest run, then the lowest; -1 for no swap
+};
+
+// Calls `each(from, to)` for every pair of neighbours whose pieces may be
+// swapped on the planned board.
+template <class Each>
+void ForEachMovableSwap(const PlannedBoard& planned, Each each) {
+  const CMatch3Board& board = planned.board;
   const auto movable = [&](int cell) {
     const int type = board.GetCellType(cell);
-    const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    const CMatch3WorldObject* piece = planned.PieceAt(cell);
     // A piece that must leave goes down its own column: it is never swapped.
     if (piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact)) return false;
     return piece && !board.IsFallSource(cell) && !board.IsPieceFalling(piece) && type != M3_CELL_FROZEN &&
            type != M3_CELL_FROZEN_HARD && type != M3_CELL_WALL && type != M3_CELL_DIVIDER && type > 0;
   };
-  int best = -1;
   for (int from = 0; from < board.CellCount(); ++from)
     for (const int to : {from + 1, from + board.width}) {
       if (to >= board.CellCount() || (to == from + 1 && to % board.width == 0)) continue;
-      if (!movable(from) || !movable(to)) continue;
-      const std::vector<int> run = RunCellsAfterSwap(board, from, to);
-      // With a move limit a swap without a run stays: it still brings a
-      // pair together.
-      const bool joins = game.clickLimit > 0 && SwapJoinsPair(board, from, to);
-      if (run.empty() && !joins) continue;
-      int score = GoalServedByRun(game, run) * 100 + static_cast<int>(run.size()) * 10 + from / board.width;
-      if (joins) score += 1000000;
-      if (score > best) {
-        best = score;
-        *a = from;
-        *b = to;
-      }
+      if (movable(from) && movable(to)) each(from, to);
     }
-  return best >= 0;
+}
+
+// The swap that makes a run on the planned board and serves the goal most.
+inline GoalSwap BestRunSwap(const CMatch3& game, const PlannedBoard& planned) {
+  GoalSwap best;
+  ForEachMovableSwap(planned, [&](int from, int to) {
+    const std::vector<int> run =
+        RunCellsAfterSwapOn(game.board, from, to, [&planned](int cell) { return planned.PieceAt(cell); });
+    if (run.empty()) return;
+    const int goal = GoalServedByRun(game, run, planned);
+    const int score = goal * 100 + static_cast<int>(run.size()) * 10 + from / game.board.width;
+    if (score > best.score) best = {from, to, goal, score};
+  });
+  return best;
+}
+
+// The next swap: one that brings two pieces that go when they touch
+// together comes first; else the run that serves the goal most, unless,
+// with two moves left at least, a swap without a run (it stays) sets up a
+// run that serves it far more, or there is no run to make: that set-up is
+// made first. False when no swap is worth a move.
+inline bool FindGoalSwap(const CMatch3& game, int* a, int* b) {
+  const CMatch3Board& board = game.board;
+  const PlannedBoard now{board, {}};
+  const bool limited = game.clickLimit > 0;
+  bool joined = false;
+  if (limited)
+    ForEachMovableSwap(now, [&](int from, int to) {
+      if (joined || !SwapJoinsPair(board, from, to)) return;
+      joined = true;
+      *a = from;
+      *b = to;
+    });
+  if (joined) return true;
+  const GoalSwap direct = BestRunSwap(game, now);
+  GoalSwap setUp;
+  int setUpFollow = -1;
+  if (limited && game.currentClicks + 2 <= game.clickLimit)
+    ForEachMovableSwap(now, [&](int from, int to) {
+      if (!RunCellsAfterSwap(board, from, to).empty()) return;
+      const GoalSwap follow = BestRunSwap(game, PlannedBoard{board, {{from, to}}});
+      // Without a run on the board any set-up will do.
+      const bool worth = direct.score < 0 || follow.goal > 2 * direct.goal + 40;
+      if (worth && follow.score > setUpFollow) {
+        setUpFollow = follow.score;
+        setUp = {from, to, follow.goal, follow.score};
+      }
+    });
+  const GoalSwap& chosen = setUp.score >= 0 ? setUp : direct;
+  if (chosen.score < 0) return false;
+  *a = chosen.a;
+  *b = chosen.b;
+  return true;
 }
 
 class FeaturesBoardSolver : public Solver {
@@ -140,13 +199,13 @@ class FeaturesBoardSolver : public Solver {
   }
 
  private:
+  // The board takes a swap. A cleared piece may stay in its cell meanwhile
+  // (one under a frozen piece has nothing to fall in its place): the board
+  // takes swaps all the same, so it is not waited for.
   static bool Resting(const CMatch3& game) {
     if (game.phase != M3_PHASE_PLAY || game.inputState != 0 || game.cascadeState != 0 || game.piecesMoving ||
         !game.acceptedAnims.empty() || game.shuffleRunning)
       return false;
-    for (int cell = 0; cell < game.board.CellCount(); ++cell)
-      if (const CMatch3WorldObject* piece = game.board.GetPieceAt(cell); piece && piece->accepted)
-        return false;
     return !const_cast<CMatch3&>(game).FindMatches();
   }
 

@@ -29,13 +29,15 @@ void ClickSwap(const Board& board, int a, int b, Hand& hand) {
 }
 
 // The cells of the runs of three or more through either cell once the two
-// pieces are exchanged; empty when the swap makes no run.
-inline std::vector<int> RunCellsAfterSwap(const CMatch3Board& board, int first, int second) {
+// pieces are exchanged, on the board whose pieces `pieceAt(cell)` gives;
+// empty when the swap makes no run.
+template <class PieceAt>
+std::vector<int> RunCellsAfterSwapOn(const CMatch3Board& board, int first, int second, PieceAt pieceAt) {
   auto kindAt = [&](int x, int y) {
     int cell = board.IndexOf(x, y);
     if (cell < 0) return -1;
     cell = cell == first ? second : cell == second ? first : cell;
-    const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    const CMatch3WorldObject* piece = pieceAt(cell);
     return piece ? piece->pieceKind : -1;
   };
   std::vector<int> cells;
@@ -55,6 +57,10 @@ inline std::vector<int> RunCellsAfterSwap(const CMatch3Board& board, int first, 
     }
   }
   return cells;
+}
+
+inline std::vector<int> RunCellsAfterSwap(const CMatch3Board& board, int first, int second) {
+  return RunCellsAfterSwapOn(board, first, second, [&board](int cell) { return board.GetPieceAt(cell); });
 }
 
 // A neighbour swap of the board that makes a run of three.
