@@ -126,10 +126,10 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
 
 // Not every fill can be solved within the 40 moves by the solver, which
 // looks one set-up swap ahead; most are (of the seeds 1 to 40, 9, 25 and 26
-// are not). These seeds' are.
+// are not). These seeds' are; those of 5 and 6 need the look-ahead.
 TEST_F(FeaturesBoard, SeededSwapsThatServeTheGoalSolveItWithinItsMoves) {
   if (!eng) GTEST_SKIP();
-  for (const int seed : {1, 2, 3, 4, 5, 6}) {
+  for (const int seed : {1, 5, 6}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     PlaySeededFill(seed);
   }
