@@ -620,7 +620,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     // The game's saved state when the room is left for the menu and once it
     // is continued.
     int stateLeft = -1, stateBack = -1;
-    int objectBack = -1;  // the opener's state once continued
+    int objectBack = -1;    // the opener's state once continued
     bool textsBack = true;  // saved scene texts of the game once continued
   };
   std::vector<Row> rows;
@@ -640,7 +640,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     int closeTries = 0;
     bool solverLost = false;
     int seed = 0, seedFrame = 0;  // a seeded game's seed while it plays
-    int leave = 0;  // the way out to the menu and back, once every row is done
+    int leave = 0;                // the way out to the menu and back, once every row is done
   } s;
   const auto sampleLink = [](Row& row) {
     if (MiniWindowLink().IsWindowGameFinished()) row.finishedSeen = true;
