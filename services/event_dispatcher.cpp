@@ -25,6 +25,7 @@ void CEventDispatcher::AddSubscription(int kind, int code, void* source, void* o
   for (const TEventSubscriber& s : *list)
     if (s.callback == callback && s.owner == owner) return;
   list->push_back({callback, owner, sceneFlag});
+  ownerLists_[owner].insert({kind, Key(code, source)});
 }
 
 CEventDispatcher::SubscriberList CEventDispatcher::FindList(int kind, int code, void* source) const {
@@ -135,9 +136,16 @@ bool CEventDispatcher::RemoveMatching(const TPendingUnsubscribe& entry) {
 }
 
 void CEventDispatcher::RemoveOwner(void* owner) {
-  for (auto& [kind, lists] : table_)
-    for (auto& [key, list] : lists)
-      std::erase_if(*list, [owner](const TEventSubscriber& s) { return s.owner == owner; });
+  const auto found = ownerLists_.find(owner);
+  if (found == ownerLists_.end()) return;
+  for (const auto& [kind, key] : found->second) {
+    const auto k = table_.find(kind);
+    if (k == table_.end()) continue;
+    const auto l = k->second.find(key);
+    if (l == k->second.end()) continue;
+    std::erase_if(*l->second, [owner](const TEventSubscriber& s) { return s.owner == owner; });
+  }
+  ownerLists_.erase(found);
 }
 
 void CEventDispatcher::Sweep() {
@@ -150,6 +158,10 @@ void CEventDispatcher::Sweep() {
     }
     k = lists.empty() ? table_.erase(k) : std::next(k);
   }
+  ownerLists_.clear();
+  for (const auto& [kind, lists] : table_)
+    for (const auto& [key, list] : lists)
+      for (const TEventSubscriber& s : *list) ownerLists_[s.owner].insert({kind, key});
 }
 
 void CEventDispatcher::AddStringArgument(const std::string& text) {

@@ -12,7 +12,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <set>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -160,6 +162,10 @@ class CEventDispatcher {
   static void Walk(const SubscriberList& list, void* source);
 
   std::map<int, KindTable> table_;
+  // Where each owner has registered, so that RemoveOwner visits those lists
+  // only. An entry may name a list the owner has left or one that is gone
+  // (removal by match leaves it); Sweep builds the index anew.
+  std::unordered_map<void*, std::set<std::pair<int, ListKey>>> ownerLists_;
   std::vector<TPendingUnsubscribe> pending_;
   // The thread that made the dispatcher, and the events other threads fired.
   std::thread::id owner_ = std::this_thread::get_id();

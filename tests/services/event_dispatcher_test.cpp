@@ -259,6 +259,33 @@ TEST(Dispatcher, RemoveOwnerLeavesEmptyListsThatCallNothing) {
   gLog = nullptr;
 }
 
+TEST(Dispatcher, RemoveOwnerFindsTheOwnersListsAfterTheOtherRemovals) {
+  CEventDispatcher d;
+  std::vector<std::string> log;
+  gLog = &log;
+  Owner a{"A"}, b{"B"};
+  // A list erased by a match removal and made again; a sweep that keeps
+  // the unflagged registrations; registrations added after the sweep.
+  d.Subscribe(kControl, GUI_CLICK, kSrc1, &a, Call, false);
+  d.RemoveMatching({kControl, GUI_CLICK, kSrc1, &a, nullptr});
+  d.Subscribe(kControl, GUI_CLICK, kSrc1, &a, Call, false);
+  d.Subscribe(kControl, GUI_CLICK, kSrc1, &b, Call, false);
+  d.Subscribe(kGame, GAME_FADE_DONE, kSrc2, &a, Call, true);
+  d.Sweep();
+  d.SubscribeAny(kGame, GAME_FADE_DONE, &a, Call, false);
+  d.RemoveOwner(&a);
+  d.Fire({kControl, GUI_CLICK, kSrc1});
+  d.Fire({kGame, GAME_FADE_DONE, kSrc2});
+  EXPECT_EQ(log, std::vector<std::string>{"B"});
+  // Registered again after its removal, the owner is called and removable.
+  d.Subscribe(kControl, GUI_CLICK, kSrc1, &a, Call, false);
+  d.RemoveOwner(&b);
+  log.clear();
+  d.Fire({kControl, GUI_CLICK, kSrc1});
+  EXPECT_EQ(log, std::vector<std::string>{"A"});
+  gLog = nullptr;
+}
+
 TEST(Dispatcher, StringArgumentsAreSeenDuringTheCallAndClearedByThePoster) {
   CEventDispatcher d;
   std::vector<std::string> seen;
