@@ -35,6 +35,7 @@
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "tests/scenes/demo_copy_fixture.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 #include "world/base_game.h"
@@ -214,6 +215,9 @@ bool MonkeyFrame() {
     ++gMonkey.monkeyFrames;
     Play();
   }
+  // The monkey looks for faults in the game's state and log, not in its
+  // pixels: one frame in 16 is drawn.
+  EngineTestAccess::DrawOneFrameIn(GetEngine(), gMonkey.frames, 16);
   const bool end = FrameFunc();
   if (end && gMonkey.monkeyFrames < gMonkey.lastFrame) gMonkey.stoppedEarly = true;
   return end || gMonkey.monkeyFrames >= gMonkey.lastFrame;

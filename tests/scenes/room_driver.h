@@ -77,7 +77,7 @@ struct RoomRun : LeadInState {
   // the software renderer, and the driven runs check the game's state. A
   // test that reads pixels draws every frame (1); one with its own drawing
   // function does so too.
-  int drawEvery = 4;
+  int drawEvery = 16;
 };
 inline RoomRun gRun;
 
@@ -336,8 +336,7 @@ inline void Drive() {
 inline bool DrivenFrame() {
   gRun.clock->now += kFrameMs;
   ++gRun.frames;
-  if (gpu::Device* device = EngineTestAccess::Device(GetEngine()))
-    device->SetDrawsSkipped(gRun.drawEvery > 1 && gRun.frames % gRun.drawEvery != 0);
+  EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, gRun.drawEvery);
   Drive();
   const bool end = FrameFunc();
   if (gRun.afterFrame) gRun.afterFrame();

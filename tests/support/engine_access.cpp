@@ -34,6 +34,10 @@ void EngineTestAccess::SetProgramFolder(ENG* eng, const std::string& folder) {
 
 gpu::Device* EngineTestAccess::Device(ENG* eng) { return Impl(eng).graphics_.Device(); }
 
+void EngineTestAccess::DrawOneFrameIn(ENG* eng, int frame, int every) {
+  if (gpu::Device* device = eng ? Device(eng) : nullptr) device->SetDrawsSkipped(every > 1 && frame % every != 0);
+}
+
 uint32_t EngineTestAccess::BackBufferPixel(ENG* eng, int x, int y) {
   std::vector<uint32_t> px;
   gpu::Device* device = Device(eng);

@@ -31,10 +31,15 @@ bool ReadDemoFile(const std::string& name, std::string* bytes) {
   if (name.empty() || plat::ResolvePath(ENG_DEMO_DIR, name, &found) != plat::ResolveResult::kFound ||
       found.kind != plat::PathKind::kFile)
     return false;
-  std::ifstream in(found.path, std::ios::binary);
+  // One read of the whole file: the sanitizer builds make a character-wise
+  // copy slow, and the tests read the demo's larger files many times.
+  std::ifstream in(found.path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return false;
+  bytes->resize(static_cast<size_t>(size));
+  in.seekg(0);
+  return size == 0 || static_cast<bool>(in.read(bytes->data(), size));
 }
 
 std::string CurrentTestFileStem() {
