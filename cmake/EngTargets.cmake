@@ -13,6 +13,21 @@ function(eng_collect_sources out)
   set(${out} ${all} PARENT_SCOPE)
 endfunction()
 
+# Standard headers that most sources include, precompiled once per target
+# where the compiler is clang (ENG_PCH): parsing them again for every source
+# was a large part of the sanitizer builds' time. gcc 12 at -O2 reports false
+# array bounds warnings in a precompiled build, so its builds go without.
+set(ENG_PCH_STANDARD <algorithm> <array> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <functional>
+    <map> <memory> <optional> <set> <string> <utility> <vector>)
+
+# eng_precompile(<target> [headers...])
+# Precompiles the standard headers and the given ones for the target.
+function(eng_precompile target)
+  if(ENG_PCH)
+    target_precompile_headers(${target} PRIVATE ${ENG_PCH_STANDARD} ${ARGN})
+  endif()
+endfunction()
+
 # eng_add_library(<name> [DEPS <targets...>])
 # One static library from every .cpp of the calling folder and its
 # sub-folders; the project root is the include root, so headers are included
@@ -23,6 +38,7 @@ function(eng_add_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  eng_precompile(${name})
 endfunction()
 
 # eng_add_test_suite(<name> [SHARDS <n>] [DEPS <targets...>])
@@ -57,6 +73,7 @@ function(eng_add_test_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} eng_test_support GTest::gtest GTest::gmock)
   target_compile_options(${name} PRIVATE ${ENG_TEST_OPTIONS})
+  eng_precompile(${name} <gtest/gtest.h> <gmock/gmock.h>)
   # A suite's files share most of their headers (gtest, the fixtures, the
   # records) and the templates these instantiate: compiled as one file they
   # parse and instantiate them once, a fraction of the separate compiles.
