@@ -3,11 +3,12 @@
 # built by clang with AddressSanitizer and UndefinedBehaviorSanitizer, where
 # every fuzz target also runs for a short while over its seeds
 # (scripts/fuzz.sh); last, the cases that use the engine from two threads run
-# under ThreadSanitizer, in a gcc build (warnings as errors there too). Each
-# build makes only what its step runs: not the game, the benchmarks or the
-# generators (scripts/run-game.sh builds the game). On two cores with an
-# empty compiler cache the whole run takes about 55 minutes;
-# with a warm cache about 28.
+# under ThreadSanitizer, in a second clang build, which is compiled at the
+# lowest priority while the fuzz targets and the tests run, on the cores they
+# leave idle. Each build makes only what its step runs: not the game, the
+# benchmarks or the generators (scripts/run-game.sh builds the game, with gcc).
+# On two cores with an empty compiler cache the whole run takes about
+# MINUTES_COLD minutes; with a warm cache about MINUTES_WARM.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,16 +21,30 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 status=0
 echo "== test programs (sanitizer build) =="
 scripts/build.sh asan test_programs
-# Every target for FUZZ_SECONDS (default 5), as many at once as there are
-# cores (up to 4).
-scripts/fuzz.sh "${FUZZ_SECONDS:-5}" || status=1
+
+# Only the two programs the thread checks run are built in build-tsan/, in the
+# background at the lowest priority: the fuzz targets and the tests keep the
+# cores, the build takes what they leave idle.
+tsan_log="$(mktemp)"
+trap 'kill "${tsan_build:-}" 2>/dev/null; rm -f "$tsan_log"' EXIT
+echo "== thread checks' build (ThreadSanitizer, in the background) =="
+nice -n 19 scripts/build.sh tsan thread_tests scenes_thread_tests >"$tsan_log" 2>&1 &
+tsan_build=$!
+
+# Every target for FUZZ_SECONDS (default 3), as many at once as there are
+# cores (up to 4); scripts/fuzz.sh nightly runs each for ten minutes.
+scripts/fuzz.sh "${FUZZ_SECONDS:-3}" || status=1
 echo "== tests (sanitizer build) =="
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
-# Only the two programs these runs need are built in build-tsan/; a race
-# found fails the program (ThreadSanitizer's exit code).
+# A race found fails the program (ThreadSanitizer's exit code).
 echo "== thread checks (ThreadSanitizer build) =="
-scripts/build.sh tsan thread_tests scenes_thread_tests
+if ! wait "$tsan_build"; then
+  cat "$tsan_log"
+  echo "test: the ThreadSanitizer build failed" >&2
+  exit 1
+fi
+tail -n 3 "$tsan_log"
 build-tsan/tests/engine/core/threads/thread_tests || status=1
 # The play scene's loading thread.
 build-tsan/tests/scenes/scenes_thread_tests --gtest_filter='PlayScene*:ShellRun.Play*' || status=1

@@ -111,6 +111,7 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
         return;
     }
   };
+  gRun.drawNow = [] { return gBookProbe.wanted && !gBookProbe.pixel; };
   Play("novfs", 1500, &BookRender);
   ASSERT_FALSE(s.helpPages.empty()) << "step " << s.step << ": " << gRun.log;
   EXPECT_EQ(s.helpPages.front(), 0) << gRun.log;

@@ -420,6 +420,9 @@ void Drive() {
 bool DrivenFrame() {
   gRun.clock->now += test::kFrameMs;
   ++gRun.frames;
+  // The playthrough checks the game's state, not its pixels: one frame in 16
+  // is drawn.
+  EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 16);
   Drive();
   const bool end = FrameFunc();
   const bool allOpened = !gRun.gamesToOpen.empty() && gRun.opened.size() == gRun.gamesToOpen.size();

@@ -79,6 +79,7 @@ TEST_F(DialogsInPlay, TheRoomsTitleCardAndTheCurtainsCoins) {
     }
     return gRun.frames > 1500;
   };
+  gRun.drawNow = [] { return gWatch.popupOpen && !gWatch.coinPixel; };
   Play("novfs", 2000, &WatchedRender);
   EXPECT_NE(gRun.log.find("title card"), std::string::npos) << "the room opens with its title card: " << gRun.log;
   EXPECT_TRUE(s.provider) << "start-up installs the dialogs' provider";

@@ -516,6 +516,7 @@ TEST_F(MiniWindowGames, TheListsLanternAndDifferencesShowTheirOverlaysOnScreen) 
         return true;
     }
   };
+  gRun.drawNow = [] { return gProbe.armed; };
   Play("novfs cheats_on", 1500, ProbedRender);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_TRUE(s.differences) << gRun.log;

@@ -38,6 +38,13 @@ struct Probe {
 };
 Probe gProbe;
 
+// The frames whose pixels ProbedRender reads (its counts are those before
+// the frame's drawing).
+bool ProbeReadsThisFrame() {
+  return (gProbe.open && gProbe.framesOpen == 29) || (gProbe.guideZoomed && !gProbe.guidePixel) ||
+         (gProbe.objects && gProbe.objectFrames == 9);
+}
+
 uint32_t ReadPixel(int x, int y) {
   return EngineTestAccess::BackBufferPixel(GetEngine(), x, y);
 }
@@ -147,6 +154,7 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
     }
     return true;
   };
+  gRun.drawNow = ProbeReadsThisFrame;
   Play("novfs", 3000, &ProbedRender);
   ASSERT_NE(notepad, nullptr) << "the play page carries the notepad";
   // The first page is open from the start ("pages_notebook_first"); the
@@ -209,6 +217,7 @@ TEST_F(NotepadInPlay, TheGuideZoomsAClickedPictureAndClosesOnceItIsBack) {
     }
     return true;
   };
+  gRun.drawNow = ProbeReadsThisFrame;
   Play("novfs", 2000, &ProbedRender);
   EXPECT_TRUE(s.zoomed) << gRun.log;
   // The first picture is red, drawn over the book's plate.

@@ -76,8 +76,11 @@ struct RoomRun : LeadInState {
   // One frame in drawEvery is drawn: drawing is most of a frame's cost under
   // the software renderer, and the driven runs check the game's state. A
   // test that reads pixels draws every frame (1); one with its own drawing
-  // function does so too.
+  // function does so too, unless it says by drawNow which frames it reads:
+  // those are drawn besides one in drawEvery. drawNow is asked after the
+  // frame's update, before its drawing.
   int drawEvery = 16;
+  std::function<bool()> drawNow;
 };
 inline RoomRun gRun;
 
@@ -340,6 +343,7 @@ inline bool DrivenFrame() {
   Drive();
   const bool end = FrameFunc();
   if (gRun.afterFrame) gRun.afterFrame();
+  if (gRun.drawNow && gRun.drawNow()) EngineTestAccess::DrawOneFrameIn(GetEngine(), 0, 1);
   return end || gRun.done || gRun.frames >= gRun.lastFrame;
 }
 
@@ -354,7 +358,7 @@ class RoomDriverTest : public DemoCopyTest {
     eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
     if (render) {
       eng->System_SetStateFunc(FUNC_RENDER, render);
-      gRun.drawEvery = 1;
+      if (!gRun.drawNow) gRun.drawEvery = 1;
     }
     AppRun();
     EXPECT_FALSE(Shell().runFailed);

@@ -184,6 +184,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
     ++s.step;
     return test::gRun.frames > 3000;
   };
+  test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
   Play("novfs", 3500, &ShopPetsRender);
   EXPECT_TRUE(s.catPopup) << test::gRun.log;
   EXPECT_TRUE(s.hubShown) << test::gRun.log;
