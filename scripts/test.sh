@@ -26,7 +26,7 @@ scripts/build.sh asan test_programs
 # background at the lowest priority: the fuzz targets and the tests keep the
 # cores, the build takes what they leave idle.
 tsan_log="$(mktemp)"
-trap 'kill "${tsan_build:-}" 2>/dev/null; rm -f "$tsan_log"' EXIT
+trap 'kill "${tsan_build:-}" 2>/dev/null || true; rm -f "$tsan_log"' EXIT
 echo "== thread checks' build (ThreadSanitizer, in the background) =="
 nice -n 19 scripts/build.sh tsan thread_tests scenes_thread_tests >"$tsan_log" 2>&1 &
 tsan_build=$!
