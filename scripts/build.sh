@@ -3,7 +3,7 @@
 #   scripts/build.sh [normal|asan|tsan] [TARGET...]
 #     normal builds build/ (gcc); asan builds build-asan/ with clang
 #     (AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets of
-#     tests/fuzz/); tsan builds build-tsan/ (ThreadSanitizer). Given targets,
+#     tests/fuzz/); tsan builds build-tsan/ with clang (ThreadSanitizer). Given targets,
 #     only those (and what they need) are built.
 # Every warning is an error unless ENG_WERROR=OFF is in the environment;
 # ENG_UNITY=OFF compiles each test source on its own (quicker after an edit
@@ -20,7 +20,9 @@ case "$kind" in
   asan)   dir=build-asan
           flags=(-DENG_SANITIZE=ON -DENG_FUZZ=ON -DENG_BUILD_BENCH=OFF
                  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
-  tsan)   dir=build-tsan; flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF) ;;
+  tsan)   dir=build-tsan
+          flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF
+                 -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   *) echo "build: unknown build kind '$kind' (normal, asan or tsan)" >&2; exit 2 ;;
 esac
 flags+=("-DENG_WERROR=${ENG_WERROR:-ON}" "-DENG_UNITY=${ENG_UNITY:-ON}")
@@ -32,7 +34,7 @@ jobs="${ENG_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # switches neither in a configured folder.
 cache="$dir/CMakeCache.txt"
 if [ -f "$cache" ] && { ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$cache" ||
-   { [ "$kind" = asan ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; }; }; then
+   { [ "$kind" != normal ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14' "$cache"; }; }; then
   rm -rf "$cache" "$dir/CMakeFiles"
 fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null
