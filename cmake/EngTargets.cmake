@@ -39,6 +39,13 @@ function(eng_add_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   eng_precompile(${name})
+  # A build of the whole tree (the sanitizer builds) compiles each library's
+  # sources in batches: a batch parses the headers the files share once. The
+  # batches are small enough that several compile at once; a developer's
+  # build, which recompiles one file after an edit, goes without.
+  if(ENG_UNITY_LIBS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ENG_UNITY_LIBS_BATCH})
+  endif()
 endfunction()
 
 # eng_add_test_suite(<name> [SHARDS <n>] [DEPS <targets...>])
@@ -97,9 +104,10 @@ function(eng_tested)
 endfunction()
 
 # eng_compile_alone(<files...>)
-# Sources of the calling folder's test program compiled on their own in the
-# unity build (ENG_UNITY): their file-local names (anonymous namespaces,
-# statics, fixtures) clash with another file's of the suite.
+# Sources of the calling folder's test program or library compiled on their
+# own in the unity build (ENG_UNITY, ENG_UNITY_LIBS): their file-local names
+# (anonymous namespaces, statics, fixtures, macros) clash with another file's
+# of the target.
 function(eng_compile_alone)
   set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -7,9 +7,9 @@
 #     only those (and what they need) are built.
 # Every warning is an error unless ENG_WERROR=OFF is in the environment;
 # ENG_UNITY=OFF compiles each test source on its own (quicker after an edit
-# of one test file, slower for a whole build). The
-# flags never depend on which script builds: scripts/run-game.sh and
-# scripts/test.sh share build/ without rebuilding it for each other.
+# of one test file, slower for a whole build). The sanitizer builds compile
+# the libraries' sources in batches too (ENG_UNITY_LIBS). The flags never
+# depend on which script builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,10 +18,10 @@ kind="${1:-normal}"
 case "$kind" in
   normal) dir=build; flags=(-DENG_SANITIZE=OFF) ;;
   asan)   dir=build-asan
-          flags=(-DENG_SANITIZE=ON -DENG_FUZZ=ON -DENG_BUILD_BENCH=OFF
+          flags=(-DENG_SANITIZE=ON -DENG_UNITY_LIBS=ON -DENG_FUZZ=ON -DENG_BUILD_BENCH=OFF
                  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   tsan)   dir=build-tsan
-          flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_BUILD_BENCH=OFF
+          flags=(-DENG_SANITIZE=OFF -DENG_TSAN=ON -DENG_UNITY_LIBS=ON -DENG_BUILD_BENCH=OFF
                  -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14) ;;
   *) echo "build: unknown build kind '$kind' (normal, asan or tsan)" >&2; exit 2 ;;
 esac
