@@ -7,8 +7,8 @@
 # lowest priority while the fuzz targets and the tests run, on the cores they
 # leave idle. Each build makes only what its step runs: not the game, the
 # benchmarks or the generators (scripts/run-game.sh builds the game, with gcc).
-# On two cores with an empty compiler cache the whole run takes about
-# MINUTES_COLD minutes; with a warm cache about MINUTES_WARM.
+# On two cores with an empty compiler cache the whole run takes about 20
+# minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
