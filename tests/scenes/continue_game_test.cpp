@@ -25,17 +25,6 @@ CFindObject* ContinuedRoom() {
   return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
 }
 
-// The centre of a control of the play page's dialog.
-bool ContinueControlCentre(const char* dialog, const char* child, int* x, int* y) {
-  CBaseGui* parent = GetGuiManager().FindControl(CGameController::kPlayPage, dialog);
-  CBaseGui* control = parent ? parent->FindChild(child) : nullptr;
-  if (!parent || !parent->IsEnabled() || !control) return false;
-  const engVector at = control->GetScreenPosition(true);
-  *x = static_cast<int>(at.x + control->size.width / 2);
-  *y = static_cast<int>(at.y + control->size.height / 2);
-  return true;
-}
-
 bool HoldsItem(const std::string& name) {
   CProfile* profile = GetProfileManager().GetCurrentProfile();
   if (!profile) return false;
@@ -48,7 +37,7 @@ class ContinueGame : public RoomDriverTest {};
 TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutorial) {
   GetProfileManager().Clear();
   struct {
-    int step = 0, waits = 0;
+    int step = 0, waits = 0, leavePhase = 0;
     int scoreLeft = -1, scoreBack = -1;
     bool leftForMenu = false, pictureShown = false, keyShownBack = false, tutorialQuiet = false;
     bool foundBack = false, bellFound = false, levelDone = false;
@@ -74,21 +63,12 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
       case 2:  // the key lands in the inventory
         if (!HoldsItem("key") || !room || !room->flights.empty()) return ++s.waits > 600;
         s.scoreLeft = gScoreCounter.Points();
-        PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
         s.step = 3;
-        return false;
-      case 3: {
-        PushKey(SDL_KEYUP, SDLK_ESCAPE);
-        Wait(20);  // the menu opens
-        s.step = 4;
-        return false;
-      }
-      case 4: {
-        int x = 0, y = 0;
-        if (!ContinueControlCentre("menu_dialog", "button_menu", &x, &y)) return ++s.waits > 600;
-        Click(x, y, "Main menu", 0);
+        [[fallthrough]];
+      case 3: {  // Escape, the pause menu's "Main menu", then Play and Continue
+        const bool menuAsked = s.leavePhase == 2;
+        if (!LeaveForMenuStep(&s.leavePhase)) return menuAsked && ++s.waits > 600;
         s.leftForMenu = true;
-        LeadInAgain();
         s.step = 5;
         return false;
       }

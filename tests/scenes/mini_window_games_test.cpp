@@ -69,17 +69,6 @@ using namespace test;
 constexpr int kListX = 700;
 int MiniGameRowY(int index) { return index * 50 + 75; }
 
-// The centre of a button of the pause menu while it is up.
-bool PauseMenuButtonCentre(const char* child, int* x, int* y) {
-  CBaseGui* menu = GetGuiManager().FindControl(CGameController::kPlayPage, "menu_dialog");
-  CBaseGui* button = menu ? menu->FindChild(child) : nullptr;
-  if (!menu || !menu->IsEnabled() || !button) return false;
-  const engVector at = button->GetScreenPosition(true);
-  *x = static_cast<int>(at.x + button->size.width / 2);
-  *y = static_cast<int>(at.y + button->size.height / 2);
-  return true;
-}
-
 // What F8 does (the key's own test is the developer keys'): a key pushed as
 // an event never reaches the keyboard state SDL keeps, which the keys read.
 void PressF8() {
@@ -642,6 +631,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     bool solverLost = false;
     int seed = 0, seedFrame = 0;  // a seeded game's seed while it plays
     int leave = 0;                // the way out to the menu and back, once every row is done
+    bool leftForMenu = false;
   } s;
   const auto sampleLink = [](Row& row) {
     if (MiniWindowLink().IsWindowGameFinished()) row.finishedSeen = true;
@@ -700,44 +690,30 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
       // The openers' changes, once every window has gone; then the room is
       // left for the menu (Escape, the pause menu's "Main menu"), and Play
       // and Continue bring it back as it was saved.
-      switch (s.leave) {
-        case 0:
+      if (!s.leftForMenu) {
+        if (s.leave == 0)
           for (Row& row : rows) {
             row.objectAfter = roomObjectState(row.opener);
             row.stateLeft = GetGameState(row.number);
           }
-          PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
-          s.leave = 1;
-          return false;
-        case 1:
-          PushKey(SDL_KEYUP, SDLK_ESCAPE);
-          Wait(20);  // the menu opens
-          s.leave = 2;
-          return false;
-        case 2: {
-          int x = 0, y = 0;
-          if (!PauseMenuButtonCentre("button_menu", &x, &y)) return ++s.waits > 200;
-          Click(x, y, "Main menu", 0);
-          LeadInAgain();
-          s.leave = 3;
-          return false;
-        }
-        default:
-          if (!gRun.continueClicked) return true;
-          CProfile* profile = GetProfileManager().GetCurrentProfile();
-          const TLocationProgress* entry =
-              profile ? profile->progress.FindLocationProgress(CurrentSubLocation) : nullptr;
-          for (Row& row : rows) {
-            row.objectBack = roomObjectState(row.opener);
-            row.stateBack = GetGameState(row.number);
-            const auto text = [&row](const std::map<int, std::string>& texts) {
-              const auto found = texts.find(row.number);
-              return found == texts.end() ? std::string() : found->second;
-            };
-            row.textsBack = entry && !(text(entry->gameStates) + text(entry->gameStatesB)).empty();
-          }
-          return true;
+        const bool menuAsked = s.leave == 2;
+        if (LeaveForMenuStep(&s.leave)) s.leftForMenu = true;
+        return !s.leftForMenu && menuAsked && ++s.waits > 200;
       }
+      if (!gRun.continueClicked) return true;
+      CProfile* profile = GetProfileManager().GetCurrentProfile();
+      const TLocationProgress* entry =
+          profile ? profile->progress.FindLocationProgress(CurrentSubLocation) : nullptr;
+      for (Row& row : rows) {
+        row.objectBack = roomObjectState(row.opener);
+        row.stateBack = GetGameState(row.number);
+        const auto text = [&row](const std::map<int, std::string>& texts) {
+          const auto found = texts.find(row.number);
+          return found == texts.end() ? std::string() : found->second;
+        };
+        row.textsBack = entry && !(text(entry->gameStates) + text(entry->gameStatesB)).empty();
+      }
+      return true;
     }
     Row& row = rows[s.next];
     switch (s.step) {

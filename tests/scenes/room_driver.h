@@ -118,6 +118,32 @@ inline void LeadInAgain() {
   gEventDispatcher.RemoveOwner(&gRun);
 }
 
+// Leaves the room for the menu as a player does, one call a frame from
+// *phase 0: Escape, then the pause menu's "Main menu" once it shows; the
+// lead-in then starts again (Play, Continue). True on the frame "Main menu"
+// is clicked. *phase is 2 while the pause menu is waited for.
+inline bool LeaveForMenuStep(int* phase) {
+  if (*phase == 0) {
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    *phase = 1;
+    return false;
+  }
+  if (*phase == 1) {
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    Wait(20);  // the menu opens
+    *phase = 2;
+    return false;
+  }
+  CBaseGui* menu = GetGuiManager().FindControl(CGameController::kPlayPage, "menu_dialog");
+  CBaseGui* button = menu ? menu->FindChild("button_menu") : nullptr;
+  if (!menu || !menu->IsEnabled() || !button) return false;
+  const engVector at = button->GetScreenPosition(true);
+  Click(static_cast<int>(at.x + button->size.width / 2), static_cast<int>(at.y + button->size.height / 2),
+        "Main menu", 0);
+  LeadInAgain();
+  return true;
+}
+
 // For tests that keep the menu: the first start's name dialog gets one
 // click of its OK, and none more while it zooms out over the menu's Play (the
 // lead-in's own answer would repeat). True while the dialog shows.
@@ -343,7 +369,7 @@ inline bool DrivenFrame() {
   Drive();
   const bool end = FrameFunc();
   if (gRun.afterFrame) gRun.afterFrame();
-  if (gRun.drawNow && gRun.drawNow()) EngineTestAccess::DrawOneFrameIn(GetEngine(), 0, 1);
+  if (gRun.drawNow && gRun.drawNow()) EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 1);
   return end || gRun.done || gRun.frames >= gRun.lastFrame;
 }
 

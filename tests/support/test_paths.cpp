@@ -7,12 +7,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/os/path_resolver.h"
 
 namespace test {
+
+namespace {
+
+// The whole of an open file, copied through its buffer in blocks (a copy
+// character by character is slow under the sanitizers, and the tests read
+// the demo's larger files many times).
+std::string ReadAll(std::ifstream& in) {
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
 
 std::string OutputRoot() {
   // A suite run in shards gives each shard a folder of its own.
@@ -31,15 +43,10 @@ bool ReadDemoFile(const std::string& name, std::string* bytes) {
   if (name.empty() || plat::ResolvePath(ENG_DEMO_DIR, name, &found) != plat::ResolveResult::kFound ||
       found.kind != plat::PathKind::kFile)
     return false;
-  // One read of the whole file: the sanitizer builds make a character-wise
-  // copy slow, and the tests read the demo's larger files many times.
-  std::ifstream in(found.path, std::ios::binary | std::ios::ate);
+  std::ifstream in(found.path, std::ios::binary);
   if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return false;
-  bytes->resize(static_cast<size_t>(size));
-  in.seekg(0);
-  return size == 0 || static_cast<bool>(in.read(bytes->data(), size));
+  *bytes = ReadAll(in);
+  return true;
 }
 
 std::string CurrentTestFileStem() {
@@ -72,9 +79,7 @@ ScopedDataHome::~ScopedDataHome() {
 
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return ReadAll(in);
 }
 
 void WriteWholeFile(const std::string& path, const std::string& contents) {
