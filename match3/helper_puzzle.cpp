@@ -478,6 +478,9 @@ void CHelperPuzzle::OnObjectPressed(int index) {
   auto found = std::find_if(slots.begin(), slots.end(), [&](const TStripSlot& s) { return s.piece == &piece; });
   if (found == slots.end()) return;
   if (piece.interactionState == 3) {
+    // A piece placed while the last reward's lamps are still lit starts the
+    // next four (the progress would pass 4 and never pay again).
+    if (rewardProgress >= kPiecesPerFind) rewardProgress = 0;
     ++placedCount;
     ++rewardProgress;
     if (rewardProgress == kPiecesPerFind) {

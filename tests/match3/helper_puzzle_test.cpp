@@ -249,6 +249,9 @@ TEST_F(HelperPuzzleTest, SolvedWhenEveryPieceLiesWithinMinLengthAndNoneIsHeld) {
   EXPECT_TRUE(game->CheckSolved());
 }
 
+// Every fourth piece finds an object and lights the four lamps for a second;
+// a player quicker than the lamps places the next piece while they are
+// still lit, and it starts the next four.
 TEST_F(HelperPuzzleTest, EveryFourthPlacedPieceLightsFourLampsForASecondAndFindsOneObject) {
   if (!eng) GTEST_SKIP();
   CFindObject* scene = MakeDemoGame();
@@ -277,6 +280,13 @@ TEST_F(HelperPuzzleTest, EveryFourthPlacedPieceLightsFourLampsForASecondAndFinds
   EXPECT_EQ(game->rewardProgress, 4);
   Idle(5);
   EXPECT_EQ(game->rewardProgress, 0);
+  for (int k = 0; k < 4; ++k) Carry(game, 0, engVector());
+  ASSERT_EQ(game->rewardProgress, 4);
+  Carry(game, 0, engVector());
+  EXPECT_EQ(game->rewardProgress, 1) << "placed while the lamps are lit: one lamp";
+  for (int k = 0; k < 3; ++k) Carry(game, 0, engVector());
+  EXPECT_EQ(game->rewardProgress, 4);
+  EXPECT_EQ(Total(scene->foundCounts), foundBefore + 3);
 }
 
 TEST_F(HelperPuzzleTest, WhileAPieceFliesHomeNoOtherIsPickedUp) {
