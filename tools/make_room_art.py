@@ -14,6 +14,8 @@
                                                 own pixels
   demo/Data/Maps/Demo/Sprites/curtain_open.png  the curtain's second state
   demo/Data/Maps/Demo/Sprites/chest_open.png    the chest's removal picture
+  demo/Data/Maps/Demo/Sprites/box_open.png      the box once its dials are set:
+                                                lid up, its gold inside
   demo/Data/Sprites/Instruments/rope.png        the one instrument
   demo/Data/Maps/Demo/Sprites/mini_back.png     the mini window's panel under the
                                                 dials the box opens, 640 x 288
@@ -167,6 +169,8 @@ CURTAIN_OPEN = union(box(0, 0, 40, 320, (0.45, 0.05, 0.1), (0.6, 0.1, 0.15)),
                      box(120, 0, 160, 320, (0.45, 0.05, 0.1), (0.6, 0.1, 0.15)))
 CHEST_OPEN = union(box(0, 0, 128, 24, (0.35, 0.2, 0.08), (0.55, 0.35, 0.15)),
                    box(0, 32, 128, 96, (0.35, 0.2, 0.08), (0.9, 0.75, 0.2)))
+BOX_OPEN = union(box(0, 0, 96, 10, (0.25, 0.3, 0.45), (0.35, 0.45, 0.65)),
+                 box(0, 16, 96, 64, (0.25, 0.3, 0.45), (0.9, 0.75, 0.2)))
 
 
 def silhouette(drawing):
@@ -228,6 +232,7 @@ def main():
     write(os.path.join(sprites, "curtain_closed.bin"), b"")
     write(os.path.join(sprites, "curtain_open.png"), encode_png(160, 320, CURTAIN_OPEN))
     write(os.path.join(sprites, "chest_open.png"), encode_png(128, 96, CHEST_OPEN))
+    write(os.path.join(sprites, "box_open.png"), encode_png(96, 64, BOX_OPEN))
     write(os.path.join(sprites, "mini_back.png"),
           encode_png(640, 288, box(0, 0, 640, 288, (0.12, 0.1, 0.16), (0.22, 0.2, 0.3))))
     for turn in range(3):

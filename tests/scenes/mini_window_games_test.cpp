@@ -8,7 +8,8 @@
 // their end, and the differences and the lantern, whose overlays are read
 // off the screen. Last, one table takes every game of the room's window:
 // each opened as a player opens it and played to its end by its solver, then
-// the room left for the menu and continued.
+// the room left for the menu and continued, and sub-location 1's picture
+// helper played until its finds end the level.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "match3/helper_puzzle.h"
 #include "minigames/doll.h"
 #include "minigames/find_words.h"
 #include "minigames/mini_window_link.h"
@@ -540,6 +542,21 @@ std::string OpenerOf(int number) {
   return {};
 }
 
+// The objects the current scene has found so far, and its listed objects it
+// has not found yet.
+int FoundInScene() {
+  int found = 0;
+  if (CurrentGame)
+    for (const auto& [type, count] : CurrentGame->foundCounts) found += count;
+  return found;
+}
+int FindableInScene() {
+  int left = 0;
+  if (CurrentGame)
+    for (const TFindListEntry& entry : CurrentGame->findEntries) left += CurrentGame->foundCounts.count(entry.type) ? 0 : 1;
+  return left;
+}
+
 // The copy's file of a description path: the demo copy's file whose path
 // ends with it, matched without regard to case as the game reads it.
 std::string CopiedFile(const std::string& path) {
@@ -562,7 +579,7 @@ std::string CopiedFile(const std::string& path) {
 // Games the table opens and closes by the window's button but no solver
 // plays yet. A listed game neither played nor named here fails the table,
 // and so does one named here that has a solver now.
-const std::set<int> kNotYetPlayed = {3, 19, 33, 36};
+const std::set<int> kNotYetPlayed = {};
 
 // Games the player cannot leave before their end: the skip does not finish
 // them and no click closes them. Without a solver they are opened last.
@@ -582,15 +599,18 @@ const std::map<int, int> kSeededFills = {{35, 2}};
 const std::set<int> kScoring = {2, 12, 20, 21, 35, 37, 70};
 
 // One row per game of the demo's window: opened as a player opens it (its
-// room object, else the testers' list under "cheats_on", G), played to its
-// end by its solver with pushed window events (tests/puzzles/solvers/
-// demo_solvers.h), and seen to close on the game's own {1, 15}, with points
-// scored and the opening object changed. Meanwhile the field game's link
-// answers from the controller's window: the finish is seen while the win
-// shows, and the skip charge is the window's. Then the description of a
-// played game is removed from the copy: opening it logs one line, opens
-// nothing, and the list still opens the next game. Last, the room is left
-// for the menu once and continued: what every solved game left is back.
+// room object, the head-up display's button for the room's helper, else the
+// testers' list under "cheats_on", G), played to its end by its solver with
+// pushed window events (tests/puzzles/solvers/demo_solvers.h), and seen to
+// close on the game's own {1, 15} (a close-up scene raises none), with points
+// scored, the opening object changed and, for the helper, the room's objects
+// found. Meanwhile the field game's link answers from the controller's
+// window: the finish is seen while the win shows, and the skip charge is the
+// window's. Then the description of a played game is removed from the copy:
+// opening it logs one line, opens nothing, and the list still opens the next
+// game, which its skip button finishes. The room is left for the menu once
+// and continued: what every solved game left is back. Last, sub-location 1's
+// picture helper, opened by its button, finds the scene's objects.
 TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedToItsEnd) {
   GetProfileManager().Clear();
   struct Row {
@@ -602,6 +622,11 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     int solvedEvents = 0;
     int points = 0;
     int objectBefore = -1, objectAfter = -1;
+    bool miniGame = true;  // a mini-game raises {1, 15}; a close-up scene does not
+    bool winShown = true;  // its description shows the win a while ("time_win")
+    bool helper = false;   // the scene's helper game: its play finds the scene's objects
+    int findable = 0;      // the scene's listed objects a find can still take when it opens
+    int finds = 0;         // the scene's objects found while it was open
     bool finishedSeen = false;
     bool chargeMatches = true;
     bool broken = false;  // its description removed before the opening
@@ -622,6 +647,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     int row = 0;
     int solvedEvents = 0;
     int scoreStart = 0;
+    int foundStart = 0;
     int paletteClicks = 0;
     std::unique_ptr<solve::Solver> solver;
     RoomHand hand;
@@ -632,7 +658,58 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     int seed = 0, seedFrame = 0;  // a seeded game's seed while it plays
     int leave = 0;                // the way out to the menu and back, once every row is done
     bool leftForMenu = false;
+    bool readBack = false;
   } s;
+  // Last, sub-location 1's picture helper: opened by the head-up display's
+  // helper button and played piece by piece; every fourth piece finds one of
+  // the scene's listed objects, and the last of them ends the level, which
+  // closes the window before the picture is whole (the scene lists fewer
+  // objects than the picture has fours of pieces).
+  struct {
+    int step = 0;
+    int waits = 0;
+    bool opened = false, closed = false;
+    int pieces = 0;    // in the strip when it opens
+    int findable = 0;  // the scene's listed objects not found yet
+    int foundStart = 0, finds = 0;
+  } attic;
+  const auto atticStep = [&]() -> bool {
+    CGameController* controller = GetGameController();
+    if (!controller) return true;
+    switch (attic.step) {
+      case 0:  // on to sub-location 1, as the level-end dialog's OK moves on
+        controller->SetTargetSubLocation(1);
+        controller->MoveToSubLocation();
+        gRun.log += "to sub-location 1; ";
+        Wait(40);
+        attic.step = 1;
+        return false;
+      case 1: {
+        if (CurrentSubLocation != 1 || !CurrentGame || ControllerState != STATE_PLAYING) return ++attic.waits > 400;
+        CBaseGui* hud = GetGuiManager().FindControl(2, CGameController::kHudPanel);
+        attic.foundStart = FoundInScene();
+        attic.findable = FindableInScene();
+        if (!ClickControl(hud ? hud->FindChild("ButtonSwitchToHelperGame") : nullptr, "helper button", 30))
+          return ++attic.waits > 400;
+        attic.waits = 0;
+        attic.step = 2;
+        return false;
+      }
+      case 2: {
+        auto* helper = dynamic_cast<CHelperPuzzle*>(MiniWindowGame);
+        if (!helper) return ++attic.waits > 100;
+        attic.opened = true;
+        attic.pieces = static_cast<int>(helper->slots.size());
+        s.solver = solve::SolverForDemoGame(1, 1);
+        attic.step = 3;
+        return false;
+      }
+      default:  // until the window closes (afterFrame sees it: the level's end takes the frames)
+        if (s.hand.Step()) return false;
+        if (MiniWindowActive && MiniWindowGame && s.solver && s.solver->Next(MiniWindowGame, s.hand)) return false;
+        return ++attic.waits > 400;
+    }
+  };
   const auto sampleLink = [](Row& row) {
     if (MiniWindowLink().IsWindowGameFinished()) row.finishedSeen = true;
     if (CGameController* controller = GetGameController())
@@ -644,6 +721,11 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
   };
   gRun.afterFrame = [&]() {
     s.hand.Push();
+    if (attic.opened && !attic.closed) {
+      attic.finds = FoundInScene() - attic.foundStart;
+      attic.closed = !MiniWindowActive;
+      if (attic.closed) gRun.done = true;
+    }
     if (s.seed) GetEngine()->Random_Seed(s.seed * 100000 + gRun.frames - s.seedFrame);
   };
   const auto seedOpening = [&s](const Row& row) {
@@ -660,6 +742,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
         Row& row = rows.emplace_back();
         row.number = number;
         row.opener = OpenerOf(number);
+        row.helper = CurrentGameDesc && CurrentGameDesc->helper_game_number == std::to_string(number);
         row.solver = solve::SolverForDemoGame(number) != nullptr;
       }
       // The broken row: the first game the list opened, its file gone; then
@@ -701,19 +784,22 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
         return !s.leftForMenu && menuAsked && ++s.waits > 200;
       }
       if (!gRun.continueClicked) return true;
-      CProfile* profile = GetProfileManager().GetCurrentProfile();
-      const TLocationProgress* entry =
-          profile ? profile->progress.FindLocationProgress(CurrentSubLocation) : nullptr;
-      for (Row& row : rows) {
-        row.objectBack = roomObjectState(row.opener);
-        row.stateBack = GetGameState(row.number);
-        const auto text = [&row](const std::map<int, std::string>& texts) {
-          const auto found = texts.find(row.number);
-          return found == texts.end() ? std::string() : found->second;
-        };
-        row.textsBack = entry && !(text(entry->gameStates) + text(entry->gameStatesB)).empty();
+      if (!s.readBack) {
+        s.readBack = true;
+        CProfile* profile = GetProfileManager().GetCurrentProfile();
+        const TLocationProgress* entry =
+            profile ? profile->progress.FindLocationProgress(CurrentSubLocation) : nullptr;
+        for (Row& row : rows) {
+          row.objectBack = roomObjectState(row.opener);
+          row.stateBack = GetGameState(row.number);
+          const auto text = [&row](const std::map<int, std::string>& texts) {
+            const auto found = texts.find(row.number);
+            return found == texts.end() ? std::string() : found->second;
+          };
+          row.textsBack = entry && !(text(entry->gameStates) + text(entry->gameStatesB)).empty();
+        }
       }
-      return true;
+      return atticStep();
     }
     Row& row = rows[s.next];
     switch (s.step) {
@@ -739,6 +825,14 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
             ++s.next;
             return false;
           }
+        }
+        // The scene's helper opens by its button in the head-up display.
+        if (row.helper && !row.again) {
+          CBaseGui* hud = GetGuiManager().FindControl(2, CGameController::kHudPanel);
+          if (!ClickControl(hud ? hud->FindChild("ButtonSwitchToHelperMatch3") : nullptr, "helper button", 30))
+            return true;
+          s.step = 3;
+          return false;
         }
         int x = 0, y = 0;
         if (!row.opener.empty() && ObjectPoint(CurrentGame, row.opener, &x, &y)) {
@@ -786,6 +880,10 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
             GameModeRegistry().Create(CurrentLocation.Location[0].FindGame(row.number)->game_type);
         const CBaseGame* made = model.get();
         row.wanted = made ? typeid(*made).name() : "none";
+        row.miniGame = model && model->IsMiniGame();
+        row.winShown = CurrentLocation.Location[0].FindGame(row.number)->time_win > 0;
+        row.findable = FindableInScene();
+        s.foundStart = FoundInScene();
         s.solvedEvents = gRun.solvedEvents;
         s.scoreStart = LevelScore;
         s.solver = row.solver ? solve::SolverForDemoGame(row.number) : nullptr;
@@ -813,6 +911,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
         row.closed = true;
         row.solvedEvents = gRun.solvedEvents - s.solvedEvents;
         row.points = LevelScore - s.scoreStart;
+        row.finds = FoundInScene() - s.foundStart;
         s.seed = 0;
         ++s.next;
         s.step = 0;
@@ -896,8 +995,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     if (row.broken) continue;
     EXPECT_EQ(row.opened, row.wanted);
     EXPECT_NE(row.wanted, "none");
-    if (row.again) continue;
-    if (kNotYetPlayed.count(row.number)) {
+    if (row.again || kNotYetPlayed.count(row.number)) {
       EXPECT_FALSE(row.solver) << "a solver plays it now: take it off kNotYetPlayed";
       // The skip solves it: the field game's skip path in play.
       if (row.skipped && row.solvedEvents == 1) ++skips;
@@ -911,15 +1009,22 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
       EXPECT_EQ(row.solvedEvents, 0);
       continue;
     }
-    EXPECT_EQ(row.solvedEvents, 1) << "game event {1, 15} from the game itself";
+    EXPECT_EQ(row.solvedEvents, row.miniGame ? 1 : 0) << "game event {1, 15} from the game itself, a mini-game's";
     if (kScoring.count(row.number)) {
       EXPECT_GT(row.points, 0) << "the level's score";
     } else {
       EXPECT_GE(row.points, 0) << "the level's score";
     }
-    EXPECT_TRUE(row.finishedSeen) << "the finish reaches the field game while the win shows";
+    if (row.miniGame && row.winShown) {
+      EXPECT_TRUE(row.finishedSeen) << "the finish reaches the field game while the win shows";
+    }
     if (!row.opener.empty()) {
       EXPECT_NE(row.objectAfter, row.objectBefore) << "the room's " << row.opener;
+    }
+    // The scene's helper finds the room's listed objects as it is played.
+    if (row.helper) {
+      EXPECT_GT(row.findable, 0);
+      EXPECT_GT(row.finds, 0) << "the room's objects found by its helper";
     }
   }
   EXPECT_GT(skips, 0) << "the skip line fills and its button solves the window's game with {1, 15}";
@@ -931,7 +1036,10 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
   for (const Row& row : rows)
     if (row.again || row.broken) openedAgain.insert(row.number);
   for (const Row& row : rows) {
-    if (row.broken || row.again || !row.closed || row.solvedEvents != 1) continue;
+    const bool notepad = row.wanted == typeid(CNotePadGame).name();
+    if (row.broken || row.again || !row.closed || !row.solver || notepad ||
+        row.solvedEvents != (row.miniGame ? 1 : 0))
+      continue;
     SCOPED_TRACE("game " + std::to_string(row.number) + " continued");
     EXPECT_GE(row.stateLeft, 1) << "opened";
     EXPECT_EQ(row.stateBack, row.stateLeft) << "the game's saved state";
@@ -942,6 +1050,13 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
       EXPECT_FALSE(row.textsBack) << "a solved game keeps no half-played scene";
     }
   }
+  // Sub-location 1's picture helper.
+  ASSERT_TRUE(attic.opened) << "the helper button opens the picture helper in the window; " << gRun.log;
+  EXPECT_TRUE(attic.closed) << gRun.log;
+  EXPECT_GT(attic.findable, 0);
+  EXPECT_LT(attic.findable, attic.pieces / 4) << "the level ends before the picture is whole";
+  EXPECT_EQ(attic.finds, attic.findable) << "a find for every fourth piece, the last ending the level";
+  EXPECT_EQ(FindableInScene(), 0);
   // The broken description: one line in the log, no window.
   EXPECT_FALSE(s.brokenPath.empty());
   EXPECT_FALSE(s.brokenOpened);

@@ -176,10 +176,7 @@ class FeaturesBoardSolver : public Solver {
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CMatch3*>(base);
     if (!game || game->IsSolved() || ++steps_ > 6000) return false;
-    if (!Resting(*game)) {
-      hand.Frames(1);
-      return true;
-    }
+    if (!rest_.Rests(Idle(*game), hand)) return true;
     // Out of moves: the game's own end takes over.
     if (game->clickLimit > 0 && game->currentClicks >= game->clickLimit) return false;
     engVector at;
@@ -187,6 +184,7 @@ class FeaturesBoardSolver : public Solver {
       if (game->board.IsBonusCellActive(cell) && game->board.GetCellCentre(cell, &at)) {
         hand.Click(at);
         hand.Frames(20);
+        rest_.Moved();
         return true;
       }
     int a = -1, b = -1;
@@ -195,6 +193,7 @@ class FeaturesBoardSolver : public Solver {
       return true;
     }
     ClickSwap(game->board, a, b, hand);
+    rest_.Moved();
     return true;
   }
 
@@ -202,13 +201,12 @@ class FeaturesBoardSolver : public Solver {
   // The board takes a swap. A cleared piece may stay in its cell meanwhile
   // (one under a frozen piece has nothing to fall in its place): the board
   // takes swaps all the same, so it is not waited for.
-  static bool Resting(const CMatch3& game) {
-    if (game.phase != M3_PHASE_PLAY || game.inputState != 0 || game.cascadeState != 0 || game.piecesMoving ||
-        !game.acceptedAnims.empty() || game.shuffleRunning)
-      return false;
-    return !const_cast<CMatch3&>(game).FindMatches();
+  static bool Idle(const CMatch3& game) {
+    return game.phase == M3_PHASE_PLAY && game.inputState == 0 && game.cascadeState == 0 && !game.piecesMoving &&
+           game.acceptedAnims.empty() && !game.shuffleRunning;
   }
 
+  RestWatch rest_;
   int steps_ = 0;
 };
 

@@ -79,6 +79,24 @@ inline bool FindRunSwap(const CMatch3Board& board, int* a, int* b) {
   return false;
 }
 
+// Whether a board rests, read from its state alone: idle in two frames
+// running, since a run left on the board by a fall goes in the frame after
+// it lands. Rests() lets a frame pass while the board does not rest yet.
+class RestWatch {
+ public:
+  bool Rests(bool idle, Hand& hand) {
+    if (idle && idleBefore_) return true;
+    idleBefore_ = idle;
+    hand.Frames(1);
+    return false;
+  }
+  // After a move the board has to come to rest again.
+  void Moved() { idleBefore_ = false; }
+
+ private:
+  bool idleBefore_ = false;
+};
+
 class SmallBoardSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
@@ -91,10 +109,7 @@ class SmallBoardSolver : public Solver {
       hand.Frames(10);
       return true;
     }
-    if (!Resting(*game)) {
-      hand.Frames(1);
-      return true;
-    }
+    if (!rest_.Rests(Idle(*game), hand)) return true;
     int a = -1, b = -1;
     if (!FindRunSwap(game->board, &a, &b)) {
       // A stuck board offers a new one at once: its button takes it.
@@ -107,20 +122,22 @@ class SmallBoardSolver : public Solver {
       return true;
     }
     ClickSwap(game->board, a, b, hand);
+    rest_.Moved();
     return true;
   }
 
  private:
-  static bool Resting(CMatch3Mini& game) {
+  static bool Idle(const CMatch3Mini& game) {
     if (game.introRunning || game.startState != M3S_PLAYING || game.boardState != M3B_IDLE || game.piecesMoving)
       return false;
     for (int cell = 0; cell < game.board.CellCount(); ++cell) {
       const CMatch3WorldObject* piece = game.board.GetPieceAt(cell);
       if (!piece || piece->accepted) return false;
     }
-    return !game.FindMatches();
+    return true;
   }
 
+  RestWatch rest_;
   int steps_ = 0;
 };
 

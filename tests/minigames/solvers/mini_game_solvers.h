@@ -1,7 +1,9 @@
 // Strategies for the demo's mini-games (the swap puzzle, the word search,
-// the template games), played with a solve::Hand at window coordinates, so
-// that the unit tests and the whole-game tests share them. Each reads only
-// what the player sees or the game's own goal, and pushes one step at a time.
+// the template games, the box's close-up), played with a solve::Hand at
+// window coordinates, so that the unit tests and the whole-game tests share
+// them. Each reads only what the player sees (and the rules the game's
+// description gives), searches on its own copy of it, and pushes one step at
+// a time: none writes to the game or asks its solve test.
 #pragma once
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "minigames/color_web.h"
 #include "minigames/door_adel.h"
 #include "minigames/door_garden.h"
+#include "minigames/door_police.h"
 #include "minigames/game_eyes.h"
 #include "minigames/energy_chain.h"
 #include "minigames/memory_game.h"
@@ -39,6 +42,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "world/world_object.h"
+#include "world/world_registry.h"
 #include "tests/puzzles/solvers/solver.h"
 
 namespace solve {
@@ -437,7 +441,7 @@ class SafeSolver : public Solver {
     auto* game = dynamic_cast<COpenSafeGame*>(base);
     if (!game || game->IsSolved() || ++steps_ > 60) return false;
     for (int i = 0; i < 3 && static_cast<size_t>(i) < game->Objects().size(); ++i)
-      if (!COpenSafeGame::IsObjectAtTarget(&game->Objects()[static_cast<size_t>(i)])) {
+      if (!ShowsMark(game->Objects()[static_cast<size_t>(i)])) {
         // The demo's dials: 160 wide, in a row 192 apart from x 240.
         hand.Click(engVector(240.0f + 192.0f * static_cast<float>(i), 280.0f));
         hand.Frames(3);
@@ -451,6 +455,16 @@ class SafeSolver : public Solver {
   }
 
  private:
+  // The dial shows a mark its description asks for: "need_states" lists
+  // them ("|" between), else "need_state" is the one.
+  static bool ShowsMark(const TSpriteStates& dial) {
+    if (dial.need_states.empty()) return dial.currentState == dial.need_state;
+    std::stringstream marks(dial.need_states);
+    for (std::string mark; std::getline(marks, mark, '|');)
+      if (mark.find_first_not_of(" ") != std::string::npos && std::stoi(mark) == dial.currentState) return true;
+    return false;
+  }
+
   int steps_ = 0;
   int pressed_ = 0;
 };
@@ -560,7 +574,7 @@ class CollectorSolver : public Solver {
     }
     const engVector field = game->desc.Puzzle.field_data.position;
     for (const TSpriteStates& piece : game->Objects()) {
-      if (piece.need_position == engVector() || CCollectorPuzzle::IsAtPlace(piece)) continue;
+      if (piece.need_position == engVector() || piece.position == piece.need_position) continue;
       const engVector dir = piece.need_position - piece.position;
       if (dir.Length() <= 0.0f) continue;
       // 64 x 64 pictures: held by their middle.
@@ -601,8 +615,9 @@ class WebSolver : public Solver {
   int next_ = 0;
 };
 
-// The eyes: the shortest sequence of clicks that opens every eye, found on
-// the eyes' own open and close lists.
+// The eyes: the shortest sequence of clicks on closed eyes that opens every
+// eye, searched from the eyes as they show on the open and close lists of
+// their descriptions, then clicked one at a time once input rests again.
 class EyesSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
@@ -613,35 +628,41 @@ class EyesSolver : public Solver {
       hand.Frames(4);
       return true;
     }
-    hand.Frames(16);
-    // The demo's eyes: 96 wide, in a row 112 apart from x 224.
-    hand.Click(engVector(224.0f + 112.0f * static_cast<float>(way_[next_++]), 292.0f));
+    engVector at;
+    if (!PointOnPart(game, &game->Objects()[static_cast<size_t>(way_[next_++])], &at)) return false;
+    hand.Frames(16);  // the rest after the last click (or the load)
+    hand.Click(at);
     return true;
   }
 
  private:
   static std::vector<int> Search(CGameEyes* game) {
-    const size_t n = game->Objects().size();
+    std::vector<TSpriteStates>& eyes = game->Objects();
+    const size_t n = eyes.size();
     using State = std::vector<bool>;
     const auto apply = [&](State s, size_t i) {
       s[i] = true;
-      for (const int c : CGameEyes::Closes(game->Objects()[i]))
+      for (const int c : CGameEyes::Closes(eyes[i]))
         if (c >= 0 && static_cast<size_t>(c) < n) s[static_cast<size_t>(c)] = false;
-      for (const int o : CGameEyes::Opens(game->Objects()[i]))
+      for (const int o : CGameEyes::Opens(eyes[i]))
         if (o >= 0 && static_cast<size_t>(o) < n) s[static_cast<size_t>(o)] = true;
       return s;
     };
-    std::map<State, std::vector<int>> seen{{State(n, false), {}}};
-    std::deque<State> queue{State(n, false)};
+    State shown(n, false);
+    for (size_t i = 0; i < n; ++i) shown[i] = eyes[i].spriteIndex == CGameEyes::kOpen;
+    const State open(n, true);
+    std::map<State, std::vector<int>> seen{{shown, {}}};
+    std::deque<State> queue{shown};
     while (!queue.empty()) {
       const State s = queue.front();
       queue.pop_front();
+      if (s == open) return seen[s];
       for (size_t i = 0; i < n; ++i) {
+        if (s[i]) continue;  // an open eye takes no click
         const State next = apply(s, i);
         if (seen.count(next)) continue;
         seen[next] = seen[s];
         seen[next].push_back(static_cast<int>(i));
-        if (next == State(n, true)) return seen[next];
         queue.push_back(next);
       }
     }
@@ -649,6 +670,92 @@ class EyesSolver : public Solver {
   }
   std::vector<int> way_;
   size_t next_ = 0;
+  int steps_ = 0;
+};
+
+// The crossing bars: the first bar turned by clicks until it lies along the
+// line through the two targets' middles and dragged onto their midpoint,
+// then the second turned across that line and dragged there too.
+class BarsSolver : public Solver {
+ public:
+  bool Next(CBaseGame* base, Hand& hand) override {
+    auto* game = dynamic_cast<CDoorPolice*>(base);
+    if (!game || game->IsSolved() || ++steps_ > 200) return false;
+    if (game->mode != CDoorPolice::kPlaying) {  // the effect before the solve
+      hand.Frames(2);
+      return true;
+    }
+    std::vector<engVector> middles;
+    std::vector<const TSpriteStates*> bars;
+    for (const TSpriteStates& object : game->Objects()) {
+      if (CDoorPolice::IsTarget(object)) middles.push_back(Middle(object));
+      if (CDoorPolice::IsBar(object)) bars.push_back(&object);
+    }
+    if (middles.size() != 2 || bars.size() <= stage_ || stage_ >= 2) return false;
+    const engVector field = game->desc.Puzzle.field_data.position;
+    const engVector midpoint = field + (middles[0] + middles[1]) * 0.5f;
+    const engVector line = middles[1] - middles[0];
+    const TSpriteStates& bar = *bars[stage_];
+    const float turn = bar.angle - std::atan2(line.y, line.x);
+    const engVector at = field + bar.position;
+    if (std::fabs(stage_ == 0 ? std::sin(turn) : std::cos(turn)) > 1e-3f) {
+      hand.Click(at);  // an eighth of a turn
+      hand.Frames(2);
+      return true;
+    }
+    DragInSteps(hand, at, midpoint, static_cast<int>((midpoint - at).Length() / 5.0f) + 1);
+    hand.Frames(2);
+    ++stage_;
+    return true;
+  }
+
+ private:
+  // The middle of a target's picture.
+  static engVector Middle(const TSpriteStates& target) {
+    const CEngSprite* sprite = target.statesImages.empty() ? nullptr : target.statesImages[0];
+    if (!sprite) return target.position;
+    return target.position - engVector(sprite->hotX, sprite->hotY) + engVector(sprite->width / 2, sprite->height / 2);
+  }
+
+  size_t stage_ = 0;
+  int steps_ = 0;
+};
+
+// A scene in the window (the box's close-up of dials): each of its objects
+// that has a later state clicked, one click at a time, until every object
+// stands at its last state.
+class SceneClicksSolver : public Solver {
+ public:
+  bool Next(CBaseGame* game, Hand& hand) override {
+    if (!game || game->IsSolved() || ++steps_ > 200) return false;
+    for (const auto& [number, field] : gWorldObjectRegistry.Fields()) {
+      if (field.owner != game) continue;
+      for (CWorldObject* object : field.objects) {
+        const THidingObjectDesc* desc = object ? object->GetDesc() : nullptr;
+        engVector at;
+        if (!desc || object->stateIndex + 1 >= static_cast<int>(desc->states.size()) || !PointOn(game, object, &at))
+          continue;
+        hand.Click(at);
+        hand.Frames(10);  // the state's change plays
+        return true;
+      }
+    }
+    hand.Frames(2);  // the last change, then the solve
+    return true;
+  }
+
+ private:
+  static bool PointOn(CBaseGame* game, CWorldObject* object, engVector* at) {
+    for (int py = 4; py < 768; py += 6)
+      for (int px = 4; px < 1024; px += 6)
+        if (gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py), game, false) ==
+            object) {
+          *at = engVector(static_cast<float>(px), static_cast<float>(py));
+          return true;
+        }
+    return false;
+  }
+
   int steps_ = 0;
 };
 
@@ -719,8 +826,9 @@ class DoorPartsSolver : public Solver {
 };
 
 // The ropes: the first peg and place on its rail (in twentieths) that clear
-// every rope from the circle, found with the game's own test (each tried
-// place put back), then that peg slid there.
+// every rope from the circle, searched on the solver's own copy of what the
+// player sees (each peg's place on the rail, which pegs each rope joins, the
+// circle), then that peg slid there.
 class RopeSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
@@ -731,27 +839,45 @@ class RopeSolver : public Solver {
       return true;
     }
     if (steps_ == 3) return false;
-    int peg = 0;
-    float target = 0.0f;
-    for (int id = 1; id <= 4 && !peg; ++id) {
-      TSpriteStates* object = game->Peg(id);
-      if (!object) continue;
-      const float was = object->min_height;
-      for (int k = 0; k <= 20 && !peg; ++k) {
-        object->min_height = 0.05f * static_cast<float>(k);
-        if (game->NoRopeCrossesCircle()) peg = id, target = object->min_height;
-      }
-      object->min_height = was;
+    std::map<int, float> place;  // peg id -> its place on the rail
+    std::vector<std::pair<int, int>> ropes;
+    for (const TSpriteStates& object : game->Objects()) {
+      if (CGameConnectRope::IsPeg(object)) place[object.mutex] = object.min_height;
+      if (CGameConnectRope::IsRope(object)) ropes.emplace_back(object.first_state, object.need_state);
     }
-    if (!peg) return false;
-    const engVector from = game->desc.Puzzle.field_data.position + game->RailPoint(game->Peg(peg)->min_height);
-    const float dx = (target - game->Peg(peg)->min_height) * CGameConnectRope::kRailUnits;
-    DragInSteps(hand, from, from + engVector(dx, 0.0f), static_cast<int>(std::fabs(dx) / 10.0f) + 1);
-    hand.Frames(4);
-    return true;
+    const auto clear = [&] {
+      for (const auto& [a, b] : ropes)
+        if (place.count(a) && place.count(b) &&
+            Near(game->desc.mask_position, game->desc.pause_time, game->RailPoint(place[a]), game->RailPoint(place[b])))
+          return false;
+      return true;
+    };
+    for (auto& [id, t] : place) {
+      const float was = t;
+      for (int k = 0; k <= 20; ++k) {
+        t = 0.05f * static_cast<float>(k);
+        if (!clear()) continue;
+        const engVector from = game->desc.Puzzle.field_data.position + game->RailPoint(was);
+        const float dx = (t - was) * CGameConnectRope::kRailUnits;
+        DragInSteps(hand, from, from + engVector(dx, 0.0f), static_cast<int>(std::fabs(dx) / 10.0f) + 1);
+        hand.Frames(4);
+        return true;
+      }
+      t = was;
+    }
+    return false;
   }
 
  private:
+  // The segment from a to b comes within the radius (and a margin) of the
+  // centre.
+  static bool Near(const engVector& centre, float radius, const engVector& a, const engVector& b) {
+    const engVector d = b - a;
+    const float length2 = d * d;
+    const float along = length2 > 0.0f ? std::clamp(((centre - a) * d) / length2, 0.0f, 1.0f) : 0.0f;
+    return (a + d * along - centre).Length() < radius + 2.0f;
+  }
+
   int steps_ = 0;
 };
 

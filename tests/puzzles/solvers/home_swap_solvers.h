@@ -17,7 +17,7 @@ namespace solve {
 inline bool NextHomeExchange(CStrangePuzzleGame& game, int* away, int* partner) {
   std::vector<TSpriteStates>& pieces = game.Objects();
   for (size_t i = 0; i < pieces.size(); ++i) {
-    if (game.IsObjectInPlace(static_cast<int>(i))) continue;
+    if ((pieces[i].position - pieces[i].need_position).Length() <= pieces[i].min_length) continue;
     size_t nearest = i;
     for (size_t j = 0; j < pieces.size(); ++j)
       if ((pieces[j].position - pieces[i].need_position).Length() <

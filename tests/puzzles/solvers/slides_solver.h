@@ -25,7 +25,7 @@ class HeightsSolver : public Solver {
     }
     const engVector origin = heights->desc.Puzzle.field_data.position;
     for (TSpriteStates& o : heights->Objects()) {
-      if (CHeightControlGame::IsAtTarget(&o)) continue;
+      if ((o.position - o.need_position).Length() < o.min_length) continue;
       DragFromTo(hand, origin + o.position, origin + engVector(o.position.x, o.need_position.y));
       hand.Frames(1);  // the release is judged on the next update
       return true;

@@ -146,8 +146,11 @@ class FifteenSolver : public Solver {
     std::vector<int> board(static_cast<size_t>(side * side), -1);
     for (const auto& [key, cell] : tag->cells)
       board[static_cast<size_t>(key.first + side * key.second)] = cell.piece;
-    // The last move's flights, or the solve the next frame sees.
-    if (!tag->flights.empty() || tag->AllPiecesHome()) {
+    // The last move's flights, or the solve the next frame sees: every
+    // piece in the slot of its number.
+    bool home = true;
+    for (size_t slot = 0; slot < board.size(); ++slot) home = home && board[slot] == static_cast<int>(slot);
+    if (!tag->flights.empty() || home) {
       hand.Frames(1);
       return true;
     }
