@@ -103,6 +103,17 @@ uint32_t CFieldMiniGame::FadeColour() {
   return static_cast<uint32_t>(a) << 24 | 0x00FFFFFFu;
 }
 
+void CFieldMiniGame::OfferCloseButton() {
+  if (CBaseGui* close = PlayControl("CloseMiniWindowBtn")) {
+    close->SetVisible(true);
+    close->SetEnabled(true);
+  }
+  if (CBaseGui* skip = PlayControl("SkipMiniWindowBtn")) {
+    skip->SetEnabled(false);
+    skip->SetVisible(false);
+  }
+}
+
 int CFieldMiniGame::GameState() { return MiniWindowLink().GetGameState(GetGameNumber()); }
 
 bool CFieldMiniGame::Init() {
@@ -175,14 +186,7 @@ void CFieldMiniGame::Update(float dt) {
   // The solve: the inside scene takes over until it is complete.
   if (!MiniWindowLink().IsWindowGameFinished() && (IsSolved() || !mini_flag)) {
     if (!objectsSolved) {
-      if (CBaseGui* close = PlayControl("CloseMiniWindowBtn")) {
-        close->SetVisible(true);
-        close->SetEnabled(true);
-      }
-      if (CBaseGui* skip = PlayControl("SkipMiniWindowBtn")) {
-        skip->SetEnabled(false);
-        skip->SetVisible(false);
-      }
+      OfferCloseButton();
       SetHintButtonActive(true);
       if (mini_flag) RecordPreObjects();
       CObjectActionGame::Update(dt);

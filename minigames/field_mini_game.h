@@ -107,6 +107,9 @@ class CFieldMiniGame : public CObjectActionGame {
   int GameState();
   // The window's sprite colour: white with the window's fade alpha.
   static uint32_t FadeColour();
+  // The window offers its close button and no skip: nothing is left to
+  // solve (the skip would hide the close button).
+  static void OfferCloseButton();
 
   // ---- Members, in declaration order ----
   // The mini-game's own solved flag (the hidden-object game's is

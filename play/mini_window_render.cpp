@@ -102,7 +102,13 @@ void CGameController::Render() {
     gParticleEffectManager.Render(skipLoadedParticle_, nullptr, true);
   // 9. The window's buttons, unless the frame draws them.
   if (miniFramePhase_ == 0) RenderMiniWindowButtons();
-  // 11.
+  // 11. The palette (the page leaves its drawing to the controller): drawn
+  // after the window, so that the brush the player carries stays above
+  // every game.
+  if (CBaseGui* palette = PageControl("main_palette"); palette && palette->IsVisible()) {
+    palette->Render();
+    LogDraw("main_palette", palette->x, palette->y, static_cast<float>(palette->size.width));
+  }
   RenderCircles();
   if (cursorEffects_) cursorEffects_->Render();
   RenderObjectCounters();

@@ -2,7 +2,8 @@
 // one at a time and turned with a previous ("mutex" 1) and a next ("mutex"
 // 2) button; at either end its button shows the done look and offers no
 // cursor. It has no solution and keeps nothing: it opens on the first page
-// each time. Main thread only.
+// each time, and the window offers its close button, not the skip. Main
+// thread only.
 #pragma once
 
 #include <vector>

@@ -29,6 +29,7 @@
 
 #include "engine/core/eng.h"
 #include "gui/base_gui.h"
+#include "gui/palette.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "match3/helper_puzzle.h"
@@ -42,6 +43,7 @@
 #include "play/hint_behavior.h"
 #include "play/location_loader.h"
 #include "profiles/profile.h"
+#include "puzzles/flower.h"
 #include "puzzles/notepad.h"
 #include "scenes/app_shell.h"
 #include "scenes/authorize_scene.h"
@@ -1067,6 +1069,188 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     ++lines;
   EXPECT_EQ(lines, 1u) << "one line for the removed description";
   if (HasFailure()) std::printf("%s\n", gRun.log.c_str());
+}
+
+// The flower game (45) from the testers' list, with the palette the room's
+// board and jar give: the brush taken up from the palette and dipped in red
+// is carried over the window's picture, and its red tip shows there, where
+// the window showed no red before: what the player holds at the pointer is
+// drawn above the window.
+TEST_F(MiniWindowGames, TheBrushCarriedOverTheWindowIsDrawnAboveItsGame) {
+  GetProfileManager().Clear();
+  // Where the brush goes: its top-left corner over the window's picture
+  // (304, 20, 416 wide), its tip (16 x 48 from (8, 80)) around `tip`.
+  const engVector corner(330.0f, 60.0f), tip = corner + engVector(16.0f, 104.0f);
+  struct {
+    int step = 0;
+    int waits = 0;
+    int row = 0;
+    bool opened = false, painted = false;
+    bool redBefore = true, redCarried = false;
+    engVector grab;
+  } s;
+  const auto anyRed = [] { return std::any_of(gProbe.pixels.begin(), gProbe.pixels.end(), Reddish); };
+  const auto probeTip = [&] { gProbe = Probe{true, static_cast<int>(tip.x), static_cast<int>(tip.y), 6, {}}; };
+  gRun.steps = [&]() -> bool {
+    int x = 0, y = 0;
+    CXPalette* palette = solve::PlayPagePalette();
+    switch (s.step) {
+      case 0:  // the palette, a brush and a paint from the room
+      case 1:
+      case 2:
+        if (!ObjectPoint(CurrentGame, s.step == 0 ? "palette_board" : "paint_jar", &x, &y)) return true;
+        Click(x, y, s.step == 0 ? "palette board" : "paint jar", 20);
+        ++s.step;
+        return false;
+      case 3: {  // the flower's row of the list, two rows below the top
+        PressF8();
+        const std::vector<int> listed = ListedMiniGames();
+        const int index = static_cast<int>(std::find(listed.begin(), listed.end(), 45) - listed.begin());
+        for (int i = 0; i < index - 2; ++i) PushMouseWheel(-1);
+        s.row = std::min(index, 2);
+        s.step = 4;
+        return false;
+      }
+      case 4:
+        Click(kListX, MiniGameRowY(s.row), "list: game 45", 40);
+        s.step = 5;
+        return false;
+      case 5:  // the window, before the brush is taken
+        s.opened = dynamic_cast<CFlower*>(MiniWindowGame) != nullptr;
+        if (!s.opened || !palette) return ++s.waits > 100;
+        probeTip();
+        s.step = 6;
+        Wait(1);
+        return false;
+      case 6: {  // the brush up by its handle
+        s.redBefore = anyRed();
+        const TPaletteElementXML* brush = palette->FindBrush(1);
+        if (!brush) return true;
+        s.grab = engVector(16.0f, 40.0f);
+        const engVector at = engVector(palette->x, palette->y) + brush->position_big + s.grab;
+        Click(static_cast<int>(at.x), static_cast<int>(at.y), "brush", 10);
+        s.step = 7;
+        return false;
+      }
+      case 7: {  // dipped in red
+        const TPaletteElementXML* red = palette->FindPaint(1);
+        if (!red || palette->state != CXPalette::kCleanBrush) return true;
+        const engVector at = engVector(palette->x, palette->y) + red->position_big + engVector(32.0f, 32.0f);
+        Click(static_cast<int>(at.x), static_cast<int>(at.y), "red paint", 10);
+        s.step = 8;
+        return false;
+      }
+      case 8: {  // carried over the window
+        s.painted = palette->state == CXPalette::kPaintedBrush;
+        if (!s.painted) return true;
+        const engVector at = corner + palette->grabOffset;
+        test::PushMouseMotion(static_cast<int>(at.x), static_cast<int>(at.y));
+        Wait(3);
+        s.step = 9;
+        return false;
+      }
+      case 9:
+        probeTip();
+        s.step = 10;
+        Wait(1);
+        return false;
+      default:
+        s.redCarried = anyRed();
+        return true;
+    }
+  };
+  gRun.drawNow = [] { return gProbe.armed; };
+  Play("novfs cheats_on", 1500, ProbedRender);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.opened) << "the list opens the flower in the window; " << gRun.log;
+  ASSERT_TRUE(s.painted) << gRun.log;
+  EXPECT_FALSE(s.redBefore) << "no red on the window where the tip goes";
+  EXPECT_TRUE(s.redCarried) << "the brush's red tip over the window";
+}
+
+// The notepad (71) from the testers' list: nothing to solve, so the window
+// offers no skip but its close button, which shows at the window's corner
+// (a light cross on a dark red disc where the room's wall was) and closes
+// the window without a solve.
+TEST_F(MiniWindowGames, TheNotepadsWindowShowsItsCloseButtonAndIsLeftByIt) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0;
+    int waits = 0;
+    int row = 0;
+    bool opened = false, skipShown = true, closed = false;
+    std::vector<uint32_t> before, shown;
+    engVector button;
+  } s;
+  const auto probe = [&] {
+    gProbe = Probe{true, static_cast<int>(s.button.x), static_cast<int>(s.button.y), 14, {}};
+  };
+  gRun.steps = [&]() -> bool {
+    CBaseGui* close = GetGuiManager().FindControl(2, "CloseMiniWindowBtn");
+    CBaseGui* skip = GetGuiManager().FindControl(2, "SkipMiniWindowBtn");
+    switch (s.step) {
+      case 0: {  // the room where the button will be: the window's corner and "button_delta"
+        const TGame* room = CurrentLocation.Location[0].FindGame(0);
+        for (const TSubGameDesc& entry : room ? room->subgames : std::vector<TSubGameDesc>())
+          if (entry.game == 71)
+            s.button = entry.sub_game_block.window_pos + entry.sub_game_block.button_delta + engVector(20.0f, 20.0f);
+        probe();
+        s.step = 1;
+        Wait(1);
+        return false;
+      }
+      case 1: {
+        s.before = gProbe.pixels;
+        PressF8();
+        const std::vector<int> listed = ListedMiniGames();
+        const int index = static_cast<int>(std::find(listed.begin(), listed.end(), 71) - listed.begin());
+        for (int i = 0; i < index - 2; ++i) PushMouseWheel(-1);
+        s.row = std::min(index, 2);
+        s.step = 2;
+        return false;
+      }
+      case 2:
+        Click(kListX, MiniGameRowY(s.row), "list: game 71", 40);
+        s.step = 3;
+        return false;
+      case 3:  // the window grown to full alpha
+        s.opened = dynamic_cast<CNotePadGame*>(MiniWindowGame) != nullptr;
+        if (!s.opened || GameFadeAlpha < 255.0f) return ++s.waits > 100;
+        s.skipShown = skip && skip->IsVisible();
+        probe();
+        s.step = 4;
+        Wait(1);
+        return false;
+      case 4:
+        s.shown = gProbe.pixels;
+        if (!close || !close->IsVisible()) return true;
+        Click(static_cast<int>(s.button.x), static_cast<int>(s.button.y), "close button", 10);
+        s.waits = 0;
+        s.step = 5;
+        return false;
+      default:
+        if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 200;
+        s.closed = true;
+        return true;
+    }
+  };
+  gRun.drawNow = [] { return gProbe.armed; };
+  Play("novfs cheats_on", 1500, ProbedRender);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.opened) << "the list opens the notepad in the window; " << gRun.log;
+  EXPECT_FALSE(s.skipShown) << "nothing to skip";
+  const auto cross = [](const std::vector<uint32_t>& pixels) {
+    const auto light = [](uint32_t p) { return Brightness(p) > 600; };
+    const auto darkRed = [](uint32_t p) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      return r > g + 40 && r > b + 40 && r < 160;
+    };
+    return std::any_of(pixels.begin(), pixels.end(), light) && std::any_of(pixels.begin(), pixels.end(), darkRed);
+  };
+  EXPECT_FALSE(cross(s.before)) << "the room's wall";
+  EXPECT_TRUE(cross(s.shown)) << "the close button's cross on its disc";
+  EXPECT_TRUE(s.closed) << gRun.log;
+  EXPECT_EQ(gRun.solvedEvents, 0) << "closed, not solved";
 }
 
 }  // namespace

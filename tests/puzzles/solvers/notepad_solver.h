@@ -1,9 +1,7 @@
 // The notepad: the next arrow is clicked page by page (waiting while a
 // press runs or its look fades) until the last page shows; then the window
-// is closed once: by its close button when the play page shows one, else
-// (while the window offers its skip button instead) by a click outside the
-// window's picture. The notepad is never solved, so the window closes
-// without the solved event.
+// is closed once by its close button (the notepad offers no skip). The
+// notepad is never solved, so the window closes without the solved event.
 #pragma once
 
 #include "gui/base_gui.h"
@@ -30,7 +28,8 @@ class NotepadSolver : public Solver {
     }
     CGuiManager* gui = LiveGuiManager();
     CBaseGui* close = gui ? gui->FindControl(2, "CloseMiniWindowBtn") : nullptr;
-    hand.Click(close && close->IsVisible() && close->IsEnabled() ? ControlMiddle(*close) : engVector(40.0f, 740.0f));
+    if (!close || !close->IsVisible() || !close->IsEnabled()) return false;
+    hand.Click(ControlMiddle(*close));
     closed_ = true;
     return true;
   }
