@@ -882,7 +882,7 @@ void CMultiElement::Render() {
   if (CMultiElement* inventory = GetInventoryWidget())
     if (CBaseGui* light = inventory->FindChild("backlight_inventory_element"))
       backlight = light->GetCurrentSprite();
-  RenderDraggedItem();
+  if (!carriedDrawnByOwner_) RenderDraggedItem();
 
   ENG* eng = GetEngine();
   const engVector origin = GetScreenPosition(true) + hotSpot_;

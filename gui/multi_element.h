@@ -101,6 +101,10 @@ class CMultiElement : public CBaseGui {
 
   // ---- The strip's own slots ----
   virtual void RenderDraggedItem() {}
+  // Set by the strip's owner when it draws the carried item itself
+  // (RenderDraggedItem) above what lies over the strip; Render then leaves
+  // the item out.
+  void SetCarriedItemDrawnByOwner(bool on) { carriedDrawnByOwner_ = on; }
   // Removes all cells and reservations.
   virtual void ClearItems();
   // Rebuilds the cells from the profile; nothing here.
@@ -287,4 +291,5 @@ class CMultiElement : public CBaseGui {
   float hintTime_ = 0.0f;
   int hintCells_[2] = {-1, -1};
   std::string currentName_;
+  bool carriedDrawnByOwner_ = false;
 };

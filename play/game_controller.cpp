@@ -11,6 +11,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/multi_element.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
@@ -218,6 +219,7 @@ bool CGameController::Load() {
 
   // 9.-10.
   WireDialogsAndHud();
+  DrawCarriedItems(true);
   hintGraySprite_ = MainSprite("spt_hint_gray");
   hintGreenSprite_ = MainSprite("spt_hint_green");
   hintTextSprite_ = MainSprite("spt_hint_text");
@@ -288,6 +290,13 @@ void CGameController::StartNewLocation(CProfile* profile) {
   }
   progress.locations.clear();
   PlaySavedGame().WriteSave(*profile);
+}
+
+void CGameController::DrawCarriedItems(bool on) {
+  CBaseGui* strips[] = {GetGuiManager().FindControl(kPlayPage, "inventory"),
+                        toolbarPanel_ ? toolbarPanel_->FindChild("inventory") : nullptr};
+  for (CBaseGui* strip : strips)
+    if (auto* items = dynamic_cast<CMultiElement*>(strip)) items->SetCarriedItemDrawnByOwner(on);
 }
 
 void CGameController::WireDialogsAndHud() {
@@ -471,6 +480,7 @@ void CGameController::Release() {
   for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
   if (toolbarPanel_ && GetGuiManager().FindControl(kPlayPage, "toolbar_panel") == toolbarPanel_)
     toolbarPanel_->SetController(nullptr);
+  DrawCarriedItems(false);
   toolbarPanel_ = nullptr;
   gEventDispatcher.RemoveOwner(this);
   PlayAnswers().Detach(this);

@@ -471,6 +471,9 @@ class CGameController {
   bool ChooseLocation(CProfile* profile, std::string* name, bool* saveLoaded);
   void StartNewLocation(CProfile* profile);
   void WireDialogsAndHud();
+  // The inventory strips of the play page leave the item the player carries
+  // to the controller's drawing (on), or draw it again themselves (off).
+  void DrawCarriedItems(bool on);
   void CreateEffects();
   void Register(int kind, int code, void* source, TEventCallback callback);
   void RegisterChild(CBaseGui* parent, const char* child, int code, TEventCallback callback);

@@ -10,6 +10,7 @@
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/multi_element.h"
 #include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
@@ -102,13 +103,14 @@ void CGameController::Render() {
     gParticleEffectManager.Render(skipLoadedParticle_, nullptr, true);
   // 9. The window's buttons, unless the frame draws them.
   if (miniFramePhase_ == 0) RenderMiniWindowButtons();
-  // 11. The palette (the page leaves its drawing to the controller): drawn
-  // after the window, so that the brush the player carries stays above
-  // every game.
+  // 11. What the player holds at the pointer goes above the window's games:
+  // the palette with the brush it carries and the item carried from the
+  // inventory (the page leaves the drawing of both to the controller).
   if (CBaseGui* palette = PageControl("main_palette"); palette && palette->IsVisible()) {
     palette->Render();
     LogDraw("main_palette", palette->x, palette->y, static_cast<float>(palette->size.width));
   }
+  if (CMultiElement* strip = CMultiElement::GetInventoryWidget()) strip->RenderDraggedItem();
   RenderCircles();
   if (cursorEffects_) cursorEffects_->Render();
   RenderObjectCounters();

@@ -1168,6 +1168,74 @@ TEST_F(MiniWindowGames, TheBrushCarriedOverTheWindowIsDrawnAboveItsGame) {
   EXPECT_TRUE(s.redCarried) << "the brush's red tip over the window";
 }
 
+// The key found in the room and carried from the inventory over the
+// painting's puzzle: it shows at the pointer above the window, where the
+// puzzle showed none of its gold before.
+TEST_F(MiniWindowGames, TheItemCarriedFromTheInventoryIsDrawnAboveTheWindow) {
+  GetProfileManager().Clear();
+  const engVector over(512.0f, 384.0f);  // within the puzzle's picture
+  struct {
+    int step = 0;
+    int waits = 0;
+    bool opened = false, carried = false;
+    bool goldBefore = true, goldCarried = false;
+  } s;
+  // The key's gold.
+  const auto keyGold = [] {
+    return std::any_of(gProbe.pixels.begin(), gProbe.pixels.end(), [](uint32_t p) {
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      return r > 190 && g > 150 && g < 200 && b < 100;
+    });
+  };
+  const auto probe = [&] { gProbe = Probe{true, static_cast<int>(over.x), static_cast<int>(over.y), 3, {}}; };
+  gRun.steps = [&]() -> bool {
+    int x = 0, y = 0;
+    switch (s.step) {
+      case 0:  // the key into the inventory
+      case 1:  // the painting's puzzle
+        if (!ObjectPoint(CurrentGame, s.step == 0 ? "key" : "painting", &x, &y)) return true;
+        Click(x, y, s.step == 0 ? "key" : "painting", 40);
+        ++s.step;
+        return false;
+      case 2:
+        s.opened = dynamic_cast<CPuzzleGame*>(MiniWindowGame) != nullptr;
+        if (!s.opened || GameFadeAlpha < 255.0f) return ++s.waits > 100;
+        test::PushMouseMotion(static_cast<int>(over.x), static_cast<int>(over.y) + 200);
+        probe();
+        s.step = 3;
+        Wait(1);
+        return false;
+      case 3:  // the key taken up from its cell
+        s.goldBefore = keyGold();
+        if (!StripItemPoint("key", &x, &y)) return true;
+        Click(x, y, "key in the inventory", 4);
+        s.step = 4;
+        return false;
+      case 4:  // and carried over the window
+        test::PushMouseMotion(static_cast<int>(over.x), static_cast<int>(over.y));
+        Wait(3);
+        s.step = 5;
+        return false;
+      case 5:
+        s.carried = MiniWindowActive;
+        probe();
+        s.step = 6;
+        Wait(1);
+        return false;
+      default:
+        s.goldCarried = keyGold();
+        return true;
+    }
+  };
+  gRun.drawNow = [] { return gProbe.armed; };
+  Play("novfs", 1500, ProbedRender);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_TRUE(s.opened) << "the painting opens its puzzle; " << gRun.log;
+  ASSERT_TRUE(s.carried) << gRun.log;
+  EXPECT_FALSE(s.goldBefore) << "none of the key's gold on the window there";
+  EXPECT_TRUE(s.goldCarried) << "the key at the pointer over the window";
+}
+
 // The notepad (71) from the testers' list: nothing to solve, so the window
 // offers no skip but its close button, which shows at the window's corner
 // (a light cross on a dark red disc where the room's wall was) and closes
