@@ -6,7 +6,9 @@
 // pieces kept, then solved piece by piece), and with the cheats the
 // testers' list (F8) opens the word search and the doll, both played to
 // their end, and the differences and the lantern, whose overlays are read
-// off the screen. Last, one table takes every game of the room's window:
+// off the screen, as are the palette's brush and the inventory's item
+// carried over the window and the notepad's close button. One table takes
+// every game of the room's window:
 // each opened as a player opens it and played to its end by its solver, then
 // the room left for the menu and continued, and sub-location 1's picture
 // helper played until its finds end the level.
@@ -536,6 +538,16 @@ std::vector<int> ListedMiniGames() {
   return {numbers.begin(), numbers.end()};
 }
 
+// The testers' list scrolled so that the game's row shows two rows below
+// the top (or higher at the list's start); that row.
+int ScrollListTo(int number) {
+  const std::vector<int> listed = ListedMiniGames();
+  const int index = static_cast<int>(std::find(listed.begin(), listed.end(), number) - listed.begin());
+  const int scroll = std::max(0, index - 2);
+  for (int i = 0; i < scroll; ++i) PushMouseWheel(-1);
+  return index - scroll;
+}
+
 // The room object whose click opens the game in the window, or empty.
 std::string OpenerOf(int number) {
   for (const TGame& game : CurrentLocation.Location[0].Games)
@@ -848,16 +860,11 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
         s.step = 1;
         return false;
       }
-      case 1: {  // the game's row two rows below the top
-        const auto at = std::find(listed.begin(), listed.end(), row.number);
-        const int index = static_cast<int>(at - listed.begin());
-        const int scroll = std::max(0, index - 2);
-        for (int i = 0; i < scroll; ++i) PushMouseWheel(-1);
-        s.row = index - scroll;
+      case 1:
+        s.row = ScrollListTo(row.number);
         Wait(3);
         s.step = 2;
         return false;
-      }
       case 2:
         seedOpening(row);
         Click(kListX, MiniGameRowY(s.row), "list: game " + std::to_string(row.number), 30);
@@ -1102,15 +1109,11 @@ TEST_F(MiniWindowGames, TheBrushCarriedOverTheWindowIsDrawnAboveItsGame) {
         Click(x, y, s.step == 0 ? "palette board" : "paint jar", 20);
         ++s.step;
         return false;
-      case 3: {  // the flower's row of the list, two rows below the top
+      case 3:  // the flower's row of the list
         PressF8();
-        const std::vector<int> listed = ListedMiniGames();
-        const int index = static_cast<int>(std::find(listed.begin(), listed.end(), 45) - listed.begin());
-        for (int i = 0; i < index - 2; ++i) PushMouseWheel(-1);
-        s.row = std::min(index, 2);
+        s.row = ScrollListTo(45);
         s.step = 4;
         return false;
-      }
       case 4:
         Click(kListX, MiniGameRowY(s.row), "list: game 45", 40);
         s.step = 5;
@@ -1267,16 +1270,12 @@ TEST_F(MiniWindowGames, TheNotepadsWindowShowsItsCloseButtonAndIsLeftByIt) {
         Wait(1);
         return false;
       }
-      case 1: {
+      case 1:
         s.before = gProbe.pixels;
         PressF8();
-        const std::vector<int> listed = ListedMiniGames();
-        const int index = static_cast<int>(std::find(listed.begin(), listed.end(), 71) - listed.begin());
-        for (int i = 0; i < index - 2; ++i) PushMouseWheel(-1);
-        s.row = std::min(index, 2);
+        s.row = ScrollListTo(71);
         s.step = 2;
         return false;
-      }
       case 2:
         Click(kListX, MiniGameRowY(s.row), "list: game 71", 40);
         s.step = 3;
