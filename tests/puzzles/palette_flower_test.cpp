@@ -78,6 +78,13 @@ class PaletteFlower : public puzzletest::PuzzleTest {
     Step(engVector(5, 5), false);
   }
   int State(CPaletteFlower* game, int i) { return game->Objects()[static_cast<size_t>(i)].interactionState; }
+  // The palette's selection set as a brush dipped on it leaves it (none for
+  // -1).
+  void Select(int brush, int paint) {
+    palette->selectedBrush = brush == -1 ? nullptr : palette->FindBrush(brush);
+    palette->selectedPaint = paint == -1 ? nullptr : palette->FindPaint(paint);
+    if (palette->selectedBrush && palette->selectedPaint) palette->state = CXPalette::kPaintedBrush;
+  }
 
   PaletteProfile profile;
   PaletteGameHooks hooks;
@@ -95,7 +102,7 @@ TEST_F(PaletteFlower, FlowersTakeTheirColourInOrderAndTheFirstMissingStageSolves
   EXPECT_TRUE(game->pressed.empty()) << "nothing selected on the palette";
   EXPECT_EQ(State(game, 0), 0);
 
-  solve::PaletteFlowersSolver::Select(*palette, 1, 1);
+  Select(1, 1);
   Idle(30);
   EXPECT_TRUE(game->pressed.empty()) << "the waiting flower is never let go";
   EXPECT_EQ(State(game, 2), 2);
@@ -120,7 +127,7 @@ TEST_F(PaletteFlower, AFlowerOutOfTurnLeavesItsStage) {
   if (!eng) GTEST_SKIP();
   CPaletteFlower* game = OpenFlowers();
   ASSERT_NE(game, nullptr) << Log();
-  solve::PaletteFlowersSolver::Select(*palette, 1, 1);
+  Select(1, 1);
   PressFlower(game, 1);
   EXPECT_EQ(State(game, 1), 3) << "done, and out of the stage";
   EXPECT_EQ(game->expected, std::vector<int>{0});
@@ -146,7 +153,7 @@ TEST_F(PaletteFlower, ARestoreGoesOnWithoutTheDoneFlowersAndABadSaveChangesNothi
   if (!eng) GTEST_SKIP();
   CPaletteFlower* game = OpenFlowers();
   ASSERT_NE(game, nullptr) << Log();
-  solve::PaletteFlowersSolver::Select(*palette, 1, 1);
+  Select(1, 1);
   PressFlower(game, 0);
   const std::string saved = game->SaveState();
 

@@ -23,6 +23,29 @@ inline CXPalette* PlayPagePalette() {
   return gui ? dynamic_cast<CXPalette*>(gui->FindControl(2, "main_palette")) : nullptr;
 }
 
+// One click on the palette towards carrying that brush dipped in that
+// paint: the brush taken up from its place, then dipped into the paint.
+// False when there is nothing to click: the palette carries a painted brush
+// already, or the brush or the paint has no picture.
+inline bool DipBrush(const CXPalette& palette, int brush, int paint, Hand& hand) {
+  const auto clickOn = [&](const TPaletteElementXML* element) {
+    CEngSprite* picture = element ? element->big_sprite_spt : nullptr;
+    if (!picture) return false;
+    hand.Click(engVector(palette.x, palette.y) + element->position_big +
+               engVector(picture->width / 2, picture->height / 2));
+    return true;
+  };
+  switch (palette.state) {
+    case CXPalette::kIdle:
+    case CXPalette::kLaidDown:
+      return clickOn(palette.FindBrush(brush));
+    case CXPalette::kCleanBrush:
+      return clickOn(palette.FindPaint(paint));
+    default:
+      return false;
+  }
+}
+
 class FlowerSolver : public Solver {
  public:
   bool Next(CBaseGame* game, Hand& hand) override {
@@ -31,26 +54,8 @@ class FlowerSolver : public Solver {
     if (!flower || flower->IsSolved() || !palette) return false;
     const TPaletteProgress* progress = GetProfileService().GetPaletteProgress();
     if (!progress || progress->brushes.empty() || progress->paints.empty()) return false;
-    const engVector control(palette->x, palette->y);
-    switch (palette->state) {
-      case CXPalette::kIdle:
-      case CXPalette::kLaidDown:
-        if (const TPaletteElementXML* brush = palette->FindBrush(progress->brushes.front()))
-          if (CEngSprite* picture = brush->big_sprite_spt) {
-            hand.Click(control + brush->position_big + engVector(picture->width / 2, picture->height / 2));
-            return true;
-          }
-        return false;
-      case CXPalette::kCleanBrush:
-        if (const TPaletteElementXML* paint = palette->FindPaint(progress->paints.front()))
-          if (CEngSprite* picture = paint->big_sprite_spt) {
-            hand.Click(control + paint->position_big + engVector(picture->width / 2, picture->height / 2));
-            return true;
-          }
-        return false;
-      default:
-        break;
-    }
+    if (DipBrush(*palette, progress->brushes.front(), progress->paints.front(), hand)) return true;
+    if (palette->state != CXPalette::kPaintedBrush) return false;
     TSpriteStates* target = NextPart(*flower);
     engVector pointer;
     if (!target || !PointerFor(*flower, *palette, target, &pointer)) return false;

@@ -1,9 +1,11 @@
 // The palette flowers: the next flower of the current stage (the expected
-// entry after the presses so far) is clicked once the palette holds its
-// colour; the solver sets the palette's selection to the flower's brush
-// and paint (none for -1), as a brush dipped on the palette leaves it.
-// Frames pass through the demonstration and while a press runs.
+// entry after the presses so far) is clicked once the palette carries its
+// colour: its brush taken up from the palette and dipped in its paint, by
+// clicks on the palette. Frames pass through the demonstration and while a
+// press runs.
 #pragma once
+
+#include <utility>
 
 #include "gui/palette.h"
 #include "puzzles/palette_flower.h"
@@ -29,15 +31,12 @@ class PaletteFlowersSolver : public Solver {
       hand.Frames(1);
       return true;
     }
-    Select(*palette, flower.brush, flower.paint);
+    if (DipBrush(*palette, flower.brush, flower.paint, hand)) return true;
+    std::pair<int, int> carried(-1, -1);
+    palette->GetSelection(&carried);
+    if (carried != std::pair<int, int>(flower.brush, flower.paint)) return false;  // no click changes the paint
     hand.Click(ObjectMiddle(*flowers, flower));
     return true;
-  }
-
-  static void Select(CXPalette& palette, int brush, int paint) {
-    palette.selectedBrush = brush == -1 ? nullptr : palette.FindBrush(brush);
-    palette.selectedPaint = paint == -1 ? nullptr : palette.FindPaint(paint);
-    if (palette.selectedBrush && palette.selectedPaint) palette.state = CXPalette::kPaintedBrush;
   }
 
  private:
