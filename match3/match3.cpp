@@ -172,6 +172,8 @@ bool CMatch3::LoadDescription(const char* text) {
 
   ReleaseDescriptionAnimations();
   description = std::move(read);
+  descriptionName = DescriptionName(text);
+  deadFillLogged = false;
   puzzle = description.Puzzle;
   hintAnim = PlayAnimation(description.hint_anim);
   specialCounterTypes.clear();

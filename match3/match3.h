@@ -43,6 +43,22 @@ struct Match3Candidate {
   int v[4] = {-1, -1, -1, -1};
 };
 
+// What the move search reads of a board: per cell the kind of the piece
+// standing there (kNoPiece: none) and whether that piece may change places
+// (a description without artefact or mutex).
+struct Match3KindGrid {
+  static constexpr int kNoPiece = -2;
+  std::vector<int> kinds;
+  std::vector<char> swappable;
+};
+
+// A move dealt into a fill: the cells of a line from `first`, `step` apart
+// (as many as the run needs); the cell `odd` among them takes another kind,
+// and the piece of `neighbour`, swapped into it, completes the run.
+struct Match3Plant {
+  int first = 0, step = 1, odd = 0, neighbour = 0;
+};
+
 // The goal names, index = goal.
 extern const char* const Match3GoalTable[9];
 
@@ -94,12 +110,16 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // ---- Play (match3_play.cpp) ----
   // The goal of a name, -1 for none.
   static int FindGoalIndex(const std::string& name);
-  // The current profile, null without one; its difficulty, capped at 2
-  // (a run of six would leave one kind: an endless cascade).
+  // The current profile, null without one; its difficulty (0 easy to 3
+  // custom; 0 without a profile).
   static CProfile* Profile();
   static int Difficulty();
-  // 3 plus the difficulty; 3 without a profile.
+  // 3 plus the difficulty: 3 to 6.
   static int MinRunLength();
+  // The kinds the fill (or, with forSpawn, a new piece) draws from: plain
+  // kinds from the difficulty's index of random_objects on, but never fewer
+  // than the last two there are (one kind alone would match without end).
+  std::vector<int> DrawableKinds(bool forSpawn) const;
   // The index of the name in random_objects, -1 for none.
   int GetKindIndex(const std::string& name) const;
   bool GetSpecialCounterName(int index, std::string* name) const;
@@ -116,6 +136,11 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   void FillBoard();
   // The kinds the description fixes, per cell (-1: the random fill picks).
   void AssignKinds(std::vector<int>* kinds, std::vector<int>* types);
+  // A classic fill that holds no move of the run length gets one dealt over
+  // cells it does not fix; when the description's fixed pieces leave no room,
+  // over those of them the fill may draw as well (logged once).
+  void DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
+                      const std::vector<int>& allowed);
   void CollectArtefacts();
   void RemoveAdjacentPairs();
   void PeelSurroundedCells();
@@ -208,9 +233,25 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // clear a run; sets the no-move flag when no move is left.
   void FindHint();
   void FindGroupHint();
-  void CollectSwapCandidates(int x, int y, std::vector<Match3Candidate>* list, int kind, int length,
-                             bool horizontal);
-  bool AddSwapCandidate(int x, int y, int nx, int ny, int kind, std::vector<Match3Candidate>* list);
+  // The board's pieces for the move search.
+  Match3KindGrid PieceGrid() const;
+  // A fill's kinds (-1: none) with the cell types it fills, as the pieces
+  // made from them will stand.
+  Match3KindGrid FillGrid(const std::vector<int>& kinds, const std::vector<int>& types) const;
+  // The classic moves of the grid: swaps that complete a run of m.
+  void CollectMoves(const Match3KindGrid& grid, int m, std::vector<Match3Candidate>* list) const;
+  void CollectSwapCandidates(const Match3KindGrid& grid, int x, int y, std::vector<Match3Candidate>* list,
+                             int kind, int length, bool horizontal) const;
+  bool AddSwapCandidate(const Match3KindGrid& grid, int x, int y, int nx, int ny, int kind,
+                        std::vector<Match3Candidate>* list) const;
+  // Whether a line of the grid already holds a run of m.
+  bool HasReadyRun(const Match3KindGrid& grid, int m) const;
+  // Every place a move of m may be dealt on the cells not fixed.
+  std::vector<Match3Plant> PlantPlaces(const std::vector<char>& fixed, int m) const;
+  // Deals a move of m into the kinds at a random place and of random kinds,
+  // making no run at once; false when no place takes one.
+  bool PlantMove(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
+                 const std::vector<int>& allowed, int m) const;
   bool IsSwapVisible(const Match3Candidate& candidate) const;
   bool IsGroupVisible(const std::set<CMatch3WorldObject*>& group) const;
   // Whether the shown hint marks the cell.
@@ -310,7 +351,8 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   bool IsGunCellFree();
   // Pieces rise into empty plain cells above them; whether any rose.
   bool RaisePieces();
-  // Another mode from its button, or (no button) the board anew.
+  // Another mode from its button (clicks, hits, finds and points start
+  // again), or without one the board dealt anew in its mode, keeping them.
   void ChangeGameType(CBaseGui* button);
   void ApplyPlayMode() override { ChangeGameType(nullptr); }  // 30
   static void OnMatch3ModeButton(void* button, void* owner);
@@ -360,6 +402,8 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
 
   // ---- Description and board ----
   TWordsDesc description;
+  std::string descriptionName;  // the file (or text) it was read from, for log lines
+  bool deadFillLogged = false;  // a fill without room for a move was logged
   CMatch3Board board;
   std::set<std::string> specialCounterTypes;
   CEngSprite* activeImageSprite = nullptr;

@@ -458,9 +458,13 @@ void CMatch3::ChangeGameType(CBaseGui* button) {
     if (piece && gWorldObjectRegistry.IsLiveObject(piece)) gWorldObjectRegistry.RemoveObject(piece, false);
   oldPieces.clear();
 
+  // Without a button the board is dealt anew in its mode (the offer when no
+  // move is left): the player's points, moves, peeled layers and finds stay.
+  const bool newMode = button != nullptr;
   boardSettled = 0;
   restoredPieces = false;
-  currentClicks = 0;
+  noMove = false;
+  if (newMode) currentClicks = 0;
   if (CProfile* profile = Profile()) {
     profile->progress.GetGameProgress(CurrentPlayer).match3Mode = mode;
     profile->SerializeSave(false);
@@ -481,10 +485,13 @@ void CMatch3::ChangeGameType(CBaseGui* button) {
 
   playMode = mode;
   for (int& cell : hintCells) cell = -1;
-  std::fill(board.peelCounts.begin(), board.peelCounts.end(), 0);
+  hintList.clear();
   phase = M3_PHASE_FLY_OUT;
-  elapsedTime = 0.0f;
-  for (auto& [name, counter] : foundCounters) counter.first = 0;
+  if (newMode) {
+    std::fill(board.peelCounts.begin(), board.peelCounts.end(), 0);
+    elapsedTime = 0.0f;
+    for (auto& [name, counter] : foundCounters) counter.first = 0;
+  }
   // Sets and runs name pieces of the board that goes.
   groupSet.clear();
   spendChain.clear();
@@ -495,7 +502,7 @@ void CMatch3::ChangeGameType(CBaseGui* button) {
   lineOffset = engVector();
   inputState = 0;
   cascadeState = 0;
-  gScoreCounter.Reset();
+  if (newMode) gScoreCounter.Reset();
   FillBoard();
   PlayM3Sound("change_game_type");
 }

@@ -48,10 +48,24 @@ CProfile* CMatch3::Profile() { return GetProfileManager().GetCurrentProfile(); }
 
 int CMatch3::Difficulty() {
   const CProfile* profile = Profile();
-  return profile ? static_cast<int>(std::min<uint32_t>(profile->options.difficulty, 2)) : 0;
+  return profile ? static_cast<int>(std::min<uint32_t>(profile->options.difficulty, 3)) : 0;
 }
 
 int CMatch3::MinRunLength() { return 3 + Difficulty(); }
+
+std::vector<int> CMatch3::DrawableKinds(bool forSpawn) const {
+  std::vector<int> kinds;
+  const auto& list = description.random_objects;
+  for (size_t k = 0; k < list.size(); ++k) {
+    const THidingObjectDesc* d = DescOf(list[k]);
+    const bool counter = forSpawn ? IsSpecialCounterType(d) : specialCounterTypes.count(list[k]) != 0;
+    if (IsPlainKind(d) && !counter) kinds.push_back(static_cast<int>(k));
+  }
+  const auto first = std::find_if(kinds.begin(), kinds.end(), [](int k) { return k >= Difficulty(); });
+  const auto keep = std::min(first, kinds.end() - std::min<std::ptrdiff_t>(2, std::ssize(kinds)));
+  kinds.erase(kinds.begin(), keep);
+  return kinds;
+}
 
 bool CMatch3::IsPlaced(const CMatch3WorldObject* piece) {
   return piece && gWorldObjectRegistry.FindPlacedObject(piece) != nullptr;
@@ -385,15 +399,10 @@ CMatch3WorldObject* CMatch3::SpawnPiece(int cell, const char* name) {
     objectName = name;
     kind = GetKindIndex(objectName);
   } else {
-    std::vector<int> candidates;
-    const auto& list = description.random_objects;
-    for (size_t k = static_cast<size_t>(Difficulty()); k < list.size(); ++k) {
-      const THidingObjectDesc* d = DescOf(list[k]);
-      if (IsPlainKind(d) && !IsSpecialCounterType(d)) candidates.push_back(static_cast<int>(k));
-    }
+    const std::vector<int> candidates = DrawableKinds(true);
     if (candidates.empty()) return nullptr;
     kind = candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
-    objectName = list[static_cast<size_t>(kind)];
+    objectName = description.random_objects[static_cast<size_t>(kind)];
   }
   auto* piece = dynamic_cast<CMatch3WorldObject*>(
       gWorldObjectRegistry.CreateObject(objectName.c_str(), WORLD_OBJECT_MATCH3, pieceField, 1, false));
@@ -457,11 +466,10 @@ void CMatch3::FillBoard() {
   std::vector<int> types = board.cellTypes;
   AssignKinds(&kinds, &types);
 
-  std::vector<int> allowed;
+  std::vector<char> fixed(static_cast<size_t>(n), 0);
+  for (int cell = 0; cell < n; ++cell) fixed[static_cast<size_t>(cell)] = kinds[static_cast<size_t>(cell)] != -1;
+  const std::vector<int> allowed = DrawableKinds(false);
   const auto& list = description.random_objects;
-  for (size_t k = static_cast<size_t>(Difficulty()); k < list.size(); ++k)
-    if (IsPlainKind(DescOf(list[k])) && !specialCounterTypes.count(list[k]))
-      allowed.push_back(static_cast<int>(k));
 
   // No kind twice within two cells along a line: no run at the start.
   auto twice = [&](int cell, int kind, int dx, int dy) {
@@ -483,6 +491,7 @@ void CMatch3::FillBoard() {
       kinds[static_cast<size_t>(cell)] =
           candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
   }
+  DealMoveIfNone(&kinds, types, fixed, allowed);
 
   for (int cell = 0; cell < n; ++cell) {
     int kind = kinds[static_cast<size_t>(cell)];
@@ -515,6 +524,33 @@ void CMatch3::FillBoard() {
     overlays[cell] = over;
     SetBaseState(cell, over);
   }
+}
+
+void CMatch3::DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
+                             const std::vector<int>& allowed) {
+  // A saved board comes back as it was left.
+  if (playMode != M3_MODE_CLASSIC || (restoredPieces && !saved.objects_matrix.empty())) return;
+  const int m = MinRunLength();
+  std::vector<Match3Candidate> moves;
+  CollectMoves(FillGrid(*kinds, types), m, &moves);
+  if (!moves.empty() || PlantMove(kinds, types, fixed, allowed, m)) return;
+  // The description's own pieces stand wherever a move could go: those of
+  // them that the fill may draw as well give way to one.
+  std::vector<char> kept = fixed;
+  bool released = false;
+  for (const TSpecialCounter& counter : description.special_counters_pos) {
+    const int cell = board.IndexOf(counter.x, counter.y);
+    const int kind = GetKindIndex(counter.type_name);
+    if (cell < 0 || !counter.random || std::find(allowed.begin(), allowed.end(), kind) == allowed.end()) continue;
+    released = released || kept[static_cast<size_t>(cell)];
+    kept[static_cast<size_t>(cell)] = 0;
+  }
+  const bool dealt = released && PlantMove(kinds, types, kept, allowed, m);
+  if (deadFillLogged) return;
+  deadFillLogged = true;
+  LogMatch3Problem("Match-three description \"" + descriptionName + "\": " +
+                   (dealt ? "its fixed pieces leave no move of " + std::to_string(m) + "; one is dealt over them"
+                          : "no move of " + std::to_string(m) + " can be dealt on its cells"));
 }
 
 // ---- Pieces outside runs ----

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Plays the demo room and the match-three game after it (two swaps, then the
-# level-end dialog's OK) as the end-to-end test did, on a real window: runs the
-# test (build/tests/scenes/scenes_tests, filter DemoPlaythrough*), which
-# writes its clicks with their frames to build/test-output/
-# play_demo_clicks.txt, then starts the game under Xvfb and replays those
-# clicks with xdotool, keeping a screenshot after each one. It stops when the
-# test fails, and at the end checks the outcome: the game still runs, its
-# log holds no fault line, and the last screenshot shows another find list
-# than the room's first look (sub-location 1 after the level's end). Exits 1
-# when any of these fails.
+# Plays the demo room as the end-to-end test did, on a real window, up to the
+# match-three game after it: runs the test (build/tests/scenes/scenes_tests,
+# filter DemoPlaythrough*), which writes its clicks with their frames to
+# build/test-output/play_demo_clicks.txt, then starts the game under Xvfb and
+# replays those clicks with xdotool, keeping a screenshot after each one. The
+# board's pieces are dealt at random, so the test's swaps are not replayed:
+# the replay ends where they begin. It stops when the test fails, and at the
+# end checks the outcome: the game still runs, its log holds no fault line,
+# and the last screenshot shows another find list than the room's first look
+# (the board after the room's end). Exits 1 when any of these fails.
 #   scripts/play-demo.sh [OUTDIR]      (default: build/play-demo)
 # Needs the Debian packages xvfb, xdotool and imagemagick (installed when
 # missing, as root). The per-user folder is a fresh one under OUTDIR.
@@ -70,6 +70,7 @@ room=
 mapped=
 while read -r frame action x y what; do
   case "$frame" in '#'*|'') continue ;; esac
+  case "$what" in match-three*) break ;; esac
   wait=$(awk -v a="$frame" -v b="$last" 'BEGIN { printf "%.2f", (a - b) * 0.05 }')
   sleep "$wait"
   last=$frame
@@ -120,10 +121,10 @@ if [ -n "$faults" ]; then
   echo "$faults" >&2
   failed=1
 fi
-# The next sub-location shows the same picture with its own find list: the
-# list's panel (170 x 390 at window point (840, 260); the window lies at
-# (128, 128) of the display) must differ from the room's first look. Shots of
-# one list differ in no pixel there; two lists in about a thousand.
+# The board shows without the room's find list: the list's panel (170 x 390
+# at window point (840, 260); the window lies at (128, 128) of the display)
+# must differ from the room's first look. Shots of one list differ in no
+# pixel there; two looks in about a thousand.
 if [ -z "$room" ]; then
   echo "play-demo: the room was never shown" >&2
   failed=1

@@ -58,7 +58,7 @@ TEST_F(DemoBoard, TheGameRecordLoadsThirtySixPlainCellsThatTakeTheDemoPieces) {
   EXPECT_EQ(game.board.origin, engVector(320, 192));
   ASSERT_EQ(game.description.random_objects.size(), 4u);
   EXPECT_FLOAT_EQ(game.spawnTimer, 0.5f);
-  EXPECT_EQ(game.description.special_counters_pos.size(), 36u);
+  EXPECT_TRUE(game.description.special_counters_pos.empty()) << "the fill draws every piece";
 
   // Every cell gets a piece of the registry, kind by kind.
   CurrentGame = &game;

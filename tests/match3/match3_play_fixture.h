@@ -148,6 +148,47 @@ class Match3Play : public animtest::MediaEngineTest {
     return rows;
   }
   void SetDifficulty(int difficulty) { profile->options.difficulty = static_cast<uint32_t>(difficulty); }
+  // The kind at (x, y) of the board map with a and b exchanged; -1 for none.
+  int KindAt(int x, int y, int a, int b) const {
+    int cell = game->board.IndexOf(x, y);
+    if (cell < 0) return -1;
+    if (cell == a)
+      cell = b;
+    else if (cell == b)
+      cell = a;
+    const CMatch3WorldObject* piece = game->board.GetPieceAt(cell);
+    return piece && !piece->accepted ? piece->pieceKind : -1;
+  }
+  bool MakesRun(int a, int b) const {
+    const int m = CMatch3::MinRunLength();
+    for (int cell : {a, b}) {
+      const int x = cell % game->board.width, y = cell / game->board.width;
+      const int kind = KindAt(x, y, a, b);
+      if (kind < 0) continue;
+      for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+        int n = 1;
+        for (int s = 1; KindAt(x + s * dx, y + s * dy, a, b) == kind; ++s) ++n;
+        for (int s = 1; KindAt(x - s * dx, y - s * dy, a, b) == kind; ++s) ++n;
+        if (n >= m) return true;
+      }
+    }
+    return false;
+  }
+  // A neighbour swap that makes a run, searched in the board map.
+  bool FindSwap(int* a, int* b) const {
+    for (int y = 0; y < game->board.height; ++y)
+      for (int x = 0; x < game->board.width; ++x)
+        for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
+          const int from = game->board.IndexOf(x, y), to = game->board.IndexOf(x + dx, y + dy);
+          if (to < 0 || !game->board.GetPieceAt(from) || !game->board.GetPieceAt(to)) continue;
+          if (MakesRun(from, to)) {
+            *a = from;
+            *b = to;
+            return true;
+          }
+        }
+    return false;
+  }
 
   test::FakePlayServices play;
   test::FakeDialogServices dialogs;

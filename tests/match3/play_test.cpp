@@ -98,7 +98,8 @@ TEST_F(Match3Rules, RunsKeepTheFirstLongestStretchOfEachLineAndScoreByLength) {
       {"three on easy", 0, {"0001"}, {"xxx."}, 150},
       {"four on hard is no run", 2, {"00001"}, {"....."}, 0},
       {"five on hard", 2, {"000001"}, {"xxxxx."}, 250},
-      {"custom counts as hard", 3, {"00001"}, {"....."}, 0},
+      {"five on custom is no run", 3, {"000001"}, {"......"}, 0},
+      {"six on custom", 3, {"0000001"}, {"xxxxxx."}, 300},
       {"AAA B AAAA keeps the four", 0, {"00010000"}, {"....xxxx"}, 205},
       {"AAAA B AAAA keeps the left", 0, {"000010000"}, {"xxxx....."}, 205},
       {"an L of three and three", 0, {"000", "012", "021"}, {"xxx", "x..", "x.."}, 260},
@@ -201,6 +202,90 @@ TEST_F(Match3Rules, FilledBoardsStartWithoutRunsAndOneSeedGivesOneBoard) {
     game->FillBoard();
     EXPECT_EQ(Kinds(), first);
   }
+}
+
+TEST_F(Match3Rules, TheDemoBoardIsDealtAMoveOfItsRunLengthAtEveryDifficultyAndAnewWithPointsKept) {
+  if (!eng) GTEST_SKIP();
+  struct {
+    int difficulty;
+    std::string kinds;  // the kinds the fill draws
+  } cases[] = {{0, "0123"}, {1, "123"}, {2, "23"}, {3, "23"}};
+  for (const auto& c : cases) {
+    SetDifficulty(c.difficulty);
+    for (int seed : {1, 2, 3, 4, 5, 6}) {
+      SCOPED_TRACE(testing::Message() << "difficulty " << c.difficulty << ", seed " << seed);
+      gWorldObjectRegistry.DeleteAllObjects();
+      game = std::make_unique<CMatch3>();
+      CurrentGame = game.get();
+      ASSERT_TRUE(game->LoadDescription("Data/Maps/Demo/Match3/board.xml"));
+      game->timeLimit = 3600;  // points count
+      eng->Random_Seed(static_cast<unsigned>(seed));
+      game->FillBoard();
+      const std::vector<std::string> first = Kinds();
+      for (const std::string& row : first)
+        for (char kind : row) EXPECT_TRUE(kind == '.' || c.kinds.find(kind) != std::string::npos) << row;
+      EXPECT_FALSE(game->FindMatches()) << "no run waits";
+      int a = -1, b = -1;
+      EXPECT_TRUE(FindSwap(&a, &b)) << "a swap makes a run of " << CMatch3::MinRunLength();
+      game->FindHint();
+      EXPECT_FALSE(game->noMove);
+
+      // "New board": another fill with a move, the points and moves kept.
+      LevelScore = 0;
+      game->AddScore(200);
+      game->currentClicks = 2;
+      game->ApplyPlayMode();
+      EXPECT_NE(Kinds(), first);
+      EXPECT_TRUE(FindSwap(&a, &b));
+      EXPECT_EQ(LevelScore, 200);
+      EXPECT_EQ(game->currentClicks, 2);
+    }
+  }
+}
+
+TEST_F(Match3Rules, FixedPiecesThatLeaveNoMoveGiveWayToOneAndABoardTooSmallIsLoggedOnce) {
+  if (!eng) GTEST_SKIP();
+  SetDifficulty(1);  // runs of four, of kinds 1 to 3
+  const std::vector<std::string> rows = {"1231", "2312", "3123", "1231"};
+  BoardText fixed{std::vector<std::string>(4, "....")};
+  fixed.extra = "<special_counters_pos size=\"16\">";
+  static const char* kNames[] = {"m3_red", "m3_green", "m3_blue", "m3_yellow"};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      fixed.extra += std::string("<special_counter><type_name>") + kNames[rows[y][x] - '0'] + "</type_name><x>" +
+                    std::to_string(x) + "</x><y>" + std::to_string(y) + "</y><random>1</random></special_counter>";
+  fixed.extra += "</special_counters_pos>";
+  const std::string path = "Data/Maps/Demo/Match3/fixed_dead.xml";
+  PutDocument(path, m3test::DescriptionText(fixed));
+  game = std::make_unique<CMatch3>();
+  CurrentGame = game.get();
+  ASSERT_TRUE(game->LoadDescription(path.c_str()));
+  const size_t logAt = Log().size();
+  for (int deal = 0; deal < 2; ++deal) {
+    game->FillBoard();
+    int a = -1, b = -1;
+    EXPECT_TRUE(FindSwap(&a, &b)) << "a move of four is dealt";
+    EXPECT_FALSE(game->FindMatches());
+    int changed = 0;
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) changed += Kinds()[static_cast<size_t>(y)][static_cast<size_t>(x)] != rows[y][x];
+    EXPECT_LE(changed, 5) << "only the move's cells give way";
+  }
+  std::string lines = Log().substr(logAt);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+  EXPECT_NE(lines.find(path), std::string::npos) << lines;
+
+  // Three cells a side hold no run of four: the fill says so once.
+  const std::string small = "Data/Maps/Demo/Match3/too_small.xml";
+  PutDocument(small, m3test::DescriptionText(BoardText{std::vector<std::string>(3, "...")}));
+  ASSERT_TRUE(game->LoadDescription(small.c_str()));
+  const size_t smallAt = Log().size();
+  game->FillBoard();
+  game->FillBoard();
+  lines = Log().substr(smallAt);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+  EXPECT_NE(lines.find(small), std::string::npos) << lines;
+  EXPECT_NE(lines.find("no move of 4"), std::string::npos) << lines;
 }
 
 // What the board does frame by frame, as lines: "frame: taken #n kind at

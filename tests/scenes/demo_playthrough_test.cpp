@@ -9,8 +9,9 @@
 // its sprite covers it (an object that asks for an item gets it from the
 // inventory; the one the tutorial's hint asks for comes first, as the
 // others take no click while the hint shows); the list empties and the level
-// ends. The match-three game follows: two swaps clear runs worth its 300
-// points, the level-end dialog's OK is clicked and sub-location 1 starts.
+// ends. The match-three game follows: swaps found on its board clear runs
+// worth its 300 points, the level-end dialog's OK is clicked and sub-location
+// 1 starts.
 // Every click goes to
 // "play_demo_clicks.txt" in the tests' output folder, with its frame, for
 // scripts/play-demo.sh to replay on a real window.
@@ -43,6 +44,7 @@
 #include "services/plugins.h"
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
+#include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/fake_platform.h"
@@ -109,6 +111,7 @@ struct PlayRun : test::LeadInState {
   // The match-three game after the room: its swaps and the level-end OK.
   bool match3Started = false;
   int swapClicks = 0;
+  int swapSecond = -1;  // the cell a swap's second click goes to
   bool match3Solved = false;
   bool splashClicked = false;
   // The painting: its swap puzzle opened in the window, skipped once the
@@ -274,10 +277,6 @@ std::string ItemAskedBy(const std::string& type) {
   return state->inventory_cast_obj.substr(0, state->inventory_cast_obj.find('|'));
 }
 
-// The demo board's two moves, (cell, cell): each swap makes a column run of
-// three in a column the other leaves alone.
-constexpr int kMatch3Swaps[2][2] = {{0 + 5 * 6, 1 + 5 * 6}, {4 + 5 * 6, 5 + 5 * 6}};
-
 void DriveMatch3(CMatch3* game) {
   gRun.match3Started = true;
   if (game->IsSolved()) gRun.match3Solved = true;
@@ -295,11 +294,29 @@ void DriveMatch3(CMatch3* game) {
     StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "exit_splash OK");
     return;
   }
-  if (ControllerState != STATE_PLAYING || game->phase != M3_PHASE_PLAY || game->inputState != 0 ||
-      game->cascadeState != 0 || game->piecesMoving || gRun.swapClicks >= 4)
-    return;
+  // A swap's second piece follows its first.
   engVector centre;
-  game->board.GetCellCentre(kMatch3Swaps[gRun.swapClicks / 2][gRun.swapClicks % 2], &centre);
+  if (gRun.swapSecond >= 0) {
+    game->board.GetCellCentre(gRun.swapSecond, &centre);
+    gRun.swapSecond = -1;
+  } else {
+    // The board is dealt at random: a swap that makes a run is looked for
+    // once it rests ("No moves left" deals it anew).
+    CBaseGui* stuck = GetGuiManager().FindControl(CGameController::kPlayPage, "restart_splash");
+    CBaseGui* newBoard = stuck ? stuck->FindChild("button_ok") : nullptr;
+    if (newBoard && stuck->IsVisible() && stuck->IsEnabled()) {
+      const engVector at = newBoard->GetScreenPosition(true);
+      StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "New board");
+      gRun.waitUntil = gRun.frames + 40;
+      return;
+    }
+    int a = -1;
+    if (ControllerState != STATE_PLAYING || !test::board::Resting(*game) || gRun.swapClicks >= 40 ||
+        !test::board::FindRunSwap(test::board::BoardKinds(*game), game->board.width, CMatch3::MinRunLength(), &a,
+                                  &gRun.swapSecond))
+      return;
+    game->board.GetCellCentre(a, &centre);
+  }
   const std::string what = "match-three swap " + std::to_string(gRun.swapClicks / 2 + 1);
   ++gRun.swapClicks;
   StartClick(static_cast<int>(centre.x), static_cast<int>(centre.y), what.c_str());
@@ -469,7 +486,8 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.match3Started) << "the match-three game follows the room";
-  EXPECT_EQ(gRun.swapClicks, 4) << "two swaps";
+  EXPECT_GE(gRun.swapClicks, 2) << "a swap at least";
+  EXPECT_EQ(gRun.swapClicks % 2, 0) << "whole swaps";
   EXPECT_TRUE(gRun.match3Solved) << "300 points solve it";
   EXPECT_TRUE(gRun.splashClicked) << "\"exit_splash\" shows";
   // The level-end dialog's own class: the level's total and a full row of
