@@ -6,6 +6,7 @@
 #include "engine/core/eng.h"
 #include "match3/match3.h"
 #include "profiles/profile.h"
+#include "schema/location_records.h"
 
 namespace {
 
@@ -48,8 +49,11 @@ bool CMatch3::LoadState(const char* text) {
 
 bool CMatch3::LoadFromRecord(TLocationProgress* record, bool /*inside*/) {
   if (!record) return false;
+  // The game by its number and file, for the log.
+  const std::string which = "Match-three game " + (desc ? std::to_string(desc->n) : std::string("?")) +
+                            (desc && !desc->path.empty() ? " (\"" + desc->path + "\")" : std::string());
   auto fail = [&](const std::string& why) {
-    if (!why.empty()) LogMatch3Problem("Match-three \"" + record->gameDescription + "\": " + why + "; it starts afresh");
+    if (!why.empty()) LogMatch3Problem(which + ": " + why + "; it starts afresh");
     restored = false;
     restoredPieces = false;
     saved = TMatch3Serialize{};
@@ -57,11 +61,13 @@ bool CMatch3::LoadFromRecord(TLocationProgress* record, bool /*inside*/) {
   };
   restored = true;
   if (!Profile()) return fail("no current profile to restore the saved board for");
+  if (record->gameDescription.empty()) return fail("its load record names no description file");
   // A text that does not read was logged by the reader.
   if (!LoadState(record->sceneState.c_str())) return fail("");
   board.peelCounts = saved.iteration_matrix;
   restoredPieces = true;
-  if (!LoadDescription(record->gameDescription.c_str())) return fail("the description does not load");
+  if (!LoadDescription(record->gameDescription.c_str()))
+    return fail("the description \"" + record->gameDescription + "\" of its load record does not load");
   board.bonusStates = saved.bonus_iteration_matrix;
   const size_t cells = static_cast<size_t>(board.CellCount());
   if (board.bonusStates.size() != board.bonusCells.size() || board.peelCounts.size() != cells) {

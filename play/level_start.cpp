@@ -225,8 +225,11 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer)) block->game_time = 0;
   } else {
     if (entry && !NoSaveFlag && !game->free_play_game && !savedText.empty()) {
+      // The record names the game's own description file: the entry's
+      // description name is the global one, empty for most games.
       TLocationProgress record = *entry;
       record.sceneState = savedText;
+      record.gameDescription = game->path;
       recordLoaded = CurrentGame->LoadFromRecord(&record, replay);
       if (recordLoaded) {
         if (!resume) HintRechargeTime = record.timeScale;

@@ -27,13 +27,17 @@ class Match3Save : public m3test::Match3Pointer {
   }
   // A fresh game restored from the record and started.
   // The log lines of the restore itself go to *lines.
+  // The record names recordDescription when one is given.
   bool Restore(const std::string& text, const std::string& descriptionText, const std::vector<std::string>& params,
-               int* lines = nullptr) {
+               int* lines = nullptr, const std::string* recordDescription = nullptr) {
     game = std::make_unique<CMatch3>();
     CurrentGame = game.get();
+    gameRecord.n = 1;
+    gameRecord.path = "data/Maps/Demo/Match3/board.xml";
+    game->SetDesc(&gameRecord);
     TLocationProgress record;
     record.sceneState = text;
-    record.gameDescription = descriptionText;
+    record.gameDescription = recordDescription ? *recordDescription : descriptionText;
     const size_t logAt = Log().size();
     const bool loaded = game->LoadFromRecord(&record, true);
     if (lines) *lines = LogLinesSince(logAt);
@@ -44,6 +48,7 @@ class Match3Save : public m3test::Match3Pointer {
     return loaded;
   }
   std::string lastLines;
+  TGame gameRecord;
 };
 
 TEST_F(Match3Save, ASixBySixBoardSavesThirtySixEntriesAndEmptyOrLeavingCellsAsMinusOne) {
@@ -145,6 +150,8 @@ TEST_F(Match3Save, ADamagedForeignOrOtherBoardsTextIsRefusedWithOneLineAndTheGam
     std::string text;
     bool profile;
     int lines;
+    const char* recordDescription = nullptr;  // the record's own, when it differs
+    const char* logged = "";                  // a part of the log line
   };
   const Case cases[] = {
       {"unparsable", "<Serialize><iteration_matrix", true, 1},
@@ -154,14 +161,21 @@ TEST_F(Match3Save, ADamagedForeignOrOtherBoardsTextIsRefusedWithOneLineAndTheGam
       {"another board's size", small, true, 1},
       {"no profile", good, false, 1},
       {"nothing saved", "", true, 0},
+      // The game and the file it looked for are named.
+      {"no description in the record", good, true, 1, "",
+       "game 1 (\"data/Maps/Demo/Match3/board.xml\"): its load record names no description file"},
+      {"a description that is not there", good, true, 2, "no/such/board.xml",
+       "game 1 (\"data/Maps/Demo/Match3/board.xml\"): the description \"no/such/board.xml\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (!c.profile) GetProfileManager().Clear();
     gWorldObjectRegistry.DeleteAllObjects();
     int lines = -1;
-    EXPECT_FALSE(Restore(c.text, description, {}, &lines));
+    const std::string recordDescription = c.recordDescription ? c.recordDescription : description;
+    EXPECT_FALSE(Restore(c.text, description, {}, &lines, &recordDescription));
     EXPECT_EQ(lines, c.lines) << lastLines;
+    EXPECT_NE(lastLines.find(c.logged), std::string::npos) << lastLines;
     EXPECT_FALSE(game->restored);
     EXPECT_FALSE(game->restoredPieces);
     EXPECT_EQ(game->board.peelCounts, std::vector<int>(9, 0));
