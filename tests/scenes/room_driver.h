@@ -50,8 +50,12 @@ inline constexpr int kHallX = 320, kHallY = 515;
 struct LeadInState {
   int logoClicks = 0;
   int nameFrames = 0;  // frames the first start's name dialog has shown (AnswerNameOnce)
+  int nameClickFrame = -1;  // the frame the lead-in clicked the name's OK
   bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
   bool continueSeen = false, continueClicked = false;
+  // The test's own steps in the menu before Play (a difficulty chosen), one
+  // call a free frame until they answer true.
+  std::function<bool()> beforePlay;
 };
 // The run: the lead-in into the room, then the test's own steps, one call
 // per free frame, until they answer true.
@@ -203,7 +207,10 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
       if (!s.nameSeen) {
         s.nameSeen = true;
         wait(30);  // the dialog opens
-      } else {
+      } else if (!s.beforePlay || s.nameClickFrame < 0 || frame - s.nameClickFrame > 60) {
+        // A run with steps of its own in the menu clicks it once: again
+        // while it zooms out, the click would press the menu's Play under it.
+        s.nameClickFrame = frame;
         click(kNameOkX, kNameOkY, "name OK");
       }
       return false;
@@ -224,6 +231,7 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
     }
     auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
     if (!s.playPressed && menu && menu->GetState() == CAuthorizeScene::kMenuState) {
+      if (s.beforePlay && !s.beforePlay()) return false;
       s.playPressed = true;
       wait(30);  // the menu fades in
     } else if (s.playPressed && !s.playClicked) {
