@@ -737,8 +737,11 @@ void ClipBoardPieces(const CMatch3Board& board, const std::map<int, CMatch3World
       const engVector corner = origin + across * a + down * b;
       area.Extend(corner.x - t.offsetX, corner.y + t.offsetY);
     }
-  for (int cell = 0; cell < board.CellCount(); ++cell)
-    if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) piece->clip = area;
-  for (const auto& [cell, over] : overlays)
-    if (over) over->clip = area;
+  // A piece whose "accepted" ended may be gone from the world while the
+  // board still names it: play's sweep of such cells stops at the level end.
+  auto clip = [&](CMatch3WorldObject* piece) {
+    if (piece && gWorldObjectRegistry.IsLiveObject(piece)) piece->clip = area;
+  };
+  for (int cell = 0; cell < board.CellCount(); ++cell) clip(board.GetPieceAt(cell));
+  for (const auto& [cell, over] : overlays) clip(over);
 }

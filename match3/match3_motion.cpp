@@ -116,7 +116,8 @@ bool CMatch3::SlideInPieces() {
 void CMatch3::SyncOverlayPieces() {
   for (const auto& [cell, over] : overlays) {
     CMatch3WorldObject* piece = board.GetPieceAt(cell);
-    if (!over || !piece) continue;
+    // Either may have left the world while the maps still name it.
+    if (!IsPlaced(over) || !IsPlaced(piece)) continue;
     over->alpha = piece->alpha;
     over->position = piece->position;
     over->drawScale = piece->drawScale;
