@@ -304,15 +304,10 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
 }
 
 TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoints) {
-  GetProfileManager().Clear();
-  // On Normal a run of four scores 200 of the level's 300: one swap leaves
-  // it unfinished unless the pieces that come in make a run of four too.
   DifficultySteps choose;
-  choose.difficulty = 1;
   RoomSteps room;
   BoardPlay board;
-  board.runLength = 4;
-  struct {
+  struct Look {
     int leave = 0;
     bool left = false, read = false;
     std::vector<int> shown, kinds;
@@ -320,7 +315,7 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
     int points = -1;
   } before, after;
   // What the screen shows of the resting board, and the points.
-  const auto look = [&](auto& at) {
+  const auto look = [&](Look& at) {
     CMatch3* game = LevelBoard();
     if (!game || !board.Read(*game, &at.shown)) return false;
     at.kinds = BoardKinds(*game);
@@ -328,22 +323,37 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
     at.points = gScoreCounter.Points();
     return at.read = true;
   };
-  test::gRun.beforePlay = [&] { return choose(); };
-  test::gRun.steps = [&] {
-    if (RoomSteps::Room() || !LevelBoard()) return room();
-    if (board.swaps == 0 || board.second >= 0) return board(), false;  // one swap
-    if (!before.read && !look(before)) return false;
-    before.left = LeaveForMenuStep(&before.leave);
-    return false;
-  };
-  test::gRun.drawNow = [&] { return board.DrawNow(); };
-  // The menu shows: the game is left, and ends there.
-  test::gRun.afterFrame = [&] {
-    board.Watch();
-    if (before.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
-  };
-  Play("novfs", 3000);
-  ASSERT_FALSE(board.complete) << "the first swap's runs finished the level";
+  // On Normal a run of four scores 200 of the level's 300: one swap leaves
+  // it unfinished unless the pieces that come in, drawn at random, make
+  // another run. Then the game is started anew, up to three times.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (attempt > 0) Restart();
+    std::filesystem::remove_all(work + "share");
+    GetProfileManager().Clear();
+    choose = DifficultySteps{};
+    choose.difficulty = 1;
+    room = RoomSteps{};
+    board = BoardPlay{};
+    board.runLength = 4;
+    before = Look{};
+    test::gRun.beforePlay = [&] { return choose(); };
+    test::gRun.steps = [&] {
+      if (RoomSteps::Room() || !LevelBoard()) return room();
+      if (board.swaps == 0 || board.second >= 0) return board(), false;  // one swap
+      if (!before.read && !look(before)) return false;
+      before.left = LeaveForMenuStep(&before.leave);
+      return false;
+    };
+    test::gRun.drawNow = [&] { return board.DrawNow(); };
+    // The menu shows: the game is left, and ends there.
+    test::gRun.afterFrame = [&] {
+      board.Watch();
+      if (before.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
+    };
+    Play("novfs", 3000);
+    if (!board.complete) break;
+  }
+  ASSERT_FALSE(board.complete) << "three first swaps finished the level";
   ASSERT_TRUE(before.left) << "room step " << room.step << "; " << test::gRun.log;
   EXPECT_GT(before.points, 0);
 
