@@ -204,10 +204,12 @@ struct BoardPlay {
   bool complete = false;
   std::wstring title;
   std::wstring score;
-  // The frame is drawn when the steps will read it.
+  // The frame is drawn when the next frame's steps may read it.
   bool DrawNow() {
     CMatch3* game = LevelBoard();
-    if (!game || !Resting(*game)) return false;
+    if (!game || !Resting(*game) || second >= 0 || test::gRun.clickFrame != -1 ||
+        test::gRun.frames + 1 < test::gRun.waitUntil)
+      return false;
     drawnFrame = test::gRun.frames;
     return true;
   }
