@@ -70,10 +70,11 @@ room=
 mapped=
 while read -r frame action x y what; do
   case "$frame" in '#'*|'') continue ;; esac
-  case "$what" in match-three*) break ;; esac
   wait=$(awk -v a="$frame" -v b="$last" 'BEGIN { printf "%.2f", (a - b) * 0.05 }')
   sleep "$wait"
   last=$frame
+  # The board shows by now; its swaps are the test's board's, not this one's.
+  case "$what" in match-three*) break ;; esac
   n=$((n + 1))
   case "$action" in
     click)
@@ -88,7 +89,7 @@ while read -r frame action x y what; do
       xdotool mouseup 1
       sleep 0.6
       shot "$(printf '%02d' "$n")-${what// /_}"
-      [ "$what" = "map OK" ] && mapped=1
+      [ "$what" = "map Hall" ] && mapped=1
       ;;
     wait)
       sleep 2
