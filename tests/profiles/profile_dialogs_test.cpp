@@ -72,6 +72,36 @@ TEST_F(NewProfileDialog, TheSuggestionGoesWithTheFirstKeystroke) {
   }
 }
 
+TEST_F(NewProfileDialog, ABlankIsTypedAndARefusedKeySaysWhy) {
+  Open();
+  CBaseGui* charNote = Child(dialog, CNewProfileDialog::kNoteCharacter);
+  CBaseGui* lengthNote = Child(dialog, CNewProfileDialog::kNoteLength);
+  ASSERT_TRUE(charNote && lengthNote);
+  struct Case {
+    const char* what;
+    const wchar_t* typed;  // after the name so far
+    const wchar_t* name;
+    CBaseGui* note;  // shown afterwards, or null
+  };
+  const Case cases[] = {
+      {"the blank between two words is kept", L"Ann Lee", L"Ann Lee", nullptr},
+      {"a character names cannot hold", L"#", L"Ann Lee", charNote},
+      {"the next accepted key takes the note away", L"s", L"Ann Lees", nullptr},
+      {"the seventeenth character", L"abcdefghi", L"Ann Leesabcdefgh", lengthNote},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Type(field, c.typed);
+    Step();
+    EXPECT_EQ(field->GetText(), c.name);
+    EXPECT_EQ(charNote->IsVisible(), c.note == charNote);
+    EXPECT_EQ(lengthNote->IsVisible(), c.note == lengthNote);
+  }
+  dialog->Show();
+  Step();
+  EXPECT_FALSE(lengthNote->IsVisible()) << "a new name starts without a note";
+}
+
 TEST_F(NewProfileDialog, BlankAndRefusedNamesMakeNothing) {
   Open();
   CBaseGui* ok = Child(dialog, "button_ok");
@@ -226,6 +256,29 @@ TEST_F(ProfileDialog, ANewRowIsNamedInPlaceWithoutItsTrailingBlank) {
   TypeIntoRow(L"bob");
   EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Bob", L"Player", L"Ann"}));
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Player"}));
+}
+
+TEST_F(ProfileDialog, TheSelectedRowIsMarkedAndTheDeleteQuestionNamesItsPlayer) {
+  Open({L"Bob", L"Cleo"});
+  CBaseGui* mark = Child(dialog, CProfileDialog::kRowMark);
+  ASSERT_NE(mark, nullptr);
+  for (int row : {2, 0}) {
+    SCOPED_TRACE(row);
+    list->SetSelectedIndex(row);
+    Step();
+    EXPECT_TRUE(mark->IsVisible());
+    EXPECT_FLOAT_EQ(mark->y - list->y, static_cast<float>(row) * list->GetHeightStep() - 1.0f)
+        << "over the row, as the page places it over the first";
+    Click(Child(dialog, "button_delete"));
+    auto* name = Child<CText>(Find("delete_profile_confirm_dialog"), CProfileDialog::kQuestionName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetTextW(), list->Items()[static_cast<size_t>(row)].text);
+    Find<CXDialog>("delete_profile_confirm_dialog")->Close(0);
+    Step();
+  }
+  list->SetSelectedIndex(-1);
+  Step();
+  EXPECT_FALSE(mark->IsVisible()) << "no row, no mark";
 }
 
 TEST_F(ProfileDialog, TheLastPlayerIsDeletedOnlyUnderTheMenuBehaviour) {
