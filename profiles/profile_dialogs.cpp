@@ -264,10 +264,15 @@ void CProfileDialog::Update(float dt) {
 }
 
 void CProfileDialog::MarkSelectedRow() {
-  CBaseGui* mark = FindChild(kRowMark);
-  if (!mark) return;
   CBaseListBox* list = GetList();
   const int index = list ? list->GetSelectedIndex() : -1;
+  // A row once selected stays open after another is chosen (profile rows
+  // have no sub-items to close it for), and an open row is drawn in the
+  // second font: only the selected row keeps it.
+  if (list)
+    for (int i = 0; i < list->GetItemCount(); ++i) list->GetItem(i)->open = i == index;
+  CBaseGui* mark = FindChild(kRowMark);
+  if (!mark) return;
   bool shown = list && list->GetItem(index) && list->GetState() != LISTBOX_EDITING &&
                (list->GetMaxVisible() == -1 || index < list->GetMaxVisible());
   if (shown) {

@@ -124,8 +124,9 @@ class CProfileDialog : public CXDialog {
   void EnableNewByLimit();
   void EnableChild(const char* name, bool enabled);
   static void SelectRow(CBaseListBox* list, int index);
-  // "row_mark" over the selected row while it shows in the list; hidden
-  // without one or while a row is typed in.
+  // The selected row alone open (drawn in the list's second font), and
+  // "row_mark" over it while it shows in the list; hidden without one or
+  // while a row is typed in.
   void MarkSelectedRow();
 
   int listIndex_ = -1;

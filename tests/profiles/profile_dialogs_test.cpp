@@ -269,6 +269,8 @@ TEST_F(ProfileDialog, TheSelectedRowIsMarkedAndTheDeleteQuestionNamesItsPlayer) 
     EXPECT_TRUE(mark->IsVisible());
     EXPECT_FLOAT_EQ(mark->y - list->y, static_cast<float>(row) * list->GetHeightStep() - 1.0f)
         << "over the row, as the page places it over the first";
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      EXPECT_EQ(list->GetItem(i)->open, i == row) << "only the selected row takes the second font";
     Click(Child(dialog, "button_delete"));
     auto* name = Child<CText>(Find("delete_profile_confirm_dialog"), CProfileDialog::kQuestionName);
     ASSERT_NE(name, nullptr);
@@ -371,3 +373,4 @@ TEST_F(MenuPageTest, DialogsWithoutTheirControlsSkipEveryStep) {
 }
 
 }  // namespace
+
