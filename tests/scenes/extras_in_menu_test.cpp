@@ -52,10 +52,10 @@ void QuickPanelClick(CBaseGui* panel, const char* name) {
   test::gRun.log += std::to_string(test::gRun.frames) + " quick " + name + "; ";
 }
 
-class ExtrasInMenu : public test::RoomDriverTest {
+class ExtrasInMenu : public test::ScreenReadingTest {
  protected:
   void SetUp() override {
-    test::RoomDriverTest::SetUp();
+    test::ScreenReadingTest::SetUp();
     for (const auto& [name, folder] : {std::pair{"XDG_DOCUMENTS_DIR", "docs"}, std::pair{"XDG_PICTURES_DIR", "pics"}}) {
       const char* value = std::getenv(name);
       savedEnv_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
@@ -69,8 +69,7 @@ class ExtrasInMenu : public test::RoomDriverTest {
         setenv(name, value->c_str(), 1);
       else
         unsetenv(name);
-    test::gScreenRead = nullptr;
-    test::RoomDriverTest::TearDown();
+    test::ScreenReadingTest::TearDown();
   }
   // The first start's name answered, then the menu kept: Play is never
   // pressed by the lead-in.

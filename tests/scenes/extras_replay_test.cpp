@@ -40,13 +40,7 @@ std::string SaveFiles(const std::string& root) {
 constexpr int kWindowX = 304, kWindowY = 176, kWindowSide = 416;
 constexpr int kMenuX = 392, kMenuY = 240;
 
-class ExtrasReplay : public test::RoomDriverTest {
- protected:
-  void TearDown() override {
-    test::gScreenRead = nullptr;
-    test::RoomDriverTest::TearDown();
-  }
-};
+class ExtrasReplay : public test::ScreenReadingTest {};
 
 TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTheTab) {
   struct {
@@ -145,7 +139,7 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
         return;
       case 33: {  // the pause menu over the puzzle, on its plate
         auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "menu_dialog"));
-        if (!IsShown(menu) || menu->GetDialogState() != XDIALOG_IDLE) {
+        if (!test::DialogSettled(menu)) {
           if (s.since > 200) test::gRun.done = true;
           return;
         }

@@ -26,11 +26,6 @@ constexpr int kTextLevel = 0xB0;
 
 CBaseGui* MenuControl(const char* name) { return GetGuiManager().FindControl(1, name); }
 
-bool Settled(const CBaseGui* control) {
-  const auto* dialog = dynamic_cast<const CXDialog*>(control);
-  return test::IsShown(control) && dialog && dialog->GetDialogState() == XDIALOG_IDLE;
-}
-
 // The control's rectangle on the screen.
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -51,13 +46,7 @@ int TextPixelsOf(CBaseGui* control) {
   return test::BrightPixelsIn(r.x, r.y, r.w, r.h, kTextLevel);
 }
 
-class MenuLooks : public test::RoomDriverTest {
- protected:
-  void TearDown() override {
-    test::gScreenRead = nullptr;
-    test::RoomDriverTest::TearDown();
-  }
-};
+class MenuLooks : public test::ScreenReadingTest {};
 
 TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   struct {
@@ -92,7 +81,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     if (scenes.GetCurrentType() == SCENE_MINI_GAMES) {
       // The room's help panel opens by itself; its picture button is hidden.
       auto* help = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "help_dialog"));
-      if (!Settled(help) || s.since < 20) return;
+      if (!test::DialogSettled(help) || s.since < 20) return;
       CBaseGui* button = help->FindChild("button_promting");
       if (!button) {
         gRun.done = true;
@@ -112,7 +101,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     CEditField* field = named->GetNameEdit();
     switch (s.step) {
       case 0:  // the suggested name, in grey
-        if (!Settled(named) || s.since < 10) return;
+        if (!test::DialogSettled(named) || s.since < 10) return;
         test::gScreenRead = [&s, field] {
           s.suggestionBrightest = BrightestOf(field);
           const Rect r = ScreenRectOf(field);
@@ -157,7 +146,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         return;
       case 7: {  // every slider's value beside it
         CBaseGui* settings = MenuControl("setting_dialog");
-        if (!Settled(settings) || s.since < 10) return;
+        if (!test::DialogSettled(settings) || s.since < 10) return;
         test::gScreenRead = [&s, settings] {
           s.effectsPixels = TextPixelsOf(settings->FindChild("sound_effects_perc"));
           s.surroundingsPixels = TextPixelsOf(settings->FindChild("sound_enveronment_perc"));
@@ -169,7 +158,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       }
       case 8: {  // the offer from the settings only changes the difficulty
         CBaseGui* offer = MenuControl("offer_dialog");
-        if (!Settled(offer) || s.since < 10) return;
+        if (!test::DialogSettled(offer) || s.since < 10) return;
         CBaseGui* ok = offer->FindChild("label_ok");
         CBaseGui* play = offer->FindChild("label_play");
         s.okLabel = ok && ok->IsVisible();
@@ -194,7 +183,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         return;
       case 12: {  // the selected row under its mark
         CBaseGui* players = MenuControl("profile_dialog");
-        if (!Settled(players) || s.since < 10) return;
+        if (!test::DialogSettled(players) || s.since < 10) return;
         CBaseGui* mark = players->FindChild(CProfileDialog::kRowMark);
         if (!mark || !mark->IsVisible()) {
           gRun.done = true;
@@ -212,7 +201,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       }
       case 13: {  // the question names the player
         CBaseGui* question = MenuControl("delete_profile_confirm_dialog");
-        if (!Settled(question) || s.since < 10) return;
+        if (!test::DialogSettled(question) || s.since < 10) return;
         auto* name = dynamic_cast<CText*>(question->FindChild(CProfileDialog::kQuestionName));
         if (!name) {
           gRun.done = true;
@@ -236,7 +225,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         return;
       case 16: {
         auto* window = dynamic_cast<CMiniGameDialog*>(MenuControl("mini_games_dialog"));
-        if (!Settled(window) || s.since < 10) return;
+        if (!test::DialogSettled(window) || s.since < 10) return;
         test::ClickControl(window->FindChild("G1"), "group 1", 0);
         next(17);
         return;

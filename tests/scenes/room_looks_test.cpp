@@ -34,11 +34,6 @@ constexpr int kHubCloseX = 462, kHubCloseBelowPets = 562, kHubCloseW = 100;
 
 CBaseGui* PlayControl(const char* name) { return GetGuiManager().FindControl(2, name); }
 
-bool Settled(const CBaseGui* control) {
-  const auto* dialog = dynamic_cast<const CXDialog*>(control);
-  return test::IsShown(control) && dialog && dialog->GetDialogState() == XDIALOG_IDLE;
-}
-
 bool HoldsItem(const std::string& name) {
   CProfile* profile = GetProfileManager().GetCurrentProfile();
   if (!profile) return false;
@@ -56,13 +51,7 @@ int GoldenPixelsIn(int x, int y, int w, int h) {
   return count;
 }
 
-class RoomLooks : public test::RoomDriverTest {
- protected:
-  void TearDown() override {
-    test::gScreenRead = nullptr;
-    test::RoomDriverTest::TearDown();
-  }
-};
+class RoomLooks : public test::ScreenReadingTest {};
 
 TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
   struct {
@@ -85,7 +74,7 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     if (gRun.clickFrame != -1 || test::ScreenReadPending()) return;
     if (GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
     // The map of the house, faded in, before the lead-in picks the Hall.
-    if (Settled(PlayControl("global_map_dialog")) && ++s.mapFrames == 24)
+    if (test::DialogSettled(PlayControl("global_map_dialog")) && ++s.mapFrames == 24)
       test::gScreenRead = [&s] {
         s.hallCaption = test::InkPixelsIn(kHallCaptionX, kCaptionY, kCaptionW, kCaptionH);
         s.cellarCaption = test::InkPixelsIn(kCellarCaptionX, kCaptionY, kCaptionW, kCaptionH);
@@ -93,7 +82,7 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     // The room's title card, held three seconds: the tutorial's first
     // bubble comes after a second of play, not under the card.
     CBaseGui* card = PlayControl("title_game_dialog");
-    if (!Settled(card) || test::ConversationUp() || gRun.frames < gRun.waitUntil) return;
+    if (!test::DialogSettled(card) || test::ConversationUp() || gRun.frames < gRun.waitUntil) return;
     if (++s.cardFrames < 60) {
       s.bubbleUnderCard = s.bubbleUnderCard || test::IsShown(PlayControl("hint_splash"));
       return;
@@ -132,7 +121,7 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
         return false;
       case 3: {  // the pause menu's plate
         CBaseGui* menu = PlayControl("menu_dialog");
-        if (!Settled(menu)) return s.since > 200;
+        if (!test::DialogSettled(menu)) return s.since > 200;
         test::gScreenRead = [&s] { s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1); };
         test::ClickControl(menu->FindChild("button_resume"), "Continue", 30);
         next(4);
@@ -187,14 +176,14 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
       }
       case 9: {
         CBaseGui* hub = PlayControl("map_levels_dialog");
-        if (!Settled(hub)) return s.since > 200;
+        if (!test::DialogSettled(hub)) return s.since > 200;
         test::ClickControl(hub->FindChild("Button_Pets"), "pets", 0);
         next(10);
         return false;
       }
       case 10: {
         CBaseGui* pets = PlayControl("PetsDialog");
-        if (!Settled(pets) || s.since < 10) return s.since > 200;
+        if (!test::DialogSettled(pets) || s.since < 10) return s.since > 200;
         CBaseGui* close = pets->FindChild("Button_Close");
         s.petsClose = close && close->IsVisible();
         test::gScreenRead = [&s] {

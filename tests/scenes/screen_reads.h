@@ -123,4 +123,19 @@ inline void PushTyped(const std::string& text) {
   for (char c : text) PushTyped(c);
 }
 
+// A shown dialog whose opening effect has ended.
+inline bool DialogSettled(const CBaseGui* control) {
+  const auto* dialog = dynamic_cast<const CXDialog*>(control);
+  return IsShown(control) && dialog && dialog->GetDialogState() == XDIALOG_IDLE;
+}
+
+// A run that reads the screen: the read left pending goes with the run.
+class ScreenReadingTest : public RoomDriverTest {
+ protected:
+  void TearDown() override {
+    gScreenRead = nullptr;
+    RoomDriverTest::TearDown();
+  }
+};
+
 }  // namespace test
