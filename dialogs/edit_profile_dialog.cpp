@@ -17,6 +17,7 @@ CBaseGui* FindOnMenuPage(const char* name) {
 
 int CEditProfileDialog::Show() {
   CXDialog::Show();
+  ShowNote(nullptr);
   if (CEditField* field = GetNameEdit(); field && profile_) {
     field->SetTextString(profile_->name);
     field->BeginEdit();

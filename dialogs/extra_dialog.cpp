@@ -186,7 +186,7 @@ void CExtraDialog::SelectTab(int tab) {
 }
 
 void CExtraDialog::ShowPictureTab(int tab, bool show) {
-  CBaseGui* action = tab == ET_WALLPAPERS ? set_ : tab == ET_CONCEPT_ART ? save_ : play_;
+  CBaseGui* action = ActionButton(tab);
   SetShown(FindChild(kExtraTabTitles[tab]), show);
   SetShown(left_, show);
   SetShown(right_, show);
@@ -211,9 +211,15 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
   } else {
     ShowPicture(group->enabled_image_spt_name);
   }
-  const bool arrows = group->enabled && group->items.size() >= 2 && group->GetEnabledCount() >= 2;
+  // The arrows page through every item of an open group, the locked ones
+  // too (shown locked), so that they agree with the count "p / n".
+  const bool arrows = group->enabled && group->items.size() >= 2 && group->GetEnabledCount() >= 1;
   SetUsable(left_, arrows);
   SetUsable(right_, arrows);
+}
+
+CBaseGui* CExtraDialog::ActionButton(int tab) const {
+  return tab == ET_WALLPAPERS ? set_ : tab == ET_CONCEPT_ART ? save_ : play_;
 }
 
 void CExtraDialog::ShowPicture(const std::string& sprite) {
@@ -233,25 +239,24 @@ void CExtraDialog::ShowPicture(const std::string& sprite) {
 void CExtraDialog::ShowItem(int position) {
   const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
   const TExtraItem* item = group ? group->GetItem(position) : nullptr;
-  if (!item || !item->enabled) return;
+  if (!item) return;
   currentItem_ = position;
-  ShowPicture(item->spt_name);
+  // A locked item shows the group's locked picture, and cannot be saved or
+  // played until the player unlocks it.
+  ShowPicture(item->enabled ? item->spt_name : group->disabled_image_spt_name);
+  SetUsable(ActionButton(currentTab_), item->enabled != 0);
   if (count_)
     count_->SetTextString(FormatTextW(L"%d / %d", position + 1, static_cast<int>(group->items.size())));
 }
 
 void CExtraDialog::ShowPrevious() {
-  const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
-  if (!group || currentItem_ < 0) return;
-  for (int p = currentItem_ - 1; p >= 0; --p)
-    if (group->GetItem(p)->enabled) return ShowItem(p);
+  if (currentItem_ > 0) ShowItem(currentItem_ - 1);
 }
 
 void CExtraDialog::ShowNext() {
   const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
-  if (!group || currentItem_ < 0) return;
-  for (int p = currentItem_ + 1; p < static_cast<int>(group->items.size()); ++p)
-    if (group->GetItem(p)->enabled) return ShowItem(p);
+  if (group && currentItem_ >= 0 && currentItem_ + 1 < static_cast<int>(group->items.size()))
+    ShowItem(currentItem_ + 1);
 }
 
 // ---- Replays ----
@@ -261,7 +266,7 @@ void CExtraDialog::Launch() {
   if (DialogsShell().GetCurrentSceneType() != kMenuSceneType) return;
   const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
   const TExtraItem* item = group ? group->GetItem(currentItem_) : nullptr;
-  if (!item) return;
+  if (!item || !item->enabled) return;  // a locked item is only shown
   const std::string* location = item->FindAttribute("location");
   const std::string* sub = item->FindAttribute("sublocation");
   const std::string* game = item->FindAttribute("game_n");
@@ -283,17 +288,21 @@ bool CExtraDialog::IsSafeSaveName(const std::string& name) {
   return true;
 }
 
-std::string CExtraDialog::SaveFolder() {
-  const std::string documents = plat::UserDocumentsFolder();
-  if (documents.empty()) {
-    ExtraDialogLog("the documents folder is unknown (no HOME): nothing is saved");
+std::string CExtraDialog::SaveFolder(SaveKind kind) {
+  // Pictures go where the desktop keeps the user's pictures; tracks to the
+  // documents folder. Each falls back as the platform says, to the home
+  // folder last.
+  const std::string userFolder =
+      kind == kSavePicture ? plat::UserPicturesFolder() : plat::UserDocumentsFolder();
+  if (userFolder.empty()) {
+    ExtraDialogLog("the user's folders are unknown (no HOME): nothing is saved");
     return {};
   }
   const TGameParams& params = GetGameParams();
   std::string name = SafeFolderName(params.game_tech_name);
   if (name.empty()) name = SafeFolderName(params.game_name);
   if (name.empty()) name = "HiddenObjectGame";
-  const fs::path folder = fs::path(documents) / name;
+  const fs::path folder = fs::path(userFolder) / name;
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(folder, ec);
   if (fs::is_symlink(status)) {
@@ -308,12 +317,12 @@ std::string CExtraDialog::SaveFolder() {
   return folder.string();
 }
 
-bool CExtraDialog::SaveDataFile(const std::string& source, const std::string& saveName) {
+bool CExtraDialog::SaveDataFile(const std::string& source, const std::string& saveName, SaveKind kind) {
   if (!IsSafeSaveName(saveName)) {
     ExtraDialogLog("the file name \"" + saveName + "\" is refused: nothing is saved");
     return false;
   }
-  const std::string folder = SaveFolder();
+  const std::string folder = SaveFolder(kind);
   if (folder.empty()) return false;
   const std::string target = folder + "/" + saveName;
   std::error_code ec;
@@ -335,10 +344,10 @@ bool CExtraDialog::SaveDataFile(const std::string& source, const std::string& sa
 bool CExtraDialog::SavePicture(int groupType) {
   const TExtraGroup* group = ExtrasManager().FindGroup(groupType);
   const TExtraItem* item = group ? group->GetItem(currentItem_) : nullptr;
-  if (!item || !resources_) return false;
+  if (!item || !item->enabled || !resources_) return false;
   const char* file = resources_->GetSpriteTextureFile(item->spt_name.c_str());
   if (!file) return false;
-  return SaveDataFile(file, item->save_filename);
+  return SaveDataFile(file, item->save_filename, kSavePicture);
 }
 
 // The desktop wallpaper is never changed: the picture is only saved.
@@ -527,7 +536,7 @@ bool CExtraDialog::SaveTrack(CBaseGui* button) {
   const std::string* name = item ? item->FindAttribute("music_name") : nullptr;
   const char* file = name ? GetSoundManager().FindSoundFile(name->c_str()) : nullptr;
   if (!file) return false;
-  return SaveDataFile(file, item->save_filename);
+  return SaveDataFile(file, item->save_filename, kSaveTrack);
 }
 
 void CExtraDialog::UpdateMusicProgress() {

@@ -1,7 +1,8 @@
 // The bonus menu ("extra_dialog"): five tabs show what the current player
 // unlocked (wallpapers, concept art, music, free-search scenes, puzzles). The
-// pictures are paged through the unlocked items; a wallpaper or a concept
-// picture is saved into the game's folder under the user's documents; music
+// arrows page through every item of a picture tab, a locked one shown by the
+// group's locked picture; a wallpaper or a concept picture is saved into the
+// game's folder under the user's pictures; music
 // tracks play, stop and are saved from one panel each (clones of
 // "music_element_panel"); free-search scenes and puzzles start as a replay
 // without saving. Main thread only.
@@ -38,7 +39,7 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
 
   // Shows one tab (1 to 5; 0 shows none), hiding the others first.
   void SelectTab(int tab);
-  // The neighbouring unlocked item of the shown picture tab, when there is one.
+  // The neighbouring item of the shown picture tab, when there is one.
   void ShowPrevious();
   void ShowNext();
   // The play button: the replay of the shown free-search scene or puzzle,
@@ -65,10 +66,13 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   // The panel of the item of that id, or null.
   CBaseGui* FindMusicPanel(int id) const;
 
-  // The folder the pictures and tracks go to (made when missing): the
-  // user's documents folder and the game's folder name. Empty (logged) when
-  // it is unknown, cannot be made or is a link.
-  static std::string SaveFolder();
+  // What is saved: a picture (wallpaper, concept art) or a music track.
+  enum SaveKind : int { kSavePicture = 0, kSaveTrack = 1 };
+  // The folder the pictures or tracks go to (made when missing): the user's
+  // pictures folder (pictures) or documents folder (tracks), and the game's
+  // folder name. Empty (logged) when it is unknown, cannot be made or is a
+  // link.
+  static std::string SaveFolder(SaveKind kind);
   // Whether a file name from data may be written into the save folder: a
   // plain base name, no separators, no "..", not hidden.
   static bool IsSafeSaveName(const std::string& name);
@@ -93,6 +97,9 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   void ShowMusicTab(bool show, bool onlyHiding);
   void ShowPicture(const std::string& sprite);
   void ShowItem(int position);
+  // The tab's action: "btn_set" (wallpapers), "btn_save" (concept art),
+  // "btn_play" (free search, puzzles).
+  CBaseGui* ActionButton(int tab) const;
   void DestroyMusicPanels();
   void UpdateMusicProgress();
   // The panel back to its resting look: Play shown, Stop hidden, bar at 0.
@@ -104,7 +111,7 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   const TExtraItem* ItemOfButton(CBaseGui* button, int* id);
   bool SavePicture(int group);
   // Writes a file of the data unchanged into the save folder.
-  bool SaveDataFile(const std::string& source, const std::string& saveName);
+  bool SaveDataFile(const std::string& source, const std::string& saveName, SaveKind kind);
   // Runs the call with the control placed where this dialog's children are.
   template <class Call>
   void AtChildPlace(CBaseGui* control, Call&& call);

@@ -17,6 +17,7 @@
 #include "engine/resources/data_name.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "media/animation_manager.h"
@@ -214,6 +215,8 @@ bool CGlobalMapHidingDialog::Init() {
   gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_FADE_BLACK, static_cast<CBlackBlender*>(this), this,
                              &OnBlackReached, false);
   descName_ = dynamic_cast<CText*>(FindChild("desc_name"));
+  // The one caption control is drawn under each place in turn by Render.
+  if (descName_) descName_->SetManualRender(true);
   endLocation_ = MapPageControl("end_location_dialog");
   if (endLocation_) {
     for (int code : {GUI_DIALOG_CLOSED_OK, GUI_DIALOG_CLOSED_CANCEL}) {
@@ -311,7 +314,8 @@ int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManage
   for (TGlobalMapSub& place : gMapShared.room.location) {
     if (const TLocationProgress* entry = progress.FindLocationProgress(place.n)) {
       place.finished = entry->subFlagA != 0;
-      place.default_name_desc = entry->gameCaption;
+      // A game without a caption of its own keeps the place's name.
+      if (!entry->gameCaption.empty()) place.default_name_desc = entry->gameCaption;
     }
   }
   LookUpPlaceLooks(resources, true);
@@ -592,6 +596,15 @@ void CGlobalMapHidingDialog::OnComicsClosed(void*, void* owner) {
   FadeAction = 3;
 }
 
+void CGlobalMapHidingDialog::DrawCaption() {
+  CInterface* children = GetChildInterface();
+  const float dx = children ? children->x : 0.0f, dy = children ? children->y : 0.0f;
+  const float cx = descName_->x, cy = descName_->y;
+  descName_->SetPosition(cx + dx, cy + dy);
+  descName_->Render();
+  descName_->SetPosition(cx, cy);
+}
+
 void CGlobalMapHidingDialog::Render() {
   if (!GetGameParams().global_map && !NoSaveFlag) return;
   CXDialog::Render();
@@ -614,6 +627,9 @@ void CGlobalMapHidingDialog::Render() {
       if (state.fontRef) descName_->SetFontOverride(state.fontRef);
       descName_->SetTextString(MapWide(text));
       descName_->SetPosition(place.text_position.x, place.text_position.y);
+      // Drawn now, under its place: drawn with the other children, the one
+      // control would show only the last place's caption.
+      DrawCaption();
     }
   }
   if (profile) {

@@ -123,6 +123,8 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   void ChoosePlace(TGlobalMapSub& place);
   // The shared room's places with their looks looked up.
   static void LookUpPlaceLooks(CEngResourceManager* resources, bool allFonts);
+  // "desc_name" drawn where it stands now (each place's caption in turn).
+  void DrawCaption();
 
   TLocation* location_ = nullptr;
   std::vector<TLevelSprite> levelSprites_;

@@ -193,10 +193,20 @@ bool CMapLevels::Init() {
 }
 
 void CMapLevels::OnOk(void*, void* owner) { static_cast<CMapLevels*>(owner)->CloseChosen(); }
-void CMapLevels::OnPets(void*, void*) { ShowPlayDialog("PetsDialog"); }
-void CMapLevels::OnShop(void*, void*) { ShowPlayDialog("GameShopDialog"); }
+void CMapLevels::OnPets(void*, void*) { ShowPlayDialog(kPetsPanel); }
+void CMapLevels::OnShop(void*, void*) { ShowPlayDialog(kShopPanel); }
 void CMapLevels::OnDossier(void*, void*) {}
-void CMapLevels::OnAchievements(void*, void*) { ShowPlayDialog("achievements_dialog"); }
+void CMapLevels::OnAchievements(void*, void*) { ShowPlayDialog(kAwardsPanel); }
+
+bool CMapLevels::IsPanelShown() {
+  CGuiManager* gui = LiveGuiManager();
+  if (!gui) return false;
+  for (const char* name : {kPetsPanel, kShopPanel, kAwardsPanel}) {
+    const CBaseGui* panel = gui->FindControl(kPlayPage, name);
+    if (panel && panel->IsVisible() && panel->IsEnabled()) return true;
+  }
+  return false;
+}
 
 void CMapLevels::ShowPlayDialog(const char* name) {
   CGuiManager* gui = LiveGuiManager();
@@ -449,7 +459,17 @@ void CMapLevels::Render() {
     }
   RenderTaskFrame();
   lastHovered_ = hovered_;
+  // A panel opened from here stands over the hub with a Close of its own:
+  // the hub's is left out meanwhile, so one Close shows.
+  std::vector<CBaseGui*> hidden;
+  if (IsPanelShown())
+    for (const char* name : {"button_ok", "label_button_ok"})
+      if (CBaseGui* part = FindChild(name); part && part->IsVisible()) {
+        part->SetVisible(false);
+        hidden.push_back(part);
+      }
   CXDialog::Render();
+  for (CBaseGui* part : hidden) part->SetVisible(true);
   CBlackBlender::Render();
   if (CBaseGui* hud = HudMenuButton(); hud && menuButton_) {
     CGuiManager* gui = LiveGuiManager();

@@ -72,6 +72,10 @@ class CMapLevels : public CXDialog, public CBlackBlender {
  public:
   static constexpr const char* kFile = "Data/Gui/Dialogs/MapLevels/MapLevels.xml";
   static constexpr int kPlayPage = 2;
+  // The play page's panels the hub's buttons open over it.
+  static constexpr const char* kPetsPanel = "PetsDialog";
+  static constexpr const char* kShopPanel = "GameShopDialog";
+  static constexpr const char* kAwardsPanel = "achievements_dialog";
   static constexpr float kTaskLineGap = 5.0f;
 
   CMapLevels();
@@ -115,6 +119,8 @@ class CMapLevels : public CXDialog, public CBlackBlender {
   static void OnDossier(void* source, void* owner);
   static void OnAchievements(void* source, void* owner);
   static void ShowPlayDialog(const char* name);
+  // Whether one of those panels is open.
+  static bool IsPanelShown();
   void ResolveControl(TMapLevelControl& control);
   void ChooseGame(int game);
   void RenderTaskFrame();

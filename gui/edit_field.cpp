@@ -140,8 +140,21 @@ void CEditField::OnChar(int chr) {
       break;
   }
   const wchar_t c = static_cast<wchar_t>(chr);
-  if (chr <= 0 || !edit_.accepted.count(c)) return;
-  if (edit_.maxLength >= 0 && text_.wideText.size() >= static_cast<size_t>(edit_.maxLength) + 1) return;
+  if (chr <= 0) return;
+  // Only printable characters are reported: a Tab or a function key's code
+  // was never meant for the text.
+  const bool printable = chr >= 0x20 && chr != 0x7F;
+  Refusal refusal = REFUSED_NONE;
+  if (!edit_.accepted.count(c))
+    refusal = REFUSED_CHARACTER;
+  else if (edit_.maxLength >= 0 && text_.wideText.size() >= static_cast<size_t>(edit_.maxLength) + 1)
+    refusal = REFUSED_LENGTH;
+  if (refusal != REFUSED_NONE) {
+    if (!printable) return;
+    lastRefusal_ = refusal;
+    RaiseEvent(GUI_CHAR_REFUSED);
+    return;
+  }
   text_.wideText.insert(static_cast<size_t>(edit_.caret), 1, c);
   ++edit_.caret;
   RaiseEvent(GUI_CHAR_INSERTED);

@@ -3,7 +3,8 @@
 // typing inserts only the characters of "available_chars", up to
 // "char_count" of them; each change raises an event: 10 editing finished
 // (Enter or a click outside), 11 cancelled (Escape), 12 character inserted,
-// 13 character erased by Backspace, 14 caret moved.
+// 13 character erased by Backspace, 14 caret moved. A printable character it
+// does not take raises 21, with the reason kept for the owner to show.
 #pragma once
 
 #include <memory>
@@ -15,6 +16,8 @@
 class CEditField : public CText {
  public:
   static constexpr wchar_t kCaret = L'|';
+  // Why the last typed character was not taken (event 21).
+  enum Refusal : int { REFUSED_NONE = 0, REFUSED_CHARACTER = 1, REFUSED_LENGTH = 2 };
 
   CEditField() = default;
   ~CEditField() override = default;
@@ -49,6 +52,7 @@ class CEditField : public CText {
   int GetMaxLength() const { return edit_.maxLength; }
   bool IsAutoEdit() const { return edit_.autoEdit; }
   const std::set<wchar_t>& AcceptedChars() const { return edit_.accepted; }
+  Refusal GetLastRefusal() const { return lastRefusal_; }
 
   void CopyFrom(const CEditField& other);
 
@@ -73,4 +77,5 @@ class CEditField : public CText {
     bool unread = false;
   };
   Fields edit_;
+  Refusal lastRefusal_ = REFUSED_NONE;
 };

@@ -664,6 +664,32 @@ void CMultiElement::FinishDrag() {
   gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_HELD_ITEM_RELEASED, static_cast<void*>(this)});
 }
 
+bool CMultiElement::CanTake(int idx) {
+  if (idx < 0 || idx >= static_cast<int>(cells_.size())) return false;
+  const TInventoryCell& cell = cells_[static_cast<size_t>(idx)];
+  return cell.complete && cell.group.empty() && IsItemActive(idx);
+}
+
+void CMultiElement::TakeCell(int idx, const engVector& origin, const engVector& mouse) {
+  TInventoryCell& cell = cells_[static_cast<size_t>(idx)];
+  if (const THidingObjectDesc* desc = FindDesc(cell.name)) combiPartner_ = desc->inventory_combi;
+  dragState_ = DRAG_CARRIED;
+  pressCell_ = -1;
+  const engVector cellOrigin = origin + AxisStep(static_cast<float>(idx - first_));
+  grabOffset_ = mouse - (cellOrigin + GetSegmentSize() * 0.5f);
+  selected_ = idx;
+  LastTakenItem = cell.name;
+  PlayGuiSound(takeSound_);
+  SceneClickFree = false;
+  if (GetGameParams().smooth_increase_invobject && cell.dragSprite && !cell.parts.empty() &&
+      cell.parts.front().icon) {
+    CEngSprite* icon = cell.parts.front().icon;
+    const float rx = icon->width / cell.dragSprite->width;
+    const float ry = icon->height / cell.dragSprite->height;
+    dragScale_ = rx > 1.0f || ry > 1.0f ? engVector(1.0f, 1.0f) : engVector(rx, ry);
+  }
+}
+
 void CMultiElement::EndDrag(bool silent) {
   GuiMediaHooks().StopEmitter(returnFx_, true);
   if (!silent) RaiseEvent(GUI_ITEM_RELEASED);
@@ -709,26 +735,20 @@ void CMultiElement::Update(float dt) {
                                   mouse.x <= origin.x + pickArea_.x && mouse.y <= origin.y + pickArea_.y);
       const int idx = HitTestCell();
       const bool released = buttonWasDown_ && !down;
-      if (idx != -1 && released && inside) {
-        TInventoryCell& cell = cells_[static_cast<size_t>(idx)];
-        if (cell.complete && cell.group.empty() && IsItemActive(idx)) {
-          if (const THidingObjectDesc* desc = FindDesc(cell.name)) combiPartner_ = desc->inventory_combi;
-          dragState_ = DRAG_CARRIED;
-          const engVector cellOrigin = origin + AxisStep(static_cast<float>(idx - first_));
-          grabOffset_ = mouse - (cellOrigin + GetSegmentSize() * 0.5f);
-          selected_ = idx;
-          LastTakenItem = cell.name;
-          PlayGuiSound(takeSound_);
-          SceneClickFree = false;
-          if (params.smooth_increase_invobject && cell.dragSprite && !cell.parts.empty() &&
-              cell.parts.front().icon) {
-            CEngSprite* icon = cell.parts.front().icon;
-            const float rx = icon->width / cell.dragSprite->width;
-            const float ry = icon->height / cell.dragSprite->height;
-            dragScale_ = rx > 1.0f || ry > 1.0f ? engVector(1.0f, 1.0f) : engVector(rx, ry);
-          }
-        }
+      if (down && !buttonWasDown_) {
+        pressCell_ = idx != -1 && inside && CanTake(idx) ? idx : -1;
+        pressPoint_ = mouse;
       }
+      if (pressCell_ != -1 && down && (mouse - pressPoint_).Length() >= kDragStartDistance) {
+        // Pressed on the item and moved away: it follows the pointer until
+        // the release, which drops it (event 20 as after a click's carry).
+        TakeCell(pressCell_, origin, mouse);
+        takenByDrag_ = true;
+      } else if (idx != -1 && released && inside && CanTake(idx)) {
+        TakeCell(idx, origin, mouse);
+        takenByDrag_ = false;
+      }
+      if (!down) pressCell_ = -1;
       if (selectable_ && down && !buttonWasDown_) {
         const int hit = HitTestCell();
         if (hit != -1) current_ = hit;
@@ -737,7 +757,10 @@ void CMultiElement::Update(float dt) {
     }
     case DRAG_CARRIED:
       if (params.drug_no_cursor) CursorShown = false;
-      if (buttonWasDown_ && !down) {
+      if (buttonWasDown_ && !down && takenByDrag_ && HitTestCell() == selected_) {
+        takenByDrag_ = false;  // dragged back onto its cell: carried as after a click
+      } else if (buttonWasDown_ && !down) {
+        takenByDrag_ = false;
         RaiseEvent(GUI_ITEM_RELEASED);
         if (CBaseGame* served = ServedGame();
             dragState_ == DRAG_CARRIED && served && seams.IgnoresSceneScroll(served))

@@ -90,6 +90,10 @@ struct TInventoryReservation {
 
 class CMultiElement : public CBaseGui {
  public:
+  // How far (game units) a press on an item must move before the item goes
+  // with the pointer as a drag.
+  static constexpr float kDragStartDistance = 8.0f;
+
   CMultiElement();
   ~CMultiElement() override;
 
@@ -231,6 +235,9 @@ class CMultiElement : public CBaseGui {
   void EaseScroll();
   void UpdateButtons();
   void ClampFirst();
+  // Whether the cell may be picked up; taking it attaches it to the pointer.
+  bool CanTake(int idx);
+  void TakeCell(int idx, const engVector& origin, const engVector& mouse);
   // Along the strip's axis: the offset of the cell `steps` segments away,
   // and the sliding scroll offset.
   engVector AxisStep(float steps) const;
@@ -246,6 +253,14 @@ class CMultiElement : public CBaseGui {
   static void OnRightButton(void* source, void* owner);
 
   int dragState_ = DRAG_IDLE;
+  // A press on a cell that may be taken, and where it began: moved far
+  // enough while held, it takes the item, which then drops where the button
+  // goes up (a drag; a press and release in place takes it as a click).
+  int pressCell_ = -1;
+  engVector pressPoint_;
+  // Taken by such a drag: a release back over its own cell keeps it carried,
+  // as a click would have.
+  bool takenByDrag_ = false;
   std::vector<TInventoryCell> cells_;
   engVector dragPos_;
   bool returnByFlight_ = false;

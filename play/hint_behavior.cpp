@@ -204,7 +204,9 @@ bool CHintBehavior::Blocked() const {
   // level-end dialog has not come up.
   const bool levelEnding = ControllerState == STATE_LEVEL_END_WAIT || ControllerState == STATE_LEVEL_DONE;
   if (levelEnding && !IsShown("exit_splash")) return true;
-  for (const char* name : {"comics_dialog", "dialog_dialogs", "dialog_dialogs_obj"})
+  // The title card too: a hint shown under it would stand behind it as an
+  // empty frame until it closes.
+  for (const char* name : {"comics_dialog", "dialog_dialogs", "dialog_dialogs_obj", "title_game_dialog"})
     if (IsShown(name)) return true;
   CProfile* profile = Profile();
   if (!profile || !profile->options.tutorialEnabled) return true;

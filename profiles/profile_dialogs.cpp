@@ -5,6 +5,7 @@
 #include "profiles/profile_dialogs.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/helpers/number_format.h"
 #include "engine/helpers/text_convert.h"
@@ -12,6 +13,7 @@
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
 #include "gui/list_box.h"
+#include "gui/text.h"
 #include "profiles/profile.h"
 #include "profiles/records_dialog.h"
 #include "profiles/setting_dialog.h"
@@ -71,20 +73,43 @@ bool CNewProfileDialog::Init() {
   if (nameEdit_) {
     nameEdit_->SetEndEditOnClickOutside(false);
     SubscribeTo(nameEdit_, GUI_EDIT_FINISHED, this, &OnNameEntered);
+    SubscribeTo(nameEdit_, GUI_CHAR_REFUSED, this, &OnCharRefused);
   }
+  ShowNote(nullptr);
   return true;
 }
 
 void CNewProfileDialog::Update(float dt) {
   if (okButton_) okButton_->SetEnabled(HasName());
+  if (noteShown_ && (!nameEdit_ || nameEdit_->GetText() != notedName_)) ShowNote(nullptr);
   CXDialog::Update(dt);
+}
+
+void CNewProfileDialog::ShowNote(const char* name) {
+  noteShown_ = false;
+  for (const char* note : {kNoteCharacter, kNoteLength}) {
+    const bool shown = name && std::string_view(name) == note;
+    if (CBaseGui* text = FindChild(note)) {
+      text->SetVisible(shown);
+      noteShown_ = noteShown_ || shown;
+    }
+  }
+  if (noteShown_ && nameEdit_) notedName_ = nameEdit_->GetText();
+}
+
+void CNewProfileDialog::OnCharRefused(void* /*source*/, void* owner) {
+  auto* self = static_cast<CNewProfileDialog*>(owner);
+  if (!self->nameEdit_) return;
+  self->ShowNote(self->nameEdit_->GetLastRefusal() == CEditField::REFUSED_LENGTH ? kNoteLength : kNoteCharacter);
 }
 
 bool CNewProfileDialog::HasName() const { return nameEdit_ && IsNameUsable(nameEdit_->GetText()); }
 
 void CNewProfileDialog::SetDefaultName() {
   if (!nameEdit_) return;
-  nameEdit_->SetTextString(ToLowerWide(DefaultPlayerName()));
+  // As the game names its default player: the second font marks it as a
+  // suggestion.
+  nameEdit_->SetTextString(DefaultPlayerName());
   nameEdit_->BeginEdit();
 }
 
@@ -108,6 +133,7 @@ int CNewProfileDialog::Show() {
   }
   if (CBaseGui* cancel = FindChild("button_cancel"))
     cancel->SetEnabled(ProfileCount() != 0 && !FirstStartFlag && !LostProfilesFlag);
+  ShowNote(nullptr);
   SetDefaultName();
   EnableNameInput(true);
   return 0;
@@ -206,6 +232,9 @@ void CProfileDialog::EnableNewByLimit() { EnableChild("button_new", ProfileCount
 bool CProfileDialog::Init() {
   if (!CXDialog::Init()) return false;
   listIndex_ = IndexOfChild("list_profiles");
+  // The mark's place in the page file is its offset from row 0.
+  if (CBaseGui* mark = FindChild(kRowMark); mark && GetList())
+    markOffset_ = engVector(mark->x - GetList()->x, mark->y - GetList()->y);
   RefreshList();
   if (CBaseListBox* list = GetList()) {
     SubscribeTo(list, GUI_EDIT_FINISHED, this, &OnRenameCommitted);
@@ -223,13 +252,37 @@ int CProfileDialog::Show() {
   CXDialog::Show();
   EnableNewByLimit();
   RefreshList();
+  MarkSelectedRow();
   return 0;
 }
 
 void CProfileDialog::Update(float dt) {
   CXDialog::Update(dt);
+  MarkSelectedRow();
   if (!renaming_) return;
   if (CBaseListBox* list = GetList()) EnableChild("button_ok", !list->GetEditText().empty());
+}
+
+void CProfileDialog::MarkSelectedRow() {
+  CBaseListBox* list = GetList();
+  const int index = list ? list->GetSelectedIndex() : -1;
+  // A row once selected stays open after another is chosen (profile rows
+  // have no sub-items to close it for), and an open row is drawn in the
+  // second font: only the selected row keeps it.
+  if (list)
+    for (int i = 0; i < list->GetItemCount(); ++i) list->GetItem(i)->open = i == index;
+  CBaseGui* mark = FindChild(kRowMark);
+  if (!mark) return;
+  bool shown = list && list->GetItem(index) && list->GetState() != LISTBOX_EDITING &&
+               (list->GetMaxVisible() == -1 || index < list->GetMaxVisible());
+  if (shown) {
+    // The rows are drawn one height step apart from the list's top edge; the
+    // mark stands where its own place puts it against row 0.
+    const float top = static_cast<float>(index) * list->GetHeightStep() - list->GetScrollOffset();
+    shown = top >= 0.0f && top + list->GetHeightStep() <= static_cast<float>(list->size.height);
+    if (shown) mark->SetPosition(list->x + markOffset_.x, list->y + top + markOffset_.y);
+  }
+  mark->SetVisible(shown);
 }
 
 void CProfileDialog::SelectRow(CBaseListBox* list, int index) {
@@ -345,7 +398,12 @@ void CProfileDialog::OnRowRemoved(void* source, void* /*owner*/) {
 }
 
 void CProfileDialog::OnDelete() {
-  if (FindOnMenuPage("delete_profile_confirm_dialog")) {
+  if (CBaseGui* question = FindOnMenuPage("delete_profile_confirm_dialog")) {
+    // The question names the player it is about.
+    CBaseListBox* list = GetList();
+    const CListBoxBaseElement* row = list ? list->GetItem(list->GetSelectedIndex()) : nullptr;
+    if (auto* name = dynamic_cast<CText*>(question->FindChild(kQuestionName)))
+      name->SetTextString(row ? row->text : std::wstring());
     ShowOnMenuPage("delete_profile_confirm_dialog");
     return;
   }

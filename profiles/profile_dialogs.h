@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/helpers/vector.h"
 #include "gui/xdialog.h"
 
 class CBaseListBox;
@@ -29,10 +30,15 @@ class CNewProfileDialog : public CXDialog {
   // An empty field with the suggested name in the second font.
   int Show() override;
 
+  // The notes that say why the field refused a key; one shows at a time,
+  // until the name changes.
+  static constexpr const char* kNoteCharacter = "text_note_char";
+  static constexpr const char* kNoteLength = "text_note_length";
+
   // The field's text, trailing blanks aside, is not empty and the name rule
   // takes it.
   bool HasName() const;
-  // "default_player_name" lower-cased in the field, the caret at its end.
+  // "default_player_name" in the field, the caret at its end.
   void SetDefaultName();
   // The second font and the one-shot suggestion handlers (suggested), or the
   // main font.
@@ -40,11 +46,16 @@ class CNewProfileDialog : public CXDialog {
 
   CEditField* GetNameEdit() const { return nameEdit_; }
 
+ protected:
+  // Shows the named note and hides the other (none: both hidden).
+  void ShowNote(const char* name);
+
  private:
   static void OnNameEntered(void* source, void* owner);
   static void OnSuggestionChar(void* source, void* owner);
   static void OnSuggestionBackspace(void* source, void* owner);
   static void OnSuggestionKey(void* source, void* owner);
+  static void OnCharRefused(void* source, void* owner);
   // Queues the removal of the three suggestion subscriptions; true when the
   // suggestion is still shown.
   bool DropSuggestion();
@@ -52,6 +63,9 @@ class CNewProfileDialog : public CXDialog {
 
   CEditField* nameEdit_ = nullptr;
   CBaseGui* okButton_ = nullptr;
+  // The name when a note was shown; the note goes once the name differs.
+  std::wstring notedName_;
+  bool noteShown_ = false;
 };
 
 // The rename dialog of the menu page ("edit_profile_dialog") lives above this
@@ -66,6 +80,10 @@ class IProfileRenameDialog {
 class CProfileDialog : public CXDialog {
  public:
   static constexpr int kMenuPage = 1;
+  // The picture laid over the selected row, and the text of the delete
+  // question that names the player.
+  static constexpr const char* kRowMark = "row_mark";
+  static constexpr const char* kQuestionName = "text_player_name";
 
   void Update(float dt) override;
   bool Init() override;
@@ -106,9 +124,14 @@ class CProfileDialog : public CXDialog {
   void EnableNewByLimit();
   void EnableChild(const char* name, bool enabled);
   static void SelectRow(CBaseListBox* list, int index);
+  // The selected row alone open (drawn in the list's second font), and
+  // "row_mark" over it while it shows in the list; hidden without one or
+  // while a row is typed in.
+  void MarkSelectedRow();
 
   int listIndex_ = -1;
   bool renaming_ = false;
+  engVector markOffset_;
 };
 
 // Registers the profile folder's dialog classes (these two, the continue,

@@ -587,6 +587,10 @@ void CAuthorizeScene::ShowDifficultyDialog() {
       if (auto* box = dynamic_cast<CCheckBox*>(offerDialog_->FindChild(kDifficultyBoxes[kCustom])))
         box->SetChecked(true);
   }
+  // Its OK reads "Play" only when it starts a new game; from the settings
+  // it only changes the difficulty.
+  if (CBaseGui* play = offerDialog_->FindChild("label_play")) play->SetVisible(newGameRequested_);
+  if (CBaseGui* ok = offerDialog_->FindChild("label_ok")) ok->SetVisible(!newGameRequested_);
   offerDialog_->Show();
 }
 

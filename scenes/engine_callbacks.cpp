@@ -347,8 +347,11 @@ bool RenderFunc() {
       hint && hint->IsVisible() && !hint->IsManualRender())
     hint->Render();
 
+  // The darkening follows the dialogs also while a game runs from the map
+  // (state 3, a replay among them): held there, it kept a replayed puzzle
+  // dimmed with no dialog open, and the pause menu over it undimmed.
   const bool playSceneLoading = ControllerState == 1 && scenes.GetCurrentType() == SCENE_PLAY;
-  if (ControllerState != 3 && !playSceneLoading) {
+  if (!playSceneLoading) {
     float target = 0.0f, speed = 0.0f;
     DarkenTarget(darken, wantsBlackout, &target, &speed);
     float frameTime = eng->Timer_GetDelta(GetGameParams().pause_game_on_menu ? 1 : 0);

@@ -47,6 +47,7 @@ enum GuiEventCode : int {
   GUI_ROW_DRAGGED = 18,  // every update while a row is held
   GUI_HOVER_ROW_CHANGED = 19,
   GUI_ITEM_RELEASED = 20,  // a carried item of an item strip was let go
+  GUI_CHAR_REFUSED = 21,   // an edit field did not take a typed character
 };
 
 // Codes of game events (kind 1).

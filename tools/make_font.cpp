@@ -2,15 +2,18 @@
 // engine: an "[ENGFONT]" description and its PNG atlas of white glyphs whose
 // alpha is the coverage, so the engine can tint them with any colour.
 //
-//   make_font <font.ttf> <pixel size> <output folder> <base name>
+//   make_font <font.ttf> <pixel size> <output folder> <base name> [RRGGBB]
 //
-// writes <output folder>/<base name>.fnt and <base name>.png. The glyph set is
+// writes <output folder>/<base name>.fnt and <base name>.png. A colour makes
+// the glyphs that colour instead of white (a text control tints with white,
+// so such a font draws in its own colour: a suggestion's dimmed look). The glyph set is
 // Latin-1 and the Windows-1252 extras (euro sign, curly quotes, dashes,
 // ellipsis, daggers, per mille, trade mark and the rest).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,11 +75,13 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s <font.ttf> <pixel size> <output folder> <base name>\n",
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: %s <font.ttf> <pixel size> <output folder> <base name> [RRGGBB]\n",
                  argv[0]);
     return 2;
   }
+  const uint32_t glyphColour = argc == 6 ? static_cast<uint32_t>(std::strtoul(argv[5], nullptr, 16)) & 0x00FFFFFFu
+                                         : 0x00FFFFFFu;
   const std::string fontPath = argv[1];
   const int pixelSize = std::atoi(argv[2]);
   const std::string folder = std::string(argv[3]) + "/";
@@ -144,8 +149,9 @@ int main(int argc, char** argv) {
   int atlasHeight = 1;
   while (atlasHeight < penY + cellHeight) atlasHeight *= 2;
 
-  // White everywhere, so filtering at glyph edges never darkens a tint.
-  std::vector<uint32_t> argb(static_cast<size_t>(kAtlasWidth) * atlasHeight, 0x00FFFFFFu);
+  // The glyph colour everywhere, so filtering at glyph edges never darkens a
+  // tint.
+  std::vector<uint32_t> argb(static_cast<size_t>(kAtlasWidth) * atlasHeight, glyphColour);
   for (const Glyph& g : glyphs) {
     const int ox = g.x + kPad;
     const int oy = g.y + kPad + ascent - g.top;
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
       for (int x = 0; x < g.width; ++x) {
         const size_t at = static_cast<size_t>(oy + y) * kAtlasWidth + (ox + x);
         argb[at] = (static_cast<uint32_t>(g.coverage[static_cast<size_t>(y) * g.width + x]) << 24) |
-                   0x00FFFFFFu;
+                   glyphColour;
       }
   }
 

@@ -147,9 +147,12 @@ bool CBaseGame::IsPointOverHud(float x, float y) {
         !gui->HitTestPage(x, y, kPlayPage, GUI_TYPE_DIALOG, nullptr))
       return true;
   if (Hits(PlayServices().GetGlobalHintButton(), x, y, true)) return true;
+  // The mini window's own buttons too, drawn beside its picture: a click on
+  // them (the skip still charging, say) is no click outside the window.
   for (CBaseGui* control : {ChildOf(rightMenu, "NotepadBtn"), ChildOf(rightMenu, "NotepadBtnReading"),
                             PageControl("main_palette"), ChildOf(rightMenu, "MapLevelsBtn"),
-                            ChildOf(rightMenu, "TiegelButton")})
+                            ChildOf(rightMenu, "TiegelButton"), PageControl("CloseMiniWindowBtn"),
+                            PageControl("SkipMiniWindowBtn")})
     if (Hits(control, x, y, true)) return true;
   return false;
 }

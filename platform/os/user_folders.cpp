@@ -23,9 +23,10 @@ std::string AbsoluteFromEnv(const char* name) {
   return s;
 }
 
-// The documents entry of user-dirs.dirs ("XDG_DOCUMENTS_DIR=\"$HOME/...\"");
-// only "$HOME/..." and absolute paths are taken.
-std::string DocumentsFromUserDirs(const std::string& home) {
+// An entry of the desktop's user-dirs.dirs (key "XDG_DOCUMENTS_DIR",
+// "XDG_PICTURES_DIR", ...: `KEY="$HOME/..."`); only "$HOME/..." and absolute
+// paths are taken.
+std::string FolderFromUserDirs(const std::string& home, const std::string& name) {
   std::string config = AbsoluteFromEnv("XDG_CONFIG_HOME");
   if (config.empty()) {
     if (home.empty()) return {};
@@ -33,7 +34,7 @@ std::string DocumentsFromUserDirs(const std::string& home) {
   }
   std::ifstream file(config + "/user-dirs.dirs");
   std::string line;
-  const std::string key = "XDG_DOCUMENTS_DIR=";
+  const std::string key = name + "=";
   while (std::getline(file, line)) {
     if (line.compare(0, key.size(), key) != 0) continue;
     std::string value = line.substr(key.size());
@@ -44,21 +45,30 @@ std::string DocumentsFromUserDirs(const std::string& home) {
     }
     if (value.empty() || value[0] != '/' || value.find("..") != std::string::npos) return {};
     while (value.size() > 1 && value.back() == '/') value.pop_back();
-    // An entry equal to the home folder means "no documents folder".
+    // An entry equal to the home folder means "no such folder".
     return value == home ? std::string() : value;
   }
   return {};
 }
 
+// The desktop's folder of that name: the variable when it holds an absolute
+// path, else the user-dirs.dirs entry; empty when neither names one.
+std::string XdgUserFolder(const char* name) {
+  std::string folder = AbsoluteFromEnv(name);
+  if (!folder.empty()) return folder;
+  return FolderFromUserDirs(AbsoluteFromEnv("HOME"), name);
+}
+
 }  // namespace
 
 std::string UserDocumentsFolder() {
-  std::string folder = AbsoluteFromEnv("XDG_DOCUMENTS_DIR");
-  if (!folder.empty()) return folder;
-  const std::string home = AbsoluteFromEnv("HOME");
-  folder = DocumentsFromUserDirs(home);
-  if (!folder.empty()) return folder;
-  return home;
+  const std::string folder = XdgUserFolder("XDG_DOCUMENTS_DIR");
+  return folder.empty() ? AbsoluteFromEnv("HOME") : folder;
+}
+
+std::string UserPicturesFolder() {
+  const std::string folder = XdgUserFolder("XDG_PICTURES_DIR");
+  return folder.empty() ? UserDocumentsFolder() : folder;
 }
 
 std::string UserDataFolder() {

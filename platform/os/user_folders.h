@@ -18,6 +18,9 @@ std::string RuntimeFolder();
 // configuration folder), else the home folder; empty when neither is known.
 // No trailing slash.
 std::string UserDocumentsFolder();
+// The user's pictures folder: the XDG pictures folder ($XDG_PICTURES_DIR,
+// else its entry of user-dirs.dirs), else the documents folder as above.
+std::string UserPicturesFolder();
 // The user's login name (from the password database, else $USER); empty
 // when unknown.
 std::string UserName();

@@ -1,19 +1,21 @@
 // The extras manager's group documents (read, printed, kept in the profile,
 // unlocked) and the bonus menu on the demo's menu page: paging through the
-// unlocked pictures, the replay request, and the pictures saved into the
-// documents folder.
+// pictures (the locked ones shown locked), the replay request, and the
+// pictures saved into the user's pictures folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extras_manager.h"
+#include "gui/gui_interface.h"
 #include "services/play_hooks.h"
 #include "tests/profiles/menu_page_fixture.h"
 
@@ -103,7 +105,8 @@ class ExtrasManagerTest : public menutest::MenuPageTest {
     MenuPageTest::TearDown();
   }
   static std::string Group(const char* type, int items, int unlocked) {
-    std::string text = std::string("<Group type=\"") + type + "\" enabled=\"1\">";
+    std::string text =
+        std::string("<Group type=\"") + type + "\" enabled=\"1\" disabled_image_spt_name=\"spt_extra_locked\">";
     for (int i = 0; i < items; ++i)
       text += "<element id=\"" + std::to_string(i) + "\" enabled=\"" + ((unlocked >> i) & 1 ? "1" : "0") +
               "\" spt_name=\"spt_extra_wall_" + std::to_string(i + 1) + "\" save_filename=\"w" + std::to_string(i) +
@@ -200,15 +203,14 @@ class BonusMenu : public ExtrasManagerTest {
     ExtrasManagerTest::SetUp();
     RegisterDialogClasses();
     SetDialogsShell(&scenes);
-    const char* home = std::getenv("HOME");
-    savedHome_ = home ? std::optional<std::string>(home) : std::nullopt;
-    const char* docs = std::getenv("XDG_DOCUMENTS_DIR");
-    savedDocs_ = docs ? std::optional<std::string>(docs) : std::nullopt;
+    for (const char* name : kUserFolderVariables) {
+      const char* value = std::getenv(name);
+      savedEnv_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
     home_ = root + "home";
     fs::create_directories(home_);
     setenv("HOME", home_.c_str(), 1);
-    unsetenv("XDG_DOCUMENTS_DIR");
-    unsetenv("XDG_CONFIG_HOME");
   }
   void TearDown() override {
     SetDialogsShell(nullptr);
@@ -218,8 +220,7 @@ class BonusMenu : public ExtrasManagerTest {
       else
         unsetenv(name);
     };
-    restore("HOME", savedHome_);
-    restore("XDG_DOCUMENTS_DIR", savedDocs_);
+    for (const auto& [name, value] : savedEnv_) restore(name, value);
     ExtrasManagerTest::TearDown();
   }
   // The menu with the demo's extras, the player's wallpapers replaced by a
@@ -252,29 +253,47 @@ class BonusMenu : public ExtrasManagerTest {
   std::string home_;
 
  private:
-  std::optional<std::string> savedHome_, savedDocs_;
+  // The variables the user folders are read from, set aside for the test.
+  static constexpr const char* kUserFolderVariables[] = {"HOME", "XDG_DOCUMENTS_DIR", "XDG_PICTURES_DIR",
+                                                         "XDG_CONFIG_HOME"};
+  std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 
-TEST_F(BonusMenu, TheArrowsSkipLockedWallpapers) {
+TEST_F(BonusMenu, TheArrowsShowEveryWallpaperTheLockedOnesLocked) {
+  struct Move {
+    const char* arrow;
+    const wchar_t* count;
+    bool locked;
+  };
+  const Move moves[] = {
+      {"btn_right", L"2 / 3", true}, {"btn_right", L"3 / 3", false}, {"btn_right", L"3 / 3", false},
+      {"btn_left", L"2 / 3", true},  {"btn_left", L"1 / 3", false},  {"btn_left", L"1 / 3", false},
+  };
   Open(Group("ET_WALLPAPERS", 3, 0b101));
   EXPECT_EQ(dialog->GetTab(), ET_WALLPAPERS);
   EXPECT_EQ(Count(), L"1 / 3");
-  ASSERT_NE(dialog->GetShownPicture(), nullptr) << "the first wallpaper's sprite of the dialog's resources";
+  CEngSprite* first = dialog->GetShownPicture();
+  ASSERT_NE(first, nullptr) << "the first wallpaper's sprite of the dialog's resources";
   EXPECT_TRUE(Usable("btn_left") && Usable("btn_right"));
-  Click(dialog->FindChild("btn_right"));
-  EXPECT_EQ(Count(), L"3 / 3");
-  Click(dialog->FindChild("btn_right"));
-  EXPECT_EQ(Count(), L"3 / 3") << "nothing beyond the last unlocked";
-  Click(dialog->FindChild("btn_left"));
-  EXPECT_EQ(Count(), L"1 / 3");
-  EXPECT_EQ(dialog->GetCurrentItem(), 0);
+  CEngSprite* locked = dialog->GetChildInterface()->GetResourceManager()->GetSprite("spt_extra_locked");
+  ASSERT_NE(locked, nullptr);
+  for (const Move& move : moves) {
+    SCOPED_TRACE(std::string(move.arrow) + " to item " + std::to_string(move.count[0] - L'0'));
+    Click(dialog->FindChild(move.arrow));
+    EXPECT_EQ(Count(), move.count);
+    EXPECT_EQ(dialog->GetShownPicture() == locked, move.locked);
+    EXPECT_EQ(Usable("btn_set"), !move.locked) << "a locked wallpaper is not saved";
+    if (move.locked) {
+      EXPECT_FALSE(dialog->SaveAndSetWallpaper());
+    }
+  }
+  EXPECT_EQ(dialog->GetShownPicture(), first);
 }
 
 TEST_F(BonusMenu, EachTabShowsItsGroupAndItsOwnButton) {
   Open();  // the demo's: wallpaper 1 of 3, concept 1 of 2, two tracks
   EXPECT_EQ(Count(), L"1 / 3");
-  EXPECT_FALSE(dialog->FindChild("btn_left")->IsEnabled()) << "a single unlocked wallpaper: no arrows";
-  EXPECT_FALSE(dialog->FindChild("btn_right")->IsEnabled());
+  EXPECT_TRUE(Usable("btn_left") && Usable("btn_right")) << "the locked wallpapers are shown locked";
   EXPECT_TRUE(Usable("btn_set"));
   EXPECT_FALSE(dialog->FindChild("btn_play")->IsVisible());
 
@@ -334,7 +353,7 @@ TEST_F(BonusMenu, PlayFillsTheReplayRequestOnlyFromTheMenu) {
   EXPECT_EQ(scenes.freePlays, 2);
 }
 
-TEST_F(BonusMenu, PicturesGoIntoTheGamesDocumentsFolderAndNowhereElse) {
+TEST_F(BonusMenu, PicturesGoIntoTheGamesFolderOfTheUsersPicturesAndNowhereElse) {
   // The wallpapers' file names: a plain one, then three that would leave
   // the folder.
   std::string group = "<Group type=\"ET_WALLPAPERS\" enabled=\"1\">";
@@ -343,7 +362,7 @@ TEST_F(BonusMenu, PicturesGoIntoTheGamesDocumentsFolderAndNowhereElse) {
     group += "<element id=\"" + std::to_string(i) + "\" enabled=\"1\" spt_name=\"spt_extra_wall_1\" save_filename=\"" +
              names[i] + "\"/>";
   Open(group + "</Group>");
-  // No user-dirs entry: the home folder stands for the documents folder.
+  // No user-dirs entry: the home folder stands for the pictures folder.
   const fs::path folder = fs::path(home_) / "demo";
   ASSERT_TRUE(Usable("btn_set"));
   Click(dialog->FindChild("btn_set"));
@@ -373,26 +392,33 @@ TEST_F(BonusMenu, PicturesGoIntoTheGamesDocumentsFolderAndNowhereElse) {
   EXPECT_FALSE(dialog->SaveConceptArt()) << "the concept picture saver saves only the concept tab's item";
 }
 
-TEST_F(BonusMenu, NothingIsWrittenThroughALinkOrIntoTheWrongDocumentsFolder) {
+TEST_F(BonusMenu, ThePicturesFolderOfTheDesktopsUserDirsAndNoLinkIsWrittenThrough) {
   Open();
-  // The documents folder of user-dirs.dirs.
+  // The documents folder of user-dirs.dirs stands in while it names no
+  // pictures folder; tracks go there in any case.
   fs::create_directories(fs::path(home_) / ".config");
   test::WriteWholeFile(home_ + "/.config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
   fs::create_directories(fs::path(home_) / "Docs");
-  EXPECT_EQ(CExtraDialog::SaveFolder(), home_ + "/Docs/demo");
+  EXPECT_EQ(CExtraDialog::SaveFolder(CExtraDialog::kSavePicture), home_ + "/Docs/demo");
+  test::WriteWholeFile(home_ + "/.config/user-dirs.dirs",
+                       "# written by the desktop\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"
+                       "XDG_PICTURES_DIR=\"$HOME/Pics\"\n");
+  fs::create_directories(fs::path(home_) / "Pics");
+  EXPECT_EQ(CExtraDialog::SaveFolder(CExtraDialog::kSavePicture), home_ + "/Pics/demo");
+  EXPECT_EQ(CExtraDialog::SaveFolder(CExtraDialog::kSaveTrack), home_ + "/Docs/demo");
   EXPECT_TRUE(dialog->SaveAndSetWallpaper());
-  EXPECT_TRUE(fs::exists(fs::path(home_) / "Docs/demo/wallpaper_1.png"));
+  EXPECT_TRUE(fs::exists(fs::path(home_) / "Pics/demo/wallpaper_1.png"));
   // The game's folder a link: refused.
-  fs::remove_all(fs::path(home_) / "Docs/demo");
+  fs::remove_all(fs::path(home_) / "Pics/demo");
   fs::create_directories(fs::path(home_) / "elsewhere");
-  fs::create_directory_symlink(fs::path(home_) / "elsewhere", fs::path(home_) / "Docs/demo");
+  fs::create_directory_symlink(fs::path(home_) / "elsewhere", fs::path(home_) / "Pics/demo");
   EXPECT_FALSE(dialog->SaveAndSetWallpaper());
   EXPECT_TRUE(fs::is_empty(fs::path(home_) / "elsewhere"));
   // The file a link: refused, the link's target untouched.
-  fs::remove(fs::path(home_) / "Docs/demo");
-  fs::create_directories(fs::path(home_) / "Docs/demo");
+  fs::remove(fs::path(home_) / "Pics/demo");
+  fs::create_directories(fs::path(home_) / "Pics/demo");
   test::WriteWholeFile(home_ + "/elsewhere/target", "keep");
-  fs::create_symlink(fs::path(home_) / "elsewhere/target", fs::path(home_) / "Docs/demo/wallpaper_1.png");
+  fs::create_symlink(fs::path(home_) / "elsewhere/target", fs::path(home_) / "Pics/demo/wallpaper_1.png");
   EXPECT_FALSE(dialog->SaveAndSetWallpaper());
   EXPECT_EQ(test::ReadWholeFile(home_ + "/elsewhere/target"), "keep");
 }

@@ -204,6 +204,42 @@ TEST_F(ItemStrip, TheDragCycleEndsAsTheGameModeDecides) {
   }
 }
 
+TEST_F(ItemStrip, APressMovedOffTheItemCarriesItUntilTheRelease) {
+  struct Case {
+    const char* name;
+    int releaseX, releaseY;
+    int released;  // GUI event 20 at the release
+    int stateAfter;
+  };
+  const Case cases[] = {
+      {"dropped over the scene", 500, 300, 1, 1},
+      {"brought back onto its own cell: carried, as after a click", CellX(1), kCellY, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGui();
+    guitest::EventRecorder released({GUI_ITEM_RELEASED});
+    world.inventory.clear();
+    auto* strip = MakeStrip();
+    Give(strip, "key");
+    Give(strip, "rope");
+    gOnRelease = nullptr;
+
+    Step(strip, CellX(1), kCellY, false);
+    Step(strip, CellX(1), kCellY, true);
+    Step(strip, CellX(1) + 3, kCellY - 2, true);
+    EXPECT_EQ(strip->GetDragState(), 0) << "a hand's tremble is no drag";
+    Step(strip, CellX(1) + 20, kCellY - 60, true);
+    ASSERT_EQ(strip->GetDragState(), 1) << "moved off with the button held: carried";
+    EXPECT_EQ(LastTakenItem, "rope");
+    EXPECT_FALSE(SceneClickFree);
+    Step(strip, c.releaseX, c.releaseY, true);
+    Step(strip, c.releaseX, c.releaseY, false);
+    EXPECT_EQ(static_cast<int>(released.CodesOf(strip).size()), c.released);
+    EXPECT_EQ(strip->GetDragState(), c.stateAfter);
+  }
+}
+
 // While a game runs in the mini window the strip serves it: its kind of
 // items shows, and a game that takes drops itself has a release end the
 // carry. Its close brings the level game's items back, whose release the

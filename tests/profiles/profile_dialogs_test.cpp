@@ -52,14 +52,14 @@ TEST_F(NewProfileDialog, TheSuggestionGoesWithTheFirstKeystroke) {
   const Case cases[] = {
       {"a letter replaces it", 'A', 0, L"A", L"Ax"},
       {"Backspace empties the field", ENGK_BACKSPACE, 0, L"", L"x"},
-      {"an arrow keeps it as plain text", 0, ENGK_LEFT_ARROW, L"player", L"playexr"},
+      {"an arrow keeps it as plain text", 0, ENGK_LEFT_ARROW, L"Player", L"Playexr"},
   };
   Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dialog->Show();
     Step();
-    EXPECT_EQ(field->GetText(), L"player") << "the default name lower-cased";
+    EXPECT_EQ(field->GetText(), L"Player") << "the default name as the game gives it";
     EXPECT_FALSE(field->UsesMainFont()) << "a suggestion is shown in the second font";
     if (c.chr) field->OnChar(c.chr);
     if (c.key) field->OnKey(c.key);
@@ -70,6 +70,36 @@ TEST_F(NewProfileDialog, TheSuggestionGoesWithTheFirstKeystroke) {
     field->OnChar('x');
     EXPECT_EQ(field->GetText(), c.thenX);
   }
+}
+
+TEST_F(NewProfileDialog, ABlankIsTypedAndARefusedKeySaysWhy) {
+  Open();
+  CBaseGui* charNote = Child(dialog, CNewProfileDialog::kNoteCharacter);
+  CBaseGui* lengthNote = Child(dialog, CNewProfileDialog::kNoteLength);
+  ASSERT_TRUE(charNote && lengthNote);
+  struct Case {
+    const char* what;
+    const wchar_t* typed;  // after the name so far
+    const wchar_t* name;
+    CBaseGui* note;  // shown afterwards, or null
+  };
+  const Case cases[] = {
+      {"the blank between two words is kept", L"Ann Lee", L"Ann Lee", nullptr},
+      {"a character names cannot hold", L"#", L"Ann Lee", charNote},
+      {"the next accepted key takes the note away", L"s", L"Ann Lees", nullptr},
+      {"the seventeenth character", L"abcdefghi", L"Ann Leesabcdefgh", lengthNote},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Type(field, c.typed);
+    Step();
+    EXPECT_EQ(field->GetText(), c.name);
+    EXPECT_EQ(charNote->IsVisible(), c.note == charNote);
+    EXPECT_EQ(lengthNote->IsVisible(), c.note == lengthNote);
+  }
+  dialog->Show();
+  Step();
+  EXPECT_FALSE(lengthNote->IsVisible()) << "a new name starts without a note";
 }
 
 TEST_F(NewProfileDialog, BlankAndRefusedNamesMakeNothing) {
@@ -228,6 +258,31 @@ TEST_F(ProfileDialog, ANewRowIsNamedInPlaceWithoutItsTrailingBlank) {
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Player"}));
 }
 
+TEST_F(ProfileDialog, TheSelectedRowIsMarkedAndTheDeleteQuestionNamesItsPlayer) {
+  Open({L"Bob", L"Cleo"});
+  CBaseGui* mark = Child(dialog, CProfileDialog::kRowMark);
+  ASSERT_NE(mark, nullptr);
+  for (int row : {2, 0}) {
+    SCOPED_TRACE(row);
+    list->SetSelectedIndex(row);
+    Step();
+    EXPECT_TRUE(mark->IsVisible());
+    EXPECT_FLOAT_EQ(mark->y - list->y, static_cast<float>(row) * list->GetHeightStep() - 1.0f)
+        << "over the row, as the page places it over the first";
+    for (int i = 0; i < list->GetItemCount(); ++i)
+      EXPECT_EQ(list->GetItem(i)->open, i == row) << "only the selected row takes the second font";
+    Click(Child(dialog, "button_delete"));
+    auto* name = Child<CText>(Find("delete_profile_confirm_dialog"), CProfileDialog::kQuestionName);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetTextW(), list->Items()[static_cast<size_t>(row)].text);
+    Find<CXDialog>("delete_profile_confirm_dialog")->Close(0);
+    Step();
+  }
+  list->SetSelectedIndex(-1);
+  Step();
+  EXPECT_FALSE(mark->IsVisible()) << "no row, no mark";
+}
+
 TEST_F(ProfileDialog, TheLastPlayerIsDeletedOnlyUnderTheMenuBehaviour) {
   for (bool behaviour : {false, true}) {
     SCOPED_TRACE(behaviour);
@@ -248,7 +303,7 @@ TEST_F(ProfileDialog, TheLastPlayerIsDeletedOnlyUnderTheMenuBehaviour) {
     EXPECT_FALSE(fs::exists(profiles + "Player"));
     ASSERT_TRUE(IsOpen("new_profile_dialog")) << "a player is required";
     CEditField* field = Find<CNewProfileDialog>("new_profile_dialog")->GetNameEdit();
-    EXPECT_EQ(field->GetText(), L"player");
+    EXPECT_EQ(field->GetText(), L"Player");
     EXPECT_FALSE(field->UsesMainFont());
   }
 }
@@ -318,3 +373,4 @@ TEST_F(MenuPageTest, DialogsWithoutTheirControlsSkipEveryStep) {
 }
 
 }  // namespace
+

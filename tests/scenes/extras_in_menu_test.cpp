@@ -1,12 +1,16 @@
 // The bonus menu reached the player's way: the menu's Extras shows the first
-// wallpaper alone, a track plays with its bar and stops; the room's frame
-// unlocks the second wallpaper, which the menu's next arrow then shows.
+// wallpaper, the next arrow the second locked (on the screen: the locked
+// picture), the first is saved into the pictures folder, a track plays with
+// its bar and stops; the room's frame unlocks the second wallpaper, which the
+// menu's next arrow then shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extras_manager.h"
@@ -15,6 +19,8 @@
 #include "profiles/profile.h"
 #include "services/sound_manager.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
+#include "tests/support/colours.h"
 
 namespace extras_menu {
 
@@ -46,21 +52,24 @@ void QuickPanelClick(CBaseGui* panel, const char* name) {
   test::gRun.log += std::to_string(test::gRun.frames) + " quick " + name + "; ";
 }
 
-class ExtrasInMenu : public test::RoomDriverTest {
+class ExtrasInMenu : public test::ScreenReadingTest {
  protected:
   void SetUp() override {
-    test::RoomDriverTest::SetUp();
-    const char* docs = std::getenv("XDG_DOCUMENTS_DIR");
-    savedDocs_ = docs ? std::optional<std::string>(docs) : std::nullopt;
-    setenv("XDG_DOCUMENTS_DIR", (work + "docs").c_str(), 1);
-    std::filesystem::create_directories(work + "docs");
+    test::ScreenReadingTest::SetUp();
+    for (const auto& [name, folder] : {std::pair{"XDG_DOCUMENTS_DIR", "docs"}, std::pair{"XDG_PICTURES_DIR", "pics"}}) {
+      const char* value = std::getenv(name);
+      savedEnv_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      setenv(name, (work + folder).c_str(), 1);
+      std::filesystem::create_directories(work + folder);
+    }
   }
   void TearDown() override {
-    if (savedDocs_)
-      setenv("XDG_DOCUMENTS_DIR", savedDocs_->c_str(), 1);
-    else
-      unsetenv("XDG_DOCUMENTS_DIR");
-    test::RoomDriverTest::TearDown();
+    for (const auto& [name, value] : savedEnv_)
+      if (value)
+        setenv(name, value->c_str(), 1);
+      else
+        unsetenv(name);
+    test::ScreenReadingTest::TearDown();
   }
   // The first start's name answered, then the menu kept: Play is never
   // pressed by the lead-in.
@@ -72,23 +81,35 @@ class ExtrasInMenu : public test::RoomDriverTest {
     return test::gRun.clickFrame == -1 && test::gRun.frames >= test::gRun.waitUntil;
   }
 
+  // The pixel at the middle of the bonus menu's picture, and one near its
+  // top-left corner.
+  static void ReadPicture(CExtraDialog* dialog, uint32_t* middle, uint32_t* corner) {
+    CBaseGui* image = dialog->FindChild("image");
+    const engVector at = image->GetScreenPosition(true);
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    *middle = EngineTestAccess::BackBufferPixel(GetEngine(), x + image->size.width / 2, y + image->size.height / 2);
+    *corner = EngineTestAccess::BackBufferPixel(GetEngine(), x + 40, y + 40);
+  }
+
  private:
-  std::optional<std::string> savedDocs_;
+  std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 
-TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneAndATrackPlaysAndStops) {
+TEST_F(ExtrasInMenu, TheWallpapersPageToALockedOneThePictureIsSavedAndATrackPlaysAndStops) {
   struct {
     int step = 0, since = 0;
-    std::wstring count;
+    std::wstring count, lockedCount;
     std::string state;
-    bool arrowsOff = false, setUsable = false;
+    bool arrowsOn = false, setUsable = false, setOnLocked = true, savedPicture = false;
+    uint32_t firstMiddle = 0, lockedMiddle = 0, lockedCorner = 0;
     int channel = -1;
     bool stopShown = false;
     float progress = 0.0f;
     bool stopped = false, playBack = false, savedFolder = false;
   } s;
+  test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
-    if (!InMenu()) return;
+    if (!InMenu() || test::ScreenReadPending()) return;
     CExtraDialog* dialog = Extras();
     if (!dialog) {
       test::gRun.done = true;
@@ -106,8 +127,35 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneAndATrackPlaysAndStops) {
         s.count = CountText(dialog);
         s.state = std::to_string(ExtrasManager().IsLoaded()) + " loaded, " +
                   std::to_string(ExtrasManager().Current().size()) + " groups, tab " + std::to_string(dialog->GetTab());
-        s.arrowsOff = !dialog->FindChild("btn_left")->IsEnabled() && !dialog->FindChild("btn_right")->IsEnabled();
+        s.arrowsOn = dialog->FindChild("btn_left")->IsEnabled() && dialog->FindChild("btn_right")->IsEnabled();
         s.setUsable = dialog->FindChild("btn_set")->IsEnabled();
+        test::gScreenRead = [&s, dialog] {
+          uint32_t corner = 0;
+          ReadPicture(dialog, &s.firstMiddle, &corner);
+        };
+        test::ClickControl(dialog->FindChild("btn_right"), "next", 10);
+        s.step = 10;
+        return;
+      case 10:  // the second wallpaper, locked: the locked picture
+        s.lockedCount = CountText(dialog);
+        s.setOnLocked = dialog->FindChild("btn_set")->IsEnabled();
+        test::gScreenRead = [&s, dialog] { ReadPicture(dialog, &s.lockedMiddle, &s.lockedCorner); };
+        test::ClickControl(dialog->FindChild("btn_left"), "previous", 10);
+        s.step = 11;
+        return;
+      case 11:
+        test::ClickControl(dialog->FindChild("btn_set"), "Save", 20);
+        s.step = 12;
+        return;
+      case 12: {
+        CBaseGui* confirm = dialog->FindChild("set_wallpaper_confirm_dialog");
+        if (!confirm || !confirm->IsVisible()) return;
+        test::ClickControl(confirm->FindChild("button_ok"), "save it", 20);
+        s.step = 13;
+        return;
+      }
+      case 13:
+        s.savedPicture = std::filesystem::exists(work + "pics/demo_adventure/wallpaper_1.png");
         test::ClickControl(dialog->FindChild("btn_music"), "Music tab", 10);
         s.step = 2;
         return;
@@ -147,10 +195,16 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneAndATrackPlaysAndStops) {
         return;
     }
   };
-  Play("novfs", 2500);
+  Play("novfs", 2500, test::ReadingRender);
   EXPECT_EQ(s.count, L"1 / 3") << s.state << "; step " << s.step << ": " << test::gRun.log;
-  EXPECT_TRUE(s.arrowsOff);
+  EXPECT_TRUE(s.arrowsOn) << "the arrows reach the locked wallpapers";
   EXPECT_TRUE(s.setUsable);
+  EXPECT_EQ(s.lockedCount, L"2 / 3");
+  EXPECT_FALSE(s.setOnLocked) << "a locked wallpaper is not saved";
+  EXPECT_TRUE(test::RgbNear(s.lockedMiddle, 0xE2CC8E, 40)) << "the padlock of the locked picture";
+  EXPECT_LT(test::BrightestChannel(s.lockedCorner), 0x50);
+  EXPECT_FALSE(test::RgbNear(s.firstMiddle, 0xE2CC8E, 40)) << "the first wallpaper is itself";
+  EXPECT_TRUE(s.savedPicture) << "the wallpaper goes to the game's folder of the pictures; " << test::gRun.log;
   EXPECT_GT(s.channel, 0) << test::gRun.log;
   EXPECT_TRUE(s.stopShown);
   EXPECT_GT(s.progress, 0.0f) << "the bar follows the track";

@@ -1,8 +1,9 @@
 // A puzzle replayed from the bonus menu, the player's way: Extras, the
 // puzzles tab, Play; the swap puzzle opens in the mini window without
-// saving, is solved by clicks, the level's end is confirmed and the menu
-// comes back with the bonus menu open on the puzzles tab. The save file is
-// untouched.
+// saving, drawn undimmed, with its skip button off the tiles (a click on it
+// picks no tile) and the pause menu on its plate over it; it is solved by
+// clicks, the level's end is confirmed and the menu comes back with the
+// bonus menu open on the puzzles tab. The save file is untouched.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "profiles/profile.h"
 #include "tests/puzzles/solvers/demo_solvers.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "tests/scenes/solver_hand.h"
 
 namespace extras_replay {
@@ -34,7 +36,11 @@ std::string SaveFiles(const std::string& root) {
   return list;
 }
 
-class ExtrasReplay : public test::RoomDriverTest {};
+// The swap puzzle's window and the pause menu's plate on the play page.
+constexpr int kWindowX = 304, kWindowY = 176, kWindowSide = 416;
+constexpr int kMenuX = 392, kMenuY = 240;
+
+class ExtrasReplay : public test::ScreenReadingTest {};
 
 TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTheTab) {
   struct {
@@ -42,14 +48,18 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
     int since = 0;
     std::string savesBefore, savesAfter;
     bool puzzleOpened = false, unsaved = false, solved = false, levelEnd = false;
+    int windowBrightest = -1, plateRim = -1, pickedBySkipClick = -2;
+    float darken = -1.0f;
     int tabAfter = -1;
     std::unique_ptr<solve::Solver> solver;
     test::RoomHand hand;
   } s;
   const std::string home = work + "share";
   test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
+  test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
     s.hand.Push();
+    if (test::ScreenReadPending()) return;
     CSceneManager& scenes = GetSceneManager();
     auto* extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
     if (test::AnswerNameOnce()) return;
@@ -95,8 +105,49 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
           test::gRun.done = true;
           return;
         }
+        s.step = 30;
+        s.since = 0;
+        return;
+      case 30: {  // faded in: read undimmed, then a click on the skip button
+        if (GameFadeAlpha < 255.0f || s.since < 20) return;
+        CBaseGui* skip = GetGuiManager().FindControl(2, "SkipMiniWindowBtn");
+        if (!skip || !skip->IsVisible()) {
+          test::gRun.done = true;
+          return;
+        }
+        s.darken = DarkenAlpha;
+        test::gScreenRead = [&s] { s.windowBrightest = test::BrightestIn(kWindowX, kWindowY, kWindowSide, kWindowSide); };
+        const engVector at = skip->GetScreenPosition(true) + engVector(skip->size.width / 2.0f, skip->size.height / 2.0f);
+        s.hand.Move(at);
+        s.hand.Press(at);
+        s.hand.Frames(2);
+        s.hand.Release(at);
+        s.hand.Frames(5);
+        s.step = 31;
+        return;
+      }
+      case 31:
+        if (s.hand.Step()) return;
+        if (auto* puzzle = dynamic_cast<CPuzzleGame*>(MiniWindowGame)) s.pickedBySkipClick = puzzle->selected_piece;
+        test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        s.step = 32;
+        return;
+      case 32:
+        test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        s.step = 33;
+        s.since = 0;
+        return;
+      case 33: {  // the pause menu over the puzzle, on its plate
+        auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "menu_dialog"));
+        if (!test::DialogSettled(menu)) {
+          if (s.since > 200) test::gRun.done = true;
+          return;
+        }
+        test::gScreenRead = [&s] { s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1); };
+        test::ClickControl(menu->FindChild("button_resume"), "Continue", 30);
         s.step = 4;
         return;
+      }
       case 4: {
         if (MiniWindowGame && MiniWindowGame->IsSolved()) s.solved = true;
         // The level's end: its OK leads back to the menu.
@@ -115,9 +166,13 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
         return;
     }
   };
-  Play("novfs", 4000);
+  Play("novfs", 4000, test::ReadingRender);
   EXPECT_TRUE(s.puzzleOpened) << test::gRun.log;
   EXPECT_TRUE(s.unsaved);
+  EXPECT_EQ(s.darken, 0.0f) << "no dialog open, nothing darkened";
+  EXPECT_GT(s.windowBrightest, 0xC0) << "the puzzle drawn at full brightness";
+  EXPECT_EQ(s.pickedBySkipClick, -1) << "a click on the skip button picks no tile";
+  EXPECT_GT(s.plateRim, 0xC0) << "the pause menu's plate; " << test::gRun.log;
   EXPECT_TRUE(s.solved) << test::gRun.log;
   EXPECT_TRUE(s.levelEnd) << test::gRun.log;
   EXPECT_EQ(s.tabAfter, ET_PUZZLES) << test::gRun.log;

@@ -77,6 +77,7 @@ struct RoomRun : LeadInState {
   int scanRight = 1020;  // where ObjectPoint's scan of the scene stops
   bool answerTutorial = true;  // click the objects the room's tutorial asks for
   bool skipConversations = true;  // end the room's conversations with their OK button
+  bool closeTitleCards = true;    // close a game's title card as soon as it settles
   // One frame in drawEvery is drawn: drawing is most of a frame's cost under
   // the software renderer, and the driven runs check the game's state. A
   // test that reads pixels draws every frame (1); one with its own drawing
@@ -353,7 +354,9 @@ inline void Drive() {
       gRun.done = true;
     return;
   }
-  if (GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished && CloseTitleCard()) return;
+  if (GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished && gRun.closeTitleCards &&
+      CloseTitleCard())
+    return;
   if (!gRun.inRoom) {
     LeadIn();
     return;

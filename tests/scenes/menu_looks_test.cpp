@@ -1,0 +1,261 @@
+// The menu's dialogs as a new player meets them, read off the screen: the
+// first start's name (the suggestion in grey, a blank typed between two
+// words, a refused key answered under the field), the settings' values beside
+// every slider and the difficulty offer's OK, the players list's mark on the
+// selected row and the delete question naming its player, and the mini-games
+// room's help panel without a stray caption.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/mini_games_dialog.h"
+#include "gui/edit_field.h"
+#include "gui/text.h"
+#include "profiles/profile.h"
+#include "profiles/profile_dialogs.h"
+#include "scenes/authorize_scene.h"
+#include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
+
+namespace menu_looks {
+
+using test::gRun;
+
+// Text drawn in the demo's light font: bright pixels in a dark dialog.
+constexpr int kTextLevel = 0xB0;
+
+CBaseGui* MenuControl(const char* name) { return GetGuiManager().FindControl(1, name); }
+
+// The control's rectangle on the screen.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+Rect ScreenRectOf(CBaseGui* control) {
+  const engVector at = control->GetScreenPosition(true);
+  return Rect{static_cast<int>(at.x), static_cast<int>(at.y), control->size.width, control->size.height};
+}
+// -1 for a missing control.
+int BrightestOf(CBaseGui* control) {
+  if (!control) return -1;
+  const Rect r = ScreenRectOf(control);
+  return test::BrightestIn(r.x, r.y, r.w, r.h);
+}
+int TextPixelsOf(CBaseGui* control) {
+  if (!control) return -1;
+  const Rect r = ScreenRectOf(control);
+  return test::BrightPixelsIn(r.x, r.y, r.w, r.h, kTextLevel);
+}
+
+class MenuLooks : public test::ScreenReadingTest {};
+
+TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
+  struct {
+    int step = 0, since = 0;
+    int suggestionBrightest = -1, suggestionPixels = -1, typedBrightest = -1;
+    int charNotePixels = -1, lengthNotePixels = -1;
+    std::wstring typed, afterLong, current;
+    int effectsPixels = -1, surroundingsPixels = -1, voicesPixels = -1;
+    bool okLabel = false, playLabel = true;
+    int okLabelPixels = -1;
+    int markRim = -1, markInside = -1, besideMark = -1;
+    std::wstring questionName;
+    int questionNamePixels = -1;
+    bool pictureButton = true;
+    int pictureCaptionPixels = -1;
+  } s;
+  gRun.playPressed = gRun.playClicked = true;  // the driver leaves Play alone
+  gRun.drawNow = test::ScreenReadPending;
+  auto next = [&](int step) {
+    s.step = step;
+    s.since = 0;
+  };
+  gRun.afterFrame = [&] {
+    CSceneManager& scenes = GetSceneManager();
+    auto* named = dynamic_cast<CNewProfileDialog*>(MenuControl("new_profile_dialog"));
+    // The lead-in leaves the name to the test: it keeps waiting to see it.
+    const bool naming = test::IsShown(named);
+    if (naming) gRun.nameSeen = false;
+    if (gRun.clickFrame != -1 || test::ScreenReadPending()) return;
+    if (!naming && gRun.frames < gRun.waitUntil) return;
+    ++s.since;
+    if (scenes.GetCurrentType() == SCENE_MINI_GAMES) {
+      // The room's help panel opens by itself; its picture button is hidden.
+      auto* help = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "help_dialog"));
+      if (!test::DialogSettled(help) || s.since < 20) return;
+      CBaseGui* button = help->FindChild("button_promting");
+      if (!button) {
+        gRun.done = true;
+        return;
+      }
+      s.pictureButton = button->IsVisible();
+      test::gScreenRead = [&s, button] {
+        // The caption's place on the button, whose rectangle it shares.
+        s.pictureCaptionPixels = TextPixelsOf(button);
+        gRun.done = true;
+      };
+      return;
+    }
+    if (scenes.GetCurrentType() != SCENE_MAIN_MENU) return;
+    auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+    if (!named || !menu) return;
+    CEditField* field = named->GetNameEdit();
+    switch (s.step) {
+      case 0:  // the suggested name, in grey
+        if (!test::DialogSettled(named) || s.since < 10) return;
+        test::gScreenRead = [&s, field] {
+          s.suggestionBrightest = BrightestOf(field);
+          const Rect r = ScreenRectOf(field);
+          s.suggestionPixels = test::BrightPixelsIn(r.x, r.y, r.w, r.h, 0x70);
+        };
+        next(1);
+        return;
+      case 1:
+        test::PushTyped("Ann Lee#");
+        next(2);
+        return;
+      case 2:  // the name in the main font, the refused key's note under it
+        if (s.since < 4) return;
+        s.typed = field->GetText();
+        test::gScreenRead = [&s, field, named] {
+          s.typedBrightest = BrightestOf(field);
+          s.charNotePixels = TextPixelsOf(named->FindChild(CNewProfileDialog::kNoteCharacter));
+        };
+        next(3);
+        return;
+      case 3:
+        test::PushTyped("ABCDEFGHIJ");  // nine fit, the tenth is one too many
+        next(4);
+        return;
+      case 4:
+        if (s.since < 4) return;
+        s.afterLong = field->GetText();
+        test::gScreenRead = [&s, named] {
+          s.lengthNotePixels = TextPixelsOf(named->FindChild(CNewProfileDialog::kNoteLength));
+        };
+        next(5);
+        return;
+      case 5:
+        test::ClickControl(named->FindChild("button_ok"), "name OK", 30);
+        next(6);
+        return;
+      case 6:
+        if (test::IsShown(named) || menu->GetState() != CAuthorizeScene::kMenuState) return;
+        s.current = GetProfileManager().CurrentName();
+        test::ClickControl(MenuControl("Settings"), "Settings", 0);
+        next(7);
+        return;
+      case 7: {  // every slider's value beside it
+        CBaseGui* settings = MenuControl("setting_dialog");
+        if (!test::DialogSettled(settings) || s.since < 10) return;
+        test::gScreenRead = [&s, settings] {
+          s.effectsPixels = TextPixelsOf(settings->FindChild("sound_effects_perc"));
+          s.surroundingsPixels = TextPixelsOf(settings->FindChild("sound_enveronment_perc"));
+          s.voicesPixels = TextPixelsOf(settings->FindChild("sound_voice_perc"));
+        };
+        test::ClickControl(settings->FindChild("button_play_mode"), "Change", 0);
+        next(8);
+        return;
+      }
+      case 8: {  // the offer from the settings only changes the difficulty
+        CBaseGui* offer = MenuControl("offer_dialog");
+        if (!test::DialogSettled(offer) || s.since < 10) return;
+        CBaseGui* ok = offer->FindChild("label_ok");
+        CBaseGui* play = offer->FindChild("label_play");
+        s.okLabel = ok && ok->IsVisible();
+        s.playLabel = play && play->IsVisible();
+        test::gScreenRead = [&s, ok] { s.okLabelPixels = ok ? TextPixelsOf(ok) : -1; };
+        next(9);
+        return;
+      }
+      case 9:
+        test::ClickControl(MenuControl("offer_dialog")->FindChild("button_ok"), "offer OK", 30);
+        next(10);
+        return;
+      case 10:
+        if (test::IsShown(MenuControl("offer_dialog"))) return;
+        test::ClickControl(MenuControl("setting_dialog")->FindChild("button_ok"), "settings OK", 30);
+        next(11);
+        return;
+      case 11:
+        if (test::IsShown(MenuControl("setting_dialog"))) return;
+        test::ClickControl(MenuControl("ch_profile"), "Players", 0);
+        next(12);
+        return;
+      case 12: {  // the selected row under its mark
+        CBaseGui* players = MenuControl("profile_dialog");
+        if (!test::DialogSettled(players) || s.since < 10) return;
+        CBaseGui* mark = players->FindChild(CProfileDialog::kRowMark);
+        if (!mark || !mark->IsVisible()) {
+          gRun.done = true;
+          return;
+        }
+        test::gScreenRead = [&s, mark] {
+          const Rect r = ScreenRectOf(mark);
+          s.markRim = test::BrightestIn(r.x + r.w / 2, r.y, 1, 2);
+          s.markInside = test::BrightestIn(r.x + r.w - 20, r.y + r.h / 2, 1, 1);
+          s.besideMark = test::BrightestIn(r.x + r.w - 20, r.y + r.h + 8, 1, 1);
+        };
+        test::ClickControl(players->FindChild("button_delete"), "Delete", 0);
+        next(13);
+        return;
+      }
+      case 13: {  // the question names the player
+        CBaseGui* question = MenuControl("delete_profile_confirm_dialog");
+        if (!test::DialogSettled(question) || s.since < 10) return;
+        auto* name = dynamic_cast<CText*>(question->FindChild(CProfileDialog::kQuestionName));
+        if (!name) {
+          gRun.done = true;
+          return;
+        }
+        s.questionName = name->GetTextW();
+        test::gScreenRead = [&s, name] { s.questionNamePixels = TextPixelsOf(name); };
+        test::ClickControl(question->FindChild("button_cancel"), "Keep", 30);
+        next(14);
+        return;
+      }
+      case 14:
+        if (test::IsShown(MenuControl("delete_profile_confirm_dialog"))) return;
+        test::ClickControl(MenuControl("profile_dialog")->FindChild("button_ok"), "players OK", 30);
+        next(15);
+        return;
+      case 15:
+        if (test::IsShown(MenuControl("profile_dialog"))) return;
+        test::ClickControl(MenuControl("MGames"), "Mini-games", 0);
+        next(16);
+        return;
+      case 16: {
+        auto* window = dynamic_cast<CMiniGameDialog*>(MenuControl("mini_games_dialog"));
+        if (!test::DialogSettled(window) || s.since < 10) return;
+        test::ClickControl(window->FindChild("G1"), "group 1", 0);
+        next(17);
+        return;
+      }
+      default:
+        return;
+    }
+  };
+  Play("novfs", 3000, test::ReadingRender);
+  const std::string where = "step " + std::to_string(s.step) + ": " + gRun.log;
+  EXPECT_GT(s.suggestionPixels, 20) << "the suggestion is drawn; " << where;
+  EXPECT_LT(s.suggestionBrightest, 0xA0) << "in the grey font";
+  EXPECT_EQ(s.typed, L"Ann Lee") << "the blank is typed, the # refused";
+  EXPECT_GT(s.typedBrightest, 0xD0) << "a typed name in the main font";
+  EXPECT_GT(s.charNotePixels, 40) << "the refused character is answered under the field";
+  EXPECT_EQ(s.afterLong, L"Ann LeeABCDEFGHI") << "sixteen characters at most";
+  EXPECT_GT(s.lengthNotePixels, 40) << "the refused length is answered too";
+  EXPECT_EQ(s.current, L"Ann LeeABCDEFGHI");
+  EXPECT_GT(s.effectsPixels, 20) << where;
+  EXPECT_GT(s.surroundingsPixels, 20);
+  EXPECT_GT(s.voicesPixels, 20);
+  EXPECT_TRUE(s.okLabel) << "the offer from the settings reads OK";
+  EXPECT_FALSE(s.playLabel);
+  EXPECT_GT(s.okLabelPixels, 10);
+  EXPECT_GT(s.markRim, 0xC0) << "the mark's rim over the selected row; " << where;
+  EXPECT_GT(s.markInside, s.besideMark) << "the row is lit inside the mark";
+  EXPECT_EQ(s.questionName, L"Ann LeeABCDEFGHI");
+  EXPECT_GT(s.questionNamePixels, 40) << "the question shows the name";
+  EXPECT_FALSE(s.pictureButton) << where;
+  EXPECT_EQ(s.pictureCaptionPixels, 0) << "the hidden picture button's caption is hidden with it";
+}
+
+}  // namespace menu_looks

@@ -1,0 +1,216 @@
+// The first level as a new player meets it, read off the screen: the map of
+// the house names its open places, the tutorial's bubble waits for the room's
+// title card, the search list's first row clears the panel's rim, the pause
+// menu stands on a plate, an item dragged from the strip onto the chest opens
+// it (the item at the pointer on the way), and a panel opened from the level
+// hub leaves one Close on the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "gui/multi_element.h"
+#include "profiles/profile.h"
+#include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
+#include "world/find_object.h"
+
+namespace room_looks {
+
+using test::gRun;
+
+// Where the demo's map writes the captions of the Hall and the Cellar
+// (their "text_position"s and the caption's size).
+constexpr int kHallCaptionX = 220, kCellarCaptionX = 600, kCaptionY = 604, kCaptionW = 200, kCaptionH = 28;
+// The title card's rectangle on the play page.
+constexpr int kCardX = 302, kCardY = 274, kCardW = 420;
+// The search list's panel: its top edge, and the inside of its first rows.
+constexpr int kListX = 850, kListTop = 260, kListW = 140;
+// The pause menu's plate: its rectangle on the play page.
+constexpr int kMenuX = 392, kMenuY = 240;
+// The level hub's Close, below the pets' panel shown over the hub.
+constexpr int kHubCloseX = 462, kHubCloseBelowPets = 562, kHubCloseW = 100;
+
+CBaseGui* PlayControl(const char* name) { return GetGuiManager().FindControl(2, name); }
+
+bool HoldsItem(const std::string& name) {
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  if (!profile) return false;
+  const TInventoryItem* item = FindInventoryItem(profile->progress.GetGameProgress(CurrentPlayer).items, name);
+  return item && item->count > 0;
+}
+
+// Golden pixels (the key's colour) in the rectangle.
+int GoldenPixelsIn(int x, int y, int w, int h) {
+  int count = 0;
+  for (uint32_t p : test::ScreenRect(x, y, w, h)) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    count += r >= 0xB0 && g >= 0x80 && b <= 0x70 ? 1 : 0;
+  }
+  return count;
+}
+
+class RoomLooks : public test::ScreenReadingTest {};
+
+TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
+  struct {
+    int mapFrames = 0, cardFrames = 0;
+    int hallCaption = -1, cellarCaption = -1;
+    bool cardRead = false, bubbleUnderCard = false;
+    int aboveCard = -1;
+    int step = 0, since = 0, dragAt = 0;
+    int listTopText = -1, listRows = -1;
+    int plateRim = -1;
+    int sx = 0, sy = 0, cx = 0, cy = 0;
+    int keyAtPointer = -1;
+    bool chestOpened = false, keyUsed = false;
+    int hubCloseBelowPets = -1;
+    bool petsClose = false;
+  } s;
+  gRun.closeTitleCards = false;  // the card is read before it is closed
+  gRun.drawNow = test::ScreenReadPending;
+  gRun.afterFrame = [&] {
+    if (gRun.clickFrame != -1 || test::ScreenReadPending()) return;
+    if (GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
+    // The map of the house, faded in, before the lead-in picks the Hall.
+    if (test::DialogSettled(PlayControl("global_map_dialog")) && ++s.mapFrames == 24)
+      test::gScreenRead = [&s] {
+        s.hallCaption = test::InkPixelsIn(kHallCaptionX, kCaptionY, kCaptionW, kCaptionH);
+        s.cellarCaption = test::InkPixelsIn(kCellarCaptionX, kCaptionY, kCaptionW, kCaptionH);
+      };
+    // The room's title card, held three seconds: the tutorial's first
+    // bubble comes after a second of play, not under the card.
+    CBaseGui* card = PlayControl("title_game_dialog");
+    if (!test::DialogSettled(card) || test::ConversationUp() || gRun.frames < gRun.waitUntil) return;
+    if (++s.cardFrames < 60) {
+      s.bubbleUnderCard = s.bubbleUnderCard || test::IsShown(PlayControl("hint_splash"));
+      return;
+    }
+    if (!s.cardRead) {
+      s.cardRead = true;
+      test::gScreenRead = [&s] { s.aboveCard = test::BrightestIn(kCardX, kCardY - 30, kCardW + 20, 28); };
+      return;
+    }
+    test::CloseTitleCard();
+  };
+  gRun.steps = [&]() -> bool {
+    auto* room = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+    // After the card, the driver finds the apple the tutorial asks for.
+    if (!room || test::IsShown(PlayControl("title_game_dialog")) || room->foundCounts["apple"] == 0) return false;
+    ++s.since;
+    auto next = [&](int step) {
+      s.step = step;
+      s.since = 0;
+    };
+    switch (s.step) {
+      case 0:  // the search list's rows under the panel's rim
+        test::gScreenRead = [&s] {
+          s.listTopText = test::BrightPixelsIn(kListX, kListTop + 4, kListW, 8, 0xB0);
+          s.listRows = test::BrightPixelsIn(kListX, kListTop + 12, kListW, 100, 0xB0);
+        };
+        next(1);
+        return false;
+      case 1:
+        test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        next(2);
+        return false;
+      case 2:
+        test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        next(3);
+        return false;
+      case 3: {  // the pause menu's plate
+        CBaseGui* menu = PlayControl("menu_dialog");
+        if (!test::DialogSettled(menu)) return s.since > 200;
+        test::gScreenRead = [&s] { s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1); };
+        test::ClickControl(menu->FindChild("button_resume"), "Continue", 30);
+        next(4);
+        return false;
+      }
+      case 4: {  // the key into the strip
+        int x = 0, y = 0;
+        if (!test::ObjectPoint(room, "key", &x, &y)) return true;
+        test::Click(x, y, "key", 40);
+        next(5);
+        return false;
+      }
+      case 5:
+        if (!HoldsItem("key") || !room->flights.empty() || !test::StripItemPoint("key", &s.sx, &s.sy))
+          return s.since > 400;
+        if (!test::ObjectPoint(room, "chest", &s.cx, &s.cy)) return true;
+        test::PushMouseMotion(s.sx, s.sy);
+        test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, s.sx, s.sy);
+        gRun.log += std::to_string(gRun.frames) + " press on the key; ";
+        next(6);
+        return false;
+      case 6: {  // the pointer moves to the chest with the button held
+        ++s.dragAt;
+        const int x = s.sx + (s.cx - s.sx) * s.dragAt / 6, y = s.sy + (s.cy - s.sy) * s.dragAt / 6;
+        test::PushMouseMotion(x, y);
+        if (s.dragAt == 3) {
+          // The pointer drawn this frame is the one pushed a frame ago: the
+          // read spans both.
+          const int px = s.sx + (s.cx - s.sx) * 2 / 6, py = s.sy + (s.cy - s.sy) * 2 / 6;
+          test::gScreenRead = [&s, x, y, px, py] {
+            s.keyAtPointer = GoldenPixelsIn(std::min(x, px) - 30, std::min(y, py) - 30, std::abs(x - px) + 60,
+                                            std::abs(y - py) + 60);
+          };
+        }
+        if (s.dragAt < 6) return false;
+        test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, s.cx, s.cy);
+        gRun.log += std::to_string(gRun.frames) + " released on the chest; ";
+        next(7);
+        return false;
+      }
+      case 7:
+        s.chestOpened = room->foundCounts["chest"] > 0;
+        s.keyUsed = !HoldsItem("key");
+        if (!s.chestOpened && s.since < 200) return false;
+        next(8);
+        return false;
+      case 8: {  // the hub, then its pets
+        CBaseGui* hud = PlayControl("right_menu");
+        if (!hud || !test::ClickControl(hud->FindChild("MapLevelsBtn"), "hub", 0)) return true;
+        next(9);
+        return false;
+      }
+      case 9: {
+        CBaseGui* hub = PlayControl("map_levels_dialog");
+        if (!test::DialogSettled(hub)) return s.since > 200;
+        test::ClickControl(hub->FindChild("Button_Pets"), "pets", 0);
+        next(10);
+        return false;
+      }
+      case 10: {
+        CBaseGui* pets = PlayControl("PetsDialog");
+        if (!test::DialogSettled(pets) || s.since < 10) return s.since > 200;
+        CBaseGui* close = pets->FindChild("Button_Close");
+        s.petsClose = close && close->IsVisible();
+        test::gScreenRead = [&s] {
+          s.hubCloseBelowPets = test::BrightPixelsIn(kHubCloseX, kHubCloseBelowPets, kHubCloseW, 16, 0xB0);
+        };
+        next(11);
+        return false;
+      }
+      default:
+        return true;
+    }
+  };
+  Play("novfs", 3000, test::ReadingRender);
+  const std::string where = "step " + std::to_string(s.step) + ": " + gRun.log;
+  EXPECT_GT(s.hallCaption, 40) << "the Hall's name under its card; " << where;
+  EXPECT_GT(s.cellarCaption, 40) << "the Cellar's name under its card";
+  EXPECT_TRUE(s.cardRead) << where;
+  EXPECT_FALSE(s.bubbleUnderCard) << "no tutorial bubble while the title card shows";
+  EXPECT_LT(s.aboveCard, 0x70) << "nothing light stands behind the card's top edge";
+  EXPECT_EQ(s.listTopText, 0) << "no text on the list panel's rim";
+  EXPECT_GT(s.listRows, 100) << "the rows drawn below it";
+  EXPECT_GT(s.plateRim, 0xC0) << "the pause menu's plate, its rim at its left edge; " << where;
+  EXPECT_GT(s.keyAtPointer, 30) << "the key goes with the pointer; " << where;
+  EXPECT_TRUE(s.chestOpened) << "dropped on the chest, the key opens it; " << where;
+  EXPECT_TRUE(s.keyUsed);
+  EXPECT_TRUE(s.petsClose) << where;
+  EXPECT_EQ(s.hubCloseBelowPets, 0) << "the hub's own Close is not drawn under the pets' panel";
+}
+
+}  // namespace room_looks
