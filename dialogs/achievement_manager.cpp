@@ -111,13 +111,10 @@ void CAchievementManager::LoadDefinitions(const char* file) {
   definitions_.clear();
   if (!file) return;
   TiXmlDocument doc;
-  if (!LoadVfsXmlDocument(&doc, file)) {
-    LogXmlProblem(std::string("Achievement rules ") + file + ": missing or damaged, none kept");
-    return;
-  }
-  const TiXmlElement* root = doc.FirstChildElement("achievements_desc");
+  std::string problem;
+  const TiXmlElement* root = LoadVfsXmlDocumentRoot(&doc, file, "achievements_desc", &problem);
   if (!root) {
-    LogXmlProblem(std::string("Achievement rules ") + file + ": no \"achievements_desc\", none kept");
+    LogXmlProblem("Achievement rules: " + problem + "; none kept, the game awards nothing by them");
     return;
   }
   for (const TiXmlElement* item = root->FirstChildElement("achievement"); item;

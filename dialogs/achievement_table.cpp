@@ -60,9 +60,10 @@ bool CAchievementTable::Load(const char* file) {
   if (!file) return false;
   entries_.clear();
   TiXmlDocument doc;
-  const TiXmlElement* root = LoadVfsXmlDocumentRoot(&doc, file, "Achievements");
+  std::string problem;
+  const TiXmlElement* root = LoadVfsXmlDocumentRoot(&doc, file, "Achievements", &problem);
   if (!root) {
-    LogXmlProblem(std::string("Achievements ") + file + ": missing, damaged or without \"Achievements\"; no awards");
+    LogXmlProblem("Achievements: " + problem + "; no awards, those received stay in the profile");
     return false;
   }
   const char* script = ChildText(root, "Resources");
@@ -119,6 +120,11 @@ void CAchievementTable::RefreshFromProfile() {
     const auto found = profile->progress.achievements.find(entry.name);
     if (found != profile->progress.achievements.end()) entry.receivedCount = found->second;
   }
+}
+
+void CAchievementTable::LoadPlayerCounts() {
+  for (TAchievementEntry& entry : entries_) entry.receivedCount = 0;
+  RefreshFromProfile();
 }
 
 bool CAchievementTable::Award(const std::string& name) {

@@ -53,6 +53,9 @@ class CAchievementTable {
   int GetReceivedCount(const std::string& name);
   // Counts follow the current profile's achievements map.
   void RefreshFromProfile();
+  // The counts of the current player only: every count back to 0, then the
+  // profile's (a player switch; nothing of the player before is kept).
+  void LoadPlayerCounts();
   bool Award(const std::string& name);
   // Raises the count even when the award is refused.
   bool AwardEntry(TAchievementEntry* entry);

@@ -25,12 +25,14 @@
 #include "dialogs/title_dialogs.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "engine/helpers/localization.h"
+#include "engine/helpers/seam_list.h"
 #include "engine/helpers/text_convert.h"
 #include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
+#include "profiles/profile.h"
 #include "schema/hint_records.h"
 #include "services/game_context.h"
 
@@ -39,10 +41,12 @@ namespace {
 CDialogsProvider gProvider;
 
 IDialogsShell gNeutralShell;
-IDialogsShell* gShell = &gNeutralShell;
+IDialogsShell* gShell = nullptr;
+
+[[maybe_unused]] const bool kSeamListed = RegisterSeam("IDialogsShell", [] { return gShell != nullptr; });
 
 [[maybe_unused]] const bool gResetRegistered = [] {
-  AddGameContextReset([] { gShell = &gNeutralShell; });
+  AddGameContextReset([] { gShell = nullptr; });
   return true;
 }();
 
@@ -56,8 +60,12 @@ bool IsOpen(const CXDialog* dialog) { return dialog && dialog->IsVisible() && di
 
 }  // namespace
 
-void SetDialogsShell(IDialogsShell* shell) { gShell = shell ? shell : &gNeutralShell; }
-IDialogsShell& DialogsShell() { return *gShell; }
+void SetDialogsShell(IDialogsShell* shell) {
+  if (AcceptProvider("IDialogsShell", gShell, shell)) gShell = shell;
+}
+IDialogsShell& DialogsShell(std::source_location where) {
+  return SeamAnswer(gShell, gNeutralShell, "IDialogsShell", where);
+}
 
 // ---- The play controller's dialogs ----
 
@@ -344,7 +352,11 @@ void CDialogsProvider::ClearAchievementPopups() { AchievementPopups().Clear(); }
 
 void CDialogsProvider::ResetProfile(CProfile& profile) { ExtrasManager().ResetProfile(&profile); }
 
-void CDialogsProvider::LoadFromProfile(CProfile& profile) { ExtrasManager().LoadFromProfile(&profile); }
+void CDialogsProvider::LoadFromProfile(CProfile& profile) {
+  ExtrasManager().LoadFromProfile(&profile);
+  // The table counts what the selected player has received.
+  if (&profile == GetProfileManager().GetCurrentProfile()) AchievementTable().LoadPlayerCounts();
+}
 
 void CDialogsProvider::UnlockExtrasItem(int group, int number) { ExtrasManager().UnlockItem(group, number); }
 

@@ -6,6 +6,8 @@
 // Main thread only.
 #pragma once
 
+#include <source_location>
+
 class IDialogsShell {
  public:
   virtual ~IDialogsShell() = default;
@@ -23,6 +25,7 @@ class IDialogsShell {
   virtual void SetSceneFade(bool /*black*/) {}
 };
 
-// Null puts the neutral answers back; the caller keeps the object.
+// Null puts the neutral answers back; a second, different provider is
+// refused. The caller keeps the object.
 void SetDialogsShell(IDialogsShell* shell);
-IDialogsShell& DialogsShell();
+IDialogsShell& DialogsShell(std::source_location where = std::source_location::current());

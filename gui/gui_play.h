@@ -15,6 +15,7 @@ class IGuiPlay : public IPlayHooks {
 };
 
 // Installs the provider here and at the floors below (null puts the neutral
-// answers back everywhere); the caller keeps it. The getter never fails.
+// answers back everywhere; a second, different provider is refused); the
+// caller keeps it. The getter never fails.
 void SetGuiPlay(IGuiPlay* play);
-IGuiPlay& GuiPlay();
+IGuiPlay& GuiPlay(std::source_location where = std::source_location::current());

@@ -27,10 +27,11 @@ CBaseGui* HudPanel() { return GetGuiManager().FindControl(kPlayPage, "right_menu
 }  // namespace
 
 void SetGuiPlay(IGuiPlay* play) {
+  if (!AcceptProvider("IGuiPlay", gPlay, play)) return;
   gPlay = play;
   SetPlayHooks(play);
 }
-IGuiPlay& GuiPlay() { return gPlay ? *gPlay : gNeutralPlay; }
+IGuiPlay& GuiPlay(std::source_location where) { return SeamAnswer(gPlay, gNeutralPlay, "IGuiPlay", where); }
 
 bool HintsAvailable() { return GuiPlay().HintsAvailable(); }
 

@@ -103,7 +103,9 @@ void IGuiMediaHooks::DestroyEmitter(int* handle) {
   if (handle) *handle = -1;
 }
 
-void SetGuiMediaHooks(IGuiMediaHooks* hooks) { gMedia = hooks; }
+void SetGuiMediaHooks(IGuiMediaHooks* hooks) {
+  if (AcceptProvider("IGuiMediaHooks", gMedia, hooks)) gMedia = hooks;
+}
 IGuiMediaHooks& ManagerGuiMediaHooks() { return gManagerMedia; }
 IGuiMediaHooks& GuiMediaHooks() { return gMedia ? *gMedia : gManagerMedia; }
 

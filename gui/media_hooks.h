@@ -77,8 +77,8 @@ class IGuiMediaHooks {
   virtual void DestroyEmitter(int* handle);
 };
 
-// Installs other hooks (null puts the default provider back); the caller
-// keeps ownership. The getter never fails.
+// Installs other hooks (null puts the default provider back; a second,
+// different one is refused); the caller keeps ownership. The getter never fails.
 void SetGuiMediaHooks(IGuiMediaHooks* hooks);
 IGuiMediaHooks& GuiMediaHooks();
 // The default provider (the media managers), which start-up installs.

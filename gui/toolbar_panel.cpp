@@ -119,7 +119,9 @@ void Check(CCheckBox* box) {
 
 }  // namespace
 
-void SetToolbarPartAccess(IToolbarPartAccess* access) { gParts = access; }
+void SetToolbarPartAccess(IToolbarPartAccess* access) {
+  if (AcceptProvider("IToolbarPartAccess", gParts, access)) gParts = access;
+}
 IToolbarPartAccess& ControlToolbarParts() { return gControlParts; }
 IToolbarPartAccess& ToolbarPartAccess() { return gParts ? *gParts : gControlParts; }
 

@@ -49,7 +49,8 @@ class IToolbarPartAccess {
   // no such sprite.
   virtual bool SetSpriteByName(CBaseGui* /*richText*/, const std::string& /*key*/) { return false; }
 };
-// Null puts the real controls' answers back.
+// Null puts the real controls' answers back; a second, different provider
+// is refused.
 void SetToolbarPartAccess(IToolbarPartAccess* access);
 // The real controls' answers, which start-up installs.
 IToolbarPartAccess& ControlToolbarParts();

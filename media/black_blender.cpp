@@ -4,6 +4,7 @@
 #include "engine/core/eng.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/motion.h"
+#include "engine/helpers/seam_list.h"
 #include "engine/helpers/screen_transform.h"
 #include "services/event_dispatcher.h"
 #include "services/screen_layout.h"
@@ -11,6 +12,9 @@
 namespace {
 
 GlobalResourcesQuery gGlobalResourcesQuery = nullptr;
+
+[[maybe_unused]] const bool kSeamListed =
+    RegisterSeam("GlobalResourcesQuery", [] { return gGlobalResourcesQuery != nullptr; });
 
 // The game-space width: the current game size, else the last layout's.
 float GameSpaceWidth() {
@@ -21,7 +25,11 @@ float GameSpaceWidth() {
 
 }  // namespace
 
-void SetGlobalResourcesQuery(GlobalResourcesQuery query) { gGlobalResourcesQuery = query; }
+void SetGlobalResourcesQuery(GlobalResourcesQuery query) {
+  if (AcceptProvider("GlobalResourcesQuery", reinterpret_cast<const void*>(gGlobalResourcesQuery),
+                     reinterpret_cast<const void*>(query)))
+    gGlobalResourcesQuery = query;
+}
 
 CBlackBlender::CBlackBlender() = default;
 
@@ -99,7 +107,8 @@ void CBlackBlender::Reset() {
 }
 
 bool CBlackBlender::Cancel() {
-  if (!gGlobalResourcesQuery || !gGlobalResourcesQuery()) return false;
+  GlobalResourcesQuery query = SeamPointer(gGlobalResourcesQuery, "GlobalResourcesQuery", std::source_location::current());
+  if (!query || !query()) return false;
   alpha_ = 0.0f;
   return true;
 }

@@ -10,7 +10,8 @@
 extern int& MaxOverlayAlpha;
 
 // Whether the game's global resources ("Data/main.res") are loaded; the
-// start-up code installs the question. Until then (null) they are not.
+// start-up code installs the question (a second, different one is
+// refused). Until then (null) they are not.
 using GlobalResourcesQuery = bool (*)();
 void SetGlobalResourcesQuery(GlobalResourcesQuery query);
 

@@ -9,6 +9,7 @@
 #include "engine/helpers/grid_vector.h"
 #include "engine/helpers/motion.h"
 #include "engine/helpers/screen_transform.h"
+#include "engine/helpers/seam_list.h"
 #include "media/particle_effects.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
@@ -19,6 +20,8 @@
 namespace {
 
 FlightTargetFinder gFinder = nullptr;
+
+[[maybe_unused]] const bool kSeamListed = RegisterSeam("FlightTargetFinder", [] { return gFinder != nullptr; });
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
@@ -43,8 +46,14 @@ uint32_t WithAlpha(float alpha, uint32_t color) {
 
 }  // namespace
 
-void SetFlightTargetFinder(FlightTargetFinder finder) { gFinder = finder; }
-IFlightTarget* FindFlightTarget() { return gFinder ? gFinder() : nullptr; }
+void SetFlightTargetFinder(FlightTargetFinder finder) {
+  if (AcceptProvider("FlightTargetFinder", reinterpret_cast<const void*>(gFinder), reinterpret_cast<const void*>(finder)))
+    gFinder = finder;
+}
+IFlightTarget* FindFlightTarget(std::source_location where) {
+  FlightTargetFinder finder = SeamPointer(gFinder, "FlightTargetFinder", where);
+  return finder ? finder() : nullptr;
+}
 
 CSpriteEffectCurveFly::CSpriteEffectCurveFly(CEngSprite* sprite, const engVector& startPoint,
                                              const engVector& targetPoint, float radius,

@@ -12,6 +12,8 @@
 // touched; a flight whose cell is gone ends where it is.
 #pragma once
 
+#include <source_location>
+
 #include "engine/helpers/vector.h"
 #include "media/sprite_effect.h"
 
@@ -30,10 +32,10 @@ class IFlightTarget {
 };
 
 // Finds the inventory strip of the play page now; null when there is none.
-// Nothing is installed by default.
+// Nothing is installed by default; a second, different finder is refused.
 using FlightTargetFinder = IFlightTarget* (*)();
 void SetFlightTargetFinder(FlightTargetFinder finder);
-IFlightTarget* FindFlightTarget();
+IFlightTarget* FindFlightTarget(std::source_location where = std::source_location::current());
 
 class CSpriteEffectCurveFly : public CSpriteEffect {
  public:

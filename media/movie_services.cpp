@@ -22,10 +22,11 @@ std::atomic<IMovieHooks*> gHooks{nullptr};
 
 }  // namespace
 
-void SetMovieHooks(IMovieHooks* hooks) { gHooks = hooks; }
-IMovieHooks& MovieHooks() {
-  IMovieHooks* installed = gHooks;
-  return installed ? *installed : *NeutralHooks();
+void SetMovieHooks(IMovieHooks* hooks) {
+  if (AcceptProvider("IMovieHooks", gHooks.load(), hooks)) gHooks = hooks;
+}
+IMovieHooks& MovieHooks(std::source_location where) {
+  return SeamAnswer(gHooks.load(), *NeutralHooks(), "IMovieHooks", where);
 }
 
 namespace {

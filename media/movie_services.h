@@ -4,6 +4,7 @@
 // toolbar to lock, no profile, nobody listening to the movie events.
 #pragma once
 
+#include <source_location>
 #include <string>
 
 // The subsystems above media as movies use them.
@@ -26,7 +27,9 @@ class IMovieHooks {
   virtual void FireObjectEvent(int /*kind*/, const std::string& /*name*/, const std::string& /*parameter*/) {}
 };
 
-// Installs the hooks (null puts the neutral ones back); the caller keeps
-// ownership. The getter never fails.
+// Installs the hooks (null puts the neutral ones back; a second, different
+// provider is refused: the floor above composes the profile's answers and
+// the world's events into one); the caller keeps ownership. The getter
+// never fails.
 void SetMovieHooks(IMovieHooks* hooks);
-IMovieHooks& MovieHooks();
+IMovieHooks& MovieHooks(std::source_location where = std::source_location::current());

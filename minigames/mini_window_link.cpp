@@ -9,7 +9,7 @@
 namespace {
 
 IMiniWindowLink gDefaultLink;
-IMiniWindowLink* gLink = &gDefaultLink;
+IMiniWindowLink* gLink = nullptr;
 
 // The window of the play scene's controller; without one (outside the play
 // scene) the neutral answers.
@@ -31,7 +31,7 @@ class CControllerWindowLink final : public IMiniWindowLink {
 
 CControllerWindowLink gControllerLink;
 
-[[maybe_unused]] const bool kLinkResetRegistered = (AddGameContextReset([] { gLink = &gDefaultLink; }), true);
+[[maybe_unused]] const bool kLinkResetRegistered = (AddGameContextReset([] { gLink = nullptr; }), true);
 
 }  // namespace
 
@@ -39,14 +39,18 @@ int IMiniWindowLink::GetGameState(int gameNumber) { return ::GetGameState(gameNu
 void IMiniWindowLink::AdvanceGameState(int gameNumber) { ::AdvanceGameState(gameNumber); }
 bool IMiniWindowLink::IsGameComplete(CBaseGame* game) { return ::IsGameComplete(game); }
 
-IMiniWindowLink& MiniWindowLink() { return *gLink; }
-void SetMiniWindowLink(IMiniWindowLink* link) { gLink = link ? link : &gDefaultLink; }
+IMiniWindowLink& MiniWindowLink(std::source_location where) {
+  return SeamAnswer(gLink, gDefaultLink, "IMiniWindowLink", where);
+}
+void SetMiniWindowLink(IMiniWindowLink* link) {
+  if (AcceptProvider("IMiniWindowLink", gLink, link)) gLink = link;
+}
 void InstallMiniWindowLink() { SetMiniWindowLink(&gControllerLink); }
 
 namespace {
 
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IMiniWindowLink", [] { return gLink != &gDefaultLink; });
+    RegisterSeam("IMiniWindowLink", [] { return gLink != nullptr; });
 
 }  // namespace

@@ -7,6 +7,8 @@
 // thread only.
 #pragma once
 
+#include <source_location>
+
 class CBaseGame;
 class CBaseGui;
 
@@ -29,8 +31,9 @@ class IMiniWindowLink {
 };
 
 // The installed link, or the default one.
-IMiniWindowLink& MiniWindowLink();
-// Installs the link (null puts the default back); the caller keeps it.
+IMiniWindowLink& MiniWindowLink(std::source_location where = std::source_location::current());
+// Installs the link (null puts the default back; a second, different one is
+// refused); the caller keeps it.
 void SetMiniWindowLink(IMiniWindowLink* link);
 // Installs the play controller's window as the link: its finished flag, its
 // skip fill and its skip particle, answered neutrally while no play scene

@@ -87,27 +87,14 @@ CProfile* CurrentProfile() { return GetProfileManager().GetCurrentProfile(); }
 
 }  // namespace
 
-// The sound manager's question for the next track of the location.
-class CGameController::CMusicAnswers final : public IMusicTrackSelector {
- public:
-  explicit CMusicAnswers(CGameController& controller) : controller_(controller) {}
-  bool SelectNextMusicTrack(std::string* name, float* pause) override {
-    return controller_.ChooseNextMusicTrack(name, pause);
-  }
-
- private:
-  CGameController& controller_;
-};
-
 void IControllerRegistrar::Subscribe(int kind, int code, void* source, void* owner, TEventCallback callback) {
   gEventDispatcher.Subscribe(kind, code, source, owner, callback, true);
 }
 
-CGameController::CGameController() : musicAnswers_(std::make_unique<CMusicAnswers>(*this)) {}
+CGameController::CGameController() = default;
 
 CGameController::~CGameController() {
   PlayAnswers().Detach(this);
-  if (musicInstalled_) SetMusicTrackSelector(nullptr);
   gEventDispatcher.RemoveOwner(this);
   for (TGlobalObjectFindEntry& entry : globalObjects_) entry.Release();
   DeleteWindowGames();
@@ -136,8 +123,6 @@ bool CGameController::Load() {
     return true;
   }
   InstallPlayAnswers(this);
-  SetMusicTrackSelector(musicAnswers_.get());
-  musicInstalled_ = true;
   lastMusicTrack_.clear();
   // The toolbar answers to this controller and starts with its inventory shut.
   toolbarPanel_ = dynamic_cast<CToolbarPanel*>(gui.FindControl(kPlayPage, "toolbar_panel"));
@@ -484,8 +469,6 @@ void CGameController::Release() {
   toolbarPanel_ = nullptr;
   gEventDispatcher.RemoveOwner(this);
   PlayAnswers().Detach(this);
-  if (musicInstalled_) SetMusicTrackSelector(nullptr);
-  musicInstalled_ = false;
   lastMusicTrack_.clear();
   hintButton_ = nullptr;
   HintButton = nullptr;
@@ -691,8 +674,15 @@ namespace {
 CGameController* (*gControllerAccessor)() = nullptr;
 }  // namespace
 
-CGameController* GetGameController() { return gControllerAccessor ? gControllerAccessor() : nullptr; }
-void SetGameControllerAccessor(CGameController* (*accessor)()) { gControllerAccessor = accessor; }
+CGameController* GetGameController(std::source_location where) {
+  CGameController* (*accessor)() = SeamPointer(gControllerAccessor, "GameControllerAccessor", where);
+  return accessor ? accessor() : nullptr;
+}
+void SetGameControllerAccessor(CGameController* (*accessor)()) {
+  if (AcceptProvider("GameControllerAccessor", reinterpret_cast<const void*>(gControllerAccessor),
+                     reinterpret_cast<const void*>(accessor)))
+    gControllerAccessor = accessor;
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ extern std::string& PendingLocationName;
 // Set while the controller releases the scene; the dialogs' close handlers
 // read it.
 extern bool& ReleasingScene;
+// Raised while the level end moves on from a finished level and stores its
+// progress: the game's and the tracker's awards of the level then go into
+// the profile.
+extern bool& AdvancingLevel;
 // The current sub-location's record and the game of the level step being
 // played, both in CurrentLocation; null when none.
 extern TSubLocation*& CurrentSubLocationRecord;
@@ -516,11 +521,8 @@ class CGameController {
   // The one provider of the floors below answers from the controller's own
   // state (play/play_provider.h).
   friend class CPlayAnswers;
-  class CMusicAnswers;
 
   CBlackBlender fader_;
-  std::unique_ptr<CMusicAnswers> musicAnswers_;
-  bool musicInstalled_ = false;
   IControllerRegistrar* registrar_ = nullptr;
   bool loaded_ = false;
 
@@ -657,6 +659,6 @@ class CGameController {
 };
 
 // The play scene's controller, or null outside the play scene. The scenes
-// install the answer.
-CGameController* GetGameController();
+// install the answer (a second, different one is refused).
+CGameController* GetGameController(std::source_location where = std::source_location::current());
 void SetGameControllerAccessor(CGameController* (*accessor)());

@@ -30,6 +30,16 @@ void Log(const char* format, int value) {
   if (ENG* eng = GetEngine()) eng->System_Log(format, value);
 }
 
+// AdvancingLevel, raised while the level end moves on and stores what the
+// finished level gave; put back on every way out.
+struct TAdvancingMark {
+  TAdvancingMark() : raisedBefore(AdvancingLevel) { AdvancingLevel = true; }
+  ~TAdvancingMark() { AdvancingLevel = raisedBefore; }
+  const bool raisedBefore;
+  TAdvancingMark(const TAdvancingMark&) = delete;
+  TAdvancingMark& operator=(const TAdvancingMark&) = delete;
+};
+
 }  // namespace
 
 void CGameController::ShowLevelEndDialog() {
@@ -64,6 +74,7 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
       AdvanceAfterLevel();
     } else {
       ControllerState = STATE_PLAYING_FROM_MAP;
+      const TAdvancingMark mark;
       StoreCurrentGameProgress(false);
     }
   } else {
@@ -108,6 +119,8 @@ void CGameController::AdvanceAfterLevel() {
   // No level is being played (the map is up): there is nothing to move on
   // from.
   if (!CurrentGameDesc) return;
+  // 2. The stores of the finished level keep its awards.
+  const TAdvancingMark mark;
   CProfile* profile = Profile();
   TSubLocation* sub = FindSubLocation(CurrentLocation, CurrentSubLocation);
   // 3.

@@ -2,6 +2,7 @@
 #include "play/menu_callbacks.h"
 
 #include "engine/core/eng.h"
+#include "engine/helpers/seam_list.h"
 #include "gui/check_box.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
@@ -28,6 +29,15 @@ constexpr const char* kCustomDialog = "CustomDifficlutyDialog";
 
 TCustomDifficultyAccess gCustomAccess;
 
+[[maybe_unused]] const bool kSeamListed =
+    RegisterSeam("CustomDifficultyAccess", [] { return gCustomAccess.set != nullptr; });
+
+// The installed access, the call noted while none is.
+const TCustomDifficultyAccess& CustomAccess(std::source_location where = std::source_location::current()) {
+  SeamPointer(gCustomAccess.set, "CustomDifficultyAccess", where);
+  return gCustomAccess;
+}
+
 CBaseGui* PageControl(const char* name) {
   return GetGuiManager().FindControl(CGameController::kPlayPage, name);
 }
@@ -52,7 +62,11 @@ int DifficultyOf(const CBaseGui* control) {
 
 }  // namespace
 
-void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access) { gCustomAccess = access; }
+void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access) {
+  if (AcceptProvider("CustomDifficultyAccess", reinterpret_cast<const void*>(gCustomAccess.set),
+                     reinterpret_cast<const void*>(access.set)))
+    gCustomAccess = access;
+}
 
 bool IsMenuDialogOpen() { return IsOpen("exit_dialog") || IsOpen("menu_dialog") || IsOpen("setting_dialog"); }
 
@@ -162,7 +176,7 @@ void CGameController::OnDifficultyBox(void* source, void* owner) {
     if (!custom) return;
     CloseOpen(kOfferDialog, 1);
     custom->SetTopmost(true);
-    if (gCustomAccess.set) gCustomAccess.set(custom, choice.custom);
+    if (const TCustomDifficultyAccess& access = CustomAccess(); access.set) access.set(custom, choice.custom);
     custom->Show();
     return;
   }
@@ -184,7 +198,7 @@ void CGameController::OnCustomDifficultyClosed(void*, void* owner) {
   CGameController* self = Controller(owner);
   if (!self) return;
   TDifficultyChoice& choice = self->difficulty_;
-  if (gCustomAccess.get) gCustomAccess.get(PageDialog(kCustomDialog), &choice.custom);
+  if (const TCustomDifficultyAccess& access = CustomAccess(); access.get) access.get(PageDialog(kCustomDialog), &choice.custom);
   choice.pending = kDifficultyCustom;
   ShowDifficultyDialog(nullptr, owner);
 }

@@ -39,7 +39,8 @@ extern bool& HintAnimationOff;
 
 // The custom difficulty dialog ("CustomDifficlutyDialog") belongs to the
 // menu dialogs above this folder; they install how its record is copied in
-// and out. Without them nothing is copied (the controller keeps its values).
+// and out. Without them nothing is copied (the controller keeps its values);
+// a second, different access is refused.
 struct TCustomDifficultyAccess {
   void (*set)(CXDialog* dialog, const TCustomDifficulty& record) = nullptr;
   bool (*get)(CXDialog* dialog, TCustomDifficulty* record) = nullptr;

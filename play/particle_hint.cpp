@@ -46,7 +46,9 @@ CEngSprite* Named(const std::string& name, CEngSprite* sprite) {
 
 }  // namespace
 
-void SetHintEffects(IHintEffects* effects) { hintEffects = effects; }
+void SetHintEffects(IHintEffects* effects) {
+  if (AcceptProvider("IHintEffects", hintEffects, effects)) hintEffects = effects;
+}
 IHintEffects& ParticleHintEffects() { return defaultEffects; }
 
 CParticleHintFlight::CParticleHintFlight(CBaseGame* owner)

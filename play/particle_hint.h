@@ -31,7 +31,8 @@ class IHintEffects {
   virtual void Render(int handle, int alpha);
   virtual int MoveLiveParticles(int handle, const std::function<bool(const engVector& at, engVector* by)>& visit);
 };
-// Installs the effects the flights use (null: the particle-effect manager).
+// Installs the effects the flights use (null: the particle-effect manager;
+// a second, different provider is refused).
 void SetHintEffects(IHintEffects* effects);
 // The particle-effect manager's effects, which start-up installs.
 IHintEffects& ParticleHintEffects();

@@ -25,6 +25,7 @@ CLevelList& gLevelList = gPlay.levelList;
 CMiniGameLevelList& MiniGameLevelList = gPlay.miniGameLevelList;
 std::string& PendingLocationName = gPlay.pendingLocationName;
 bool& ReleasingScene = gPlay.releasingScene;
+bool& AdvancingLevel = gPlay.advancingLevel;
 TSubLocation*& CurrentSubLocationRecord = gPlay.currentSubLocationRecord;
 TGame*& StepGameRecord = gPlay.stepGameRecord;
 float& MiniWindowTimer = gPlay.miniWindowTimer;

@@ -27,6 +27,7 @@ struct TPlayContext {
   CMiniGameLevelList miniGameLevelList{levelList};
   std::string pendingLocationName;
   bool releasingScene = false;
+  bool advancingLevel = false;
   TSubLocation* currentSubLocationRecord = nullptr;
   TGame* stepGameRecord = nullptr;
   float miniWindowTimer = 0.0f;

@@ -9,12 +9,12 @@
 namespace {
 
 IPlayDialogs gNeutralDialogs;
-IPlayDialogs* gDialogs = &gNeutralDialogs;
+IPlayDialogs* gDialogs = nullptr;
 void (*gSceneChanger)(int) = nullptr;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
   AddGameContextReset([] {
-    gDialogs = &gNeutralDialogs;
+    gDialogs = nullptr;
     gSceneChanger = nullptr;
   });
   return true;
@@ -27,19 +27,26 @@ void IPlayDialogs::StartConversation(CXDialog* dialog, bool) {
   if (dialog && !dialog->IsEnabled()) dialog->Show();
 }
 
-IPlayDialogs& PlayDialogs() { return *gDialogs; }
+IPlayDialogs& PlayDialogs(std::source_location where) {
+  return SeamAnswer(gDialogs, gNeutralDialogs, "IPlayDialogs", where);
+}
 void SetPlayDialogs(IPlayDialogs* dialogs) {
-  gDialogs = dialogs ? dialogs : &gNeutralDialogs;
+  if (!AcceptProvider("IPlayDialogs", gDialogs, dialogs)) return;
+  gDialogs = dialogs;
   SetDialogServices(dialogs);
 }
-IHintDialogView& HintDialogView() { return *gDialogs; }
-IMiniGamesMap& MiniGamesMap() { return *gDialogs; }
+IHintDialogView& HintDialogView(std::source_location where) { return PlayDialogs(where); }
+IMiniGamesMap& MiniGamesMap(std::source_location where) { return PlayDialogs(where); }
 
-void SetPlaySceneChanger(void (*changer)(int)) { gSceneChanger = changer; }
+void SetPlaySceneChanger(void (*changer)(int)) {
+  if (AcceptProvider("PlaySceneChanger", reinterpret_cast<const void*>(gSceneChanger),
+                     reinterpret_cast<const void*>(changer)))
+    gSceneChanger = changer;
+}
 
-void RequestPlaySceneChange(int sceneType) {
-  if (gSceneChanger) {
-    gSceneChanger(sceneType);
+void RequestPlaySceneChange(int sceneType, std::source_location where) {
+  if (void (*changer)(int) = SeamPointer(gSceneChanger, "PlaySceneChanger", where)) {
+    changer(sceneType);
     return;
   }
   if (ENG* eng = GetEngine()) eng->System_Log("Play: no scene changer installed for scene %d", sceneType);
@@ -50,6 +57,6 @@ namespace {
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
     RegisterSeam("PlaySceneChanger", [] { return gSceneChanger != nullptr; }) &&
-    RegisterSeam("IPlayDialogs", [] { return gDialogs != &gNeutralDialogs; });
+    RegisterSeam("IPlayDialogs", [] { return gDialogs != nullptr; });
 
 }  // namespace

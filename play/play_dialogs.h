@@ -98,15 +98,17 @@ class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMin
 };
 
 // The installed dialogs, or the neutral ones.
-IPlayDialogs& PlayDialogs();
+IPlayDialogs& PlayDialogs(std::source_location where = std::source_location::current());
 // Installs the dialogs here and at every floor below (null puts the neutral
-// ones back everywhere); the caller keeps the object.
+// ones back everywhere; a second, different provider is refused); the
+// caller keeps the object.
 void SetPlayDialogs(IPlayDialogs* dialogs);
 // The hint window's and the mini-games map's parts of the installed dialogs.
-IHintDialogView& HintDialogView();
-IMiniGamesMap& MiniGamesMap();
+IHintDialogView& HintDialogView(std::source_location where = std::source_location::current());
+IMiniGamesMap& MiniGamesMap(std::source_location where = std::source_location::current());
 
 // The scene change the controller asks for (1 main menu, 5 next location):
-// the scenes install the function; without one the request is logged only.
+// the scenes install the function at start-up; without one the request is
+// logged only.
 void SetPlaySceneChanger(void (*changer)(int sceneType));
-void RequestPlaySceneChange(int sceneType);
+void RequestPlaySceneChange(int sceneType, std::source_location where = std::source_location::current());

@@ -40,6 +40,7 @@ CPlayAnswers& PlayAnswers() { return gAnswers; }
 void InstallPlayAnswers(CGameController* controller) {
   gAnswers.Attach(controller);
   SetPlayServices(&gAnswers);
+  SetMusicTrackSelector(&gAnswers);
 }
 
 void CPlayAnswers::Detach(const CGameController* controller) {
@@ -95,6 +96,7 @@ IStoredGameMode* CPlayAnswers::GameModeOf(const TGame& game) {
   }
   return nullptr;
 }
+bool CPlayAnswers::IsEndingLevel() { return AdvancingLevel; }
 bool CPlayAnswers::IsMiniWindowOpen() { return MiniWindowGame != nullptr; }
 int CPlayAnswers::SessionValue() { return gScoreCounter.Points(); }
 std::string CPlayAnswers::GetPreviousLevelName(const std::string& level) {
@@ -161,4 +163,10 @@ bool CPlayAnswers::IsPointerOnExitMask() { return controller_ && controller_->Is
 
 void CPlayAnswers::StartConversation(CWorldObject* object) {
   if (controller_) controller_->HoldConversationObject(object);
+}
+
+// ---- The music ----
+
+bool CPlayAnswers::SelectNextMusicTrack(std::string* name, float* pause) {
+  return controller_ && controller_->ChooseNextMusicTrack(name, pause);
 }

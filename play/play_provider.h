@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "services/service_seams.h"
 #include "world/play_services.h"
 #include "world/stored_game_mode.h"
 
 class CGameController;
 
-class CPlayAnswers final : public IPlayServices {
+class CPlayAnswers final : public IPlayServices, public IMusicTrackSelector {
  public:
   // The controller that answers for the running level; Detach forgets it
   // only if it is the attached one.
@@ -45,6 +46,8 @@ class CPlayAnswers final : public IPlayServices {
 
   // ---- Storing progress ----
   IStoredGameMode* GameModeOf(const TGame& game) override;
+  // While the level end moves on from a finished level.
+  bool IsEndingLevel() override;
   bool IsMiniWindowOpen() override;
   // The level's points so far: the level start gives them back.
   int SessionValue() override;
@@ -77,6 +80,9 @@ class CPlayAnswers final : public IPlayServices {
   bool IsPointerOnExitMask() override;
   void StartConversation(CWorldObject* object) override;
 
+  // ---- The music: the next track of the location ----
+  bool SelectNextMusicTrack(std::string* name, float* pause) override;
+
  private:
   CGameController* controller_ = nullptr;
   CStoredGameMode mode_;
@@ -85,5 +91,6 @@ class CPlayAnswers final : public IPlayServices {
 // The one provider.
 CPlayAnswers& PlayAnswers();
 // Attaches the controller (null: none) and installs the provider at every
-// floor from the world objects down to the engine.
+// floor from the world objects down to the engine, and as the sound
+// manager's music-track selector.
 void InstallPlayAnswers(CGameController* controller);

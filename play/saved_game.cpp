@@ -25,7 +25,9 @@ void IPlaySavedGame::StoreGameProgress(CProfile& profile, TLocation& location, T
 
 IPlaySavedGame& PlaySavedGame() { return gInstalled ? *gInstalled : gDefault; }
 
-void SetPlaySavedGame(IPlaySavedGame* savedGame) { gInstalled = savedGame; }
+void SetPlaySavedGame(IPlaySavedGame* savedGame) {
+  if (AcceptProvider("IPlaySavedGame", gInstalled, savedGame)) gInstalled = savedGame;
+}
 IPlaySavedGame& ProfileSavedGame() { return gDefault; }
 
 namespace {

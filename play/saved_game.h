@@ -27,7 +27,8 @@ class IPlaySavedGame {
 
 // The installed one, or the default.
 IPlaySavedGame& PlaySavedGame();
-// Null puts the default back; the caller keeps the object.
+// Null puts the default back; a second, different provider is refused. The
+// caller keeps the object.
 void SetPlaySavedGame(IPlaySavedGame* savedGame);
 // The profile's own saved game (the default), which start-up installs.
 IPlaySavedGame& ProfileSavedGame();

@@ -6,6 +6,8 @@
 // sizes unknown. Main thread only.
 #pragma once
 
+#include <source_location>
+
 class IProfileDialogHooks {
  public:
   virtual ~IProfileDialogHooks() = default;
@@ -25,6 +27,7 @@ class IProfileDialogHooks {
   virtual bool GetScreenSize(int* /*width*/, int* /*height*/) { return false; }
 };
 
-// Null puts the neutral one back. Never fails.
+// Null puts the neutral one back; a second, different provider is refused.
+// Never fails.
 void SetProfileDialogHooks(IProfileDialogHooks* hooks);
-IProfileDialogHooks& ProfileDialogHooks();
+IProfileDialogHooks& ProfileDialogHooks(std::source_location where = std::source_location::current());

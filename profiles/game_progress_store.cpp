@@ -13,10 +13,10 @@
 namespace {
 
 IProfilePlay gNeutralPlay;
-IProfilePlay* gPlay = &gNeutralPlay;
+IProfilePlay* gPlay = nullptr;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
-  AddGameContextReset([] { gPlay = &gNeutralPlay; });
+  AddGameContextReset([] { gPlay = nullptr; });
   return true;
 }();
 
@@ -30,10 +30,11 @@ const std::string& LatestText(const TLocationProgress& record) {
 }  // namespace
 
 void SetProfilePlay(IProfilePlay* play) {
-  gPlay = play ? play : &gNeutralPlay;
+  if (!AcceptProvider("IProfilePlay", gPlay, play)) return;
+  gPlay = play;
   SetGuiPlay(play);
 }
-IProfilePlay& ProfilePlay() { return *gPlay; }
+IProfilePlay& ProfilePlay(std::source_location where) { return SeamAnswer(gPlay, gNeutralPlay, "IProfilePlay", where); }
 
 bool IProfilePlay::GetPlayerGameTime(const TLocation& location, int player, int* time) {
   for (const TPlayerBlockDesc& block : location.Players_Desc_Blocks) {
@@ -138,6 +139,6 @@ namespace {
 
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IProfilePlay", [] { return gPlay != &gNeutralPlay; });
+    RegisterSeam("IProfilePlay", [] { return gPlay != nullptr; });
 
 }  // namespace

@@ -31,13 +31,13 @@ struct TProfilesContext {
 TProfilesContext gProfilesPart;
 
 IProfileRewards gNeutralRewards;
-IProfileRewards* gRewards = &gNeutralRewards;
+IProfileRewards* gRewards = nullptr;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
   AddGameContextReset([] {
     GetProfileManager().Clear();
     gProfilesPart = TProfilesContext{};
-    gRewards = &gNeutralRewards;
+    gRewards = nullptr;
   });
   return true;
 }();
@@ -81,8 +81,12 @@ bool CopyIfPresent(const std::string& from, const std::string& to, size_t cap) {
 
 }  // namespace
 
-void SetProfileRewards(IProfileRewards* rewards) { gRewards = rewards ? rewards : &gNeutralRewards; }
-IProfileRewards& ProfileRewards() { return *gRewards; }
+void SetProfileRewards(IProfileRewards* rewards) {
+  if (AcceptProvider("IProfileRewards", gRewards, rewards)) gRewards = rewards;
+}
+IProfileRewards& ProfileRewards(std::source_location where) {
+  return SeamAnswer(gRewards, gNeutralRewards, "IProfileRewards", where);
+}
 
 CProfileManager& GetProfileManager() {
   static CProfileManager manager;
@@ -365,6 +369,6 @@ namespace {
 
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IProfileRewards", [] { return gRewards != &gNeutralRewards; });
+    RegisterSeam("IProfileRewards", [] { return gRewards != nullptr; });
 
 }  // namespace

@@ -1,9 +1,10 @@
 // What a profile's creation and selection tell the extras and achievements:
 // the extras' unlock state is reset for a new profile and rebuilt from a
-// selected one, and the achievement table is reloaded after a profile is
-// made. Neutral (nothing happens) until those subsystems install theirs.
+// selected one, the achievement table counts what the selected player has
+// received, and the table is reloaded after a profile is made. Neutral (nothing happens) until those subsystems install theirs.
 #pragma once
 
+#include <source_location>
 #include <string>
 
 class CProfile;
@@ -18,6 +19,6 @@ class IProfileRewards {
   virtual int GetReceivedCount(const std::string& /*name*/) { return 0; }
 };
 
-// Null puts the neutral one back.
+// Null puts the neutral one back; a second, different provider is refused.
 void SetProfileRewards(IProfileRewards* rewards);
-IProfileRewards& ProfileRewards();
+IProfileRewards& ProfileRewards(std::source_location where = std::source_location::current());

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <set>
+#include <source_location>
 #include <string>
 #include <utility>
 
@@ -61,6 +62,6 @@ class IProfilePlay : public IGuiPlay {
 };
 
 // Installs the provider here and at the floors below; null puts the neutral
-// answers back everywhere.
+// answers back everywhere; a second, different provider is refused.
 void SetProfilePlay(IProfilePlay* play);
-IProfilePlay& ProfilePlay();
+IProfilePlay& ProfilePlay(std::source_location where = std::source_location::current());

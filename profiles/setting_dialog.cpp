@@ -302,16 +302,20 @@ void CSettingDialog::OnOfferClosed(void* /*source*/, void* owner) {
 
 namespace {
 IProfileDialogHooks gNeutralHooks;
-IProfileDialogHooks* gHooks = &gNeutralHooks;
+IProfileDialogHooks* gHooks = nullptr;
 }  // namespace
 
-void SetProfileDialogHooks(IProfileDialogHooks* hooks) { gHooks = hooks ? hooks : &gNeutralHooks; }
-IProfileDialogHooks& ProfileDialogHooks() { return *gHooks; }
+void SetProfileDialogHooks(IProfileDialogHooks* hooks) {
+  if (AcceptProvider("IProfileDialogHooks", gHooks, hooks)) gHooks = hooks;
+}
+IProfileDialogHooks& ProfileDialogHooks(std::source_location where) {
+  return SeamAnswer(gHooks, gNeutralHooks, "IProfileDialogHooks", where);
+}
 
 namespace {
 
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IProfileDialogHooks", [] { return gHooks != &gNeutralHooks; });
+    RegisterSeam("IProfileDialogHooks", [] { return gHooks != nullptr; });
 
 }  // namespace

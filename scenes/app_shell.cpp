@@ -10,6 +10,7 @@
 #include "engine/core/thread.h"
 #include "engine/helpers/cursor_set.h"
 #include "engine/helpers/scene_draw_list.h"
+#include "engine/helpers/seam_list.h"
 #include "engine/helpers/screen_transform.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
@@ -124,22 +125,29 @@ void ApplyWindowMode(ENG* eng) {
   eng->System_SetStateBool(BOOL_WINDOWED, windowed);
 }
 
-void InstallScenes() {
+// Start-up's first step: every provider behind the seams, the game modes'
+// creators and the scenes' factories, before any service that calls them
+// starts; from here on a seam still neutral, or a second provider for one,
+// is a fault that shows.
+void InstallEverything() {
+  BeginSeamChecks();
+  // The profile, records and settings dialogs, the game dialogs and the
+  // testers' game list are made by class (the game dialogs before the play
+  // dialogs' stand-ins, which give way to them).
+  InstallProviders();
+  RegisterDevToolClasses();
+  RegisterWorldGameModes();
+  RegisterMiniGameModes();
+  RegisterPuzzleGameModes();
+  RegisterMatch3GameModes();
+  RegisterHelperPuzzleGameModes();
+  RegisterHelperMatch3GameMode();
   CSceneManager& scenes = GetSceneManager();
   scenes.SetFactory(SCENE_SPLASH, [] { return std::make_unique<CSplashScene>(); });
   scenes.SetFactory(SCENE_MAIN_MENU, [] { return std::make_unique<CAuthorizeScene>(); });
-  // The testers' game list is made from the play page's file by class.
-  RegisterDevToolClasses();
-  // The menu's profile, records and settings dialogs are made by class.
-  InstallProfileDialogs();
-  InstallSceneEditor();
   scenes.SetFactory(SCENE_PLAY, [] { return std::make_unique<CHidingObjectsScene>(); });
   scenes.SetFactory(SCENE_NEXT_LOCATION, [] { return std::make_unique<CNextLocationScene>(); });
   scenes.SetFactory(SCENE_MINI_GAMES, [] { return std::make_unique<CBaseGameScene>(); });
-  // The game dialogs' classes first: the play dialogs' stand-ins give way
-  // to them.
-  InstallGameDialogs();
-  InstallPlayDialogsAndSession();
 }
 
 void ResolveEdgeSprites() {
@@ -223,17 +231,7 @@ int AppInit(const std::string& commandLine) {
   }
   gShell.engine = eng;
   eng->System_SetStateString(STRING_LOG_FILE, kEngineLogFile);
-  InstallEngineShellHooks();
-  InstallShellStandIns();
-  InstallWorldRegistry();
-  RegisterWorldGameModes();
-  RegisterMiniGameModes();
-  InstallMiniWindowLink();
-  RegisterPuzzleGameModes();
-  RegisterMatch3GameModes();
-  RegisterHelperPuzzleGameModes();
-  RegisterHelperMatch3GameMode();
-  SetGlobalResourcesQuery([] { return gResources != nullptr; });
+  InstallEverything();
 
   // 6. Switches and plug-ins.
   const std::string& line = gShell.commandLine;
@@ -395,7 +393,6 @@ void AppRun() {
   Step(L"AppRun: cursors ready");
 
   // 13-15. The splash, the profile's sound options, the main loop.
-  InstallScenes();
   if (!GetSceneManager().ChangeScene(SCENE_SPLASH, true)) {
     Fail("The splash scene can't be opened: the game cannot start.");
     return;
@@ -410,6 +407,8 @@ void AppRun() {
 void AppShutdown() {
   ENG* eng = gShell.engine;
   if (!eng) return;
+  // What shutdown takes away may be asked for on the way out.
+  EndSeamChecks();
   // 1-3. Popups, the start-up objects, the cursor animation.
   ShellDialogs().DestroyPopups();
   if (gShell.started) {
@@ -453,7 +452,7 @@ void AppShutdown() {
   OpenExitUrl(GetGameParams().advertisement_site);
   if (GetGameParams().delete_profile) DeleteFolderTree(plat::WideToUtf8String(ShellProfiles().GetGamePath()));
   Step(L"AppShutdown: done");
-  RemoveShellStandIns();
+  RemoveProviders();
   gShell.instanceLock.Release();
   plat::ReleaseDesktopProbe();  // a start that failed before the window kept it
 }
@@ -470,7 +469,8 @@ int GameMain(const std::string& commandLine) {
         eng->System_Release();
         gShell.engine = nullptr;
       }
-      RemoveShellStandIns();
+      EndSeamChecks();
+      RemoveProviders();
       gShell.instanceLock.Release();
       return result;
     }

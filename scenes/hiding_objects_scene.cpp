@@ -65,9 +65,9 @@ void DrawBars() {
 
 }  // namespace
 
-CHidingObjectsScene::CHidingObjectsScene() : controller_(MakePlayController()), editor_(MakeSceneEditor()) {
-  SetScenePassRenderer(&DrawScenePass);
-}
+CHidingObjectsScene::CHidingObjectsScene() : controller_(MakePlayController()), editor_(MakeSceneEditor()) {}
+
+void InstallScenePassRenderer() { SetScenePassRenderer(&DrawScenePass); }
 
 CHidingObjectsScene::~CHidingObjectsScene() {
   // A scene deleted without its release still lets no thread draw it.

@@ -91,3 +91,7 @@ class CHidingObjectsScene : public CBaseGameInitializatorScene, public CBlackBle
   std::string scriptPath_;
   static inline std::atomic<int> framesDrawn_{0};
 };
+
+// Installs the lens games' picture of the scene: the middle layer and the
+// pass after it of whichever scene is current.
+void InstallScenePassRenderer();

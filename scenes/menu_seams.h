@@ -6,6 +6,7 @@
 // dialogs and these calls change nothing.
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -35,4 +36,4 @@ class IMenuDialogs {
 };
 
 // The installed dialogs provider as the main menu sees it. Never fails.
-IMenuDialogs& MenuDialogs();
+IMenuDialogs& MenuDialogs(std::source_location where = std::source_location::current());

@@ -26,8 +26,7 @@ void ChangeSceneLater(int type) { GetSceneManager().ChangeScene(static_cast<Scen
 
 }  // namespace
 
-CScenePlayController::CScenePlayController() { SetPlaySceneChanger(&ChangeSceneLater); }
-CScenePlayController::~CScenePlayController() { SetPlaySceneChanger(nullptr); }
+void InstallPlaySceneChanger() { SetPlaySceneChanger(&ChangeSceneLater); }
 
 void CScenePlayController::RenderGames() {
   if (!CurrentGame) return;

@@ -11,9 +11,6 @@
 
 class CScenePlayController final : public IPlayController {
  public:
-  // Installs the scene changes the controller asks for.
-  CScenePlayController();
-  ~CScenePlayController() override;
   // The load; when a location loaded, the testers' game list is filled for it.
   bool Load() override;
   // The controller's frame; under "cheats_on", G opens the testers' game list.
@@ -38,3 +35,6 @@ class CScenePlayController final : public IPlayController {
 };
 
 std::unique_ptr<IPlayController> MakeScenePlayController();
+// Installs the scene changes the play controller asks for (after the scene
+// manager's half second, so the scene that asks is not deleted under it).
+void InstallPlaySceneChanger();

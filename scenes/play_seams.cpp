@@ -19,18 +19,29 @@ std::unique_ptr<IPlayController> MakePlayController() {
   return made ? std::move(made) : MakeScenePlayController();
 }
 
-void SetSceneEditorFactory(SceneEditorFactory factory) { gEditorFactory = std::move(factory); }
+void SetSceneEditorFactory(SceneEditorFactory factory) {
+  // Functions cannot be compared: any second one is refused.
+  if (AcceptProvider("SceneEditorFactory", gEditorFactory ? &gEditorFactory : nullptr, factory ? &factory : nullptr))
+    gEditorFactory = std::move(factory);
+}
 bool HasSceneEditorFactory() { return static_cast<bool>(gEditorFactory); }
 
-std::unique_ptr<ISceneEditor> MakeSceneEditor() {
-  std::unique_ptr<ISceneEditor> made = gEditorFactory ? gEditorFactory() : nullptr;
+std::unique_ptr<ISceneEditor> MakeSceneEditor(std::source_location where) {
+  std::unique_ptr<ISceneEditor> made =
+      SeamPointer(gEditorFactory ? &gEditorFactory : nullptr, "SceneEditorFactory", where) ? gEditorFactory() : nullptr;
   return made ? std::move(made) : std::make_unique<ISceneEditor>();
 }
 
-void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory) { gSessionFactory = std::move(factory); }
+void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory) {
+  if (AcceptProvider("MiniGamesSessionFactory", gSessionFactory ? &gSessionFactory : nullptr,
+                     factory ? &factory : nullptr))
+    gSessionFactory = std::move(factory);
+}
 
-std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession() {
-  std::unique_ptr<IMiniGamesSession> made = gSessionFactory ? gSessionFactory() : nullptr;
+std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession(std::source_location where) {
+  std::unique_ptr<IMiniGamesSession> made =
+      SeamPointer(gSessionFactory ? &gSessionFactory : nullptr, "MiniGamesSessionFactory", where) ? gSessionFactory()
+                                                                                                   : nullptr;
   return made ? std::move(made) : std::make_unique<IMiniGamesSession>();
 }
 

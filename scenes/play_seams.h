@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <source_location>
 
 #include "media/black_blender.h"
 
@@ -83,11 +84,13 @@ using PlayControllerFactory = std::function<std::unique_ptr<IPlayController>()>;
 using SceneEditorFactory = std::function<std::unique_ptr<ISceneEditor>()>;
 using MiniGamesSessionFactory = std::function<std::unique_ptr<IMiniGamesSession>()>;
 
-// Install a factory (null puts the default back); Make* never fails.
+// Install a factory (null puts the default back; the scene editor's and the
+// mini-games session's refuse a second one while one is installed); Make*
+// never fails.
 void SetPlayControllerFactory(PlayControllerFactory factory);
 std::unique_ptr<IPlayController> MakePlayController();
 void SetSceneEditorFactory(SceneEditorFactory factory);
 bool HasSceneEditorFactory();
-std::unique_ptr<ISceneEditor> MakeSceneEditor();
+std::unique_ptr<ISceneEditor> MakeSceneEditor(std::source_location where = std::source_location::current());
 void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory);
-std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession();
+std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession(std::source_location where = std::source_location::current());

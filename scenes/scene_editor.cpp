@@ -93,7 +93,9 @@ void Show(CBaseGui* control, bool on) {
 
 }  // namespace
 
-void SetEditorListAccess(IEditorListAccess* access) { gList = access; }
+void SetEditorListAccess(IEditorListAccess* access) {
+  if (AcceptProvider("IEditorListAccess", gList, access)) gList = access;
+}
 IEditorListAccess& ListBoxEditorRows() { return gListBoxRows; }
 IEditorListAccess& EditorListAccess() { return gList ? *gList : gListBoxRows; }
 

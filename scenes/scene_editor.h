@@ -32,7 +32,8 @@ class IEditorListAccess {
   virtual int GetSelectedRow(CBaseGui* /*list*/) { return -1; }
 };
 void SetEditorListAccess(IEditorListAccess* access);
-// The real list box's answers, which start-up installs (and null puts back).
+// The real list box's answers, which start-up installs (and null puts back;
+// a second, different provider is refused).
 IEditorListAccess& ListBoxEditorRows();
 IEditorListAccess& EditorListAccess();
 

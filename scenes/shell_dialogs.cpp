@@ -63,7 +63,10 @@ void CShellDialogs::DestroyPopups() { PopupDialogSet::Destroy(); }
 
 int CShellDialogs::GetDialogState(CXDialog* dialog) { return dialog ? dialog->GetDialogState() : XDIALOG_IDLE; }
 
-void CShellDialogs::LoadAchievementTable() { AchievementTable().Load(); }
+void CShellDialogs::LoadAchievementTable() {
+  AchievementTable().Load();
+  AchievementTable().LoadPlayerCounts();
+}
 void CShellDialogs::ClearAchievementTable() { AchievementTable().Clear(); }
 void CShellDialogs::SetPopupLimit(int count) { AchievementPopups().SetMaxVisible(count); }
 // The developer's key: every award counted is announced as the game's own
@@ -86,8 +89,10 @@ void InstallGameDialogs() {
   InstallDialogs();
   SetShellDialogs(&gShellDialogs);
   SetDialogsShell(&gScenesForDialogs);
-  // Start-up asks for the extras and selects the last player before the
-  // scenes install the dialogs: both are caught up here.
-  gShellDialogs.InitExtras();
-  if (CProfile* player = GetProfileManager().GetCurrentProfile()) DialogsProvider().LoadFromProfile(*player);
+}
+
+void RemoveGameDialogs() {
+  RemoveDialogs();
+  SetShellDialogs(nullptr);
+  SetDialogsShell(nullptr);
 }

@@ -33,3 +33,5 @@ class CShellDialogs final : public IShellDialogs {
 // that asks for it, the shell's adapter and the scenes' answers to the
 // dialogs.
 void InstallGameDialogs();
+// Puts the neutral answers back where InstallGameDialogs installed.
+void RemoveGameDialogs();

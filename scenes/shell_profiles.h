@@ -2,8 +2,8 @@
 // name and rank, and the profile operations the menu and dialogs use.
 #pragma once
 
-#include "media/movie_services.h"
 #include "scenes/shell_seams.h"
+#include "world/world_install.h"
 
 class CShellProfileManager final : public IShellProfiles {
  public:
@@ -54,10 +54,11 @@ class CShellProfileManager final : public IShellProfiles {
 
 CShellProfileManager& ShellProfileManager();
 
-// The movies' part of the profile: the current profile's music volume, and
-// the play controller's toolbar lock. The movie events stay neutral until
-// their owner exists.
-class CProfileMovieHooks final : public IMovieHooks {
+// What movies ask of the floors above them, composed into the one provider
+// of their seam: the current profile's music volume and the play
+// controller's toolbar lock here, the movie's object events through the
+// world-object registry's hooks this extends.
+class CProfileMovieHooks final : public CWorldMovieHooks {
  public:
   void EnableToolbar(bool lock) override;
   bool GetMusicVolume(int* volume) override;

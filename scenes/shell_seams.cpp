@@ -17,36 +17,42 @@ namespace {
 // One slot per seam: the installed provider, else the neutral one.
 template <class T>
 struct Slot {
+  explicit Slot(const char* seam) : name(seam) {}
+  const char* name;
   T neutral;
   T* installed = nullptr;
-  T& Get() { return installed ? *installed : neutral; }
+  T& Get(const std::source_location& where) { return SeamAnswer(installed, neutral, name, where); }
+  // False when a second, different provider is refused.
+  bool Install(T* provider) {
+    if (!AcceptProvider(name, installed, provider)) return false;
+    installed = provider;
+    return true;
+  }
 };
 
-Slot<IShellProfiles> gProfiles;
-Slot<IShellPlay> gPlay;
-Slot<IShellDialogs> gDialogs;
-Slot<IShellMovies> gMovies;
-Slot<IShellDevTools> gDevTools;
+Slot<IShellProfiles> gProfiles{"IShellProfiles"};
+Slot<IShellPlay> gPlay{"IShellPlay"};
+Slot<IShellDialogs> gDialogs{"IShellDialogs"};
+Slot<IShellMovies> gMovies{"IShellMovies"};
+Slot<IShellDevTools> gDevTools{"IShellDevTools"};
 
 }  // namespace
 
 void SetShellProfiles(IShellProfiles* provider) {
-  gProfiles.installed = provider;
-  SetProfileService(provider);
+  if (gProfiles.Install(provider)) SetProfileService(provider);
 }
-IShellProfiles& ShellProfiles() { return gProfiles.Get(); }
-void SetShellPlay(IShellPlay* provider) { gPlay.installed = provider; }
-IShellPlay& ShellPlay() { return gPlay.Get(); }
-void SetShellDialogs(IShellDialogs* provider) { gDialogs.installed = provider; }
-IShellDialogs& ShellDialogs() { return gDialogs.Get(); }
-IMenuDialogs& MenuDialogs() { return gDialogs.Get(); }
+IShellProfiles& ShellProfiles(std::source_location where) { return gProfiles.Get(where); }
+void SetShellPlay(IShellPlay* provider) { gPlay.Install(provider); }
+IShellPlay& ShellPlay(std::source_location where) { return gPlay.Get(where); }
+void SetShellDialogs(IShellDialogs* provider) { gDialogs.Install(provider); }
+IShellDialogs& ShellDialogs(std::source_location where) { return gDialogs.Get(where); }
+IMenuDialogs& MenuDialogs(std::source_location where) { return gDialogs.Get(where); }
 void SetShellMovies(IShellMovies* provider) {
-  gMovies.installed = provider;
-  SetEngineMediaHooks(provider);
+  if (gMovies.Install(provider)) SetEngineMediaHooks(provider);
 }
-IShellMovies& ShellMovies() { return gMovies.Get(); }
-void SetShellDevTools(IShellDevTools* provider) { gDevTools.installed = provider; }
-IShellDevTools& ShellDevTools() { return gDevTools.Get(); }
+IShellMovies& ShellMovies(std::source_location where) { return gMovies.Get(where); }
+void SetShellDevTools(IShellDevTools* provider) { gDevTools.Install(provider); }
+IShellDevTools& ShellDevTools(std::source_location where) { return gDevTools.Get(where); }
 
 namespace {
 
@@ -85,6 +91,9 @@ void ResetShellContext() {
   // A loading thread left over is joined before it goes.
   if (LoadingThread) LoadingThread->Join();
   gScenesPart = TScenesContext{};
+  // A fresh start has not begun yet.
+  EndSeamChecks();
+  ClearNeutralCalls();
 }
 
 [[maybe_unused]] const bool kShellContextRegistered = (AddGameContextReset(&ResetShellContext), true);

@@ -126,14 +126,15 @@ class IShellDevTools {
 };
 
 // Install a provider (null puts the neutral one back, at the lower floors
-// too); the caller keeps ownership. The getters never fail.
+// too; a second, different one is refused); the caller keeps ownership. The
+// getters never fail.
 void SetShellProfiles(IShellProfiles* provider);
-IShellProfiles& ShellProfiles();
+IShellProfiles& ShellProfiles(std::source_location where = std::source_location::current());
 void SetShellPlay(IShellPlay* provider);
-IShellPlay& ShellPlay();
+IShellPlay& ShellPlay(std::source_location where = std::source_location::current());
 void SetShellDialogs(IShellDialogs* provider);
-IShellDialogs& ShellDialogs();
+IShellDialogs& ShellDialogs(std::source_location where = std::source_location::current());
 void SetShellMovies(IShellMovies* provider);
-IShellMovies& ShellMovies();
+IShellMovies& ShellMovies(std::source_location where = std::source_location::current());
 void SetShellDevTools(IShellDevTools* provider);
-IShellDevTools& ShellDevTools();
+IShellDevTools& ShellDevTools(std::source_location where = std::source_location::current());

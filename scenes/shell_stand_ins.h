@@ -1,6 +1,6 @@
-// What start-up installs behind the seams: the profile manager (through
-// shell_profiles.h), the movie and animation managers and the level list.
-// These sit below scenes/, so these are the scenes' thin adapters to them.
+// What start-up installs behind the seams, in one step: the scenes' thin
+// adapters to the profile manager (through shell_profiles.h), the movie and
+// animation managers and the level list, and every other folder's provider.
 #pragma once
 
 #include <string>
@@ -39,6 +39,7 @@ class CShellPlayLevels final : public IShellPlay {
   void UpdateHintBehavior(float dt) override;
 };
 
-// The stand-ins start-up installs (and shutdown removes).
-void InstallShellStandIns();
-void RemoveShellStandIns();
+// Start-up's one step that installs every provider behind the seams, before
+// any service that calls them starts; shutdown removes them all again.
+void InstallProviders();
+void RemoveProviders();

@@ -3,12 +3,21 @@
 
 #include <atomic>
 
+#include "engine/helpers/seam_list.h"
+
 namespace {
 std::atomic<IRecordParticles*> gRecordParticles{nullptr};
+
+[[maybe_unused]] const bool kSeamListed =
+    RegisterSeam("IRecordParticles", [] { return gRecordParticles.load() != nullptr; });
 }  // namespace
 
-void SetRecordParticles(IRecordParticles* particles) { gRecordParticles.store(particles); }
-IRecordParticles* GetRecordParticles() { return gRecordParticles.load(); }
+void SetRecordParticles(IRecordParticles* particles) {
+  if (AcceptProvider("IRecordParticles", gRecordParticles.load(), particles)) gRecordParticles.store(particles);
+}
+IRecordParticles* GetRecordParticles(std::source_location where) {
+  return SeamPointer(gRecordParticles.load(), "IRecordParticles", where);
+}
 
 void TEmitterHandle::Set(int handle) {
   if (handle == kNone) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <source_location>
 #include <utility>
 
 // What emitter handles need of the particle system. The media layer installs it
@@ -18,9 +19,11 @@ class IRecordParticles {
   virtual void FreeEmitter(int handle) = 0;
 };
 
-// Installs the particle system (null removes it); the caller keeps ownership.
+// Installs the particle system (null removes it; a second, different one is
+// refused); the caller keeps ownership. The getter answers null while none
+// is installed.
 void SetRecordParticles(IRecordParticles* particles);
-IRecordParticles* GetRecordParticles();
+IRecordParticles* GetRecordParticles(std::source_location where = std::source_location::current());
 
 // A particle emitter handle held by a record; -1 is none. A copy of the record
 // shows the same emitter, so copies share the handle; the first Free through

@@ -5,6 +5,7 @@
 // anything.
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -118,9 +119,8 @@ class ISceneRegistry {
   virtual SceneHandover GetHandover() const = 0;
 };
 
-inline ISceneRegistry*& SceneRegistrySlot() {
-  static ISceneRegistry* registry = nullptr;
-  return registry;
-}
-inline ISceneRegistry* GetSceneRegistry() { return SceneRegistrySlot(); }
-inline void SetSceneRegistry(ISceneRegistry* registry) { SceneRegistrySlot() = registry; }
+// Installs the registry (null removes it; a second, different one is
+// refused); the caller keeps ownership. The getter answers null while none
+// is installed.
+void SetSceneRegistry(ISceneRegistry* registry);
+ISceneRegistry* GetSceneRegistry(std::source_location where = std::source_location::current());

@@ -5,10 +5,14 @@
 #include <atomic>
 
 #include "engine/core/eng.h"
+#include "engine/helpers/seam_list.h"
 
 namespace {
 
 std::atomic<ISceneSoundPlayer*> gSceneSoundPlayer{nullptr};
+
+[[maybe_unused]] const bool kSeamListed =
+    RegisterSeam("ISceneSoundPlayer", [] { return gSceneSoundPlayer.load() != nullptr; });
 
 float DrawWait(float low, float high) {
   ENG* eng = GetEngine();
@@ -32,8 +36,12 @@ int StopChannel(int* channel, bool fade) {
 
 }  // namespace
 
-void SetSceneSoundPlayer(ISceneSoundPlayer* player) { gSceneSoundPlayer.store(player); }
-ISceneSoundPlayer* GetSceneSoundPlayer() { return gSceneSoundPlayer.load(); }
+void SetSceneSoundPlayer(ISceneSoundPlayer* player) {
+  if (AcceptProvider("ISceneSoundPlayer", gSceneSoundPlayer.load(), player)) gSceneSoundPlayer.store(player);
+}
+ISceneSoundPlayer* GetSceneSoundPlayer(std::source_location where) {
+  return SeamPointer(gSceneSoundPlayer.load(), "ISceneSoundPlayer", where);
+}
 
 void DeclareXmlMembers(MemberTiXmlBinding<TSoundDesc>& b) {
   b.Optional("name", &TSoundDesc::name);

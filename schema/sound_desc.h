@@ -4,6 +4,7 @@
 // carries the running state with it.
 #pragma once
 
+#include <source_location>
 #include <string>
 
 #include "xmlbind/xml_binding.h"
@@ -24,9 +25,11 @@ class ISceneSoundPlayer {
   virtual bool IsChannelPlaying(int channel) = 0;
 };
 
-// Installs the player (null removes it); the caller keeps ownership.
+// Installs the player (null removes it; a second, different one is
+// refused); the caller keeps ownership. The getter answers null while none
+// is installed.
 void SetSceneSoundPlayer(ISceneSoundPlayer* player);
-ISceneSoundPlayer* GetSceneSoundPlayer();
+ISceneSoundPlayer* GetSceneSoundPlayer(std::source_location where = std::source_location::current());
 
 struct TSoundDesc {
   static constexpr int kNoChannel = -1;

@@ -34,19 +34,28 @@ void NormalizeLineEnds(std::string* text) {
   s.resize(out);
 }
 
-bool ParseLogged(TiXmlDocument* doc, const std::string& text, const char* name) {
+// A problem with a document: logged, or handed to the caller who logs its
+// own one line.
+void Report(const std::string& line, std::string* problem) {
+  if (problem)
+    *problem = line;
+  else
+    LogXmlProblem(line);
+}
+
+bool ParseLogged(TiXmlDocument* doc, const std::string& text, const char* name, std::string* problem = nullptr) {
   std::string error;
   if (ParseXmlText(doc, text, &error)) return true;
-  LogXmlProblem(std::string("XML document ") + name + ": " + error);
+  Report(std::string("XML document ") + name + ": " + error, problem);
   return false;
 }
 
 // The whole file through the virtual file system, parsed into doc.
-bool LoadVfsDocument(TiXmlDocument* doc, const char* name, bool logMissing) {
+bool LoadVfsDocument(TiXmlDocument* doc, const char* name, bool logMissing, std::string* problem = nullptr) {
   uint32 size = 0;
   void* buffer = VfsReadFile(name, &size);
   if (!buffer) {
-    if (logMissing) LogXmlProblem(std::string("XML document not found: ") + name);
+    if (logMissing) Report(std::string("XML document not found: ") + name, problem);
     return false;
   }
   // The module's size bounds the text; the terminating zero is not trusted.
@@ -54,7 +63,7 @@ bool LoadVfsDocument(TiXmlDocument* doc, const char* name, bool logMissing) {
   VfsFreeBuffer(buffer);
   const size_t end = text.find('\0');
   if (end != std::string::npos) text.resize(end);
-  return ParseLogged(doc, text, name);
+  return ParseLogged(doc, text, name, problem);
 }
 
 }  // namespace
@@ -112,14 +121,14 @@ bool LoadVfsXmlDocument(TiXmlDocument* doc, const char* name) {
 
 namespace {
 
-const TiXmlElement* CheckedRoot(const TiXmlDocument& doc, const char* name,
-                                const char* rootName) {
+const TiXmlElement* CheckedRoot(const TiXmlDocument& doc, const char* name, const char* rootName,
+                                std::string* problem = nullptr) {
   const TiXmlElement* root = XmlDocumentRoot(doc, rootName);
   if (!root) {
     const TiXmlElement* first = doc.FirstChildElement();
-    LogXmlProblem(std::string("XML document ") + name + ": root element \"" +
-                  (rootName ? rootName : "") + "\" expected, found " +
-                  (first ? "\"" + std::string(first->Value()) + "\"" : std::string("none")));
+    Report(std::string("XML document ") + name + ": root element \"" + (rootName ? rootName : "") +
+               "\" expected, found " + (first ? "\"" + std::string(first->Value()) + "\"" : std::string("none")),
+           problem);
   }
   return root;
 }
@@ -135,6 +144,16 @@ const TiXmlElement* LoadXmlDocumentRoot(TiXmlDocument* doc, const char* name,
 const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name, const char* rootName) {
   if (!LoadVfsXmlDocument(doc, name)) return nullptr;
   return CheckedRoot(*doc, name, rootName);
+}
+
+const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name, const char* rootName,
+                                           std::string* problem) {
+  if (!name || !*name) {
+    Report("XML document: no name given", problem);
+    return nullptr;
+  }
+  if (!LoadVfsDocument(doc, name, true, problem)) return nullptr;
+  return CheckedRoot(*doc, name, rootName, problem);
 }
 
 const TiXmlElement* LoadXmlDocumentFirstElement(TiXmlDocument* doc, const char* name, bool vfsOnly) {

@@ -68,6 +68,10 @@ XmlDocumentRead LoadXmlRecordDocument(const char* name, const char* rootName, T*
 // LoadVfsXmlDocument, then the root element when its name is exactly
 // rootName (logged otherwise).
 const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name, const char* rootName);
+// The same without a log line: what is wrong (missing, damaged, another
+// root) goes into *problem, for the caller's own one line.
+const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name, const char* rootName,
+                                           std::string* problem);
 
 // LoadXmlDocument (or LoadVfsXmlDocument), then the first element whatever
 // its name, for the documents whose root is not compared (logged when there

@@ -12,9 +12,10 @@ void (*gDestroySceneResources)(CEngResourceManager*) = nullptr;
 
 }  // namespace
 
-IPlayHooks& PlayHooks() { return gHooks ? *gHooks : gNeutralHooks; }
+IPlayHooks& PlayHooks(std::source_location where) { return SeamAnswer(gHooks, gNeutralHooks, "IPlayHooks", where); }
 
 void SetPlayHooks(IPlayHooks* hooks) {
+  if (!AcceptProvider("IPlayHooks", gHooks, hooks)) return;
   gHooks = hooks;
   SetEnginePlayHooks(hooks);
 }

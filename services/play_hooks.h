@@ -130,9 +130,9 @@ class IPlayHooks : public IEnginePlayHooks {
 };
 
 // The installed hooks, or the neutral ones.
-IPlayHooks& PlayHooks();
+IPlayHooks& PlayHooks(std::source_location where = std::source_location::current());
 // Installs the play controller's hooks, at the engine's floor too; null puts
-// the neutral ones back.
+// the neutral ones back; a second, different provider is refused.
 void SetPlayHooks(IPlayHooks* hooks);
 
 // The resource manager the location loader made for the current location,

@@ -31,24 +31,31 @@ IMusicTrackSelector* gTrackSelector = nullptr;
 bool& LoadingFinished = gLocationReady;
 
 void SetProfileService(IProfileService* service) {
+  if (!AcceptProvider("IProfileService", gProfile, service)) return;
   gProfile = service;
   SetEngineProfileHooks(service);
 }
-IProfileService& GetProfileService() { return gProfile ? *gProfile : gNoProfile; }
+IProfileService& GetProfileService(std::source_location where) {
+  return SeamAnswer(gProfile, gNoProfile, "IProfileService", where);
+}
 void SetGuiService(IGuiService* service) {
+  if (!AcceptProvider("IGuiService", gGui, service)) return;
   gGui = service;
   SetEngineGuiHooks(service);
 }
-IGuiService& GetGuiService() { return gGui ? *gGui : gNoGui; }
-void SetMusicTrackSelector(IMusicTrackSelector* selector) { gTrackSelector = selector; }
-
-bool SelectNextMusicTrack(std::string* name, float* pause) {
-  if (!gTrackSelector || !name || !pause) return false;
-  return gTrackSelector->SelectNextMusicTrack(name, pause);
+IGuiService& GetGuiService(std::source_location where) { return SeamAnswer<IGuiService>(gGui, gNoGui, "IGuiService", where); }
+void SetMusicTrackSelector(IMusicTrackSelector* selector) {
+  if (AcceptProvider("IMusicTrackSelector", gTrackSelector, selector)) gTrackSelector = selector;
 }
 
-void ClearMusicTracks() {
-  if (gTrackSelector) gTrackSelector->ClearTracks();
+bool SelectNextMusicTrack(std::string* name, float* pause, std::source_location where) {
+  IMusicTrackSelector* selector = SeamPointer(gTrackSelector, "IMusicTrackSelector", where);
+  if (!selector || !name || !pause) return false;
+  return selector->SelectNextMusicTrack(name, pause);
+}
+
+void ClearMusicTracks(std::source_location where) {
+  if (IMusicTrackSelector* selector = SeamPointer(gTrackSelector, "IMusicTrackSelector", where)) selector->ClearTracks();
 }
 
 bool IsUsableProfileName(const std::wstring& name, std::string* why) {

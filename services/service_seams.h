@@ -141,19 +141,19 @@ class IMusicTrackSelector {
   virtual void ClearTracks() {}
 };
 
-// Install a provider (null puts the neutral one back); the caller keeps
-// ownership. The getters never return null. The profile and the GUI fill the
+// Install a provider (null puts the neutral one back; a second, different
+// one is refused); the caller keeps ownership. The getters never return null. The profile and the GUI fill the
 // engine's slot of the same provider too.
 void SetProfileService(IProfileService* service);
-IProfileService& GetProfileService();
+IProfileService& GetProfileService(std::source_location where = std::source_location::current());
 void SetGuiService(IGuiService* service);
-IGuiService& GetGuiService();
+IGuiService& GetGuiService(std::source_location where = std::source_location::current());
 void SetMusicTrackSelector(IMusicTrackSelector* selector);
 
 // The installed selector's answer (false without one).
-bool SelectNextMusicTrack(std::string* name, float* pause);
+bool SelectNextMusicTrack(std::string* name, float* pause, std::source_location where = std::source_location::current());
 // Empties the installed selector's track list.
-void ClearMusicTracks();
+void ClearMusicTracks(std::source_location where = std::source_location::current());
 
 // The shell's frame flag: cleared while the play scene loads a location and
 // set again by the frame callback once the loading is done. It is the

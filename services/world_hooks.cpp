@@ -13,9 +13,11 @@ IWorldHooks* gWorld = nullptr;
 
 CBaseGame* IWorldHooks::GetDropGame() { return CurrentGame; }
 
-IWorldHooks& WorldHooks() { return gWorld ? *gWorld : gNeutralWorld; }
+IWorldHooks& WorldHooks(std::source_location where) { return SeamAnswer(gWorld, gNeutralWorld, "IWorldHooks", where); }
 
-void SetWorldHooks(IWorldHooks* hooks) { gWorld = hooks; }
+void SetWorldHooks(IWorldHooks* hooks) {
+  if (AcceptProvider("IWorldHooks", gWorld, hooks)) gWorld = hooks;
+}
 
 namespace {
 

@@ -9,6 +9,7 @@
 // developer keys set it).
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,9 @@ class IWorldHooks {
 };
 
 // The installed provider, or the neutral one; never null in effect.
-IWorldHooks& WorldHooks();
-// Installs the provider (null puts the neutral one back); the caller keeps it.
+IWorldHooks& WorldHooks(std::source_location where = std::source_location::current());
+// Installs the provider (null puts the neutral one back; a second, different
+// one is refused); the caller keeps it.
 void SetWorldHooks(IWorldHooks* hooks);
 
 // The developer toggle that fills every slot of a standalone slot inventory.

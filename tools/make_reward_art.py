@@ -10,7 +10,10 @@ collection screen, all drawn here:
                                                 is received, 64 x 64
   demo/Data/Gui/Achievements/wincup.png        the cup, 64 x 64
   demo/Data/Gui/Achievements/star.png          the repeatable star, 64 x 64
-  demo/Data/Gui/Achievements/icon_<name>.png   the popups' icons of the six,
+  demo/Data/Gui/Achievements/keen.png          the magnifying glass of the room
+                                                searched without help, 64 x 64
+  demo/Data/Gui/Achievements/curtain.png       the drawn-back curtain, 64 x 64
+  demo/Data/Gui/Achievements/icon_<name>.png   the popups' icons of the eight,
                                                 48 x 48
   demo/Data/Gui/Achievements/page_back.png     the achievements page's plate,
                                                 600 x 420
@@ -97,6 +100,41 @@ def star(size):
     return shape(size, inside, lambda x, y: mix(rgb(0xFFF2A0), rgb(0xE0A020), math.hypot(x - c, y - c) / c))
 
 
+def keen(size):
+    """A magnifying glass: a ring with a handle to the lower right."""
+    c = size * 0.42
+
+    def inside(x, y):
+        ring = abs(math.hypot(x - c, y - c) - size * 0.22) - size * 0.05
+        # The handle: a thick segment along the diagonal beyond the ring.
+        t = ((x - c) + (y - c)) / math.sqrt(2)
+        n = abs((x - c) - (y - c)) / math.sqrt(2)
+        handle = max(n - size * 0.06, size * 0.28 - t, t - size * 0.52)
+        return min(ring, handle)
+
+    def colour(x, y):
+        if math.hypot(x - c, y - c) < size * 0.3:
+            return rgb(0xC8D0DC)
+        return rgb(0x7A4A1E)
+    return shape(size, inside, colour)
+
+
+def curtain(size):
+    """A drape gathered to the left under a rod."""
+    def inside(x, y):
+        rod = max(abs(y - size * 0.12) - size * 0.04, abs(x - size / 2) - size * 0.42)
+        width = size * (0.34 - 0.18 * (y / size))
+        drape = max(x - size * 0.1 - width - 0.06 * size * math.sin(y / size * 12), size * 0.08 - x,
+                    size * 0.14 - y, y - size * 0.9)
+        return min(rod, drape)
+
+    def colour(x, y):
+        if y < size * 0.17:
+            return rgb(0xB8861E)
+        return mix(rgb(0xB03040), rgb(0x601828), 0.5 + 0.5 * math.sin(x / size * 20))
+    return shape(size, inside, colour)
+
+
 def amulet_part(size, part):
     """One half of a ring: 0 the left, 1 the right."""
     c = size / 2
@@ -121,6 +159,8 @@ def main():
     pictures["statue"] = lambda s: statue(s, rgb(0xD8D2C0))
     pictures["wincup"] = wincup
     pictures["star"] = star
+    pictures["keen"] = keen
+    pictures["curtain"] = curtain
     for name, draw in pictures.items():
         out.append((folder + name + ".png", draw(64)))
         out.append((folder + "icon_" + name + ".png", draw(48)))

@@ -3,6 +3,7 @@
 // answers hold. Main thread only.
 #pragma once
 
+#include <source_location>
 #include <string>
 
 #include "engine/helpers/vector.h"
@@ -74,7 +75,8 @@ class IDialogServices : public IProfileRewards {
 };
 
 // The installed services, or the neutral ones.
-IDialogServices& DialogServices();
+IDialogServices& DialogServices(std::source_location where = std::source_location::current());
 // Installs the services here and at the floor below (null puts the neutral
-// ones back at both); the caller keeps them.
+// ones back at both; a second, different provider is refused); the caller
+// keeps them.
 void SetDialogServices(IDialogServices* services);

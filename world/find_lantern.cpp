@@ -5,6 +5,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/cursor_set.h"
 #include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/seam_list.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
@@ -29,6 +30,8 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 ScenePassRenderer gScenePass = nullptr;
 
+[[maybe_unused]] const bool kSeamListed = RegisterSeam("ScenePassRenderer", [] { return gScenePass != nullptr; });
+
 CEngSprite* MainSprite(const std::string& name) {
   return gResources && !name.empty() ? gResources->GetSprite(name.c_str()) : nullptr;
 }
@@ -47,7 +50,7 @@ void RunScenePass(TRenderTargetEntry* target, bool* inPass) {
   if (!eng->Gfx_BeginScene(target->target)) return;
   eng->Gfx_Clear(kOpaqueBlack);
   *inPass = true;
-  if (gScenePass) gScenePass();
+  if (ScenePassRenderer pass = SeamPointer(gScenePass, "ScenePassRenderer", std::source_location::current())) pass();
   *inPass = false;
   eng->Gfx_EndScene();
 }
@@ -68,7 +71,11 @@ bool PointerInGameField(CBaseGame* game, float* mx, float* my) {
 
 }  // namespace
 
-void SetScenePassRenderer(ScenePassRenderer renderer) { gScenePass = renderer; }
+void SetScenePassRenderer(ScenePassRenderer renderer) {
+  if (AcceptProvider("ScenePassRenderer", reinterpret_cast<const void*>(gScenePass),
+                     reinterpret_cast<const void*>(renderer)))
+    gScenePass = renderer;
+}
 
 TLensWindow GlassWindowAt(float mx, float my, float tx, float ty, float width, float height, float dx,
                           float dy) {

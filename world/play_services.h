@@ -135,7 +135,8 @@ class IPlayServices : public IProfilePlay {
 };
 
 // The installed services, or the neutral ones.
-IPlayServices& PlayServices();
+IPlayServices& PlayServices(std::source_location where = std::source_location::current());
 // Installs the services here and at every floor below (null puts the
-// neutral ones back everywhere); the caller keeps them.
+// neutral ones back everywhere; a second, different provider is refused);
+// the caller keeps them.
 void SetPlayServices(IPlayServices* services);

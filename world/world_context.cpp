@@ -91,13 +91,19 @@ void NotifyObjectDeleted(CWorldObject* object) {
   }
 }
 
-IPlayServices& PlayServices() { return gPlay ? *gPlay : gNeutralPlay; }
+IPlayServices& PlayServices(std::source_location where) {
+  return SeamAnswer(gPlay, gNeutralPlay, "IPlayServices", where);
+}
 void SetPlayServices(IPlayServices* services) {
+  if (!AcceptProvider("IPlayServices", gPlay, services)) return;
   gPlay = services;
   SetProfilePlay(services);
 }
-IDialogServices& DialogServices() { return gDialogs ? *gDialogs : gNeutralDialogs; }
+IDialogServices& DialogServices(std::source_location where) {
+  return SeamAnswer(gDialogs, gNeutralDialogs, "IDialogServices", where);
+}
 void SetDialogServices(IDialogServices* services) {
+  if (!AcceptProvider("IDialogServices", gDialogs, services)) return;
   gDialogs = services;
   SetProfileRewards(services);
 }

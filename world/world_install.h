@@ -34,7 +34,8 @@ class CWorldRegistryHooks : public IWorldHooks {
   bool HasObjectsInFlight(CBaseGame* game) override;
 };
 
-// Movies hand their events to the registry.
+// Movies hand their events to the registry. The shell extends these with the
+// profile's and the controller's answers and installs the one provider.
 class CWorldMovieHooks : public IMovieHooks {
  public:
   void FireObjectEvent(int kind, const std::string& name, const std::string& parameter) override;

@@ -39,13 +39,33 @@ void IEngineShellHooks::GetGameSpaceSize(int* width, int* height) {
   if (height) *height = known ? t.height : 768;
 }
 
-void SetEngineProfileHooks(IEngineProfileHooks* hooks) { gProfile = hooks; }
-IEngineProfileHooks& EngineProfileHooks() { return gProfile ? *gProfile : gNoProfile; }
-void SetEngineGuiHooks(IEngineGuiHooks* hooks) { gGui = hooks; }
-IEngineGuiHooks& EngineGuiHooks() { return gGui ? *gGui : gNoGui; }
-void SetEnginePlayHooks(IEnginePlayHooks* hooks) { gPlay = hooks; }
-IEnginePlayHooks& EnginePlayHooks() { return gPlay ? *gPlay : gNoPlay; }
-void SetEngineMediaHooks(IEngineMediaHooks* hooks) { gMedia = hooks; }
-IEngineMediaHooks& EngineMediaHooks() { return gMedia ? *gMedia : gNoMedia; }
-void SetEngineShellHooks(IEngineShellHooks* hooks) { gShell = hooks; }
-IEngineShellHooks& EngineShellHooks() { return gShell ? *gShell : gNoShell; }
+void SetEngineProfileHooks(IEngineProfileHooks* hooks) {
+  if (AcceptProvider("IEngineProfileHooks", gProfile, hooks)) gProfile = hooks;
+}
+IEngineProfileHooks& EngineProfileHooks(std::source_location where) {
+  return SeamAnswer(gProfile, gNoProfile, "IEngineProfileHooks", where);
+}
+void SetEngineGuiHooks(IEngineGuiHooks* hooks) {
+  if (AcceptProvider("IEngineGuiHooks", gGui, hooks)) gGui = hooks;
+}
+IEngineGuiHooks& EngineGuiHooks(std::source_location where) {
+  return SeamAnswer(gGui, gNoGui, "IEngineGuiHooks", where);
+}
+void SetEnginePlayHooks(IEnginePlayHooks* hooks) {
+  if (AcceptProvider("IEnginePlayHooks", gPlay, hooks)) gPlay = hooks;
+}
+IEnginePlayHooks& EnginePlayHooks(std::source_location where) {
+  return SeamAnswer(gPlay, gNoPlay, "IEnginePlayHooks", where);
+}
+void SetEngineMediaHooks(IEngineMediaHooks* hooks) {
+  if (AcceptProvider("IEngineMediaHooks", gMedia, hooks)) gMedia = hooks;
+}
+IEngineMediaHooks& EngineMediaHooks(std::source_location where) {
+  return SeamAnswer(gMedia, gNoMedia, "IEngineMediaHooks", where);
+}
+void SetEngineShellHooks(IEngineShellHooks* hooks) {
+  if (AcceptProvider("IEngineShellHooks", gShell, hooks)) gShell = hooks;
+}
+IEngineShellHooks& EngineShellHooks(std::source_location where) {
+  return SeamAnswer(gShell, gNoShell, "IEngineShellHooks", where);
+}

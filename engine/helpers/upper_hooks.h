@@ -7,6 +7,7 @@
 // string arguments). Main thread only.
 #pragma once
 
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -71,15 +72,15 @@ class IEngineShellHooks {
   virtual void GetGameSpaceSize(int* width, int* height);
 };
 
-// Install a provider (null puts the neutral one back); the caller keeps
-// ownership. The getters never return null.
+// Install a provider (null puts the neutral one back; a second, different
+// one is refused); the caller keeps ownership. The getters never fail.
 void SetEngineProfileHooks(IEngineProfileHooks* hooks);
-IEngineProfileHooks& EngineProfileHooks();
+IEngineProfileHooks& EngineProfileHooks(std::source_location where = std::source_location::current());
 void SetEngineGuiHooks(IEngineGuiHooks* hooks);
-IEngineGuiHooks& EngineGuiHooks();
+IEngineGuiHooks& EngineGuiHooks(std::source_location where = std::source_location::current());
 void SetEnginePlayHooks(IEnginePlayHooks* hooks);
-IEnginePlayHooks& EnginePlayHooks();
+IEnginePlayHooks& EnginePlayHooks(std::source_location where = std::source_location::current());
 void SetEngineMediaHooks(IEngineMediaHooks* hooks);
-IEngineMediaHooks& EngineMediaHooks();
+IEngineMediaHooks& EngineMediaHooks(std::source_location where = std::source_location::current());
 void SetEngineShellHooks(IEngineShellHooks* hooks);
-IEngineShellHooks& EngineShellHooks();
+IEngineShellHooks& EngineShellHooks(std::source_location where = std::source_location::current());

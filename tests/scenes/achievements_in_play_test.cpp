@@ -86,7 +86,7 @@ TEST_F(AchievementsInPlay, TheVKeyAnnouncesEveryAwardTwoAtATime) {
     }
   };
   Play("novfs cheats_on", 3000);
-  EXPECT_EQ(s.recorded, 6u) << gRun.log;
+  EXPECT_EQ(s.recorded, 8u) << gRun.log;
   EXPECT_EQ(s.most, 2u) << "two popups at a time";
   EXPECT_EQ(s.firstTitle, L"Quick eye");
   EXPECT_FLOAT_EQ(s.firstY, 100.0f);
@@ -94,7 +94,7 @@ TEST_F(AchievementsInPlay, TheVKeyAnnouncesEveryAwardTwoAtATime) {
   EXPECT_FLOAT_EQ(s.thirdY, 100.0f + 10.0f + 80.0f) << "the third below the second, which slid up";
   EXPECT_TRUE(s.names.count("achiev_dialog_0") && s.names.count("achiev_dialog_1") && s.names.count("achiev_dialog_2"));
   EXPECT_TRUE(s.pageOpened) << gRun.log;
-  EXPECT_EQ(s.drawn, 6u) << "all six received: every picture drawn";
+  EXPECT_EQ(s.drawn, 8u) << "all eight received: every picture drawn";
 }
 
 }  // namespace

@@ -17,12 +17,19 @@
 #include <vector>
 
 #include "engine/core/eng.h"
+#include "engine/helpers/seam_list.h"
 #include "services/game_context.h"
 #include "services/plugins.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/test_paths.h"
 
 namespace test {
+
+// Once start-up has begun every seam answers through its provider: a call
+// that found one still neutral fails the test that started the shell.
+inline void ExpectNoNeutralSeamCalls() {
+  EXPECT_EQ(NeutralCalls(), std::vector<std::string>{}) << "seams called while still neutral after start-up began";
+}
 
 class DemoCopyTest : public ::testing::Test {
  protected:
@@ -54,6 +61,7 @@ class DemoCopyTest : public ::testing::Test {
     GameContext().Reset();
   }
   void TearDown() override {
+    ExpectNoNeutralSeamCalls();
     ReleaseVfsModule();
     SetEnginePlatform(savedPlatform_);
     std::filesystem::current_path(home_);

@@ -71,6 +71,8 @@ TEST_F(HubAndLabInPlay, TheHubShowsTheTasksAndTakesAChoiceAndTheFindsPayTheFlask
         auto tasks = profile->progress.gameTasks.find(0);
         s.taskStored = tasks != profile->progress.gameTasks.end() && tasks->second.count(1);
         if (!s.taskStored) return gRun.frames > 1500;
+        // The curtain's movie keeps the head-up display locked until it ends.
+        if (ToolbarDisabled) return gRun.frames > 1500;
         if (!ClickControl(HubHudButton("MapLevelsBtn"), "MapLevelsBtn", 5)) return true;
         s.step = 4;
         return false;

@@ -401,6 +401,16 @@ class RoomDriverTest : public DemoCopyTest {
     EXPECT_FALSE(Shell().runFailed);
     gEventDispatcher.RemoveOwner(&gRun);
   }
+  // The shell ends and starts afresh on the same per-user folder, as the
+  // next process would: the game context goes back to its start, the run
+  // too. The next Play starts it.
+  void EndForRestart() {
+    AppShutdown();
+    ExpectNoNeutralSeamCalls();
+    GameContext().Reset();
+    LoadPluginsFrom(ENG_VFS_FOLDER);
+    gRun = RoomRun{};
+  }
   void TearDown() override {
     AppShutdown();
     gRun = RoomRun{};

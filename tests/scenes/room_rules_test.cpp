@@ -40,9 +40,12 @@ void AddRoomParam(const std::string& work, const std::string& param) {
   const size_t at = xml.find(anchor);
   ASSERT_NE(at, std::string::npos);
   xml.insert(at + anchor.size(), "<action>" + param + "</action>");
-  const size_t size = xml.rfind("<game_params size=\"4\">", at);
+  const std::string head = "<game_params size=\"";
+  const size_t size = xml.rfind(head, at);
   ASSERT_NE(size, std::string::npos);
-  xml.replace(size, 23, "<game_params size=\"5\">");
+  const size_t digits = size + head.size();
+  const size_t end = xml.find('"', digits);
+  xml.replace(digits, end - digits, std::to_string(std::stoi(xml.substr(digits, end - digits)) + 1));
   std::ofstream(path) << xml;
 }
 

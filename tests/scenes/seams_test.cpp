@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/helpers/scene_draw_list.h"
+#include "engine/helpers/seam_list.h"
 #include "engine/helpers/upper_hooks.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
@@ -21,6 +22,7 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/menu_seams.h"
 #include "scenes/shell_dialogs.h"
+#include "scenes/shell_profiles.h"
 #include "scenes/shell_seams.h"
 #include "services/dev_flags.h"
 #include "services/engine_hooks.h"
@@ -29,6 +31,7 @@
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "services/world_hooks.h"
+#include "world/world_install.h"
 #include "gui/gui_factory.h"
 #include "play/hint_behavior.h"
 #include "play/play_dialogs.h"
@@ -252,6 +255,55 @@ TEST(Seams, TheDialogsProviderOfStartUpAnswersAtEveryFloor) {
   EXPECT_EQ(dynamic_cast<CShellDialogs*>(&ShellDialogs()), nullptr);
   EXPECT_NE(&DialogsShell(), &shell);
   RemoveDialogs();
+}
+
+TEST(Seams, OnceStartUpHasBegunASecondDifferentProviderIsRefusedAndTheFirstAnswersOn) {
+  GameContext().Reset();
+  Profile first, second;
+  SetShellProfiles(&first);
+  SetShellProfiles(&second);
+  EXPECT_EQ(&ShellProfiles(), &second) << "a floor alone swaps its fakes freely";
+  SetShellProfiles(nullptr);
+  BeginSeamChecks();
+  SetShellProfiles(&first);
+  SetShellProfiles(&second);
+  EXPECT_EQ(&ShellProfiles(), &first);
+  EXPECT_EQ(&GetProfileService(), &first) << "the floor below is left alone too";
+  SetShellProfiles(&first);
+  EXPECT_EQ(&ShellProfiles(), &first) << "the same one again is taken";
+  SetShellProfiles(nullptr);
+  SetShellProfiles(&second);
+  EXPECT_EQ(&ShellProfiles(), &second) << "after a removal another one is taken";
+
+  // The movies' seam: the world's own hooks do not replace the one provider
+  // that composes the profile's answers with the world's events.
+  InstallWorldRegistry(nullptr, &ProfileMovieHooks());
+  InstallWorldRegistry();
+  EXPECT_EQ(&MovieHooks(), static_cast<IMovieHooks*>(&ProfileMovieHooks()));
+  GameContext().Reset();
+}
+
+TEST(Seams, OnceStartUpHasBegunACallFindingASeamNeutralIsNotedOncePerSeamWithItsCaller) {
+  GameContext().Reset();
+  WorldHooks();
+  EXPECT_TRUE(NeutralCalls().empty()) << "a floor alone keeps its neutral answers quietly";
+  BeginSeamChecks();
+  IWorldHooks world;
+  SetWorldHooks(&world);
+  WorldHooks();
+  EXPECT_TRUE(NeutralCalls().empty()) << "an installed provider answers";
+  SetWorldHooks(nullptr);
+  WorldHooks();
+  WorldHooks();
+  DialogsShell();
+  const std::vector<std::string> calls = NeutralCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].rfind("IWorldHooks: ", 0), 0u) << calls[0];
+  EXPECT_NE(calls[0].find("seams_test.cpp:"), std::string::npos) << "the caller is named: " << calls[0];
+  EXPECT_EQ(calls[1].rfind("IDialogsShell: ", 0), 0u) << calls[1];
+  GameContext().Reset();
+  EXPECT_FALSE(SeamChecksOn());
+  EXPECT_TRUE(NeutralCalls().empty());
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
         if (!ObjectPoint(game, "curtain", &x, &y)) return true;
         Click(x, y, "curtain", 10);
         break;
-      case 1:  // the basket's cat
+      case 1:  // the basket's cat, once the curtain's movie has let the head-up display go
+        if (ToolbarDisabled) return false;
         if (!ObjectPoint(game, "basket", &x, &y)) return true;
         Click(x, y, "basket", 4);
         break;

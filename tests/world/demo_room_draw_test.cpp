@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/gfx/sprite.h"
+#include "media/movie_manager.h"
 #include "schema/object_records.h"
 #include "schema/scene_document.h"
 #include "services/game_context.h"
@@ -141,6 +142,12 @@ TEST_F(DemoRoomDraw, TheCurtainCrossFadesToItsOpenPicture) {
   EXPECT_EQ(curtain->desc->states[0].clickMask.bits, nullptr);
   EXPECT_TRUE(curtain->HitTest(At(curtain, 80, 160)));
 
+  // The cross-fade alone: the movie the curtain plays as it opens (drawn
+  // over it when the movies are loaded) is taken off here.
+  TStateHidingObjDesc& closed = curtain->desc->states[0];
+  if (closed.transitionMovieInstance) gMovieManager.Release(closed.transitionMovieInstance);
+  closed.transitionMovieInstance = nullptr;
+  closed.translate_movie.clear();
   curtain->AdvanceState();
   ASSERT_TRUE(curtain->IsSwapping());
   EXPECT_EQ(curtain->swapTo, curtain->desc->states[1].spriteImage);

@@ -1,0 +1,239 @@
+// Achievements earned by plain play, the player's way, on a start with a
+// profile that exists already: the first start makes the player and stops in
+// the menu; the second plays the demo room with pushed clicks (the curtain
+// first, whose movie locks the head-up display and lowers the music, then the
+// list quickly) and sees the popups; the third opens the menu's Achievements
+// page and finds there what the room gave, read from the saved game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "dialogs/achievement_manager.h"
+#include "dialogs/achievement_popups.h"
+#include "dialogs/achievement_table.h"
+#include "gui/text.h"
+#include "media/movie_instance.h"
+#include "media/movie_manager.h"
+#include "profiles/profile.h"
+#include "scenes/authorize_scene.h"
+#include "tests/scenes/room_driver.h"
+#include "world/find_object.h"
+
+namespace {
+
+using namespace test;
+
+constexpr int kMenuPage = 1;
+
+// A pixel to read while the frame that shows it is drawn.
+struct Probe {
+  int x = -1, y = -1;
+  bool wanted = false;
+  uint32_t pixel = 0;
+  bool read = false;
+};
+Probe gProbe;
+
+bool ProbingRender() {
+  const bool result = RenderFunc();
+  if (gProbe.wanted && !gProbe.read) {
+    gProbe.pixel = EngineTestAccess::BackBufferPixel(GetEngine(), gProbe.x, gProbe.y);
+    gProbe.read = true;
+  }
+  return result;
+}
+
+int Red(uint32_t px) { return static_cast<int>((px >> 16) & 0xFF); }
+int Green(uint32_t px) { return static_cast<int>((px >> 8) & 0xFF); }
+int Blue(uint32_t px) { return static_cast<int>(px & 0xFF); }
+
+CFindObject* Room() {
+  return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+}
+
+CAchievementDialog* PopupTitled(const std::wstring& title) {
+  for (CAchievementDialog* popup : AchievementPopups().Shown())
+    if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name")); text && text->GetTextW() == title)
+      return popup;
+  return nullptr;
+}
+
+CAuthorizeScene* MenuScene() {
+  auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene());
+  return menu && menu->GetState() == CAuthorizeScene::kMenuState ? menu : nullptr;
+}
+
+class AchievementsByPlay : public RoomDriverTest {
+ protected:
+  void TearDown() override {
+    gProbe = Probe{};
+    RoomDriverTest::TearDown();
+  }
+};
+
+TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) {
+  // 1. The first start makes the player and stops once the menu takes clicks.
+  gRun.playPressed = gRun.playClicked = true;
+  int menuFrames = 0;
+  gRun.afterFrame = [&] {
+    if (gRun.nameSeen && MenuScene() && !IsShown(GetGuiManager().FindControl(kMenuPage, "new_profile_dialog")))
+      gRun.done = ++menuFrames > 20;
+  };
+  Play("novfs", 1500);
+  ASSERT_TRUE(gRun.done) << "the first start reaches the menu: " << gRun.log;
+  EndForRestart();
+
+  // 2. The second start plays the room.
+  struct {
+    int step = 0, waits = 0;
+    int volumeBefore = -1, volumeDuring = -1, volumeAfter = -1;
+    bool lockedDuring = false, lockedAfter = true, curtainOpen = false;
+    std::set<std::wstring> popups;
+    int quickEyeX = -1, quickEyeY = -1;
+    bool levelDone = false;
+  } s;
+  const auto clickObject = [&](const std::string& type, int wait) {
+    int x = 0, y = 0;
+    CFindObject* room = Room();
+    if (!room || !ObjectPoint(room, type, &x, &y)) return false;
+    Click(x, y, type, wait);
+    return true;
+  };
+  const auto musicVolume = [] {
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    return profile ? static_cast<int>(profile->options.musicVolume) : -1;
+  };
+  gRun.steps = [&]() -> bool {
+    CFindObject* room = Room();
+    switch (s.step) {
+      case 0:  // the tutorial's apple is found by the driver; then the curtain
+        if (!room || room->foundCounts["apple"] == 0) return ++s.waits > 600;
+        s.volumeBefore = musicVolume();
+        s.step = clickObject("curtain", 5) ? 1 : 99;
+        return s.step == 99;
+      case 1: {  // its movie plays over the curtain, which opens meanwhile
+        CWorldObject* curtain = gWorldObjectRegistry.FindObjectByType("curtain", room);
+        if (!curtain || curtain->stateIndex != 1 || gMovieManager.FindInstance("curtain_opening"))
+          return ++s.waits > 600;
+        s.curtainOpen = true;
+        s.step = 2;
+        return false;
+      }
+      case 2:  // the movie is over; the list, quickly
+        s.volumeAfter = musicVolume();
+        s.lockedAfter = ToolbarDisabled;
+        s.step = clickObject("cup", 30) ? 3 : 99;
+        return s.step == 99;
+      case 3:
+        if (!room || room->foundCounts["cup"] == 0) return ++s.waits > 600;
+        s.step = clickObject("key", 40) ? 4 : 99;
+        return s.step == 99;
+      case 4:
+        if (!room || !room->flights.empty()) return ++s.waits > 600;
+        s.step = clickObject("bell", 30) ? 5 : 99;
+        return s.step == 99;
+      case 5: {
+        if (!room || room->foundCounts["bell"] == 0) return ++s.waits > 600;
+        int x = 0, y = 0;
+        if (!StripItemPoint("key", &x, &y)) return true;
+        Click(x, y, "key from its cell", 10);
+        s.step = 6;
+        return false;
+      }
+      case 6:
+        s.step = clickObject("chest", 20) ? 7 : 99;
+        return s.step == 99;
+      default:  // the list is done; play goes on once the popups are read
+        if (room || !gProbe.read) return ++s.waits > 1200;
+        s.levelDone = CurrentSubLocation == 0 && CurrentGameNumber != 0;
+        return true;
+    }
+  };
+  gRun.afterFrame = [&] {
+    if (s.step == 1 && ToolbarDisabled) {
+      s.lockedDuring = true;
+      s.volumeDuring = musicVolume();
+    }
+    for (CAchievementDialog* popup : AchievementPopups().Shown())
+      if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name"))) s.popups.insert(text->GetTextW());
+    // The medal's icon in the middle of the popup's picture.
+    if (CAchievementDialog* quick = PopupTitled(L"Quick eye"); quick && !gProbe.wanted) {
+      CBaseGui* icon = quick->FindChild("icon");
+      gProbe.x = static_cast<int>(quick->x + (icon ? icon->x : 14.0f)) + 24;
+      gProbe.y = static_cast<int>(quick->y + (icon ? icon->y : 16.0f)) + 30;
+      gProbe.wanted = true;
+    }
+  };
+  gRun.drawNow = [] { return gProbe.wanted && !gProbe.read; };
+  Play("novfs", 5000, &ProbingRender);
+  EXPECT_TRUE(s.curtainOpen) << gRun.log;
+  EXPECT_TRUE(s.lockedDuring) << "the curtain's movie locks the head-up display";
+  EXPECT_EQ(s.volumeDuring, s.volumeBefore / 2) << "and lowers the music by half";
+  EXPECT_FALSE(s.lockedAfter);
+  EXPECT_EQ(s.volumeAfter, s.volumeBefore);
+  EXPECT_TRUE(s.levelDone) << gRun.log;
+  EXPECT_TRUE(s.popups.count(L"Quick eye")) << "three finds within ten seconds";
+  EXPECT_TRUE(s.popups.count(L"Keen searcher")) << "the room's own rule";
+  EXPECT_TRUE(s.popups.count(L"Curtain raiser")) << "the curtain's open state";
+  ASSERT_TRUE(gProbe.read) << gRun.log;
+  // The bronze medal, drawn in the popup over the room.
+  EXPECT_GT(Red(gProbe.pixel), 0xB0) << std::hex << gProbe.pixel;
+  EXPECT_GT(Red(gProbe.pixel), Green(gProbe.pixel) + 0x30) << std::hex << gProbe.pixel;
+  EXPECT_GT(Green(gProbe.pixel), Blue(gProbe.pixel) + 0x20) << std::hex << gProbe.pixel;
+  EndForRestart();
+
+  // 3. The third start: the menu's Achievements page.
+  gRun.playPressed = gRun.playClicked = true;
+  struct {
+    bool clicked = false;
+    int waits = 0;
+    std::set<std::string> saved;
+    bool countersKept = false;
+    std::set<std::string> drawnReceived, drawnHalf;
+  } m;
+  gRun.afterFrame = [&] {
+    if (!MenuScene() || gRun.clickFrame != -1 || gRun.frames < gRun.waitUntil) return;
+    auto* page = dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(kMenuPage, "achievements_dialog"));
+    if (!m.clicked) {
+      if (ClickControl(GetGuiManager().FindControl(kMenuPage, "Achievments"), "Achievements", 30)) m.clicked = true;
+      return;
+    }
+    if (!page || !page->IsVisible() || ++m.waits < 20) return;
+    if (!gProbe.wanted) {
+      // The middle of the bronze medal's disc on the page.
+      const TAchievementEntry* medal = AchievementTable().FindByName("medal_1_quick_eye");
+      gProbe.x = static_cast<int>(medal ? medal->position.x : 262.0f) + 32;
+      gProbe.y = static_cast<int>(medal ? medal->position.y : 250.0f) + 40;
+      gProbe.wanted = true;
+      return;
+    }
+    if (!gProbe.read) return;
+    if (CProfile* profile = GetProfileManager().GetCurrentProfile()) {
+      for (const auto& [name, count] : profile->progress.achievements) m.saved.insert(name);
+      int key = -1;
+      const TProgressSetTriple& counters = profile->progress.achievementCounters;
+      m.countersKept = AchievementGameKey("Demo", 0, 0, &key) && counters.counts.count(key) && counters.times.count(key);
+    }
+    for (const CAchievementsDialog::TDrawStep& drawn : page->DrawSteps())
+      if (drawn.entry && drawn.halfAlpha)
+        m.drawnHalf.insert(drawn.entry->name);
+      else if (drawn.entry && drawn.sprite == drawn.entry->sprite)
+        m.drawnReceived.insert(drawn.entry->name);
+    gRun.done = true;
+  };
+  gRun.drawNow = [] { return gProbe.wanted && !gProbe.read; };
+  Play("novfs", 1500, &ProbingRender);
+  ASSERT_TRUE(gRun.done) << gRun.log;
+  EXPECT_EQ(m.saved, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}))
+      << "the level's awards are in the saved game";
+  EXPECT_TRUE(m.countersKept) << "the tracker's counters of the room come back";
+  EXPECT_EQ(m.drawnReceived, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}));
+  EXPECT_TRUE(m.drawnHalf.count("medal_2_no_hints")) << "the next medal shows its placeholder";
+  // Received: the medal in its full colour, not blended into the plate.
+  EXPECT_GT(Red(gProbe.pixel), 0xB0) << std::hex << gProbe.pixel;
+  EXPECT_GT(Red(gProbe.pixel), Blue(gProbe.pixel) + 0x60) << std::hex << gProbe.pixel;
+}
+
+}  // namespace
