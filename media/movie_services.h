@@ -1,7 +1,8 @@
 // What layered movies need of the subsystems above media: the play
-// controller, the current profile and the world-object registry, installed by
-// the upper folders at start-up. Until then a neutral answer holds: no
-// toolbar to lock, no profile, nobody listening to the movie events.
+// controller, the current profile and the world-object registry, answered by
+// one provider the shell installs at start-up. Until then a neutral answer
+// holds: no toolbar to lock, no profile, nobody listening to the movie
+// events.
 #pragma once
 
 #include <source_location>

@@ -17,7 +17,6 @@
 #include "gui/gui_hooks.h"
 #include "match3/match3_modes.h"
 #include "media/animation_manager.h"
-#include "media/black_blender.h"
 #include "media/lights.h"
 #include "media/particle_effects.h"
 #include "media/particle_pool.h"
@@ -26,17 +25,13 @@
 #include "platform/os/system.h"
 #include "platform/os/text.h"
 #include "minigames/mini_game_modes.h"
-#include "minigames/mini_window_link.h"
 #include "play/game_mode_factory.h"
 #include "play/location_loader.h"
 #include "puzzles/puzzle_modes.h"
 #include "scenes/authorize_scene.h"
-#include "scenes/menu_dialog_hooks.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/hiding_objects_scene.h"
-#include "scenes/mini_games_mode.h"
-#include "scenes/shell_dialogs.h"
 #include "scenes/next_location_scene.h"
 #include "scenes/scene_editor.h"
 #include "scenes/scene_manager.h"
@@ -47,7 +42,6 @@
 #include "scenes/show_all_game_dialog.h"
 #include "scenes/splash_scene.h"
 #include "services/command_switches.h"
-#include "services/engine_hooks.h"
 #include "services/frame_flags.h"
 #include "services/loading_progress.h"
 #include "services/plugins.h"
@@ -56,7 +50,6 @@
 #include "services/service_seams.h"
 #include "services/sound_manager.h"
 #include "services/translate_table.h"
-#include "world/world_install.h"
 
 namespace {
 
@@ -131,10 +124,8 @@ void ApplyWindowMode(ENG* eng) {
 // is a fault that shows.
 void InstallEverything() {
   BeginSeamChecks();
-  // The profile, records and settings dialogs, the game dialogs and the
-  // testers' game list are made by class (the game dialogs before the play
-  // dialogs' stand-ins, which give way to them).
   InstallProviders();
+  // The testers' game list is made from the play page's file by class.
   RegisterDevToolClasses();
   RegisterWorldGameModes();
   RegisterMiniGameModes();

@@ -3,10 +3,14 @@
 // the menu; the second plays the demo room with pushed clicks (the curtain
 // first, whose movie locks the head-up display and lowers the music, then the
 // list quickly) and sees the popups; the third opens the menu's Achievements
-// page and finds there what the room gave, read from the saved game.
+// page and finds there what the room gave, read from the saved game; the
+// fourth, with the table damaged and the rules missing, plays on without
+// awarding anything and keeps what the player earned.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -174,7 +178,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   EXPECT_FALSE(s.lockedAfter);
   EXPECT_EQ(s.volumeAfter, s.volumeBefore);
   EXPECT_TRUE(s.levelDone) << gRun.log;
-  EXPECT_TRUE(s.popups.count(L"Quick eye")) << "three finds within ten seconds";
+  EXPECT_TRUE(s.popups.count(L"Quick eye")) << "three finds in ten seconds";
   EXPECT_TRUE(s.popups.count(L"Keen searcher")) << "the room's own rule";
   EXPECT_TRUE(s.popups.count(L"Curtain raiser")) << "the curtain's open state";
   ASSERT_TRUE(gProbe.read) << gRun.log;
@@ -234,6 +238,49 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   // Received: the medal in its full colour, not blended into the plate.
   EXPECT_GT(Red(gProbe.pixel), 0xB0) << std::hex << gProbe.pixel;
   EXPECT_GT(Red(gProbe.pixel), Blue(gProbe.pixel) + 0x60) << std::hex << gProbe.pixel;
+  EndForRestart();
+
+  // 4. The table damaged, the rules gone: play goes on (Continue, the game,
+  // back to the menu, which reads the save written on the way).
+  const std::string folder = work + "demo/Data/Scripts/Game/Achievements/";
+  std::ofstream(folder + "main.xml") << "<Achievements><Resources>x</Res";
+  std::filesystem::remove(folder + "achievements_desc.xml");
+  struct {
+    int frames = 0, leavePhase = 0;
+    bool left = false, played = false;
+    size_t popups = 0;
+    std::set<std::string> kept;
+  } d;
+  gRun.steps = [&]() -> bool {
+    d.played = true;
+    if (++d.frames < 60) return false;
+    if (LeaveForMenuStep(&d.leavePhase)) d.left = true;
+    return false;
+  };
+  gRun.afterFrame = [&] {
+    d.popups = std::max(d.popups, AchievementPopups().Shown().size());
+    if (!d.left || !MenuScene()) return;
+    if (CProfile* profile = GetProfileManager().GetCurrentProfile())
+      for (const auto& [name, count] : profile->progress.achievements) d.kept.insert(name);
+    gRun.done = true;
+  };
+  Play("novfs", 3000);
+  EXPECT_NE(gRun.log.find("Continue"), std::string::npos) << "the saved game is taken up: " << gRun.log;
+  EXPECT_TRUE(d.played && d.left && gRun.done) << gRun.log;
+  EXPECT_EQ(d.popups, 0u) << "nothing is awarded";
+  EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}))
+      << "what was earned stays in the save";
+  AppShutdown();
+  const std::string log = test::ReadWholeFile(work + "demo/engine.log");
+  const auto lines = [&log](const std::string& text) {
+    size_t count = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(lines("achievements_desc.xml"), 1u) << "one line for the rules: " << log;
+  EXPECT_EQ(lines("Achievements/main.xml"), 1u) << "one line for the table: " << log;
+  EXPECT_EQ(lines("none kept, the game awards nothing by them"), 1u);
+  EXPECT_EQ(lines("no awards, those received stay in the profile"), 1u);
 }
 
 }  // namespace
