@@ -63,7 +63,7 @@ bool IsOpen(const CXDialog* dialog) { return dialog && dialog->IsVisible() && di
 void SetDialogsShell(IDialogsShell* shell) {
   if (AcceptProvider("IDialogsShell", gShell, shell)) gShell = shell;
 }
-IDialogsShell& DialogsShell(std::source_location where) {
+IDialogsShell& DialogsShell(TCallSite where) {
   return SeamAnswer(gShell, gNeutralShell, "IDialogsShell", where);
 }
 

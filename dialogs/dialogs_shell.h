@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include <source_location>
+#include "engine/helpers/call_site.h"
 
 class IDialogsShell {
  public:
@@ -28,4 +28,4 @@ class IDialogsShell {
 // Null puts the neutral answers back; a second, different provider is
 // refused. The caller keeps the object.
 void SetDialogsShell(IDialogsShell* shell);
-IDialogsShell& DialogsShell(std::source_location where = std::source_location::current());
+IDialogsShell& DialogsShell(TCallSite where = TCallSite::Here());

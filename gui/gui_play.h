@@ -18,4 +18,4 @@ class IGuiPlay : public IPlayHooks {
 // answers back everywhere; a second, different provider is refused); the
 // caller keeps it. The getter never fails.
 void SetGuiPlay(IGuiPlay* play);
-IGuiPlay& GuiPlay(std::source_location where = std::source_location::current());
+IGuiPlay& GuiPlay(TCallSite where = TCallSite::Here());

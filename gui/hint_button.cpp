@@ -31,7 +31,7 @@ void SetGuiPlay(IGuiPlay* play) {
   gPlay = play;
   SetPlayHooks(play);
 }
-IGuiPlay& GuiPlay(std::source_location where) { return SeamAnswer(gPlay, gNeutralPlay, "IGuiPlay", where); }
+IGuiPlay& GuiPlay(TCallSite where) { return SeamAnswer(gPlay, gNeutralPlay, "IGuiPlay", where); }
 
 bool HintsAvailable() { return GuiPlay().HintsAvailable(); }
 

@@ -107,7 +107,7 @@ void CBlackBlender::Reset() {
 }
 
 bool CBlackBlender::Cancel() {
-  GlobalResourcesQuery query = SeamPointer(gGlobalResourcesQuery, "GlobalResourcesQuery", std::source_location::current());
+  GlobalResourcesQuery query = SeamPointer(gGlobalResourcesQuery, "GlobalResourcesQuery", TCallSite::Here());
   if (!query || !query()) return false;
   alpha_ = 0.0f;
   return true;

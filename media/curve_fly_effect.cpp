@@ -50,7 +50,7 @@ void SetFlightTargetFinder(FlightTargetFinder finder) {
   if (AcceptProvider("FlightTargetFinder", reinterpret_cast<const void*>(gFinder), reinterpret_cast<const void*>(finder)))
     gFinder = finder;
 }
-IFlightTarget* FindFlightTarget(std::source_location where) {
+IFlightTarget* FindFlightTarget(TCallSite where) {
   FlightTargetFinder finder = SeamPointer(gFinder, "FlightTargetFinder", where);
   return finder ? finder() : nullptr;
 }

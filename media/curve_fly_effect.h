@@ -12,8 +12,7 @@
 // touched; a flight whose cell is gone ends where it is.
 #pragma once
 
-#include <source_location>
-
+#include "engine/helpers/call_site.h"
 #include "engine/helpers/vector.h"
 #include "media/sprite_effect.h"
 
@@ -35,7 +34,7 @@ class IFlightTarget {
 // Nothing is installed by default; a second, different finder is refused.
 using FlightTargetFinder = IFlightTarget* (*)();
 void SetFlightTargetFinder(FlightTargetFinder finder);
-IFlightTarget* FindFlightTarget(std::source_location where = std::source_location::current());
+IFlightTarget* FindFlightTarget(TCallSite where = TCallSite::Here());
 
 class CSpriteEffectCurveFly : public CSpriteEffect {
  public:

@@ -25,7 +25,7 @@ std::atomic<IMovieHooks*> gHooks{nullptr};
 void SetMovieHooks(IMovieHooks* hooks) {
   if (AcceptProvider("IMovieHooks", gHooks.load(), hooks)) gHooks = hooks;
 }
-IMovieHooks& MovieHooks(std::source_location where) {
+IMovieHooks& MovieHooks(TCallSite where) {
   return SeamAnswer(gHooks.load(), *NeutralHooks(), "IMovieHooks", where);
 }
 

@@ -5,8 +5,9 @@
 // events.
 #pragma once
 
-#include <source_location>
 #include <string>
+
+#include "engine/helpers/call_site.h"
 
 // The subsystems above media as movies use them.
 class IMovieHooks {
@@ -33,4 +34,4 @@ class IMovieHooks {
 // the world's events into one); the caller keeps ownership. The getter
 // never fails.
 void SetMovieHooks(IMovieHooks* hooks);
-IMovieHooks& MovieHooks(std::source_location where = std::source_location::current());
+IMovieHooks& MovieHooks(TCallSite where = TCallSite::Here());

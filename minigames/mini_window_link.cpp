@@ -39,7 +39,7 @@ int IMiniWindowLink::GetGameState(int gameNumber) { return ::GetGameState(gameNu
 void IMiniWindowLink::AdvanceGameState(int gameNumber) { ::AdvanceGameState(gameNumber); }
 bool IMiniWindowLink::IsGameComplete(CBaseGame* game) { return ::IsGameComplete(game); }
 
-IMiniWindowLink& MiniWindowLink(std::source_location where) {
+IMiniWindowLink& MiniWindowLink(TCallSite where) {
   return SeamAnswer(gLink, gDefaultLink, "IMiniWindowLink", where);
 }
 void SetMiniWindowLink(IMiniWindowLink* link) {

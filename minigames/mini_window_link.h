@@ -7,7 +7,7 @@
 // thread only.
 #pragma once
 
-#include <source_location>
+#include "engine/helpers/call_site.h"
 
 class CBaseGame;
 class CBaseGui;
@@ -31,7 +31,7 @@ class IMiniWindowLink {
 };
 
 // The installed link, or the default one.
-IMiniWindowLink& MiniWindowLink(std::source_location where = std::source_location::current());
+IMiniWindowLink& MiniWindowLink(TCallSite where = TCallSite::Here());
 // Installs the link (null puts the default back; a second, different one is
 // refused); the caller keeps it.
 void SetMiniWindowLink(IMiniWindowLink* link);

@@ -674,7 +674,7 @@ namespace {
 CGameController* (*gControllerAccessor)() = nullptr;
 }  // namespace
 
-CGameController* GetGameController(std::source_location where) {
+CGameController* GetGameController(TCallSite where) {
   CGameController* (*accessor)() = SeamPointer(gControllerAccessor, "GameControllerAccessor", where);
   return accessor ? accessor() : nullptr;
 }

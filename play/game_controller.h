@@ -11,10 +11,10 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "engine/helpers/call_site.h"
 #include "media/black_blender.h"
 #include "play/menu_callbacks.h"
 #include "schema/global_object_records.h"
@@ -660,5 +660,5 @@ class CGameController {
 
 // The play scene's controller, or null outside the play scene. The scenes
 // install the answer (a second, different one is refused).
-CGameController* GetGameController(std::source_location where = std::source_location::current());
+CGameController* GetGameController(TCallSite where = TCallSite::Here());
 void SetGameControllerAccessor(CGameController* (*accessor)());

@@ -33,7 +33,7 @@ TCustomDifficultyAccess gCustomAccess;
     RegisterSeam("CustomDifficultyAccess", [] { return gCustomAccess.set != nullptr; });
 
 // The installed access, the call noted while none is.
-const TCustomDifficultyAccess& CustomAccess(std::source_location where = std::source_location::current()) {
+const TCustomDifficultyAccess& CustomAccess(TCallSite where = TCallSite::Here()) {
   SeamPointer(gCustomAccess.set, "CustomDifficultyAccess", where);
   return gCustomAccess;
 }

@@ -27,7 +27,7 @@ void IPlayDialogs::StartConversation(CXDialog* dialog, bool) {
   if (dialog && !dialog->IsEnabled()) dialog->Show();
 }
 
-IPlayDialogs& PlayDialogs(std::source_location where) {
+IPlayDialogs& PlayDialogs(TCallSite where) {
   return SeamAnswer(gDialogs, gNeutralDialogs, "IPlayDialogs", where);
 }
 void SetPlayDialogs(IPlayDialogs* dialogs) {
@@ -35,8 +35,8 @@ void SetPlayDialogs(IPlayDialogs* dialogs) {
   gDialogs = dialogs;
   SetDialogServices(dialogs);
 }
-IHintDialogView& HintDialogView(std::source_location where) { return PlayDialogs(where); }
-IMiniGamesMap& MiniGamesMap(std::source_location where) { return PlayDialogs(where); }
+IHintDialogView& HintDialogView(TCallSite where) { return PlayDialogs(where); }
+IMiniGamesMap& MiniGamesMap(TCallSite where) { return PlayDialogs(where); }
 
 void SetPlaySceneChanger(void (*changer)(int)) {
   if (AcceptProvider("PlaySceneChanger", reinterpret_cast<const void*>(gSceneChanger),
@@ -44,7 +44,7 @@ void SetPlaySceneChanger(void (*changer)(int)) {
     gSceneChanger = changer;
 }
 
-void RequestPlaySceneChange(int sceneType, std::source_location where) {
+void RequestPlaySceneChange(int sceneType, TCallSite where) {
   if (void (*changer)(int) = SeamPointer(gSceneChanger, "PlaySceneChanger", where)) {
     changer(sceneType);
     return;

@@ -98,17 +98,17 @@ class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMin
 };
 
 // The installed dialogs, or the neutral ones.
-IPlayDialogs& PlayDialogs(std::source_location where = std::source_location::current());
+IPlayDialogs& PlayDialogs(TCallSite where = TCallSite::Here());
 // Installs the dialogs here and at every floor below (null puts the neutral
 // ones back everywhere; a second, different provider is refused); the
 // caller keeps the object.
 void SetPlayDialogs(IPlayDialogs* dialogs);
 // The hint window's and the mini-games map's parts of the installed dialogs.
-IHintDialogView& HintDialogView(std::source_location where = std::source_location::current());
-IMiniGamesMap& MiniGamesMap(std::source_location where = std::source_location::current());
+IHintDialogView& HintDialogView(TCallSite where = TCallSite::Here());
+IMiniGamesMap& MiniGamesMap(TCallSite where = TCallSite::Here());
 
 // The scene change the controller asks for (1 main menu, 5 next location):
 // the scenes install the function at start-up; without one the request is
 // logged only.
 void SetPlaySceneChanger(void (*changer)(int sceneType));
-void RequestPlaySceneChange(int sceneType, std::source_location where = std::source_location::current());
+void RequestPlaySceneChange(int sceneType, TCallSite where = TCallSite::Here());

@@ -6,7 +6,7 @@
 // sizes unknown. Main thread only.
 #pragma once
 
-#include <source_location>
+#include "engine/helpers/call_site.h"
 
 class IProfileDialogHooks {
  public:
@@ -30,4 +30,4 @@ class IProfileDialogHooks {
 // Null puts the neutral one back; a second, different provider is refused.
 // Never fails.
 void SetProfileDialogHooks(IProfileDialogHooks* hooks);
-IProfileDialogHooks& ProfileDialogHooks(std::source_location where = std::source_location::current());
+IProfileDialogHooks& ProfileDialogHooks(TCallSite where = TCallSite::Here());

@@ -34,7 +34,7 @@ void SetProfilePlay(IProfilePlay* play) {
   gPlay = play;
   SetGuiPlay(play);
 }
-IProfilePlay& ProfilePlay(std::source_location where) { return SeamAnswer(gPlay, gNeutralPlay, "IProfilePlay", where); }
+IProfilePlay& ProfilePlay(TCallSite where) { return SeamAnswer(gPlay, gNeutralPlay, "IProfilePlay", where); }
 
 bool IProfilePlay::GetPlayerGameTime(const TLocation& location, int player, int* time) {
   for (const TPlayerBlockDesc& block : location.Players_Desc_Blocks) {

@@ -84,7 +84,7 @@ bool CopyIfPresent(const std::string& from, const std::string& to, size_t cap) {
 void SetProfileRewards(IProfileRewards* rewards) {
   if (AcceptProvider("IProfileRewards", gRewards, rewards)) gRewards = rewards;
 }
-IProfileRewards& ProfileRewards(std::source_location where) {
+IProfileRewards& ProfileRewards(TCallSite where) {
   return SeamAnswer(gRewards, gNeutralRewards, "IProfileRewards", where);
 }
 

@@ -4,8 +4,9 @@
 // received, and the table is reloaded after a profile is made. Neutral (nothing happens) until those subsystems install theirs.
 #pragma once
 
-#include <source_location>
 #include <string>
+
+#include "engine/helpers/call_site.h"
 
 class CProfile;
 
@@ -21,4 +22,4 @@ class IProfileRewards {
 
 // Null puts the neutral one back; a second, different provider is refused.
 void SetProfileRewards(IProfileRewards* rewards);
-IProfileRewards& ProfileRewards(std::source_location where = std::source_location::current());
+IProfileRewards& ProfileRewards(TCallSite where = TCallSite::Here());

@@ -7,10 +7,10 @@
 
 #include <map>
 #include <set>
-#include <source_location>
 #include <string>
 #include <utility>
 
+#include "engine/helpers/call_site.h"
 #include "gui/gui_play.h"
 
 struct TGame;
@@ -64,4 +64,4 @@ class IProfilePlay : public IGuiPlay {
 // Installs the provider here and at the floors below; null puts the neutral
 // answers back everywhere; a second, different provider is refused.
 void SetProfilePlay(IProfilePlay* play);
-IProfilePlay& ProfilePlay(std::source_location where = std::source_location::current());
+IProfilePlay& ProfilePlay(TCallSite where = TCallSite::Here());

@@ -308,7 +308,7 @@ IProfileDialogHooks* gHooks = nullptr;
 void SetProfileDialogHooks(IProfileDialogHooks* hooks) {
   if (AcceptProvider("IProfileDialogHooks", gHooks, hooks)) gHooks = hooks;
 }
-IProfileDialogHooks& ProfileDialogHooks(std::source_location where) {
+IProfileDialogHooks& ProfileDialogHooks(TCallSite where) {
   return SeamAnswer(gHooks, gNeutralHooks, "IProfileDialogHooks", where);
 }
 

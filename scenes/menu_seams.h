@@ -6,10 +6,10 @@
 // dialogs and these calls change nothing.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "engine/helpers/call_site.h"
 #include "play/menu_callbacks.h"
 
 class CEngResourceManager;
@@ -36,4 +36,4 @@ class IMenuDialogs {
 };
 
 // The installed dialogs provider as the main menu sees it. Never fails.
-IMenuDialogs& MenuDialogs(std::source_location where = std::source_location::current());
+IMenuDialogs& MenuDialogs(TCallSite where = TCallSite::Here());

@@ -26,7 +26,7 @@ void SetSceneEditorFactory(SceneEditorFactory factory) {
 }
 bool HasSceneEditorFactory() { return static_cast<bool>(gEditorFactory); }
 
-std::unique_ptr<ISceneEditor> MakeSceneEditor(std::source_location where) {
+std::unique_ptr<ISceneEditor> MakeSceneEditor(TCallSite where) {
   std::unique_ptr<ISceneEditor> made =
       SeamPointer(gEditorFactory ? &gEditorFactory : nullptr, "SceneEditorFactory", where) ? gEditorFactory() : nullptr;
   return made ? std::move(made) : std::make_unique<ISceneEditor>();
@@ -38,7 +38,7 @@ void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory) {
     gSessionFactory = std::move(factory);
 }
 
-std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession(std::source_location where) {
+std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession(TCallSite where) {
   std::unique_ptr<IMiniGamesSession> made =
       SeamPointer(gSessionFactory ? &gSessionFactory : nullptr, "MiniGamesSessionFactory", where) ? gSessionFactory()
                                                                                                    : nullptr;

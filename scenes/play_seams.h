@@ -10,8 +10,8 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 
+#include "engine/helpers/call_site.h"
 #include "media/black_blender.h"
 
 class CEngResourceManager;
@@ -91,6 +91,6 @@ void SetPlayControllerFactory(PlayControllerFactory factory);
 std::unique_ptr<IPlayController> MakePlayController();
 void SetSceneEditorFactory(SceneEditorFactory factory);
 bool HasSceneEditorFactory();
-std::unique_ptr<ISceneEditor> MakeSceneEditor(std::source_location where = std::source_location::current());
+std::unique_ptr<ISceneEditor> MakeSceneEditor(TCallSite where = TCallSite::Here());
 void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory);
-std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession(std::source_location where = std::source_location::current());
+std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession(TCallSite where = TCallSite::Here());

@@ -21,7 +21,7 @@ struct Slot {
   const char* name;
   T neutral;
   T* installed = nullptr;
-  T& Get(const std::source_location& where) { return SeamAnswer(installed, neutral, name, where); }
+  T& Get(const TCallSite& where) { return SeamAnswer(installed, neutral, name, where); }
   // False when a second, different provider is refused.
   bool Install(T* provider) {
     if (!AcceptProvider(name, installed, provider)) return false;
@@ -41,18 +41,18 @@ Slot<IShellDevTools> gDevTools{"IShellDevTools"};
 void SetShellProfiles(IShellProfiles* provider) {
   if (gProfiles.Install(provider)) SetProfileService(provider);
 }
-IShellProfiles& ShellProfiles(std::source_location where) { return gProfiles.Get(where); }
+IShellProfiles& ShellProfiles(TCallSite where) { return gProfiles.Get(where); }
 void SetShellPlay(IShellPlay* provider) { gPlay.Install(provider); }
-IShellPlay& ShellPlay(std::source_location where) { return gPlay.Get(where); }
+IShellPlay& ShellPlay(TCallSite where) { return gPlay.Get(where); }
 void SetShellDialogs(IShellDialogs* provider) { gDialogs.Install(provider); }
-IShellDialogs& ShellDialogs(std::source_location where) { return gDialogs.Get(where); }
-IMenuDialogs& MenuDialogs(std::source_location where) { return gDialogs.Get(where); }
+IShellDialogs& ShellDialogs(TCallSite where) { return gDialogs.Get(where); }
+IMenuDialogs& MenuDialogs(TCallSite where) { return gDialogs.Get(where); }
 void SetShellMovies(IShellMovies* provider) {
   if (gMovies.Install(provider)) SetEngineMediaHooks(provider);
 }
-IShellMovies& ShellMovies(std::source_location where) { return gMovies.Get(where); }
+IShellMovies& ShellMovies(TCallSite where) { return gMovies.Get(where); }
 void SetShellDevTools(IShellDevTools* provider) { gDevTools.Install(provider); }
-IShellDevTools& ShellDevTools(std::source_location where) { return gDevTools.Get(where); }
+IShellDevTools& ShellDevTools(TCallSite where) { return gDevTools.Get(where); }
 
 namespace {
 

@@ -129,12 +129,12 @@ class IShellDevTools {
 // too; a second, different one is refused); the caller keeps ownership. The
 // getters never fail.
 void SetShellProfiles(IShellProfiles* provider);
-IShellProfiles& ShellProfiles(std::source_location where = std::source_location::current());
+IShellProfiles& ShellProfiles(TCallSite where = TCallSite::Here());
 void SetShellPlay(IShellPlay* provider);
-IShellPlay& ShellPlay(std::source_location where = std::source_location::current());
+IShellPlay& ShellPlay(TCallSite where = TCallSite::Here());
 void SetShellDialogs(IShellDialogs* provider);
-IShellDialogs& ShellDialogs(std::source_location where = std::source_location::current());
+IShellDialogs& ShellDialogs(TCallSite where = TCallSite::Here());
 void SetShellMovies(IShellMovies* provider);
-IShellMovies& ShellMovies(std::source_location where = std::source_location::current());
+IShellMovies& ShellMovies(TCallSite where = TCallSite::Here());
 void SetShellDevTools(IShellDevTools* provider);
-IShellDevTools& ShellDevTools(std::source_location where = std::source_location::current());
+IShellDevTools& ShellDevTools(TCallSite where = TCallSite::Here());

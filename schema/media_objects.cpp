@@ -15,7 +15,7 @@ std::atomic<IRecordParticles*> gRecordParticles{nullptr};
 void SetRecordParticles(IRecordParticles* particles) {
   if (AcceptProvider("IRecordParticles", gRecordParticles.load(), particles)) gRecordParticles.store(particles);
 }
-IRecordParticles* GetRecordParticles(std::source_location where) {
+IRecordParticles* GetRecordParticles(TCallSite where) {
   return SeamPointer(gRecordParticles.load(), "IRecordParticles", where);
 }
 

@@ -8,8 +8,9 @@
 #pragma once
 
 #include <memory>
-#include <source_location>
 #include <utility>
+
+#include "engine/helpers/call_site.h"
 
 // What emitter handles need of the particle system. The media layer installs it
 // at start-up; until then no emitter exists, and freeing one does nothing.
@@ -23,7 +24,7 @@ class IRecordParticles {
 // refused); the caller keeps ownership. The getter answers null while none
 // is installed.
 void SetRecordParticles(IRecordParticles* particles);
-IRecordParticles* GetRecordParticles(std::source_location where = std::source_location::current());
+IRecordParticles* GetRecordParticles(TCallSite where = TCallSite::Here());
 
 // A particle emitter handle held by a record; -1 is none. A copy of the record
 // shows the same emitter, so copies share the handle; the first Free through

@@ -15,6 +15,6 @@ void SetSceneRegistry(ISceneRegistry* registry) {
   if (AcceptProvider("ISceneRegistry", gRegistry, registry)) gRegistry = registry;
 }
 
-ISceneRegistry* GetSceneRegistry(std::source_location where) {
+ISceneRegistry* GetSceneRegistry(TCallSite where) {
   return SeamPointer(gRegistry, "ISceneRegistry", where);
 }

@@ -5,10 +5,10 @@
 // anything.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <vector>
 
+#include "engine/helpers/call_site.h"
 #include "schema/common_records.h"
 
 class CBaseGame;
@@ -123,4 +123,4 @@ class ISceneRegistry {
 // refused); the caller keeps ownership. The getter answers null while none
 // is installed.
 void SetSceneRegistry(ISceneRegistry* registry);
-ISceneRegistry* GetSceneRegistry(std::source_location where = std::source_location::current());
+ISceneRegistry* GetSceneRegistry(TCallSite where = TCallSite::Here());

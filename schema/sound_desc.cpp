@@ -39,7 +39,7 @@ int StopChannel(int* channel, bool fade) {
 void SetSceneSoundPlayer(ISceneSoundPlayer* player) {
   if (AcceptProvider("ISceneSoundPlayer", gSceneSoundPlayer.load(), player)) gSceneSoundPlayer.store(player);
 }
-ISceneSoundPlayer* GetSceneSoundPlayer(std::source_location where) {
+ISceneSoundPlayer* GetSceneSoundPlayer(TCallSite where) {
   return SeamPointer(gSceneSoundPlayer.load(), "ISceneSoundPlayer", where);
 }
 

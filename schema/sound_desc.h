@@ -4,9 +4,9 @@
 // carries the running state with it.
 #pragma once
 
-#include <source_location>
 #include <string>
 
+#include "engine/helpers/call_site.h"
 #include "xmlbind/xml_binding.h"
 
 // What scene sounds need of the sound manager. The manager installs itself at
@@ -29,7 +29,7 @@ class ISceneSoundPlayer {
 // refused); the caller keeps ownership. The getter answers null while none
 // is installed.
 void SetSceneSoundPlayer(ISceneSoundPlayer* player);
-ISceneSoundPlayer* GetSceneSoundPlayer(std::source_location where = std::source_location::current());
+ISceneSoundPlayer* GetSceneSoundPlayer(TCallSite where = TCallSite::Here());
 
 struct TSoundDesc {
   static constexpr int kNoChannel = -1;

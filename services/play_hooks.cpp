@@ -12,7 +12,7 @@ void (*gDestroySceneResources)(CEngResourceManager*) = nullptr;
 
 }  // namespace
 
-IPlayHooks& PlayHooks(std::source_location where) { return SeamAnswer(gHooks, gNeutralHooks, "IPlayHooks", where); }
+IPlayHooks& PlayHooks(TCallSite where) { return SeamAnswer(gHooks, gNeutralHooks, "IPlayHooks", where); }
 
 void SetPlayHooks(IPlayHooks* hooks) {
   if (!AcceptProvider("IPlayHooks", gHooks, hooks)) return;

@@ -130,7 +130,7 @@ class IPlayHooks : public IEnginePlayHooks {
 };
 
 // The installed hooks, or the neutral ones.
-IPlayHooks& PlayHooks(std::source_location where = std::source_location::current());
+IPlayHooks& PlayHooks(TCallSite where = TCallSite::Here());
 // Installs the play controller's hooks, at the engine's floor too; null puts
 // the neutral ones back; a second, different provider is refused.
 void SetPlayHooks(IPlayHooks* hooks);

@@ -35,7 +35,7 @@ void SetProfileService(IProfileService* service) {
   gProfile = service;
   SetEngineProfileHooks(service);
 }
-IProfileService& GetProfileService(std::source_location where) {
+IProfileService& GetProfileService(TCallSite where) {
   return SeamAnswer(gProfile, gNoProfile, "IProfileService", where);
 }
 void SetGuiService(IGuiService* service) {
@@ -43,18 +43,18 @@ void SetGuiService(IGuiService* service) {
   gGui = service;
   SetEngineGuiHooks(service);
 }
-IGuiService& GetGuiService(std::source_location where) { return SeamAnswer<IGuiService>(gGui, gNoGui, "IGuiService", where); }
+IGuiService& GetGuiService(TCallSite where) { return SeamAnswer<IGuiService>(gGui, gNoGui, "IGuiService", where); }
 void SetMusicTrackSelector(IMusicTrackSelector* selector) {
   if (AcceptProvider("IMusicTrackSelector", gTrackSelector, selector)) gTrackSelector = selector;
 }
 
-bool SelectNextMusicTrack(std::string* name, float* pause, std::source_location where) {
+bool SelectNextMusicTrack(std::string* name, float* pause, TCallSite where) {
   IMusicTrackSelector* selector = SeamPointer(gTrackSelector, "IMusicTrackSelector", where);
   if (!selector || !name || !pause) return false;
   return selector->SelectNextMusicTrack(name, pause);
 }
 
-void ClearMusicTracks(std::source_location where) {
+void ClearMusicTracks(TCallSite where) {
   if (IMusicTrackSelector* selector = SeamPointer(gTrackSelector, "IMusicTrackSelector", where)) selector->ClearTracks();
 }
 

@@ -145,15 +145,15 @@ class IMusicTrackSelector {
 // one is refused); the caller keeps ownership. The getters never return null. The profile and the GUI fill the
 // engine's slot of the same provider too.
 void SetProfileService(IProfileService* service);
-IProfileService& GetProfileService(std::source_location where = std::source_location::current());
+IProfileService& GetProfileService(TCallSite where = TCallSite::Here());
 void SetGuiService(IGuiService* service);
-IGuiService& GetGuiService(std::source_location where = std::source_location::current());
+IGuiService& GetGuiService(TCallSite where = TCallSite::Here());
 void SetMusicTrackSelector(IMusicTrackSelector* selector);
 
 // The installed selector's answer (false without one).
-bool SelectNextMusicTrack(std::string* name, float* pause, std::source_location where = std::source_location::current());
+bool SelectNextMusicTrack(std::string* name, float* pause, TCallSite where = TCallSite::Here());
 // Empties the installed selector's track list.
-void ClearMusicTracks(std::source_location where = std::source_location::current());
+void ClearMusicTracks(TCallSite where = TCallSite::Here());
 
 // The shell's frame flag: cleared while the play scene loads a location and
 // set again by the frame callback once the loading is done. It is the

@@ -13,7 +13,7 @@ IWorldHooks* gWorld = nullptr;
 
 CBaseGame* IWorldHooks::GetDropGame() { return CurrentGame; }
 
-IWorldHooks& WorldHooks(std::source_location where) { return SeamAnswer(gWorld, gNeutralWorld, "IWorldHooks", where); }
+IWorldHooks& WorldHooks(TCallSite where) { return SeamAnswer(gWorld, gNeutralWorld, "IWorldHooks", where); }
 
 void SetWorldHooks(IWorldHooks* hooks) {
   if (AcceptProvider("IWorldHooks", gWorld, hooks)) gWorld = hooks;

@@ -9,9 +9,10 @@
 // developer keys set it).
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <vector>
+
+#include "engine/helpers/call_site.h"
 
 class CBaseGame;
 class CEngSprite;
@@ -88,7 +89,7 @@ class IWorldHooks {
 };
 
 // The installed provider, or the neutral one; never null in effect.
-IWorldHooks& WorldHooks(std::source_location where = std::source_location::current());
+IWorldHooks& WorldHooks(TCallSite where = TCallSite::Here());
 // Installs the provider (null puts the neutral one back; a second, different
 // one is refused); the caller keeps it.
 void SetWorldHooks(IWorldHooks* hooks);

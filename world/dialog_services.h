@@ -3,9 +3,9 @@
 // answers hold. Main thread only.
 #pragma once
 
-#include <source_location>
 #include <string>
 
+#include "engine/helpers/call_site.h"
 #include "engine/helpers/vector.h"
 #include "profiles/profile_rewards.h"
 
@@ -75,7 +75,7 @@ class IDialogServices : public IProfileRewards {
 };
 
 // The installed services, or the neutral ones.
-IDialogServices& DialogServices(std::source_location where = std::source_location::current());
+IDialogServices& DialogServices(TCallSite where = TCallSite::Here());
 // Installs the services here and at the floor below (null puts the neutral
 // ones back at both; a second, different provider is refused); the caller
 // keeps them.

@@ -50,7 +50,7 @@ void RunScenePass(TRenderTargetEntry* target, bool* inPass) {
   if (!eng->Gfx_BeginScene(target->target)) return;
   eng->Gfx_Clear(kOpaqueBlack);
   *inPass = true;
-  if (ScenePassRenderer pass = SeamPointer(gScenePass, "ScenePassRenderer", std::source_location::current())) pass();
+  if (ScenePassRenderer pass = SeamPointer(gScenePass, "ScenePassRenderer", TCallSite::Here())) pass();
   *inPass = false;
   eng->Gfx_EndScene();
 }

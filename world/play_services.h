@@ -135,7 +135,7 @@ class IPlayServices : public IProfilePlay {
 };
 
 // The installed services, or the neutral ones.
-IPlayServices& PlayServices(std::source_location where = std::source_location::current());
+IPlayServices& PlayServices(TCallSite where = TCallSite::Here());
 // Installs the services here and at every floor below (null puts the
 // neutral ones back everywhere; a second, different provider is refused);
 // the caller keeps them.

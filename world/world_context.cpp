@@ -91,7 +91,7 @@ void NotifyObjectDeleted(CWorldObject* object) {
   }
 }
 
-IPlayServices& PlayServices(std::source_location where) {
+IPlayServices& PlayServices(TCallSite where) {
   return SeamAnswer(gPlay, gNeutralPlay, "IPlayServices", where);
 }
 void SetPlayServices(IPlayServices* services) {
@@ -99,7 +99,7 @@ void SetPlayServices(IPlayServices* services) {
   gPlay = services;
   SetProfilePlay(services);
 }
-IDialogServices& DialogServices(std::source_location where) {
+IDialogServices& DialogServices(TCallSite where) {
   return SeamAnswer(gDialogs, gNeutralDialogs, "IDialogServices", where);
 }
 void SetDialogServices(IDialogServices* services) {

@@ -65,15 +65,15 @@ void BeginSeamChecks() { gChecksOn = true; }
 void EndSeamChecks() { gChecksOn = false; }
 bool SeamChecksOn() { return gChecksOn; }
 
-void NoteNeutralCall(const char* seam, const std::source_location& where) {
+void NoteNeutralCall(const char* seam, const TCallSite& where) {
   if (!gChecksOn || !seam) return;
   TNeutralCalls& noted = Noted();
   std::string call;
   {
     std::lock_guard<std::mutex> guard(noted.lock);
     if (!noted.reported.insert(seam).second) return;
-    call = std::string(seam) + ": " + where.function_name() + " at " + where.file_name() + ":" +
-           std::to_string(where.line());
+    call = std::string(seam) + ": " + (where.function ? where.function : "?") + " at " +
+           (where.file ? where.file : "?") + ":" + std::to_string(where.line);
     noted.calls.push_back(call);
   }
   Log("Seams: called while still neutral after start-up began, " + call);

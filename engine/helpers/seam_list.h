@@ -17,9 +17,10 @@
 // answers serve it quietly and it may swap its fakes freely.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <vector>
+
+#include "engine/helpers/call_site.h"
 
 // Registers a seam under the name of its interface; returns true so that a
 // file-scope constant can call it. Called once per seam.
@@ -36,7 +37,7 @@ void EndSeamChecks();
 bool SeamChecksOn();
 // A call answered by the seam's neutral stand-in; noted only while the
 // checks are on, and once per seam. Any thread.
-void NoteNeutralCall(const char* seam, const std::source_location& where);
+void NoteNeutralCall(const char* seam, const TCallSite& where);
 // The calls noted since the last ClearNeutralCalls, one text per seam
 // ("<seam>: <function> at <file>:<line>"), in the order they came.
 std::vector<std::string> NeutralCalls();
@@ -51,7 +52,7 @@ bool AcceptProvider(const char* seam, const void* current, const void* next);
 // The getter's answer: the installed provider, else the neutral one with the
 // call noted.
 template <class T>
-T& SeamAnswer(T* installed, T& neutral, const char* seam, const std::source_location& where) {
+T& SeamAnswer(T* installed, T& neutral, const char* seam, const TCallSite& where) {
   if (installed) return *installed;
   NoteNeutralCall(seam, where);
   return neutral;
@@ -59,7 +60,7 @@ T& SeamAnswer(T* installed, T& neutral, const char* seam, const std::source_loca
 
 // The same for a seam whose neutral answer is no provider at all (null).
 template <class T>
-T* SeamPointer(T* installed, const char* seam, const std::source_location& where) {
+T* SeamPointer(T* installed, const char* seam, const TCallSite& where) {
   if (!installed) NoteNeutralCall(seam, where);
   return installed;
 }

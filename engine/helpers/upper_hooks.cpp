@@ -42,30 +42,30 @@ void IEngineShellHooks::GetGameSpaceSize(int* width, int* height) {
 void SetEngineProfileHooks(IEngineProfileHooks* hooks) {
   if (AcceptProvider("IEngineProfileHooks", gProfile, hooks)) gProfile = hooks;
 }
-IEngineProfileHooks& EngineProfileHooks(std::source_location where) {
+IEngineProfileHooks& EngineProfileHooks(TCallSite where) {
   return SeamAnswer(gProfile, gNoProfile, "IEngineProfileHooks", where);
 }
 void SetEngineGuiHooks(IEngineGuiHooks* hooks) {
   if (AcceptProvider("IEngineGuiHooks", gGui, hooks)) gGui = hooks;
 }
-IEngineGuiHooks& EngineGuiHooks(std::source_location where) {
+IEngineGuiHooks& EngineGuiHooks(TCallSite where) {
   return SeamAnswer(gGui, gNoGui, "IEngineGuiHooks", where);
 }
 void SetEnginePlayHooks(IEnginePlayHooks* hooks) {
   if (AcceptProvider("IEnginePlayHooks", gPlay, hooks)) gPlay = hooks;
 }
-IEnginePlayHooks& EnginePlayHooks(std::source_location where) {
+IEnginePlayHooks& EnginePlayHooks(TCallSite where) {
   return SeamAnswer(gPlay, gNoPlay, "IEnginePlayHooks", where);
 }
 void SetEngineMediaHooks(IEngineMediaHooks* hooks) {
   if (AcceptProvider("IEngineMediaHooks", gMedia, hooks)) gMedia = hooks;
 }
-IEngineMediaHooks& EngineMediaHooks(std::source_location where) {
+IEngineMediaHooks& EngineMediaHooks(TCallSite where) {
   return SeamAnswer(gMedia, gNoMedia, "IEngineMediaHooks", where);
 }
 void SetEngineShellHooks(IEngineShellHooks* hooks) {
   if (AcceptProvider("IEngineShellHooks", gShell, hooks)) gShell = hooks;
 }
-IEngineShellHooks& EngineShellHooks(std::source_location where) {
+IEngineShellHooks& EngineShellHooks(TCallSite where) {
   return SeamAnswer(gShell, gNoShell, "IEngineShellHooks", where);
 }

@@ -7,9 +7,10 @@
 // string arguments). Main thread only.
 #pragma once
 
-#include <source_location>
 #include <string>
 #include <vector>
+
+#include "engine/helpers/call_site.h"
 
 // The current player profile, as the cursor set reads it.
 class IEngineProfileHooks {
@@ -75,12 +76,12 @@ class IEngineShellHooks {
 // Install a provider (null puts the neutral one back; a second, different
 // one is refused); the caller keeps ownership. The getters never fail.
 void SetEngineProfileHooks(IEngineProfileHooks* hooks);
-IEngineProfileHooks& EngineProfileHooks(std::source_location where = std::source_location::current());
+IEngineProfileHooks& EngineProfileHooks(TCallSite where = TCallSite::Here());
 void SetEngineGuiHooks(IEngineGuiHooks* hooks);
-IEngineGuiHooks& EngineGuiHooks(std::source_location where = std::source_location::current());
+IEngineGuiHooks& EngineGuiHooks(TCallSite where = TCallSite::Here());
 void SetEnginePlayHooks(IEnginePlayHooks* hooks);
-IEnginePlayHooks& EnginePlayHooks(std::source_location where = std::source_location::current());
+IEnginePlayHooks& EnginePlayHooks(TCallSite where = TCallSite::Here());
 void SetEngineMediaHooks(IEngineMediaHooks* hooks);
-IEngineMediaHooks& EngineMediaHooks(std::source_location where = std::source_location::current());
+IEngineMediaHooks& EngineMediaHooks(TCallSite where = TCallSite::Here());
 void SetEngineShellHooks(IEngineShellHooks* hooks);
-IEngineShellHooks& EngineShellHooks(std::source_location where = std::source_location::current());
+IEngineShellHooks& EngineShellHooks(TCallSite where = TCallSite::Here());
