@@ -43,7 +43,7 @@ CDialogsProvider gProvider;
 IDialogsShell gNeutralShell;
 IDialogsShell* gShell = nullptr;
 
-[[maybe_unused]] const bool kSeamListed = RegisterSeam("IDialogsShell", [] { return gShell != nullptr; });
+[[maybe_unused]] const bool kDialogsShellSeamListed = RegisterSeam("IDialogsShell", [] { return gShell != nullptr; });
 
 [[maybe_unused]] const bool gResetRegistered = [] {
   AddGameContextReset([] { gShell = nullptr; });

@@ -13,7 +13,7 @@ namespace {
 
 GlobalResourcesQuery gGlobalResourcesQuery = nullptr;
 
-[[maybe_unused]] const bool kSeamListed =
+[[maybe_unused]] const bool kResourcesQuerySeamListed =
     RegisterSeam("GlobalResourcesQuery", [] { return gGlobalResourcesQuery != nullptr; });
 
 // The game-space width: the current game size, else the last layout's.

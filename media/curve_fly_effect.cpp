@@ -21,7 +21,7 @@ namespace {
 
 FlightTargetFinder gFinder = nullptr;
 
-[[maybe_unused]] const bool kSeamListed = RegisterSeam("FlightTargetFinder", [] { return gFinder != nullptr; });
+[[maybe_unused]] const bool kFlightFinderSeamListed = RegisterSeam("FlightTargetFinder", [] { return gFinder != nullptr; });
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;

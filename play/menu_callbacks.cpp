@@ -29,7 +29,7 @@ constexpr const char* kCustomDialog = "CustomDifficlutyDialog";
 
 TCustomDifficultyAccess gCustomAccess;
 
-[[maybe_unused]] const bool kSeamListed =
+[[maybe_unused]] const bool kCustomDifficultySeamListed =
     RegisterSeam("CustomDifficultyAccess", [] { return gCustomAccess.set != nullptr; });
 
 // The installed access, the call noted while none is.

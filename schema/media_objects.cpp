@@ -8,7 +8,7 @@
 namespace {
 std::atomic<IRecordParticles*> gRecordParticles{nullptr};
 
-[[maybe_unused]] const bool kSeamListed =
+[[maybe_unused]] const bool kRecordParticlesSeamListed =
     RegisterSeam("IRecordParticles", [] { return gRecordParticles.load() != nullptr; });
 }  // namespace
 

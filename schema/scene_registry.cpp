@@ -7,7 +7,7 @@ namespace {
 
 ISceneRegistry* gRegistry = nullptr;
 
-[[maybe_unused]] const bool kSeamListed = RegisterSeam("ISceneRegistry", [] { return gRegistry != nullptr; });
+[[maybe_unused]] const bool kSceneRegistrySeamListed = RegisterSeam("ISceneRegistry", [] { return gRegistry != nullptr; });
 
 }  // namespace
 

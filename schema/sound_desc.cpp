@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<ISceneSoundPlayer*> gSceneSoundPlayer{nullptr};
 
-[[maybe_unused]] const bool kSeamListed =
+[[maybe_unused]] const bool kSoundPlayerSeamListed =
     RegisterSeam("ISceneSoundPlayer", [] { return gSceneSoundPlayer.load() != nullptr; });
 
 float DrawWait(float low, float high) {

@@ -36,7 +36,7 @@ void NormalizeLineEnds(std::string* text) {
 
 // A problem with a document: logged, or handed to the caller who logs its
 // own one line.
-void Report(const std::string& line, std::string* problem) {
+void ReportXmlProblem(const std::string& line, std::string* problem) {
   if (problem)
     *problem = line;
   else
@@ -46,7 +46,7 @@ void Report(const std::string& line, std::string* problem) {
 bool ParseLogged(TiXmlDocument* doc, const std::string& text, const char* name, std::string* problem = nullptr) {
   std::string error;
   if (ParseXmlText(doc, text, &error)) return true;
-  Report(std::string("XML document ") + name + ": " + error, problem);
+  ReportXmlProblem(std::string("XML document ") + name + ": " + error, problem);
   return false;
 }
 
@@ -55,7 +55,7 @@ bool LoadVfsDocument(TiXmlDocument* doc, const char* name, bool logMissing, std:
   uint32 size = 0;
   void* buffer = VfsReadFile(name, &size);
   if (!buffer) {
-    if (logMissing) Report(std::string("XML document not found: ") + name, problem);
+    if (logMissing) ReportXmlProblem(std::string("XML document not found: ") + name, problem);
     return false;
   }
   // The module's size bounds the text; the terminating zero is not trusted.
@@ -126,7 +126,7 @@ const TiXmlElement* CheckedRoot(const TiXmlDocument& doc, const char* name, cons
   const TiXmlElement* root = XmlDocumentRoot(doc, rootName);
   if (!root) {
     const TiXmlElement* first = doc.FirstChildElement();
-    Report(std::string("XML document ") + name + ": root element \"" + (rootName ? rootName : "") +
+    ReportXmlProblem(std::string("XML document ") + name + ": root element \"" + (rootName ? rootName : "") +
                "\" expected, found " + (first ? "\"" + std::string(first->Value()) + "\"" : std::string("none")),
            problem);
   }
@@ -149,7 +149,7 @@ const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name,
 const TiXmlElement* LoadVfsXmlDocumentRoot(TiXmlDocument* doc, const char* name, const char* rootName,
                                            std::string* problem) {
   if (!name || !*name) {
-    Report("XML document: no name given", problem);
+    ReportXmlProblem("XML document: no name given", problem);
     return nullptr;
   }
   if (!LoadVfsDocument(doc, name, true, problem)) return nullptr;

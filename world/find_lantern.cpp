@@ -30,7 +30,7 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 ScenePassRenderer gScenePass = nullptr;
 
-[[maybe_unused]] const bool kSeamListed = RegisterSeam("ScenePassRenderer", [] { return gScenePass != nullptr; });
+[[maybe_unused]] const bool kScenePassSeamListed = RegisterSeam("ScenePassRenderer", [] { return gScenePass != nullptr; });
 
 CEngSprite* MainSprite(const std::string& name) {
   return gResources && !name.empty() ? gResources->GetSprite(name.c_str()) : nullptr;

@@ -32,7 +32,7 @@ TNeutralCalls& Noted() {
   return noted;
 }
 
-void Log(const std::string& line) {
+void LogSeamFault(const std::string& line) {
   if (ENG* eng = GetEngine())
     eng->System_Log("%s", line.c_str());
   else
@@ -76,7 +76,7 @@ void NoteNeutralCall(const char* seam, const TCallSite& where) {
            (where.file ? where.file : "?") + ":" + std::to_string(where.line);
     noted.calls.push_back(call);
   }
-  Log("Seams: called while still neutral after start-up began, " + call);
+  LogSeamFault("Seams: called while still neutral after start-up began, " + call);
 }
 
 std::vector<std::string> NeutralCalls() {
@@ -94,7 +94,7 @@ void ClearNeutralCalls() {
 
 bool AcceptProvider(const char* seam, const void* current, const void* next) {
   if (!gChecksOn || !next || !current || current == next) return true;
-  Log(std::string("Seams: a second provider for ") + (seam ? seam : "a seam") +
+  LogSeamFault(std::string("Seams: a second provider for ") + (seam ? seam : "a seam") +
       " is refused; the one installed first stays");
   return false;
 }
