@@ -257,22 +257,13 @@ struct BoardPlay {
   }
 };
 
-class LevelBoardTest : public RoomDriverTest {
- protected:
-  // A new shell on the same folders, as the game started again.
-  void Restart() {
-    AppShutdown();
-    test::gRun = RoomRun{};
-    GameContext().Reset();
-    LoadPluginsFrom(ENG_VFS_FOLDER);
-  }
-};
+class LevelBoardTest : public RoomDriverTest {};
 
 TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComplete) {
   for (int difficulty = 0; difficulty < 4; ++difficulty) {
     SCOPED_TRACE(testing::Message() << "difficulty " << difficulty);
     // A first start each time: no player, nor game, from the run before.
-    if (difficulty > 0) Restart();
+    if (difficulty > 0) EndForRestart();
     std::filesystem::remove_all(work + "share");
     GetProfileManager().Clear();
     DifficultySteps choose;
@@ -329,7 +320,7 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
   // it unfinished unless the pieces that come in, drawn at random, make
   // another run. Then the game is started anew, up to three times.
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (attempt > 0) Restart();
+    if (attempt > 0) EndForRestart();
     std::filesystem::remove_all(work + "share");
     GetProfileManager().Clear();
     choose = DifficultySteps{};
@@ -360,7 +351,7 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
   EXPECT_GT(before.points, 0);
 
   // The game started again: Play, Continue, the Hall; the board as it was.
-  Restart();
+  EndForRestart();
   test::gRun.steps = [&] { return LevelBoard() && look(after); };
   test::gRun.drawNow = [&] { return board.DrawNow(); };
   Play("novfs", 3000);
