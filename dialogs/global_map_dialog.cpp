@@ -165,13 +165,15 @@ std::string GetLevelMovie() {
 
 // The progress keeps a played game as its saved scene text, under the game's
 // number in both of the entry's text maps.
-bool IsPlaceGameRecorded(const TGlobalMapSub& place) {
+bool IsGameRecordedIn(int subLocation, int game) {
   CProfile* profile = MapProfile();
   if (!profile) return false;
-  const TLocationProgress* entry = profile->progress.FindLocationProgress(place.sub_location);
-  return entry && entry->gameStates.count(place.start_game) != 0 &&
-         (entry->gameStatesB.empty() || entry->gameStatesB.count(place.start_game) != 0);
+  const TLocationProgress* entry = profile->progress.FindLocationProgress(subLocation);
+  return entry && entry->gameStates.count(game) != 0 &&
+         (entry->gameStatesB.empty() || entry->gameStatesB.count(game) != 0);
 }
+
+bool IsPlaceGameRecorded(const TGlobalMapSub& place) { return IsGameRecordedIn(place.sub_location, place.start_game); }
 
 bool IsOnLastGame(int subLocation, const TLocationProgress& progress) {
   if (!progress.subFlagA && !progress.subFlagB) return false;

@@ -52,8 +52,11 @@ CEngSprite* GetLevelBackground();
 engVector GetArrowPosition();  // (-1000, -1000) without a match
 std::string GetLevelMovie();
 
-// The place's sub-location has a progress entry that holds a saved state of
-// its start game; false without a profile.
+// The sub-location's progress entry holds a saved state of the game in both
+// of its records of games (the record of the games played); false without a
+// profile.
+bool IsGameRecordedIn(int subLocation, int game);
+// The place's start game is recorded in its sub-location.
 bool IsPlaceGameRecorded(const TGlobalMapSub& place);
 // The sub-location is finished or complete and its current game is its last
 // game.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dialogs/global_map_dialog.h"
 #include "engine/core/eng.h"
 #include "engine/core/eng_batch.h"
 #include "engine/gfx/font.h"
@@ -214,8 +215,10 @@ void CMapLevels::ShowPlayDialog(const char* name) {
 }
 
 int CMapLevels::Show() {
+  // Without its file (missing or broken, the loader has said so) the hub
+  // stays closed and play goes on.
+  if (!LoadMapLevels(kFile)) return 0;
   const int shown = CXDialog::Show();
-  LoadMapLevels(kFile);
   if (CurrentGame) {
     const int game = CurrentGame->GetGameNumber();
     bool found = false;
@@ -322,12 +325,9 @@ std::vector<TMapLevelControl>* CMapLevels::Level(int level) {
   return &levels_[static_cast<size_t>(level)];
 }
 
-bool CMapLevels::IsGameRecorded(int game) {
-  CProfile* profile = HubProfile();
-  if (!profile) return false;
-  const TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation);
-  return entry && entry->gameNumbers.count(game) != 0;
-}
+// A game is recorded once play has kept its state, as the location map reads
+// the played games.
+bool CMapLevels::IsGameRecorded(int game) { return IsGameRecordedIn(CurrentSubLocation, game); }
 
 std::string CMapLevels::GetTaskText(int game, int task) const {
   auto byGame = tasks_.find(game);

@@ -1,7 +1,8 @@
 // The level hub built in code on page 2 with the demo's hub file: the task
 // sets of the profile, the hub file's reader, the looks of the games (the
-// current one, the locked ones, the one without a locked look), the mouse
-// over them, the arrows and the choice of another game.
+// current one, the locked ones, the one without a locked look, the played
+// ones), the mouse over them, the arrows, the choice of another game and a
+// hub file missing or broken.
 #include <gtest/gtest.h>
 
 #include <tinyxml.h>
@@ -26,6 +27,7 @@ class HubTest : public dialogtest::PlayPageWithPlayerTest {
  protected:
   void TearDown() override {
     CurrentGame = nullptr;
+    CurrentSubLocation = -1;
     PlayPageWithPlayerTest::TearDown();
   }
   CMapLevels* MakeHub() {
@@ -204,6 +206,55 @@ TEST_F(HubTest, APressOnAnotherGameChoosesItAndOnTheCurrentOneNothing) {
   test::FileServer::Get().Put(CMapLevels::kFile, "<Other/>");
   EXPECT_FALSE(hub->LoadMapLevels(CMapLevels::kFile));
   EXPECT_EQ(hub->GetLevelCount(), 0);
+}
+
+// A game shows played once play has kept its state in the current
+// sub-location's record of games (as the window keeps the painting's
+// puzzle): locked before, open after, and another sub-location's record
+// does not count.
+TEST_F(HubTest, APlayedGameOpensByTheRecordOfGames) {
+  TGame desc;
+  desc.n = 0;
+  CBaseGame game;
+  game.SetDesc(&desc);
+  CurrentGame = &game;
+  CurrentSubLocation = 0;
+  CMapLevels* hub = MakeHub();
+  hub->Show();
+  hub->ShowLevel(1);
+  const TMapLevelControl& puzzle = Control(hub, 1, 0);
+  EXPECT_EQ(puzzle.state, TMapLevelControl::kLocked);
+  TLocationProgress& entry = profile->progress.locations[0];
+  entry.gameStates[2] = "pieces";
+  entry.gameStatesB[2] = "pieces";
+  hub->ShowLevel(1);
+  EXPECT_EQ(puzzle.state, TMapLevelControl::kNormal);
+  CurrentSubLocation = 1;
+  hub->ShowLevel(1);
+  EXPECT_EQ(puzzle.state, TMapLevelControl::kLocked);
+}
+
+// Without its file, or with a broken one, the hub says why in the log and
+// stays closed.
+TEST_F(HubTest, AMissingOrBrokenHubFileKeepsTheHubClosed) {
+  CMapLevels* hub = MakeHub();
+  struct Case {
+    const char* what;
+    const char* text;  // null: the file is missing
+    const char* logged;
+  };
+  const Case cases[] = {{"missing", nullptr, "not found"},
+                        {"broken", "<MapLevels><Level>", CMapLevels::kFile},
+                        {"another root", "<Other/>", "no root"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::FileServer::Get().Reset();
+    if (c.text) test::FileServer::Get().Put(CMapLevels::kFile, c.text);
+    StartLog();
+    hub->Show();
+    EXPECT_FALSE(hub->IsVisible() || hub->IsEnabled());
+    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+  }
 }
 
 }  // namespace
