@@ -21,6 +21,8 @@
 #include "gui/gui_manager.h"
 #include "gui/text.h"
 #include "media/animation_manager.h"
+#include "media/movie_instance.h"
+#include "media/movie_manager.h"
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
@@ -143,6 +145,10 @@ bool LoadGlobalMapDesc(const char* path) {
 
 std::wstring GetLevelText() {
   if (!CurrentGame || !CurrentGame->IgnoresSceneScroll()) return {};
+  return GetLevelRangeText();
+}
+
+std::wstring GetLevelRangeText() {
   const TElementGlobalMap* element = MapLevelElement(gMapLayer.Level_Text);
   return element ? MapWide(element->text) : std::wstring();
 }
@@ -191,6 +197,7 @@ CGlobalMapHidingDialog::~CGlobalMapHidingDialog() {
   gAnimationManager.ReleaseInstance(currentAnim_);
   gAnimationManager.ReleaseInstance(arrowAnim_);
   gAnimationManager.ReleaseInstance(hintAnim_);
+  ReleaseLevelMovie();
   gEventDispatcher.RemoveOwner(this);
   // The shared room holds sprites of the resources this map was given.
   if (builtShared_) gMapShared = TGlobalMapShared{};
@@ -200,6 +207,7 @@ void CGlobalMapHidingDialog::Release() {
   CXDialog::Release();
   if (builtShared_) gMapShared = TGlobalMapShared{};
   builtShared_ = false;
+  ReleaseLevelMovie();
   levelSprites_.clear();
   panel_ = nullptr;
   location_ = nullptr;
@@ -258,6 +266,11 @@ bool CGlobalMapHidingDialog::LoadLevelSprites(const std::string& path, CEngResou
   return true;
 }
 
+void CGlobalMapHidingDialog::ReleaseLevelMovie() {
+  gMovieManager.Release(levelMovie_);
+  levelMovie_ = nullptr;
+}
+
 void CGlobalMapHidingDialog::LookUpPlaceLooks(CEngResourceManager* resources, bool allFonts) {
   for (TGlobalMapSub& place : gMapShared.room.location) {
     for (TStateGlobalSub* state :
@@ -310,8 +323,10 @@ int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManage
   CBaseGui* background = FindChild("MainBackGround");
   if (!background) return static_cast<int>(gMapShared.room.location.size());
   MapShowBackground(background, GetLevelBackground());
-  movieName_ = GetLevelMovie();
-  MapSetText(FindChild("level_name"), GetLevelText());
+  ReleaseLevelMovie();
+  levelMovie_ = gMovieManager.GetInstance(GetLevelMovie());
+  if (levelMovie_) levelMovie_->AddFlags(CMovieInstance::kFlagRestart);
+  MapSetText(FindChild("level_name"), GetLevelRangeText());
   CGameProgress& progress = profile->progress;
   for (TGlobalMapSub& place : gMapShared.room.location) {
     if (const TLocationProgress* entry = progress.FindLocationProgress(place.n)) {
@@ -416,6 +431,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
     for (TGlobalMapSub& place : gMapShared.room.location) place.available = true;
   gAnimationManager.Update(arrowAnim_, dt);
   gAnimationManager.Update(hintAnim_, dt);
+  if (levelMovie_) levelMovie_->Update(dt);
   if (hintOverlay_) hintAlpha_ = std::min(128.0f, hintAlpha_ + 500.0f * std::max(dt, 0.0f));
   const bool shown = IsVisible() && IsEnabled();
   if ((ExtrasReplayMode == 1 || ExtrasReplayMode == 2) && shown) {
@@ -653,6 +669,7 @@ void CGlobalMapHidingDialog::Render() {
     }
     for (const TTransitionGlobalMap& transition : gMapShared.room.transitions)
       if (transition.active) gAnimationManager.Render(arrowAnim_, transition.position.x, transition.position.y);
+    if (levelMovie_) levelMovie_->Render(nullptr, nullptr);
   }
   if (hintOverlay_) {
     if (CEngSprite* black = gResources ? gResources->GetSprite("spt_black") : nullptr) {

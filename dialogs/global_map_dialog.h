@@ -48,6 +48,9 @@ TGlobalMapShared& GlobalMapShared();
 // of the progress' current sub-location; without its progress entry the
 // first element of each list applies, else the first whose range holds it.
 std::wstring GetLevelText();  // empty unless the current game ignores the scene scroll
+// The caption of the level by its range alone, whatever game runs: the map
+// opens between games, when none runs.
+std::wstring GetLevelRangeText();
 CEngSprite* GetLevelBackground();
 engVector GetArrowPosition();  // (-1000, -1000) without a match
 std::string GetLevelMovie();
@@ -118,6 +121,8 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   int GetEndComicsState() const { return endComicsState_; }
   const std::vector<TLevelSprite>& LevelSprites() const { return levelSprites_; }
   CBaseGui* GetHudPanel() const { return panel_; }
+  // The level's movie while the map holds one.
+  CMovieInstance* GetLevelMovieInstance() const { return levelMovie_; }
 
  protected:
   // What a click at the mouse does this frame: transitions on the release,
@@ -128,6 +133,8 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   static void LookUpPlaceLooks(CEngResourceManager* resources, bool allFonts);
   // "desc_name" drawn where it stands now (each place's caption in turn).
   void DrawCaption();
+  // The level's movie given back to the movie manager.
+  void ReleaseLevelMovie();
 
   TLocation* location_ = nullptr;
   std::vector<TLevelSprite> levelSprites_;
@@ -143,7 +150,7 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   bool leaving_ = false;
   bool storedResult_ = false;
   int arrowAnim_ = -1;
-  std::string movieName_;
+  CMovieInstance* levelMovie_ = nullptr;  // one reference, the movie manager's
   int endComicsState_ = 0;
   bool closedWithoutChoice_ = false;
   bool locationComplete_ = false;

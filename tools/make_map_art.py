@@ -13,6 +13,9 @@
                                                  demo and demo2 of the
                                                  location list
   demo/Data/Maps/Demo/Sprites/map_mark.png      a level mark, 32 x 32
+  demo/Data/Maps/Demo/Sprites/map_glow.png      the warm glow round the flame
+                                                 of the map's candle (its
+                                                 level movie), 64 x 64
   demo/Data/Sprites/Animations/map_way.png      the way to another floor:
                                                  8 frames of 64 x 64 in a row
   demo/Data/Sprites/Animations/map_here.png     the pointer over the current
@@ -146,6 +149,15 @@ def mark():
     return encode_png(32, 32, pixel)
 
 
+def glow():
+    """A warm light fading out from its middle."""
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - 32, y + 0.5 - 32)
+        a = clamp(1.0 - d / 31.0) ** 2 * 0.85
+        return (255, 205, 90, int(a * 255 + 0.5))
+    return encode_png(64, 64, pixel)
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = os.path.join(demo, "Data", "Maps", "Demo", "Sprites")
@@ -170,6 +182,7 @@ def main():
         if name in CLOSED_LOOKS:
             write("map_%s_off.png" % name, place_plate(colour, icon, 2))
     write("map_mark.png", mark())
+    write("map_glow.png", glow())
     anims = os.path.join(demo, "Data", "Sprites", "Animations")
     os.makedirs(anims, exist_ok=True)
     with open(os.path.join(anims, "map_way.png"), "wb") as f:

@@ -1,8 +1,9 @@
 // The map of the house built in code on page 2 over a location made here:
-// the level captions by range, the place conditions of every kind, the
-// choices (a plain place, a match-three place, none), the ways between the
-// rooms, the map switched off, the bonus menu's replay, the end of the
-// location; and the map of the locations for free play.
+// the level captions by range, the level's caption and movie between games,
+// the place conditions of every kind, the choices (a plain place, a
+// match-three place, a finished one, none), the ways between the rooms, the
+// map switched off, the bonus menu's replay, the end of the location; and
+// the map of the locations for free play.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,9 @@
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/book_dialogs.h"
+#include "gui/text.h"
+#include "media/movie_instance.h"
+#include "media/movie_manager.h"
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
@@ -201,7 +205,7 @@ class GlobalMap : public GuiTest {
     map->SetEnabled(false);
     CInterface* children = Children(map, Page(2));
     if (withBackground) Add<CBaseGui>(children, "MainBackGround");
-    Add<CBaseGui>(children, "level_name");
+    Add<CText>(children, "level_name");
     EXPECT_TRUE(map->Init());
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, static_cast<CBaseGui*>(map), &closes,
                                &CloseWatch::OnOk, false);
@@ -262,6 +266,47 @@ TEST_F(GlobalMap, TheLevelLayerTakesTheFirstMatchingRange) {
   layer = TGlobalMapAdvanced{};
   EXPECT_FALSE(LoadGlobalMapDesc("missing.xml"));
   EXPECT_TRUE(GlobalMapLayer().Level_Text.empty());
+}
+
+// The map opens between games, when none runs: it shows the caption of the
+// level by its range and plays the level's movie over and over, holding one
+// reference, given back at the next build and when the map goes.
+TEST_F(GlobalMap, BetweenGamesTheMapShowsTheLevelsCaptionAndPlaysItsMovie) {
+  test::FileServer::Get().Put("movies.xml",
+                              "<Movies><Movies_array><Movie><Name>candle</Name><Dir>candle.xml</Dir></Movie>"
+                              "</Movies_array></Movies>");
+  test::FileServer::Get().Put("candle.xml", "<Scene><life_time>1</life_time><fast_stop>1</fast_stop><Layers/></Scene>");
+  test::FileServer::Get().Put("none.xml", "<Movies><Movies_array/></Movies>");
+  ASSERT_TRUE(gMovieManager.LoadDescriptions("movies.xml"));
+  ClickableMap* map = Make();  // reads the layer's file, which is missing here
+  TElementGlobalMap first, later, movie;
+  first.min_level = 0, first.max_level = 0, first.text = "The first search";
+  later.min_level = 1, later.max_level = 9, later.text = "Deeper";
+  movie.min_level = 0, movie.max_level = 9, movie.text = "candle";
+  GlobalMapLayer().Level_Text = {first, later};
+  GlobalMapLayer().Movies = {movie};
+  ann->progress.currentSubLocation = 0;
+  ann->progress.locations[0].currentGame[0] = 1;
+  ASSERT_EQ(CurrentGame, nullptr);
+  map->BuildMapRoom(CurrentLocation, resources.get());
+  map->Show();
+  auto* caption = dynamic_cast<CText*>(map->FindChild("level_name"));
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetTextW(), L"Deeper");
+  CMovieInstance* candle = map->GetLevelMovieInstance();
+  ASSERT_NE(candle, nullptr);
+  EXPECT_EQ(candle->GetName(), "candle");
+  Run(map, 30);  // 1.5 s, past the movie's life of 1 s
+  EXPECT_GT(candle->GetClock(), 0.0f);
+  EXPECT_LT(candle->GetClock(), 1.0f) << "it starts over";
+  EXPECT_FALSE(candle->finished);
+
+  map->BuildMapRoom(CurrentLocation, resources.get());
+  EXPECT_EQ(gMovieManager.GetInstanceCount(), 1u);
+  EXPECT_EQ(map->GetLevelMovieInstance()->GetReferenceCount(), 1) << "the earlier reference given back";
+  map->Release();
+  EXPECT_EQ(gMovieManager.GetInstanceCount(), 0u);
+  EXPECT_TRUE(gMovieManager.LoadDescriptions("none.xml"));
 }
 
 // The attic's conditions, one kind at a time, read through the map.

@@ -110,6 +110,8 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   TGlobalMapAdvanced layer;
   ASSERT_TRUE(LoadGlobalMapAdvanced(kGlobalMapAdvancedPath, &layer));
   EXPECT_EQ(layer.Level_Text.size(), 3u);
+  ASSERT_EQ(layer.Movies.size(), 1u);
+  EXPECT_EQ(layer.Movies[0].text, "map_candle");
   TMapLevelSprites marks;
   ASSERT_TRUE(LoadMapLevelSprites(location.LevelSpritesPath.c_str(), &marks));
   EXPECT_EQ(marks.map_level_sprites_array.size(), 2u);
