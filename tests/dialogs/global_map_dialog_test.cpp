@@ -387,6 +387,9 @@ TEST_F(GlobalMap, ClosedFinishedAndMissedPlacesTakeTheirOwnPaths) {
   auto* help = Add<CXDialog>(Page(2), "help_dialog", 0, 0, 400, 200, GUI_TYPE_DIALOG);
   help->SetVisible(false);
   help->SetEnabled(false);
+  CInterface* helpTexts = Children(help, Page(2));
+  auto* helpCaption = Add<CText>(helpTexts, "rich_text_level");
+  auto* helpText = Add<CText>(helpTexts, "rich_text");
   ann->progress.GetGameProgress(0).mapRoom = 1;
   ClickableMap* map = Open();
   EXPECT_FALSE(Places()[0].available);
@@ -401,11 +404,14 @@ TEST_F(GlobalMap, ClosedFinishedAndMissedPlacesTakeTheirOwnPaths) {
   ann->progress.locations[0].subFlagB = 1;
   ann->progress.locations[1].subFlagA = 1;
   map->BuildMapRoom(CurrentLocation, resources.get());
+  Places()[0].finish_caption = "Attic";
   Places()[0].finish_text = "done";
   ASSERT_TRUE(Places()[0].finished && Places()[0].available);
   map->Press(410, 310);
   EXPECT_EQ(MapSounds(sounds), std::vector<std::string>{"location_end_click"});
   EXPECT_TRUE(IsOpen(help));
+  EXPECT_EQ(helpCaption->GetTextW(), L"Attic");
+  EXPECT_EQ(helpText->GetTextW(), L"done");
   Run(map);
   EXPECT_TRUE(closes.codes.empty());
 }
