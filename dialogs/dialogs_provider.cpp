@@ -105,7 +105,7 @@ void CDialogsProvider::SetComicsPages(CXDialog* dialog, const std::vector<std::s
 
 // ---- The location maps ----
 
-void CDialogsProvider::PrepareGlobalMap(CXDialog* dialog) {
+bool CDialogsProvider::PrepareGlobalMap(CXDialog* dialog) {
   CGuiManager* gui = LiveGuiManager();
   CBaseGui* panel = gui ? gui->FindControl(kPlayPage, CGameController::kHudPanel) : nullptr;
   if (auto* rooms = dynamic_cast<CGlobalMapLocations*>(dialog)) {
@@ -115,7 +115,9 @@ void CDialogsProvider::PrepareGlobalMap(CXDialog* dialog) {
   } else if (auto* map = dynamic_cast<CGlobalMapHidingDialog*>(dialog)) {
     map->BuildMapRoom(CurrentLocation, LocationResources());
     map->SetHudPanel(panel);
+    return map->IsRoomBuilt();
   }
+  return true;
 }
 
 int CDialogsProvider::GetGlobalMapChosenGame(CXDialog* dialog) {

@@ -36,7 +36,7 @@ class CDialogsProvider final : public IPlayDialogs {
   // The location maps: "global_map_dialog" gets the current location, the
   // head-up display and its room; "global_map_dialog_locations" the level
   // list's room.
-  void PrepareGlobalMap(CXDialog* dialog) override;
+  bool PrepareGlobalMap(CXDialog* dialog) override;
   int GetGlobalMapChosenGame(CXDialog* dialog) override;
   void MarkGlobalMapDone(CXDialog* dialog) override;
   bool GetChosenLocation(CXDialog* dialog, std::string* name, int* subLocation, int* game, int* mode) override;

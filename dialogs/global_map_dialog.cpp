@@ -287,6 +287,7 @@ void CGlobalMapHidingDialog::LookUpPlaceLooks(CEngResourceManager* resources, bo
 }
 
 int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManager* resources) {
+  roomBuilt_ = false;
   CProfile* profile = MapProfile();
   if (!resources || !profile) return 0;
   location_ = &location;
@@ -305,6 +306,7 @@ int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManage
   gMapShared.room = (*rooms)[index];
   gMapShared.background = MapSprite(resources, gMapShared.room.back_sprite);
   builtShared_ = true;
+  roomBuilt_ = true;
   for (TTransitionGlobalMap& transition : gMapShared.room.transitions) {
     transition.selectSprite = MapSprite(resources, transition.sprite_select);
     if (transition.dst_room < 0 || transition.dst_room >= static_cast<int>(rooms->size())) {

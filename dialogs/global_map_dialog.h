@@ -92,6 +92,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   // Builds the current room of the location; the number of its places, 0
   // without resources or a profile.
   int BuildMapRoom(TLocation& location, CEngResourceManager* resources);
+  // Whether the last build made a room (the location's player block has
+  // rooms); without one the map has nothing to show.
+  bool IsRoomBuilt() const { return roomBuilt_; }
   // The location's level sprites; false without a path, resources, a
   // readable file or its root.
   bool LoadLevelSprites(const std::string& path, CEngResourceManager* resources);
@@ -157,6 +160,7 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   bool hintOverlay_ = false;
   float hintAlpha_ = 0.0f;
   bool builtShared_ = false;  // this dialog filled the shared room
+  bool roomBuilt_ = false;    // the last build made a room
   // The menu button is wired here; the play controller wires the location
   // list's own.
   bool wiresMenuButton_ = true;

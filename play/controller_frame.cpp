@@ -86,6 +86,11 @@ void CGameController::Update(float dt) {
   UpdateChores(dt);
   switch (ControllerState) {
     case STATE_IDLE:
+      if (levelWithoutMap_) {
+        levelWithoutMap_ = false;
+        StartLevelFromMap(-1);
+        break;
+      }
       // A conversation before the level plays over the running game.
       if (currentStep_ == 0 && CurrentGame) {
         CurrentGame->Update(dt);

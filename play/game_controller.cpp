@@ -479,6 +479,7 @@ void CGameController::Release() {
   ScreenShake = TScreenShake{};
   stepQueue_.clear();
   currentStep_ = -1;
+  levelWithoutMap_ = false;
   loaded_ = false;
 }
 

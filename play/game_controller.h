@@ -189,6 +189,10 @@ class CGameController {
   void NextLevelStep();
   // Back to the global map: the game goes, the map's step runs.
   void ReturnToGlobalMap();
+  // The level the map leads to: the sub-location it chose (the current one
+  // with the map switched off) at the game it chose, -1 for the
+  // sub-location's current one.
+  void StartLevelFromMap(int game);
   // LevelDone when the game is solved (or the end was forced), unless the
   // level was entered from the map.
   void CheckGameSolved();
@@ -536,6 +540,7 @@ class CGameController {
   bool fadeInOnGameStep_ = true;
   bool cameFromMap_ = false;
   bool collectSubGamesOnStart_ = false;
+  bool levelWithoutMap_ = false;  // the map had no room: the level starts without it
   bool levelFinished_ = false;
   bool skipNextProgressMark_ = false;
   bool delayedConversationPending_ = false;

@@ -430,7 +430,13 @@ void CGameController::RunLevelStep() {
         NextLevelStep();
         return;
       }
-      PlayDialogs().PrepareGlobalMap(dialog);
+      // A map with no room to show (its file missing or broken, which the
+      // map has logged) stays closed: on the next frame the level starts as
+      // after a map closed without a choice.
+      if (!PlayDialogs().PrepareGlobalMap(dialog)) {
+        levelWithoutMap_ = true;
+        return;
+      }
       mapAfterFinalConversation_ = false;
       ShowDialog(dialog);
       return;
@@ -545,6 +551,10 @@ void CGameController::OnGlobalMapClosed(void* source, void* owner) {
   auto* dialog = static_cast<CXDialog*>(source);
   if (!self || !dialog || ReleasingScene) return;
   PlayDialogs().MarkGlobalMapDone(dialog);
+  self->StartLevelFromMap(PlayDialogs().GetGlobalMapChosenGame(dialog));
+}
+
+void CGameController::StartLevelFromMap(int game) {
   CProfile* profile = Profile();
   int sub = -1;
   if (profile) {
@@ -558,11 +568,11 @@ void CGameController::OnGlobalMapClosed(void* source, void* owner) {
     sub = CurrentLocation.Location.empty() ? -1 : CurrentLocation.Location.front().n;
   }
   if (sub == -1) {
-    self->EndStepDialog();
+    EndStepDialog();
     return;
   }
-  self->cameFromMap_ = true;
-  self->collectSubGamesOnStart_ = true;
-  self->StartLevel(sub, PlayDialogs().GetGlobalMapChosenGame(dialog), false, false, false);
-  self->collectSubGamesOnStart_ = false;
+  cameFromMap_ = true;
+  collectSubGamesOnStart_ = true;
+  StartLevel(sub, game, false, false, false);
+  collectSubGamesOnStart_ = false;
 }

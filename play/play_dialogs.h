@@ -51,9 +51,10 @@ class IMiniGamesMap {
 // taken in. The dialogs folder installs it with one call.
 class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMiniGamesMap {
  public:
-  // "global_map_dialog": readies the map of the current location (nothing
-  // for a plain dialog).
-  virtual void PrepareGlobalMap(CXDialog* /*dialog*/) {}
+  // "global_map_dialog": readies the map of the current location; false
+  // when it has no room to show (its file missing or broken). A plain
+  // dialog is shown as it is.
+  virtual bool PrepareGlobalMap(CXDialog* /*dialog*/) { return true; }
   // The game the map chose to start, -1 for the sub-location's current one.
   virtual int GetGlobalMapChosenGame(CXDialog* /*dialog*/) { return -1; }
   // Marks the map's pending state done once it closed with OK.

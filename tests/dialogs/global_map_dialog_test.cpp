@@ -447,10 +447,13 @@ TEST_F(GlobalMap, BuildingWithoutRoomsOrBackgroundPreparesNoPlace) {
   empty.Players_Desc_Blocks[0].rooms.Rooms.clear();
   EXPECT_EQ(map->BuildMapRoom(empty, resources.get()), 0);
   EXPECT_NE(Log().find("no map rooms"), std::string::npos);
+  EXPECT_FALSE(map->IsRoomBuilt()) << "nothing to show: the map stays closed";
   EXPECT_EQ(map->BuildMapRoom(CurrentLocation, nullptr), 0);
+  EXPECT_FALSE(map->IsRoomBuilt());
 
   ClickableMap* bare = Make<ClickableMap>("global_map_dialog", false);
   EXPECT_EQ(bare->BuildMapRoom(CurrentLocation, resources.get()), 2);
+  EXPECT_TRUE(bare->IsRoomBuilt());
   EXPECT_FALSE(Places()[0].available) << "without \"MainBackGround\" no place is prepared";
   EXPECT_TRUE(bare->LevelSprites().size() == 1u) << "the level sprites are read before";
 }
