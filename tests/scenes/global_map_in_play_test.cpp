@@ -1,15 +1,26 @@
-// The map of the house in the real game, reached from the menu with pushed
-// input: it fades in over the room with the Hall open and the Attic closed,
-// the Hall starts the room; reopened from the head-up display, the Cellar
-// starts its match-three game, and once sub-location 0 is complete the way
-// upstairs leads to the Attic, which starts sub-location 1.
+// The map of the house and the level hub in the real game, reached from the
+// menu with pushed input: the map fades in over the room with the Hall open
+// and the Attic closed, shows the level's caption and its movie (a candle
+// by the Cellar, its light swelling), and the Hall starts the room;
+// reopened from the head-up display, the Cellar starts its match-three
+// game, and once sub-location 0 is complete the way upstairs leads to the
+// Attic, which starts sub-location 1; once the Hall is finished, a click on
+// it opens the help panel with what it tells of itself. The hub shows the
+// painting's puzzle locked until the player has opened it. A broken map or
+// hub file keeps that dialog closed and play goes on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/map_levels.h"
+#include "gui/text.h"
+#include "platform/gpu/device.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "profiles/profile.h"
@@ -32,11 +43,16 @@ CGlobalMapHidingDialog* MapOnPlayPage() {
   return map && map->IsVisible() && map->IsEnabled() ? map : nullptr;
 }
 
-// The head-up display's button that opens the map.
-CBaseGui* MapButton() {
-  CBaseGui* hud = GetGuiManager().FindControl(2, "right_menu");
-  return hud ? hud->FindChild("ButtonGlobalMap") : nullptr;
+CBaseGui* MapPageControl(const char* name) { return GetGuiManager().FindControl(2, name); }
+
+// A button of the head-up display.
+CBaseGui* MapHudButton(const char* name) {
+  CBaseGui* hud = MapPageControl("right_menu");
+  return hud ? hud->FindChild(name) : nullptr;
 }
+
+// The head-up display's button that opens the map.
+CBaseGui* MapButton() { return MapHudButton("ButtonGlobalMap"); }
 
 // The place of the shared room with that name, or null.
 const TGlobalMapSub* MapPlaceNamed(const std::string& name) {
@@ -44,6 +60,75 @@ const TGlobalMapSub* MapPlaceNamed(const std::string& name) {
     if (place.name == name) return &place;
   return nullptr;
 }
+
+// A dialog shown whose opening has ended.
+bool MapDialogSettled(const CBaseGui* control) {
+  const auto* dialog = dynamic_cast<const CXDialog*>(control);
+  return test::IsShown(control) && dialog->GetDialogState() == XDIALOG_IDLE;
+}
+
+// A read of the screen, run once after the frame that asked for it is drawn
+// (the only frames drawn besides the driver's one in sixteen).
+std::function<void()> gMapScreenRead;
+
+bool MapReadingRender() {
+  const bool result = RenderFunc();
+  if (gMapScreenRead) {
+    const std::function<void()> read = std::move(gMapScreenRead);
+    gMapScreenRead = nullptr;
+    read();
+  }
+  return result;
+}
+
+bool MapScreenReadPending() { return static_cast<bool>(gMapScreenRead); }
+
+// The pixels of the rectangle (0xAARRGGBB); empty when they cannot be read.
+std::vector<uint32_t> MapScreenRect(int x, int y, int w, int h) {
+  std::vector<uint32_t> px;
+  gpu::Device* device = EngineTestAccess::Device(GetEngine());
+  if (!device || !device->ReadBackBuffer(x, y, w, h, &px)) px.clear();
+  return px;
+}
+
+// How many pixels of the rectangle pass the test.
+template <class Test>
+int MapPixelsIn(int x, int y, int w, int h, Test test) {
+  int count = 0;
+  for (uint32_t p : MapScreenRect(x, y, w, h)) count += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+  return count;
+}
+
+// How many pixels of the rectangle stand out from its most common colour
+// (by more than 48 on a channel): letters or a picture over a plain ground.
+int MapInkPixelsIn(int x, int y, int w, int h) {
+  const std::vector<uint32_t> px = MapScreenRect(x, y, w, h);
+  std::map<uint32_t, int> counts;
+  for (uint32_t p : px) ++counts[p | 0xFF000000u];
+  uint32_t ground = 0;
+  int most = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > most) {
+      most = count;
+      ground = colour;
+    }
+  int ink = 0;
+  for (uint32_t p : px)
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((ground >> shift) & 0xFF);
+      if (d > 48 || d < -48) {
+        ++ink;
+        break;
+      }
+    }
+  return px.empty() ? -1 : ink;
+}
+
+// The candle's pale wax, lighter than the map's parchment.
+bool Wax(int r, int g, int b) { return r > 228 && g > 220 && b > 185; }
+// The hub's blue look of an open game (its locked look is sparks on the
+// dark green plate).
+bool HubBlue(int r, int /*g*/, int b) { return b > 190 && b > r + 50; }
 
 // Clicks on the map once it is open in the room (the lead-in clicks the
 // first one): each after the map has faded in, or after the last click.
@@ -158,6 +243,265 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAttic) {
   EXPECT_EQ(s.roomAfterWay, 1) << test::gRun.log;
   EXPECT_TRUE(s.atticOpen);
   EXPECT_EQ(s.startedSub, 1) << test::gRun.log;
+}
+
+
+class MapAndHubOnScreen : public GlobalMapInPlay {
+ protected:
+  void TearDown() override {
+    gMapScreenRead = nullptr;
+    GlobalMapInPlay::TearDown();
+  }
+};
+
+// The map as the lead-in opens it, before its Hall is clicked: the level's
+// caption over the plan, and the level's movie, the candle by the Cellar,
+// whose glow changes between two reads.
+constexpr int kCaptionX = 312, kCaptionY = 20, kCaptionW = 400, kCaptionH = 40;
+constexpr int kCandleX = 864, kCandleY = 552, kCandleW = 32, kCandleH = 96;
+constexpr int kGlowX = 848, kGlowY = 530, kGlowW = 64, kGlowH = 40;
+
+TEST_F(MapAndHubOnScreen, TheMapShowsTheLevelsCaptionAndItsMovie) {
+  struct {
+    int mapFrames = 0;
+    int caption = -1, wax = -1;
+    std::wstring captionText;
+    std::vector<uint32_t> glowBefore, glowAfter;
+  } s;
+  test::gRun.drawNow = MapScreenReadPending;
+  test::gRun.afterFrame = [&] {
+    if (test::gRun.inRoom || GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
+    CGlobalMapHidingDialog* map = MapOnPlayPage();
+    if (!map || !MapDialogSettled(map) || map->CBlackBlender::GetAlpha() > 0.0f || test::gRun.clickFrame != -1) return;
+    ++s.mapFrames;
+    if (s.mapFrames == 1) {
+      if (auto* caption = dynamic_cast<CText*>(map->FindChild("level_name"))) s.captionText = caption->GetTextW();
+      gMapScreenRead = [&s] {
+        s.caption = MapInkPixelsIn(kCaptionX, kCaptionY, kCaptionW, kCaptionH);
+        s.wax = MapPixelsIn(kCandleX, kCandleY, kCandleW, kCandleH, Wax);
+        s.glowBefore = MapScreenRect(kGlowX, kGlowY, kGlowW, kGlowH);
+      };
+    } else if (s.mapFrames == 4) {
+      gMapScreenRead = [&s] { s.glowAfter = MapScreenRect(kGlowX, kGlowY, kGlowW, kGlowH); };
+    }
+  };
+  test::gRun.steps = [] { return true; };
+  Play("novfs", 600, MapReadingRender);
+  ASSERT_GE(s.mapFrames, 4) << test::gRun.log;
+  EXPECT_EQ(s.captionText, L"The first search");
+  EXPECT_GT(s.caption, 60) << "the level's caption over the plan";
+  EXPECT_GT(s.wax, 300) << "the movie's candle";
+  ASSERT_FALSE(s.glowBefore.empty());
+  EXPECT_NE(s.glowBefore, s.glowAfter) << "its glow swells and eases";
+  EXPECT_TRUE(test::gRun.inRoom) << "the Hall still starts the room; " << test::gRun.log;
+}
+
+// Sub-location 0 finished: a click on the Hall opens the play page's help
+// panel with the place's caption and text over the map; closed, the map
+// takes the next click (the Cellar starts its game).
+constexpr int kHelpX = 302, kHelpY = 274, kHelpW = 420;
+
+TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
+  MapClicks clicks;
+  clicks.points = {{test::kHallX, test::kHallY, "finished Hall"}};
+  struct {
+    int step = 0, waits = 0;
+    std::wstring caption, text;
+    int captionInk = -1, textInk = -1;
+    bool mapUnder = false;
+    int cellarGame = -1;
+  } s;
+  test::gRun.drawNow = MapScreenReadPending;
+  test::gRun.steps = [&]() -> bool {
+    if (s.step > 0) return false;
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    if (!profile) return true;
+    // Sub-location 0 finished, as its last level leaves it (the map button
+    // stores the room's progress from the record's flags).
+    if (TSubLocation* hall = FindSubLocation(CurrentLocation, 0)) hall->playFlags[0] = true;
+    profile->progress.locations[0].subFlagA = 1;
+    if (!test::ClickControl(MapButton(), "map button", 20)) return ++s.waits > 200;
+    s.step = 1;
+    return false;
+  };
+  // While the map shows no game plays and the driver's steps wait: the
+  // help, its Close and the Cellar are taken here.
+  test::gRun.afterFrame = [&] {
+    clicks.AfterFrame();
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil || MapScreenReadPending()) return;
+    CBaseGui* help = MapPageControl("help_dialog");
+    switch (s.step) {
+      case 1:
+        if (!MapDialogSettled(help)) return;
+        if (auto* caption = dynamic_cast<CText*>(help->FindChild("rich_text_level"))) s.caption = caption->GetTextW();
+        if (auto* text = dynamic_cast<CText*>(help->FindChild("rich_text"))) s.text = text->GetTextW();
+        s.mapUnder = MapOnPlayPage() != nullptr;
+        gMapScreenRead = [&s] {
+          s.captionInk = MapInkPixelsIn(kHelpX + 20, kHelpY + 20, kHelpW - 40, 32);
+          s.textInk = MapInkPixelsIn(kHelpX + 20, kHelpY + 64, kHelpW - 40, 40);
+        };
+        s.step = 2;
+        return;
+      case 2:
+        test::ClickControl(help->FindChild("button_ok"), "help's Close", 30);
+        s.step = 3;
+        return;
+      case 3:
+        if (test::IsShown(help) || !MapOnPlayPage()) return;
+        test::Click(700, 515, "Cellar", 20);
+        s.step = 4;
+        return;
+      case 4:
+        if (!CurrentGame || MapOnPlayPage()) return;
+        s.cellarGame = CurrentGameNumber;
+        test::gRun.done = true;
+        return;
+      default:
+        return;
+    }
+  };
+  Play("novfs", 1500, MapReadingRender);
+  EXPECT_EQ(s.caption, L"The Hall") << test::gRun.log;
+  EXPECT_EQ(s.text, L"Every search of the Hall is done.");
+  EXPECT_TRUE(s.mapUnder) << "the help stands over the map";
+  EXPECT_GT(s.captionInk, 40) << "the caption on the panel";
+  EXPECT_GT(s.textInk, 40) << "the text on the panel";
+  EXPECT_EQ(s.cellarGame, 1) << "after the help, the map takes the Cellar; " << test::gRun.log;
+}
+
+// The hub's page of the painting's puzzle (game 2): locked (sparks) while
+// the player has not opened the puzzle, open (its blue look) once the
+// painting opened it in the window.
+constexpr int kHubX = 212, kHubY = 174;
+constexpr int kHubArrowX = kHubX + 520 + 24, kHubArrowY = kHubY + 300 + 24;
+constexpr int kPuzzleX = kHubX + 260, kPuzzleY = kHubY + 160, kPuzzleSide = 64;
+
+TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
+  struct {
+    int step = 0, since = 0;
+    int lockedState = -1, openState = -1, currentState = -1;
+    int lockedBlue = -1, openBlue = -1;
+    bool paintingClicked = false, puzzleOpened = false;
+  } s;
+  test::gRun.drawNow = MapScreenReadPending;
+  const auto next = [&](int step) {
+    s.step = step;
+    s.since = 0;
+  };
+  test::gRun.steps = [&]() -> bool {
+    auto* levels = dynamic_cast<CMapLevels*>(MapPageControl("map_levels_dialog"));
+    if (!levels || !CurrentGame || CurrentSubLocation != 0) return true;
+    if (MapScreenReadPending()) return false;
+    ++s.since;
+    int x = 0, y = 0;
+    switch (s.step) {
+      case 0:
+      case 4:
+        if (!test::ClickControl(MapHudButton("MapLevelsBtn"), "hub", 0)) return true;
+        next(s.step + 1);
+        return false;
+      case 1:
+      case 5:
+        if (!MapDialogSettled(levels)) return s.since > 200;
+        if (s.step == 5)
+          for (const TMapLevelControl& control : *levels->Level(0))
+            if (control.kind == TMapLevelControl::kGame && control.game == 0) s.currentState = control.state;
+        test::Click(kHubArrowX, kHubArrowY, "hub's arrow", 5);
+        next(s.step + 1);
+        return false;
+      case 2:
+      case 6: {
+        if (levels->GetCurrentLevel() != 1) return s.since > 100;
+        const bool before = s.step == 2;
+        (before ? s.lockedState : s.openState) = (*levels->Level(1))[0].state;
+        gMapScreenRead = [&s, before] {
+          (before ? s.lockedBlue : s.openBlue) = MapPixelsIn(kPuzzleX, kPuzzleY, kPuzzleSide, kPuzzleSide, HubBlue);
+        };
+        if (before) test::ClickControl(levels->FindChild("button_ok"), "hub's Close", 10);
+        next(before ? 3 : 7);
+        return false;
+      }
+      case 3:  // the painting opens its puzzle in the window, closed again
+        if (test::IsShown(levels)) return s.since > 100;
+        if (!s.paintingClicked) {
+          if (!test::ObjectPoint(CurrentGame, "painting", &x, &y)) return true;
+          test::Click(x, y, "painting", 30);
+          s.paintingClicked = true;
+          return false;
+        }
+        if (!s.puzzleOpened) {
+          if (!MiniWindowActive) return s.since > 200;
+          s.puzzleOpened = true;
+          test::Click(40, 740, "outside the window", 30);
+          return false;
+        }
+        if (MiniWindowActive) return s.since > 400;
+        next(4);
+        return false;
+      default:
+        return true;
+    }
+  };
+  Play("novfs", 2500, MapReadingRender);
+  EXPECT_EQ(s.lockedState, TMapLevelControl::kLocked) << test::gRun.log;
+  EXPECT_EQ(s.lockedBlue, 0) << "no open look over the sparks";
+  EXPECT_TRUE(s.puzzleOpened) << test::gRun.log;
+  EXPECT_EQ(s.currentState, TMapLevelControl::kCurrent) << "the room's game stays the current one";
+  EXPECT_EQ(s.openState, TMapLevelControl::kNormal) << test::gRun.log;
+  EXPECT_GT(s.openBlue, 1000) << "the puzzle's open look on the screen";
+}
+
+// A map of the house and a hub file that cannot be read: each is named in
+// the log, neither dialog opens, the room starts without the map, and the
+// buttons of both leave the player in the room (the map's starts it anew).
+void CountStart(void* /*source*/, void* owner) { ++*static_cast<int*>(owner); }
+
+TEST_F(MapAndHubOnScreen, ABrokenMapOrHubFileKeepsItClosedAndPlayGoesOn) {
+  for (const char* file : {"Data/Maps/Demo/Global_Map.xml", "Data/Gui/Dialogs/MapLevels/MapLevels.xml"})
+    std::ofstream(file, std::ios::trunc) << "<map><Rooms><room>";
+  int starts = 0;
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_STARTED, kNoSenderObject, &starts, &CountStart, false);
+  struct {
+    bool mapSeen = false, hubSeen = false;
+    int step = 0, since = 0;
+    int startsBeforeMap = -1;
+  } s;
+  test::gRun.afterFrame = [&] {
+    if (MapOnPlayPage()) s.mapSeen = true;
+    if (test::IsShown(MapPageControl("map_levels_dialog"))) s.hubSeen = true;
+    // No map to click the Hall on: the room is taken as the driver's own
+    // once it plays.
+    if (!test::gRun.inRoom && CurrentGame && CurrentSubLocation == 0 && ControllerState == STATE_PLAYING) {
+      test::gRun.inRoom = true;
+      test::Wait(30);
+    }
+  };
+  test::gRun.steps = [&]() -> bool {
+    ++s.since;
+    switch (s.step) {
+      case 0:
+        if (!test::ClickControl(MapHudButton("MapLevelsBtn"), "hub", 20)) return true;
+        s.step = 1;
+        return false;
+      case 1:
+        s.startsBeforeMap = starts;
+        if (!test::ClickControl(MapButton(), "map button", 20)) return true;
+        s.step = 2;
+        return false;
+      default:
+        return starts > s.startsBeforeMap && CurrentSubLocation == 0;
+    }
+  };
+  Play("novfs", 1500);
+  gEventDispatcher.RemoveOwner(&starts);
+  EXPECT_FALSE(s.mapSeen);
+  EXPECT_FALSE(s.hubSeen);
+  EXPECT_TRUE(test::gRun.inRoom) << "the room starts without the map; " << test::gRun.log;
+  EXPECT_EQ(s.step, 2) << test::gRun.log;
+  EXPECT_EQ(starts, s.startsBeforeMap + 1) << "the map button leads into the room again; " << test::gRun.log;
+  const std::string log = test::ReadWholeFile(work + "demo/engine.log");
+  EXPECT_NE(log.find("no map rooms"), std::string::npos);
+  EXPECT_NE(log.find("MapLevels.xml"), std::string::npos);
 }
 
 }  // namespace
