@@ -13,18 +13,17 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/map_levels.h"
 #include "gui/text.h"
-#include "platform/gpu/device.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 
 namespace {
 
@@ -61,67 +60,12 @@ const TGlobalMapSub* MapPlaceNamed(const std::string& name) {
   return nullptr;
 }
 
-// A dialog shown whose opening has ended.
-bool MapDialogSettled(const CBaseGui* control) {
-  const auto* dialog = dynamic_cast<const CXDialog*>(control);
-  return test::IsShown(control) && dialog->GetDialogState() == XDIALOG_IDLE;
-}
-
-// A read of the screen, run once after the frame that asked for it is drawn
-// (the only frames drawn besides the driver's one in sixteen).
-std::function<void()> gMapScreenRead;
-
-bool MapReadingRender() {
-  const bool result = RenderFunc();
-  if (gMapScreenRead) {
-    const std::function<void()> read = std::move(gMapScreenRead);
-    gMapScreenRead = nullptr;
-    read();
-  }
-  return result;
-}
-
-bool MapScreenReadPending() { return static_cast<bool>(gMapScreenRead); }
-
-// The pixels of the rectangle (0xAARRGGBB); empty when they cannot be read.
-std::vector<uint32_t> MapScreenRect(int x, int y, int w, int h) {
-  std::vector<uint32_t> px;
-  gpu::Device* device = EngineTestAccess::Device(GetEngine());
-  if (!device || !device->ReadBackBuffer(x, y, w, h, &px)) px.clear();
-  return px;
-}
-
 // How many pixels of the rectangle pass the test.
 template <class Test>
 int MapPixelsIn(int x, int y, int w, int h, Test test) {
   int count = 0;
-  for (uint32_t p : MapScreenRect(x, y, w, h)) count += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+  for (uint32_t p : test::ScreenRect(x, y, w, h)) count += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
   return count;
-}
-
-// How many pixels of the rectangle stand out from its most common colour
-// (by more than 48 on a channel): letters or a picture over a plain ground.
-int MapInkPixelsIn(int x, int y, int w, int h) {
-  const std::vector<uint32_t> px = MapScreenRect(x, y, w, h);
-  std::map<uint32_t, int> counts;
-  for (uint32_t p : px) ++counts[p | 0xFF000000u];
-  uint32_t ground = 0;
-  int most = 0;
-  for (const auto& [colour, count] : counts)
-    if (count > most) {
-      most = count;
-      ground = colour;
-    }
-  int ink = 0;
-  for (uint32_t p : px)
-    for (int shift = 0; shift < 24; shift += 8) {
-      const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((ground >> shift) & 0xFF);
-      if (d > 48 || d < -48) {
-        ++ink;
-        break;
-      }
-    }
-  return px.empty() ? -1 : ink;
 }
 
 // The candle's pale wax, lighter than the map's parchment.
@@ -245,14 +189,7 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAttic) {
   EXPECT_EQ(s.startedSub, 1) << test::gRun.log;
 }
 
-
-class MapAndHubOnScreen : public GlobalMapInPlay {
- protected:
-  void TearDown() override {
-    gMapScreenRead = nullptr;
-    GlobalMapInPlay::TearDown();
-  }
-};
+class MapAndHubOnScreen : public test::ScreenReadingTest {};
 
 // The map as the lead-in opens it, before its Hall is clicked: the level's
 // caption over the plan, and the level's movie, the candle by the Cellar,
@@ -268,25 +205,25 @@ TEST_F(MapAndHubOnScreen, TheMapShowsTheLevelsCaptionAndItsMovie) {
     std::wstring captionText;
     std::vector<uint32_t> glowBefore, glowAfter;
   } s;
-  test::gRun.drawNow = MapScreenReadPending;
+  test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
     if (test::gRun.inRoom || GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
     CGlobalMapHidingDialog* map = MapOnPlayPage();
-    if (!map || !MapDialogSettled(map) || map->CBlackBlender::GetAlpha() > 0.0f || test::gRun.clickFrame != -1) return;
+    if (!map || !test::DialogSettled(map) || map->CBlackBlender::GetAlpha() > 0.0f || test::gRun.clickFrame != -1) return;
     ++s.mapFrames;
     if (s.mapFrames == 1) {
       if (auto* caption = dynamic_cast<CText*>(map->FindChild("level_name"))) s.captionText = caption->GetTextW();
-      gMapScreenRead = [&s] {
-        s.caption = MapInkPixelsIn(kCaptionX, kCaptionY, kCaptionW, kCaptionH);
+      test::gScreenRead = [&s] {
+        s.caption = test::InkPixelsIn(kCaptionX, kCaptionY, kCaptionW, kCaptionH);
         s.wax = MapPixelsIn(kCandleX, kCandleY, kCandleW, kCandleH, Wax);
-        s.glowBefore = MapScreenRect(kGlowX, kGlowY, kGlowW, kGlowH);
+        s.glowBefore = test::ScreenRect(kGlowX, kGlowY, kGlowW, kGlowH);
       };
     } else if (s.mapFrames == 4) {
-      gMapScreenRead = [&s] { s.glowAfter = MapScreenRect(kGlowX, kGlowY, kGlowW, kGlowH); };
+      test::gScreenRead = [&s] { s.glowAfter = test::ScreenRect(kGlowX, kGlowY, kGlowW, kGlowH); };
     }
   };
   test::gRun.steps = [] { return true; };
-  Play("novfs", 600, MapReadingRender);
+  Play("novfs", 600, test::ReadingRender);
   ASSERT_GE(s.mapFrames, 4) << test::gRun.log;
   EXPECT_EQ(s.captionText, L"The first search");
   EXPECT_GT(s.caption, 60) << "the level's caption over the plan";
@@ -311,7 +248,7 @@ TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
     bool mapUnder = false;
     int cellarGame = -1;
   } s;
-  test::gRun.drawNow = MapScreenReadPending;
+  test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.steps = [&]() -> bool {
     if (s.step > 0) return false;
     CProfile* profile = GetProfileManager().GetCurrentProfile();
@@ -328,17 +265,17 @@ TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
   // help, its Close and the Cellar are taken here.
   test::gRun.afterFrame = [&] {
     clicks.AfterFrame();
-    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil || MapScreenReadPending()) return;
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil || test::ScreenReadPending()) return;
     CBaseGui* help = MapPageControl("help_dialog");
     switch (s.step) {
       case 1:
-        if (!MapDialogSettled(help)) return;
+        if (!test::DialogSettled(help)) return;
         if (auto* caption = dynamic_cast<CText*>(help->FindChild("rich_text_level"))) s.caption = caption->GetTextW();
         if (auto* text = dynamic_cast<CText*>(help->FindChild("rich_text"))) s.text = text->GetTextW();
         s.mapUnder = MapOnPlayPage() != nullptr;
-        gMapScreenRead = [&s] {
-          s.captionInk = MapInkPixelsIn(kHelpX + 20, kHelpY + 20, kHelpW - 40, 32);
-          s.textInk = MapInkPixelsIn(kHelpX + 20, kHelpY + 64, kHelpW - 40, 40);
+        test::gScreenRead = [&s] {
+          s.captionInk = test::InkPixelsIn(kHelpX + 20, kHelpY + 20, kHelpW - 40, 32);
+          s.textInk = test::InkPixelsIn(kHelpX + 20, kHelpY + 64, kHelpW - 40, 40);
         };
         s.step = 2;
         return;
@@ -360,7 +297,7 @@ TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
         return;
     }
   };
-  Play("novfs", 1500, MapReadingRender);
+  Play("novfs", 1500, test::ReadingRender);
   EXPECT_EQ(s.caption, L"The Hall") << test::gRun.log;
   EXPECT_EQ(s.text, L"Every search of the Hall is done.");
   EXPECT_TRUE(s.mapUnder) << "the help stands over the map";
@@ -383,7 +320,7 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
     int lockedBlue = -1, openBlue = -1;
     bool paintingClicked = false, puzzleOpened = false;
   } s;
-  test::gRun.drawNow = MapScreenReadPending;
+  test::gRun.drawNow = test::ScreenReadPending;
   const auto next = [&](int step) {
     s.step = step;
     s.since = 0;
@@ -391,7 +328,7 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
   test::gRun.steps = [&]() -> bool {
     auto* levels = dynamic_cast<CMapLevels*>(MapPageControl("map_levels_dialog"));
     if (!levels || !CurrentGame || CurrentSubLocation != 0) return true;
-    if (MapScreenReadPending()) return false;
+    if (test::ScreenReadPending()) return false;
     ++s.since;
     int x = 0, y = 0;
     switch (s.step) {
@@ -402,7 +339,7 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
         return false;
       case 1:
       case 5:
-        if (!MapDialogSettled(levels)) return s.since > 200;
+        if (!test::DialogSettled(levels)) return s.since > 200;
         if (s.step == 5)
           for (const TMapLevelControl& control : *levels->Level(0))
             if (control.kind == TMapLevelControl::kGame && control.game == 0) s.currentState = control.state;
@@ -414,7 +351,7 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
         if (levels->GetCurrentLevel() != 1) return s.since > 100;
         const bool before = s.step == 2;
         (before ? s.lockedState : s.openState) = (*levels->Level(1))[0].state;
-        gMapScreenRead = [&s, before] {
+        test::gScreenRead = [&s, before] {
           (before ? s.lockedBlue : s.openBlue) = MapPixelsIn(kPuzzleX, kPuzzleY, kPuzzleSide, kPuzzleSide, HubBlue);
         };
         if (before) test::ClickControl(levels->FindChild("button_ok"), "hub's Close", 10);
@@ -442,7 +379,7 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
         return true;
     }
   };
-  Play("novfs", 2500, MapReadingRender);
+  Play("novfs", 2500, test::ReadingRender);
   EXPECT_EQ(s.lockedState, TMapLevelControl::kLocked) << test::gRun.log;
   EXPECT_EQ(s.lockedBlue, 0) << "no open look over the sparks";
   EXPECT_TRUE(s.puzzleOpened) << test::gRun.log;
