@@ -111,6 +111,7 @@ struct PlayRun : test::LeadInState {
   // The match-three game after the room: its swaps and the level-end OK.
   bool match3Started = false;
   int swapClicks = 0;
+  bool swapCut = false;
   int swapSecond = -1;  // the cell a swap's second click goes to
   bool match3Solved = false;
   bool splashClicked = false;
@@ -279,7 +280,12 @@ std::string ItemAskedBy(const std::string& type) {
 
 void DriveMatch3(CMatch3* game) {
   gRun.match3Started = true;
-  if (game->IsSolved()) gRun.match3Solved = true;
+  if (game->IsSolved() && !gRun.match3Solved) {
+    gRun.match3Solved = true;
+    // The level may end between a swap's two clicks (an award's points can
+    // reach the goal on their own): that half swap is not a fault.
+    gRun.swapCut = gRun.swapSecond >= 0;
+  }
   if (ControllerState == STATE_LEVEL_END_WAIT || gRun.match3Solved) {
     CBaseGui* splash = GetGuiManager().FindControl(CGameController::kPlayPage, "exit_splash");
     CBaseGui* ok = splash ? splash->FindChild("button_ok") : nullptr;
@@ -311,7 +317,10 @@ void DriveMatch3(CMatch3* game) {
       return;
     }
     int a = -1;
-    if (ControllerState != STATE_PLAYING || !test::board::Resting(*game) || gRun.swapClicks >= 40 ||
+    // A board whose goal is reached is about to end its level: a swap
+    // begun now would be cut in half.
+    if (ControllerState != STATE_PLAYING || !test::board::Resting(*game) || game->IsGoalReached() ||
+        gRun.swapClicks >= 40 ||
         !test::board::FindRunSwap(test::board::BoardKinds(*game), game->board.width, CMatch3::MinRunLength(), &a,
                                   &gRun.swapSecond))
       return;
@@ -487,7 +496,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.match3Started) << "the match-three game follows the room";
   EXPECT_GE(gRun.swapClicks, 2) << "a swap at least";
-  EXPECT_EQ(gRun.swapClicks % 2, 0) << "whole swaps";
+  EXPECT_EQ((gRun.swapClicks + (gRun.swapCut ? 1 : 0)) % 2, 0) << "whole swaps";
   EXPECT_TRUE(gRun.match3Solved) << "300 points solve it";
   EXPECT_TRUE(gRun.splashClicked) << "\"exit_splash\" shows";
   // The level-end dialog's own class: the level's total and a full row of
