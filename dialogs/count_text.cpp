@@ -1,5 +1,9 @@
 #include "dialogs/count_text.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
 std::wstring FillCounts(const std::wstring& text, const std::vector<int>& numbers) {
   std::wstring out;
   size_t next = 0;
@@ -19,4 +23,13 @@ std::wstring FillCounts(const std::wstring& text, const std::vector<int>& number
     out += text[i];
   }
   return out;
+}
+
+bool PriceFromText(const char* text, int* price) {
+  if (!text) return false;
+  errno = 0;
+  const long long value = std::strtoll(text, nullptr, 10);
+  if (errno == ERANGE || value < 0 || value > std::numeric_limits<int>::max()) return false;
+  *price = static_cast<int>(value);
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "dialogs/count_text.h"
 #include "engine/core/eng.h"
 #include "engine/gfx/font.h"
 #include "engine/helpers/draw_helpers.h"
@@ -44,12 +45,24 @@ int ShopUniqueId(const TiXmlElement* element) {
 }
 
 // One "buy_resource": the money name when it is still unset, and the pair
-// when the name is not empty and the count is given.
-void ReadShopBuyResource(const TiXmlElement* element, TShopPrice* price, std::string* moneyName) {
+// when the name is not empty and the count is given. False for a count
+// below 0 or beyond an int's range.
+bool ReadShopBuyResource(const TiXmlElement* element, TShopPrice* price, std::string* moneyName) {
   const std::string name = ShopElementText(element);
-  if (name.empty()) return;
+  if (name.empty()) return true;
   if (moneyName->empty()) *moneyName = name;
-  if (const char* count = element->Attribute("count")) (*price)[name] = ShopDecimal(count);
+  const char* count = element->Attribute("count");
+  if (!count) return true;
+  int amount = 0;
+  if (!PriceFromText(count, &amount)) return false;
+  (*price)[name] = amount;
+  return true;
+}
+
+// A good whose price cannot be taken is left out of the shop.
+void RefuseShopGood(int id) {
+  LogXmlProblem("Shop: the good " + std::to_string(id) +
+                " has a price below 0 or beyond an int's range; it is not offered");
 }
 
 void ReadShopSkinGroup(const TiXmlElement* group, TShopItems* items) {
@@ -61,16 +74,20 @@ void ReadShopSkinGroup(const TiXmlElement* group, TShopItems* items) {
   for (const TiXmlElement* skin = group->FirstChildElement("skin"); skin; skin = skin->NextSiblingElement("skin")) {
     TShopSkin read;
     read.unique_id = ShopUniqueId(skin);
+    bool priced = true;
     for (const TiXmlElement* e = skin->FirstChildElement(); e; e = e->NextSiblingElement()) {
       const std::string tag = e->Value();
       if (tag == "buy_resource")
-        ReadShopBuyResource(e, &read.buy, &items->moneyName);
+        priced = ReadShopBuyResource(e, &read.buy, &items->moneyName) && priced;
       else if (tag == "spt")
         read.sprites.push_back(ShopElementText(e));
       else if (tag == "spt_mask")
         read.spt_mask = ShopElementText(e);
     }
-    entry.skins.skins.push_back(std::move(read));
+    if (priced)
+      entry.skins.skins.push_back(std::move(read));
+    else
+      RefuseShopGood(read.unique_id);
   }
   items->groups.push_back(std::move(entry));
 }
@@ -84,10 +101,14 @@ void ReadShopOpenableGroup(const TiXmlElement* group, TShopItems* items) {
     TShopOpenableItem item;
     item.unique_id = ShopUniqueId(gui);
     item.gui_unique_name = ShopElementText(unique);
+    bool priced = true;
     for (const TiXmlElement* buy = gui->FirstChildElement("buy_resource"); buy;
          buy = buy->NextSiblingElement("buy_resource"))
-      ReadShopBuyResource(buy, &item.buy, &items->moneyName);
-    entry.items.push_back(std::move(item));
+      priced = ReadShopBuyResource(buy, &item.buy, &items->moneyName) && priced;
+    if (priced)
+      entry.items.push_back(std::move(item));
+    else
+      RefuseShopGood(item.unique_id);
   }
   items->groups.push_back(std::move(entry));
 }

@@ -86,6 +86,13 @@ bool CLaboratoryDialog::LoadDesc(const std::string& path) {
     return true;
   }
   desc_ = std::move(read);
+  // A price below 0 would pay the player; one that is no int in range is
+  // read as none (-1).
+  std::erase_if(desc_.Objects_Descs, [&](const TLabDesc& element) {
+    if (element.money >= 0) return false;
+    LabLog(path + ": \"" + element.name + "\" has no price from 0 to 2147483647; it is not offered");
+    return true;
+  });
   if (!desc_.Resources.empty() && StaysInDataRoot(desc_.Resources))
     resources_ = std::make_unique<CEngResourceManager>(desc_.Resources.c_str());
   else

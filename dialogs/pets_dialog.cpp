@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dialogs/count_text.h"
 #include "engine/core/eng.h"
 #include "engine/core/eng_types.h"
 #include "engine/core/keys.h"
@@ -96,8 +97,11 @@ void ReadPetsFile(const TiXmlElement* root, TPetsFile* file) {
     pet.name = PetText(object, "name");
     if (const TiXmlElement* buy = object->FirstChildElement("buy_resource")) {
       pet.buyResource = PetText(object, "buy_resource");
-      int count = 0;
-      if (buy->QueryIntAttribute("count", &count) == TIXML_SUCCESS) pet.buyCount = count;
+      if (const char* count = buy->Attribute("count"); count && !PriceFromText(count, &pet.buyCount)) {
+        pet.forSale = false;
+        LogXmlProblem("Pets: the price of \"" + pet.name +
+                      "\" is below 0 or beyond an int's range; the pet is not offered");
+      }
     }
     pet.popupDialog = PetText(object, "popup_dialog");
     pet.popupKey = PetText(object, "text_popup_dialog");
@@ -375,7 +379,7 @@ void CPetsDialog::OnPetClicked(TPetDesc* pet) {
   if (!pet) return;
   if (pet->current == 1) {
     CXDialog* buy = PetsBuyDialog();
-    if (!buy) return;
+    if (!buy || !pet->forSale) return;
     if (CBaseGui* back = buy->FindChild("MainBackGround"))
       if (TPetState* state = pet->Current(); state && state->backgroundRes) back->SetSprite(state->backgroundRes);
     buy->Show();
@@ -386,7 +390,8 @@ void CPetsDialog::OnPetClicked(TPetDesc* pet) {
 
 void CPetsDialog::Buy() {
   CGameProgress* progress = PetsProgress();
-  if (progress && clicked_ && progress->SpendResource(clicked_->buyResource, clicked_->buyCount))
+  if (progress && clicked_ && clicked_->forSale &&
+      progress->SpendResource(clicked_->buyResource, clicked_->buyCount))
     clicked_->NextState();
   clicked_ = nullptr;
 }

@@ -52,6 +52,9 @@ struct TPetDesc {
   std::string name;
   std::string buyResource;
   int buyCount = 0;
+  // False when the file's price is below 0 or beyond an int's range: the
+  // pet is then never offered.
+  bool forSale = true;
   std::string popupDialog;
   // The popup text's localization key, and its text: taken when the file is
   // read and again at every showing, since the pets are read with the play

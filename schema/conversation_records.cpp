@@ -2,6 +2,8 @@
 // the laboratory.
 #include "schema/conversation_records.h"
 
+#include "xmlbind/text_convert.h"
+
 void DeclareXmlMembers(MemberTiXmlBinding<TConversation>& b) {
   b.Optional("image", &TConversation::image);
   b.Optional("Images", &TConversation::Images);
@@ -66,5 +68,27 @@ XmlDocumentRead LoadHistoryCommics(const char* path, THistoryCommics* out) {
 }
 
 XmlDocumentRead LoadLaboratoryDesc(const char* path, TLaboratoryDesc* out) {
-  return LoadXmlAnyRootDocument(path, out);
+  TiXmlDocument doc;
+  const TiXmlElement* root = LoadXmlDocumentFirstElement(&doc, path);
+  const XmlDocumentRead read = ReadRootRecord(path, root ? root->Value() : "", root, out);
+  if (!read.recordRead) return read;
+  // A price that is no int in range would read as 0, a free element: it
+  // reads as -1. Each child of the list is one object, in order.
+  const TiXmlElement* list = root->FirstChildElement();
+  while (list && !XmlTagEquals(list->Value(), "Objects_Descs")) list = list->NextSiblingElement();
+  const TiXmlElement* object = list ? list->FirstChildElement() : nullptr;
+  for (TLabDesc& element : out->Objects_Descs) {
+    if (!object) break;
+    for (const TiXmlElement* money = object->FirstChildElement(); money;
+         money = money->NextSiblingElement()) {
+      if (!XmlTagEquals(money->Value(), "money")) continue;
+      // The conversion leaves a value alone when the text is no int in range.
+      int a = 0, b = 1;
+      TextToValue(XmlLeafText(*money), &a);
+      TextToValue(XmlLeafText(*money), &b);
+      if (a != b) element.money = -1;
+    }
+    object = object->NextSiblingElement();
+  }
+  return read;
 }

@@ -172,4 +172,29 @@ TEST_F(Laboratory, TheIndexIsLoweredToTheLastCellAndAMissingFileLeavesItEmpty) {
   EXPECT_FALSE(lab->LoadDesc("../outside.xml")) << "a path out of the data folder is refused";
 }
 
+TEST_F(Laboratory, APriceBelowZeroOrNoIntInRangeIsNotOffered) {
+  StartLog();
+  const auto object = [](const std::string& name, const std::string& money) {
+    return "<object><name>" + name +
+           "</name><icon_spt>spt_lab_icon_flask</icon_spt><element_spt>spt_lab_flask</element_spt>"
+           "<position><x>1</x><y>2</y></position><particle>get_object</particle><money>" +
+           money + "</money></object>";
+  };
+  test::FileServer::Get().Put(
+      CLaboratoryDialog::kFile,
+      "<Lab><Resources>Data/Scripts/Game/Laboratory/lab.res</Resources><Objects_Descs>" +
+          object("pays", "-3") + object("lowest", "-2147483648") + object("beyond", "2147483648") +
+          object("words", "many") + object("dear", "2147483647") + "</Objects_Descs></Lab>");
+  profile->progress.money = 5;
+  MakeLab();
+  EXPECT_EQ(LogLines("it is not offered"), 4u) << Log();
+  lab->Show();
+  EXPECT_EQ(Offered(), std::vector<std::string>{"dear"});
+  Step();
+  EXPECT_FALSE(buy->IsEnabled());
+  lab->Buy();
+  EXPECT_EQ(profile->progress.money, 5) << "the player's money unchanged";
+  EXPECT_TRUE(profile->progress.purchases.empty());
+}
+
 }  // namespace

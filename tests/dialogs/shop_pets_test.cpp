@@ -297,6 +297,45 @@ TEST_F(Shop, APriceForGoodsNotBoughtAndATickForGoodsInUse) {
   SetMainResources(nullptr);
 }
 
+TEST_F(Shop, AGoodPricedBelowZeroOrBeyondAnIntIsNotOffered) {
+  StartLog();
+  test::FileServer::Get().Put(
+      "bad_prices.xml",
+      "<game_shop_items>"
+      "<group type=\"gui_object_skin\"><gui_unique_name>bar</gui_unique_name>"
+      "<skin unique_id=\"1\"><buy_resource count=\"-2\">gold</buy_resource></skin>"
+      "<skin unique_id=\"2\"><buy_resource count=\"1\">amber</buy_resource>"
+      "<buy_resource count=\"2147483648\">gold</buy_resource></skin>"
+      "<skin unique_id=\"4\"><buy_resource count=\"2147483647\">gold</buy_resource></skin>"
+      "</group>"
+      "<group type=\"gui_object_openable\">"
+      "<gui unique_id=\"3\"><gui_unique_name>lamp</gui_unique_name>"
+      "<buy_resource count=\"-2147483648\">gold</buy_resource></gui>"
+      "<gui unique_id=\"5\"><gui_unique_name>other</gui_unique_name>"
+      "<buy_resource count=\"0\">gold</buy_resource></gui>"
+      "</group>"
+      "</game_shop_items>");
+  shop->LoadShop("bad_prices.xml");
+  EXPECT_EQ(LogLines("is not offered"), 3u) << Log();
+  Give("gold", 5);
+  for (int id : {1, 2, 3}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(shop->FindShopItem(id, nullptr, nullptr, nullptr));
+    Click(id);
+    EXPECT_FALSE(IsOpen(buy));
+    EXPECT_FALSE(IsOpen(noMoney));
+  }
+  EXPECT_EQ(Amount("gold"), 5) << "the player's money unchanged";
+  EXPECT_TRUE(progress->lockStates.empty());
+  // The largest int and 0 are prices.
+  Click(4);
+  EXPECT_TRUE(IsOpen(noMoney));
+  noMoney->Close(1);
+  BuyItem(5);
+  EXPECT_TRUE(InUse(SHOP_GROUP_OPENABLE, 5));
+  EXPECT_EQ(Amount("gold"), 5);
+}
+
 TEST_F(Shop, AFileOutsideTheDataFolderIsNotRead) {
   test::FileServer::Get().Put("/tmp/shop.xml", kShopFile);
   shop->LoadShop("/tmp/shop.xml");
@@ -478,6 +517,38 @@ TEST_F(Pets, AFailedPurchaseLeavesThePetForSale) {
   buyButton->RaiseEvent(GUI_CLICK);
   EXPECT_EQ(Cat().current, 1u);
   EXPECT_EQ(Amount("gold"), 5);
+}
+
+TEST_F(Pets, ACatPricedBelowZeroOrBeyondAnIntIsNotOffered) {
+  StartLog();
+  uint32 size = 0;
+  void* data = test::FileServer::Load(CPetsDialog::kFile, &size);
+  ASSERT_NE(data, nullptr);
+  const std::string demo(static_cast<const char*>(data), size);
+  test::FileServer::Free(data);
+  const std::string price = "count=\"1\"";
+  ASSERT_NE(demo.find(price), std::string::npos);
+  for (const char* count : {"-5", "2147483648"}) {
+    SCOPED_TRACE(count);
+    std::string text = demo;
+    text.replace(text.find(price), price.size(), std::string("count=\"") + count + "\"");
+    TiXmlDocument doc;
+    doc.Parse(text.c_str());
+    TPetsFile file;
+    ReadPetsFile(doc.RootElement(), &file);
+    ASSERT_FALSE(file.pets.empty());
+    pets->Pets() = std::move(file.pets);
+    Give("cat", 1);
+    Give("gold", 3);
+    pets->Show();
+    FrameAt(CatX(), CatY(), true);
+    EXPECT_FALSE(IsOpen(buyPets)) << "not offered";
+    buyButton->RaiseEvent(GUI_CLICK);
+    EXPECT_EQ(Amount("gold"), 3) << "the player's money unchanged";
+    EXPECT_EQ(Cat().current, 1u);
+    pets->Close(1);
+  }
+  EXPECT_EQ(LogLines("the pet is not offered"), 2u) << Log();
 }
 
 TEST_F(Pets, TheStripPlacesOnlyInventoryPicturesAndHoversOnlyInsideItsRectangle) {

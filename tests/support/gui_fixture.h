@@ -275,6 +275,13 @@ class GuiTest : public helperstest::EngineFixture {
     }
     return text;
   }
+  // How many lines of the log hold the part.
+  size_t LogLines(const std::string& part) const {
+    const std::string text = Log();
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
 
   static CInterface* Page(int index) { return GetGuiManager().GetPage(index); }
 
