@@ -1,6 +1,7 @@
 // The controller's frame: the chores of every frame, the work of the
 // current state, and the head-up display's texts at the end.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -10,8 +11,8 @@
 #include "engine/helpers/number_format.h"
 #include "engine/helpers/scene_draw_list.h"
 #include "gui/base_gui.h"
-#include "gui/hint_button.h"
 #include "gui/gui_manager.h"
+#include "gui/hint_button.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "media/cursor_effects.h"
@@ -358,7 +359,12 @@ void CGameController::LevelComplete() {
   levelEndTimer_ = CurrentGameDesc && CurrentGameDesc->time_wait_end > 0.0f ? CurrentGameDesc->time_wait_end
                                                                              : params.wait_time_for_game_end;
   ControllerState = STATE_LEVEL_END_WAIT;
-  if (CProfile* profile = GetProfileManager().GetCurrentProfile()) profile->totalScore += gScoreCounter.Points();
+  // The level's points reach the profile's total here, once. A sub-game's
+  // points are part of the level it belongs to and come with that level.
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  if (profile && !(CurrentGameDesc && CurrentGameDesc->sub_game))
+    profile->totalScore = static_cast<int>(std::clamp<long long>(
+        static_cast<long long>(profile->totalScore) + gScoreCounter.Points(), INT_MIN, INT_MAX));
 }
 
 void CGameController::UpdateLevelEndWait(float dt) {
@@ -379,7 +385,6 @@ void CGameController::UpdateLevelEndWait(float dt) {
   if (levelEndTimer_ > 0.0f) return;
   const float winTime = CurrentGameDesc ? CurrentGameDesc->time_win : 0.0f;
   if (CurrentGame && CurrentGame->GetWinDisplayTime() < winTime) return;
-  if (CProfile* profile = Profile(); profile && CurrentGame) profile->totalScore += CurrentGame->gameScore;
   ControllerState = STATE_IDLE;
   TutorialEvents.levelAccepted = true;
   fadeInOnGameStep_ = false;

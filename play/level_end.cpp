@@ -69,7 +69,7 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
   // close starts.
   const bool finishedInLab = CurrentGameDesc && CurrentGameDesc->in_lab;
   if (ok) {
-    if (profile) profile->totalScore += gScoreCounter.Points();
+    // The level's points reached the profile's total when it was complete.
     if (IsLastGameOfSubLocation() || GetGameParams().global_map) {
       AdvanceAfterLevel();
     } else {

@@ -241,6 +241,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     }
     if (!recordLoaded) CurrentGame->LoadScene(game);
   }
+  // A level that starts afresh starts from no points: those of the level
+  // before reached the profile's total with it. A sub-game's points add to
+  // those of its level.
+  if (!recordLoaded && !game->sub_game) gScoreCounter.Reset();
 
   // 14. The game's clock.
   const TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer);

@@ -493,6 +493,7 @@ TEST_F(LevelFlowTest, APlayedLevelWaitsEndsAndFadesToItsEnd) {
   Step(20);
   EXPECT_EQ(gSetup.updates, 1);
   LevelScore = 40;
+  Fake()->gameScore = 40;  // the same points, kept by the game
   Fake()->solved = true;
   Step(20);
   EXPECT_EQ(ControllerState, STATE_LEVEL_END_WAIT);
@@ -502,6 +503,7 @@ TEST_F(LevelFlowTest, APlayedLevelWaitsEndsAndFadesToItsEnd) {
   EXPECT_EQ(ControllerState, STATE_LEVEL_END_WAIT);
   Step(300);
   EXPECT_EQ(ControllerState, STATE_LEVEL_DONE) << "no step left: the solved check";
+  EXPECT_EQ(profile->totalScore, 40) << "the level's points reach the total once";
   Step(20);
   EXPECT_EQ(FadeAction, 6);
   EXPECT_EQ(controller->Fader().GetState(), CBlackBlender::kDarkening);
