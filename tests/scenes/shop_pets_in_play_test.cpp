@@ -1,8 +1,11 @@
 // The shop and the pets window in the demo room, driven by pushed clicks and
 // reached through the level hub's buttons, each drawn over the hub: the
-// curtain's gold buys a skin that dresses the inventory bar once the shop
-// closes, the lamp asks for more gold, and the basket's cat pops up, is
-// bought in the pets window, wakes, rests and purrs when clicked.
+// basket's cat pops up its popup over the room; the curtain's gold buys a
+// skin that dresses the inventory bar once the shop closes and the lamp that
+// then stands by the head-up display, and the second skin asks for more
+// gold; the cat is bought in the pets window, wakes, rests and purrs when
+// clicked. Left for the menu and continued in a new shell, the lamp is still
+// bought and drawn.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include "dialogs/game_shop_dialog.h"
 #include "dialogs/pets_dialog.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/text.h"
 #include "platform/gpu/device.h"
 #include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
@@ -33,14 +37,18 @@ CBaseGui* ShopPetsHudButton(const char* name) {
   return hud ? hud->FindChild(name) : nullptr;
 }
 
-// Points where the hub shows its plain back: the first inside the shop, the
-// second inside the pets window. The frame's pixels there are read after
-// each drawing while asked for.
-constexpr int kShopProbeX = 320, kShopProbeY = 480;
-constexpr int kPetsProbeX = 260, kPetsProbeY = 300;
+// Clicks a child button of a dialog of the play page.
+bool ClickDialogButton(const char* dialog, const char* button, const std::string& what, int wait) {
+  CBaseGui* control = ShopPetsControl(dialog);
+  return ClickControl(control ? control->FindChild(button) : nullptr, what, wait);
+}
+
+// Points of the screen read after a drawing while asked for: inside the
+// shop and inside the pets window where the hub shows its plain back, the
+// middle of the lamp by the head-up display, and the icon of the pet popup.
 struct ShopPetsProbe {
   bool wanted = false;
-  uint32_t shop = 0, pets = 0;
+  uint32_t shop = 0, pets = 0, lamp = 0, popup = 0;
 };
 ShopPetsProbe gShopPetsProbe;
 
@@ -53,11 +61,19 @@ uint32_t ShopPetsPixel(int x, int y) {
 bool ShopPetsRender() {
   const bool result = RenderFunc();
   if (gShopPetsProbe.wanted) {
-    gShopPetsProbe.shop = ShopPetsPixel(kShopProbeX, kShopProbeY);
-    gShopPetsProbe.pets = ShopPetsPixel(kPetsProbeX, kPetsProbeY);
+    gShopPetsProbe.shop = ShopPetsPixel(320, 480);
+    gShopPetsProbe.pets = ShopPetsPixel(260, 300);
+    gShopPetsProbe.lamp = ShopPetsPixel(968, 468);
+    gShopPetsProbe.popup = ShopPetsPixel(402, 48);
     gShopPetsProbe.wanted = false;
   }
   return result;
+}
+
+// Asks for the next drawing's pixels, two frames on.
+void Probe() {
+  gShopPetsProbe.wanted = true;
+  Wait(2);
 }
 
 class ShopPetsInPlay : public RoomDriverTest {
@@ -68,15 +84,16 @@ class ShopPetsInPlay : public RoomDriverTest {
   }
 };
 
-TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
+TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   struct {
-    int step = 0;
-    bool catPopup = false, buyAsked = false, lampRefused = false, petOffered = false;
-    bool dressed = false, woke = false, rested = false, purred = false, restedAgain = false;
-    bool hubShown = false;
+    int step = 0, leave = 0;
+    bool catPopup = false, buyAsked = false, lampAsked = false, skinRefused = false, petOffered = false;
+    bool dressed = false, lampShown = false, woke = false, rested = false, purred = false, restedAgain = false;
+    bool hubShown = false, left = false;
     uint32_t hubAtShop = 0, hubAtPets = 0, shopAtShop = 0, petsAtPets = 0;
-    std::wstring catPopupText;
-    int goldAfterSkin = -1, goldAfterCat = -1, storedCat = -1;
+    uint32_t roomAtLamp = 0, roomAtPopup = 0, popupAtPopup = 0, lampAtLamp = 0;
+    std::wstring catPopupText, catHoverText;
+    int goldAfterSkin = -1, goldAfterLamp = -1, goldAfterCat = -1, storedCat = -1;
   } s;
   test::gRun.steps = [&]() -> bool {
     auto* game = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
@@ -86,117 +103,153 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
     auto* pets = dynamic_cast<CPetsDialog*>(ShopPetsControl("PetsDialog"));
     auto* hub = dynamic_cast<CXDialog*>(ShopPetsControl("map_levels_dialog"));
     if (!profile || !shop || !pets || !hub) return true;
+    const auto gold = [&] { return profile->progress.GetResourceCount("gold"); };
+    const int catX = static_cast<int>(pets->x) + 216 + 70, catY = static_cast<int>(pets->y) + 120 + 66;
     int x = 0, y = 0;
     switch (s.step) {
-      case 0:  // the curtain's gold
-        if (!ObjectPoint(game, "curtain", &x, &y)) return true;
-        Click(x, y, "curtain", 10);
+      case 0:  // the room as it starts
+        Probe();
         break;
-      case 1:  // the basket's cat, once the curtain's movie has let the head-up display go
-        if (ToolbarDisabled) return false;
+      case 1:  // the basket's cat
+        s.roomAtLamp = gShopPetsProbe.lamp;
+        s.roomAtPopup = gShopPetsProbe.popup;
         if (!ObjectPoint(game, "basket", &x, &y)) return true;
         Click(x, y, "basket", 4);
         break;
-      case 2:
+      case 2: {
         s.catPopup = ShopPetsShown(ShopPetsControl("PetObtainDialog"));
+        CBaseGui* popup = ShopPetsControl("PetObtainDialog");
+        if (auto* text = dynamic_cast<CText*>(popup ? popup->FindChild("text_desc") : nullptr))
+          s.catPopupText = text->GetTextW();
+        Probe();
+        break;
+      }
+      case 3:  // the curtain's gold
+        s.popupAtPopup = gShopPetsProbe.popup;
+        if (!ObjectPoint(game, "curtain", &x, &y)) return true;
+        Click(x, y, "curtain", 10);
+        break;
+      case 4:  // once the curtain's movie has let the head-up display go
+        if (ToolbarDisabled) return false;
         if (!ClickControl(ShopPetsHudButton("MapLevelsBtn"), "hub", 30)) return true;
         break;
-      case 3:  // the hub alone, then its shop button
+      case 5:  // the hub alone, then its shop button
         s.hubShown = ShopPetsShown(hub);
-        gShopPetsProbe.wanted = true;
-        Wait(2);
-        ++s.step;
-        return false;
-      case 4:
+        Probe();
+        break;
+      case 6:
         s.hubAtShop = gShopPetsProbe.shop;
         s.hubAtPets = gShopPetsProbe.pets;
         if (!ClickControl(hub->FindChild("Button_Shop"), "hub's shop", 30)) return true;
         break;
-      case 5:
-        gShopPetsProbe.wanted = true;
-        Wait(2);
-        ++s.step;
-        return false;
-      case 6:
+      case 7:
+        Probe();
+        break;
+      case 8:
         s.shopAtShop = gShopPetsProbe.shop;
         ClickControl(shop->FindChild("good_skin_1"), "skin", 10);
         break;
-      case 7:
-        s.buyAsked = ShopPetsShown(ShopPetsControl("GameShopBuyDialog"));
-        ClickControl(dynamic_cast<CXDialog*>(ShopPetsControl("GameShopBuyDialog"))->FindChild("button_ok"), "buy", 20);
-        break;
-      case 8:
-        s.goldAfterSkin = profile->progress.GetResourceCount("gold");
-        ClickControl(shop->FindChild("good_lamp"), "lamp", 10);
-        break;
       case 9:
-        s.lampRefused = ShopPetsShown(ShopPetsControl("GameShopNoMoneyDialog"));
-        ClickControl(dynamic_cast<CXDialog*>(ShopPetsControl("GameShopNoMoneyDialog"))->FindChild("button_ok"), "ok",
-                     20);
+        s.buyAsked = ShopPetsShown(ShopPetsControl("GameShopBuyDialog"));
+        ClickDialogButton("GameShopBuyDialog", "button_ok", "buy skin", 20);
         break;
       case 10:
+        s.goldAfterSkin = gold();
+        ClickControl(shop->FindChild("good_lamp"), "lamp", 10);
+        break;
+      case 11:
+        s.lampAsked = ShopPetsShown(ShopPetsControl("GameShopBuyDialog"));
+        ClickDialogButton("GameShopBuyDialog", "button_ok", "buy lamp", 20);
+        break;
+      case 12:
+        s.goldAfterLamp = gold();
+        ClickControl(shop->FindChild("good_skin_2"), "second skin", 10);
+        break;
+      case 13:
+        s.skinRefused = ShopPetsShown(ShopPetsControl("GameShopNoMoneyDialog"));
+        ClickDialogButton("GameShopNoMoneyDialog", "button_ok", "ok", 20);
+        break;
+      case 14:
         ClickControl(shop->FindChild("button_close"), "close shop", 20);
         break;
-      case 11: {
+      case 15: {
         CBaseGui* bar = GetGuiManager().FindUniqueControl("inventory_bar");
         s.dressed = !ShopPetsShown(shop) && bar && bar->resources &&
                     bar->GetCurrentSprite() == bar->resources->GetSprite("spt_inv_skin_1");
+        CBaseGui* lamp = GetGuiManager().FindUniqueControl("shop_lamp");
+        s.lampShown = lamp && lamp->IsVisible();
         if (!ClickControl(hub->FindChild("Button_Pets"), "hub's pets", 30)) return true;
         break;
       }
-      case 12:
-        gShopPetsProbe.wanted = true;
-        Wait(2);
-        ++s.step;
-        return false;
-      case 13:
-        s.petsAtPets = gShopPetsProbe.pets;
-        s.catPopupText = pets->Pets().at(0).popupText;
-        ++s.step;
-        return false;
-      case 14:  // the cat asleep, for sale
-        Click(static_cast<int>(pets->x) + 216 + 70, static_cast<int>(pets->y) + 120 + 66, "cat", 10);
-        break;
-      case 15:
-        s.petOffered = ShopPetsShown(ShopPetsControl("BuyPetsDialog"));
-        ClickControl(dynamic_cast<CXDialog*>(ShopPetsControl("BuyPetsDialog"))->FindChild("Button_Buy"), "buy cat", 8);
-        break;
       case 16:
-        s.goldAfterCat = profile->progress.GetResourceCount("gold");
+        Probe();
+        break;
+      case 17:  // the cat asleep, for sale
+        s.petsAtPets = gShopPetsProbe.pets;
+        s.catHoverText = pets->Pets().at(0).popupText;
+        Click(catX, catY, "cat", 10);
+        break;
+      case 18:
+        s.petOffered = ShopPetsShown(ShopPetsControl("BuyPetsDialog"));
+        ClickDialogButton("BuyPetsDialog", "Button_Buy", "buy cat", 8);
+        break;
+      case 19:
+        s.goldAfterCat = gold();
         s.woke = pets->Pets().at(0).current == 2 || pets->Pets().at(0).current == 3;
         Wait(40);
         break;
-      case 17:
+      case 20:
         s.rested = pets->Pets().at(0).current == 3;
-        Click(static_cast<int>(pets->x) + 216 + 70, static_cast<int>(pets->y) + 120 + 66, "purr", 0);
+        Click(catX, catY, "purr", 0);
         break;
-      case 18:
+      case 21:
         s.purred = pets->Pets().at(0).current == 4;
         Wait(40);
         break;
-      case 19:
+      case 22:
         s.restedAgain = pets->Pets().at(0).current == 3;
         ClickControl(pets->FindChild("Button_Close"), "close pets", 10);
         break;
-      default:
+      case 23:
         s.storedCat = profile->progress.GetResourceCount("cat");
-        return true;
+        ClickControl(hub->FindChild("button_ok"), "close hub", 20);
+        break;
+      case 24:  // the lamp by the head-up display
+        Probe();
+        break;
+      case 25:
+        s.lampAtLamp = gShopPetsProbe.lamp;
+        ++s.step;
+        [[fallthrough]];
+      default:
+        if (!s.left) s.left = LeaveForMenuStep(&s.leave);
+        return false;
     }
     ++s.step;
     return test::gRun.frames > 3000;
   };
+  // The menu shows: the game is left, and ends there.
+  test::gRun.afterFrame = [&] {
+    if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
+  };
   test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
   Play("novfs", 3500, &ShopPetsRender);
   EXPECT_TRUE(s.catPopup) << test::gRun.log;
+  EXPECT_EQ(s.catPopupText, L"A cat joins you") << "the pet popup's text";
+  EXPECT_NE(s.popupAtPopup, s.roomAtPopup) << "the pet popup is drawn over the room";
   EXPECT_TRUE(s.hubShown) << test::gRun.log;
   EXPECT_NE(s.hubAtShop, 0u);
   EXPECT_NE(s.shopAtShop, s.hubAtShop) << "the shop is drawn over the hub that shows it";
   EXPECT_NE(s.petsAtPets, s.hubAtPets) << "the pets window is drawn over the hub that shows it";
-  EXPECT_EQ(s.catPopupText, L"The cat") << "the popup's text comes from the location's texts";
+  EXPECT_EQ(s.catHoverText, L"The cat") << "the hover text comes from the location's texts";
   EXPECT_TRUE(s.buyAsked) << test::gRun.log;
-  EXPECT_EQ(s.goldAfterSkin, 1) << "3 from the curtain, 2 for the skin";
-  EXPECT_TRUE(s.lampRefused) << "the lamp costs 5";
+  EXPECT_EQ(s.goldAfterSkin, 6) << "8 from the curtain, 2 for the skin";
+  EXPECT_TRUE(s.lampAsked) << test::gRun.log;
+  EXPECT_EQ(s.goldAfterLamp, 1) << "5 for the lamp";
+  EXPECT_TRUE(s.skinRefused) << "the second skin costs 2";
   EXPECT_TRUE(s.dressed) << "the skin dresses the inventory bar once the shop closes";
+  EXPECT_TRUE(s.lampShown) << "the lamp stands by the head-up display once the shop closes";
+  EXPECT_NE(s.lampAtLamp, s.roomAtLamp) << "and it is drawn there";
   EXPECT_TRUE(s.petOffered) << test::gRun.log;
   EXPECT_EQ(s.goldAfterCat, 0) << test::gRun.log;
   EXPECT_TRUE(s.woke);
@@ -204,6 +257,36 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinAndTheBasketsCat) {
   EXPECT_TRUE(s.purred);
   EXPECT_TRUE(s.restedAgain);
   EXPECT_EQ(s.storedCat, 3) << "the cat's state goes back to its resource";
+  ASSERT_TRUE(s.left) << "step " << s.step << "; " << test::gRun.log;
+
+  // The game started again: Play, Continue, the Hall; the lamp still bought.
+  Restart();
+  struct {
+    bool bought = false, shown = false, read = false;
+    uint32_t lampAtLamp = 0;
+  } back;
+  test::gRun.steps = [&]() -> bool {
+    if (!dynamic_cast<CFindObject*>(CurrentGame) || ControllerState != STATE_PLAYING) return false;
+    if (!back.read) {
+      back.read = true;
+      Probe();
+      return false;
+    }
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    bool inUse = false;
+    CGameShopDialog::GetPurchaseState(SHOP_GROUP_OPENABLE, 3, &back.bought, &inUse);
+    back.bought = back.bought && inUse && profile;
+    CBaseGui* lamp = GetGuiManager().FindUniqueControl("shop_lamp");
+    back.shown = lamp && lamp->IsVisible();
+    back.lampAtLamp = gShopPetsProbe.lamp;
+    return true;
+  };
+  test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
+  Play("novfs", 1500, &ShopPetsRender);
+  EXPECT_TRUE(test::gRun.continueClicked) << test::gRun.log;
+  EXPECT_TRUE(back.bought) << "the lamp stays bought and in use; " << test::gRun.log;
+  EXPECT_TRUE(back.shown);
+  EXPECT_EQ(back.lampAtLamp, s.lampAtLamp) << "and drawn by the head-up display";
 }
 
 }  // namespace
