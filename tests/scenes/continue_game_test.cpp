@@ -3,7 +3,8 @@
 // event. Part of the room is played (the apple the tutorial asks for, the
 // cup, the key taken into the inventory), the menu's "Main menu" leaves it,
 // Play and the question's Continue come back, and the level is finished
-// with what the save kept.
+// with what the save kept. Left again in the next level and continued in a
+// new shell, the player's saved total holds the room's points once.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "gui/multi_element.h"
+#include "gui/text.h"
 #include "profiles/profile.h"
 #include "profiles/records_dialog.h"
 #include "tests/scenes/room_driver.h"
@@ -37,10 +39,11 @@ class ContinueGame : public RoomDriverTest {};
 TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutorial) {
   GetProfileManager().Clear();
   struct {
-    int step = 0, waits = 0, leavePhase = 0;
-    int scoreLeft = -1, scoreBack = -1;
+    int step = 0, waits = 0, leavePhase = 0, secondLeave = 0;
+    int scoreLeft = -1, scoreBack = -1, roomPoints = -1;
+    std::wstring roomPointsShown;
     bool leftForMenu = false, pictureShown = false, keyShownBack = false, tutorialQuiet = false;
-    bool foundBack = false, bellFound = false, levelDone = false;
+    bool foundBack = false, bellFound = false, levelDone = false, leftAgain = false, continued = false;
   } s;
   const auto clickObject = [&](const std::string& type, int wait) {
     int x = 0, y = 0;
@@ -73,6 +76,7 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
         return false;
       }
       case 5: {  // back in the room: what the save kept
+        s.continued = gRun.continueClicked;
         if (!room) return ++s.waits > 600;
         s.scoreBack = gScoreCounter.Points();
         int x = 0, y = 0;
@@ -95,20 +99,31 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
       case 7:
         s.step = clickObject("chest", 40) ? 8 : 99;
         return s.step == 99;
-      default:  // the list is done and play goes on to the next level
+      case 8:  // the list is done and play goes on to the next level
         if (room) return ++s.waits > 600;
         s.levelDone = CurrentSubLocation == 0 && CurrentGameNumber != 0;
-        return true;
+        s.step = 9;
+        [[fallthrough]];
+      default:  // left again, for a new shell
+        if (!s.leftAgain) s.leftAgain = LeaveForMenuStep(&s.secondLeave);
+        return false;
     }
   };
-  // The question's picture, as the menu shows it.
   gRun.afterFrame = [&] {
+    // The question's picture, as the menu shows it.
     auto* confirm = dynamic_cast<CPlayGameConfirmDialog*>(GetGuiManager().FindControl(1, "play_game_confirm_dialog"));
     if (confirm && confirm->IsEnabled() && confirm->GetScreenTexture()) s.pictureShown = true;
+    // The room's points as its end shows them.
+    if (ContinuedRoom() && ControllerState == STATE_LEVEL_END_WAIT && s.roomPoints < 0) {
+      s.roomPoints = gScoreCounter.Points();
+      if (auto* shown = dynamic_cast<CText*>(GetGuiManager().FindControl(2, "text_scores")))
+        s.roomPointsShown = shown->GetTextW();
+    }
+    if (s.leftAgain && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) gRun.done = true;
   };
   Play("novfs", 4000);
   ASSERT_TRUE(s.leftForMenu) << gRun.log;
-  EXPECT_TRUE(gRun.continueClicked) << "Play asks to go on with the saved game; " << gRun.log;
+  EXPECT_TRUE(s.continued) << "Play asks to go on with the saved game; " << gRun.log;
   EXPECT_TRUE(s.pictureShown) << "the question shows the picture of the room";
   EXPECT_TRUE(s.foundBack) << "the apple and the cup stay found (gone from the room)";
   EXPECT_TRUE(s.keyShownBack) << "the key is back in the inventory";
@@ -118,6 +133,22 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
   EXPECT_TRUE(s.bellFound);
   EXPECT_TRUE(s.levelDone) << "the chest opens with the key and the level ends; " << gRun.log;
   EXPECT_FALSE(HoldsItem("key")) << "the key was used";
+  EXPECT_GT(s.roomPoints, s.scoreLeft) << "points before the leave and after it";
+  EXPECT_EQ(s.roomPointsShown, std::to_wstring(s.roomPoints)) << "the head-up display shows them";
+  ASSERT_TRUE(s.leftAgain) << gRun.log;
+
+  // The game started again: the player's total as the save gives it back.
+  Restart();
+  int savedTotal = -1;
+  gRun.steps = [&] {
+    const CProfile* profile = GetProfileManager().GetCurrentProfile();
+    if (!CurrentGame || !profile) return false;
+    savedTotal = profile->totalScore;
+    return true;
+  };
+  Play("novfs", 1500);
+  EXPECT_TRUE(gRun.continueClicked) << gRun.log;
+  EXPECT_EQ(savedTotal, s.roomPoints) << "the room's points, once";
 }
 
 }  // namespace

@@ -29,8 +29,8 @@
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/pixel_tests.h"
-#include "gui/multi_element.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "match3/match3.h"
@@ -41,8 +41,8 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/scene_manager.h"
-#include "services/plugins.h"
 #include "services/play_hooks.h"
+#include "services/plugins.h"
 #include "services/service_seams.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
@@ -54,6 +54,7 @@
 #include "world/find_distinction.h"
 #include "world/find_lantern.h"
 #include "world/find_variants.h"
+#include "world/score_counter.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
 
@@ -78,7 +79,8 @@ struct PlayRun : test::LeadInState {
   int clickFrame = -1;
   int x = 0, y = 0, toX = 0, toY = 0;
   int splashCircles = -1;
-  std::wstring splashTotal;
+  std::wstring splashTotal, splashScores;
+  int roomPoints = -1;  // the level score counter when the room ends
   float splashOkAt = -1.0f;
   int waitUntil = 0;
   std::vector<std::string> clicks;
@@ -294,6 +296,8 @@ void DriveMatch3(CMatch3* game) {
     if (auto* end = dynamic_cast<CLevelEndDialog*>(splash)) {
       gRun.splashCircles = end->GetCircleCount();
       if (auto* total = dynamic_cast<CText*>(splash->FindChild("game_score"))) gRun.splashTotal = total->GetTextW();
+      if (auto* scores = dynamic_cast<CText*>(splash->FindChild("scores")))
+        gRun.splashScores = scores->GetTextW();
       gRun.splashOkAt = ok->x;
     }
     gRun.splashClicked = true;
@@ -371,7 +375,10 @@ void Drive() {
     }
     return;
   }
-  if (ControllerState == STATE_LEVEL_END_WAIT) gRun.sawLevelEndWait = true;
+  if (ControllerState == STATE_LEVEL_END_WAIT && !gRun.sawLevelEndWait) {
+    gRun.sawLevelEndWait = true;
+    gRun.roomPoints = gScoreCounter.Points();
+  }
   if (CurrentSubLocation == 1 && CurrentGame) gRun.secondStarted = true;
   if (auto* match3 = dynamic_cast<CMatch3*>(CurrentGame); match3 && CurrentSubLocation == 0) {
     DriveMatch3(match3);
@@ -506,6 +513,15 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_FALSE(gRun.splashTotal.empty());
   EXPECT_FLOAT_EQ(gRun.splashOkAt, 240.0f);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
+  // The player's total holds each level's points once: the room's, and the
+  // board's that its level-end dialog shows.
+  const CProfile* profile = GetProfileManager().GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_GT(gRun.roomPoints, 0);
+  std::wstring boardPoints = gRun.splashScores;
+  std::erase(boardPoints, L',');
+  EXPECT_FALSE(boardPoints.empty());
+  EXPECT_EQ(std::to_wstring(profile->totalScore - gRun.roomPoints), boardPoints);
   AppShutdown();
   // Nothing of the demo is reported as a fault on the way: the mini-games'
   // descriptions are not taken for scenes, nor a missing scene file asked for.
