@@ -18,10 +18,14 @@ void SetWide(CBaseGui* control, const std::wstring& text) {
   if (auto* label = dynamic_cast<CText*>(control)) label->SetTextString(text);
 }
 
-// The story room being played: the level of the current location.
+// The story room being played: the level of the current location, else (in
+// the mini-games mode) the one the player's progress is in.
 const TLevelEntry* CurrentRoom() {
-  if (CurrentLocation.TechName.empty()) return nullptr;
-  return gLevelList.FindLevel(CurrentLocation.TechName);
+  std::string name = CurrentLocation.TechName;
+  if (name.empty())
+    if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+      name = profile->progress.currentLocationName;
+  return name.empty() ? nullptr : gLevelList.FindLevel(name);
 }
 
 }  // namespace

@@ -20,10 +20,13 @@
 #include "play/game_controller.h"
 #include "play/play_dialogs.h"
 #include "profiles/profile.h"
+#include "schema/object_records.h"
 #include "schema/scene_document.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "services/translate_table.h"
+#include "world/world_object.h"
+#include "world/world_registry.h"
 
 namespace {
 
@@ -65,6 +68,16 @@ void SetListInteractive(bool on) {
 CBaseGui* HelpChild(const char* name) {
   CBaseGui* help = PageControl("help_dialog");
   return help ? help->FindChild(name) : nullptr;
+}
+// Whether the room's scene (the fields no game owns) still holds an object
+// to find: a placed object whose description is not decor.
+bool RoomHasObjectsToFind() {
+  for (const auto& [number, field] : gWorldObjectRegistry.Fields()) {
+    if (field.owner) continue;
+    for (const CWorldObject* object : field.objects)
+      if (object && object->GetDesc() && !object->GetDesc()->decor) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -325,7 +338,13 @@ void CMiniGamesSession::Update(float dt) {
   switch (state_) {
     case kPlaying:
       levelEnded_ = 0;
-      if (!currentLevel_) countArrows = false;
+      if (!currentLevel_) {
+        countArrows = false;
+      } else if (running_ && !RoomHasObjectsToFind()) {
+        // The room is done: its score is counted, then its end shows.
+        levelEnded_ = 1;
+        state_ = kScoreCount;
+      }
       break;
     case kPlayBack: {
       playBackPending_ = false;
@@ -392,6 +411,9 @@ void CMiniGamesSession::OnLevelEnd() {
   if (CXDialog* splash = PageDialog("exit_splash")) {
     PlayDialogs().SetLevelEndValues(splash, MiniGamesLevelBonus(MiniGameLevelList.IndexOf(currentLevel_, false)), 0,
                                     0.0f);
+    // The mode has no replay and no bonus game: its card goes on by OK.
+    ShowEnable(splash->FindChild("button_replay"), false);
+    ShowEnable(splash->FindChild("button_bonus"), false);
     splash->Show();
   }
   gAnimationManager.ClearAutoStates();

@@ -4,9 +4,11 @@
 // the map page of the room. The scene of the mode forwards its load, frame,
 // drawing and release here. Main thread only.
 //
-// Left dormant as the design leaves it: nothing records the play-back
-// frames, nothing fills the arrows and nothing enters the score count
-// (state 3); those paths are kept and draw nothing.
+// A running room (after "ButtonGo") is done once its scene holds nothing
+// left to find: its score is counted (state 3), then, after the end delay,
+// its level-end card "exit_splash" shows. Left dormant as the design leaves
+// it: nothing records the play-back frames and nothing fills the arrows;
+// those paths are kept and draw nothing.
 #pragma once
 
 #include <map>

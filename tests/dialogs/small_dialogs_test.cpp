@@ -16,6 +16,7 @@
 #include "dialogs/title_dialogs.h"
 #include "engine/helpers/localization.h"
 #include "gui/text.h"
+#include "play/level_list.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "schema/location_records.h"
@@ -98,6 +99,24 @@ TEST_F(PlayPageDialogs, TheContinueButtonStandsByTheBonusButton) {
   end->Show();
   EXPECT_EQ(end->GetCircleCount(), 0);
   GetGameParams() = saved;
+}
+
+TEST_F(PlayPageDialogs, WithoutALoadedLocationTheCirclesFollowThePlayersStoryRoom) {
+  // The mini-games mode loads no location: the player's progress tells the
+  // story room. Ten story rooms (two a rank) and a mini-game room.
+  test::ScopedDataHome home{"level_end_circles"};
+  std::vector<TLevelEntry>& rooms = gLevelList.Records();
+  for (int i = 0; i < 10; ++i) rooms.emplace_back().name = "Room" + std::to_string(i);
+  rooms.emplace_back().name = "Mini";
+  rooms.back().mini_game = rooms.back().grouped = true;
+  auto* end = AddDialog<CLevelEndDialog>("exit_splash");
+  ASSERT_TRUE(end->Init());
+  ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
+  GetProfileManager().SelectProfile(L"Ann");
+  GetProfileManager().GetCurrentProfile()->progress.currentLocationName = "Room2";
+  end->Show();
+  EXPECT_EQ(end->GetCircleCount(), 7) << "the first of a rank's two rooms: half the row";
+  GetProfileManager().Clear();
 }
 
 TEST_F(PlayPageDialogs, TheTitleCardDrawsOnlyAloneAndWithBothTexts) {

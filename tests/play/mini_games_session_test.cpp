@@ -13,10 +13,14 @@
 #include "gui/text.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
+#include "schema/object_records.h"
 #include "services/play_hooks.h"
 #include "services/translate_table.h"
+#include "tests/support/fake_world.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/test_paths.h"
+#include "world/world_object.h"
+#include "world/world_registry.h"
 
 namespace {
 
@@ -230,6 +234,38 @@ TEST_F(MiniGamesSessionTest, LevelEndsGoToTheNextRoomThenBackToTheMenu) {
   session.OnExitSplashClosed(true);
   EXPECT_EQ(scenes(), std::vector<int>{1});
   EXPECT_EQ(session.GetCurrentLevel(), &Record(0));
+}
+
+TEST_F(MiniGamesSessionTest, ARunningRoomEndsOnceNothingIsLeftToFind) {
+  CInterface* kids = Children(splash, Page(0));
+  CBaseGui* replay = Add(kids, "button_replay");
+  CBaseGui* bonus = Add(kids, "button_bonus");
+  session.BindButtons();
+  session.StartLevel(&Record(1), false, false, false);
+  SceneField* field = gWorldObjectRegistry.AddField(test::FieldRecord(0, 0, 1024, 768), nullptr, nullptr);
+  THidingObjectDesc apple;
+  apple.decor = false;
+  auto* object = new CSpriteWorldObject;
+  object->desc = &apple;
+  WorldRegistryTestAccess::Place(object, field);
+  THidingObjectDesc wall;  // decor: nothing to find
+  auto* decor = new CSpriteWorldObject;
+  decor->desc = &wall;
+  WorldRegistryTestAccess::Place(decor, field);
+  session.Update(0.1f);
+  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying) << "not before Go";
+  session.Go();
+  session.Update(0.1f);
+  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying) << "the apple is left to find";
+
+  gWorldObjectRegistry.RemoveObject(object, false);
+  gWorldObjectRegistry.UpdateObjects(0.0f);
+  session.Update(0.1f);
+  EXPECT_EQ(session.GetState(), CMiniGamesSession::kScoreCount) << "the room is done: its score is counted";
+  for (int frame = 0; frame < 20 && !splash->IsEnabled(); ++frame) session.Update(0.1f);
+  EXPECT_TRUE(splash->IsEnabled()) << "then its level-end card shows";
+  EXPECT_FALSE(replay->IsVisible()) << "the mode has no replay";
+  EXPECT_FALSE(bonus->IsVisible());
 }
 
 TEST_F(MiniGamesSessionTest, HelpButtonsSwitchBetweenTextAndPicture) {

@@ -1,0 +1,182 @@
+// The mini-games mode's level-end card reached the player's way: a player who
+// has begun the story leaves it, starts the game again, opens the menu's
+// Mini-games, takes the first group, closes the help panel and presses Go;
+// the room, with nothing left to find, is done, and its card shows the
+// room's totals, the player's rank and the row of circles of the story room
+// the player is in, drawn over the room. Its OK goes on to the group's next
+// room.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dialogs/level_end_dialog.h"
+#include "dialogs/mini_games_dialog.h"
+#include "gui/text.h"
+#include "platform/gpu/device.h"
+#include "play/mini_games_session.h"
+#include "profiles/profile.h"
+#include "scenes/base_game_scene.h"
+#include "scenes/mini_games_mode.h"
+#include "tests/scenes/room_driver.h"
+
+namespace mini_games_level_end {
+
+std::wstring CardText(CBaseGui* card, const char* name) {
+  auto* text = dynamic_cast<CText*>(card ? card->FindChild(name) : nullptr);
+  return text ? text->GetTextW() : L"(no text)";
+}
+
+// Three points of the screen read after a drawing while asked for: inside
+// the card's plate, the middle of its first rank circle, and the same row
+// past the fourteenth circle.
+struct CardProbe {
+  bool wanted = false;
+  uint32_t plate = 0, circle = 0, pastCircles = 0;
+};
+CardProbe gCardProbe;
+
+uint32_t CardPixel(int x, int y) {
+  std::vector<uint32_t> px;
+  gpu::Device* device = EngineTestAccess::Device(GetEngine());
+  return device && device->ReadBackBuffer(x, y, 1, 1, &px) ? px[0] : 0;
+}
+
+// The card stands at (202, 254); circle i at (148 + 30 i, 125) within it,
+// 24 pixels wide.
+bool CardRender() {
+  const bool result = RenderFunc();
+  if (gCardProbe.wanted) {
+    gCardProbe.plate = CardPixel(202 + 40, 254 + 150);
+    gCardProbe.circle = CardPixel(202 + 148 + 12, 254 + 125 + 12);
+    gCardProbe.pastCircles = CardPixel(202 + 148 + 30 * 14 + 12, 254 + 125 + 12);
+    gCardProbe.wanted = false;
+  }
+  return result;
+}
+
+CMiniGamesSession* Session() {
+  auto* scene = dynamic_cast<CBaseGameScene*>(GetSceneManager().GetCurrentScene());
+  auto* session = scene ? dynamic_cast<CSceneMiniGamesSession*>(&scene->Session()) : nullptr;
+  return session ? &session->Session() : nullptr;
+}
+
+class MiniGamesLevelEnd : public test::RoomDriverTest {
+ protected:
+  void TearDown() override {
+    gCardProbe = CardProbe{};
+    RoomDriverTest::TearDown();
+  }
+};
+
+TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
+  // The story begun: the room, then the menu.
+  int leave = 0;
+  bool left = false;
+  test::gRun.steps = [&] {
+    if (!left) left = test::LeaveForMenuStep(&leave);
+    return false;
+  };
+  test::gRun.afterFrame = [&] {
+    if (left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
+  };
+  Play("novfs", 1500);
+  ASSERT_TRUE(left) << test::gRun.log;
+
+  // The game started again, the mini-games mode from its menu.
+  Restart();
+  struct {
+    int step = 0, since = 0;
+    bool shown = false, roomAfter = false;
+    std::string firstRoom, nextRoom;
+    std::wstring scores, bonus, total;
+    std::string rank, expectedRank;
+    int circles = -1;
+    uint32_t roomAtPlate = 0, cardAtPlate = 0, circle = 0, pastCircles = 0;
+  } s;
+  const auto click = [&](CBaseGui* control, const char* what) {
+    test::ClickControl(control, what, 0);
+    ++s.step;
+    s.since = 0;
+  };
+  test::gRun.afterFrame = [&] {
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
+    ++s.since;
+    CSceneManager& scenes = GetSceneManager();
+    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
+      test::gRun.playPressed = test::gRun.playClicked = true;  // the menu stays
+      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || s.since < 30) return;
+      CBaseGui* window = GetGuiManager().FindControl(1, "mini_games_dialog");
+      if (s.step == 0)
+        click(GetGuiManager().FindControl(1, "MGames"), "Mini-games");
+      else if (s.step == 1 && test::IsShown(window))
+        click(window->FindChild("G1"), "G1");
+      return;
+    }
+    CMiniGamesSession* session = Session();
+    if (scenes.GetCurrentType() != SCENE_MINI_GAMES || !session || !session->GetCurrentLevel()) return;
+    CBaseGui* help = GetGuiManager().FindControl(0, "help_dialog");
+    CBaseGui* card = GetGuiManager().FindControl(0, "exit_splash");
+    switch (s.step) {
+      case 2:  // the room with its help panel
+        if (s.since < 30 || !test::IsShown(help)) return;
+        s.firstRoom = session->GetCurrentLevel()->name;
+        click(help->FindChild("button_ok"), "help OK");
+        return;
+      case 3:
+        if (s.since < 20) return;
+        gCardProbe.wanted = true;
+        ++s.step;
+        return;
+      case 4:
+        s.roomAtPlate = gCardProbe.plate;
+        click(GetGuiManager().FindControl(0, "ButtonGo"), "Go");
+        return;
+      case 5:  // the room is done: its card
+        if (!test::IsShown(card) || s.since < 20) return;
+        s.shown = true;
+        s.scores = CardText(card, "scores");
+        s.bonus = CardText(card, "bonus");
+        s.total = CardText(card, "game_score");
+        if (auto* rank = dynamic_cast<CText*>(card->FindChild("rank"))) s.rank = rank->GetTextString();
+        if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+          s.expectedRank = profile->rankTitle;
+        if (auto* end = dynamic_cast<CLevelEndDialog*>(card)) s.circles = end->GetCircleCount();
+        gCardProbe.wanted = true;
+        ++s.step;
+        return;
+      case 6:
+        s.cardAtPlate = gCardProbe.plate;
+        s.circle = gCardProbe.circle;
+        s.pastCircles = gCardProbe.pastCircles;
+        click(card->FindChild("button_ok"), "card OK");
+        return;
+      case 7:  // the group's next room
+        if (s.since < 20) return;
+        s.nextRoom = session->GetCurrentLevel()->name;
+        s.roomAfter = !test::IsShown(card);
+        test::gRun.done = true;
+        return;
+      default:
+        return;
+    }
+  };
+  test::gRun.drawNow = [] { return gCardProbe.wanted; };
+  Play("novfs", 1500, &CardRender);
+  EXPECT_EQ(s.firstRoom, "MiniRoom1") << test::gRun.log;
+  ASSERT_TRUE(s.shown) << "step " << s.step << "; " << test::gRun.log;
+  EXPECT_EQ(s.scores, L"1,000") << "the room's bonus (the third room of the list)";
+  EXPECT_EQ(s.bonus, L"0");
+  EXPECT_EQ(s.total, L"1,000");
+  EXPECT_FALSE(s.expectedRank.empty());
+  EXPECT_EQ(s.rank, s.expectedRank) << "the player's rank";
+  EXPECT_EQ(s.circles, 14) << "the first story room of two: a full row";
+  EXPECT_NE(s.cardAtPlate, s.roomAtPlate) << "the card is drawn over the room";
+  EXPECT_NE(s.circle, s.pastCircles) << "its first circle is drawn, nothing past the fourteenth";
+  EXPECT_EQ(s.nextRoom, "MiniRoom2");
+  EXPECT_TRUE(s.roomAfter);
+}
+
+}  // namespace mini_games_level_end
