@@ -4,6 +4,7 @@
 
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/number_format.h"
+#include "engine/helpers/text_convert.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/text.h"
@@ -48,7 +49,13 @@ int CLevelEndDialog::Show() {
     SetWide(FindChild("game_score"), FormatThousands(scores_ + bonus_));
     SetWide(FindChild("bonus"), FormatThousands(bonus_));
     SetWide(FindChild("scores"), FormatThousands(scores_));
-    if (auto* rank = dynamic_cast<CText*>(FindChild("rank"))) rank->SetTextA(profile->rankTitle.c_str());
+    // A text draws its wide text only: the title goes in both forms.
+    if (auto* rank = dynamic_cast<CText*>(FindChild("rank"))) {
+      rank->SetTextA(profile->rankTitle.c_str());
+      std::wstring title;
+      Utf8ToWide(profile->rankTitle, title);
+      rank->SetTextString(title);
+    }
     SetWide(FindChild("time_btn_int"), FormatClockShort(static_cast<int>(time_)));
   }
   ComputeRankCircles();

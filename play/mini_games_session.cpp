@@ -412,8 +412,10 @@ void CMiniGamesSession::OnLevelEnd() {
     PlayDialogs().SetLevelEndValues(splash, MiniGamesLevelBonus(MiniGameLevelList.IndexOf(currentLevel_, false)), 0,
                                     0.0f);
     // The mode has no replay and no bonus game: its card goes on by OK.
-    ShowEnable(splash->FindChild("button_replay"), false);
-    ShowEnable(splash->FindChild("button_bonus"), false);
+    for (const std::string name : {"button_replay", "button_bonus"}) {
+      ShowEnable(splash->FindChild(name), false);
+      ShowEnable(splash->FindChild("label_" + name), false);
+    }
     splash->Show();
   }
   gAnimationManager.ClearAutoStates();

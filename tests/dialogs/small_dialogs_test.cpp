@@ -101,7 +101,7 @@ TEST_F(PlayPageDialogs, TheContinueButtonStandsByTheBonusButton) {
   GetGameParams() = saved;
 }
 
-TEST_F(PlayPageDialogs, WithoutALoadedLocationTheCirclesFollowThePlayersStoryRoom) {
+TEST_F(PlayPageDialogs, TheRankIsDrawnAndWithoutALoadedLocationTheCirclesFollowTheStoryRoom) {
   // The mini-games mode loads no location: the player's progress tells the
   // story room. Ten story rooms (two a rank) and a mini-game room.
   test::ScopedDataHome home{"level_end_circles"};
@@ -110,12 +110,15 @@ TEST_F(PlayPageDialogs, WithoutALoadedLocationTheCirclesFollowThePlayersStoryRoo
   rooms.emplace_back().name = "Mini";
   rooms.back().mini_game = rooms.back().grouped = true;
   auto* end = AddDialog<CLevelEndDialog>("exit_splash");
+  auto* rank = Add<CText>(children, "rank");
   ASSERT_TRUE(end->Init());
-  ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
+  ASSERT_TRUE(GetProfileManager().CreateProfile(L"Ann", "Seeker"));
   GetProfileManager().SelectProfile(L"Ann");
   GetProfileManager().GetCurrentProfile()->progress.currentLocationName = "Room2";
   end->Show();
   EXPECT_EQ(end->GetCircleCount(), 7) << "the first of a rank's two rooms: half the row";
+  EXPECT_EQ(rank->GetTextW(), L"Seeker") << "the drawn text";
+  EXPECT_EQ(rank->GetTextString(), "Seeker");
   GetProfileManager().Clear();
 }
 

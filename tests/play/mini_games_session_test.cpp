@@ -240,6 +240,7 @@ TEST_F(MiniGamesSessionTest, ARunningRoomEndsOnceNothingIsLeftToFind) {
   CInterface* kids = Children(splash, Page(0));
   CBaseGui* replay = Add(kids, "button_replay");
   CBaseGui* bonus = Add(kids, "button_bonus");
+  CBaseGui* replayLabel = Add(kids, "label_button_replay");
   session.BindButtons();
   session.StartLevel(&Record(1), false, false, false);
   SceneField* field = gWorldObjectRegistry.AddField(test::FieldRecord(0, 0, 1024, 768), nullptr, nullptr);
@@ -265,6 +266,7 @@ TEST_F(MiniGamesSessionTest, ARunningRoomEndsOnceNothingIsLeftToFind) {
   for (int frame = 0; frame < 20 && !splash->IsEnabled(); ++frame) session.Update(0.1f);
   EXPECT_TRUE(splash->IsEnabled()) << "then its level-end card shows";
   EXPECT_FALSE(replay->IsVisible()) << "the mode has no replay";
+  EXPECT_FALSE(replayLabel->IsVisible());
   EXPECT_FALSE(bonus->IsVisible());
 }
 

@@ -13,6 +13,7 @@
 
 #include "dialogs/level_end_dialog.h"
 #include "dialogs/mini_games_dialog.h"
+#include "engine/helpers/text_convert.h"
 #include "gui/text.h"
 #include "platform/gpu/device.h"
 #include "play/mini_games_session.h"
@@ -90,8 +91,8 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
     int step = 0, since = 0;
     bool shown = false, roomAfter = false;
     std::string firstRoom, nextRoom;
-    std::wstring scores, bonus, total;
-    std::string rank, expectedRank;
+    std::wstring scores, bonus, total, rank, expectedRank;
+    bool replayShown = true;
     int circles = -1;
     uint32_t roomAtPlate = 0, cardAtPlate = 0, circle = 0, pastCircles = 0;
   } s;
@@ -134,19 +135,22 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
         s.roomAtPlate = gCardProbe.plate;
         click(GetGuiManager().FindControl(0, "ButtonGo"), "Go");
         return;
-      case 5:  // the room is done: its card
+      case 5: {  // the room is done: its card
         if (!test::IsShown(card) || s.since < 20) return;
         s.shown = true;
         s.scores = CardText(card, "scores");
         s.bonus = CardText(card, "bonus");
         s.total = CardText(card, "game_score");
-        if (auto* rank = dynamic_cast<CText*>(card->FindChild("rank"))) s.rank = rank->GetTextString();
+        s.rank = CardText(card, "rank");
         if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
-          s.expectedRank = profile->rankTitle;
+          Utf8ToWide(profile->rankTitle, s.expectedRank);
+        const CBaseGui* replayLabel = card->FindChild("label_button_replay");
+        s.replayShown = test::IsShown(card->FindChild("button_replay")) || (replayLabel && replayLabel->IsVisible());
         if (auto* end = dynamic_cast<CLevelEndDialog*>(card)) s.circles = end->GetCircleCount();
         gCardProbe.wanted = true;
         ++s.step;
         return;
+      }
       case 6:
         s.cardAtPlate = gCardProbe.plate;
         s.circle = gCardProbe.circle;
@@ -171,7 +175,8 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
   EXPECT_EQ(s.bonus, L"0");
   EXPECT_EQ(s.total, L"1,000");
   EXPECT_FALSE(s.expectedRank.empty());
-  EXPECT_EQ(s.rank, s.expectedRank) << "the player's rank";
+  EXPECT_EQ(s.rank, s.expectedRank) << "the player's rank, drawn";
+  EXPECT_FALSE(s.replayShown) << "no replay in the mode";
   EXPECT_EQ(s.circles, 14) << "the first story room of two: a full row";
   EXPECT_NE(s.cardAtPlate, s.roomAtPlate) << "the card is drawn over the room";
   EXPECT_NE(s.circle, s.pastCircles) << "its first circle is drawn, nothing past the fourteenth";
