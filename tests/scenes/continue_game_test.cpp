@@ -138,7 +138,7 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
   ASSERT_TRUE(s.leftAgain) << gRun.log;
 
   // The game started again: the player's total as the save gives it back.
-  Restart();
+  EndForRestart();
   int savedTotal = -1;
   gRun.steps = [&] {
     const CProfile* profile = GetProfileManager().GetCurrentProfile();

@@ -86,7 +86,7 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
   ASSERT_TRUE(left) << test::gRun.log;
 
   // The game started again, the mini-games mode from its menu.
-  Restart();
+  EndForRestart();
   struct {
     int step = 0, since = 0;
     bool shown = false, roomAfter = false;

@@ -416,13 +416,6 @@ class RoomDriverTest : public DemoCopyTest {
     gRun = RoomRun{};
     DemoCopyTest::TearDown();
   }
-  // A new shell on the same folders, as the game started again.
-  void Restart() {
-    AppShutdown();
-    gRun = RoomRun{};
-    GameContext().Reset();
-    LoadPluginsFrom(ENG_VFS_FOLDER);
-  }
 };
 
 }  // namespace test

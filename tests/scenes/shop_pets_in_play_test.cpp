@@ -260,7 +260,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   ASSERT_TRUE(s.left) << "step " << s.step << "; " << test::gRun.log;
 
   // The game started again: Play, Continue, the Hall; the lamp still bought.
-  Restart();
+  EndForRestart();
   struct {
     bool bought = false, shown = false, read = false;
     uint32_t lampAtLamp = 0;
