@@ -15,12 +15,12 @@
 #include "dialogs/mini_games_dialog.h"
 #include "engine/helpers/text_convert.h"
 #include "gui/text.h"
-#include "platform/gpu/device.h"
 #include "play/mini_games_session.h"
 #include "profiles/profile.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/mini_games_mode.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 
 namespace mini_games_level_end {
 
@@ -38,20 +38,14 @@ struct CardProbe {
 };
 CardProbe gCardProbe;
 
-uint32_t CardPixel(int x, int y) {
-  std::vector<uint32_t> px;
-  gpu::Device* device = EngineTestAccess::Device(GetEngine());
-  return device && device->ReadBackBuffer(x, y, 1, 1, &px) ? px[0] : 0;
-}
-
 // The card stands at (202, 254); circle i at (148 + 30 i, 125) within it,
 // 24 pixels wide.
 bool CardRender() {
   const bool result = RenderFunc();
   if (gCardProbe.wanted) {
-    gCardProbe.plate = CardPixel(202 + 40, 254 + 150);
-    gCardProbe.circle = CardPixel(202 + 148 + 12, 254 + 125 + 12);
-    gCardProbe.pastCircles = CardPixel(202 + 148 + 30 * 14 + 12, 254 + 125 + 12);
+    gCardProbe.plate = test::ScreenPixel(202 + 40, 254 + 150);
+    gCardProbe.circle = test::ScreenPixel(202 + 148 + 12, 254 + 125 + 12);
+    gCardProbe.pastCircles = test::ScreenPixel(202 + 148 + 30 * 14 + 12, 254 + 125 + 12);
     gCardProbe.wanted = false;
   }
   return result;

@@ -44,6 +44,12 @@ inline std::vector<uint32_t> ScreenRect(int x, int y, int w, int h) {
   return px;
 }
 
+// One pixel; 0 when it cannot be read.
+inline uint32_t ScreenPixel(int x, int y) {
+  const std::vector<uint32_t> px = ScreenRect(x, y, 1, 1);
+  return px.empty() ? 0 : px[0];
+}
+
 inline int BrightestChannel(uint32_t argb) {
   return std::max({static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
                    static_cast<int>(argb & 0xFF)});

@@ -16,9 +16,9 @@
 #include "dialogs/pets_dialog.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/text.h"
-#include "platform/gpu/device.h"
 #include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
 
 namespace {
@@ -52,19 +52,13 @@ struct ShopPetsProbe {
 };
 ShopPetsProbe gShopPetsProbe;
 
-uint32_t ShopPetsPixel(int x, int y) {
-  std::vector<uint32_t> px;
-  gpu::Device* device = EngineTestAccess::Device(GetEngine());
-  return device && device->ReadBackBuffer(x, y, 1, 1, &px) ? px[0] : 0;
-}
-
 bool ShopPetsRender() {
   const bool result = RenderFunc();
   if (gShopPetsProbe.wanted) {
-    gShopPetsProbe.shop = ShopPetsPixel(320, 480);
-    gShopPetsProbe.pets = ShopPetsPixel(260, 300);
-    gShopPetsProbe.lamp = ShopPetsPixel(968, 468);
-    gShopPetsProbe.popup = ShopPetsPixel(402, 48);
+    gShopPetsProbe.shop = test::ScreenPixel(320, 480);
+    gShopPetsProbe.pets = test::ScreenPixel(260, 300);
+    gShopPetsProbe.lamp = test::ScreenPixel(968, 468);
+    gShopPetsProbe.popup = test::ScreenPixel(402, 48);
     gShopPetsProbe.wanted = false;
   }
   return result;
