@@ -268,6 +268,7 @@ TEST_F(MiniGamesSessionTest, ARunningRoomEndsOnceNothingIsLeftToFind) {
   EXPECT_FALSE(replay->IsVisible()) << "the mode has no replay";
   EXPECT_FALSE(replayLabel->IsVisible());
   EXPECT_FALSE(bonus->IsVisible());
+  gWorldObjectRegistry.Reset();  // the objects go before their descriptions
 }
 
 TEST_F(MiniGamesSessionTest, HelpButtonsSwitchBetweenTextAndPicture) {
