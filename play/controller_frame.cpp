@@ -362,9 +362,10 @@ void CGameController::LevelComplete() {
   // The level's points reach the profile's total here, once. A sub-game's
   // points are part of the level it belongs to and come with that level.
   CProfile* profile = GetProfileManager().GetCurrentProfile();
-  if (profile && !(CurrentGameDesc && CurrentGameDesc->sub_game))
+  if (profile && !(CurrentGameDesc && CurrentGameDesc->sub_game) && !pointsCounted_)
     profile->totalScore = static_cast<int>(std::clamp<long long>(
         static_cast<long long>(profile->totalScore) + gScoreCounter.Points(), INT_MIN, INT_MAX));
+  pointsCounted_ = true;
 }
 
 void CGameController::UpdateLevelEndWait(float dt) {

@@ -550,6 +550,9 @@ class CGameController {
   bool levelEndDialogPending_ = false;
   bool restartInProgress_ = false;
   bool levelForced_ = false;
+  // The level's points have reached the profile's total (at its end, or
+  // before it was saved complete and loaded again).
+  bool pointsCounted_ = false;
   bool solveNow_ = false;
   bool labShown_ = false;
   bool locationFading_ = false;

@@ -216,6 +216,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
 
   // 13. Restored from the record, or loaded fresh.
   bool recordLoaded = false;
+  pointsCounted_ = false;
   if (resume && savedText.empty()) {
     // The game is new and the objects of the one before went with it, so
     // its scene is loaded here too, or it would play an empty room.
@@ -237,6 +238,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
         // played again starts from none.
         gScoreCounter.Reset();
         if (!replay) gScoreCounter.AddPoints(record.sessionValue, true);
+        // A level saved complete had its points counted when it ended: its
+        // end, met again, adds none.
+        pointsCounted_ = CurrentGame->IsGoalReached() || CurrentGame->IsSolved();
       }
     }
     if (!recordLoaded) CurrentGame->LoadScene(game);

@@ -51,6 +51,7 @@ struct FakeGameSetup {
   bool ignoresScroll = false;
   bool mini = false;
   bool loadsRecord = true;
+  bool recordSolved = false;  // a record loads the game solved
   int updates = 0;
   int inits = 0;
 };
@@ -68,7 +69,10 @@ class FakeGame : public CBaseGame {
   bool IsSolved() override { return solved; }
   void SetSolved(bool on) override { solved = on; }
   bool LoadScene(const TGame*) override { return true; }
-  bool LoadFromRecord(TLocationProgress*, bool) override { return gSetup.loadsRecord; }
+  bool LoadFromRecord(TLocationProgress*, bool) override {
+    if (gSetup.loadsRecord) solved = gSetup.recordSolved;
+    return gSetup.loadsRecord;
+  }
   int GetTimeLeft() override { return 90; }
   bool solved = false;
 };
@@ -483,6 +487,25 @@ TEST_F(LevelFlowTest, IdleUpdatesTheGameOnlyInAConversationBeforeTheLevel) {
   ASSERT_NE(Fake(), nullptr);
   EXPECT_EQ(CurrentSubLocation, 0);
   EXPECT_FALSE(controller->CameFromMap()) << "the start clears it";
+}
+
+TEST_F(LevelFlowTest, ALevelLoadedFromItsRecordAddsItsSavedPointsOnlyIfNotCountedBefore) {
+  if (!eng) GTEST_SKIP();
+  // A level left half-played brings its points back and adds them at its
+  // end; one saved complete had them counted when it ended.
+  for (const bool savedComplete : {false, true}) {
+    SCOPED_TRACE(savedComplete ? "saved complete" : "saved half-played");
+    gSetup.recordSolved = savedComplete;
+    profile->totalScore = 100;
+    profile->progress.locations[0].gameStates[0] = "<Scene/>";
+    profile->progress.locations[0].sessionValue = 40;
+    controller->StartLevel(0, 0, false, false, false);
+    ASSERT_NE(Fake(), nullptr);
+    Fake()->solved = true;
+    Step(20);
+    EXPECT_NE(ControllerState, STATE_PLAYING) << "the level ended";
+    EXPECT_EQ(profile->totalScore, savedComplete ? 100 : 140);
+  }
 }
 
 TEST_F(LevelFlowTest, APlayedLevelWaitsEndsAndFadesToItsEnd) {
