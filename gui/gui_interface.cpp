@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -57,6 +58,25 @@ void WithShift(CBaseGui* control, float dx, float dy, float scale, Call&& call) 
   ShiftedControl shift(control, dx, dy, scale);
   call();
 }
+
+// The left button's press and release of this frame hidden from what runs
+// meanwhile (the button no longer held when it came up in the frame), and
+// given back after.
+class ClickHidden {
+ public:
+  ClickHidden() : saved_(GuiInput()) {
+    TGuiInput hidden = saved_;
+    if (hidden.released[GUI_MOUSE_LEFT]) hidden.down[GUI_MOUSE_LEFT] = false;
+    hidden.pressed[GUI_MOUSE_LEFT] = hidden.released[GUI_MOUSE_LEFT] = false;
+    GetGuiManager().SetInput(hidden);
+  }
+  ~ClickHidden() { GetGuiManager().SetInput(saved_); }
+  ClickHidden(const ClickHidden&) = delete;
+  ClickHidden& operator=(const ClickHidden&) = delete;
+
+ private:
+  const TGuiInput saved_;
+};
 
 }  // namespace
 
@@ -255,12 +275,26 @@ bool CInterface::IsCheatButton(const CBaseGui* control) {
 
 void CInterface::Update(float dt) {
   CGuiManager::WalkGuard guard;
+  // A click belongs to the controls shown when it came: one that an earlier
+  // control's handler shows in this pass (a button taking the place of the
+  // one clicked) does not see the frame's press or release, so a quick
+  // click, pressed and released in one frame, presses one button.
+  const TGuiInput& input = GuiInput();
+  const bool clicked = input.LeftPressed() || input.LeftReleased();
+  std::vector<const CBaseGui*> shownBefore;
+  if (clicked) {
+    for (const CBaseGui* control : controls_)
+      if (control && control->IsEnabled() && control->IsVisible()) shownBefore.push_back(control);
+    std::sort(shownBefore.begin(), shownBefore.end());
+  }
   // By position, the length read again before each step: a control's update
   // may add or remove controls.
   for (size_t i = 0; i < controls_.size(); ++i) {
     CBaseGui* control = controls_[i];
     if (!control || !control->IsEnabled() || !control->IsVisible() || control->IsManualUpdate()) continue;
     if (!CheatsOn && IsCheatButton(control)) continue;
+    std::optional<ClickHidden> hidden;
+    if (clicked && !std::binary_search(shownBefore.begin(), shownBefore.end(), control)) hidden.emplace();
     WithShift(control, x, y, 1.0f, [control, dt] { control->Update(dt); });
   }
 }

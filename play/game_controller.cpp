@@ -481,6 +481,11 @@ void CGameController::Release() {
   currentStep_ = -1;
   levelWithoutMap_ = false;
   loaded_ = false;
+  // However the play scene is left (a level solved or skipped, the pause
+  // menu, a replay's end), no level runs any more: a replay's state (playing
+  // from the map) and its mode do not follow into the menu or the next play.
+  ControllerState = STATE_IDLE;
+  ExtrasReplayMode = 0;
 }
 
 void CGameController::CloseAllDialogs() {

@@ -103,6 +103,9 @@ void CBaseGameScene::Update(float dt) {
 
 void CBaseGameScene::RenderMiddleLayer() {
   const bool dimmed = session_->IsDimmed();
+  // The room's background that the session sets at each level start (the
+  // scene's default without one), under the room.
+  gScreenBackground.Render();
   if (!dimmed) gSceneDrawList.RenderIfEnabled();
   session_->Render();
   const float target = dimmed ? dimTarget_ : 0.0f;

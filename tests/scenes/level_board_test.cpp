@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "gui/check_box.h"
 #include "gui/text.h"
 #include "match3/match3.h"
 #include "profiles/profile.h"
 #include "services/game_context.h"
 #include "services/plugins.h"
+#include "tests/scenes/difficulty_choice.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
@@ -103,37 +103,6 @@ std::wstring TextOf(CBaseGui* control) {
   auto* text = dynamic_cast<CText*>(control);
   return text ? text->GetTextW() : std::wstring();
 }
-
-// The difficulty chosen in the menu as a player chooses it: Settings, its
-// difficulty button, the difficulty's box in the offer (Custom: the custom
-// page's OK, its values as they are), the offer's OK, the settings' OK. One
-// call a free frame; true once the settings are closed again.
-struct DifficultySteps {
-  int difficulty = 0;
-  size_t step = 0;
-  bool operator()() {
-    static const char* const kBoxes[] = {"button_easy", "button_norm", "button_hard", "button_custom_difficulty"};
-    std::vector<std::pair<const char*, const char*>> clicks = {  // dialog ("": the menu), control
-        {"", "Settings"},
-        {"setting_dialog", "button_play_mode"},
-        {"offer_dialog", kBoxes[difficulty]}};
-    if (difficulty == 3) clicks.push_back({"CustomDifficlutyDialog", "button_ok"});
-    clicks.push_back({"offer_dialog", "button_ok"});
-    clicks.push_back({"setting_dialog", "button_ok"});
-    if (step == clicks.size()) return !Open(1, "setting_dialog");
-    const auto [dialogName, name] = clicks[step];
-    CXDialog* dialog = *dialogName ? Open(1, dialogName) : nullptr;
-    CBaseGui* control = *dialogName ? (dialog ? dialog->FindChild(name) : nullptr) : GetGuiManager().FindControl(1, name);
-    if (!control) return false;
-    const engVector at = control->GetScreenPosition(true);
-    if (dynamic_cast<CCheckBox*>(control))  // on its square, at the start of its line
-      Click(static_cast<int>(at.x) + 14, static_cast<int>(at.y) + 14, name, 30);
-    else
-      ClickControl(control, name, 30);
-    ++step;
-    return false;
-  }
-};
 
 // The room's list found by the player: the apple the tutorial asks for (the
 // driver clicks it), the cup, the key into the inventory, the bell, the key

@@ -1,6 +1,7 @@
 // The menu's mini-games window reached the player's way: "Mini-games" opens
 // the groups the demo has with their captions, and the first group's button
-// starts the mini-games mode at that group's first room.
+// starts the mini-games mode at that group's first room, drawn over its
+// background.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "scenes/base_game_scene.h"
 #include "scenes/mini_games_mode.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 
 namespace mini_games_menu {
 
@@ -21,7 +23,7 @@ std::wstring TextOf(CBaseGui* control) {
   return text ? text->GetTextW() : L"(no text)";
 }
 
-class MiniGamesFromMenu : public test::RoomDriverTest {};
+class MiniGamesFromMenu : public test::ScreenReadingTest {};
 
 TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFirstRoom) {
   struct {
@@ -32,8 +34,12 @@ TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFi
     std::string room;
     int group = 0;
     std::wstring levelLabel;
+    int modeFrames = 0;
+    int backBrightest = -1;
   } s;
+  test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
+    if (test::ScreenReadPending()) return;
     CSceneManager& scenes = GetSceneManager();
     if (scenes.GetCurrentType() == SCENE_MINI_GAMES) {
       auto* scene = dynamic_cast<CBaseGameScene*>(scenes.GetCurrentScene());
@@ -42,7 +48,10 @@ TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFi
       s.room = session->Session().GetCurrentLevel()->name;
       s.group = MiniGamesGroupIndex;
       s.levelLabel = TextOf(GetGuiManager().FindControl(0, "level"));
-      test::gRun.done = true;
+      // The room's wall, left of the help panel and clear of the buttons.
+      if (++s.modeFrames == 40)
+        test::gScreenRead = [&s] { s.backBrightest = test::BrightestIn(40, 120, 200, 120); };
+      if (s.modeFrames > 40) test::gRun.done = true;
       return;
     }
     auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
@@ -76,7 +85,7 @@ TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFi
         return;
     }
   };
-  Play("novfs", 1200);
+  Play("novfs", 1200, test::ReadingRender);
   EXPECT_EQ(s.caption1, L"Room of the apple (1/2)") << "step " << s.step << ": " << test::gRun.log;
   EXPECT_EQ(s.caption2, L"Room of the candle (1/1)");
   EXPECT_EQ(s.caption3, L"");
@@ -86,6 +95,7 @@ TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFi
   EXPECT_EQ(s.room, "MiniRoom1") << test::gRun.log;
   EXPECT_EQ(s.group, 1);
   EXPECT_EQ(s.levelLabel, L"Room of the apple");
+  EXPECT_GT(s.backBrightest, 0x10) << "the room's background drawn (under the help panel's darkening)";
 }
 
 }  // namespace mini_games_menu

@@ -74,6 +74,7 @@ struct RoomRun : LeadInState {
   // Runs after each frame's update, for input that must come after what the
   // update queued (a pinned pointer's warp).
   std::function<void()> afterFrame;
+  bool clickInOneFrame = false;  // the click under way presses and releases in one frame
   int scanRight = 1020;  // where ObjectPoint's scan of the scene stops
   bool answerTutorial = true;  // click the objects the room's tutorial asks for
   bool skipConversations = true;  // end the room's conversations with their OK button
@@ -97,6 +98,11 @@ inline void StepClick() {
     test::PushMouseMotion(gRun.x, gRun.y);
   } else if (at == 1) {
     test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
+    if (gRun.clickInOneFrame) {
+      test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
+      gRun.clickInOneFrame = false;
+      gRun.clickFrame = -1;
+    }
   } else if (at == 3) {
     test::PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
     gRun.clickFrame = -1;
@@ -111,6 +117,13 @@ inline void Click(int x, int y, const std::string& what, int wait) {
   gRun.waitUntil = gRun.frames + 4 + wait;
   gRun.log += std::to_string(gRun.frames) + " " + what + " (" + std::to_string(x) + "," + std::to_string(y) + "); ";
   StepClick();
+}
+
+// A quick click, as a real mouse or a tablet gives: the press and the
+// release arrive in the same frame.
+inline void ClickInOneFrame(int x, int y, const std::string& what, int wait) {
+  Click(x, y, what + " (one frame)", wait);
+  gRun.clickInOneFrame = true;
 }
 
 inline void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
@@ -163,12 +176,16 @@ inline bool AnswerNameOnce() {
 
 // A click on the middle of a shown control (a head-up display button, a
 // dialog's button); false when it is not shown.
-inline bool ClickControl(CBaseGui* control, const std::string& what, int wait) {
+// A quick click (ClickInOneFrame) with oneFrame.
+inline bool ClickControl(CBaseGui* control, const std::string& what, int wait, bool oneFrame = false) {
   if (!control || !control->IsVisible()) return false;
   const engVector at = control->GetScreenPosition(true);
   const auto* shape = dynamic_cast<const CAnimObject*>(control);
   const int dx = shape ? shape->size.width / 2 : 10, dy = shape ? shape->size.height / 2 : 10;
-  Click(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy, what, wait);
+  if (oneFrame)
+    ClickInOneFrame(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy, what, wait);
+  else
+    Click(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy, what, wait);
   return true;
 }
 
