@@ -436,9 +436,11 @@ void CGameController::Release() {
   } else {
     MiniGamesScore = 0;
   }
-  // 6.-7. The window games' states and the counts, then the progress,
-  // before any game goes: the save written here is the one kept, so a game
-  // left half-played in the window keeps its moves.
+  // 6.-7. The items still on their way land, the window games' states and
+  // the counts are stored, then the progress, before any game goes: the save
+  // written here is the one kept, so an item taken just before leaving is in
+  // it and a game left half-played in the window keeps its moves.
+  DrainPendingObjects(CurrentGame);
   if (IsAnySubGameRunning()) StoreOpenGameStates(-1);
   SaveObjectCounters();
   if (profile) {
@@ -447,7 +449,9 @@ void CGameController::Release() {
     else
       StoreCurrentGameProgress(false);
   }
-  // 8. The games and the location.
+  // 8. The games and the location; a flight that could not land goes first,
+  // the last one first.
+  if (CurrentGame) CurrentGame->ClearFlights();
   gScreenBackground.SetBackSprite(nullptr);
   gScreenBackground.ClearExtraSprites();
   ReleaseAllGames();

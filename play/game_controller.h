@@ -108,6 +108,11 @@ inline constexpr const char* kFirstHiddenAcceptMark = "first_hidden_accept";
 // Records the description's activated, iterated and accepted objects in the
 // profile's progress and empties the three lists (null: nothing).
 void ApplyGameObjectLists(TGame* game);
+// Lands the game's items still on their way to the inventory, one by one as
+// their flights would (null: nothing), so that none is lost when the game is
+// left. A flight that cannot land (no strip) is dropped: its item was
+// counted in the profile when it was taken.
+void DrainPendingObjects(CBaseGame* game);
 
 // Where the controller's handlers are registered: the event dispatcher, with
 // the flag that lets a scene change sweep them. Tests install a recorder.

@@ -451,6 +451,12 @@ void ApplyGameObjectLists(TGame* game) {
   game->accepted_objects.clear();
 }
 
+void DrainPendingObjects(CBaseGame* game) {
+  if (!game) return;
+  while (!game->flights.empty())
+    if (!game->LandFlight(game->flights.front().get())) game->flights.erase(game->flights.begin());
+}
+
 void CGameController::StoreOpenGameStates(int emptied) {
   TLocationProgress* entry = CurrentEntry();
   if (!entry || !CurrentGameDesc) return;

@@ -117,10 +117,7 @@ void CGameController::BeginSubGameTransition(bool immediate) {
 void CGameController::SwitchToSubGame() {
   // 1.
   if (!CurrentGame) return;
-  // Items still on their way land now, one by one, so none is lost.
-  while (!CurrentGame->flights.empty())
-    if (!CurrentGame->LandFlight(CurrentGame->flights.front().get()))
-      CurrentGame->flights.erase(CurrentGame->flights.begin());
+  DrainPendingObjects(CurrentGame);
   CurrentGame->zoom = 1.0f;
   gWorldObjectRegistry.RenderGameObjects(CurrentGame, nullptr);
   CProfile* profile = Profile();

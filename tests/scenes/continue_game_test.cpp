@@ -4,7 +4,8 @@
 // cup, the key taken into the inventory), the menu's "Main menu" leaves it,
 // Play and the question's Continue come back, and the level is finished
 // with what the save kept. Left again in the next level and continued in a
-// new shell, the player's saved total holds the room's points once.
+// new shell, the player's saved total holds the room's points once. An item
+// still flying to the strip when the player quits is in it at the next start.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "profiles/profile.h"
 #include "profiles/records_dialog.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
 #include "world/score_counter.h"
 
@@ -149,6 +151,79 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
   Play("novfs", 1500);
   EXPECT_TRUE(gRun.continueClicked) << gRun.log;
   EXPECT_EQ(savedTotal, s.roomPoints) << "the room's points, once";
+}
+
+class LeftInFlight : public ScreenReadingTest {};
+
+TEST_F(LeftInFlight, AnItemTakenJustBeforeQuittingIsInTheStripAtTheNextStart) {
+  GetProfileManager().Clear();
+  struct {
+    int step = 0, waits = 0;
+    bool flyingAtEnd = false;
+  } s;
+  gRun.steps = [&]() -> bool {
+    CFindObject* room = ContinuedRoom();
+    CBaseGui* menu = GetGuiManager().FindControl(CGameController::kPlayPage, "menu_dialog");
+    CBaseGui* exit = GetGuiManager().FindControl(CGameController::kPlayPage, "exit_dialog");
+    switch (s.step) {
+      case 0: {  // the key, once the tutorial's apple is found
+        if (!room || room->foundCounts["apple"] == 0) return ++s.waits > 600;
+        int x = 0, y = 0;
+        if (!ObjectPoint(room, "key", &x, &y)) return true;
+        Click(x, y, "key", 0);
+        break;
+      }
+      case 1:  // at once the pause menu, its Exit and the question's OK
+        PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        break;
+      case 2:
+        PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        break;
+      case 3:
+        if (!DialogSettled(menu)) return ++s.waits > 600;
+        if (!ClickControl(menu->FindChild("button_exit"), "Exit", 0)) return true;
+        break;
+      case 4:
+        if (!DialogSettled(exit)) return ++s.waits > 600;
+        if (!ClickControl(exit->FindChild("button_ok"), "Exit OK", 0)) return true;
+        break;
+      default:
+        return false;
+    }
+    ++s.step;
+    return false;
+  };
+  gRun.afterFrame = [&] {
+    if (s.step == 5 && CurrentGame) s.flyingAtEnd = !CurrentGame->flights.empty();
+  };
+  Play("novfs", 2000);
+  ASSERT_EQ(s.step, 5) << gRun.log;
+  EXPECT_LT(gRun.frames, 2000) << "the game ends; " << gRun.log;
+  EXPECT_TRUE(s.flyingAtEnd) << "the key is still on its way as the game ends; " << gRun.log;
+  EndForRestart();
+
+  // The next start goes on with the saved game: the key shows in its cell.
+  struct {
+    int waits = 0, golden = -1;
+    bool read = false;
+  } b;
+  gRun.drawNow = ScreenReadPending;
+  gRun.steps = [&]() -> bool {
+    if (b.read) return !ScreenReadPending();
+    int x = 0, y = 0;
+    if (!ContinuedRoom() || !StripItemPoint("key", &x, &y)) return ++b.waits > 200;
+    gScreenRead = [&b, x, y] { b.golden = GoldenPixelsIn(x - 20, y - 20, 40, 40); };
+    b.read = true;
+    return false;
+  };
+  Play("novfs", 3000, ReadingRender);
+  EXPECT_TRUE(gRun.continueClicked) << gRun.log;
+  EXPECT_GT(b.golden, 30) << "the key's icon in its cell of the strip; " << gRun.log;
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  const TInventoryItem* key =
+      profile ? FindInventoryItem(profile->progress.GetGameProgress(CurrentPlayer).items, "key") : nullptr;
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->count, 1) << "taken once, held once";
 }
 
 }  // namespace

@@ -41,16 +41,6 @@ bool HoldsItem(const std::string& name) {
   return item && item->count > 0;
 }
 
-// Golden pixels (the key's colour) in the rectangle.
-int GoldenPixelsIn(int x, int y, int w, int h) {
-  int count = 0;
-  for (uint32_t p : test::ScreenRect(x, y, w, h)) {
-    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    count += r >= 0xB0 && g >= 0x80 && b <= 0x70 ? 1 : 0;
-  }
-  return count;
-}
-
 class RoomLooks : public test::ScreenReadingTest {};
 
 TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
@@ -152,8 +142,8 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
           // read spans both.
           const int px = s.sx + (s.cx - s.sx) * 2 / 6, py = s.sy + (s.cy - s.sy) * 2 / 6;
           test::gScreenRead = [&s, x, y, px, py] {
-            s.keyAtPointer = GoldenPixelsIn(std::min(x, px) - 30, std::min(y, py) - 30, std::abs(x - px) + 60,
-                                            std::abs(y - py) + 60);
+            s.keyAtPointer = test::GoldenPixelsIn(std::min(x, px) - 30, std::min(y, py) - 30,
+                                                  std::abs(x - px) + 60, std::abs(y - py) + 60);
           };
         }
         if (s.dragAt < 6) return false;

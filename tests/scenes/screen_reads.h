@@ -95,6 +95,17 @@ inline int InkPixelsIn(int x, int y, int w, int h, int margin = 48) {
   return px.empty() ? -1 : ink;
 }
 
+// Golden pixels (the demo key's colour) in the rectangle; -1 when unread.
+inline int GoldenPixelsIn(int x, int y, int w, int h) {
+  const std::vector<uint32_t> px = ScreenRect(x, y, w, h);
+  int count = 0;
+  for (uint32_t p : px) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    count += r >= 0xB0 && g >= 0x80 && b <= 0x70 ? 1 : 0;
+  }
+  return px.empty() ? -1 : count;
+}
+
 // One typed character as the window delivers it: the key-down of its key
 // (with Shift for a capital or a shifted digit key, as on a US keyboard), the
 // text it makes, the key-up.
