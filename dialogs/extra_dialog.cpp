@@ -211,9 +211,7 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
   } else {
     ShowPicture(group->enabled_image_spt_name);
   }
-  // The arrows page through every item of an open group, the locked ones
-  // too (shown locked), so that they agree with the count "p / n".
-  const bool arrows = group->enabled && group->items.size() >= 2 && group->GetEnabledCount() >= 1;
+  const bool arrows = group->enabled && group->items.size() >= 2 && group->GetEnabledCount() >= 2;
   SetUsable(left_, arrows);
   SetUsable(right_, arrows);
 }
@@ -239,24 +237,25 @@ void CExtraDialog::ShowPicture(const std::string& sprite) {
 void CExtraDialog::ShowItem(int position) {
   const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
   const TExtraItem* item = group ? group->GetItem(position) : nullptr;
-  if (!item) return;
+  if (!item || !item->enabled) return;
   currentItem_ = position;
-  // A locked item shows the group's locked picture, and cannot be saved or
-  // played until the player unlocks it.
-  ShowPicture(item->enabled ? item->spt_name : group->disabled_image_spt_name);
-  SetUsable(ActionButton(currentTab_), item->enabled != 0);
+  ShowPicture(item->spt_name);
   if (count_)
     count_->SetTextString(FormatTextW(L"%d / %d", position + 1, static_cast<int>(group->items.size())));
 }
 
 void CExtraDialog::ShowPrevious() {
-  if (currentItem_ > 0) ShowItem(currentItem_ - 1);
+  const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
+  if (!group || currentItem_ < 0) return;
+  for (int p = currentItem_ - 1; p >= 0; --p)
+    if (group->GetItem(p)->enabled) return ShowItem(p);
 }
 
 void CExtraDialog::ShowNext() {
   const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
-  if (group && currentItem_ >= 0 && currentItem_ + 1 < static_cast<int>(group->items.size()))
-    ShowItem(currentItem_ + 1);
+  if (!group || currentItem_ < 0) return;
+  for (int p = currentItem_ + 1; p < static_cast<int>(group->items.size()); ++p)
+    if (group->GetItem(p)->enabled) return ShowItem(p);
 }
 
 // ---- Replays ----
@@ -266,7 +265,7 @@ void CExtraDialog::Launch() {
   if (DialogsShell().GetCurrentSceneType() != kMenuSceneType) return;
   const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
   const TExtraItem* item = group ? group->GetItem(currentItem_) : nullptr;
-  if (!item || !item->enabled) return;  // a locked item is only shown
+  if (!item) return;
   const std::string* location = item->FindAttribute("location");
   const std::string* sub = item->FindAttribute("sublocation");
   const std::string* game = item->FindAttribute("game_n");
@@ -344,7 +343,7 @@ bool CExtraDialog::SaveDataFile(const std::string& source, const std::string& sa
 bool CExtraDialog::SavePicture(int groupType) {
   const TExtraGroup* group = ExtrasManager().FindGroup(groupType);
   const TExtraItem* item = group ? group->GetItem(currentItem_) : nullptr;
-  if (!item || !item->enabled || !resources_) return false;
+  if (!item || !resources_) return false;
   const char* file = resources_->GetSpriteTextureFile(item->spt_name.c_str());
   if (!file) return false;
   return SaveDataFile(file, item->save_filename, kSavePicture);

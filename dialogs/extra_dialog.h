@@ -1,8 +1,7 @@
 // The bonus menu ("extra_dialog"): five tabs show what the current player
 // unlocked (wallpapers, concept art, music, free-search scenes, puzzles). The
-// arrows page through every item of a picture tab, a locked one shown by the
-// group's locked picture; a wallpaper or a concept picture is saved into the
-// game's folder under the user's pictures; music
+// pictures are paged through the unlocked items; a wallpaper or a concept
+// picture is saved into the game's folder under the user's pictures; music
 // tracks play, stop and are saved from one panel each (clones of
 // "music_element_panel"); free-search scenes and puzzles start as a replay
 // without saving. Main thread only.
@@ -39,7 +38,7 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
 
   // Shows one tab (1 to 5; 0 shows none), hiding the others first.
   void SelectTab(int tab);
-  // The neighbouring item of the shown picture tab, when there is one.
+  // The neighbouring unlocked item of the shown picture tab, when there is one.
   void ShowPrevious();
   void ShowNext();
   // The play button: the replay of the shown free-search scene or puzzle,

@@ -107,9 +107,7 @@ bool CNewProfileDialog::HasName() const { return nameEdit_ && IsNameUsable(nameE
 
 void CNewProfileDialog::SetDefaultName() {
   if (!nameEdit_) return;
-  // As the game names its default player: the second font marks it as a
-  // suggestion.
-  nameEdit_->SetTextString(DefaultPlayerName());
+  nameEdit_->SetTextString(ToLowerWide(DefaultPlayerName()));
   nameEdit_->BeginEdit();
 }
 

@@ -38,7 +38,7 @@ class CNewProfileDialog : public CXDialog {
   // The field's text, trailing blanks aside, is not empty and the name rule
   // takes it.
   bool HasName() const;
-  // "default_player_name" in the field, the caret at its end.
+  // "default_player_name" lower-cased in the field, the caret at its end.
   void SetDefaultName();
   // The second font and the one-shot suggestion handlers (suggested), or the
   // main font.

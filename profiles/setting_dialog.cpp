@@ -57,17 +57,6 @@ constexpr TDifficultyText kDifficultyTexts[] = {
     {"DifficultyCustom", L"custom"},
 };
 
-// The value texts of the effects, surroundings and voices sliders.
-struct TVolumePair {
-  const char* perc;
-  const char* check;
-};
-constexpr TVolumePair kGroupVolumePairs[] = {
-    {"sound_effects_perc", "sound_effects_status_check"},
-    {"sound_enveronment_perc", "sound_enveronment_status_check"},
-    {"sound_voice_perc", "sound_voice_status_check"},
-};
-
 }  // namespace
 
 CCheckBox* CSettingDialog::Box(const char* name) { return dynamic_cast<CCheckBox*>(FindChild(name)); }
@@ -79,10 +68,6 @@ bool CSettingDialog::Init() {
   musicCheckIndex_ = IndexOfChild("music_status_check");
   soundPercIndex_ = IndexOfChild("sound_perc");
   soundCheckIndex_ = IndexOfChild("sound_status_check");
-  for (size_t i = 0; i < std::size(kGroupVolumePairs); ++i) {
-    groupPercIndex_[i] = IndexOfChild(kGroupVolumePairs[i].perc);
-    groupCheckIndex_[i] = IndexOfChild(kGroupVolumePairs[i].check);
-  }
   auto on = [this](CBaseGui* source, int code, TEventCallback callback) {
     if (source) gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, code, source, this, callback, true);
   };
@@ -156,11 +141,7 @@ void CSettingDialog::Update(float dt) {
 }
 
 void CSettingDialog::Render() {
-  const std::pair<int, int> pairs[] = {{musicPercIndex_, musicCheckIndex_},
-                                       {soundPercIndex_, soundCheckIndex_},
-                                       {groupPercIndex_[0], groupCheckIndex_[0]},
-                                       {groupPercIndex_[1], groupCheckIndex_[1]},
-                                       {groupPercIndex_[2], groupCheckIndex_[2]}};
+  const std::pair<int, int> pairs[] = {{musicPercIndex_, musicCheckIndex_}, {soundPercIndex_, soundCheckIndex_}};
   for (const auto& [percIndex, checkIndex] : pairs) {
     auto* text = dynamic_cast<CText*>(GetChildAt(percIndex));
     auto* slider = dynamic_cast<CStatusCheck*>(GetChildAt(checkIndex));

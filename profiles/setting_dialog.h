@@ -18,8 +18,7 @@ class CSettingDialog : public CXDialog {
   static constexpr int kMinWindowedDesktopWidth = 1024;
   static constexpr int kMinWindowedDesktopHeight = 700;
 
-  // Each volume's value as "%d%%" (music, sound, effects, surroundings,
-  // voices, for each pair of text and slider there is), then the dialog.
+  // The music and sound values as "%d%%", then the dialog.
   void Render() override;
   // The full-screen and wide-screen boxes follow the screen.
   void Update(float dt) override;
@@ -59,8 +58,4 @@ class CSettingDialog : public CXDialog {
   int musicCheckIndex_ = -1;
   int soundPercIndex_ = -1;
   int soundCheckIndex_ = -1;
-  // The effects, surroundings and voices pairs: the value text's index and
-  // its slider's, as the music and sound pairs above.
-  int groupPercIndex_[3] = {-1, -1, -1};
-  int groupCheckIndex_[3] = {-1, -1, -1};
 };

@@ -27,6 +27,8 @@ drawn here:
   demo/Data/Gui/Extra/confirm_back.png    the confirm dialogs' plate, 400 x 200
   demo/Data/Maps/Demo/Sprites/frame.png   the room's empty picture frame,
                                            64 x 48
+  demo/Data/Maps/Demo/Sprites/sketch.png  the room's sketch pinned to the
+                                           wall, 48 x 56
 
 Usage: python3 tools/make_extras_art.py [demo folder]"""
 import math
@@ -175,6 +177,12 @@ def frame(w, h):
     return pic
 
 
+def pinned_sketch(w, h):
+    """A small concept sketch pinned to the wall by a red pin."""
+    pic = sketch(w, h, rgb(0x40202A), rgb(0xE8E0D0), [(0.5, 0.55, 0.25), (0.5, 0.55, 0.08)])
+    return paint(pic, lambda x, y: math.hypot(x - w / 2, y - 5) < 3.5, rgb(0xC0302A))
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = []
@@ -210,6 +218,7 @@ def main():
     out.append((gui + "locked.png", padlock(w, h, False)))
     out.append((gui + "empty.png", padlock(w, h, True)))
     out.append(("Data/Maps/Demo/Sprites/frame.png", frame(64, 48)))
+    out.append(("Data/Maps/Demo/Sprites/sketch.png", pinned_sketch(48, 56)))
 
     for name, pic in out:
         path = os.path.join(demo, name)

@@ -1,7 +1,7 @@
 // The extras manager's group documents (read, printed, kept in the profile,
 // unlocked) and the bonus menu on the demo's menu page: paging through the
-// pictures (the locked ones shown locked), the replay request, and the
-// pictures saved into the user's pictures folder.
+// unlocked pictures, the replay request, and the pictures saved into the
+// user's pictures folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -105,8 +105,7 @@ class ExtrasManagerTest : public menutest::MenuPageTest {
     MenuPageTest::TearDown();
   }
   static std::string Group(const char* type, int items, int unlocked) {
-    std::string text =
-        std::string("<Group type=\"") + type + "\" enabled=\"1\" disabled_image_spt_name=\"spt_extra_locked\">";
+    std::string text = std::string("<Group type=\"") + type + "\" enabled=\"1\">";
     for (int i = 0; i < items; ++i)
       text += "<element id=\"" + std::to_string(i) + "\" enabled=\"" + ((unlocked >> i) & 1 ? "1" : "0") +
               "\" spt_name=\"spt_extra_wall_" + std::to_string(i + 1) + "\" save_filename=\"w" + std::to_string(i) +
@@ -259,41 +258,59 @@ class BonusMenu : public ExtrasManagerTest {
   std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 
-TEST_F(BonusMenu, TheArrowsShowEveryWallpaperTheLockedOnesLocked) {
+TEST_F(BonusMenu, TheArrowsSkipLockedWallpapers) {
   struct Move {
     const char* arrow;
     const wchar_t* count;
-    bool locked;
+    const char* sprite;
   };
+  // Items 0 and 2 unlocked, 1 locked: the arrows go from one unlocked to the
+  // other and stop at either end.
   const Move moves[] = {
-      {"btn_right", L"2 / 3", true}, {"btn_right", L"3 / 3", false}, {"btn_right", L"3 / 3", false},
-      {"btn_left", L"2 / 3", true},  {"btn_left", L"1 / 3", false},  {"btn_left", L"1 / 3", false},
+      {"btn_right", L"3 / 3", "spt_extra_wall_3"},
+      {"btn_right", L"3 / 3", "spt_extra_wall_3"},
+      {"btn_left", L"1 / 3", "spt_extra_wall_1"},
+      {"btn_left", L"1 / 3", "spt_extra_wall_1"},
   };
   Open(Group("ET_WALLPAPERS", 3, 0b101));
   EXPECT_EQ(dialog->GetTab(), ET_WALLPAPERS);
   EXPECT_EQ(Count(), L"1 / 3");
-  CEngSprite* first = dialog->GetShownPicture();
-  ASSERT_NE(first, nullptr) << "the first wallpaper's sprite of the dialog's resources";
+  ASSERT_NE(dialog->GetShownPicture(), nullptr) << "the first wallpaper's sprite of the dialog's resources";
   EXPECT_TRUE(Usable("btn_left") && Usable("btn_right"));
-  CEngSprite* locked = dialog->GetChildInterface()->GetResourceManager()->GetSprite("spt_extra_locked");
-  ASSERT_NE(locked, nullptr);
+  CEngResourceManager* resources = dialog->GetChildInterface()->GetResourceManager();
   for (const Move& move : moves) {
-    SCOPED_TRACE(std::string(move.arrow) + " to item " + std::to_string(move.count[0] - L'0'));
+    SCOPED_TRACE(std::string(move.arrow) + " to " + move.sprite);
     Click(dialog->FindChild(move.arrow));
     EXPECT_EQ(Count(), move.count);
-    EXPECT_EQ(dialog->GetShownPicture() == locked, move.locked);
-    EXPECT_EQ(Usable("btn_set"), !move.locked) << "a locked wallpaper is not saved";
-    if (move.locked) {
-      EXPECT_FALSE(dialog->SaveAndSetWallpaper());
-    }
+    EXPECT_EQ(dialog->GetShownPicture(), resources->GetSprite(move.sprite));
+    EXPECT_TRUE(Usable("btn_set"));
   }
-  EXPECT_EQ(dialog->GetShownPicture(), first);
+  EXPECT_EQ(dialog->GetCurrentItem(), 0);
+
+  // A single unlocked item, wherever it stands: shown, both arrows off.
+  const struct {
+    int unlocked;
+    const wchar_t* count;
+  } singles[] = {{0b001, L"1 / 3"}, {0b010, L"2 / 3"}, {0b100, L"3 / 3"}};
+  CProfile* player = GetProfileManager().GetCurrentProfile();
+  for (const auto& single : singles) {
+    SCOPED_TRACE(single.unlocked);
+    player->progress.extrasGroupDocuments[0] = Group("ET_WALLPAPERS", 3, single.unlocked);
+    ExtrasManager().LoadFromProfile(player);
+    Click(dialog->FindChild("btn_concept_art"));
+    Click(dialog->FindChild("btn_wallpapers"));
+    EXPECT_EQ(Count(), single.count);
+    EXPECT_TRUE(Usable("btn_set"));
+    EXPECT_FALSE(dialog->FindChild("btn_left")->IsEnabled());
+    EXPECT_FALSE(dialog->FindChild("btn_right")->IsEnabled());
+  }
 }
 
 TEST_F(BonusMenu, EachTabShowsItsGroupAndItsOwnButton) {
   Open();  // the demo's: wallpaper 1 of 3, concept 1 of 2, two tracks
   EXPECT_EQ(Count(), L"1 / 3");
-  EXPECT_TRUE(Usable("btn_left") && Usable("btn_right")) << "the locked wallpapers are shown locked";
+  EXPECT_FALSE(dialog->FindChild("btn_left")->IsEnabled()) << "a single unlocked wallpaper: no arrows";
+  EXPECT_FALSE(dialog->FindChild("btn_right")->IsEnabled());
   EXPECT_TRUE(Usable("btn_set"));
   EXPECT_FALSE(dialog->FindChild("btn_play")->IsVisible());
 

@@ -52,14 +52,14 @@ TEST_F(NewProfileDialog, TheSuggestionGoesWithTheFirstKeystroke) {
   const Case cases[] = {
       {"a letter replaces it", 'A', 0, L"A", L"Ax"},
       {"Backspace empties the field", ENGK_BACKSPACE, 0, L"", L"x"},
-      {"an arrow keeps it as plain text", 0, ENGK_LEFT_ARROW, L"Player", L"Playexr"},
+      {"an arrow keeps it as plain text", 0, ENGK_LEFT_ARROW, L"player", L"playexr"},
   };
   Open();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dialog->Show();
     Step();
-    EXPECT_EQ(field->GetText(), L"Player") << "the default name as the game gives it";
+    EXPECT_EQ(field->GetText(), L"player") << "the default name lower-cased";
     EXPECT_FALSE(field->UsesMainFont()) << "a suggestion is shown in the second font";
     if (c.chr) field->OnChar(c.chr);
     if (c.key) field->OnKey(c.key);
@@ -303,7 +303,7 @@ TEST_F(ProfileDialog, TheLastPlayerIsDeletedOnlyUnderTheMenuBehaviour) {
     EXPECT_FALSE(fs::exists(profiles + "Player"));
     ASSERT_TRUE(IsOpen("new_profile_dialog")) << "a player is required";
     CEditField* field = Find<CNewProfileDialog>("new_profile_dialog")->GetNameEdit();
-    EXPECT_EQ(field->GetText(), L"Player");
+    EXPECT_EQ(field->GetText(), L"player");
     EXPECT_FALSE(field->UsesMainFont());
   }
 }

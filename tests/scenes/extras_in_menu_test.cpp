@@ -1,8 +1,8 @@
 // The bonus menu reached the player's way: the menu's Extras shows the first
-// wallpaper, the next arrow the second locked (on the screen: the locked
-// picture), the first is saved into the pictures folder, a track plays with
-// its bar and stops; the room's frame unlocks the second wallpaper, which the
-// menu's next arrow then shows.
+// wallpaper alone (no arrows), saves it into the pictures folder, a track
+// plays with its bar and stops; the room's frame and sketch unlock the second
+// wallpaper and concept picture, which the menu's arrows then show on the
+// screen, passing over the still locked third wallpaper.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -81,27 +81,56 @@ class ExtrasInMenu : public test::ScreenReadingTest {
     return test::gRun.clickFrame == -1 && test::gRun.frames >= test::gRun.waitUntil;
   }
 
-  // The pixel at the middle of the bonus menu's picture, and one near its
-  // top-left corner.
-  static void ReadPicture(CExtraDialog* dialog, uint32_t* middle, uint32_t* corner) {
+  // The bonus menu's picture as drawn: its average colour and the pixel at
+  // its middle (0xRRGGBB).
+  struct Picture {
+    uint32_t average = 0, middle = 0;
+  };
+  static Picture ReadPicture(CExtraDialog* dialog) {
     CBaseGui* image = dialog->FindChild("image");
     const engVector at = image->GetScreenPosition(true);
-    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-    *middle = EngineTestAccess::BackBufferPixel(GetEngine(), x + image->size.width / 2, y + image->size.height / 2);
-    *corner = EngineTestAccess::BackBufferPixel(GetEngine(), x + 40, y + 40);
+    const int w = image->size.width, h = image->size.height;
+    const std::vector<uint32_t> px = test::ScreenRect(static_cast<int>(at.x), static_cast<int>(at.y), w, h);
+    Picture picture;
+    if (px.empty()) return picture;
+    uint64_t sum[3] = {0, 0, 0};
+    for (uint32_t p : px)
+      for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 0xFF;
+    for (int c = 0; c < 3; ++c) picture.average |= static_cast<uint32_t>(sum[c] / px.size()) << (16 - 8 * c);
+    picture.middle = px[static_cast<size_t>(h / 2 * w + w / 2)] & 0xFFFFFF;
+    return picture;
   }
+
+  // How much bluer than red each arrow's plate is drawn, just under its top
+  // rim: a usable arrow is blue, an unusable one grey.
+  struct Arrows {
+    int left = -1, right = -1;
+  };
+  static Arrows ReadArrows(CExtraDialog* dialog) {
+    const auto blueness = [dialog](const char* name) {
+      CBaseGui* arrow = dialog->FindChild(name);
+      const engVector at = arrow->GetScreenPosition(true);
+      const std::vector<uint32_t> px =
+          test::ScreenRect(static_cast<int>(at.x) + arrow->size.width / 2 - 2, static_cast<int>(at.y) + 4, 4, 2);
+      int sum = 0;
+      for (uint32_t p : px) sum += static_cast<int>(p & 0xFF) - static_cast<int>((p >> 16) & 0xFF);
+      return px.empty() ? -1 : sum / static_cast<int>(px.size());
+    };
+    return {blueness("btn_left"), blueness("btn_right")};
+  }
+  static constexpr int kBlueArrow = 30, kGreyArrow = 15;
 
  private:
   std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 
-TEST_F(ExtrasInMenu, TheWallpapersPageToALockedOneThePictureIsSavedAndATrackPlaysAndStops) {
+TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
   struct {
     int step = 0, since = 0;
-    std::wstring count, lockedCount;
+    std::wstring count;
     std::string state;
-    bool arrowsOn = false, setUsable = false, setOnLocked = true, savedPicture = false;
-    uint32_t firstMiddle = 0, lockedMiddle = 0, lockedCorner = 0;
+    bool arrowsOff = false, setUsable = false, savedPicture = false;
+    Arrows arrows;
     int channel = -1;
     bool stopShown = false;
     float progress = 0.0f;
@@ -127,34 +156,20 @@ TEST_F(ExtrasInMenu, TheWallpapersPageToALockedOneThePictureIsSavedAndATrackPlay
         s.count = CountText(dialog);
         s.state = std::to_string(ExtrasManager().IsLoaded()) + " loaded, " +
                   std::to_string(ExtrasManager().Current().size()) + " groups, tab " + std::to_string(dialog->GetTab());
-        s.arrowsOn = dialog->FindChild("btn_left")->IsEnabled() && dialog->FindChild("btn_right")->IsEnabled();
+        s.arrowsOff = !dialog->FindChild("btn_left")->IsEnabled() && !dialog->FindChild("btn_right")->IsEnabled();
         s.setUsable = dialog->FindChild("btn_set")->IsEnabled();
-        test::gScreenRead = [&s, dialog] {
-          uint32_t corner = 0;
-          ReadPicture(dialog, &s.firstMiddle, &corner);
-        };
-        test::ClickControl(dialog->FindChild("btn_right"), "next", 10);
+        test::gScreenRead = [&s, dialog] { s.arrows = ReadArrows(dialog); };
+        test::ClickControl(dialog->FindChild("btn_set"), "Save", 20);
         s.step = 10;
         return;
-      case 10:  // the second wallpaper, locked: the locked picture
-        s.lockedCount = CountText(dialog);
-        s.setOnLocked = dialog->FindChild("btn_set")->IsEnabled();
-        test::gScreenRead = [&s, dialog] { ReadPicture(dialog, &s.lockedMiddle, &s.lockedCorner); };
-        test::ClickControl(dialog->FindChild("btn_left"), "previous", 10);
-        s.step = 11;
-        return;
-      case 11:
-        test::ClickControl(dialog->FindChild("btn_set"), "Save", 20);
-        s.step = 12;
-        return;
-      case 12: {
+      case 10: {
         CBaseGui* confirm = dialog->FindChild("set_wallpaper_confirm_dialog");
         if (!confirm || !confirm->IsVisible()) return;
         test::ClickControl(confirm->FindChild("button_ok"), "save it", 20);
-        s.step = 13;
+        s.step = 11;
         return;
       }
-      case 13:
+      case 11:
         s.savedPicture = std::filesystem::exists(work + "pics/demo_adventure/wallpaper_1.png");
         test::ClickControl(dialog->FindChild("btn_music"), "Music tab", 10);
         s.step = 2;
@@ -197,13 +212,10 @@ TEST_F(ExtrasInMenu, TheWallpapersPageToALockedOneThePictureIsSavedAndATrackPlay
   };
   Play("novfs", 2500, test::ReadingRender);
   EXPECT_EQ(s.count, L"1 / 3") << s.state << "; step " << s.step << ": " << test::gRun.log;
-  EXPECT_TRUE(s.arrowsOn) << "the arrows reach the locked wallpapers";
+  EXPECT_TRUE(s.arrowsOff) << "a single unlocked wallpaper: no arrows";
+  EXPECT_TRUE(s.arrows.left >= 0 && s.arrows.left < kGreyArrow) << "drawn grey: " << s.arrows.left;
+  EXPECT_TRUE(s.arrows.right >= 0 && s.arrows.right < kGreyArrow) << "drawn grey: " << s.arrows.right;
   EXPECT_TRUE(s.setUsable);
-  EXPECT_EQ(s.lockedCount, L"2 / 3");
-  EXPECT_FALSE(s.setOnLocked) << "a locked wallpaper is not saved";
-  EXPECT_TRUE(test::RgbNear(s.lockedMiddle, 0xE2CC8E, 40)) << "the padlock of the locked picture";
-  EXPECT_LT(test::BrightestChannel(s.lockedCorner), 0x50);
-  EXPECT_FALSE(test::RgbNear(s.firstMiddle, 0xE2CC8E, 40)) << "the first wallpaper is itself";
   EXPECT_TRUE(s.savedPicture) << "the wallpaper goes to the game's folder of the pictures; " << test::gRun.log;
   EXPECT_GT(s.channel, 0) << test::gRun.log;
   EXPECT_TRUE(s.stopShown);
@@ -213,73 +225,142 @@ TEST_F(ExtrasInMenu, TheWallpapersPageToALockedOneThePictureIsSavedAndATrackPlay
   EXPECT_TRUE(s.savedFolder) << "the track goes to the game's folder of the documents";
 }
 
-TEST_F(ExtrasInMenu, TheRoomsFrameUnlocksTheSecondWallpaper) {
+TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
   struct {
     int step = 0, waits = 0;
     bool unlocked = false, saved = false, left = false;
-    std::wstring first, next;
+    // The wallpapers' counts: first, after next, after a second next (the
+    // third is locked), after previous; the concept pictures': first, after
+    // next.
+    std::wstring walls[4], concepts[2];
+    bool wallArrows = false, conceptArrows = false;
+    Picture wallRead[3], conceptRead[2];
+    Arrows wallArrowsDrawn, conceptArrowsDrawn;
     std::string state;
   } s;
+  // Clicks the room's object of that type, then goes on to the next step.
+  auto clickObject = [&](const char* type) {
+    int x = 0, y = 0;
+    if (!test::ObjectPoint(CurrentGame, type, &x, &y)) return ++s.waits > 200;
+    test::Click(x, y, type, 20);
+    ++s.step;
+    return false;
+  };
   test::gRun.steps = [&]() -> bool {
     switch (s.step) {
-      case 0: {
-        int x = 0, y = 0;
-        if (!test::ObjectPoint(CurrentGame, "frame", &x, &y)) return ++s.waits > 200;
-        test::Click(x, y, "frame", 20);
-        s.step = 1;
-        return false;
-      }
-      case 1: {
+      case 0:
+        return clickObject("frame");
+      case 1:
+        return clickObject("sketch");
+      case 2: {
         const TExtraGroup* walls = ExtrasManager().FindGroup(ET_WALLPAPERS);
-        s.unlocked = walls && walls->items.size() == 3 && walls->items[1].enabled && !walls->items[2].enabled;
+        const TExtraGroup* concepts = ExtrasManager().FindGroup(ET_CONCEPT_ART);
+        s.unlocked = walls && walls->items.size() == 3 && walls->items[1].enabled && !walls->items[2].enabled &&
+                     concepts && concepts->items.size() == 2 && concepts->items[1].enabled;
         CProfile* player = GetProfileManager().GetCurrentProfile();
-        s.saved = player && !player->progress.extrasGroupDocuments.empty() &&
-                  player->progress.extrasGroupDocuments[0] == ExtrasManager().PrintGroup(*walls);
+        s.saved = walls && concepts && player && player->progress.extrasGroupDocuments.size() >= 2 &&
+                  player->progress.extrasGroupDocuments[0] == ExtrasManager().PrintGroup(*walls) &&
+                  player->progress.extrasGroupDocuments[1] == ExtrasManager().PrintGroup(*concepts);
         CBaseGui* hud = GetGuiManager().FindControl(2, "right_menu");
         if (!hud || !test::ClickControl(hud->FindChild("ButtonMenu"), "menu", 20)) return true;
-        s.step = 2;
+        s.step = 3;
         return false;
       }
-      case 2: {
+      case 3: {
         auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "menu_dialog"));
         if (!menu || !menu->IsEnabled()) return ++s.waits > 400;
         if (!test::ClickControl(menu->FindChild("button_menu"), "main menu", 0)) return true;
         s.left = true;
-        s.step = 3;
+        s.step = 4;
         return false;
       }
       default:
         return false;
     }
   };
+  test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
     if (!s.left || GetSceneManager().GetCurrentType() != SCENE_MAIN_MENU) return;
     test::gRun.inRoom = true;  // the lead-in stays done
-    if (!InMenu()) return;
+    if (!InMenu() || test::ScreenReadPending()) return;
     CExtraDialog* dialog = Extras();
     if (!dialog) {
       test::gRun.done = true;
       return;
     }
-    if (s.step == 3) {
-      s.state = std::to_string(ExtrasManager().IsLoaded()) + " loaded, " + std::to_string(ExtrasManager().Current().size()) + " groups";
-      test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 60);
-      s.step = 4;
-    } else if (s.step == 4 && IsShownDialog(dialog)) {
-      s.first = CountText(dialog);
-      test::ClickControl(dialog->FindChild("btn_right"), "next", 10);
-      s.step = 5;
-    } else if (s.step == 5) {
-      s.next = CountText(dialog);
-      test::gRun.done = true;
+    const auto arrowsOn = [dialog] {
+      return dialog->FindChild("btn_left")->IsEnabled() && dialog->FindChild("btn_right")->IsEnabled();
+    };
+    // Reads the picture into `into` (and the arrows into `arrows`) when the
+    // next frame is drawn, and clicks the dialog's button of that name.
+    const auto readThenClick = [&s, dialog](Picture* into, const char* button, Arrows* arrows = nullptr) {
+      if (into)
+        test::gScreenRead = [into, arrows, dialog] {
+          *into = ReadPicture(dialog);
+          if (arrows) *arrows = ReadArrows(dialog);
+        };
+      test::ClickControl(dialog->FindChild(button), button, 10);
+      ++s.step;
+    };
+    switch (s.step) {
+      case 4:
+        s.state = std::to_string(ExtrasManager().IsLoaded()) + " loaded, " +
+                  std::to_string(ExtrasManager().Current().size()) + " groups";
+        test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 60);
+        s.step = 5;
+        return;
+      case 5:
+        if (!test::DialogSettled(dialog)) return;
+        s.walls[0] = CountText(dialog);
+        s.wallArrows = arrowsOn();
+        return readThenClick(&s.wallRead[0], "btn_right", &s.wallArrowsDrawn);
+      case 6:
+        s.walls[1] = CountText(dialog);
+        return readThenClick(&s.wallRead[1], "btn_right");
+      case 7:
+        s.walls[2] = CountText(dialog);
+        return readThenClick(nullptr, "btn_left");
+      case 8:
+        s.walls[3] = CountText(dialog);
+        return readThenClick(&s.wallRead[2], "btn_concept_art");
+      case 9:
+        s.concepts[0] = CountText(dialog);
+        s.conceptArrows = arrowsOn();
+        return readThenClick(&s.conceptRead[0], "btn_right", &s.conceptArrowsDrawn);
+      case 10:
+        s.concepts[1] = CountText(dialog);
+        test::gScreenRead = [&s, dialog] { s.conceptRead[1] = ReadPicture(dialog); };
+        ++s.step;
+        return;
+      default:
+        test::gRun.done = true;
+        return;
     }
   };
-  Play("novfs", 4000);
+  Play("novfs", 4000, test::ReadingRender);
   ASSERT_TRUE(test::gRun.inRoom) << test::gRun.log;
   EXPECT_TRUE(s.unlocked) << "step " << s.step << ": " << test::gRun.log;
-  EXPECT_TRUE(s.saved) << "the player's documents follow the unlock";
-  EXPECT_EQ(s.first, L"1 / 3") << s.state << "; " << test::gRun.log;
-  EXPECT_EQ(s.next, L"2 / 3");
+  EXPECT_TRUE(s.saved) << "the player's documents follow the unlocks";
+  EXPECT_EQ(s.walls[0], L"1 / 3") << s.state << "; " << test::gRun.log;
+  EXPECT_TRUE(s.wallArrows) << "two unlocked wallpapers: the arrows work";
+  for (const Arrows* drawn : {&s.wallArrowsDrawn, &s.conceptArrowsDrawn}) {
+    EXPECT_GT(drawn->left, kBlueArrow) << "the previous arrow drawn usable";
+    EXPECT_GT(drawn->right, kBlueArrow) << "the next arrow drawn usable";
+  }
+  EXPECT_EQ(s.walls[1], L"2 / 3");
+  EXPECT_EQ(s.walls[2], L"2 / 3") << "the locked third wallpaper is passed over";
+  EXPECT_EQ(s.walls[3], L"1 / 3");
+  EXPECT_EQ(s.concepts[0], L"1 / 2");
+  EXPECT_TRUE(s.conceptArrows);
+  EXPECT_EQ(s.concepts[1], L"2 / 2");
+  // On the screen: each arrow shows another picture, never the padlock of a
+  // locked one, and previous brings the first back.
+  const uint32_t kPadlock = 0xE2CC8E;
+  for (const Picture* read : {&s.wallRead[0], &s.wallRead[1], &s.wallRead[2], &s.conceptRead[0], &s.conceptRead[1]})
+    EXPECT_FALSE(test::RgbNear(read->middle, kPadlock, 40)) << std::hex << read->middle;
+  EXPECT_FALSE(test::RgbNear(s.wallRead[1].average, s.wallRead[0].average, 12)) << "the second wallpaper drawn";
+  EXPECT_TRUE(test::RgbNear(s.wallRead[2].average, s.wallRead[0].average, 4)) << "the first again";
+  EXPECT_FALSE(test::RgbNear(s.conceptRead[1].average, s.conceptRead[0].average, 12)) << "the second concept drawn";
 }
 
 }  // namespace extras_menu

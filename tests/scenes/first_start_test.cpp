@@ -125,9 +125,9 @@ TEST_F(FirstStart, WithoutAPlayerMadeAtStartUpTheProfileIsWrittenWhenTheNameIsCo
   ASSERT_EQ(gFirst.step, 4) << "the question was answered; " << gRun.log;
   EXPECT_TRUE(gFirst.openAfterEscape) << "Escape does not take the question away";
   EXPECT_EQ(gFirst.filesAfterEscape, std::vector<std::string>{}) << "nothing written before the name";
-  EXPECT_EQ(gFirst.currentAfterOk, "Player");
+  EXPECT_EQ(gFirst.currentAfterOk, "player");
   bool written = false;
-  for (const std::string& file : gFirst.filesAfterOk) written = written || file.ends_with("Player/Player.prf");
+  for (const std::string& file : gFirst.filesAfterOk) written = written || file.ends_with("player/player.prf");
   EXPECT_TRUE(written) << "the confirmed name's profile is on disk";
 }
 

@@ -1,7 +1,7 @@
 // The menu's dialogs as a new player meets them, read off the screen: the
 // first start's name (the suggestion in grey, a blank typed between two
 // words, a refused key answered under the field), the settings' values beside
-// every slider and the difficulty offer's OK, the players list's mark on the
+// the music and sound sliders only and the difficulty offer's OK, the players list's mark on the
 // selected row and the delete question naming its player, and the mini-games
 // room's help panel without a stray caption.
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     int suggestionBrightest = -1, suggestionPixels = -1, typedBrightest = -1;
     int charNotePixels = -1, lengthNotePixels = -1;
     std::wstring typed, afterLong, current;
-    int effectsPixels = -1, surroundingsPixels = -1, voicesPixels = -1;
+    int musicPixels = -1, soundPixels = -1, besideOthers = -1;
     bool okLabel = false, playLabel = true;
     int okLabelPixels = -1;
     int markRim = -1, markInside = -1, besideMark = -1;
@@ -144,13 +144,30 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         test::ClickControl(MenuControl("Settings"), "Settings", 0);
         next(7);
         return;
-      case 7: {  // every slider's value beside it
+      case 7: {  // the music and sound values; none beside the other sliders
         CBaseGui* settings = MenuControl("setting_dialog");
         if (!test::DialogSettled(settings) || s.since < 10) return;
         test::gScreenRead = [&s, settings] {
-          s.effectsPixels = TextPixelsOf(settings->FindChild("sound_effects_perc"));
-          s.surroundingsPixels = TextPixelsOf(settings->FindChild("sound_enveronment_perc"));
-          s.voicesPixels = TextPixelsOf(settings->FindChild("sound_voice_perc"));
+          CBaseGui* musicValue = settings->FindChild("music_perc");
+          CBaseGui* musicSlider = settings->FindChild("music_status_check");
+          s.musicPixels = TextPixelsOf(musicValue);
+          s.soundPixels = TextPixelsOf(settings->FindChild("sound_perc"));
+          if (!musicValue || !musicSlider) return;
+          // Where the music's value stands against its slider, beside each
+          // of the other three.
+          const Rect value = ScreenRectOf(musicValue);
+          const int below = value.y - ScreenRectOf(musicSlider).y;
+          s.besideOthers = 0;
+          for (const char* name :
+               {"sound_effects_status_check", "sound_enveronment_status_check", "sound_voice_status_check"}) {
+            CBaseGui* slider = settings->FindChild(name);
+            if (!slider) {
+              s.besideOthers = -1;
+              return;
+            }
+            s.besideOthers +=
+                test::BrightPixelsIn(value.x, ScreenRectOf(slider).y + below, value.w, value.h, kTextLevel);
+          }
         };
         test::ClickControl(settings->FindChild("button_play_mode"), "Change", 0);
         next(8);
@@ -244,9 +261,9 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_EQ(s.afterLong, L"Ann LeeABCDEFGHI") << "sixteen characters at most";
   EXPECT_GT(s.lengthNotePixels, 40) << "the refused length is answered too";
   EXPECT_EQ(s.current, L"Ann LeeABCDEFGHI");
-  EXPECT_GT(s.effectsPixels, 20) << where;
-  EXPECT_GT(s.surroundingsPixels, 20);
-  EXPECT_GT(s.voicesPixels, 20);
+  EXPECT_GT(s.musicPixels, 20) << where;
+  EXPECT_GT(s.soundPixels, 20);
+  EXPECT_EQ(s.besideOthers, 0) << "the effects, surroundings and voices sliders show no value";
   EXPECT_TRUE(s.okLabel) << "the offer from the settings reads OK";
   EXPECT_FALSE(s.playLabel);
   EXPECT_GT(s.okLabelPixels, 10);

@@ -93,7 +93,7 @@ TEST_F(MenuProfileDialogs, AFirstStartAsksTheNameAndTheButtonsOpenTheDialogs) {
   auto* named = dynamic_cast<CNewProfileDialog*>(Control("new_profile_dialog"));
   ASSERT_NE(named, nullptr) << "made by its class";
   CEditField* field = named->GetNameEdit();
-  EXPECT_EQ(field->GetText(), L"Player") << "the menu's call reached the dialog";
+  EXPECT_EQ(field->GetText(), L"player") << "the menu's call reached the dialog";
   EXPECT_FALSE(field->UsesMainFont());
   field->OnChar('A');
   field->OnChar(ENGK_ENTER);

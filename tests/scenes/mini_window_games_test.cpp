@@ -604,9 +604,10 @@ const std::set<int> kNoWayOut = {};
 // draws from it, as the window's animations do) with one whose fill its
 // solver wins, and anew each frame while the game plays, so that draws whose
 // moment the driver's clock does not decide cannot change its cascades. (The
-// features board's solver wins most fills: of the seeds 1 to 15, 10 and 13
-// lose here.)
-const std::map<int, int> kSeededFills = {{35, 2}};
+// features board's solver wins most fills; which seeds lose follows the
+// room's own draws before the fill: since the room has its pinned sketch, 1
+// and 2 lose here.)
+const std::map<int, int> kSeededFills = {{35, 3}};
 
 // The games whose play scores points on the level's counter, the one the
 // head-up display shows (the others leave the score as it is).

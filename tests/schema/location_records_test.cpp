@@ -120,8 +120,9 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   EXPECT_TRUE(LoadXmlRecordDocument(game->path.c_str(), "Scene", &scene).recordRead);
   ASSERT_EQ(scene.fields.size(), 1u);
   // With the candle's flame, the crucible, the painting, the box, the palette
-  // board, the paint jar, the basket, the empty frame and the globe.
-  EXPECT_EQ(scene.fields[0].objects.size(), 19u);
+  // board, the paint jar, the basket, the empty frame, the pinned sketch and
+  // the globe.
+  EXPECT_EQ(scene.fields[0].objects.size(), 20u);
 
   // The room's conversations (before and after the level, the vase's) and
   // the globe's hint.

@@ -293,7 +293,7 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
       if (field.owner == g) n += field.objects.size();
     return n;
   };
-  ASSERT_EQ(objectsOf(game), 18u);
+  ASSERT_EQ(objectsOf(game), 19u);
   TLocationProgress record;
   ASSERT_TRUE(game->SaveToRecord(&record));
   EXPECT_FALSE(record.sceneState.empty());
@@ -325,9 +325,9 @@ TEST_F(DemoFind, SceneTextsGoIntoTheRecordAndComeBack) {
     bool alone, inside, subGame;
     size_t objects;
   } cases[] = {
-      {false, false, false, 18},
+      {false, false, false, 19},
       {false, true, false, 1},
-      {false, true, true, 18},
+      {false, true, true, 19},
       {true, true, false, 0},
   };
   for (const auto& c : cases) {

@@ -61,7 +61,7 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   registry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
   {
     CLoadingLock lock;
-    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 41 / 42);
+    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 42 / 43);
   }
   test::RecordingGame game;
   // The flame plays an animation of the list.
@@ -70,10 +70,10 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   ASSERT_EQ(registry.Fields().size(), 1u);
   const SceneField& field = registry.Fields().at(1);
   EXPECT_EQ(field.owner, &game);
-  // Eighteen objects (the crucible, the painting, the box, the basket, the
-  // palette's two, the empty frame and the globe among them) and the
-  // candle's flame, an animation.
-  ASSERT_EQ(field.objects.size(), 19u);
+  // Nineteen objects (the crucible, the painting, the box, the basket, the
+  // palette's two, the empty frame, the pinned sketch and the globe among
+  // them) and the candle's flame, an animation.
+  ASSERT_EQ(field.objects.size(), 20u);
   const char* names[] = {"apple", "cup",  "bell",   "key",      "chest", "amulet_left",
                          "curtain", "vase", "book", "candle", "crucible"};
   auto object = field.objects.begin();
