@@ -341,9 +341,14 @@ void CMiniGamesSession::Update(float dt) {
       if (!currentLevel_) {
         countArrows = false;
       } else if (running_ && !RoomHasObjectsToFind()) {
-        // The room is done: its score is counted, then its end shows.
+        // The room is done: its score is counted, then its end shows; there
+        // is nothing left to pause.
         levelEnded_ = 1;
         state_ = kScoreCount;
+        running_ = false;
+        CBaseGui* pause = PageControl("ButtonPause");
+        if (pause) pause->SetEnabled(false);
+        SetLook(pause, kDisabledLook);
       }
       break;
     case kPlayBack: {
