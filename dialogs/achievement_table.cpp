@@ -9,11 +9,19 @@
 #include "engine/resources/resource_manager.h"
 #include "profiles/profile.h"
 #include "schema/xml_loading.h"
+#include "services/game_context.h"
 #include "world/score_counter.h"
 
 namespace {
 
 CAchievementTable gTable;
+
+// The table is the current player's, read for a run: it goes with the game
+// context, its pictures with it.
+[[maybe_unused]] const bool gResetRegistered = [] {
+  AddGameContextReset([] { gTable.Clear(); });
+  return true;
+}();
 
 const char* ChildText(const TiXmlElement* parent, const char* name) {
   const TiXmlElement* child = parent->FirstChildElement(name);

@@ -16,6 +16,11 @@ scripts/setup.sh
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 export ENG_WERROR=ON
+# Every test program runs its cases shuffled, in the order of one seed (the
+# same for every program, ENG_TEST_SEED or 1), so that a case leaning on what
+# another left behind fails; the seed is printed to replay a failure.
+export GTEST_SHUFFLE=1
+export GTEST_RANDOM_SEED="${ENG_TEST_SEED:-1}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 status=0
@@ -34,7 +39,8 @@ tsan_build=$!
 # Every target for FUZZ_SECONDS (default 3), as many at once as there are
 # cores (up to 4); scripts/fuzz.sh nightly runs each for ten minutes.
 scripts/fuzz.sh "${FUZZ_SECONDS:-3}" || status=1
-echo "== tests (sanitizer build) =="
+echo "== tests (sanitizer build), shuffled with seed $GTEST_RANDOM_SEED =="
+echo "   replay one: GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ctest --test-dir build-asan -R <test>"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 || status=1
 
 # A race found fails the program (ThreadSanitizer's exit code).

@@ -43,6 +43,9 @@ class SdlOsHost final : public IOsHost {
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     ReleaseDesktopProbe();
     initialised_ = false;
+    // What was down stays up: its release will never be delivered.
+    heldButtons_ = 0;
+    heldKeys_.reset();
   }
 
   bool GetDesktopSize(int* width, int* height) override {

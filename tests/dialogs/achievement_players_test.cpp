@@ -20,9 +20,6 @@ class AchievementPlayers : public guitest::GuiTest {
     InstallDialogs();
   }
   void TearDown() override {
-    RemoveDialogs();
-    AchievementTable().Clear();
-    GetProfileManager().Clear();
     test::FileServer::UninstallVfs();
     test::FileServer::Uninstall(eng);
     test::FileServer::Get().Reset();

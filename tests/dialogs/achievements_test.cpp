@@ -48,9 +48,6 @@ class AchievementsTest : public GuiTest {
     test::FileServer::InstallVfs();
   }
   void TearDown() override {
-    CurrentGame = nullptr;
-    AchievementTable().Clear();
-    GetProfileManager().Clear();
     test::FileServer::UninstallVfs();
     test::FileServer::Uninstall(eng);
     test::FileServer::Get().Reset();
@@ -134,9 +131,6 @@ class AchievementTracking : public AchievementsTest {
   }
   void TearDown() override {
     manager.Unsubscribe();
-    SetDialogServices(nullptr);
-    gLevelList.Records().clear();
-    CurrentLocation.TechName.clear();
     AchievementsTest::TearDown();
   }
   static void Fire(int code) { gEventDispatcher.Fire({EVENT_KIND_GAME, code, kNoSenderObject}); }

@@ -88,13 +88,9 @@ class Conversation : public dialogtest::PlayPageWithPlayerTest {
     ok = Add<CBaseGui>(children, "button_ok", 650, 500, 100, 40);
     skip = Add<CBaseGui>(children, "button_skip_to_next", 500, 500, 100, 40);
     ASSERT_TRUE(talk->Init());
-    SceneBlackoutAlpha = 0.0f;
-    SceneBlackoutFlag = false;
   }
   void TearDown() override {
-    AchievementPopups().Reset();
     GetGameParams() = saved_;
-    DevKeyF5 = false;
     PlayPageWithPlayerTest::TearDown();
   }
   void Play(const std::string& xml, bool immediate = true) {

@@ -180,17 +180,7 @@ class GlobalMap : public GuiTest {
     GetGameParams().global_map = true;
   }
   void TearDown() override {
-    CurrentGame = nullptr;
-    ExtrasReplayMode = 0;
-    NoSaveFlag = false;
-    DevToggleF = false;
     gEventDispatcher.RemoveOwner(&closes);
-    SetPlaySavedGame(nullptr);
-    SetDialogsShell(nullptr);
-    RemoveDialogs();
-    GetProfileManager().Clear();
-    CurrentLocation = TLocation{};
-    gLevelList.Records().clear();
     test::FileServer::UninstallVfs();
     test::FileServer::Uninstall(eng);
     test::FileServer::Get().Reset();

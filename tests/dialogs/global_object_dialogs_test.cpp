@@ -47,12 +47,6 @@ class GlobalObjectDialogs : public GuiTest {
     ASSERT_NE(ann, nullptr);
   }
   void TearDown() override {
-    CurrentGame = nullptr;
-    SetDialogsShell(nullptr);
-    RemoveDialogs();
-    AchievementPopups().Reset();
-    AchievementTable().Clear();
-    GetProfileManager().Clear();
     test::FileServer::UninstallVfs();
     test::FileServer::Uninstall(eng);
     test::FileServer::Get().Reset();

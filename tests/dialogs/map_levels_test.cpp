@@ -25,11 +25,6 @@ namespace {
 
 class HubTest : public dialogtest::PlayPageWithPlayerTest {
  protected:
-  void TearDown() override {
-    CurrentGame = nullptr;
-    CurrentSubLocation = -1;
-    PlayPageWithPlayerTest::TearDown();
-  }
   CMapLevels* MakeHub() {
     auto* hub = Add<CMapLevels>(Page(2), "map_levels_dialog", 100, 100, 600, 420, GUI_TYPE_DIALOG);
     hub->SetVisible(false);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/achievement_table.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/chapter_map_dialog.h"
@@ -47,14 +46,6 @@ class MiniGamesMenu : public menutest::MenuPageTest {
     MenuPageTest::SetUp();
     InstallDialogs();
     SetDialogsShell(&scenes);
-  }
-  void TearDown() override {
-    SetDialogsShell(nullptr);
-    RemoveDialogs();
-    // A new player loads the achievements, whose resources go with the
-    // engine.
-    AchievementTable().Clear();
-    MenuPageTest::TearDown();
   }
   // The menu page with its window shown.
   CMiniGameDialog* OpenWindow() {

@@ -27,14 +27,9 @@ class PlayPageTest : public guitest::GuiTest {
     test::FileServer::InstallVfs();
   }
   void TearDown() override {
-    GetProfileManager().Clear();
-    // A player's selection loads the demo's achievement table, whose
-    // pictures go with this test's engine.
-    AchievementTable().Clear();
     test::FileServer::UninstallVfs();
     test::FileServer::Uninstall(eng);
     test::FileServer::Get().Reset();
-    RemoveDialogs();
     GuiTest::TearDown();
   }
 

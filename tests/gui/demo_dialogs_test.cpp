@@ -117,17 +117,8 @@ TEST_F(DemoDialogs, ExitOpensTheDialogStayClosesItAndLeaveEndsTheLoop) {
   TGuiRect back;
   ASSERT_TRUE(dialog->GetBackgroundRect(&back));
   EXPECT_EQ(back.width, 420);
-  // The page names the dialog classes of the profiles, which this suite
-  // does not link; nothing else may be missing.
-  std::string log = Log();
-  for (const char* awaited : {"GUI: class CSettingDialog of ", "GUI: class CProfileDialog of ",
-                              "GUI: class CNewProfileDialog of ", "GUI: class CRecordsDialog of ",
-                              "GUI: class CPlayGameConfirmDialog of "}) {
-    const size_t at = log.find(awaited);
-    if (at != std::string::npos) log.erase(at, log.find('\n', at) - at);
-  }
-  EXPECT_EQ(log.find("GUI:"), std::string::npos) << log;
-  EXPECT_EQ(log.find("Text \""), std::string::npos) << log;
+  EXPECT_EQ(GuiProblems(), "");
+  EXPECT_EQ(Log().find("Text \""), std::string::npos) << Log();
 
   menu.dialog = dialog;
   gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, exit, &menu, &MenuStandIn::OnExit, true);

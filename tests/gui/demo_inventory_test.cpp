@@ -75,7 +75,7 @@ TEST_F(DemoPlayPage, TheInventoryOpensAndShowsAnAddedItem) {
   ASSERT_EQ(palette->Description().Paints.size(), 2u);
   EXPECT_NE(palette->Description().Brushes[0].paints[1].big_sprite_spt, nullptr);
   EXPECT_NE(palette->Description().back_big_spt, nullptr);
-  EXPECT_EQ(Log().find("GUI:"), std::string::npos) << Log();
+  EXPECT_EQ(GuiProblems(), "");
 
   MouseMove(10, 10);
   EXPECT_EQ(inventory->GetOpenState(), 4);
@@ -100,7 +100,7 @@ TEST_F(DemoPlayPage, TheToolbarShowsTheSearchListAndAFlightEndsOverIt) {
   CGuiManager& gui = GetGuiManager();
   gui.SwitchPage(2);
   ASSERT_TRUE(LoadGuiPage(2, "Data/Gui/Hiding/main.xml")) << Log();
-  EXPECT_EQ(Log().find("GUI:"), std::string::npos) << Log();
+  EXPECT_EQ(GuiProblems(), "");
   auto* panel = dynamic_cast<CToolbarPanel*>(gui.FindControl(2, "toolbar_panel"));
   ASSERT_NE(panel, nullptr);
   auto* list = dynamic_cast<CBaseListBox*>(GetSearchListWidget());

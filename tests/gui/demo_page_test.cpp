@@ -59,21 +59,8 @@ TEST_F(DemoMenuPage, ShowsItsButtonsAndAClickOnPlayRaisesItsEvent) {
   }
   ASSERT_EQ(embers->Particles().size(), 1u);
   EXPECT_NE(embers->Particles()[0].emitter.Get(), -1) << "the embers play through the effect manager";
-  // The page names dialog classes that folders above the GUI register
-  // (profiles, books, the bonus menu...), which this suite does not link:
-  // such a class standing in is expected, nothing else may be missing.
-  std::string log = Log();
-  for (size_t at = log.find("GUI: class C"); at != std::string::npos; at = log.find("GUI: class C", at)) {
-    const size_t end = log.find('\n', at);
-    const std::string line = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.find(" is not registered") == std::string::npos) {
-      ++at;
-      continue;
-    }
-    log.erase(at, end == std::string::npos ? std::string::npos : end - at);
-  }
-  EXPECT_EQ(log.find("GUI:"), std::string::npos) << log;
-  EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+  EXPECT_EQ(GuiProblems(), "");
+  EXPECT_EQ(Log().find("not found"), std::string::npos) << Log();
 
   // Page 1 tests the picture's pixels: the rounded corners let clicks through.
   EXPECT_FALSE(play->HitTest(play->x + 1, play->y + 1));

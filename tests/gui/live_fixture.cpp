@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/resources/image_codec.h"
@@ -140,6 +141,15 @@ uint32_t LiveGuiTest::Pixel(int x, int y) {
 }
 
 std::string LiveGuiTest::Log() const { return test::ReadWholeFile(logPath_); }
+
+std::string LiveGuiTest::GuiProblems() const {
+  std::istringstream lines(Log());
+  std::string problems;
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("GUI:", 0) == 0 && line.find(" is not registered; a plain control") == std::string::npos)
+      problems += line + "\n";
+  return problems;
+}
 
 uint32_t PictureTexel(const char* file, int x, int y) {
   const std::string bytes = test::ReadWholeFile(std::string(ENG_DEMO_DIR) + "/" + file);

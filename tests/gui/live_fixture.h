@@ -40,6 +40,11 @@ class LiveGuiTest : public ::testing::Test {
   void DrawPage(const std::function<void()>& under = nullptr);
   uint32_t Pixel(int x, int y);
   std::string Log() const;
+  // The log's "GUI:" lines but the notes that a class stands in as a plain
+  // control: the pages name classes of the folders above the GUI, which this
+  // suite does not link, and only the first case to load a page in the
+  // process writes those notes.
+  std::string GuiProblems() const;
 
   ENG* eng = nullptr;
 

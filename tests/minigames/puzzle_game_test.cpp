@@ -347,7 +347,7 @@ TEST_F(PuzzleGame, TheTrailFadesInAsThePiecesGlideHome) {
 
 TEST_F(PuzzleGame, ACompletedTopSceneOpensThePuzzleOnce) {
   if (!eng) GTEST_SKIP();
-  TGame withTop = *Description(2);
+  TGame& withTop = KeepRecord(*Description(2));
   withTop.path_top = "data/Maps/Demo/Subs/sub0/game3.xml";
   window.state = 0;
   CPuzzleGame* game = Open<CPuzzleGame>(&withTop);
@@ -421,7 +421,7 @@ TEST_F(PuzzleGame, TheSolvedPuzzleHandsOverToItsInsideSceneAndRecordsItsObjectsO
   if (!eng) GTEST_SKIP();
   // The inside scene is the close-up of dials; the solve queues one step of
   // every dial for this game, which its scene then takes.
-  TGame withInside = *Description(2);
+  TGame& withInside = KeepRecord(*Description(2));
   withInside.path_inside = "data/Maps/Demo/Subs/sub0/game3.xml";
   withInside.pre_iterated_objects = {{"dial", 2, -1}};
   CPuzzleGame* game = Open<CPuzzleGame>(&withInside);

@@ -168,7 +168,7 @@ TEST_F(Flower, OverAWindowGamesExitAreaTheBrushIsHiddenAndNothingIsPlaced) {
   AddPicture("exit_mask", 200, 200, [](int, int) { return 0xFF000000u; });
   CEngResourceManager* resources = gWorldObjectRegistry.MapResources();
   SetSceneResourceList(resources, [](CEngResourceManager*) {});
-  TGame record = *Description(45);
+  TGame& record = KeepRecord(*Description(45));
   record.mask_exit = "exit_mask";
   record.mask_exit_pos = engVector(300.0f, 120.0f);
   auto controller = std::make_unique<CGameController>();

@@ -18,6 +18,7 @@
 
 #include "engine/core/eng.h"
 #include "engine/helpers/seam_list.h"
+#include "schema/game_params.h"
 #include "services/game_context.h"
 #include "services/plugins.h"
 #include "tests/support/fake_platform.h"
@@ -57,8 +58,11 @@ class DemoCopyTest : public ::testing::Test {
     SetEnginePlatform(p);
     LoadPluginsFrom(ENG_VFS_FOLDER);
     // A fresh start, as a new process would make: nothing kept from the
-    // test before (the per-user folder found, the profiles read).
+    // test before (the per-user folder found, the profiles read, the game's
+    // parameters, which the start-up reads over what they hold).
     GameContext().Reset();
+    savedParams_ = GetGameParams();
+    GetGameParams() = TGameParams{};
   }
   void TearDown() override {
     ExpectNoNeutralSeamCalls();
@@ -66,13 +70,14 @@ class DemoCopyTest : public ::testing::Test {
     SetEnginePlatform(savedPlatform_);
     std::filesystem::current_path(home_);
     // The suites after this one find neither this copy's per-user folder
-    // nor the profiles and flags read from it.
+    // nor the profiles, flags and parameters read from it.
     for (const auto& [name, value] : savedEnv_)
       if (value)
         setenv(name, value->c_str(), 1);
       else
         unsetenv(name);
     savedEnv_.clear();
+    GetGameParams() = savedParams_;
     GameContext().Reset();
   }
 
@@ -83,6 +88,7 @@ class DemoCopyTest : public ::testing::Test {
  private:
   std::filesystem::path home_;
   EnginePlatform savedPlatform_;
+  TGameParams savedParams_;
   std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 

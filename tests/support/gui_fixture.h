@@ -225,10 +225,14 @@ class GuiTest : public helperstest::EngineFixture {
     ResetGui();
     SetGuiMediaHooks(&media);
   }
-  // The game context starts fresh and goes back to its start (flags,
-  // providers, the open dialogs, the pressed buttons) after each test, while
-  // the fixture's own fakes may still live.
+  // The game context goes back to its start (flags, providers, the current
+  // game, the open dialogs, the pressed buttons, the folders' own parts)
+  // after each test, while the fixture's own fakes may still live: first, so
+  // that releasing the pages reaches nothing the test left behind (a game of
+  // the test's body, a queued popup, a provider of the test), and again after
+  // the release, which may set flags of its own.
   void TearDown() override {
+    GameContext().Reset();
     ResetGui();
     GameContext().Reset();
     helperstest::EngineFixture::TearDown();

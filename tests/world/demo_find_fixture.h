@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <regex>
 #include <string>
@@ -156,6 +157,9 @@ class DemoFind : public animtest::MediaEngineTest {
   }
 
   CFindObject* NewGame() { return games.emplace_back(std::make_unique<CFindObject>()).get(); }
+  // A description record for a case's game: a game reads its record until it
+  // is released, in the tear-down, so the fixture keeps the record.
+  TGame& KeepRecord(const TGame& from = TGame{}) { return records.emplace_back(from); }
 
   // The points the score counter took since the last call (it takes them
   // only while the current game has time left).
@@ -208,8 +212,10 @@ class DemoFind : public animtest::MediaEngineTest {
   std::unique_ptr<CEngResourceManager> mainResources;
   CMultiElement* strip = nullptr;
   CProfile* profile = nullptr;
-  // The demo's location, kept past the games made from its descriptions.
+  // The demo's location and the kept records, both past the games made from
+  // their descriptions.
   TLocation location;
+  std::deque<TGame> records;
   std::vector<std::unique_ptr<CFindObject>> games;
 };
 

@@ -205,7 +205,7 @@ TEST_F(DemoFind, TheProfileRecordsActivatedIteratedAndAcceptedObjects) {
 TEST_F(DemoFind, SlotAnswersOfTheGame) {
   if (!eng) GTEST_SKIP();
   CFindObject* game = NewGame();
-  TGame description;
+  TGame& description = KeepRecord();
   game->SetDesc(&description);
   EXPECT_EQ(game->searchVariant, 0);
   const struct {

@@ -146,7 +146,7 @@ TEST_F(FindRendering, TheCursorHidesWhileAnObjectIsDraggedWithDrugNoCursor) {
 TEST_F(FindRendering, TheScrollTogglesBetweenTheLeftEdgeAndTheMiddle) {
   if (!eng) GTEST_SKIP();
   CFindObject* game = NewGame();
-  TGame wide;
+  TGame& wide = KeepRecord();
   wide.back_width = 2048.0f;
   game->SetDesc(&wide);
   GetGameParams().scroll_int_coeff = 3000.0f;

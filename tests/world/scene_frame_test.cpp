@@ -147,7 +147,12 @@ class SceneFrame : public DemoFind {
     return engVector(-1, -1);
   }
   bool Placed(CWorldObject* object) { return gWorldObjectRegistry.IsObjectPlaced(object); }
-  static void Count(void*, void* owner) { ++*static_cast<int*>(owner); }
+  // Counts the level-finished events into the fixture; the tear-down's
+  // removal of the fixture's registrations takes it off the dispatcher.
+  void CountFinishedLevels() {
+    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, this,
+                               [](void*, void* owner) { ++static_cast<SceneFrame*>(owner)->finished; }, false);
+  }
 
   // Takes the item from its cell and drops it at the point (a press and a
   // release there).
@@ -166,15 +171,14 @@ class SceneFrame : public DemoFind {
   FramePlay framePlay;
   FrameDialogs frameDialogs;
   CFindObject* current = nullptr;
+  int finished = 0;  // level-finished events since CountFinishedLevels
 };
 
 TEST_F(SceneFrame, TheDemoRoomPlaysThroughToItsWin) {
   if (!eng) GTEST_SKIP();
   CFindObject* game = StartDemo();
   ASSERT_NE(game, nullptr) << Log();
-  int finished = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, &finished, &SceneFrame::Count,
-                             false);
+  CountFinishedLevels();
   auto* list = dynamic_cast<CBaseListBox*>(game->listWidget);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->GetItemCount(), 4);

@@ -202,6 +202,26 @@ TEST_F(SdlHostTest, HeldKeysByVirtualKey) {
   }
 }
 
+// A key or button still down when the host shuts down is not held by the
+// host started again: its release never comes.
+TEST_F(SdlHostTest, NothingIsHeldOnceTheHostIsStartedAgain) {
+  PushKey(SDL_KEYDOWN, SDLK_QUOTE, SDL_SCANCODE_APOSTROPHE, KMOD_NONE);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(host.WindowHandle()));
+  e.button.button = SDL_BUTTON_RIGHT;
+  SDL_PushEvent(&e);
+  OsEvent out;
+  while (host.PollEvent(&out)) {
+  }
+  ASSERT_TRUE(host.IsKeyHeld(ENGK_APOSTROPHE));
+  ASSERT_TRUE(host.IsKeyHeld(2));
+  host.Shutdown();
+  SetUp();
+  EXPECT_FALSE(host.IsKeyHeld(ENGK_APOSTROPHE));
+  EXPECT_FALSE(host.IsKeyHeld(2));
+}
+
 // The probe before the window leaves the video side started for the host, and
 // it stops once the host is done with it; a probe that the host never takes
 // over is given back on its own.
