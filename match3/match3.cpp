@@ -246,7 +246,13 @@ CMatch3WorldObject* CMatch3::GetPieceAtPoint(float x, float y, int* index) {
 }
 
 void CMatch3::ForgetSelectedPiece(const CMatch3WorldObject* piece) {
-  if (piece && selectedPiece == piece) selectedPiece = nullptr;
+  if (!piece) return;
+  if (selectedPiece == piece) selectedPiece = nullptr;
+  // A piece that goes while its cell still names it (one cleared after the
+  // board stopped its own updates, at the level's end) leaves the cell empty,
+  // so nothing reads it later nor takes a new piece at its address for it.
+  const int cell = board.GetPieceCell(piece);
+  if (cell >= 0 && board.GetPieceAt(cell) == piece) board.SetPiece(cell, nullptr);
 }
 
 void RegisterMatch3GameModes() {

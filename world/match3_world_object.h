@@ -43,7 +43,8 @@ class IMatch3BoardSide {
  public:
   // Cleared while a board changes its play mode: accepted cells then stay.
   virtual bool IsBoardSettled() const = 0;
-  // The cell goes: the game drops it when it is the selected piece.
+  // The cell goes: the game drops it when it is the selected piece, and
+  // empties the board's cell that still holds it.
   virtual void ForgetSelectedPiece(const CMatch3WorldObject* piece) = 0;
 
  protected:
