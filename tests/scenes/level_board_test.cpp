@@ -287,8 +287,9 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
   };
   // On Normal a run of four scores 200 of the level's 300: one swap leaves
   // it unfinished unless the pieces that come in, drawn at random, make
-  // another run. Then the game is started anew, up to three times.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  // another run. Then the game is started anew, up to six times (three
+  // left a first swap's cascade finishing every one now and then).
+  for (int attempt = 0; attempt < 6; ++attempt) {
     if (attempt > 0) EndForRestart();
     std::filesystem::remove_all(work + "share");
     GetProfileManager().Clear();
@@ -315,7 +316,7 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
     Play("novfs", 3000);
     if (!board.complete) break;
   }
-  ASSERT_FALSE(board.complete) << "three first swaps finished the level";
+  ASSERT_FALSE(board.complete) << "six first swaps finished the level";
   ASSERT_TRUE(before.left) << "room step " << room.step << "; " << test::gRun.log;
   EXPECT_GT(before.points, 0);
 
