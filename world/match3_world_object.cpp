@@ -40,17 +40,31 @@ bool IsFreeOrAccepted(int state) {
 
 }  // namespace
 
-IMatch3BoardSide* CurrentMatch3Board() {
-  CBaseGame* game = CurrentGame;
+namespace {
+
+IMatch3BoardSide* Match3BoardOf(CBaseGame* game) {
   if (!game || !game->IgnoresSceneScroll()) return nullptr;
   return dynamic_cast<IMatch3BoardSide*>(game);
 }
+
+// The board whose cell holds the piece: the current game's or the one in
+// the mini window (a helper board beside the room); else the current
+// game's.
+IMatch3BoardSide* BoardHolding(const CMatch3WorldObject* piece) {
+  for (CBaseGame* game : {CurrentGame, MiniWindowGame})
+    if (IMatch3BoardSide* board = Match3BoardOf(game); board && board->HoldsPiece(piece)) return board;
+  return Match3BoardOf(CurrentGame);
+}
+
+}  // namespace
+
+IMatch3BoardSide* CurrentMatch3Board() { return Match3BoardOf(CurrentGame); }
 
 CMatch3WorldObject::~CMatch3WorldObject() {
   gParticleEffectManager.Destroy(teleportEmitter);
   gParticleEffectManager.Destroy(cellEmitter);
   cellAnimations.clear();
-  if (IMatch3BoardSide* board = CurrentMatch3Board()) board->ForgetSelectedPiece(this);
+  if (IMatch3BoardSide* board = BoardHolding(this)) board->ForgetSelectedPiece(this);
 }
 
 int CMatch3WorldObject::CellStateFromName(const std::string& name) {
@@ -242,7 +256,7 @@ void CMatch3WorldObject::Update(float dt) {
     }
     switch (cellState) {
       case CELL_ACCEPTED: {
-        IMatch3BoardSide* board = CurrentMatch3Board();
+        IMatch3BoardSide* board = BoardHolding(this);
         if (!board || board->IsBoardSettled()) {
           StopEmitter();
           gWorldObjectRegistry.ScheduleDelete(this);

@@ -46,6 +46,8 @@ class IMatch3BoardSide {
   // The cell goes: the game drops it when it is the selected piece, and
   // empties the board's cell that still holds it.
   virtual void ForgetSelectedPiece(const CMatch3WorldObject* piece) = 0;
+  // Whether one of the board's cells holds the piece.
+  virtual bool HoldsPiece(const CMatch3WorldObject*) const { return false; }
 
  protected:
   ~IMatch3BoardSide() = default;
