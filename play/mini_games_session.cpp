@@ -65,6 +65,12 @@ std::wstring Wide(const std::string& text) {
 void SetListInteractive(bool on) {
   if (CBaseGui* lists = PageControl("list_comp")) lists->SetInteractiveChain(on);
 }
+// The Pause button greyed out: nothing runs to pause.
+void DisablePause() {
+  CBaseGui* pause = PageControl("ButtonPause");
+  if (pause) pause->SetEnabled(false);
+  SetLook(pause, kDisabledLook);
+}
 CBaseGui* HelpChild(const char* name) {
   CBaseGui* help = PageControl("help_dialog");
   return help ? help->FindChild(name) : nullptr;
@@ -289,9 +295,7 @@ void CMiniGamesSession::HidePrompt() {
 
 void CMiniGamesSession::Restart() {
   StartLevel(currentLevel_, false, false, false);
-  CBaseGui* pause = PageControl("ButtonPause");
-  if (pause) pause->SetEnabled(false);
-  SetLook(pause, kDisabledLook);
+  DisablePause();
 }
 
 void CMiniGamesSession::Go() {
@@ -317,9 +321,7 @@ void CMiniGamesSession::Go() {
 
 void CMiniGamesSession::Stop() {
   running_ = false;
-  CBaseGui* pause = PageControl("ButtonPause");
-  if (pause) pause->SetEnabled(false);
-  SetLook(pause, kDisabledLook);
+  DisablePause();
   SetListInteractive(true);
   if (currentLevel_) {
     state_ = kPlayBack;
@@ -346,9 +348,7 @@ void CMiniGamesSession::Update(float dt) {
         levelEnded_ = 1;
         state_ = kScoreCount;
         running_ = false;
-        CBaseGui* pause = PageControl("ButtonPause");
-        if (pause) pause->SetEnabled(false);
-        SetLook(pause, kDisabledLook);
+        DisablePause();
       }
       break;
     case kPlayBack: {
