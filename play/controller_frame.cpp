@@ -359,13 +359,22 @@ void CGameController::LevelComplete() {
   levelEndTimer_ = CurrentGameDesc && CurrentGameDesc->time_wait_end > 0.0f ? CurrentGameDesc->time_wait_end
                                                                              : params.wait_time_for_game_end;
   ControllerState = STATE_LEVEL_END_WAIT;
-  // The level's points reach the profile's total here, once. A sub-game's
-  // points are part of the level it belongs to and come with that level.
+  CountLevelPoints();
+}
+
+void CGameController::CountLevelPoints() {
+  // The level's points reach the profile's total when it is complete; those
+  // it gains after (a cascade finishing during the wait) are added when the
+  // wait ends and when the level-end dialog shows them. A sub-game's points are part
+  // of the level it belongs to and come with that level; a level saved
+  // complete and loaded again had its points counted before.
   CProfile* profile = GetProfileManager().GetCurrentProfile();
-  if (profile && !(CurrentGameDesc && CurrentGameDesc->sub_game) && !pointsCounted_)
-    profile->totalScore = static_cast<int>(std::clamp<long long>(
-        static_cast<long long>(profile->totalScore) + gScoreCounter.Points(), INT_MIN, INT_MAX));
-  pointsCounted_ = true;
+  if (!profile || (CurrentGameDesc && CurrentGameDesc->sub_game) || pointsCounted_) return;
+  const int points = gScoreCounter.Points();
+  if (points <= pointsInTotal_) return;
+  profile->totalScore = static_cast<int>(std::clamp<long long>(
+      static_cast<long long>(profile->totalScore) + points - pointsInTotal_, INT_MIN, INT_MAX));
+  pointsInTotal_ = points;
 }
 
 void CGameController::UpdateLevelEndWait(float dt) {
@@ -386,6 +395,7 @@ void CGameController::UpdateLevelEndWait(float dt) {
   if (levelEndTimer_ > 0.0f) return;
   const float winTime = CurrentGameDesc ? CurrentGameDesc->time_win : 0.0f;
   if (CurrentGame && CurrentGame->GetWinDisplayTime() < winTime) return;
+  CountLevelPoints();
   ControllerState = STATE_IDLE;
   TutorialEvents.levelAccepted = true;
   fadeInOnGameStep_ = false;

@@ -520,6 +520,8 @@ class CGameController {
   int NotepadAnimation(int step) const;
   CBaseGui* HudChild(const char* name) const;
   void LevelComplete();
+  // Adds the level's points not yet in the profile's total to it.
+  void CountLevelPoints();
   void DeleteCurrentGame();
   // The games go; the head-up display stays.
   void ReleaseAllGamesKeepHud();
@@ -556,8 +558,9 @@ class CGameController {
   bool restartInProgress_ = false;
   bool levelForced_ = false;
   // The level's points have reached the profile's total (at its end, or
-  // before it was saved complete and loaded again).
+  // before it was saved complete and loaded again), and how many did.
   bool pointsCounted_ = false;
+  int pointsInTotal_ = 0;
   bool solveNow_ = false;
   bool labShown_ = false;
   bool locationFading_ = false;

@@ -45,6 +45,7 @@ struct TAdvancingMark {
 void CGameController::ShowLevelEndDialog() {
   // 1. Only games drawn without the scene scroll have the dialog.
   if (GetGameParams().no_end_dialog || (CurrentGame && !CurrentGame->IgnoresSceneScroll())) {
+    CountLevelPoints();
     OnLevelEndDialogClosed(true);
     return;
   }
@@ -56,6 +57,7 @@ void CGameController::ShowLevelEndDialog() {
     int bonus = static_cast<int>(left);
     if (left < 1.0f) bonus = 0;
     gScoreCounter.AddTimeBonus(bonus);
+    CountLevelPoints();
     PlayDialogs().SetLevelEndValues(dialog, gScoreCounter.Points(), bonus, CurrentGame->elapsedTime);
   }
   if (!dialog->IsEnabled()) dialog->Show();
@@ -69,7 +71,8 @@ void CGameController::OnLevelEndDialogClosed(bool ok) {
   // close starts.
   const bool finishedInLab = CurrentGameDesc && CurrentGameDesc->in_lab;
   if (ok) {
-    // The level's points reached the profile's total when it was complete.
+    // The level's points reached the profile's total when it was complete
+    // and when the dialog showed them.
     if (IsLastGameOfSubLocation() || GetGameParams().global_map) {
       AdvanceAfterLevel();
     } else {

@@ -217,6 +217,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   // 13. Restored from the record, or loaded fresh.
   bool recordLoaded = false;
   pointsCounted_ = false;
+  pointsInTotal_ = 0;
   if (resume && savedText.empty()) {
     // The game is new and the objects of the one before went with it, so
     // its scene is loaded here too, or it would play an empty room.

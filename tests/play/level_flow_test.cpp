@@ -35,6 +35,7 @@
 #include "tests/support/anim_engine_fixture.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
+#include "world/score_counter.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -524,9 +525,10 @@ TEST_F(LevelFlowTest, APlayedLevelWaitsEndsAndFadesToItsEnd) {
   EXPECT_EQ(profile->totalScore, 40);
   Step(300);
   EXPECT_EQ(ControllerState, STATE_LEVEL_END_WAIT);
+  gScoreCounter.AddPoints(25, true);  // a cascade that ends during the wait
   Step(300);
   EXPECT_EQ(ControllerState, STATE_LEVEL_DONE) << "no step left: the solved check";
-  EXPECT_EQ(profile->totalScore, 40) << "the level's points reach the total once";
+  EXPECT_EQ(profile->totalScore, 65) << "the level's points reach the total once, all of them";
   Step(20);
   EXPECT_EQ(FadeAction, 6);
   EXPECT_EQ(controller->Fader().GetState(), CBlackBlender::kDarkening);
@@ -575,14 +577,17 @@ TEST_F(LevelFlowTest, TheLevelEndDialogOnlyForGamesWithoutTheSceneScroll) {
   LevelScore = 70;
   CurrentGame->levelTimeLimit = 100.0f;
   CurrentGame->elapsedTime = 40.6f;
+  profile->totalScore = 1000;
   controller->ShowLevelEndDialog();
   EXPECT_TRUE(Shown("exit_splash"));
   EXPECT_EQ(dialogs.levelEnd, (std::vector<int>{70, 59, 40}));
   EXPECT_EQ(controller->GetTimeBonusTotal(), 59);
+  EXPECT_EQ(profile->totalScore, 1070) << "the points the dialog shows are in the total";
   Dialog("exit_splash")->Close(0);
   CurrentGame->elapsedTime = 100.5f;  // over the limit: no bonus
   controller->ShowLevelEndDialog();
   EXPECT_EQ(dialogs.levelEnd[1], 0);
+  EXPECT_EQ(profile->totalScore, 1070) << "and only once";
   Dialog("exit_splash")->Close(0);
 
   // "no_end_dialog" means OK at once: the next game that is not a sub-game.
