@@ -26,8 +26,8 @@ float GameSpaceWidth() {
 }  // namespace
 
 void SetGlobalResourcesQuery(GlobalResourcesQuery query) {
-  if (AcceptProvider("GlobalResourcesQuery", reinterpret_cast<const void*>(gGlobalResourcesQuery),
-                     reinterpret_cast<const void*>(query)))
+  if (AcceptProvider("GlobalResourcesQuery", gGlobalResourcesQuery,
+                     query))
     gGlobalResourcesQuery = query;
 }
 

@@ -47,7 +47,7 @@ uint32_t WithAlpha(float alpha, uint32_t color) {
 }  // namespace
 
 void SetFlightTargetFinder(FlightTargetFinder finder) {
-  if (AcceptProvider("FlightTargetFinder", reinterpret_cast<const void*>(gFinder), reinterpret_cast<const void*>(finder)))
+  if (AcceptProvider("FlightTargetFinder", gFinder, finder))
     gFinder = finder;
 }
 IFlightTarget* FindFlightTarget(TCallSite where) {

@@ -365,9 +365,9 @@ void CGameController::LevelComplete() {
 void CGameController::CountLevelPoints() {
   // The level's points reach the profile's total when it is complete; those
   // it gains after (a cascade finishing during the wait) are added when the
-  // wait ends and when the level-end dialog shows them. A sub-game's points are part
-  // of the level it belongs to and come with that level; a level saved
-  // complete and loaded again had its points counted before.
+  // wait ends and when the level-end dialog shows them. A sub-game's points
+  // are part of the level it belongs to and come with that level; a level
+  // saved complete and loaded again had its points counted before.
   CProfile* profile = GetProfileManager().GetCurrentProfile();
   if (!profile || (CurrentGameDesc && CurrentGameDesc->sub_game) || pointsCounted_) return;
   const int points = gScoreCounter.Points();

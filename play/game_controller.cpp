@@ -689,8 +689,8 @@ CGameController* GetGameController(TCallSite where) {
   return accessor ? accessor() : nullptr;
 }
 void SetGameControllerAccessor(CGameController* (*accessor)()) {
-  if (AcceptProvider("GameControllerAccessor", reinterpret_cast<const void*>(gControllerAccessor),
-                     reinterpret_cast<const void*>(accessor)))
+  if (AcceptProvider("GameControllerAccessor", gControllerAccessor,
+                     accessor))
     gControllerAccessor = accessor;
 }
 

@@ -63,8 +63,8 @@ int DifficultyOf(const CBaseGui* control) {
 }  // namespace
 
 void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access) {
-  if (AcceptProvider("CustomDifficultyAccess", reinterpret_cast<const void*>(gCustomAccess.set),
-                     reinterpret_cast<const void*>(access.set)))
+  if (AcceptProvider("CustomDifficultyAccess", gCustomAccess.set,
+                     access.set))
     gCustomAccess = access;
 }
 

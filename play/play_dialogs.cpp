@@ -39,8 +39,8 @@ IHintDialogView& HintDialogView(TCallSite where) { return PlayDialogs(where); }
 IMiniGamesMap& MiniGamesMap(TCallSite where) { return PlayDialogs(where); }
 
 void SetPlaySceneChanger(void (*changer)(int)) {
-  if (AcceptProvider("PlaySceneChanger", reinterpret_cast<const void*>(gSceneChanger),
-                     reinterpret_cast<const void*>(changer)))
+  if (AcceptProvider("PlaySceneChanger", gSceneChanger,
+                     changer))
     gSceneChanger = changer;
 }
 

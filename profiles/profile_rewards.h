@@ -1,7 +1,8 @@
 // What a profile's creation and selection tell the extras and achievements:
 // the extras' unlock state is reset for a new profile and rebuilt from a
 // selected one, the achievement table counts what the selected player has
-// received, and the table is reloaded after a profile is made. Neutral (nothing happens) until those subsystems install theirs.
+// received, and the table is reloaded after a profile is made. Neutral
+// (nothing happens) until those subsystems install theirs.
 #pragma once
 
 #include <string>

@@ -282,21 +282,16 @@ void CSettingDialog::OnOfferClosed(void* /*source*/, void* owner) {
 // ---- The neutral hooks ----
 
 namespace {
-IProfileDialogHooks gNeutralHooks;
-IProfileDialogHooks* gHooks = nullptr;
+TSeamSlot<IProfileDialogHooks> gHooks{"IProfileDialogHooks"};
 }  // namespace
 
-void SetProfileDialogHooks(IProfileDialogHooks* hooks) {
-  if (AcceptProvider("IProfileDialogHooks", gHooks, hooks)) gHooks = hooks;
-}
-IProfileDialogHooks& ProfileDialogHooks(TCallSite where) {
-  return SeamAnswer(gHooks, gNeutralHooks, "IProfileDialogHooks", where);
-}
+void SetProfileDialogHooks(IProfileDialogHooks* hooks) { gHooks.Install(hooks); }
+IProfileDialogHooks& ProfileDialogHooks(TCallSite where) { return gHooks.Get(where); }
 
 namespace {
 
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IProfileDialogHooks", [] { return gHooks != nullptr; });
+    RegisterSeam("IProfileDialogHooks", [] { return gHooks.installed != nullptr; });
 
 }  // namespace

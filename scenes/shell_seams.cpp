@@ -14,27 +14,11 @@
 
 namespace {
 
-// One slot per seam: the installed provider, else the neutral one.
-template <class T>
-struct Slot {
-  explicit Slot(const char* seam) : name(seam) {}
-  const char* name;
-  T neutral;
-  T* installed = nullptr;
-  T& Get(const TCallSite& where) { return SeamAnswer(installed, neutral, name, where); }
-  // False when a second, different provider is refused.
-  bool Install(T* provider) {
-    if (!AcceptProvider(name, installed, provider)) return false;
-    installed = provider;
-    return true;
-  }
-};
-
-Slot<IShellProfiles> gProfiles{"IShellProfiles"};
-Slot<IShellPlay> gPlay{"IShellPlay"};
-Slot<IShellDialogs> gDialogs{"IShellDialogs"};
-Slot<IShellMovies> gMovies{"IShellMovies"};
-Slot<IShellDevTools> gDevTools{"IShellDevTools"};
+TSeamSlot<IShellProfiles> gProfiles{"IShellProfiles"};
+TSeamSlot<IShellPlay> gPlay{"IShellPlay"};
+TSeamSlot<IShellDialogs> gDialogs{"IShellDialogs"};
+TSeamSlot<IShellMovies> gMovies{"IShellMovies"};
+TSeamSlot<IShellDevTools> gDevTools{"IShellDevTools"};
 
 }  // namespace
 

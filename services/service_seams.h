@@ -142,8 +142,9 @@ class IMusicTrackSelector {
 };
 
 // Install a provider (null puts the neutral one back; a second, different
-// one is refused); the caller keeps ownership. The getters never return null. The profile and the GUI fill the
-// engine's slot of the same provider too.
+// one is refused); the caller keeps ownership. The getters never return
+// null. The profile and the GUI fill the engine's slot of the same provider
+// too.
 void SetProfileService(IProfileService* service);
 IProfileService& GetProfileService(TCallSite where = TCallSite::Here());
 void SetGuiService(IGuiService* service);

@@ -6,23 +6,20 @@
 
 namespace {
 
-IWorldHooks gNeutralWorld;
-IWorldHooks* gWorld = nullptr;
+TSeamSlot<IWorldHooks> gWorld{"IWorldHooks"};
 
 }  // namespace
 
 CBaseGame* IWorldHooks::GetDropGame() { return CurrentGame; }
 
-IWorldHooks& WorldHooks(TCallSite where) { return SeamAnswer(gWorld, gNeutralWorld, "IWorldHooks", where); }
+IWorldHooks& WorldHooks(TCallSite where) { return gWorld.Get(where); }
 
-void SetWorldHooks(IWorldHooks* hooks) {
-  if (AcceptProvider("IWorldHooks", gWorld, hooks)) gWorld = hooks;
-}
+void SetWorldHooks(IWorldHooks* hooks) { gWorld.Install(hooks); }
 
 namespace {
 
 // Whether each of this file's seams has a provider installed.
 [[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IWorldHooks", [] { return gWorld != nullptr; });
+    RegisterSeam("IWorldHooks", [] { return gWorld.installed != nullptr; });
 
 }  // namespace

@@ -72,8 +72,8 @@ bool PointerInGameField(CBaseGame* game, float* mx, float* my) {
 }  // namespace
 
 void SetScenePassRenderer(ScenePassRenderer renderer) {
-  if (AcceptProvider("ScenePassRenderer", reinterpret_cast<const void*>(gScenePass),
-                     reinterpret_cast<const void*>(renderer)))
+  if (AcceptProvider("ScenePassRenderer", gScenePass,
+                     renderer))
     gScenePass = renderer;
 }
 

@@ -48,6 +48,11 @@ void ClearNeutralCalls();
 // again, and anything while the checks are off; a different one while
 // another is installed is refused with a log line naming the seam.
 bool AcceptProvider(const char* seam, const void* current, const void* next);
+// The same for a seam whose provider is a plain function.
+template <class R, class... Args>
+bool AcceptProvider(const char* seam, R (*current)(Args...), R (*next)(Args...)) {
+  return AcceptProvider(seam, reinterpret_cast<const void*>(current), reinterpret_cast<const void*>(next));
+}
 
 // The getter's answer: the installed provider, else the neutral one with the
 // call noted.
@@ -64,3 +69,20 @@ T* SeamPointer(T* installed, const char* seam, const TCallSite& where) {
   if (!installed) NoteNeutralCall(seam, where);
   return installed;
 }
+
+// One seam's slot: its name, its neutral stand-in and the installed
+// provider. Get answers as SeamAnswer does; Install refuses a second,
+// different provider (AcceptProvider) and says whether it took this one.
+template <class T>
+struct TSeamSlot {
+  explicit TSeamSlot(const char* seam) : name(seam) {}
+  T& Get(const TCallSite& where) { return SeamAnswer(installed, neutral, name, where); }
+  bool Install(T* provider) {
+    if (!AcceptProvider(name, installed, provider)) return false;
+    installed = provider;
+    return true;
+  }
+  const char* name;
+  T neutral;
+  T* installed = nullptr;
+};

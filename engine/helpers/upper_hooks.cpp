@@ -7,23 +7,17 @@
 
 namespace {
 
-IEngineProfileHooks gNoProfile;
-IEngineGuiHooks gNoGui;
-IEnginePlayHooks gNoPlay;
-IEngineMediaHooks gNoMedia;
-IEngineShellHooks gNoShell;
+TSeamSlot<IEngineProfileHooks> gProfile{"IEngineProfileHooks"};
+TSeamSlot<IEngineGuiHooks> gGui{"IEngineGuiHooks"};
+TSeamSlot<IEnginePlayHooks> gPlay{"IEnginePlayHooks"};
+TSeamSlot<IEngineMediaHooks> gMedia{"IEngineMediaHooks"};
+TSeamSlot<IEngineShellHooks> gShell{"IEngineShellHooks"};
 
-IEngineProfileHooks* gProfile = nullptr;
-IEngineGuiHooks* gGui = nullptr;
-IEnginePlayHooks* gPlay = nullptr;
-IEngineMediaHooks* gMedia = nullptr;
-IEngineShellHooks* gShell = nullptr;
-
-[[maybe_unused]] const bool kSeamsListed = RegisterSeam("IEngineProfileHooks", [] { return gProfile != nullptr; }) &&
-                                           RegisterSeam("IEngineGuiHooks", [] { return gGui != nullptr; }) &&
-                                           RegisterSeam("IEnginePlayHooks", [] { return gPlay != nullptr; }) &&
-                                           RegisterSeam("IEngineMediaHooks", [] { return gMedia != nullptr; }) &&
-                                           RegisterSeam("IEngineShellHooks", [] { return gShell != nullptr; });
+[[maybe_unused]] const bool kSeamsListed = RegisterSeam("IEngineProfileHooks", [] { return gProfile.installed != nullptr; }) &&
+                                           RegisterSeam("IEngineGuiHooks", [] { return gGui.installed != nullptr; }) &&
+                                           RegisterSeam("IEnginePlayHooks", [] { return gPlay.installed != nullptr; }) &&
+                                           RegisterSeam("IEngineMediaHooks", [] { return gMedia.installed != nullptr; }) &&
+                                           RegisterSeam("IEngineShellHooks", [] { return gShell.installed != nullptr; });
 
 }  // namespace
 
@@ -39,33 +33,13 @@ void IEngineShellHooks::GetGameSpaceSize(int* width, int* height) {
   if (height) *height = known ? t.height : 768;
 }
 
-void SetEngineProfileHooks(IEngineProfileHooks* hooks) {
-  if (AcceptProvider("IEngineProfileHooks", gProfile, hooks)) gProfile = hooks;
-}
-IEngineProfileHooks& EngineProfileHooks(TCallSite where) {
-  return SeamAnswer(gProfile, gNoProfile, "IEngineProfileHooks", where);
-}
-void SetEngineGuiHooks(IEngineGuiHooks* hooks) {
-  if (AcceptProvider("IEngineGuiHooks", gGui, hooks)) gGui = hooks;
-}
-IEngineGuiHooks& EngineGuiHooks(TCallSite where) {
-  return SeamAnswer(gGui, gNoGui, "IEngineGuiHooks", where);
-}
-void SetEnginePlayHooks(IEnginePlayHooks* hooks) {
-  if (AcceptProvider("IEnginePlayHooks", gPlay, hooks)) gPlay = hooks;
-}
-IEnginePlayHooks& EnginePlayHooks(TCallSite where) {
-  return SeamAnswer(gPlay, gNoPlay, "IEnginePlayHooks", where);
-}
-void SetEngineMediaHooks(IEngineMediaHooks* hooks) {
-  if (AcceptProvider("IEngineMediaHooks", gMedia, hooks)) gMedia = hooks;
-}
-IEngineMediaHooks& EngineMediaHooks(TCallSite where) {
-  return SeamAnswer(gMedia, gNoMedia, "IEngineMediaHooks", where);
-}
-void SetEngineShellHooks(IEngineShellHooks* hooks) {
-  if (AcceptProvider("IEngineShellHooks", gShell, hooks)) gShell = hooks;
-}
-IEngineShellHooks& EngineShellHooks(TCallSite where) {
-  return SeamAnswer(gShell, gNoShell, "IEngineShellHooks", where);
-}
+void SetEngineProfileHooks(IEngineProfileHooks* hooks) { gProfile.Install(hooks); }
+IEngineProfileHooks& EngineProfileHooks(TCallSite where) { return gProfile.Get(where); }
+void SetEngineGuiHooks(IEngineGuiHooks* hooks) { gGui.Install(hooks); }
+IEngineGuiHooks& EngineGuiHooks(TCallSite where) { return gGui.Get(where); }
+void SetEnginePlayHooks(IEnginePlayHooks* hooks) { gPlay.Install(hooks); }
+IEnginePlayHooks& EnginePlayHooks(TCallSite where) { return gPlay.Get(where); }
+void SetEngineMediaHooks(IEngineMediaHooks* hooks) { gMedia.Install(hooks); }
+IEngineMediaHooks& EngineMediaHooks(TCallSite where) { return gMedia.Get(where); }
+void SetEngineShellHooks(IEngineShellHooks* hooks) { gShell.Install(hooks); }
+IEngineShellHooks& EngineShellHooks(TCallSite where) { return gShell.Get(where); }
