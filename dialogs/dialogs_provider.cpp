@@ -3,21 +3,21 @@
 #include "dialogs/achievement_popups.h"
 #include "dialogs/achievement_table.h"
 #include "dialogs/book_dialogs.h"
+#include "dialogs/chapter_map_dialog.h"
 #include "dialogs/close_up_dialog.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/custom_difficulty_dialog.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/edit_profile_dialog.h"
-#include "dialogs/game_shop_dialog.h"
-#include "dialogs/global_map_dialog.h"
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extras_manager.h"
-#include "dialogs/chapter_map_dialog.h"
+#include "dialogs/game_shop_dialog.h"
+#include "dialogs/global_map_dialog.h"
 #include "dialogs/global_object_dialogs.h"
 #include "dialogs/laboratory_dialog.h"
 #include "dialogs/level_end_dialog.h"
-#include "dialogs/mini_games_dialog.h"
 #include "dialogs/map_levels.h"
+#include "dialogs/mini_games_dialog.h"
 #include "dialogs/notepad_dialog.h"
 #include "dialogs/object_hint_dialog.h"
 #include "dialogs/obtain_popups.h"
@@ -43,7 +43,8 @@ CDialogsProvider gProvider;
 IDialogsShell gNeutralShell;
 IDialogsShell* gShell = nullptr;
 
-[[maybe_unused]] const bool kDialogsShellSeamListed = RegisterSeam("IDialogsShell", [] { return gShell != nullptr; });
+[[maybe_unused]] const bool kDialogsShellSeamListed =
+    RegisterSeam("IDialogsShell", [] { return gShell != nullptr; });
 
 [[maybe_unused]] const bool gResetRegistered = [] {
   AddGameContextReset([] { gShell = nullptr; });

@@ -179,7 +179,9 @@ bool IsGameRecordedIn(int subLocation, int game) {
          (entry->gameStatesB.empty() || entry->gameStatesB.count(game) != 0);
 }
 
-bool IsPlaceGameRecorded(const TGlobalMapSub& place) { return IsGameRecordedIn(place.sub_location, place.start_game); }
+bool IsPlaceGameRecorded(const TGlobalMapSub& place) {
+  return IsGameRecordedIn(place.sub_location, place.start_game);
+}
 
 bool IsOnLastGame(int subLocation, const TLocationProgress& progress) {
   if (!progress.subFlagA && !progress.subFlagB) return false;

@@ -120,7 +120,8 @@ Match3KindGrid CMatch3::FillGrid(const std::vector<int>& kinds, const std::vecto
   for (size_t cell = 0; cell < cells && cell < kinds.size() && cell < types.size(); ++cell) {
     const int kind = kinds[cell], type = types[cell];
     // The cells the fill leaves empty.
-    if (kind < 0 || static_cast<size_t>(kind) >= list.size() || type <= 0 || type == M3_CELL_DIVIDER) continue;
+    if (kind < 0 || static_cast<size_t>(kind) >= list.size() || type <= 0 || type == M3_CELL_DIVIDER)
+      continue;
     if (!board.fill.empty() && board.fill[cell] == 0) continue;
     grid.kinds[cell] = kind;
     const THidingObjectDesc* d = gWorldObjectRegistry.FindDescByName(list[static_cast<size_t>(kind)].c_str());
@@ -154,13 +155,15 @@ void CMatch3::CollectMoves(const Match3KindGrid& grid, int m, std::vector<Match3
     for (int y = 0; y + m <= board.height; ++y) window(x, y, 0, 1);
 }
 
-void CMatch3::CollectSwapCandidates(const Match3KindGrid& grid, int x, int y, std::vector<Match3Candidate>* list,
-                                    int kind, int length, bool horizontal) const {
+void CMatch3::CollectSwapCandidates(const Match3KindGrid& grid, int x, int y,
+                                    std::vector<Match3Candidate>* list, int kind, int length,
+                                    bool horizontal) const {
   for (int i = 0; i < length; ++i) {
     const int cx = horizontal ? x + i : x;
     const int cy = horizontal ? y : y + i;
     const size_t cell = static_cast<size_t>(board.IndexOf(cx, cy));
-    if (grid.kinds[cell] == Match3KindGrid::kNoPiece || grid.kinds[cell] == kind || !grid.swappable[cell]) continue;
+    if (grid.kinds[cell] == Match3KindGrid::kNoPiece || grid.kinds[cell] == kind || !grid.swappable[cell])
+      continue;
     const bool first = i == 0, last = i == length - 1;
     if (horizontal) {
       if (cy > 0) AddSwapCandidate(grid, cx, cy, cx, cy - 1, kind, list);
@@ -224,7 +227,8 @@ std::vector<Match3Plant> CMatch3::PlantPlaces(const std::vector<char>& fixed, in
   };
   std::vector<Match3Plant> places;
   for (const bool horizontal : {true, false}) {
-    const int along = horizontal ? board.width : board.height, across = horizontal ? board.height : board.width;
+    const int along = horizontal ? board.width : board.height,
+              across = horizontal ? board.height : board.width;
     auto at = [&](int a, int c) { return horizontal ? board.IndexOf(a, c) : board.IndexOf(c, a); };
     for (int c = 0; c < across; ++c)
       for (int start = 0; start + m <= along; ++start) {
@@ -246,8 +250,8 @@ std::vector<Match3Plant> CMatch3::PlantPlaces(const std::vector<char>& fixed, in
   return places;
 }
 
-bool CMatch3::PlantMove(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
-                        const std::vector<int>& allowed, int m) const {
+bool CMatch3::PlantMove(std::vector<int>* kinds, const std::vector<int>& types,
+                        const std::vector<char>& fixed, const std::vector<int>& allowed, int m) const {
   if (allowed.size() < 2) return false;
   std::vector<Match3Plant> places = PlantPlaces(fixed, m);
   const int n = static_cast<int>(allowed.size());
@@ -264,7 +268,8 @@ bool CMatch3::PlantMove(std::vector<int>* kinds, const std::vector<int>& types, 
       const int other = (k + 1 + (offset + t) % (n - 1)) % n;
       std::vector<int> trial = *kinds;
       for (int i = 0; i < m; ++i)
-        trial[static_cast<size_t>(place.first + i * place.step)] = allowed[static_cast<size_t>(i == place.odd ? other : k)];
+        trial[static_cast<size_t>(place.first + i * place.step)] =
+            allowed[static_cast<size_t>(i == place.odd ? other : k)];
       trial[static_cast<size_t>(place.neighbour)] = allowed[static_cast<size_t>(k)];
       if (HasReadyRun(FillGrid(trial, types), m)) continue;
       *kinds = std::move(trial);

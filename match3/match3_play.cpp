@@ -467,7 +467,8 @@ void CMatch3::FillBoard() {
   AssignKinds(&kinds, &types);
 
   std::vector<char> fixed(static_cast<size_t>(n), 0);
-  for (int cell = 0; cell < n; ++cell) fixed[static_cast<size_t>(cell)] = kinds[static_cast<size_t>(cell)] != -1;
+  for (int cell = 0; cell < n; ++cell)
+    fixed[static_cast<size_t>(cell)] = kinds[static_cast<size_t>(cell)] != -1;
   const std::vector<int> allowed = DrawableKinds(false);
   const auto& list = description.random_objects;
 
@@ -526,8 +527,8 @@ void CMatch3::FillBoard() {
   }
 }
 
-void CMatch3::DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
-                             const std::vector<int>& allowed) {
+void CMatch3::DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types,
+                             const std::vector<char>& fixed, const std::vector<int>& allowed) {
   // A saved board comes back as it was left.
   if (playMode != M3_MODE_CLASSIC || (restoredPieces && !saved.objects_matrix.empty())) return;
   const int m = MinRunLength();
@@ -541,16 +542,18 @@ void CMatch3::DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& ty
   for (const TSpecialCounter& counter : description.special_counters_pos) {
     const int cell = board.IndexOf(counter.x, counter.y);
     const int kind = GetKindIndex(counter.type_name);
-    if (cell < 0 || !counter.random || std::find(allowed.begin(), allowed.end(), kind) == allowed.end()) continue;
+    if (cell < 0 || !counter.random || std::find(allowed.begin(), allowed.end(), kind) == allowed.end())
+      continue;
     released = released || kept[static_cast<size_t>(cell)];
     kept[static_cast<size_t>(cell)] = 0;
   }
   const bool dealt = released && PlantMove(kinds, types, kept, allowed, m);
   if (deadFillLogged) return;
   deadFillLogged = true;
-  LogMatch3Problem("Match-three description \"" + descriptionName + "\": " +
-                   (dealt ? "its fixed pieces leave no move of " + std::to_string(m) + "; one is dealt over them"
-                          : "no move of " + std::to_string(m) + " can be dealt on its cells"));
+  LogMatch3Problem(
+      "Match-three description \"" + descriptionName + "\": " +
+      (dealt ? "its fixed pieces leave no move of " + std::to_string(m) + "; one is dealt over them"
+             : "no move of " + std::to_string(m) + " can be dealt on its cells"));
 }
 
 // ---- Pieces outside runs ----

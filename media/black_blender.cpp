@@ -4,8 +4,8 @@
 #include "engine/core/eng.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/motion.h"
-#include "engine/helpers/seam_list.h"
 #include "engine/helpers/screen_transform.h"
+#include "engine/helpers/seam_list.h"
 #include "services/event_dispatcher.h"
 #include "services/screen_layout.h"
 
@@ -26,9 +26,7 @@ float GameSpaceWidth() {
 }  // namespace
 
 void SetGlobalResourcesQuery(GlobalResourcesQuery query) {
-  if (AcceptProvider("GlobalResourcesQuery", gGlobalResourcesQuery,
-                     query))
-    gGlobalResourcesQuery = query;
+  if (AcceptProvider("GlobalResourcesQuery", gGlobalResourcesQuery, query)) gGlobalResourcesQuery = query;
 }
 
 CBlackBlender::CBlackBlender() = default;

@@ -21,7 +21,8 @@ namespace {
 
 FlightTargetFinder gFinder = nullptr;
 
-[[maybe_unused]] const bool kFlightFinderSeamListed = RegisterSeam("FlightTargetFinder", [] { return gFinder != nullptr; });
+[[maybe_unused]] const bool kFlightFinderSeamListed =
+    RegisterSeam("FlightTargetFinder", [] { return gFinder != nullptr; });
 
 constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
@@ -47,8 +48,7 @@ uint32_t WithAlpha(float alpha, uint32_t color) {
 }  // namespace
 
 void SetFlightTargetFinder(FlightTargetFinder finder) {
-  if (AcceptProvider("FlightTargetFinder", gFinder, finder))
-    gFinder = finder;
+  if (AcceptProvider("FlightTargetFinder", gFinder, finder)) gFinder = finder;
 }
 IFlightTarget* FindFlightTarget(TCallSite where) {
   FlightTargetFinder finder = SeamPointer(gFinder, "FlightTargetFinder", where);

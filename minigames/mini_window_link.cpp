@@ -50,7 +50,6 @@ void InstallMiniWindowLink() { SetMiniWindowLink(&gControllerLink); }
 namespace {
 
 // Whether each of this file's seams has a provider installed.
-[[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IMiniWindowLink", [] { return gLink != nullptr; });
+[[maybe_unused]] const bool kSeamsListed = RegisterSeam("IMiniWindowLink", [] { return gLink != nullptr; });
 
 }  // namespace

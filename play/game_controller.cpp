@@ -689,9 +689,7 @@ CGameController* GetGameController(TCallSite where) {
   return accessor ? accessor() : nullptr;
 }
 void SetGameControllerAccessor(CGameController* (*accessor)()) {
-  if (AcceptProvider("GameControllerAccessor", gControllerAccessor,
-                     accessor))
-    gControllerAccessor = accessor;
+  if (AcceptProvider("GameControllerAccessor", gControllerAccessor, accessor)) gControllerAccessor = accessor;
 }
 
 namespace {

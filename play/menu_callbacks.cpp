@@ -63,9 +63,7 @@ int DifficultyOf(const CBaseGui* control) {
 }  // namespace
 
 void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access) {
-  if (AcceptProvider("CustomDifficultyAccess", gCustomAccess.set,
-                     access.set))
-    gCustomAccess = access;
+  if (AcceptProvider("CustomDifficultyAccess", gCustomAccess.set, access.set)) gCustomAccess = access;
 }
 
 bool IsMenuDialogOpen() { return IsOpen("exit_dialog") || IsOpen("menu_dialog") || IsOpen("setting_dialog"); }
@@ -198,7 +196,8 @@ void CGameController::OnCustomDifficultyClosed(void*, void* owner) {
   CGameController* self = Controller(owner);
   if (!self) return;
   TDifficultyChoice& choice = self->difficulty_;
-  if (const TCustomDifficultyAccess& access = CustomAccess(); access.get) access.get(PageDialog(kCustomDialog), &choice.custom);
+  if (const TCustomDifficultyAccess& access = CustomAccess(); access.get)
+    access.get(PageDialog(kCustomDialog), &choice.custom);
   choice.pending = kDifficultyCustom;
   ShowDifficultyDialog(nullptr, owner);
 }

@@ -39,9 +39,7 @@ IHintDialogView& HintDialogView(TCallSite where) { return PlayDialogs(where); }
 IMiniGamesMap& MiniGamesMap(TCallSite where) { return PlayDialogs(where); }
 
 void SetPlaySceneChanger(void (*changer)(int)) {
-  if (AcceptProvider("PlaySceneChanger", gSceneChanger,
-                     changer))
-    gSceneChanger = changer;
+  if (AcceptProvider("PlaySceneChanger", gSceneChanger, changer)) gSceneChanger = changer;
 }
 
 void RequestPlaySceneChange(int sceneType, TCallSite where) {

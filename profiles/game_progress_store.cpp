@@ -138,7 +138,6 @@ void CProfile::StoreGameProgress(const TLocation* location, const TSubLocation* 
 namespace {
 
 // Whether each of this file's seams has a provider installed.
-[[maybe_unused]] const bool kSeamsListed =
-    RegisterSeam("IProfilePlay", [] { return gPlay != nullptr; });
+[[maybe_unused]] const bool kSeamsListed = RegisterSeam("IProfilePlay", [] { return gPlay != nullptr; });
 
 }  // namespace

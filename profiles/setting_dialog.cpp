@@ -141,7 +141,8 @@ void CSettingDialog::Update(float dt) {
 }
 
 void CSettingDialog::Render() {
-  const std::pair<int, int> pairs[] = {{musicPercIndex_, musicCheckIndex_}, {soundPercIndex_, soundCheckIndex_}};
+  const std::pair<int, int> pairs[] = {{musicPercIndex_, musicCheckIndex_},
+                                       {soundPercIndex_, soundCheckIndex_}};
   for (const auto& [percIndex, checkIndex] : pairs) {
     auto* text = dynamic_cast<CText*>(GetChildAt(percIndex));
     auto* slider = dynamic_cast<CStatusCheck*>(GetChildAt(checkIndex));

@@ -21,14 +21,16 @@ std::unique_ptr<IPlayController> MakePlayController() {
 
 void SetSceneEditorFactory(SceneEditorFactory factory) {
   // Functions cannot be compared: any second one is refused.
-  if (AcceptProvider("SceneEditorFactory", gEditorFactory ? &gEditorFactory : nullptr, factory ? &factory : nullptr))
+  if (AcceptProvider("SceneEditorFactory", gEditorFactory ? &gEditorFactory : nullptr,
+                     factory ? &factory : nullptr))
     gEditorFactory = std::move(factory);
 }
 bool HasSceneEditorFactory() { return static_cast<bool>(gEditorFactory); }
 
 std::unique_ptr<ISceneEditor> MakeSceneEditor(TCallSite where) {
   std::unique_ptr<ISceneEditor> made =
-      SeamPointer(gEditorFactory ? &gEditorFactory : nullptr, "SceneEditorFactory", where) ? gEditorFactory() : nullptr;
+      SeamPointer(gEditorFactory ? &gEditorFactory : nullptr, "SceneEditorFactory", where) ? gEditorFactory()
+                                                                                           : nullptr;
   return made ? std::move(made) : std::make_unique<ISceneEditor>();
 }
 
@@ -40,8 +42,9 @@ void SetMiniGamesSessionFactory(MiniGamesSessionFactory factory) {
 
 std::unique_ptr<IMiniGamesSession> MakeMiniGamesSession(TCallSite where) {
   std::unique_ptr<IMiniGamesSession> made =
-      SeamPointer(gSessionFactory ? &gSessionFactory : nullptr, "MiniGamesSessionFactory", where) ? gSessionFactory()
-                                                                                                   : nullptr;
+      SeamPointer(gSessionFactory ? &gSessionFactory : nullptr, "MiniGamesSessionFactory", where)
+          ? gSessionFactory()
+          : nullptr;
   return made ? std::move(made) : std::make_unique<IMiniGamesSession>();
 }
 

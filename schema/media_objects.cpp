@@ -13,7 +13,8 @@ std::atomic<IRecordParticles*> gRecordParticles{nullptr};
 }  // namespace
 
 void SetRecordParticles(IRecordParticles* particles) {
-  if (AcceptProvider("IRecordParticles", gRecordParticles.load(), particles)) gRecordParticles.store(particles);
+  if (AcceptProvider("IRecordParticles", gRecordParticles.load(), particles))
+    gRecordParticles.store(particles);
 }
 IRecordParticles* GetRecordParticles(TCallSite where) {
   return SeamPointer(gRecordParticles.load(), "IRecordParticles", where);

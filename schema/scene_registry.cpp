@@ -7,7 +7,8 @@ namespace {
 
 ISceneRegistry* gRegistry = nullptr;
 
-[[maybe_unused]] const bool kSceneRegistrySeamListed = RegisterSeam("ISceneRegistry", [] { return gRegistry != nullptr; });
+[[maybe_unused]] const bool kSceneRegistrySeamListed =
+    RegisterSeam("ISceneRegistry", [] { return gRegistry != nullptr; });
 
 }  // namespace
 
@@ -15,6 +16,4 @@ void SetSceneRegistry(ISceneRegistry* registry) {
   if (AcceptProvider("ISceneRegistry", gRegistry, registry)) gRegistry = registry;
 }
 
-ISceneRegistry* GetSceneRegistry(TCallSite where) {
-  return SeamPointer(gRegistry, "ISceneRegistry", where);
-}
+ISceneRegistry* GetSceneRegistry(TCallSite where) { return SeamPointer(gRegistry, "ISceneRegistry", where); }

@@ -43,7 +43,8 @@ void ReportXmlProblem(const std::string& line, std::string* problem) {
     LogXmlProblem(line);
 }
 
-bool ParseLogged(TiXmlDocument* doc, const std::string& text, const char* name, std::string* problem = nullptr) {
+bool ParseLogged(TiXmlDocument* doc, const std::string& text, const char* name,
+                 std::string* problem = nullptr) {
   std::string error;
   if (ParseXmlText(doc, text, &error)) return true;
   ReportXmlProblem(std::string("XML document ") + name + ": " + error, problem);
@@ -127,8 +128,9 @@ const TiXmlElement* CheckedRoot(const TiXmlDocument& doc, const char* name, cons
   if (!root) {
     const TiXmlElement* first = doc.FirstChildElement();
     ReportXmlProblem(std::string("XML document ") + name + ": root element \"" + (rootName ? rootName : "") +
-               "\" expected, found " + (first ? "\"" + std::string(first->Value()) + "\"" : std::string("none")),
-           problem);
+                         "\" expected, found " +
+                         (first ? "\"" + std::string(first->Value()) + "\"" : std::string("none")),
+                     problem);
   }
   return root;
 }

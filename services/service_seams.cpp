@@ -43,7 +43,9 @@ void SetGuiService(IGuiService* service) {
   gGui = service;
   SetEngineGuiHooks(service);
 }
-IGuiService& GetGuiService(TCallSite where) { return SeamAnswer<IGuiService>(gGui, gNoGui, "IGuiService", where); }
+IGuiService& GetGuiService(TCallSite where) {
+  return SeamAnswer<IGuiService>(gGui, gNoGui, "IGuiService", where);
+}
 void SetMusicTrackSelector(IMusicTrackSelector* selector) {
   if (AcceptProvider("IMusicTrackSelector", gTrackSelector, selector)) gTrackSelector = selector;
 }
@@ -55,7 +57,8 @@ bool SelectNextMusicTrack(std::string* name, float* pause, TCallSite where) {
 }
 
 void ClearMusicTracks(TCallSite where) {
-  if (IMusicTrackSelector* selector = SeamPointer(gTrackSelector, "IMusicTrackSelector", where)) selector->ClearTracks();
+  if (IMusicTrackSelector* selector = SeamPointer(gTrackSelector, "IMusicTrackSelector", where))
+    selector->ClearTracks();
 }
 
 bool IsUsableProfileName(const std::wstring& name, std::string* why) {

@@ -30,7 +30,8 @@ constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 
 ScenePassRenderer gScenePass = nullptr;
 
-[[maybe_unused]] const bool kScenePassSeamListed = RegisterSeam("ScenePassRenderer", [] { return gScenePass != nullptr; });
+[[maybe_unused]] const bool kScenePassSeamListed =
+    RegisterSeam("ScenePassRenderer", [] { return gScenePass != nullptr; });
 
 CEngSprite* MainSprite(const std::string& name) {
   return gResources && !name.empty() ? gResources->GetSprite(name.c_str()) : nullptr;
@@ -72,9 +73,7 @@ bool PointerInGameField(CBaseGame* game, float* mx, float* my) {
 }  // namespace
 
 void SetScenePassRenderer(ScenePassRenderer renderer) {
-  if (AcceptProvider("ScenePassRenderer", gScenePass,
-                     renderer))
-    gScenePass = renderer;
+  if (AcceptProvider("ScenePassRenderer", gScenePass, renderer)) gScenePass = renderer;
 }
 
 TLensWindow GlassWindowAt(float mx, float my, float tx, float ty, float width, float height, float dx,

@@ -95,6 +95,6 @@ void ClearNeutralCalls() {
 bool AcceptProvider(const char* seam, const void* current, const void* next) {
   if (!gChecksOn || !next || !current || current == next) return true;
   LogSeamFault(std::string("Seams: a second provider for ") + (seam ? seam : "a seam") +
-      " is refused; the one installed first stays");
+               " is refused; the one installed first stays");
   return false;
 }

@@ -13,11 +13,12 @@ TSeamSlot<IEnginePlayHooks> gPlay{"IEnginePlayHooks"};
 TSeamSlot<IEngineMediaHooks> gMedia{"IEngineMediaHooks"};
 TSeamSlot<IEngineShellHooks> gShell{"IEngineShellHooks"};
 
-[[maybe_unused]] const bool kSeamsListed = RegisterSeam("IEngineProfileHooks", [] { return gProfile.installed != nullptr; }) &&
-                                           RegisterSeam("IEngineGuiHooks", [] { return gGui.installed != nullptr; }) &&
-                                           RegisterSeam("IEnginePlayHooks", [] { return gPlay.installed != nullptr; }) &&
-                                           RegisterSeam("IEngineMediaHooks", [] { return gMedia.installed != nullptr; }) &&
-                                           RegisterSeam("IEngineShellHooks", [] { return gShell.installed != nullptr; });
+[[maybe_unused]] const bool kSeamsListed =
+    RegisterSeam("IEngineProfileHooks", [] { return gProfile.installed != nullptr; }) &&
+    RegisterSeam("IEngineGuiHooks", [] { return gGui.installed != nullptr; }) &&
+    RegisterSeam("IEnginePlayHooks", [] { return gPlay.installed != nullptr; }) &&
+    RegisterSeam("IEngineMediaHooks", [] { return gMedia.installed != nullptr; }) &&
+    RegisterSeam("IEngineShellHooks", [] { return gShell.installed != nullptr; });
 
 }  // namespace
 

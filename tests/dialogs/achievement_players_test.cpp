@@ -32,10 +32,11 @@ TEST_F(AchievementPlayers, ASwitchOfPlayerTakesUpTheNewPlayersCountsOnly) {
   ASSERT_TRUE(profiles.CreateProfile(L"Ann", "rank"));
   ASSERT_TRUE(profiles.CreateProfile(L"Bob", "rank"));
   profiles.FindProfile(L"Ann")->progress.achievements = {{"once", 1}, {"again", 3}};
-  test::FileServer::Get().Put("ach.xml", "<Achievements><Resources>none.res</Resources>"
-                                         "<achievement><name>once</name></achievement>"
-                                         "<achievement><name>again</name><text_parts>x %d</text_parts></achievement>"
-                                         "</Achievements>");
+  test::FileServer::Get().Put("ach.xml",
+                              "<Achievements><Resources>none.res</Resources>"
+                              "<achievement><name>once</name></achievement>"
+                              "<achievement><name>again</name><text_parts>x %d</text_parts></achievement>"
+                              "</Achievements>");
   ASSERT_TRUE(AchievementTable().Load("ach.xml"));
   CAchievementTable& table = AchievementTable();
 

@@ -4,15 +4,16 @@
 // match-three place, a finished one, none), the ways between the rooms, the
 // map switched off, the bonus menu's replay, the end of the location; and
 // the map of the locations for free play.
+#include "dialogs/global_map_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "dialogs/book_dialogs.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
-#include "dialogs/global_map_dialog.h"
-#include "dialogs/book_dialogs.h"
 #include "gui/text.h"
 #include "media/movie_instance.h"
 #include "media/movie_manager.h"
@@ -265,7 +266,8 @@ TEST_F(GlobalMap, BetweenGamesTheMapShowsTheLevelsCaptionAndPlaysItsMovie) {
   test::FileServer::Get().Put("movies.xml",
                               "<Movies><Movies_array><Movie><Name>candle</Name><Dir>candle.xml</Dir></Movie>"
                               "</Movies_array></Movies>");
-  test::FileServer::Get().Put("candle.xml", "<Scene><life_time>1</life_time><fast_stop>1</fast_stop><Layers/></Scene>");
+  test::FileServer::Get().Put("candle.xml",
+                              "<Scene><life_time>1</life_time><fast_stop>1</fast_stop><Layers/></Scene>");
   test::FileServer::Get().Put("none.xml", "<Movies><Movies_array/></Movies>");
   ASSERT_TRUE(gMovieManager.LoadDescriptions("movies.xml"));
   ClickableMap* map = Make();  // reads the layer's file, which is missing here

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/chapter_map_dialog.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
-#include "dialogs/chapter_map_dialog.h"
 #include "dialogs/mini_games_dialog.h"
 #include "engine/helpers/number_format.h"
 #include "gui/button.h"

@@ -252,8 +252,9 @@ TEST_F(Match3Rules, FixedPiecesThatLeaveNoMoveGiveWayToOneAndABoardTooSmallIsLog
   static const char* kNames[] = {"m3_red", "m3_green", "m3_blue", "m3_yellow"};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
-      fixed.extra += std::string("<special_counter><type_name>") + kNames[rows[y][x] - '0'] + "</type_name><x>" +
-                    std::to_string(x) + "</x><y>" + std::to_string(y) + "</y><random>1</random></special_counter>";
+      fixed.extra += std::string("<special_counter><type_name>") + kNames[rows[y][x] - '0'] +
+                     "</type_name><x>" + std::to_string(x) + "</x><y>" + std::to_string(y) +
+                     "</y><random>1</random></special_counter>";
   fixed.extra += "</special_counters_pos>";
   const std::string path = "Data/Maps/Demo/Match3/fixed_dead.xml";
   PutDocument(path, m3test::DescriptionText(fixed));
@@ -268,7 +269,8 @@ TEST_F(Match3Rules, FixedPiecesThatLeaveNoMoveGiveWayToOneAndABoardTooSmallIsLog
     EXPECT_FALSE(game->FindMatches());
     int changed = 0;
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) changed += Kinds()[static_cast<size_t>(y)][static_cast<size_t>(x)] != rows[y][x];
+      for (int x = 0; x < 4; ++x)
+        changed += Kinds()[static_cast<size_t>(y)][static_cast<size_t>(x)] != rows[y][x];
     EXPECT_LE(changed, 5) << "only the move's cells give way";
   }
   std::string lines = Log().substr(logAt);

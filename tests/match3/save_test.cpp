@@ -28,8 +28,9 @@ class Match3Save : public m3test::Match3Pointer {
   // A fresh game restored from the record and started.
   // The log lines of the restore itself go to *lines.
   // The record names recordDescription when one is given.
-  bool Restore(const std::string& text, const std::string& descriptionText, const std::vector<std::string>& params,
-               int* lines = nullptr, const std::string* recordDescription = nullptr) {
+  bool Restore(const std::string& text, const std::string& descriptionText,
+               const std::vector<std::string>& params, int* lines = nullptr,
+               const std::string* recordDescription = nullptr) {
     game = std::make_unique<CMatch3>();
     CurrentGame = game.get();
     gameRecord.n = 1;

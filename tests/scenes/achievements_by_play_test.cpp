@@ -54,12 +54,14 @@ int Green(uint32_t px) { return static_cast<int>((px >> 8) & 0xFF); }
 int Blue(uint32_t px) { return static_cast<int>(px & 0xFF); }
 
 CFindObject* Room() {
-  return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+  return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame)
+                                                           : nullptr;
 }
 
 CAchievementDialog* PopupTitled(const std::wstring& title) {
   for (CAchievementDialog* popup : AchievementPopups().Shown())
-    if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name")); text && text->GetTextW() == title)
+    if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name"));
+        text && text->GetTextW() == title)
       return popup;
   return nullptr;
 }
@@ -82,7 +84,8 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   gRun.playPressed = gRun.playClicked = true;
   int menuFrames = 0;
   gRun.afterFrame = [&] {
-    if (gRun.nameSeen && MenuScene() && !IsShown(GetGuiManager().FindControl(kMenuPage, "new_profile_dialog")))
+    if (gRun.nameSeen && MenuScene() &&
+        !IsShown(GetGuiManager().FindControl(kMenuPage, "new_profile_dialog")))
       gRun.done = ++menuFrames > 20;
   };
   Play("novfs", 1500);
@@ -161,7 +164,8 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
       s.volumeDuring = musicVolume();
     }
     for (CAchievementDialog* popup : AchievementPopups().Shown())
-      if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name"))) s.popups.insert(text->GetTextW());
+      if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name")))
+        s.popups.insert(text->GetTextW());
     // The medal's icon in the middle of the popup's picture.
     if (CAchievementDialog* quick = PopupTitled(L"Quick eye"); quick && !gProbe.wanted) {
       CBaseGui* icon = quick->FindChild("icon");
@@ -199,9 +203,11 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   } m;
   gRun.afterFrame = [&] {
     if (!MenuScene() || gRun.clickFrame != -1 || gRun.frames < gRun.waitUntil) return;
-    auto* page = dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(kMenuPage, "achievements_dialog"));
+    auto* page =
+        dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(kMenuPage, "achievements_dialog"));
     if (!m.clicked) {
-      if (ClickControl(GetGuiManager().FindControl(kMenuPage, "Achievments"), "Achievements", 30)) m.clicked = true;
+      if (ClickControl(GetGuiManager().FindControl(kMenuPage, "Achievments"), "Achievements", 30))
+        m.clicked = true;
       return;
     }
     if (!page || !page->IsVisible() || ++m.waits < 20) return;
@@ -218,7 +224,8 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
       for (const auto& [name, count] : profile->progress.achievements) m.saved.insert(name);
       int key = -1;
       const TProgressSetTriple& counters = profile->progress.achievementCounters;
-      m.countersKept = AchievementGameKey("Demo", 0, 0, &key) && counters.counts.count(key) && counters.times.count(key);
+      m.countersKept =
+          AchievementGameKey("Demo", 0, 0, &key) && counters.counts.count(key) && counters.times.count(key);
     }
     for (const CAchievementsDialog::TDrawStep& drawn : page->DrawSteps())
       if (drawn.entry && drawn.halfAlpha)

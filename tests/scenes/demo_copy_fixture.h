@@ -29,7 +29,8 @@ namespace test {
 // Once start-up has begun every seam answers through its provider: a call
 // that found one still neutral fails the test that started the shell.
 inline void ExpectNoNeutralSeamCalls() {
-  EXPECT_EQ(NeutralCalls(), std::vector<std::string>{}) << "seams called while still neutral after start-up began";
+  EXPECT_EQ(NeutralCalls(), std::vector<std::string>{})
+      << "seams called while still neutral after start-up began";
 }
 
 class DemoCopyTest : public ::testing::Test {

@@ -325,8 +325,8 @@ void DriveMatch3(CMatch3* game) {
     // begun now would be cut in half.
     if (ControllerState != STATE_PLAYING || !test::board::Resting(*game) || game->IsGoalReached() ||
         gRun.swapClicks >= 40 ||
-        !test::board::FindRunSwap(test::board::BoardKinds(*game), game->board.width, CMatch3::MinRunLength(), &a,
-                                  &gRun.swapSecond))
+        !test::board::FindRunSwap(test::board::BoardKinds(*game), game->board.width, CMatch3::MinRunLength(),
+                                  &a, &gRun.swapSecond))
       return;
     game->board.GetCellCentre(a, &centre);
   }

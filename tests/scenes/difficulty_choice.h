@@ -23,11 +23,12 @@ struct DifficultySteps {
     Click(x, y, what, 30);
   };
   bool operator()() {
-    static const char* const kBoxes[] = {"button_easy", "button_norm", "button_hard", "button_custom_difficulty"};
-    std::vector<std::pair<const char*, const char*>> clicks = {  // dialog ("": the menu), control
-        {"", "Settings"},
-        {"setting_dialog", "button_play_mode"},
-        {"offer_dialog", kBoxes[difficulty]}};
+    static const char* const kBoxes[] = {"button_easy", "button_norm", "button_hard",
+                                         "button_custom_difficulty"};
+    std::vector<std::pair<const char*, const char*>> clicks = {// dialog ("": the menu), control
+                                                               {"", "Settings"},
+                                                               {"setting_dialog", "button_play_mode"},
+                                                               {"offer_dialog", kBoxes[difficulty]}};
     if (difficulty == 3) clicks.push_back({"CustomDifficlutyDialog", "button_ok"});
     clicks.push_back({"offer_dialog", "button_ok"});
     clicks.push_back({"setting_dialog", "button_ok"});
@@ -38,13 +39,15 @@ struct DifficultySteps {
     if (step == clicks.size()) return !settled("setting_dialog");
     const auto [dialogName, name] = clicks[step];
     CBaseGui* dialog = *dialogName ? settled(dialogName) : nullptr;
-    CBaseGui* control = *dialogName ? (dialog ? dialog->FindChild(name) : nullptr) : GetGuiManager().FindControl(1, name);
+    CBaseGui* control =
+        *dialogName ? (dialog ? dialog->FindChild(name) : nullptr) : GetGuiManager().FindControl(1, name);
     if (!control) return false;
     const engVector at = control->GetScreenPosition(true);
     if (dynamic_cast<CCheckBox*>(control))  // on its square, at the start of its line
       click(static_cast<int>(at.x) + 14, static_cast<int>(at.y) + 14, name);
     else
-      click(static_cast<int>(at.x) + control->size.width / 2, static_cast<int>(at.y) + control->size.height / 2, name);
+      click(static_cast<int>(at.x) + control->size.width / 2,
+            static_cast<int>(at.y) + control->size.height / 2, name);
     ++step;
     return false;
   }

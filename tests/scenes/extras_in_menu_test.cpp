@@ -110,8 +110,8 @@ class ExtrasInMenu : public test::ScreenReadingTest {
     const auto blueness = [dialog](const char* name) {
       CBaseGui* arrow = dialog->FindChild(name);
       const engVector at = arrow->GetScreenPosition(true);
-      const std::vector<uint32_t> px =
-          test::ScreenRect(static_cast<int>(at.x) + arrow->size.width / 2 - 2, static_cast<int>(at.y) + 4, 4, 2);
+      const std::vector<uint32_t> px = test::ScreenRect(static_cast<int>(at.x) + arrow->size.width / 2 - 2,
+                                                        static_cast<int>(at.y) + 4, 4, 2);
       int sum = 0;
       for (uint32_t p : px) sum += static_cast<int>(p & 0xFF) - static_cast<int>((p >> 16) & 0xFF);
       return px.empty() ? -1 : sum / static_cast<int>(px.size());
@@ -156,7 +156,8 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
         s.count = CountText(dialog);
         s.state = std::to_string(ExtrasManager().IsLoaded()) + " loaded, " +
                   std::to_string(ExtrasManager().Current().size()) + " groups, tab " + std::to_string(dialog->GetTab());
-        s.arrowsOff = !dialog->FindChild("btn_left")->IsEnabled() && !dialog->FindChild("btn_right")->IsEnabled();
+        s.arrowsOff =
+            !dialog->FindChild("btn_left")->IsEnabled() && !dialog->FindChild("btn_right")->IsEnabled();
         s.setUsable = dialog->FindChild("btn_set")->IsEnabled();
         test::gScreenRead = [&s, dialog] { s.arrows = ReadArrows(dialog); };
         test::ClickControl(dialog->FindChild("btn_set"), "Save", 20);
@@ -255,8 +256,9 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
       case 2: {
         const TExtraGroup* walls = ExtrasManager().FindGroup(ET_WALLPAPERS);
         const TExtraGroup* concepts = ExtrasManager().FindGroup(ET_CONCEPT_ART);
-        s.unlocked = walls && walls->items.size() == 3 && walls->items[1].enabled && !walls->items[2].enabled &&
-                     concepts && concepts->items.size() == 2 && concepts->items[1].enabled;
+        s.unlocked = walls && walls->items.size() == 3 && walls->items[1].enabled &&
+                     !walls->items[2].enabled && concepts && concepts->items.size() == 2 &&
+                     concepts->items[1].enabled;
         CProfile* player = GetProfileManager().GetCurrentProfile();
         s.saved = walls && concepts && player && player->progress.extrasGroupDocuments.size() >= 2 &&
                   player->progress.extrasGroupDocuments[0] == ExtrasManager().PrintGroup(*walls) &&
@@ -356,11 +358,14 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
   // On the screen: each arrow shows another picture, never the padlock of a
   // locked one, and previous brings the first back.
   const uint32_t kPadlock = 0xE2CC8E;
-  for (const Picture* read : {&s.wallRead[0], &s.wallRead[1], &s.wallRead[2], &s.conceptRead[0], &s.conceptRead[1]})
+  for (const Picture* read :
+       {&s.wallRead[0], &s.wallRead[1], &s.wallRead[2], &s.conceptRead[0], &s.conceptRead[1]})
     EXPECT_FALSE(test::RgbNear(read->middle, kPadlock, 40)) << std::hex << read->middle;
-  EXPECT_FALSE(test::RgbNear(s.wallRead[1].average, s.wallRead[0].average, 12)) << "the second wallpaper drawn";
+  EXPECT_FALSE(test::RgbNear(s.wallRead[1].average, s.wallRead[0].average, 12))
+      << "the second wallpaper drawn";
   EXPECT_TRUE(test::RgbNear(s.wallRead[2].average, s.wallRead[0].average, 4)) << "the first again";
-  EXPECT_FALSE(test::RgbNear(s.conceptRead[1].average, s.conceptRead[0].average, 12)) << "the second concept drawn";
+  EXPECT_FALSE(test::RgbNear(s.conceptRead[1].average, s.conceptRead[0].average, 12))
+      << "the second concept drawn";
 }
 
 }  // namespace extras_menu

@@ -127,7 +127,8 @@ TEST_F(FirstStart, WithoutAPlayerMadeAtStartUpTheProfileIsWrittenWhenTheNameIsCo
   EXPECT_EQ(gFirst.filesAfterEscape, std::vector<std::string>{}) << "nothing written before the name";
   EXPECT_EQ(gFirst.currentAfterOk, "player");
   bool written = false;
-  for (const std::string& file : gFirst.filesAfterOk) written = written || file.ends_with("player/player.prf");
+  for (const std::string& file : gFirst.filesAfterOk)
+    written = written || file.ends_with("player/player.prf");
   EXPECT_TRUE(written) << "the confirmed name's profile is on disk";
 }
 

@@ -64,7 +64,8 @@ const TGlobalMapSub* MapPlaceNamed(const std::string& name) {
 template <class Test>
 int MapPixelsIn(int x, int y, int w, int h, Test test) {
   int count = 0;
-  for (uint32_t p : test::ScreenRect(x, y, w, h)) count += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+  for (uint32_t p : test::ScreenRect(x, y, w, h))
+    count += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
   return count;
 }
 
@@ -209,10 +210,13 @@ TEST_F(MapAndHubOnScreen, TheMapShowsTheLevelsCaptionAndItsMovie) {
   test::gRun.afterFrame = [&] {
     if (test::gRun.inRoom || GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
     CGlobalMapHidingDialog* map = MapOnPlayPage();
-    if (!map || !test::DialogSettled(map) || map->CBlackBlender::GetAlpha() > 0.0f || test::gRun.clickFrame != -1) return;
+    if (!map || !test::DialogSettled(map) || map->CBlackBlender::GetAlpha() > 0.0f ||
+        test::gRun.clickFrame != -1)
+      return;
     ++s.mapFrames;
     if (s.mapFrames == 1) {
-      if (auto* caption = dynamic_cast<CText*>(map->FindChild("level_name"))) s.captionText = caption->GetTextW();
+      if (auto* caption = dynamic_cast<CText*>(map->FindChild("level_name")))
+        s.captionText = caption->GetTextW();
       test::gScreenRead = [&s] {
         s.caption = test::InkPixelsIn(kCaptionX, kCaptionY, kCaptionW, kCaptionH);
         s.wax = MapPixelsIn(kCandleX, kCandleY, kCandleW, kCandleH, Wax);
@@ -265,12 +269,14 @@ TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
   // help, its Close and the Cellar are taken here.
   test::gRun.afterFrame = [&] {
     clicks.AfterFrame();
-    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil || test::ScreenReadPending()) return;
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil || test::ScreenReadPending())
+      return;
     CBaseGui* help = MapPageControl("help_dialog");
     switch (s.step) {
       case 1:
         if (!test::DialogSettled(help)) return;
-        if (auto* caption = dynamic_cast<CText*>(help->FindChild("rich_text_level"))) s.caption = caption->GetTextW();
+        if (auto* caption = dynamic_cast<CText*>(help->FindChild("rich_text_level")))
+          s.caption = caption->GetTextW();
         if (auto* text = dynamic_cast<CText*>(help->FindChild("rich_text"))) s.text = text->GetTextW();
         s.mapUnder = MapOnPlayPage() != nullptr;
         test::gScreenRead = [&s] {
@@ -352,7 +358,8 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
         const bool before = s.step == 2;
         (before ? s.lockedState : s.openState) = (*levels->Level(1))[0].state;
         test::gScreenRead = [&s, before] {
-          (before ? s.lockedBlue : s.openBlue) = MapPixelsIn(kPuzzleX, kPuzzleY, kPuzzleSide, kPuzzleSide, HubBlue);
+          (before ? s.lockedBlue : s.openBlue) =
+              MapPixelsIn(kPuzzleX, kPuzzleY, kPuzzleSide, kPuzzleSide, HubBlue);
         };
         if (before) test::ClickControl(levels->FindChild("button_ok"), "hub's Close", 10);
         next(before ? 3 : 7);
@@ -397,7 +404,8 @@ TEST_F(MapAndHubOnScreen, ABrokenMapOrHubFileKeepsItClosedAndPlayGoesOn) {
   for (const char* file : {"Data/Maps/Demo/Global_Map.xml", "Data/Gui/Dialogs/MapLevels/MapLevels.xml"})
     std::ofstream(file, std::ios::trunc) << "<map><Rooms><room>";
   int starts = 0;
-  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_STARTED, kNoSenderObject, &starts, &CountStart, false);
+  gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_STARTED, kNoSenderObject, &starts, &CountStart,
+                             false);
   struct {
     bool mapSeen = false, hubSeen = false;
     int step = 0, since = 0;

@@ -33,8 +33,10 @@ inline bool FindRunSwap(const std::vector<int>& kinds, int w, int m, int* a, int
         const int x = at % w, y = at / w, kind = after[at];
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
           int run = 1;
-          for (int s = 1; x + s * dx < w && y + s * dy < h && after[at + s * (dx + dy * w)] == kind; ++s) ++run;
-          for (int s = 1; x - s * dx >= 0 && y - s * dy >= 0 && after[at - s * (dx + dy * w)] == kind; ++s) ++run;
+          for (int s = 1; x + s * dx < w && y + s * dy < h && after[at + s * (dx + dy * w)] == kind; ++s)
+            ++run;
+          for (int s = 1; x - s * dx >= 0 && y - s * dy >= 0 && after[at - s * (dx + dy * w)] == kind; ++s)
+            ++run;
           if (run >= m) {
             *a = cell;
             *b = other;

@@ -8,6 +8,8 @@
 // difficulty's length is clicked, "New board" taken when no move is left,
 // until "Level complete" shows. A board left mid-play for the menu comes
 // back in a new shell with the pieces and points it had.
+#include "tests/scenes/level_board.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +26,6 @@
 #include "services/game_context.h"
 #include "services/plugins.h"
 #include "tests/scenes/difficulty_choice.h"
-#include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 #include "world/score_counter.h"
@@ -111,7 +112,8 @@ struct RoomSteps {
   int step = 0, waits = 0;
   bool failed = false;
   static CFindObject* Room() {
-    return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+    return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame)
+                                                             : nullptr;
   }
   bool ClickObject(const std::string& type, int wait) {
     int x = 0, y = 0;
@@ -141,7 +143,8 @@ struct RoomSteps {
       case 2: {
         CFindObject* room = Room();
         int x = 0, y = 0;
-        if (!room || !room->flights.empty() || !StripItemPoint("key", &x, &y)) return (failed = ++waits > 600);
+        if (!room || !room->flights.empty() || !StripItemPoint("key", &x, &y))
+          return (failed = ++waits > 600);
         step = ClickObject("bell", 40) ? 3 : 99;
         return false;
       }
@@ -168,7 +171,7 @@ struct RoomSteps {
 struct BoardPlay {
   int runLength = 3;
   int swaps = 0, newBoards = 0, readings = 0, misread = 0;
-  int second = -1;  // the swap's second cell, clicked next
+  int second = -1;      // the swap's second cell, clicked next
   int drawnFrame = -1;  // the last frame drawn while the board rested
   bool complete = false;
   std::wstring title;
@@ -259,7 +262,8 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
     EXPECT_GE(board.swaps, 1);
     EXPECT_GT(board.readings, 0);
     EXPECT_EQ(board.misread, 0) << "the screen shows the board's pieces; " << board.readings << " readings";
-    EXPECT_TRUE(board.complete) << board.swaps << " swaps, " << board.newBoards << " new boards; " << test::gRun.log;
+    EXPECT_TRUE(board.complete) << board.swaps << " swaps, " << board.newBoards << " new boards; "
+                                << test::gRun.log;
     EXPECT_EQ(board.title, L"Level complete");
     EXPECT_GE(std::stoi(board.score.empty() ? std::wstring(L"0") : board.score), 300);
   }

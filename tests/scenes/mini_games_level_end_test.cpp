@@ -139,7 +139,8 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
         if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
           Utf8ToWide(profile->rankTitle, s.expectedRank);
         const CBaseGui* replayLabel = card->FindChild("label_button_replay");
-        s.replayShown = test::IsShown(card->FindChild("button_replay")) || (replayLabel && replayLabel->IsVisible());
+        s.replayShown =
+            test::IsShown(card->FindChild("button_replay")) || (replayLabel && replayLabel->IsVisible());
         if (auto* end = dynamic_cast<CLevelEndDialog*>(card)) s.circles = end->GetCircleCount();
         gCardProbe.wanted = true;
         ++s.step;

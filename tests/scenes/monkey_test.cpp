@@ -37,12 +37,12 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/scene_manager.h"
-#include "services/plugins.h"
-#include "services/play_hooks.h"
-#include "services/service_seams.h"
 #include "services/event_dispatcher.h"
 #include "services/frame_flags.h"
 #include "services/game_context.h"
+#include "services/play_hooks.h"
+#include "services/plugins.h"
+#include "services/service_seams.h"
 #include "tests/scenes/demo_copy_fixture.h"
 #include "tests/scenes/difficulty_choice.h"
 #include "tests/scenes/room_driver.h"
@@ -137,7 +137,8 @@ void CountInput(void*, void*) { ++gMonkey.inputTaken; }
 void WatchPrompts() {
   std::vector<CXDialog*> up(ModalDialogList.begin(), ModalDialogList.end());
   for (CXDialog* dialog : up) {
-    if (std::find(gMonkey.dialogsUp.begin(), gMonkey.dialogsUp.end(), dialog) != gMonkey.dialogsUp.end()) continue;
+    if (std::find(gMonkey.dialogsUp.begin(), gMonkey.dialogsUp.end(), dialog) != gMonkey.dialogsUp.end())
+      continue;
     auto& [inputAtShowing, returns] = gMonkey.showings[dialog->GetName()];
     returns = inputAtShowing == gMonkey.inputTaken && returns >= 0 ? returns + 1 : 0;
     inputAtShowing = gMonkey.inputTaken;
@@ -315,8 +316,8 @@ class Monkey : public test::DemoCopyTest {
   void RunSeed(unsigned seed, int frames, const std::string& switches, int difficulty = -1,
                bool firstStart = true) {
     SCOPED_TRACE(testing::Message() << "seed " << seed << ", difficulty " << difficulty
-                                    << (firstStart ? "" : ", second start") << " (replay: MONKEY_SEED=" << seed
-                                    << " MONKEY_FRAMES=" << frames << ")");
+                                    << (firstStart ? "" : ", second start") << " (replay: MONKEY_SEED="
+                                    << seed << " MONKEY_FRAMES=" << frames << ")");
     const FaultList faults = ReadFaultList();
     ASSERT_FALSE(faults.phrases.empty()) << "no fault phrases read from " << ENG_MONKEY_FAULT_LINES;
     // A first start has no player left from the run before.
@@ -344,10 +345,11 @@ class Monkey : public test::DemoCopyTest {
     gEventDispatcher.RemoveOwner(&gMonkey);
     EXPECT_FALSE(Shell().runFailed);
     ASSERT_NE(gMonkey.roomFrame, -1) << "the room was not reached in " << kLeadFrames << " frames (scene "
-                                     << GetSceneManager().GetCurrentType() << ", logos " << gMonkey.lead.logoClicks
-                                     << ", name " << gMonkey.lead.nameSeen << ", play " << gMonkey.lead.playClicked
-                                     << ", map " << gMonkey.lead.mapPressed << gMonkey.lead.mapClicked
-                                     << ", loaded " << LoadingFinished << ", state " << ControllerState << ")";
+                                     << GetSceneManager().GetCurrentType() << ", logos "
+                                     << gMonkey.lead.logoClicks << ", name " << gMonkey.lead.nameSeen
+                                     << ", play " << gMonkey.lead.playClicked << ", map "
+                                     << gMonkey.lead.mapPressed << gMonkey.lead.mapClicked << ", loaded "
+                                     << LoadingFinished << ", state " << ControllerState << ")";
     EXPECT_FALSE(gMonkey.stoppedEarly) << "the game stopped after " << gMonkey.monkeyFrames << " of " << frames
                                        << " monkey frames (frame " << gMonkey.frames
                                        << ", last: " << gMonkey.lastAction << ")";

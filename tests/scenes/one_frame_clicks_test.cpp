@@ -97,7 +97,8 @@ TEST_F(OneFrameClicks, EachQuickClickPressesItsButtonOnly) {
     bool subscribed = false;
   } s;
   test::gRun.playPressed = test::gRun.playClicked = true;  // the menu stays until the table is through
-  const auto clickInOneFrame = [](CBaseGui* control, const std::string& what, std::vector<std::string>* bucket) {
+  const auto clickInOneFrame = [](CBaseGui* control, const std::string& what,
+                                  std::vector<std::string>* bucket) {
     gBucket = bucket;
     gBucketUntil = test::gRun.frames + kClickWindow;
     return test::ClickControl(control, what, 0, true);
@@ -134,7 +135,8 @@ TEST_F(OneFrameClicks, EachQuickClickPressesItsButtonOnly) {
       }
       seen.shown = true;
       s.phase = 3;
-      if (row.close && clickInOneFrame(shows->FindChild(row.close), std::string(row.what) + " close", &seen.byClose))
+      if (row.close &&
+          clickInOneFrame(shows->FindChild(row.close), std::string(row.what) + " close", &seen.byClose))
         s.phase = 2;
       s.since = 0;
       return false;

@@ -7,20 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialogs_provider.h"
+#include "dialogs/dialogs_shell.h"
 #include "engine/helpers/scene_draw_list.h"
 #include "engine/helpers/seam_list.h"
 #include "engine/helpers/upper_hooks.h"
-#include "dialogs/dialogs_provider.h"
-#include "dialogs/dialogs_shell.h"
+#include "gui/gui_factory.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_play.h"
 #include "gui/hint_button.h"
+#include "play/hint_behavior.h"
 #include "play/play_dialogs.h"
 #include "profiles/profile_rewards.h"
-#include "world/dialog_services.h"
-#include "world/play_services.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/menu_seams.h"
+#include "scenes/scene_manager.h"
 #include "scenes/shell_dialogs.h"
 #include "scenes/shell_profiles.h"
 #include "scenes/shell_seams.h"
@@ -31,13 +32,9 @@
 #include "services/play_hooks.h"
 #include "services/service_seams.h"
 #include "services/world_hooks.h"
-#include "world/world_install.h"
-#include "gui/gui_factory.h"
-#include "play/hint_behavior.h"
-#include "play/play_dialogs.h"
-#include "profiles/profile_rewards.h"
-#include "scenes/scene_manager.h"
 #include "world/dialog_services.h"
+#include "world/play_services.h"
+#include "world/world_install.h"
 
 namespace {
 

@@ -82,7 +82,8 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   struct {
     int step = 0, leave = 0;
     bool catPopup = false, buyAsked = false, lampAsked = false, skinRefused = false, petOffered = false;
-    bool dressed = false, lampShown = false, woke = false, rested = false, purred = false, restedAgain = false;
+    bool dressed = false, lampShown = false, woke = false, rested = false, purred = false,
+         restedAgain = false;
     bool hubShown = false, left = false;
     uint32_t hubAtShop = 0, hubAtPets = 0, shopAtShop = 0, petsAtPets = 0;
     uint32_t roomAtLamp = 0, roomAtPopup = 0, popupAtPopup = 0, lampAtLamp = 0;

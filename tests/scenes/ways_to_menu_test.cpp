@@ -189,7 +189,8 @@ TEST_F(WaysToMenu, EachWayBackShowsTheMenuAndLeavesNoLevelStateBehind) {
           return;
         }
         if (s.hand.Step()) return;
-        if (MiniWindowActive && MiniWindowGame && !MiniWindowGame->IsSolved()) s.solver->Next(MiniWindowGame, s.hand);
+        if (MiniWindowActive && MiniWindowGame && !MiniWindowGame->IsSolved())
+          s.solver->Next(MiniWindowGame, s.hand);
         if (s.since > 3000) test::gRun.done = true;
         return;
       }
@@ -214,7 +215,8 @@ TEST_F(WaysToMenu, EachWayBackShowsTheMenuAndLeavesNoLevelStateBehind) {
     EXPECT_EQ(seen.state, STATE_IDLE);
     EXPECT_EQ(seen.replayMode, 0);
   }
-  EXPECT_TRUE(s.playedAgain) << "frame " << test::gRun.frames << "; the room played next runs as a level; state " << ControllerState << "; "
+  EXPECT_TRUE(s.playedAgain) << "frame " << test::gRun.frames
+                             << "; the room played next runs as a level; state " << ControllerState << "; "
                              << test::gRun.log;
   EXPECT_EQ(s.stateAgain, STATE_PLAYING);
 }

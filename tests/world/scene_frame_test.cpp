@@ -150,8 +150,9 @@ class SceneFrame : public DemoFind {
   // Counts the level-finished events into the fixture; the tear-down's
   // removal of the fixture's registrations takes it off the dispatcher.
   void CountFinishedLevels() {
-    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, this,
-                               [](void*, void* owner) { ++static_cast<SceneFrame*>(owner)->finished; }, false);
+    gEventDispatcher.Subscribe(
+        EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, this,
+        [](void*, void* owner) { ++static_cast<SceneFrame*>(owner)->finished; }, false);
   }
 
   // Takes the item from its cell and drops it at the point (a press and a
