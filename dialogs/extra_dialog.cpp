@@ -265,7 +265,7 @@ void CExtraDialog::Launch() {
   if (DialogsShell().GetCurrentSceneType() != kMenuSceneType) return;
   const TExtraGroup* group = ExtrasManager().FindGroup(currentTab_);
   const TExtraItem* item = group ? group->GetItem(currentItem_) : nullptr;
-  if (!item) return;
+  if (!item || !item->enabled) return;  // a locked item is never played
   const std::string* location = item->FindAttribute("location");
   const std::string* sub = item->FindAttribute("sublocation");
   const std::string* game = item->FindAttribute("game_n");
@@ -343,7 +343,7 @@ bool CExtraDialog::SaveDataFile(const std::string& source, const std::string& sa
 bool CExtraDialog::SavePicture(int groupType) {
   const TExtraGroup* group = ExtrasManager().FindGroup(groupType);
   const TExtraItem* item = group ? group->GetItem(currentItem_) : nullptr;
-  if (!item || !resources_) return false;
+  if (!item || !item->enabled || !resources_) return false;
   const char* file = resources_->GetSpriteTextureFile(item->spt_name.c_str());
   if (!file) return false;
   return SaveDataFile(file, item->save_filename, kSavePicture);

@@ -42,6 +42,18 @@ class HubTest : public dialogtest::PlayPageWithPlayerTest {
     fake.os.heldKeys.clear();
   }
   const TMapLevelControl& Control(CMapLevels* hub, int level, size_t index) { return (*hub->Level(level))[index]; }
+  // The game of the given number is the current one; the fixture keeps it
+  // and its description past the case's hub.
+  CBaseGame& PlayGame(int number) {
+    gameDesc_.n = number;
+    game_.SetDesc(&gameDesc_);
+    CurrentGame = &game_;
+    return game_;
+  }
+
+ private:
+  TGame gameDesc_;
+  CBaseGame game_;
 };
 
 TEST_F(HubTest, TaskTextsFillTheProfilesSetsOnce) {
@@ -119,11 +131,7 @@ TEST(HubFile, ControlsTakeTheKindBeforeThemAndSpritesPlaceThem) {
 
 TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
   ASSERT_TRUE(gParticleEffectManager.LoadDescriptions("Data/Scripts/Particles/magic.xml"));
-  TGame desc;
-  desc.n = 2;
-  CBaseGame game;
-  game.SetDesc(&desc);
-  CurrentGame = &game;
+  PlayGame(2);
   CMapLevels* hub = MakeHub();
   hub->Show();
   ASSERT_EQ(hub->GetLevelCount(), 2);
@@ -134,7 +142,7 @@ TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
   EXPECT_EQ(current.stateSprites.size(), 3u);
 
   // Game 0 at (120, 150) and game 1 at (300, 200) on the first page, 64 x 64.
-  desc.n = 5;
+  PlayGame(5);
   hub->Close(0);
   hub->Show();
   ASSERT_EQ(hub->GetCurrentLevel(), 1) << "no page holds game 5: the page stays";
@@ -159,11 +167,7 @@ TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
 }
 
 TEST_F(HubTest, APressOnAnotherGameChoosesItAndOnTheCurrentOneNothing) {
-  TGame desc;
-  desc.n = 0;
-  CBaseGame game;
-  game.SetDesc(&desc);
-  CurrentGame = &game;
+  CBaseGame& game = PlayGame(0);
   profile->progress.gameTasks[0] = {1};
   CMapLevels* hub = MakeHub();
   hub->Show();
@@ -208,11 +212,7 @@ TEST_F(HubTest, APressOnAnotherGameChoosesItAndOnTheCurrentOneNothing) {
 // puzzle): locked before, open after, and another sub-location's record
 // does not count.
 TEST_F(HubTest, APlayedGameOpensByTheRecordOfGames) {
-  TGame desc;
-  desc.n = 0;
-  CBaseGame game;
-  game.SetDesc(&desc);
-  CurrentGame = &game;
+  PlayGame(0);
   CurrentSubLocation = 0;
   CMapLevels* hub = MakeHub();
   hub->Show();
