@@ -5,8 +5,9 @@
 # (scripts/fuzz.sh); last, the cases that use the engine from two threads run
 # under ThreadSanitizer, in a second clang build, which is compiled at the
 # lowest priority while the fuzz targets and the tests run, on the cores they
-# leave idle. Each build makes only what its step runs: not the game, the
-# benchmarks or the generators (scripts/run-game.sh builds the game, with gcc).
+# leave idle. Each build makes only what its step runs: the sanitizer build
+# makes the test programs, the fuzz targets and what the tests run (the game
+# among them, for its start-up test), never the benchmarks or the generators.
 # On two cores with an empty compiler cache the whole run takes about 20
 # minutes.
 set -euo pipefail
