@@ -88,17 +88,7 @@ void CInventory::Update(float dt) {
   if (CText* t = TemplateDescText()) t->Update(dt);
 
   const int count = static_cast<int>(cells_.size());
-  if (descNameText_) {
-    if (count > 0) {
-      first_ = std::clamp(first_, 0, count - 1);
-      const std::wstring name = gLocalization.GetText(cells_[static_cast<size_t>(first_)].descKey.c_str());
-      descNameText_->SetTextString(FormatTextW(L"%ls", name.c_str()));
-    } else {
-      descNameText_->SetTextString(gTranslateTable.Lookup("inventory_text_empty"));
-    }
-  } else if (count > 0) {
-    first_ = std::clamp(first_, 0, count - 1);
-  }
+  ShowFirstItemName();
 
   switch (openState_) {
     case INVENTORY_CLOSED:
@@ -134,8 +124,23 @@ void CInventory::Update(float dt) {
   }
 }
 
+void CInventory::ShowFirstItemName() {
+  const int count = static_cast<int>(cells_.size());
+  if (count > 0) first_ = std::clamp(first_, 0, count - 1);
+  if (!descNameText_) return;
+  const std::wstring text =
+      count > 0
+          ? FormatTextW(L"%ls",
+                        gLocalization.GetText(cells_[static_cast<size_t>(first_)].descKey.c_str()).c_str())
+          : gTranslateTable.Lookup("inventory_text_empty");
+  if (descNameText_->GetTextW() != text) descNameText_->SetTextString(text);
+}
+
 void CInventory::Render() {
   if (ToolbarDisabled) return;
+  // Under a modal dialog the strip is drawn but not updated, while items
+  // still come and go.
+  ShowFirstItemName();
   CMultiElement::Render();
   if (HitTestCell() == -1 && dragState_ == DRAG_IDLE)
     if (CText* t = TemplateDescText()) t->SetTextString(std::wstring());

@@ -50,6 +50,8 @@ class CInventory : public CMultiElement {
  protected:
   // The child "template_desc_text" of the inventory control, if any.
   static CText* TemplateDescText();
+  // "desc_name" names the first visible item, or says the bar is empty.
+  void ShowFirstItemName();
 
   CText* descNameText_ = nullptr;
   int openAnim_ = -1;

@@ -266,6 +266,13 @@ int CGameMatch3FromHidden::CellAtPoint(const engVector& point) const {
   return cell < CellCount() ? cell : -1;
 }
 
+bool CGameMatch3FromHidden::IsMouseOverGameArea() {
+  if (CTemplateMiniGame::IsMouseOverGameArea()) return true;
+  engVector mouse;
+  GetGameMousePos(&mouse.x, &mouse.y);
+  return CellAtPoint(mouse) >= 0;
+}
+
 int CGameMatch3FromHidden::CountLayered() const {
   return static_cast<int>(
       std::count_if(cells.begin(), cells.end(), [](const THelperMatchCell& c) { return c.layers > 0; }));

@@ -93,6 +93,8 @@ class CGameMatch3FromHidden : public CTemplateMiniGame {
   // with the scene.
   bool LoadScene(const TGame* description) override;
   bool CheckSolved() override { return solved != 0; }
+  // The board is the game's picture: a press on it is a press on the game.
+  bool IsMouseOverGameArea() override;
 
   // ---- Board ----
   int Width() const { return desc.width; }

@@ -88,6 +88,8 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   bool GetModeFlag() override { return clickLimitReached; }                  // 18
   bool IsNotBusy() override { return inputState == 0; }                      // 52
   bool GetScrollCorrection(engVector* offset) override;                      // 64
+  // The board is the game's picture: a press on it is a press on the game.
+  bool IsMouseOverGameArea() override;  // 48
 
   // A quarter turn: plays "rotate_field" and turns the board's target angle
   // (clockwise unless counterClockwise). Returns the argument.

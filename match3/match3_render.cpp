@@ -286,6 +286,14 @@ void CMatch3::RenderCursorMarks() {
                  board.angle);
 }
 
+bool CMatch3::IsMouseOverGameArea() {
+  if (Match3Base::IsMouseOverGameArea()) return true;
+  float x = 0.0f, y = 0.0f;
+  GetGameMousePos(&x, &y);
+  int column = 0, row = 0;
+  return board.PointToCell(x, y, false, &column, &row);
+}
+
 bool CMatch3::ConsumesClick() {
   if (!KeyHeld(ENG_MOUSE_RIGHT)) return false;
   if (!description.cursor.empty()) {

@@ -40,6 +40,21 @@ struct TAdvancingMark {
   TAdvancingMark& operator=(const TAdvancingMark&) = delete;
 };
 
+// The sub-location's record and its progress entry marked finished, and the
+// save written at once: the next level start reads the save again.
+void MarkSubLocationFinished(int subLocation, CProfile* profile) {
+  if (TSubLocation* done = FindSubLocation(CurrentLocation, subLocation)) {
+    done->playFlags[0] = true;
+    done->playFlags[1] = true;
+  }
+  if (!profile) return;
+  if (TLocationProgress* entry = profile->progress.FindLocationProgress(subLocation)) {
+    entry->subFlagA = 1;
+    entry->subFlagB = 1;
+  }
+  PlaySavedGame().WriteSave(*profile);
+}
+
 }  // namespace
 
 void CGameController::ShowLevelEndDialog() {
@@ -165,32 +180,12 @@ void CGameController::AdvanceAfterLevel() {
   AdvanceToNextGame();
   if (CurrentSubLocation == -1) {
     stepQueue_.clear();
-    if (TSubLocation* done = FindSubLocation(CurrentLocation, playedSub)) {
-      done->playFlags[0] = true;
-      done->playFlags[1] = true;
-    }
-    if (profile) {
-      if (TLocationProgress* entry = profile->progress.FindLocationProgress(playedSub)) {
-        entry->subFlagA = 1;
-        entry->subFlagB = 1;
-      }
-      PlaySavedGame().WriteSave(*profile);
-    }
+    MarkSubLocationFinished(playedSub, profile);
     ReturnToGlobalMap();
     return;
   }
   // The played sub-location is done when play leaves it.
-  if (CurrentSubLocation != playedSub) {
-    if (TSubLocation* done = FindSubLocation(CurrentLocation, playedSub)) {
-      done->playFlags[0] = true;
-      done->playFlags[1] = true;
-    }
-    if (profile)
-      if (TLocationProgress* entry = profile->progress.FindLocationProgress(playedSub)) {
-        entry->subFlagA = 1;
-        entry->subFlagB = 1;
-      }
-  }
+  if (CurrentSubLocation != playedSub) MarkSubLocationFinished(playedSub, profile);
   if (profile) profile->progress.currentSubLocation = CurrentSubLocation;
   StartLevel(CurrentSubLocation, CurrentGameNumber, true, false, false);
   StoreCurrentGameProgress(true);

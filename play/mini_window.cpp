@@ -213,6 +213,9 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   MiniWindowGame = game;
   game->windowFlag = requestFlag ? 1 : 0;
   closePending_ = false;
+  // The press that opened the window (on a list or a button, before the
+  // window's clicks are read this frame) is not a press in it.
+  windowLeftWasDown_ = IsGameMouseButtonHeld();
   TWindowSlot& slot = WindowList()[gameNumber];
   slot = TWindowSlot{};
   slot.desc = desc;

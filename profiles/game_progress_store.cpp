@@ -63,11 +63,15 @@ void CProfile::StoreGameProgress(const TLocation* location, const TSubLocation* 
   if (play.IsMiniWindowOpen()) mode->SetSavedNumber(mode->SavedNumberB());
 
   const int n = game->n;
+  std::optional<TLocationProgress> previous;
+  if (const TLocationProgress* found = progress.FindLocationProgress(subLocation->n)) previous = *found;
   TLocationProgress entry;
   entry.currentGame[CurrentPlayer] = n;
   entry.subLocation = subLocation->n;
-  entry.subFlagA = subLocation->playFlags[0] ? 1 : 0;
-  entry.subFlagB = subLocation->playFlags[1] ? 1 : 0;
+  // The record's flags start clear at each load of the location: a
+  // sub-location finished before stays finished.
+  entry.subFlagA = subLocation->playFlags[0] || (previous && previous->subFlagA) ? 1 : 0;
+  entry.subFlagB = subLocation->playFlags[1] || (previous && previous->subFlagB) ? 1 : 0;
   entry.gameTime = game->game_time;
   entry.sessionValue = play.SessionValue();
   entry.gameCaption = game->game_capiton;
@@ -82,8 +86,6 @@ void CProfile::StoreGameProgress(const TLocation* location, const TSubLocation* 
   entry.awardedNames = awards;
   entry.flagB = mode->ControllerFlag() ? 1 : 0;
 
-  std::optional<TLocationProgress> previous;
-  if (const TLocationProgress* found = progress.FindLocationProgress(subLocation->n)) previous = *found;
   if (previous) {
     entry.gameStates = previous->gameStates;
     entry.scrollPositions = previous->scrollPositions;

@@ -44,6 +44,9 @@ class CProfile {
   // The title of the highest rank whose score the total reaches; unchanged
   // when none does.
   void UpdateRankTitle();
+  // The same after a read of the saved game, which only ever raises the
+  // title: the one the profile's file keeps was earned.
+  void RaiseRankTitle();
   // A new profile: the name and title, the rewards reset, the inherited
   // sound options, the file written.
   void InitNewProfile(const std::wstring& newName, const std::string& newRankTitle);

@@ -225,7 +225,12 @@ void CProfileDialog::EnableChild(const char* name, bool enabled) {
   if (CBaseGui* child = FindChild(name)) child->SetEnabled(enabled);
 }
 
-void CProfileDialog::EnableNewByLimit() { EnableChild("button_new", ProfileCount() < MaxProfiles()); }
+void CProfileDialog::EnableButtonsByCount() {
+  EnableChild("button_new", ProfileCount() < MaxProfiles());
+  EnableChild("button_delete", CanDelete());
+}
+
+bool CProfileDialog::CanDelete() { return ProfileCount() > 1 || GetGameParams().authorize_menu_behavior; }
 
 bool CProfileDialog::Init() {
   if (!CXDialog::Init()) return false;
@@ -248,7 +253,7 @@ bool CProfileDialog::Init() {
 
 int CProfileDialog::Show() {
   CXDialog::Show();
-  EnableNewByLimit();
+  EnableButtonsByCount();
   RefreshList();
   MarkSelectedRow();
   return 0;
@@ -314,9 +319,8 @@ void CProfileDialog::UpdateSelectedRow(CProfile* profile) {
     row->value = reinterpret_cast<intptr_t>(found);
     row->text = profile->name;
   }
-  EnableNewByLimit();
   EnableChild("button_rename", true);
-  EnableChild("button_delete", true);
+  EnableButtonsByCount();
 }
 
 void CProfileDialog::OnNew() {
@@ -396,6 +400,8 @@ void CProfileDialog::OnRowRemoved(void* source, void* /*owner*/) {
 }
 
 void CProfileDialog::OnDelete() {
+  // No question whose answer could not be carried out.
+  if (!CanDelete()) return;
   if (CBaseGui* question = FindOnMenuPage("delete_profile_confirm_dialog")) {
     // The question names the player it is about.
     CBaseListBox* list = GetList();
@@ -409,7 +415,7 @@ void CProfileDialog::OnDelete() {
 }
 
 void CProfileDialog::DeleteSelected() {
-  if (ProfileCount() <= 1 && !GetGameParams().authorize_menu_behavior) return;
+  if (!CanDelete()) return;
   CBaseListBox* list = GetList();
   if (!list) return;
   list->RemoveSelectedItem();
@@ -420,7 +426,7 @@ void CProfileDialog::DeleteSelected() {
       named->SetDefaultName();
       named->EnableNameInput(true);
     }
-  EnableNewByLimit();
+  EnableButtonsByCount();
 }
 
 void CProfileDialog::Close(int result) {
@@ -443,7 +449,7 @@ void CProfileDialog::Close(int result) {
   if (CBaseListBox* list = GetList()) list->SetSelectable(true);
   EnableChild("button_new", true);
   EnableChild("button_rename", true);
-  EnableChild("button_delete", true);
+  EnableChild("button_delete", CanDelete());
   CXDialog::Close(result);
 }
 
@@ -455,7 +461,7 @@ void CProfileDialog::OnDeleteConfirmed(void*, void* owner) { static_cast<CProfil
 void CProfileDialog::OnNewProfileDialogClosed(void*, void* owner) {
   auto* self = static_cast<CProfileDialog*>(owner);
   self->RefreshList();
-  self->EnableNewByLimit();
+  self->EnableButtonsByCount();
 }
 
 void RegisterProfileDialogClasses() {

@@ -120,8 +120,11 @@ class CProfileDialog : public CXDialog {
   static void OnDeleteConfirmed(void* source, void* owner);
   static void OnNewProfileDialogClosed(void* source, void* owner);
   void CommitRename(CBaseListBox* list);
-  // "button_new" enabled while the profile count is below the limit.
-  void EnableNewByLimit();
+  // "button_new" enabled while the profile count is below the limit, and
+  // "button_delete" while a player may be deleted.
+  void EnableButtonsByCount();
+  // The last player stays unless "authorize_menu_behavior" is on.
+  static bool CanDelete();
   void EnableChild(const char* name, bool enabled);
   static void SelectRow(CBaseListBox* list, int index);
   // The selected row alone open (drawn in the list's second font), and

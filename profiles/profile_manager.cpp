@@ -95,14 +95,31 @@ CProfileManager& GetProfileManager() {
 
 // ---- The profile's files ----
 
+namespace {
+
+// The highest rank whose score the total reaches, or -1.
+int RankReached(const std::vector<TPlayerRank>& ranks, int32_t score) {
+  for (int i = static_cast<int>(ranks.size()) - 1; i >= 0; --i)
+    if (ranks[static_cast<size_t>(i)].minScores <= score) return i;
+  return -1;
+}
+
+}  // namespace
+
 void CProfile::UpdateRankTitle() {
   const std::vector<TPlayerRank>& ranks = GetProfileManager().Ranks();
-  for (auto it = ranks.rbegin(); it != ranks.rend(); ++it) {
-    if (it->minScores <= totalScore) {
-      rankTitle = it->name;
-      return;
-    }
-  }
+  const int reached = RankReached(ranks, totalScore);
+  if (reached >= 0) rankTitle = ranks[static_cast<size_t>(reached)].name;
+}
+
+void CProfile::RaiseRankTitle() {
+  const std::vector<TPlayerRank>& ranks = GetProfileManager().Ranks();
+  const int reached = RankReached(ranks, totalScore);
+  // A title the list does not know counts as the lowest.
+  int held = -1;
+  for (size_t i = 0; i < ranks.size(); ++i)
+    if (ranks[i].name == rankTitle) held = static_cast<int>(i);
+  if (reached > held) rankTitle = ranks[static_cast<size_t>(reached)].name;
 }
 
 void CProfile::InitNewProfile(const std::wstring& newName, const std::string& newRankTitle) {
@@ -131,7 +148,8 @@ bool CProfile::ReadProfileFile(const std::string& path, std::string* why) {
   switch (ReadFileWhole(path, kProfileFileCap, &bytes)) {
     case FileRead::Read:
       if (DecodeProfileFile(bytes, this, &reason)) {
-        UpdateRankTitle();
+        // The rank stays as the file keeps it: the score it follows is in
+        // the saved game, not read yet.
         // Not written back for a refused name: it would become a path.
         if (IsUsableProfileName(name, nullptr)) WriteProfileFile();
         return true;

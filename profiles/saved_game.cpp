@@ -555,6 +555,7 @@ bool CProfile::SerializeSave(bool read) {
   }
   progress = std::move(readProgress);
   totalScore = progress.score;
+  RaiseRankTitle();
   // The bonus content follows the documents just read, for the player only.
   const CProfile* current = GetProfileManager().GetCurrentProfile();
   if (current && current->name == name && !progress.extrasGroupDocuments.empty())

@@ -28,6 +28,7 @@
 #include "gui/xdialog.h"
 #include "media/curve_fly_effect.h"
 #include "services/play_hooks.h"
+#include "services/translate_table.h"
 #include "tests/gui/live_fixture.h"
 #include "tests/support/colours.h"
 #include "tests/support/fake_item_world.h"
@@ -94,6 +95,37 @@ TEST_F(DemoPlayPage, TheInventoryOpensAndShowsAnAddedItem) {
   EXPECT_NE(inventory->Cells()[0].parts[0].HoverSprite(), nullptr) << "its -hover twin";
   DrawPage([&] {});
   EXPECT_TRUE(Near(Pixel(keyX, keyY), 0xD8B040u)) << std::hex << Pixel(keyX, keyY);
+}
+
+// Under a modal dialog only the dialog is updated while the bar is still
+// drawn: its label follows the cells as drawn, not the last update.
+TEST_F(DemoPlayPage, TheBarsLabelNamesWhatItHoldsUnderADialog) {
+  CGuiManager& gui = GetGuiManager();
+  gui.SwitchPage(2);
+  ASSERT_TRUE(LoadGuiPage(2, "Data/Gui/Hiding/main.xml")) << Log();
+  auto* inventory = dynamic_cast<CInventory*>(gui.FindControl(2, "inventory"));
+  auto* dialog = dynamic_cast<CXDialog*>(gui.FindControl(2, "help_dialog"));
+  ASSERT_TRUE(inventory && inventory->GetDescNameText() && dialog) << Log();
+  CText* label = inventory->GetDescNameText();
+  ASSERT_TRUE(gTranslateTable.LoadFile("Data/Scripts/System/Translate.xml"));
+  MouseMove(10, 10);
+  EXPECT_EQ(label->GetTextW(), L"The inventory is empty");
+
+  dialog->Show();
+  MouseMove(12, 10);
+  ASSERT_EQ(ModalDialogList.size(), 1u);
+  world.Hold("key");
+  inventory->RestoreItems();
+  MouseMove(10, 10);
+  DrawPage();
+  EXPECT_EQ(label->GetTextW(), L"key_name") << "the key beside its name";
+  world.inventory.clear();
+  inventory->RestoreItems();
+  MouseMove(12, 10);
+  DrawPage();
+  EXPECT_EQ(label->GetTextW(), L"The inventory is empty") << "and the empty bar says so again";
+  dialog->Close(0);
+  gTranslateTable.LoadFile(nullptr);
 }
 
 TEST_F(DemoPlayPage, TheToolbarShowsTheSearchListAndAFlightEndsOverIt) {

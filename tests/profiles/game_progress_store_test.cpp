@@ -194,6 +194,27 @@ TEST_F(StoreTest, StoringTwiceKeepsWhatThePreviousEntryCarries) {
   EXPECT_EQ(e.insideState, "<later/>") << "the world-drawing mode's scene, not the inside call";
 }
 
+// The record's flags start clear at each load of the location, the entry's
+// come from the saved game: a store sets what either holds.
+TEST_F(StoreTest, AFinishedSubLocationStaysFinishedWhateverTheRecordsFlagsSay) {
+  struct Case {
+    bool recordA, recordB;
+    uint8_t savedA, savedB;
+  };
+  for (const Case& c : {Case{false, false, 1, 1}, Case{false, true, 1, 0}, Case{true, false, 0, 1},
+                        Case{false, false, 0, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.recordA << c.recordB << int{c.savedA} << int{c.savedB});
+    profile.progress.locations.clear();
+    profile.progress.locations[3].subFlagA = c.savedA;
+    profile.progress.locations[3].subFlagB = c.savedB;
+    sub.playFlags[0] = c.recordA;
+    sub.playFlags[1] = c.recordB;
+    Store();
+    EXPECT_EQ(Entry().subFlagA, c.recordA || c.savedA ? 1 : 0);
+    EXPECT_EQ(Entry().subFlagB, c.recordB || c.savedB ? 1 : 0);
+  }
+}
+
 TEST_F(StoreTest, ASubGameKeepsItsOwnSceneAndTheStateKeyCanBeTheReturnGame) {
   mode.rendersWorld = false;
   Store();

@@ -290,15 +290,32 @@ TEST_F(ProfileDialog, TheLastPlayerIsDeletedOnlyUnderTheMenuBehaviour) {
     fs::remove_all(profiles);
     GetProfileManager().Clear();
     Open({});
-    Click(Child(dialog, "button_delete"));
+    CBaseGui* remove = Child(dialog, "button_delete");
+    if (!behaviour) {
+      // Greyed, and asks nothing: the question could only end in nothing.
+      EXPECT_FALSE(remove->IsEnabled());
+      Click(remove);
+      EXPECT_FALSE(IsOpen("delete_profile_confirm_dialog"));
+      // A second player makes either deletable, until one is left again.
+      Click(Child(dialog, "button_new"));
+      TypeIntoRow(L"Bob");
+      EXPECT_TRUE(remove->IsEnabled());
+      Click(remove);
+      EXPECT_TRUE(IsOpen("delete_profile_confirm_dialog")) << "asked first";
+      Find<CXDialog>("delete_profile_confirm_dialog")->Close(1);
+      Step();
+      EXPECT_EQ(Names(), std::vector<std::wstring>{L"Player"});
+      EXPECT_FALSE(remove->IsEnabled());
+      EXPECT_FALSE(IsOpen("new_profile_dialog"));
+      dialog->Close(1);
+      dialog->Show();
+      EXPECT_FALSE(remove->IsEnabled()) << "nor when the list opens again";
+      continue;
+    }
+    Click(remove);
     EXPECT_TRUE(IsOpen("delete_profile_confirm_dialog")) << "asked first";
     Find<CXDialog>("delete_profile_confirm_dialog")->Close(1);
     Step();
-    if (!behaviour) {
-      EXPECT_EQ(Names(), std::vector<std::wstring>{L"Player"});
-      EXPECT_FALSE(IsOpen("new_profile_dialog"));
-      continue;
-    }
     EXPECT_TRUE(Names().empty());
     EXPECT_FALSE(fs::exists(profiles + "Player"));
     ASSERT_TRUE(IsOpen("new_profile_dialog")) << "a player is required";

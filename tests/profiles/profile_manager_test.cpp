@@ -112,6 +112,47 @@ TEST_F(ProfileManagerTest, RanksAreSortedAndGiveTheTitleOfTheScoreReached) {
   EXPECT_TRUE(m.Ranks().empty());
 }
 
+// The score lives in the saved game, the title in ".prf": the start-up read
+// of ".prf" keeps the title earned, and a read of the save only raises it.
+TEST_F(ProfileManagerTest, TheRankEarnedComesBackAtTheNextStartAndAReadNeverLowersIt) {
+  struct Case {
+    const char* what;
+    int32_t score;      // in the saved game
+    const char* kept;   // the title ".prf" keeps, or null for the one the save's write gave
+    const char* title;  // at start-up, once the save is read too
+  };
+  const Case cases[] = {
+      {"the title the score earned", 150, nullptr, "Scout"},
+      {"a title above the save's score", 150, "Sage", "Sage"},
+      {"a title below it (written back by a read before)", 600, "Recruit", "Sage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(profiles);
+    CProfileManager& m = Restart();  // Player
+    CProfile* player = m.GetCurrentProfile();
+    ASSERT_NE(player, nullptr);
+    player->progress.score = c.score;
+    player->progress.currentLocationName = "Demo";
+    ASSERT_TRUE(player->WriteSave());
+    if (c.kept) {
+      player->rankTitle = c.kept;
+      ASSERT_TRUE(player->WriteProfileFile());
+    }
+    const std::string earned = player->rankTitle;
+
+    player = Restart().GetCurrentProfile();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->rankTitle, earned) << "before the save is read";
+    CProfile file;
+    ASSERT_TRUE(DecodeProfileFile(Read("Player/Player.prf"), &file, nullptr));
+    EXPECT_EQ(file.rankTitle, earned) << "and not written back lowered";
+    ASSERT_TRUE(player->LoadSave());
+    EXPECT_EQ(player->totalScore, c.score);
+    EXPECT_EQ(player->rankTitle, c.title);
+  }
+}
+
 TEST_F(ProfileManagerTest, NamesSortByCodeAndAreFoundIgnoringCase) {
   CProfileManager& m = GetProfileManager();
   ASSERT_TRUE(m.CreateProfile(L"bob", "r"));
