@@ -167,6 +167,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     return;
   }
   CurrentGameNumber = gameNumber;
+  // The scroll limits and the hint's in-view test read the scene's size.
+  SceneSize = engVector(game->back_width, game->back_height);
   // 7.
   if (profile) profile->progress.playerSubLocation[CurrentPlayer] = game->n;
 

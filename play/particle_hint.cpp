@@ -94,6 +94,10 @@ void CParticleHintFlight::StartFlight(const engVector& target, const engVector* 
   const float length = std::sqrt(dx * dx + dy * dy);
   const float cosine = length > 0.0f ? std::clamp(dx / length, -1.0f, 1.0f) : 1.0f;
   angle_ = std::acos(cosine) * kDegreesPerRadian;
+  // The effects turn counter-clockwise with y down the screen: a target
+  // below the start lies at a negative angle, or the light would fly to its
+  // mirror image above.
+  if (dy > 0.0f) angle_ = -angle_;
   if (moveEmitter_ != -1) {
     Effects().Move(moveEmitter_, startPoint_);
     Effects().SetScale(moveEmitter_, Zoom());

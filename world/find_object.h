@@ -275,6 +275,9 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   uint8_t hintRunning = 0;
   std::string hintItemName;
   uint8_t hintFlightAllowed = 0;
+  // A quick click presses and releases in one frame: the press that gave
+  // the hint then must not dismiss it as a press on the scene does.
+  uint8_t hintGivenByPress = 0;
   int hintEmitter = -1;
   uint8_t crucibleHint = 0;
   std::vector<TFadingMark> fadingMarks;

@@ -145,11 +145,12 @@ void CFindObject::RenderOverlay() {
   view.offsetX *= zoom;
   view.offsetY *= zoom;
   ENG* eng = GetEngine();
-  if (eng && eng->Input_KeyDown(ENG_MOUSE_LEFT)) {
+  if (eng && eng->Input_KeyDown(ENG_MOUSE_LEFT) && !hintGivenByPress) {
     hintTarget = nullptr;
     for (auto& hint : hintParticles)
       if (hint) hint->FadeOut(1.0f);
   }
+  hintGivenByPress = 0;
   if (hintArrowAnim != -1)
     for (const THintArrow& arrow : hintArrows) {
       if (arrow.alpha <= 0.0f) continue;

@@ -3,6 +3,8 @@
 // inventory cell of an item, or the crucible's button).
 #include <algorithm>
 
+#include "engine/core/eng.h"
+#include "engine/core/keys.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/number_format.h"
 #include "gui/check_box.h"
@@ -184,6 +186,8 @@ void CFindObject::UseHint() {
   hintItemName.clear();
   hintFlightAllowed = 1;
   crucibleHint = 0;
+  ENG* eng = GetEngine();
+  hintGivenByPress = eng && eng->Input_KeyDown(ENG_MOUSE_LEFT) ? 1 : 0;
 
   hintTarget = GetActiveHintTarget(&hintSecondTarget, -1);
   if (hintTarget) HintRouteGame = -1;

@@ -1,8 +1,10 @@
 // The demo's particle effects as the game loads them: every registered effect
 // loads from its file without a complaint, the click effect is the game
-// parameter's, and "find_object" lights the screen where it is drawn.
+// parameter's, "find_object" lights the screen where it is drawn, and the
+// hint's light, aimed from the hint button, reaches any place of the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +80,31 @@ TEST_F(DemoEffects, FindObjectLightsTheScreenWhereItIsDrawn) {
   for (uint32_t& px : frame) px |= 0xFF000000u;
   test::WriteWholeFile(test::OutputFolder() + "particles_find_object.png",
                        test::EncodePng(frame, kWidth, kHeight));
+}
+
+TEST_F(DemoEffects, TheHintsLightReachesEveryCornerFromTheHintButton) {
+  pm.Init();
+  ASSERT_TRUE(LoadGameParams(ENG_DEMO_DIR "/Data/Game_Param.xml"));
+  const float radius = GetGameParams().hint_radius;
+  const engVector button(928, 48);  // the demo's hint button, top right
+  const engVector targets[] = {{40, 40}, {40, 740}, {1000, 740}, {500, 400}, {1010, 400}};
+  for (const engVector& target : targets) {
+    int h = pm.Create("Get_Hint_Move");
+    ASSERT_NE(h, -1);
+    pm.Move(h, button, true);
+    // Counter-clockwise degrees with y down the screen, as the flight turns it.
+    pm.SetDirection(h, std::atan2(button.y - target.y, target.x - button.x) * 57.2957763671875f);
+    pm.Start(h);
+    int arrived = 0;
+    for (int frame = 0; frame < 80 && !arrived; ++frame) {
+      pm.Update(h, 0.05f);
+      arrived = pm.MoveLiveParticles(h, [&](const engVector& at, engVector*) {
+        return std::fabs(at.x - target.x) <= radius && std::fabs(at.y - target.y) <= radius;
+      });
+    }
+    EXPECT_GT(arrived, 0) << "to " << target.x << "," << target.y;
+    pm.Destroy(h);
+  }
 }
 
 }  // namespace

@@ -125,17 +125,19 @@ TEST_F(ParticleHintTest, AFlightWithoutAMoveEmitterPlaysOnlyAtTheTarget) {
   EXPECT_EQ(effects.Of(CParticleHintFlight::kHintEffect).at.x, 300.0f) << "the effect sits on the target";
 }
 
-TEST_F(ParticleHintTest, TheAngleIsTheSameAboveAndBelow) {
+TEST_F(ParticleHintTest, TheFlightIsTurnedTowardsItsTarget) {
   Make();
   const engVector start(100, 100);
   hint->StartFlight(engVector(0, 0), &start);
+  // The effects turn counter-clockwise with y down the screen: a target
+  // below the start lies at a negative angle.
   struct Case {
     engVector target;
     float degrees;
   };
   const Case cases[] = {
-      {{200, 100}, 0.0f}, {{100, 200}, 90.0f}, {{100, 0}, 90.0f}, {{0, 100}, 180.0f},
-      {{200, 200}, 45.0f}, {{200, 0}, 45.0f},
+      {{200, 100}, 0.0f},   {{100, 200}, -90.0f}, {{100, 0}, 90.0f}, {{0, 100}, 180.0f},
+      {{200, 200}, -45.0f}, {{0, 200}, -135.0f},  {{200, 0}, 45.0f},
   };
   for (const Case& c : cases) {
     hint->StartFlight(c.target, nullptr);
