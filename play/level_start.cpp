@@ -223,8 +223,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     // its scene is loaded here too, or it would play an empty room.
     CurrentGame->LoadScene(game);
     StepGameRecord = nullptr;
+    // Its clock starts from the player's time left, which the block took
+    // from the progress above: no time at all would score none of its finds.
     CurrentGame->elapsedTime = 0.0f;
-    if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer)) block->game_time = 0;
   } else {
     if (entry && !NoSaveFlag && !game->free_play_game && !savedText.empty()) {
       // The record names the game's own description file: the entry's

@@ -100,7 +100,8 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
     const int points = object->hideObjectMutex == -1
                            ? object->bonusScore
                            : static_cast<int>(std::clamp<long long>(step, INT_MIN, INT_MAX));
-    gScoreCounter.AddPoints(points, false);
+    // Relax mode has no clock: its finds score whatever the time.
+    gScoreCounter.AddPoints(points, relax);
   }
   if (description && description->part_of_global_obj) RecordGlobalPart(object);
   if (const TStateHidingObjDesc* state = object->GetCurrentStateDesc(); state && !state->sound_fx.empty())

@@ -93,6 +93,12 @@ struct PlayRun : test::LeadInState {
   bool listEmptied = false;
   bool sawLevelEndWait = false;
   bool secondStarted = false;
+  // Sub-location 1's room, which the level end starts without a saved
+  // state: its clock and its first find.
+  int secondTimeLeft = -1;
+  int secondPointsBefore = -1, secondPointsAfter = -1;
+  std::string secondClicked;
+  bool secondDone = false;
   std::string unfound;  // a listed type no point of the scene shows
   std::string hintAsked;  // the object the tutorial's hint window asked for
   // Instead of playing the room: the games asked for one after another, as
@@ -336,6 +342,32 @@ void DriveMatch3(CMatch3* game) {
   gRun.waitUntil = gRun.frames + 20;
 }
 
+// Sub-location 1's first listed object that a click finds (no action of its
+// own, no item asked, no door) is clicked once its room plays; the level's
+// points before and after the find.
+void DriveSecondRoom() {
+  if (ControllerState != STATE_PLAYING) return;
+  if (!gRun.secondClicked.empty()) {
+    gRun.secondPointsAfter = gScoreCounter.Points();
+    gRun.secondDone = true;
+    return;
+  }
+  auto* room = dynamic_cast<CFindObject*>(CurrentGame);
+  for (const TFindListEntry& entry : CurrentGame->listEntries) {
+    int x = 0;
+    int y = 0;
+    CWorldObject* object = FindGameObject(CurrentGame, entry.type, &x, &y);
+    if (!room || !object || object->GetActionKind() != -1 || !object->GetInventoryCastObj().empty() ||
+        room->LeadsToOpenSubGame(object))
+      continue;
+    gRun.secondTimeLeft = CurrentGame->GetTimeLeft();
+    gRun.secondPointsBefore = gScoreCounter.Points();
+    gRun.secondClicked = entry.type;
+    StartClick(x, y, entry.type.c_str());
+    return;
+  }
+}
+
 void Drive() {
   if (gRun.clickFrame != -1) {
     StepClick();
@@ -379,7 +411,15 @@ void Drive() {
     gRun.sawLevelEndWait = true;
     gRun.roomPoints = gScoreCounter.Points();
   }
-  if (CurrentSubLocation == 1 && CurrentGame) gRun.secondStarted = true;
+  if (CurrentSubLocation == 1 && CurrentGame) {
+    if (!gRun.secondStarted) {
+      gRun.secondStarted = true;
+      gRun.waitUntil = gRun.frames + 30;  // the room fades in
+      return;
+    }
+    DriveSecondRoom();
+    return;
+  }
   if (auto* match3 = dynamic_cast<CMatch3*>(CurrentGame); match3 && CurrentSubLocation == 0) {
     DriveMatch3(match3);
     return;
@@ -459,7 +499,7 @@ bool DrivenFrame() {
   Drive();
   const bool end = FrameFunc();
   const bool allOpened = !gRun.gamesToOpen.empty() && gRun.opened.size() == gRun.gamesToOpen.size();
-  return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted || allOpened;
+  return end || gRun.frames >= gRun.lastFrame || gRun.secondDone || allOpened;
 }
 
 class DemoPlaythrough : public test::DemoCopyTest {
@@ -513,6 +553,11 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_FALSE(gRun.splashTotal.empty());
   EXPECT_FLOAT_EQ(gRun.splashOkAt, 240.0f);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
+  // Started by the level end with no saved state of its own, its room has
+  // the player's time on its clock, and a find there scores.
+  EXPECT_GT(gRun.secondTimeLeft, 0);
+  EXPECT_FALSE(gRun.secondClicked.empty()) << "a listed object shows in sub-location 1's room";
+  EXPECT_GT(gRun.secondPointsAfter, gRun.secondPointsBefore) << gRun.secondClicked << " scores";
   // The player's total holds each level's points once: the room's, and the
   // board's that its level-end dialog shows.
   const CProfile* profile = GetProfileManager().GetCurrentProfile();
