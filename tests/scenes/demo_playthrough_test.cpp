@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/achievement_table.h"
 #include "dialogs/level_end_dialog.h"
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
@@ -539,6 +540,8 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_GE(gRun.skipFillAtOffer, 100.0f);
   EXPECT_TRUE(gRun.paintingSkipped) << "the skip closes the window";
   EXPECT_TRUE(gRun.puzzleSolved) << "the skip solves the puzzle";
+  EXPECT_EQ(AchievementTable().GetReceivedCount("medal_3_fast_puzzle"), 0)
+      << "a skipped puzzle earns no award for solving it quickly";
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.match3Started) << "the match-three game follows the room";
