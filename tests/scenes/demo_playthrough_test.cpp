@@ -82,6 +82,7 @@ struct PlayRun : test::LeadInState {
   int splashCircles = -1;
   std::wstring splashTotal, splashScores;
   int roomPoints = -1;  // the level score counter when the room ends
+  int boardEarned = -1;  // what the match-three board's own runs scored
   float splashOkAt = -1.0f;
   int waitUntil = 0;
   std::vector<std::string> clicks;
@@ -307,6 +308,7 @@ void DriveMatch3(CMatch3* game) {
         gRun.splashScores = scores->GetTextW();
       gRun.splashOkAt = ok->x;
     }
+    gRun.boardEarned = game->gameScore;
     gRun.splashClicked = true;
     StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "exit_splash OK");
     return;
@@ -561,15 +563,16 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_GT(gRun.secondTimeLeft, 0);
   EXPECT_FALSE(gRun.secondClicked.empty()) << "a listed object shows in sub-location 1's room";
   EXPECT_GT(gRun.secondPointsAfter, gRun.secondPointsBefore) << gRun.secondClicked << " scores";
-  // The player's total holds each level's points once: the room's, and the
-  // board's that its level-end dialog shows.
+  // The player's total holds each level's points once: the room's, and what
+  // the board's own runs earned, which its level-end dialog shows.
   const CProfile* profile = GetProfileManager().GetCurrentProfile();
   ASSERT_NE(profile, nullptr);
   EXPECT_GT(gRun.roomPoints, 0);
+  EXPECT_GT(gRun.boardEarned, 0);
   std::wstring boardPoints = gRun.splashScores;
   std::erase(boardPoints, L',');
-  EXPECT_FALSE(boardPoints.empty());
-  EXPECT_EQ(std::to_wstring(profile->totalScore - gRun.roomPoints), boardPoints);
+  EXPECT_EQ(boardPoints, std::to_wstring(gRun.boardEarned));
+  EXPECT_EQ(profile->totalScore - gRun.roomPoints, gRun.boardEarned);
   AppShutdown();
   // Nothing of the demo is reported as a fault on the way: the mini-games'
   // descriptions are not taken for scenes, nor a missing scene file asked for.
