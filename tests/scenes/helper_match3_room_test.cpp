@@ -87,6 +87,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     int layeredBeforeSwaps = -1, foundBeforeSwaps = -1;
     int layeredAfterSwaps = -1, foundAfterSwaps = -1;
     int swaps = 0;
+    int swapBack = 7;  // the step a swap's second cell returns to
     // Once only the chest is left.
     int layeredChestOnly = -1, layeredAfterReward = -1;
     int chestStateBefore = -1, chestStateAfter = -1;
@@ -103,6 +104,18 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     for (const THelperMatchCell& cell : g->cells)
       if (cell.piece.moving) return false;
     return true;
+  };
+  // A hinted swap: its first cell now, its second (step 8) at the next free
+  // frame, which goes back to the step `back`.
+  const auto hintedSwap = [&](CGameMatch3FromHidden* g, int back) {
+    if (!g->FindHintMove()) return true;
+    ++s.swaps;
+    int x = 0, y = 0;
+    cellPoint(g, g->hint.first, &x, &y);
+    Click(x, y, "first cell", 1);
+    s.swapBack = back;
+    s.step = 8;
+    return false;
   };
   gRun.steps = [&]() -> bool {
     CGameMatch3FromHidden* g = helper();
@@ -166,17 +179,12 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
           s.step = 9;
           return false;
         }
-        if (!g->FindHintMove()) return true;
-        ++s.swaps;
-        cellPoint(g, g->hint.first, &x, &y);
-        Click(x, y, "first cell", 1);
-        s.step = 8;
-        return false;
+        return hintedSwap(g, 7);
       case 8:
         if (!g) return true;
         cellPoint(g, g->hint.second, &x, &y);
         Click(x, y, "second cell", 10);
-        s.step = 7;
+        s.step = s.swapBack;
         return false;
       case 9:
         s.foundAfterSwaps = FoundInRoom();
@@ -222,19 +230,8 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
           s.step = 13;
           return false;
         }
-        if (!g->FindHintMove()) return true;
-        ++s.swaps;
-        cellPoint(g, g->hint.first, &x, &y);
-        Click(x, y, "first cell", 1);
-        s.step = 12;
-        return false;
+        return hintedSwap(g, 11);
       }
-      case 12:
-        if (!g) return true;
-        cellPoint(g, g->hint.second, &x, &y);
-        Click(x, y, "second cell", 10);
-        s.step = 11;
-        return false;
       case 13:  // the key is taken into the inventory
         if (MiniWindowActive) return ++s.waits > 400;
         if (!ObjectPoint(CurrentGame, "key", &x, &y)) return true;

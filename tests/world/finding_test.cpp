@@ -79,9 +79,7 @@ TEST_F(Finding, WhatCountsScoresAndIsCounted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    games.clear();
-    gWorldObjectRegistry.DeleteAllObjects();
-    CFindObject* game = MakeDemoGame();
+    CFindObject* game = MakeDemoGameAfresh();
     ASSERT_NE(game, nullptr) << Log();
     game->timeLimit = c.timeLimit;
     game->playClock = c.playClock;
@@ -139,9 +137,7 @@ TEST_F(Finding, ALocationWithAnOpenDoorIsNeitherSolvedNorFinished) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    games.clear();
-    gWorldObjectRegistry.DeleteAllObjects();
-    CFindObject* game = MakeDemoGame();
+    CFindObject* game = MakeDemoGameAfresh();
     ASSERT_NE(game, nullptr) << Log();
     game->desc->Location = c.location;
     TSubGameDesc door;

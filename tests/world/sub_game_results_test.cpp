@@ -171,9 +171,7 @@ TEST_F(FindAll, AnObjectThatOpensWithItsItemIsPassedOverAndLeftAsItIs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    games.clear();
-    gWorldObjectRegistry.DeleteAllObjects();
-    CFindObject* game = MakeDemoGame();
+    CFindObject* game = MakeDemoGameAfresh();
     ASSERT_NE(game, nullptr) << Log();
     CWorldObject* chest = game->FindObjectByName("chest");
     ASSERT_NE(chest, nullptr);
