@@ -154,6 +154,10 @@ bool CAchievementManager::HasKind(int kind) const {
   return false;
 }
 
+bool CAchievementManager::TracksSkips() const {
+  return HasKind(ACH_MINIGAMES_WITHOUT_SKIP) || HasKind(ACH_MINIGAME_WITHIN_TIME);
+}
+
 template <int Code>
 void CAchievementManager::OnEvent(void* /*source*/, void* owner) {
   static_cast<CAchievementManager*>(owner)->Handle(Code);
@@ -190,7 +194,7 @@ void CAchievementManager::Handle(int code) {
       break;
     case GAME_MINIGAME_OPENED:
       clock_ = 0.0f;
-      if (HasKind(ACH_MINIGAMES_WITHOUT_SKIP)) {
+      if (TracksSkips()) {
         skipUsed_ = false;
         if (CBaseGui* skip = SkipButton())
           gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, skip, this, &OnSkip, true);
@@ -200,7 +204,7 @@ void CAchievementManager::Handle(int code) {
       MiniGameSolved();
       break;
     case GAME_MINIGAME_CLOSED:
-      if (HasKind(ACH_MINIGAMES_WITHOUT_SKIP)) {
+      if (TracksSkips()) {
         skipUsed_ = false;
         if (CBaseGui* skip = SkipButton())
           gEventDispatcher.QueueUnsubscribe(EVENT_KIND_CONTROL, GUI_CLICK, skip, this, &OnSkip);
@@ -244,7 +248,8 @@ void CAchievementManager::MiniGameSolved() {
       profile->progress.achievementCounters.values[key] = skipUsed_ ? 1 : 0;
     Evaluate(ACH_MINIGAMES_WITHOUT_SKIP);
   }
-  if (HasKind(ACH_MINIGAME_WITHIN_TIME)) Evaluate(ACH_MINIGAME_WITHIN_TIME);
+  // A skipped game was not solved by the player: no award for solving it.
+  if (HasKind(ACH_MINIGAME_WITHIN_TIME) && !skipUsed_) Evaluate(ACH_MINIGAME_WITHIN_TIME);
 }
 
 void CAchievementManager::Award(const std::string& name) {

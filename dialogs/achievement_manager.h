@@ -56,6 +56,9 @@ class CAchievementManager {
   static void OnHint(void* source, void* owner);
   static void OnSkip(void* source, void* owner);
   void Handle(int code);
+  // Whether a rule reads the skip of a mini-game (the no-skip run, and the
+  // time rule, which a skipped game does not meet).
+  bool TracksSkips() const;
   void LevelFinished();
   void MiniGameSolved();
   void Award(const std::string& name);

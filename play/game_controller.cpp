@@ -431,6 +431,9 @@ void CGameController::Release() {
   // the progress kept is the one after it.
   if (CurrentGame && CurrentGame->IsGoalReached()) {
     const int timeLeft = CurrentGame->GetTimeLeft();
+    // Points a cascade made during the level-end wait reach the total
+    // before the next level starts its counter from none.
+    CountLevelPoints();
     AdvanceAfterLevel();
     if (CurrentGame) CurrentGame->SetTimeLeft(timeLeft);
   } else {

@@ -174,9 +174,18 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
 
   // 8. The saved state.
   std::string savedText;
+  // The entry's points belong to the game that stored it last: they are this
+  // level's when that was the level itself or a sub-game played from it (or
+  // the entry names none). A sub-game goes on with its level's points.
+  bool ownPoints = true;
   if (profile) {
     const int key = params.HACK_Quillmoor_1 && game->return_to_game_n != -1 ? game->return_to_game_n : game->n;
     profile->progress.FindLocationString(subLocation, key, &savedText);
+    if (const TLocationProgress* stored = profile->progress.FindLocationProgress(subLocation)) {
+      const auto by = stored->currentGame.find(CurrentPlayer);
+      const int storedBy = by == stored->currentGame.end() ? -1 : by->second;
+      ownPoints = storedBy == -1 || storedBy == game->n || stored->isSubGame || game->sub_game;
+    }
   }
 
   // 9. The game by its type.
@@ -225,8 +234,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     // its scene is loaded here too, or it would play an empty room.
     CurrentGame->LoadScene(game);
     StepGameRecord = nullptr;
+    // Its clock starts from the player's time left, which the block took
+    // from the progress above: no time at all would score none of its finds.
     CurrentGame->elapsedTime = 0.0f;
-    if (TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer)) block->game_time = 0;
   } else {
     if (entry && !NoSaveFlag && !game->free_play_game && !savedText.empty()) {
       // The record names the game's own description file: the entry's
@@ -240,7 +250,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
         // The level's points so far come back with its scene; a level
         // played again starts from none.
         gScoreCounter.Reset();
-        if (!replay) gScoreCounter.AddPoints(record.sessionValue, true);
+        if (!replay && ownPoints) gScoreCounter.AddPoints(record.sessionValue, true);
         // A level saved complete had its points counted when it ended: its
         // end, met again, adds none.
         pointsCounted_ = CurrentGame->IsGoalReached() || CurrentGame->IsSolved();

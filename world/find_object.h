@@ -126,6 +126,8 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   // Takes the object as found: scores it, takes it out of the scene and
   // records it; false, changing nothing, when it does not count.
   bool OnObjectFound(CWorldObject* object, bool force, bool composite, bool automatic);
+  // Whether OnObjectFound takes the object as found without force.
+  bool CountsAsFind(const CWorldObject* object);
   // One more find of the type, and the list rewritten.
   void CountFoundType(const std::string& type);
   // Closes the sub-game block of the object's sub-object once none of its

@@ -44,19 +44,41 @@ bool PopupVisible(const char* name) {
   return popup && popup->IsVisible();
 }
 
+// An object that asks for an item is found by that item. One that has gone
+// past every state taking an item (saves made before the side games' rewards
+// were checked hold such objects) is found by a click, or never at all.
+bool ItemStillAsked(const CWorldObject* object) {
+  const THidingObjectDesc* description = object->desc;
+  if (!description) return true;
+  const size_t from = static_cast<size_t>(std::max(object->stateIndex, 0));
+  bool before = false;
+  for (size_t i = 0; i < description->states.size(); ++i)
+    if (!description->states[i].inventory_cast_obj.empty()) {
+      if (i >= from) return true;
+      before = true;
+    }
+  return !before;
+}
+
 }  // namespace
+
+bool CFindObject::CountsAsFind(const CWorldObject* object) {
+  if (!object) return false;
+  const THidingObjectDesc* description = object->desc;
+  const bool part = gWorldObjectRegistry.FindGlobalObjectOfPart(object) != nullptr;
+  const bool decorInFreePlay = NoSaveFlag && (!description || description->decor);
+  const bool itemAsked = !object->inventoryObj.empty() && ItemStillAsked(object);
+  const bool listed = (IsOnVisibleList(description) && !itemAsked) || part;
+  const bool plain = object->combiMutex <= 0 && !decorInFreePlay && listed;
+  const bool extra = object->hideObjectMutex == -1 && description && !description->decor;
+  return plain || extra;
+}
 
 bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite, bool automatic) {
   if (!object) return false;
   const TGlobalObject* part = gWorldObjectRegistry.FindGlobalObjectOfPart(object);
   THidingObjectDesc* description = object->desc;
-  if (!force) {
-    const bool decorInFreePlay = NoSaveFlag && (!description || description->decor);
-    const bool listed = (IsOnVisibleList(description) && object->inventoryObj.empty()) || part;
-    const bool plain = object->combiMutex <= 0 && !decorInFreePlay && listed;
-    const bool extra = object->hideObjectMutex == -1 && description && !description->decor;
-    if (!plain && !extra) return false;
-  }
+  if (!force && !CountsAsFind(object)) return false;
   VoidClickPending = false;
   if (auto emitter = objectEmitters.find(object); emitter != objectEmitters.end()) {
     gParticleEffectManager.Stop(emitter->second, true);
@@ -78,7 +100,8 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
     const int points = object->hideObjectMutex == -1
                            ? object->bonusScore
                            : static_cast<int>(std::clamp<long long>(step, INT_MIN, INT_MAX));
-    gScoreCounter.AddPoints(points, false);
+    // Relax mode has no clock: its finds score whatever the time.
+    gScoreCounter.AddPoints(points, relax);
   }
   if (description && description->part_of_global_obj) RecordGlobalPart(object);
   if (const TStateHidingObjDesc* state = object->GetCurrentStateDesc(); state && !state->sound_fx.empty())

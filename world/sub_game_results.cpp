@@ -87,6 +87,18 @@ void CFindObject::ApplySubGameResult(int gameNumber) {
 }
 
 bool CFindObject::FindAllRemaining() {
+  // The finds may change the registry's fields: the field numbers are taken first.
+  std::vector<int> fieldNumbers;
+  for (const auto& [number, field] : gWorldObjectRegistry.Fields())
+    if (field.owner == this) fieldNumbers.push_back(number);
+  // A type whose objects cannot be found now (one that opens only with its
+  // item) is passed over: the reward goes to the next line.
+  const auto findableNow = [&](const std::string& type) {
+    for (const int fieldNumber : fieldNumbers)
+      for (const CWorldObject* object : gWorldObjectRegistry.Fields().at(fieldNumber).objects)
+        if (object->GetDesc() && object->GetDesc()->type == type && CountsAsFind(object)) return true;
+    return false;
+  };
   std::string chosen;
   for (const TFindListEntry& entry : findEntries) {
     chosen = entry.type;
@@ -100,18 +112,14 @@ bool CFindObject::FindAllRemaining() {
         line = &shown;
         break;
       }
-    if (line && line->count != 0) break;
+    if (line && line->count != 0 && findableNow(entry.type)) break;
     if (line) chosen.clear();
   }
   if (chosen.empty()) return false;
 
   bool any = false;
-  // Objects the find refused stay in their field; they are not tried again.
+  // Objects the find would refuse stay as they are, in their field.
   std::set<CWorldObject*> tried;
-  // The finds may change the registry's fields: the field numbers are taken first.
-  std::vector<int> fieldNumbers;
-  for (const auto& [number, field] : gWorldObjectRegistry.Fields())
-    if (field.owner == this) fieldNumbers.push_back(number);
   for (const int fieldNumber : fieldNumbers) {
     bool restart = true;
     while (restart) {
@@ -124,6 +132,7 @@ bool CFindObject::FindAllRemaining() {
         const THidingObjectDesc* desc = object->GetDesc();
         if (!desc || desc->type != chosen) continue;
         tried.insert(object);
+        if (!CountsAsFind(object)) continue;
         if (desc->states.size() >= 2) {
           const std::string& linked = desc->states[desc->states.size() - 2].linked_objects;
           if (!linked.empty()) {
@@ -134,8 +143,8 @@ bool CFindObject::FindAllRemaining() {
           }
           object->AdvanceState();
         }
-        OnObjectFound(object, false, false, true);
-        any = true;
+        // Taken as decided before it moved on.
+        any = OnObjectFound(object, true, false, true) || any;
         restart = true;
         break;
       }

@@ -206,6 +206,20 @@ TEST_F(AchievementTracking, EachKindAwardsByItsRule) {
          Fire(GAME_MINIGAME_SOLVED);
        },
        false},
+      {"a mini-game skipped in 10 s of 30: not solved by the player", "MINIGAME_FINISHED_WITH_TIME", {"30"},
+       [&](CAchievementManager& m, CProfile&) {
+         GetGuiManager().SwitchPage(2);
+         CBaseGui* skip = Add<CBaseGui>(Page(2), "SkipMiniWindowBtn");
+         Fire(GAME_MINIGAME_OPENED);
+         m.AddFrameTime(10.0f);
+         skip->RaiseEvent(GUI_CLICK);
+         Fire(GAME_MINIGAME_SOLVED);
+         Fire(GAME_MINIGAME_CLOSED);
+         // The next one, solved by hand, earns it.
+         Fire(GAME_MINIGAME_OPENED);
+         Fire(GAME_MINIGAME_SOLVED);
+       },
+       true},
       {"the type in lower case still names kind 5", "minigame_finished_with_time", {"30"},
        [&](CAchievementManager&, CProfile&) {
          Fire(GAME_MINIGAME_OPENED);

@@ -53,6 +53,7 @@ struct FakeGameSetup {
   bool mini = false;
   bool loadsRecord = true;
   bool recordSolved = false;  // a record loads the game solved
+  bool goalWithSolve = false;  // its goal is reached once it is solved
   int updates = 0;
   int inits = 0;
 };
@@ -68,6 +69,7 @@ class FakeGame : public CBaseGame {
   }
   void Update(float) override { ++gSetup.updates; }
   bool IsSolved() override { return solved; }
+  bool IsGoalReached() override { return gSetup.goalWithSolve && solved; }
   void SetSolved(bool on) override { solved = on; }
   bool LoadScene(const TGame*) override { return true; }
   bool LoadFromRecord(TLocationProgress*, bool) override {
@@ -507,6 +509,53 @@ TEST_F(LevelFlowTest, ALevelLoadedFromItsRecordAddsItsSavedPointsOnlyIfNotCounte
     EXPECT_NE(ControllerState, STATE_PLAYING) << "the level ended";
     EXPECT_EQ(profile->totalScore, savedComplete ? 100 : 140);
   }
+}
+
+TEST_F(LevelFlowTest, ALevelTakesTheSavedPointsOnlyOfItselfOrOfASubGame) {
+  if (!eng) GTEST_SKIP();
+  // The sub-location's entry keeps the points of the game that stored it
+  // last; game 2 is started from its own saved scene.
+  const struct {
+    const char* what;
+    int storedBy;
+    bool storedBySubGame;
+    int total;
+  } cases[] = {
+      {"stored by the level itself", 2, false, 140},
+      {"stored by a sub-game", 1, true, 140},
+      {"stored by another level, whose points it already counted", 0, false, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile->totalScore = 100;
+    TLocationProgress& entry = profile->progress.locations[0];
+    entry.gameStates[2] = "<Scene/>";
+    entry.sessionValue = 40;
+    entry.currentGame[0] = c.storedBy;
+    entry.isSubGame = c.storedBySubGame ? 1 : 0;
+    controller->StartLevel(0, 2, false, false, false);
+    ASSERT_NE(Fake(), nullptr);
+    Fake()->solved = true;
+    Step(20);
+    EXPECT_NE(ControllerState, STATE_PLAYING) << "the level ended";
+    EXPECT_EQ(profile->totalScore, c.total);
+  }
+}
+
+TEST_F(LevelFlowTest, LeavingDuringTheLevelEndWaitKeepsTheWaitsPoints) {
+  if (!eng) GTEST_SKIP();
+  GetGameParams().wait_time_for_game_end = 0.5f;
+  gSetup.goalWithSolve = true;
+  controller->StartLevel(0, 0, false, false, false);
+  Step(20);
+  LevelScore = 40;
+  Fake()->solved = true;
+  Step(20);
+  ASSERT_EQ(ControllerState, STATE_LEVEL_END_WAIT);
+  EXPECT_EQ(profile->totalScore, 40);
+  gScoreCounter.AddPoints(25, true);  // a cascade that ends during the wait
+  controller->Release();              // the player leaves for the menu
+  EXPECT_EQ(profile->totalScore, 65);
 }
 
 TEST_F(LevelFlowTest, APlayedLevelWaitsEndsAndFadesToItsEnd) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/achievement_table.h"
 #include "dialogs/level_end_dialog.h"
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
@@ -81,6 +82,7 @@ struct PlayRun : test::LeadInState {
   int splashCircles = -1;
   std::wstring splashTotal, splashScores;
   int roomPoints = -1;  // the level score counter when the room ends
+  int boardEarned = -1;  // what the match-three board's own runs scored
   float splashOkAt = -1.0f;
   int waitUntil = 0;
   std::vector<std::string> clicks;
@@ -93,6 +95,12 @@ struct PlayRun : test::LeadInState {
   bool listEmptied = false;
   bool sawLevelEndWait = false;
   bool secondStarted = false;
+  // Sub-location 1's room, which the level end starts without a saved
+  // state: its clock and its first find.
+  int secondTimeLeft = -1;
+  int secondPointsBefore = -1, secondPointsAfter = -1;
+  std::string secondClicked;
+  bool secondDone = false;
   std::string unfound;  // a listed type no point of the scene shows
   std::string hintAsked;  // the object the tutorial's hint window asked for
   // Instead of playing the room: the games asked for one after another, as
@@ -300,6 +308,7 @@ void DriveMatch3(CMatch3* game) {
         gRun.splashScores = scores->GetTextW();
       gRun.splashOkAt = ok->x;
     }
+    gRun.boardEarned = game->gameScore;
     gRun.splashClicked = true;
     StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "exit_splash OK");
     return;
@@ -334,6 +343,32 @@ void DriveMatch3(CMatch3* game) {
   ++gRun.swapClicks;
   StartClick(static_cast<int>(centre.x), static_cast<int>(centre.y), what.c_str());
   gRun.waitUntil = gRun.frames + 20;
+}
+
+// Sub-location 1's first listed object that a click finds (no action of its
+// own, no item asked, no door) is clicked once its room plays; the level's
+// points before and after the find.
+void DriveSecondRoom() {
+  if (ControllerState != STATE_PLAYING) return;
+  if (!gRun.secondClicked.empty()) {
+    gRun.secondPointsAfter = gScoreCounter.Points();
+    gRun.secondDone = true;
+    return;
+  }
+  auto* room = dynamic_cast<CFindObject*>(CurrentGame);
+  for (const TFindListEntry& entry : CurrentGame->listEntries) {
+    int x = 0;
+    int y = 0;
+    CWorldObject* object = FindGameObject(CurrentGame, entry.type, &x, &y);
+    if (!room || !object || object->GetActionKind() != -1 || !object->GetInventoryCastObj().empty() ||
+        room->LeadsToOpenSubGame(object))
+      continue;
+    gRun.secondTimeLeft = CurrentGame->GetTimeLeft();
+    gRun.secondPointsBefore = gScoreCounter.Points();
+    gRun.secondClicked = entry.type;
+    StartClick(x, y, entry.type.c_str());
+    return;
+  }
 }
 
 void Drive() {
@@ -379,7 +414,15 @@ void Drive() {
     gRun.sawLevelEndWait = true;
     gRun.roomPoints = gScoreCounter.Points();
   }
-  if (CurrentSubLocation == 1 && CurrentGame) gRun.secondStarted = true;
+  if (CurrentSubLocation == 1 && CurrentGame) {
+    if (!gRun.secondStarted) {
+      gRun.secondStarted = true;
+      gRun.waitUntil = gRun.frames + 30;  // the room fades in
+      return;
+    }
+    DriveSecondRoom();
+    return;
+  }
   if (auto* match3 = dynamic_cast<CMatch3*>(CurrentGame); match3 && CurrentSubLocation == 0) {
     DriveMatch3(match3);
     return;
@@ -459,7 +502,7 @@ bool DrivenFrame() {
   Drive();
   const bool end = FrameFunc();
   const bool allOpened = !gRun.gamesToOpen.empty() && gRun.opened.size() == gRun.gamesToOpen.size();
-  return end || gRun.frames >= gRun.lastFrame || gRun.secondStarted || allOpened;
+  return end || gRun.frames >= gRun.lastFrame || gRun.secondDone || allOpened;
 }
 
 class DemoPlaythrough : public test::DemoCopyTest {
@@ -499,6 +542,8 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_GE(gRun.skipFillAtOffer, 100.0f);
   EXPECT_TRUE(gRun.paintingSkipped) << "the skip closes the window";
   EXPECT_TRUE(gRun.puzzleSolved) << "the skip solves the puzzle";
+  EXPECT_EQ(AchievementTable().GetReceivedCount("medal_3_fast_puzzle"), 0)
+      << "a skipped puzzle earns no award for solving it quickly";
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);
   EXPECT_TRUE(gRun.match3Started) << "the match-three game follows the room";
@@ -513,15 +558,21 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_FALSE(gRun.splashTotal.empty());
   EXPECT_FLOAT_EQ(gRun.splashOkAt, 240.0f);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
-  // The player's total holds each level's points once: the room's, and the
-  // board's that its level-end dialog shows.
+  // Started by the level end with no saved state of its own, its room has
+  // the player's time on its clock, and a find there scores.
+  EXPECT_GT(gRun.secondTimeLeft, 0);
+  EXPECT_FALSE(gRun.secondClicked.empty()) << "a listed object shows in sub-location 1's room";
+  EXPECT_GT(gRun.secondPointsAfter, gRun.secondPointsBefore) << gRun.secondClicked << " scores";
+  // The player's total holds each level's points once: the room's, and what
+  // the board's own runs earned, which its level-end dialog shows.
   const CProfile* profile = GetProfileManager().GetCurrentProfile();
   ASSERT_NE(profile, nullptr);
   EXPECT_GT(gRun.roomPoints, 0);
+  EXPECT_GT(gRun.boardEarned, 0);
   std::wstring boardPoints = gRun.splashScores;
   std::erase(boardPoints, L',');
-  EXPECT_FALSE(boardPoints.empty());
-  EXPECT_EQ(std::to_wstring(profile->totalScore - gRun.roomPoints), boardPoints);
+  EXPECT_EQ(boardPoints, std::to_wstring(gRun.boardEarned));
+  EXPECT_EQ(profile->totalScore - gRun.roomPoints, gRun.boardEarned);
   AppShutdown();
   // Nothing of the demo is reported as a fault on the way: the mini-games'
   // descriptions are not taken for scenes, nor a missing scene file asked for.

@@ -72,7 +72,9 @@ class HelperMatch3Room : public test::RoomDriverTest {
 
 // Opened, closed by the button back, opened again after a find in the
 // room (which shows as four more cleared cells), then played by hinted
-// swaps until its cleared cells find the room's next listed objects.
+// swaps until its cleared cells find the room's next listed objects. With
+// only the chest left (it opens with its key), a reward finds nothing and
+// leaves the chest closed: the key then opens it and the room is finished.
 TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoomsObjects) {
   GetProfileManager().Clear();
   struct {
@@ -85,6 +87,11 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     int layeredBeforeSwaps = -1, foundBeforeSwaps = -1;
     int layeredAfterSwaps = -1, foundAfterSwaps = -1;
     int swaps = 0;
+    int swapBack = 7;  // the step a swap's second cell returns to
+    // Once only the chest is left.
+    int layeredChestOnly = -1, layeredAfterReward = -1;
+    int chestStateBefore = -1, chestStateAfter = -1;
+    bool chestFoundByReward = false, keyTaken = false, chestFound = false, roomFinished = false;
   } s;
   const auto helper = [] { return dynamic_cast<CGameMatch3FromHidden*>(MiniWindowGame); };
   const auto cellPoint = [](CGameMatch3FromHidden* g, int cell, int* x, int* y) {
@@ -97,6 +104,18 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     for (const THelperMatchCell& cell : g->cells)
       if (cell.piece.moving) return false;
     return true;
+  };
+  // A hinted swap: its first cell now, its second (step 8) at the next free
+  // frame, which goes back to the step `back`.
+  const auto hintedSwap = [&](CGameMatch3FromHidden* g, int back) {
+    if (!g->FindHintMove()) return true;
+    ++s.swaps;
+    int x = 0, y = 0;
+    cellPoint(g, g->hint.first, &x, &y);
+    Click(x, y, "first cell", 1);
+    s.swapBack = back;
+    s.step = 8;
+    return false;
   };
   gRun.steps = [&]() -> bool {
     CGameMatch3FromHidden* g = helper();
@@ -160,27 +179,92 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
           s.step = 9;
           return false;
         }
-        if (!g->FindHintMove()) return true;
-        ++s.swaps;
-        cellPoint(g, g->hint.first, &x, &y);
-        Click(x, y, "first cell", 1);
-        s.step = 8;
-        return false;
+        return hintedSwap(g, 7);
       case 8:
         if (!g) return true;
         cellPoint(g, g->hint.second, &x, &y);
         Click(x, y, "second cell", 10);
-        s.step = 7;
+        s.step = s.swapBack;
         return false;
       case 9:
         s.foundAfterSwaps = FoundInRoom();
         s.layeredAfterSwaps = g ? g->CountLayered() : -1;
+        if (!ClickMenuButton("ButtonSwitchToHiddenGame")) return true;
+        s.waits = 0;
+        s.step = 10;
+        return false;
+      case 10: {  // back in the room, the listed objects but the chest are clicked
+        auto* room = dynamic_cast<CFindObject*>(CurrentGame);
+        if (MiniWindowActive || !room) return ++s.waits > 400;
+        for (const char* type : kListed)
+          if (std::string(type) != "chest" && !room->foundCounts.count(type)) {
+            if (!ObjectPoint(CurrentGame, type, &x, &y)) return true;
+            Click(x, y, type, 60);
+            return false;
+          }
+        if (!ObjectPoint(CurrentGame, "chest", &x, &y)) return true;
+        if (!ClickMenuButton("ButtonSwitchToHelperMatch3")) return true;
+        s.waits = 0;
+        s.swaps = 0;
+        s.step = 11;
+        return false;
+      }
+      case 11: {  // the helper once more, until its next reward
+        auto* room = dynamic_cast<CFindObject*>(CurrentGame);
+        if (!g) return ++s.waits > 60;
+        CWorldObject* chest = room ? room->FindObjectByName("chest") : nullptr;
+        if (!chest) return true;
+        if (s.layeredChestOnly < 0) {
+          s.layeredChestOnly = g->CountLayered();
+          s.chestStateBefore = chest->stateIndex;
+          Wait(20);
+          return false;
+        }
+        if (!settled(g)) return ++s.waits > 2000;
+        if (g->CountLayered() <= s.layeredChestOnly - 4 || s.swaps > 40) {
+          s.layeredAfterReward = g->CountLayered();
+          s.chestStateAfter = chest->stateIndex;
+          s.chestFoundByReward = room->foundCounts.count("chest") != 0;
+          if (!ClickMenuButton("ButtonSwitchToHiddenGame")) return true;
+          s.waits = 0;
+          s.step = 13;
+          return false;
+        }
+        return hintedSwap(g, 11);
+      }
+      case 13:  // the key is taken into the inventory
+        if (MiniWindowActive) return ++s.waits > 400;
+        if (!ObjectPoint(CurrentGame, "key", &x, &y)) return true;
+        Click(x, y, "key", 60);
+        s.waits = 0;
+        s.step = 14;
+        return false;
+      case 14:  // taken from its cell onto the chest
+        if (!StripItemPoint("key", &x, &y)) return ++s.waits > 400;
+        s.keyTaken = true;
+        Click(x, y, "key from its cell", 10);
+        s.step = 15;
+        return false;
+      case 15:
+        if (!ObjectPoint(CurrentGame, "chest", &x, &y)) return true;
+        Click(x, y, "chest", 10);
+        s.waits = 0;
+        s.step = 16;
+        return false;
+      case 16: {  // the chest found, the list is done and play goes on
+        auto* room = dynamic_cast<CFindObject*>(CurrentGame);
+        if (room && CurrentGameNumber == 0) {
+          s.chestFound = room->foundCounts.count("chest") != 0;
+          return ++s.waits > 600;
+        }
+        s.roomFinished = CurrentSubLocation == 0 && CurrentGameNumber != 0;
         return true;
+      }
       default:
         return true;
     }
   };
-  Play("novfs", 4000);
+  Play("novfs", 8000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   EXPECT_TRUE(s.buttonShown) << gRun.log;
   ASSERT_GE(s.foundAtOpen, 0) << gRun.log;
@@ -197,6 +281,14 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
   const int rewards = (s.layeredBeforeSwaps - 1) / 4 - (s.layeredAfterSwaps - 1) / 4;
   const int left = 3 - s.foundBeforeSwaps;
   EXPECT_EQ(s.foundAfterSwaps - s.foundBeforeSwaps, std::min(rewards, left)) << gRun.log;
+  // The reward with only the chest left: nothing found, the chest as it was.
+  ASSERT_GE(s.layeredAfterReward, 0) << gRun.log;
+  EXPECT_LE(s.layeredAfterReward, s.layeredChestOnly - 4) << "a reward was earned; " << gRun.log;
+  EXPECT_FALSE(s.chestFoundByReward);
+  EXPECT_EQ(s.chestStateAfter, s.chestStateBefore) << "the reward leaves the chest closed";
+  EXPECT_TRUE(s.keyTaken) << gRun.log;
+  EXPECT_TRUE(s.chestFound) << "the key opens the chest; " << gRun.log;
+  EXPECT_TRUE(s.roomFinished) << "the list is done and the level ends; " << gRun.log;
 }
 
 }  // namespace

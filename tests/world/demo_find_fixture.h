@@ -202,6 +202,13 @@ class DemoFind : public animtest::MediaEngineTest {
     if (!game->LoadScene(description) || !game->Init()) return nullptr;
     return game;
   }
+  // The same with the games made before and every object gone: one case of
+  // a table after another.
+  CFindObject* MakeDemoGameAfresh() {
+    games.clear();
+    gWorldObjectRegistry.DeleteAllObjects();
+    return MakeDemoGame();
+  }
 
   FindPlay play;
   test::FakeDialogServices dialogs;

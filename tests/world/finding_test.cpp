@@ -68,8 +68,8 @@ TEST_F(Finding, WhatCountsScoresAndIsCounted) {
   } cases[] = {
       {"a listed object in the first 20 s", "apple", false, false, false, false, 3600, 5.0f, false, true, 10, 1, 0},
       {"no time left outside relax mode", "apple", false, false, false, false, 0, 5.0f, false, true, 0, 1, 0},
-      {"no time left in relax mode: the counter's time rule holds", "apple", false, false, false, true, 0, 5.0f,
-       false, true, 0, 1, 0},
+      {"no time left in relax mode, which has no clock", "apple", false, false, false, true, 0, 5.0f, false,
+       true, 10, 1, 0},
       {"a player's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, false, true, 10, 0, 0},
       {"the game's find after 20 s", "apple", false, false, false, false, 3600, 25.0f, true, true, 10, 0, 1},
       {"an object off the list", "vase", false, false, false, false, 3600, 5.0f, false, false, 0, 0, 0},
@@ -79,9 +79,7 @@ TEST_F(Finding, WhatCountsScoresAndIsCounted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    games.clear();
-    gWorldObjectRegistry.DeleteAllObjects();
-    CFindObject* game = MakeDemoGame();
+    CFindObject* game = MakeDemoGameAfresh();
     ASSERT_NE(game, nullptr) << Log();
     game->timeLimit = c.timeLimit;
     game->playClock = c.playClock;
@@ -139,9 +137,7 @@ TEST_F(Finding, ALocationWithAnOpenDoorIsNeitherSolvedNorFinished) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    games.clear();
-    gWorldObjectRegistry.DeleteAllObjects();
-    CFindObject* game = MakeDemoGame();
+    CFindObject* game = MakeDemoGameAfresh();
     ASSERT_NE(game, nullptr) << Log();
     game->desc->Location = c.location;
     TSubGameDesc door;

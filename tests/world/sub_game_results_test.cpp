@@ -152,8 +152,50 @@ TEST_F(FindAll, AnObjectTheFindDoesNotTakeEndsTheWalk) {
   // Off the shown list: the type is still chosen, but no find counts.
   game->findEntries = {{"vase", 1}};
   game->listEntries.clear();
-  game->FindAllRemaining();
+  EXPECT_FALSE(game->FindAllRemaining()) << "nothing was found";
   EXPECT_NE(game->FindObjectByName("vase"), nullptr);
+}
+
+TEST_F(FindAll, AnObjectThatOpensWithItsItemIsPassedOverAndLeftAsItIs) {
+  if (!eng) GTEST_SKIP();
+  const struct {
+    const char* what;
+    bool cupLeft;  // else found already
+    int chestState;
+    bool any;
+    const char* foundType;
+  } cases[] = {
+      {"the next line is found instead", true, 0, true, "cup"},
+      {"with nothing else left nothing is found", false, 0, false, ""},
+      {"a chest gone past its key (an old save) is found", false, 1, true, "chest"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CFindObject* game = MakeDemoGameAfresh();
+    ASSERT_NE(game, nullptr) << Log();
+    CWorldObject* chest = game->FindObjectByName("chest");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_EQ(chest->inventoryObj, "key");
+    chest->stateIndex = c.chestState;
+    game->findEntries = {{"chest", 1}, {"cup", 1}};
+    game->listEntries = {{"chest", 1}};
+    game->foundCounts.clear();
+    if (c.cupLeft)
+      game->listEntries.push_back({"cup", 1});
+    else
+      game->foundCounts["cup"] = 1;
+    // A second reward does no more to the chest than the first.
+    EXPECT_EQ(game->FindAllRemaining(), c.any);
+    game->FindAllRemaining();
+    if (*c.foundType) {
+      EXPECT_EQ(game->foundCounts.count(c.foundType), 1u);
+    }
+    if (std::string(c.foundType) != "chest") {
+      ASSERT_EQ(game->FindObjectByName("chest"), chest);
+      EXPECT_EQ(chest->stateIndex, 0) << "the chest keeps its state";
+      EXPECT_EQ(game->foundCounts.count("chest"), 0u);
+    }
+  }
 }
 
 class SceneCache : public SubGameResults {};
