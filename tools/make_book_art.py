@@ -67,8 +67,8 @@ CLUE_COLOURS = [(0.85, 0.35, 0.30), (0.30, 0.60, 0.85), (0.35, 0.75, 0.40)]
 # The help's pages: how to play.
 HELP = [
     ("How to play", "Each room hides the things its list names, on the right of the screen. Click a thing "
-     "to find it. Things for your bag go to the inventory below the list: drag one onto what it fits, "
-     "as the key onto the chest."),
+     "to find it. Things for your bag go to the inventory along the bottom: drag one onto what it "
+     "fits, as the key onto the chest."),
     ("Hints, notepad and map", "The hint button shows you one thing once it has charged. The notepad keeps "
      "the clues the rooms give: its arrows turn the pages. The map of the house takes you to the rooms "
      "that are open."),
