@@ -644,7 +644,10 @@ void CGlobalMapHidingDialog::Render() {
       RenderSprite(state.spriteRef, place.position.x, place.position.y);
     if (descName_ && !place.finished && place.conditionsMet) {
       std::string text = place.default_name_desc;
-      const TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(place.n) : nullptr;
+      // A match-three place starts one game of a sub-location that other
+      // places share: the sub-location's counter is not its own.
+      const TLocationProgress* entry =
+          profile && !place.is_match3 ? profile->progress.FindLocationProgress(place.n) : nullptr;
       if (entry && !entry->progressText.empty()) text += " " + entry->progressText;
       if (state.fontRef) descName_->SetFontOverride(state.fontRef);
       descName_->SetTextString(MapWide(text));

@@ -2,11 +2,12 @@
 """Writes the pictures of the demo's notepad, all drawn here:
 
   demo/Data/Scripts/Notepad/book_back.png      the book's plate, 600 x 440
-  demo/Data/Scripts/Notepad/page<n>.png        clue pages 0-2, 520 x 320, each
-                                               of its own colour with n + 1
-                                               stripes
+  demo/Data/Scripts/Notepad/page<n>.png        clue pages 0-2, 520 x 320: the
+                                               clue a room gives, written under
+                                               a band of the page's own colour
   demo/Data/Scripts/Notepad/dossier_<n>.png    two dossiers, 520 x 320, locked
-                                               (grey) and active (coloured)
+                                               (grey, "Not found yet") and active
+                                               (coloured, what the player holds)
   demo/Data/Scripts/Notepad/obj_<name>.png     apple, cup and bell, 64 x 64,
                                                found (coloured) and not found
                                                (a grey outline)
@@ -17,12 +18,17 @@
   demo/Data/Gui/Hiding/hud_notepad_<n>.png     the HUD's notepad button, 48 x 48,
                                                per visual state n
   demo/Data/Scripts/Help/help<n>.png           the help's pages 0-2, 520 x 320:
-                                               n + 1 discs on a light page
+                                               how to play, written on a light
+                                               page
   demo/Data/Scripts/StrategyGuide/guide<n>.png the guide's pictures 0-3,
                                                200 x 150, and their captions
-  demo/Data/Scripts/StrategyGuide/caption<n>.png  200 x 24 (n + 1 marks)
+  demo/Data/Scripts/StrategyGuide/caption<n>.png  200 x 24, the step each
+                                               picture stands for
   demo/Data/Sprites/comic<n>.png               the history's two comic pages,
                                                1024 x 768
+
+The words are drawn with the demo's own bitmap fonts (Data/Fonts/sans24 for
+the headings, sans16 for the text).
 
 Usage: python3 tools/make_book_art.py [demo folder]"""
 import math
@@ -30,6 +36,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bitmap_font import BitmapFont  # noqa: E402
 from png_writer import encode_float_png  # noqa: E402
 
 
@@ -44,24 +51,74 @@ def plate(x, y):
     return (0.93, 0.88, 0.74, 1.0)
 
 
-def page(n):
-    colours = [(0.85, 0.35, 0.30), (0.30, 0.60, 0.85), (0.35, 0.75, 0.40)]
-    c = colours[n]
+# The notepad's clue pages, in the order of Data/Scripts/Notepad/pages.xml:
+# the first is open from the start, the chest and the curtain of the Hall
+# give the others.
+CLUES = [
+    ("The Hall", "The last guest left the house in a hurry, and someone hid the key to the chest somewhere "
+     "in the hall. Find the things on the list and keep the key: it opens the chest."),
+    ("In the chest", "A note in the guest's hand: \"I went down to the cellar. The pieces on the old board "
+     "line up for those who are patient.\" The cellar's door stands open now."),
+    ("Behind the curtain", "A window looks up to the attic, and a candle burns up there. Someone left a vase, "
+     "a book and that candle behind. The stairs up open once the hall is done."),
+]
+CLUE_COLOURS = [(0.85, 0.35, 0.30), (0.30, 0.60, 0.85), (0.35, 0.75, 0.40)]
+
+# The help's pages: how to play.
+HELP = [
+    ("How to play", "Each room hides the things its list names, on the right of the screen. Click a thing "
+     "to find it. Things for your bag go to the inventory along the bottom: drag one onto what it "
+     "fits, as the key onto the chest."),
+    ("Hints, notepad and map", "The hint button shows you one thing once it has charged. The notepad keeps "
+     "the clues the rooms give: its arrows turn the pages. The map of the house takes you to the rooms "
+     "that are open."),
+    ("The board and the menu", "On the cellar's board swap two neighbouring pieces to line up a run of one "
+     "colour: 3 long on Easy, 4 on Normal, 5 on Hard, 6 on Custom. Escape opens the pause menu, with the "
+     "difficulty and the way back to the main menu."),
+]
+HELP_COLOUR = (0.85, 0.55, 0.25)
+
+PAGE_W, PAGE_H, MARGIN, BAND = 520, 320, 24, 52
+INK = (0.22, 0.15, 0.10)
+PAPER = (0.96, 0.93, 0.82)
+
+
+def written_page(fonts, colour, heading, text):
+    """A page: the heading light on a band of the colour, the text dark on
+    ruled paper."""
+    head, body = fonts
+    title = head.stamp(heading, MARGIN, (BAND - head.height) // 2, {})
+    ink, top = {}, BAND + 14
+    lines = body.wrap(text, PAGE_W - 2 * MARGIN)
+    if top + len(lines) * (body.height + 1) > PAGE_H:
+        raise ValueError("the text of \"%s\" runs off its page" % heading)
+    for k, line in enumerate(lines):
+        body.stamp(line, MARGIN, top + k * (body.height + 1), ink)
+    rules = {top + (k + 1) * (body.height + 1) - 1 for k in range(len(lines))}
 
     def shade(x, y):
-        stripe = (y // 40) % 2 == 0 and y // 80 <= n
-        k = 0.75 if stripe else 1.0
-        return (c[0] * k, c[1] * k, c[2] * k, 1.0)
+        if y < BAND:
+            k = title.get((x, y), 0.0)
+            return tuple(c + (0.98 - c) * k for c in colour) + (1.0,)
+        base = (0.80, 0.76, 0.66) if y in rules and MARGIN <= x < PAGE_W - MARGIN else PAPER
+        k = ink.get((x, y), 0.0)
+        return tuple(p + (i - p) * k for p, i in zip(base, INK)) + (1.0,)
     return shade
 
 
-def dossier(active, hue):
-    def shade(x, y):
-        inside = math.hypot(x - 260, y - 140) < 90
-        if not active:
-            return (0.55, 0.55, 0.55, 1.0) if inside else (0.8, 0.8, 0.8, 1.0)
-        return hue + (1.0,) if inside else (0.95, 0.92, 0.80, 1.0)
-    return shade
+# The dossiers of Data/Scripts/Notepad/dossier.xml, by the resource that
+# makes each active.
+DOSSIERS = [
+    ("Gold coins", (0.7, 0.3, 0.6), "Eight gold coins fell from behind the curtain of the hall. The shop takes them."),
+    ("Silver", (0.3, 0.6, 0.6), "A silver coin older than the house, kept by the last guest."),
+]
+LOCKED = (0.55, 0.55, 0.55)
+
+
+def dossier(fonts, active, heading, hue, text):
+    if active:
+        return written_page(fonts, hue, heading, text)
+    return written_page(fonts, LOCKED, heading, "Not found yet.")
 
 
 def thing(kind, found):
@@ -118,15 +175,6 @@ def notebook(state):
     return shade
 
 
-def help_page(n):
-    def shade(x, y):
-        for k in range(n + 1):
-            if math.hypot(x - (130 + 130 * k), y - 160) < 50:
-                return (0.85, 0.45 + 0.15 * k, 0.2, 1.0)
-        return (0.96, 0.94, 0.86, 1.0)
-    return shade
-
-
 def guide_picture(n):
     hues = [(0.8, 0.3, 0.3), (0.3, 0.7, 0.3), (0.3, 0.4, 0.85), (0.85, 0.75, 0.25)]
 
@@ -139,12 +187,16 @@ def guide_picture(n):
     return shade
 
 
-def caption(n):
+# The strategy guide's captions, one under each of its pictures.
+CAPTIONS = ["1. The list", "2. Key and chest", "3. The cellar's board", "4. Up to the attic"]
+
+
+def caption(font, text):
+    """The words dark, centred on a clear strip."""
+    ink = font.stamp(text, (200 - font.width(text)) // 2, (24 - font.height) // 2, {})
+
     def shade(x, y):
-        for k in range(n + 1):
-            if abs(x - (20 + 24 * k)) < 8 and abs(y - 12) < 8:
-                return (0.25, 0.2, 0.15, 1.0)
-        return (0, 0, 0, 0)
+        return INK + (ink.get((x, y), 0.0),)
     return shade
 
 
@@ -164,12 +216,13 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = os.path.join(root, "Data", "Scripts", "Notepad")
     os.makedirs(out, exist_ok=True)
+    fonts = (BitmapFont(root, "sans24"), BitmapFont(root, "sans16"))
     files = {"book_back.png": picture(600, 440, plate)}
-    for n in range(3):
-        files["page%d.png" % n] = picture(520, 320, page(n))
-    for n, hue in enumerate([(0.7, 0.3, 0.6), (0.3, 0.6, 0.6)]):
-        files["dossier_%d_block.png" % n] = picture(520, 320, dossier(False, hue))
-        files["dossier_%d_active.png" % n] = picture(520, 320, dossier(True, hue))
+    for n, (heading, text) in enumerate(CLUES):
+        files["page%d.png" % n] = picture(PAGE_W, PAGE_H, written_page(fonts, CLUE_COLOURS[n], heading, text))
+    for n, (heading, hue, text) in enumerate(DOSSIERS):
+        files["dossier_%d_block.png" % n] = picture(PAGE_W, PAGE_H, dossier(fonts, False, heading, hue, text))
+        files["dossier_%d_active.png" % n] = picture(PAGE_W, PAGE_H, dossier(fonts, True, heading, hue, text))
     for kind in ("apple", "cup", "bell"):
         files["obj_%s.png" % kind] = picture(64, 64, thing(kind, True))
         files["obj_%s_off.png" % kind] = picture(64, 64, thing(kind, False))
@@ -187,11 +240,13 @@ def main():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
     more = {}
-    for n in range(3):
-        more[os.path.join("Scripts", "Help", "help%d.png" % n)] = picture(520, 320, help_page(n))
+    for n, (heading, text) in enumerate(HELP):
+        more[os.path.join("Scripts", "Help", "help%d.png" % n)] = picture(
+            PAGE_W, PAGE_H, written_page(fonts, HELP_COLOUR, heading, text))
     for n in range(4):
         more[os.path.join("Scripts", "StrategyGuide", "guide%d.png" % n)] = picture(200, 150, guide_picture(n))
-        more[os.path.join("Scripts", "StrategyGuide", "caption%d.png" % n)] = picture(200, 24, caption(n))
+        more[os.path.join("Scripts", "StrategyGuide", "caption%d.png" % n)] = picture(
+            200, 24, caption(fonts[1], CAPTIONS[n]))
     for n in range(2):
         more[os.path.join("Sprites", "comic%d.png" % n)] = picture(1024, 768, comic(n))
     for name, data in more.items():

@@ -85,11 +85,10 @@ Usage: python3 tools/make_puzzle_art.py [demo folder]"""
 import importlib
 import math
 import os
-import struct
 import sys
-import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bitmap_font import glyph_ink, load_font  # noqa: E402
 from png_writer import clamp, encode_png  # noqa: E402
 
 SIZE = 384
@@ -220,73 +219,6 @@ def painting(pixels, torn):
 # column 0, AND down a diagonal from the A of CAT, PIG backwards along row 4.
 WORD_GRID = "CATQZOENBRWLKDSXMYUVHGIPF"
 WORD_SIDE, WORD_CELL = 5, 64
-
-
-def decode_png(data):
-    """The 8-bit RGBA pixels of a non-interlaced PNG as rows of 4-tuples."""
-    pos, idat, width, height = 8, b"", 0, 0
-    while pos < len(data):
-        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if tag == b"IHDR":
-            width, height, depth, kind = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or kind != 6:
-                raise ValueError("only 8-bit RGBA pictures are read")
-        elif tag == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw, stride, rows, prev = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 255
-        rows.append([tuple(line[x * 4:x * 4 + 4]) for x in range(width)])
-        prev = line
-    return rows
-
-
-def load_font(demo, name):
-    """The glyph rectangles of a font made by tools/make_font and its atlas:
-    char -> (x, y, w, h, left bearing)."""
-    folder = os.path.join(demo, "Data", "Fonts")
-    glyphs = {}
-    with open(os.path.join(folder, name + ".fnt"), encoding="utf-8") as f:
-        for line in f:
-            if not line.startswith("Char = "):
-                continue
-            rest = line[len("Char = "):].strip()
-            if not rest.startswith('"'):
-                continue  # characters given by code: no letters among them
-            ch, fields = rest[1], rest[4:]
-            x, y, w, h, left, _ = (int(v) for v in fields.split(","))
-            glyphs[ch] = (x, y, w, h, left)
-    with open(os.path.join(folder, name + ".png"), "rb") as f:
-        return glyphs, decode_png(f.read())
-
-
-def glyph_ink(glyphs, atlas, text, ox, oy, ink):
-    """Adds the ink of a line of text, its top-left at (ox, oy), to ink:
-    {(x, y): 0..1}, one unit between the letters."""
-    for ch in text:
-        gx, gy, gw, gh, _ = glyphs[ch]
-        for y in range(gh):
-            for x in range(gw):
-                a = atlas[gy + y][gx + x][3]
-                if a:
-                    ink[(ox + x, oy + y)] = a / 255.0
-        ox += gw + 1
-    return ink
 
 
 def word_grid(glyphs, atlas, lit):

@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Writes the pictures of the demo room, all drawn here:
 
-  demo/Data/Maps/Demo/Sprites/back.png          the room, 1024 x 768
+  demo/Data/Maps/Demo/Sprites/back.png          the Hall, 1024 x 768
+  demo/Data/Maps/Demo/Sprites/attic_back.png    the Attic: its gable wall and
+                                                round window under the roof,
+                                                the crate the candle stands on
+  demo/Data/Maps/Demo/Sprites/cellar_back.png   the Cellar: stone walls, a
+                                                flagged floor and two barrels
+                                                round the board
   demo/Data/Maps/Demo/Sprites/<name>.png        its objects (the chest's and
                                                 the curtain's as chest_closed.png
                                                 and curtain_closed.png)
@@ -62,6 +68,61 @@ def back(x, y):
         return rgba((0.45 + stripe) * light, (0.38 + stripe) * light, 0.30 * light)[:3]
     plank = 0.05 if ((y - 520) // 40) % 2 else 0.0
     return rgba((0.40 + plank) * light, 0.26 * light, 0.14 * light)[:3]
+
+
+def attic_back(x, y):
+    # The gable wall with its round window, the roof's underside above its
+    # slopes, a crate for the candle (700, 320) and bare boards below.
+    light = 1.0 - 0.45 * min(1.0, math.hypot(x - 512, y - 200) / 700.0)
+    if y >= 500:
+        plank = 0.04 if ((y - 500) // 36) % 2 else 0.0
+        seam = (x + 80 * ((y - 500) // 36)) % 160 < 2
+        k = 0.75 if seam else 1.0
+        return rgba((0.34 + plank) * light * k, (0.29 + plank) * light * k, 0.24 * light * k)[:3]
+    if 660 <= x < 780 and 416 <= y:
+        edge = min(x - 660, 779 - x, y - 416) < 5
+        k = 0.7 if edge or (y - 416) % 28 < 2 else 1.0
+        return rgba(0.48 * k * light, 0.34 * k * light, 0.2 * k * light)[:3]
+    slope = 40 + 0.52 * abs(x - 512)
+    if y < slope:
+        across = (y - 0.52 * abs(x - 512)) % 64
+        k = 0.55 if across < 14 else 0.8
+        return rgba(0.30 * k * light, 0.26 * k * light, 0.24 * k * light)[:3]
+    d = math.hypot(x - 512, y - 200)
+    if d < 70:
+        bar = abs(x - 512) < 4 or abs(y - 200) < 4
+        if bar or d > 64:
+            return rgba(0.25, 0.2, 0.16)[:3]
+        return rgba(0.62 + 0.2 * (y < 200), 0.7 + 0.15 * (y < 200), 0.78 + 0.12 * (y < 200))[:3]
+    board = 0.05 if (x // 48) % 2 else 0.0
+    return rgba((0.40 + board) * light, (0.36 + board) * light, (0.33 + board * 0.5) * light)[:3]
+
+
+def cellar_back(x, y):
+    # Walls of stone blocks, a flagged floor, a barrel each side of the board
+    # (which fills the middle) and the dark of the vault at the top.
+    light = 1.0 - 0.5 * min(1.0, math.hypot(x - 512, y - 420) / 760.0)
+    for cx in (130, 894):
+        t = (y - 540) / 120.0  # -1 at the lid, 1 at the foot
+        half = 72 + 18 * (1 - t * t)
+        if abs(x - cx) < half and abs(t) < 1:
+            bulge = 1.0 - ((x - cx) / half) ** 2
+            hoop = abs(abs(t) - 0.55) < 0.07 or abs(t) > 0.92
+            k = (0.45 if hoop else 0.8) * (0.55 + 0.45 * bulge)
+            return rgba(0.55 * k, 0.36 * k, 0.2 * k)[:3]
+    if y >= 620:
+        row = (y - 620) // 64
+        seam = (y - 620) % 64 < 3 or (x + 64 * (row % 2)) % 128 < 3
+        k = 0.6 if seam else 0.9 + 0.1 * (((x + 64 * (row % 2)) // 128 + row) % 3) / 2.0
+        return rgba(0.27 * k * light, 0.27 * k * light, 0.29 * k * light)[:3]
+    row = y // 48
+    shifted = x + 48 * (row % 2)
+    mortar = y % 48 < 3 or shifted % 96 < 3
+    tint = ((shifted // 96) * 7 + row * 3) % 5 / 40.0
+    k = 0.55 if mortar else 1.0
+    vault = min(1.0, 0.45 + y / 220.0)
+    return rgba((0.30 + tint) * k * light * vault, (0.31 + tint) * k * light * vault,
+                (0.35 + tint) * k * light * vault)[:3]
 
 
 def ellipse(cx, cy, rx, ry, colour):
@@ -220,6 +281,8 @@ def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else "demo"
     sprites = os.path.join(demo, "Data", "Maps", "Demo", "Sprites")
     write(os.path.join(sprites, "back.png"), encode_png(1024, 768, back, alpha=False))
+    write(os.path.join(sprites, "attic_back.png"), encode_png(1024, 768, attic_back, alpha=False))
+    write(os.path.join(sprites, "cellar_back.png"), encode_png(1024, 768, cellar_back, alpha=False))
     for name, (file, w, h, drawing) in OBJECTS.items():
         write(os.path.join(sprites, file + ".png"), encode_png(w, h, drawing))
         if name in LIT:

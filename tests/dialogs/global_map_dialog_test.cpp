@@ -374,6 +374,32 @@ TEST_F(GlobalMap, APlainPlaceStartsItsSubLocationAndTheCellarItsGame) {
   EXPECT_TRUE(map->ClosedWithoutChoice());
 }
 
+// A caption control that keeps each text it is drawn with.
+class CaptionLog : public CText {
+ public:
+  void Render() override {
+    drawn.push_back(GetTextW());
+    CText::Render();
+  }
+  std::vector<std::wstring> drawn;
+};
+
+// The hall's search, half done, keeps its counter under the hall; the cellar,
+// whose match-three game belongs to the same sub-location, shows its name
+// alone.
+TEST_F(GlobalMap, AMatchThreePlaceShowsNoCounterOfTheSubLocationItShares) {
+  auto* map = Add<ClickableMap>(Page(2), "global_map_dialog", 0, 0, 1024, 768, GUI_TYPE_DIALOG);
+  CInterface* children = Children(map, Page(2));
+  Add<CBaseGui>(children, "MainBackGround");
+  auto* captions = Add<CaptionLog>(children, "desc_name");
+  ASSERT_TRUE(map->Init());
+  ann->progress.locations[0].progressText = "(2/4)";
+  map->BuildMapRoom(CurrentLocation, resources.get());
+  map->Show();
+  Frame(50, [&] { map->Render(); });
+  EXPECT_EQ(captions->drawn, (std::vector<std::wstring>{L"Hall (2/4)", L"Cellar"}));
+}
+
 TEST_F(GlobalMap, ClosedFinishedAndMissedPlacesTakeTheirOwnPaths) {
   guitest::SoundRecorder sounds;
   auto* help = Add<CXDialog>(Page(2), "help_dialog", 0, 0, 400, 200, GUI_TYPE_DIALOG);

@@ -1,10 +1,13 @@
 // The demo's level list and its first location as the game reads them: every
 // sub-location and game found by number, the prompts and the location map,
-// and sub-location 1 open only once sub-location 0 is completed.
+// sub-location 1 open only once sub-location 0 is completed, and each room of
+// the map a room of its own.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "engine/resources/resource_manager.h"
 #include "play/level_list.h"
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
@@ -81,6 +84,33 @@ TEST_F(DemoLocation, TheFirstLevelResolvesEverySubLocationAndGameAndOpensInOrder
   const std::string log = Log();
   EXPECT_EQ(log.find("was not read"), std::string::npos) << log;
   EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}
+
+TEST_F(DemoLocation, EachRoomOfTheMapHasItsOwnTitlePictureAndScene) {
+  ASSERT_TRUE(LoadCurrentLocation("Demo"));
+  TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, CurrentPlayer);
+  ASSERT_NE(block, nullptr);
+  ASSERT_FALSE(block->rooms.Rooms.empty());
+  std::set<std::string> titles, backgrounds, scenes;
+  int places = 0;
+  // The ground floor names every room of the house.
+  for (const TGlobalMapSub& place : block->rooms.Rooms[0].location) {
+    SCOPED_TRACE(place.name);
+    ++places;
+    TSubLocation* sub = FindSubLocation(CurrentLocation, place.sub_location);
+    const TGame* game = sub ? sub->FindGame(place.start_game) : nullptr;
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->title_game.empty()) << "its title card names it";
+    titles.insert(game->title_game);
+    ASSERT_EQ(game->Backgrounds.size(), 1u);
+    EXPECT_NE(LocationResources()->GetSprite(game->Backgrounds[0].c_str()), nullptr) << game->Backgrounds[0];
+    backgrounds.insert(game->Backgrounds[0]);
+    scenes.insert(game->path);
+  }
+  EXPECT_EQ(places, 3);
+  EXPECT_EQ(static_cast<int>(titles.size()), places);
+  EXPECT_EQ(static_cast<int>(backgrounds.size()), places);
+  EXPECT_EQ(static_cast<int>(scenes.size()), places);
 }
 
 }  // namespace

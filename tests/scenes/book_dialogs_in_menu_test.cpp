@@ -1,8 +1,9 @@
 // The menu's picture books reached the player's way: Help turns its three
-// pages and closes, History plays its comic page by page and hands the menu
-// back through black.
+// pages, each written in words, and closes; History plays its comic page by
+// page and hands the menu back through black.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,22 +16,27 @@ namespace book_menu {
 
 using namespace test;
 
-// The first help page's first disc: the dialog at (212, 150), its page at
-// (40, 40), the disc at (130, 160) in the page.
-constexpr int kDiscX = 212 + 40 + 130, kDiscY = 150 + 40 + 160;
+// Where a help page writes its text: the dialog at (212, 150), its page at
+// (40, 40), the lines under the heading's band.
+constexpr int kTextX = 212 + 40 + 24, kTextY = 150 + 40 + 60, kTextW = 472, kTextH = 260;
 
+// The dark pixels of the page's text, read once per page asked for.
 struct Probe {
   bool wanted = false;
-  uint32_t pixel = 0;
+  std::vector<int> ink;
 };
 Probe gBookProbe;
 
 bool BookRender() {
   const bool result = RenderFunc();
-  if (gBookProbe.wanted && !gBookProbe.pixel) {
+  if (gBookProbe.wanted) {
     std::vector<uint32_t> px;
     gpu::Device* device = EngineTestAccess::Device(GetEngine());
-    if (device && device->ReadBackBuffer(kDiscX, kDiscY, 1, 1, &px)) gBookProbe.pixel = px[0];
+    if (device && device->ReadBackBuffer(kTextX, kTextY, kTextW, kTextH, &px))
+      gBookProbe.ink.push_back(static_cast<int>(std::count_if(px.begin(), px.end(), [](uint32_t p) {
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+      })));
+    gBookProbe.wanted = false;
   }
   return result;
 }
@@ -76,17 +82,15 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
         s.step = 1;
         s.since = 0;
         return;
-      case 1:  // open: look at the page, then turn twice
-        if (!IsOpen(help) || s.since < 50) return;
-        gBookProbe.wanted = true;
-        if (!gBookProbe.pixel) return;
+      case 1:  // open: each page read once it has faded in, then the next
+        if (!IsOpen(help) || s.since < 30) return;
+        if (gBookProbe.ink.size() == s.helpPages.size()) {
+          gBookProbe.wanted = true;
+          return;
+        }
         s.helpPages.push_back(help->GetPage());
-        ClickControl(help->FindChild("button_next"), "help next", 30);
-        s.step = 2;
-        return;
-      case 2:
-        s.helpPages.push_back(help->GetPage());
-        if (help->GetPage() == 2 || !ClickControl(help->FindChild("button_next"), "help next", 30)) {
+        s.since = 0;
+        if (help->GetPage() == 2 || !ClickControl(help->FindChild("button_next"), "help next", 0)) {
           s.nextAtLast = help->FindChild("button_next")->IsVisible();
           ClickControl(help->FindChild("button_ok"), "help OK", 20);
           s.step = 3;
@@ -111,17 +115,16 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
         return;
     }
   };
-  gRun.drawNow = [] { return gBookProbe.wanted && !gBookProbe.pixel; };
+  gRun.drawNow = [] { return gBookProbe.wanted; };
   Play("novfs", 1500, &BookRender);
   ASSERT_FALSE(s.helpPages.empty()) << "step " << s.step << ": " << gRun.log;
-  EXPECT_EQ(s.helpPages.front(), 0) << gRun.log;
-  EXPECT_EQ(s.helpPages.back(), 2) << gRun.log;
+  EXPECT_EQ(s.helpPages, (std::vector<int>{0, 1, 2})) << gRun.log;
   EXPECT_FALSE(s.nextAtLast) << "no next on the last page";
   EXPECT_TRUE(s.helpClosed);
-  // The page is drawn over the plate once it has faded in: the orange disc.
-  const uint32_t px = gBookProbe.pixel;
-  EXPECT_GT((px >> 16) & 0xFF, 0xC0u) << std::hex << px;
-  EXPECT_LT(px & 0xFF, 0x60u) << std::hex << px;
+  // Each page, faded in over the plate, tells in words how to play: lines of
+  // dark letters under its heading.
+  ASSERT_EQ(gBookProbe.ink.size(), 3u);
+  for (int ink : gBookProbe.ink) EXPECT_GT(ink, 1000);
   EXPECT_EQ(s.comicPages, (std::vector<int>{0, 1})) << gRun.log;
   // Two pages of eight seconds, 50 ms a frame, and the fades around them.
   EXPECT_GE(s.comicFrames, 320);

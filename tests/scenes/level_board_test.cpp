@@ -176,6 +176,7 @@ struct BoardPlay {
   bool complete = false;
   std::wstring title;
   std::wstring score;
+  std::wstring opening;  // the board's title card, its text
   // The frame is drawn when the next frame's steps may read it.
   bool DrawNow() {
     CMatch3* game = LevelBoard();
@@ -196,6 +197,8 @@ struct BoardPlay {
   // After each frame, as the level's dialogs hold play: "No moves left" is
   // answered with "New board"; "Level complete" ends the run.
   void Watch() {
+    if (CXDialog* card = Open(CGameController::kPlayPage, "title_game_dialog"); card && LevelBoard())
+      opening = TextOf(card->FindChild("text"));
     if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
     if (CXDialog* end = Open(CGameController::kPlayPage, "exit_splash")) {
       complete = true;
@@ -228,6 +231,17 @@ struct BoardPlay {
     return false;
   }
 };
+
+// The part of the board's opening text that speaks of a difficulty (between
+// commas, a colon or the end), with the run it asks for there.
+std::wstring ClauseOf(const std::wstring& text, const std::wstring& difficulty) {
+  const size_t at = text.find(difficulty);
+  if (at == std::wstring::npos) return {};
+  const size_t before = text.find_last_of(L":,", at);
+  const size_t begin = before == std::wstring::npos ? 0 : before + 1;
+  const size_t end = text.find_first_of(L",.", at);
+  return text.substr(begin, end == std::wstring::npos ? end : end - begin);
+}
 
 class LevelBoardTest : public RoomDriverTest {};
 
@@ -266,6 +280,11 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
                                 << test::gRun.log;
     EXPECT_EQ(board.title, L"Level complete");
     EXPECT_GE(std::stoi(board.score.empty() ? std::wstring(L"0") : board.score), 300);
+    // The board's opening card tells how long a run must be on this
+    // difficulty.
+    static const wchar_t* const kNames[] = {L"Easy", L"Normal", L"Hard", L"Custom"};
+    const std::wstring clause = ClauseOf(board.opening, kNames[difficulty]);
+    EXPECT_NE(clause.find(std::to_wstring(board.runLength)), std::wstring::npos) << board.opening;
   }
 }
 

@@ -1,15 +1,19 @@
-// The notepad reached the player's way: the curtain unlocks a clue page, the
-// head-up display's notepad button opens the book on that page, OK closes
-// it, and the room's objects clicked in the scene count as found in the
-// object view.
+// The notepad reached the player's way: the curtain and the chest opened by
+// its key unlock the clue pages, the head-up display's notepad button opens
+// the book on the newest, its arrows reach every page (each written in
+// words), OK closes it, and the room's objects clicked in the scene count as
+// found in the object view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialogs/book_dialogs.h"
 #include "dialogs/notepad_dialog.h"
 #include "engine/gfx/sprite.h"
+#include "gui/text.h"
 #include "platform/gpu/device.h"
 #include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
@@ -19,17 +23,30 @@ namespace notepad_play {
 
 using namespace test;
 
-// A point of the open book's page picture that no stripe covers (the dialog
-// at (212, 150), its page at (40, 40) inside).
-constexpr int kPageX = 500, kPageY = 150 + 40 + 150;
+// A point of the open book's page picture in its coloured band, right of
+// the heading (the dialog at (212, 150), its page at (40, 40) inside), and
+// the lines of its text under the band.
+constexpr int kPageX = 212 + 40 + 480, kPageY = 150 + 40 + 20;
+constexpr int kTextX = 212 + 40 + 24, kTextY = 150 + 40 + 60, kTextW = 472, kTextH = 260;
 // The middle of the apple on the object page (the dialog at (212, 150), the
 // apple's picture at (120, 150) in it).
 constexpr int kAppleX = 212 + 120 + 32, kAppleY = 150 + 150 + 36;
+
+// A page the open book showed: its place in the unlocked list, its label,
+// its picture and how many dark pixels its text has.
+struct PageSeen {
+  int position = -1;
+  std::wstring label;
+  const CEngSprite* picture = nullptr;
+  int ink = 0;
+};
 
 struct Probe {
   bool open = false;
   int framesOpen = 0;
   uint32_t pagePixel = 0;
+  bool readPage = false;
+  std::vector<PageSeen> pages;
   bool guideZoomed = false;
   uint32_t guidePixel = 0;
   bool objects = false;
@@ -42,11 +59,34 @@ Probe gProbe;
 // the frame's drawing).
 bool ProbeReadsThisFrame() {
   return (gProbe.open && gProbe.framesOpen == 29) || (gProbe.guideZoomed && !gProbe.guidePixel) ||
-         (gProbe.objects && gProbe.objectFrames == 9);
+         (gProbe.objects && gProbe.objectFrames == 9) || gProbe.readPage;
 }
 
 uint32_t ReadPixel(int x, int y) {
   return EngineTestAccess::BackBufferPixel(GetEngine(), x, y);
+}
+
+int DarkPixels(int x, int y, int w, int h) {
+  std::vector<uint32_t> px;
+  gpu::Device* device = EngineTestAccess::Device(GetEngine());
+  if (!device || !device->ReadBackBuffer(x, y, w, h, &px)) return -1;
+  return static_cast<int>(std::count_if(px.begin(), px.end(), [](uint32_t p) {
+    return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+  }));
+}
+
+// What the open book shows, read after a frame is drawn (the label is
+// written as the book draws).
+void ReadOpenPage() {
+  auto* notepad = dynamic_cast<CGlobalHelpDialog*>(GetGuiManager().FindControl(2, "notepad_dialog"));
+  if (!notepad) return;
+  PageSeen seen;
+  seen.position = notepad->GetPagePosition();
+  if (const auto* label = dynamic_cast<const CText*>(notepad->FindChild("Text_Field")))
+    seen.label = label->GetTextW();
+  seen.picture = notepad->GetShownPicture();
+  seen.ink = DarkPixels(kTextX, kTextY, kTextW, kTextH);
+  gProbe.pages.push_back(seen);
 }
 
 bool ProbedRender() {
@@ -57,6 +97,10 @@ bool ProbedRender() {
   // the middle of its 600 x 440 plate).
   if (gProbe.guideZoomed && !gProbe.guidePixel) gProbe.guidePixel = ReadPixel(212 + 300, 150 + 220);
   if (gProbe.objects && ++gProbe.objectFrames == 10) gProbe.applePixel = ReadPixel(kAppleX, kAppleY);
+  if (gProbe.readPage) {
+    ReadOpenPage();
+    gProbe.readPage = false;
+  }
   return result;
 }
 
@@ -75,13 +119,11 @@ class NotepadInPlay : public RoomDriverTest {
   }
 };
 
-TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
+TEST_F(NotepadInPlay, TheClueObjectsPagesOpenInTheBookAndClickedObjectsAreFound) {
   struct {
     int step = 0;
     int wait = 0;
     std::vector<int> unlocked;
-    int shownPosition = -1;
-    bool pictureIsPage2 = false;
     bool closedByOk = false, readingButton = false;
     bool sawOpening = false, sawClosing = false;
     std::string foundText;
@@ -101,34 +143,62 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
         Click(x, y, "curtain", 0);
         s.step = 1;
         return false;
-      case 1:  // the notepad button lights up; the player opens the book
-        if (!Usable(Hud("NotepadBtn"))) return gRun.frames > 1500;
-        s.unlocked = profile->progress.GetNotepadPages();
-        ClickControl(Hud("NotepadBtn"), "NotepadBtn", 0);
+      case 1:  // the key into the inventory...
+        if (!ObjectPoint(game, "key", &x, &y)) return true;
+        Click(x, y, "key", 40);
         s.step = 2;
         return false;
-      case 2:
+      case 2:  // ...taken from its cell...
+        if (!game->flights.empty() || !StripItemPoint("key", &x, &y)) return gRun.frames > 1500;
+        Click(x, y, "key from its cell", 10);
+        s.step = 3;
+        return false;
+      case 3:  // ...onto the chest, whose note is the second page
+        if (!ObjectPoint(game, "chest", &x, &y)) return true;
+        Click(x, y, "chest", 40);
+        s.step = 4;
+        return false;
+      case 4:  // the notepad button lights up; the player opens the book
+        if (game->foundCounts["chest"] == 0 || !Usable(Hud("NotepadBtn"))) return gRun.frames > 1500;
+        s.unlocked = profile->progress.GetNotepadPages();
+        ClickControl(Hud("NotepadBtn"), "NotepadBtn", 0);
+        s.step = 5;
+        return false;
+      case 5:
         s.sawOpening = s.sawOpening || notepad->GetAnimState() == CGlobalHelpDialog::kOpening;
         if (!notepad->IsVisible() || notepad->GetAnimState() != CGlobalHelpDialog::kNoAnim)
           return gRun.frames > 1500;
         gProbe.open = true;
         if (gProbe.pagePixel == 0) return false;
-        s.shownPosition = notepad->GetPagePosition();
-        s.pictureIsPage2 = notepad->GetPageCount() == 3 && notepad->GetShownPicture() != nullptr &&
-                           notepad->GetShownPicture()->width == 520;
         gProbe.open = false;
+        gProbe.readPage = true;
+        s.step = 6;
+        return false;
+      case 6:  // each page read, then back by the arrow to the first
+        if (gProbe.readPage || notepad->GetFlipDelay() > 0.0f) return gRun.frames > 2000;
+        if (gProbe.pages.size() < 3 && notepad->IsPrevEnabled()) {
+          ClickControl(notepad->FindChild("button_prev"), "notepad previous", 0);
+          s.step = 7;
+          return false;
+        }
         ClickControl(notepad->FindChild("button_ok"), "notepad OK", 0);
-        s.step = 3;
+        s.step = 8;
         return false;
-      case 3:
+      case 7:
+        if (notepad->GetFlipDelay() > 0.0f) return gRun.frames > 2000;
+        gProbe.readPage = true;
+        s.step = 6;
+        return false;
+      case 8:
         s.sawClosing = s.sawClosing || notepad->GetAnimState() == CGlobalHelpDialog::kClosing;
-        if (notepad->IsVisible()) return gRun.frames > 1500;
+        if (notepad->IsVisible()) return gRun.frames > 2000;
         s.closedByOk = true;
-        s.step = 4;
+        s.step = 9;
         return false;
-      case 4:  // the room's objects, clicked in the scene
+      case 9:  // the room's objects, clicked in the scene (the bell is left,
+               // so the room goes on)
         s.readingButton = s.readingButton || Usable(Hud("NotepadBtnReading"));
-        for (const char* type : {"apple", "cup", "bell"})
+        for (const char* type : {"apple", "cup"})
           if (!game->foundCounts.count(type) && ObjectPoint(game, type, &x, &y)) {
             Click(x, y, type, 10);
             return false;
@@ -139,39 +209,52 @@ TEST_F(NotepadInPlay, TheCurtainsPageOpensInTheBookAndClickedObjectsAreFound) {
           for (const TNotepadObject& object : page) s.found.push_back(object.found);
         // The book again, on its object tab.
         if (!ClickControl(Hud("NotepadBtnReading"), "NotepadBtnReading", 0)) return true;
-        s.step = 5;
+        s.step = 10;
         return false;
-      case 5:
+      case 10:
         if (!notepad->IsVisible() || notepad->GetAnimState() != CGlobalHelpDialog::kNoAnim)
-          return gRun.frames > 2000;
+          return gRun.frames > 2500;
         ClickControl(notepad->FindChild("tab_objects"), "tab_objects", 0);
-        s.step = 6;
+        s.step = 11;
         return false;
-      case 6:
-        if (notepad->GetView() != CGlobalHelpDialog::kObjectView) return gRun.frames > 2000;
+      case 11:
+        if (notepad->GetView() != CGlobalHelpDialog::kObjectView) return gRun.frames > 2500;
         gProbe.objects = true;
         return gProbe.applePixel != 0;
     }
     return true;
   };
   gRun.drawNow = ProbeReadsThisFrame;
-  Play("novfs", 3000, &ProbedRender);
+  Play("novfs", 3500, &ProbedRender);
   ASSERT_NE(notepad, nullptr) << "the play page carries the notepad";
   // The first page is open from the start ("pages_notebook_first"); the
-  // curtain adds the third.
-  EXPECT_EQ(s.unlocked, (std::vector<int>{0, 2})) << gRun.log;
-  EXPECT_EQ(s.shownPosition, 1) << "the newest unlocked page: " << gRun.log;
-  EXPECT_TRUE(s.pictureIsPage2);
-  // Page three is green, drawn opaque over the book once it has faded in.
+  // curtain adds the third, the chest the second.
+  EXPECT_EQ(s.unlocked, (std::vector<int>{0, 2, 1})) << gRun.log;
+  // The book opens on the newest page; the arrow turns back through every
+  // page the notepad has, each with its place in the label and its words.
+  ASSERT_EQ(gProbe.pages.size(), 3u) << gRun.log;
+  const std::vector<std::wstring> labels = {L"Page 3 of 3", L"Page 2 of 3", L"Page 1 of 3"};
+  std::set<const CEngSprite*> pictures;
+  for (size_t i = 0; i < gProbe.pages.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(gProbe.pages[i].position, 2 - static_cast<int>(i));
+    EXPECT_EQ(gProbe.pages[i].label, labels[i]);
+    EXPECT_NE(gProbe.pages[i].picture, nullptr);
+    pictures.insert(gProbe.pages[i].picture);
+    EXPECT_GT(gProbe.pages[i].ink, 1000) << "the clue is written on the page";
+  }
+  EXPECT_EQ(pictures.size(), 3u) << "each of the three pages shown once";
+  // The chest's page is blue, drawn opaque over the book once it has faded
+  // in.
   const uint32_t px = gProbe.pagePixel;
-  EXPECT_GT((px >> 8) & 0xFF, 0xA0u) << std::hex << px;
+  EXPECT_GT(px & 0xFF, 0xA0u) << std::hex << px;
   EXPECT_LT((px >> 16) & 0xFF, 0x80u) << std::hex << px;
   EXPECT_TRUE(s.sawOpening) << "the book opens with its animation";
   EXPECT_TRUE(s.sawClosing) << "and closes with its own";
   EXPECT_TRUE(s.closedByOk) << gRun.log;
   EXPECT_TRUE(s.readingButton) << "the reading button stands for the closed book";
-  EXPECT_EQ(s.foundText, "111") << gRun.log;
-  EXPECT_EQ(s.found, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(s.foundText, "110") << gRun.log;
+  EXPECT_EQ(s.found, (std::vector<bool>{true, true, false}));
   // The found apple is drawn in its colours on the object tab.
   const uint32_t apple = gProbe.applePixel;
   EXPECT_GT((apple >> 16) & 0xFF, 0xB0u) << std::hex << apple;

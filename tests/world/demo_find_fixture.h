@@ -182,11 +182,14 @@ class DemoFind : public animtest::MediaEngineTest {
     return dynamic_cast<CSpriteEffectCurveFly*>(flight.effect.get());
   }
 
-  // The demo's game 0 made as the controller makes it: description,
-  // parameters and the player's time, its scene, then Init.
-  CFindObject* MakeDemoGame() {
+  // The demo's game made as the controller makes it (the Hall's game 0 by
+  // default): description, parameters and the player's time, its scene, then
+  // Init.
+  CFindObject* MakeDemoGame(int subLocation = 0, int number = 0) {
     if (!LoadLocationDocument("Demo", 0, &location).recordRead) return nullptr;
-    TGame* description = location.Location[0].FindGame(0);
+    TGame* description = nullptr;
+    for (TSubLocation& sub : location.Location)
+      if (sub.n == subLocation) description = sub.FindGame(number);
     if (!description || location.Players_Desc_Blocks.empty()) return nullptr;
     const TPlayerBlockDesc& block = location.Players_Desc_Blocks[0];
     CFindObject* game = NewGame();
@@ -195,7 +198,7 @@ class DemoFind : public animtest::MediaEngineTest {
     game->subGames = description->subgames;
     game->isSubGame = description->sub_game;
     game->descText = description->game_desc_local;
-    game->promptScope = {block.Name, 0, description->n};
+    game->promptScope = {block.Name, subLocation, description->n};
     game->prompts = block.promts;
     game->timeLimit = block.game_time;
     game->levelTimeLimit = static_cast<float>(description->level_time);

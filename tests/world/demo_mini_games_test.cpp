@@ -1,6 +1,7 @@
 // The demo's close-up of dials (game 3) and its pair game (game 4), made as
 // the controller makes them and played with pushed mouse events to their
-// solved state; and the candle's flame in the room, animating.
+// solved state; the candle's flame in the Hall, animating; and the Attic's
+// candle, found, taking its flame with it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -178,6 +179,32 @@ TEST_F(DemoMiniGames, TheFlameAnimatesOnTheCandle) {
   const std::vector<float> later = frameDrawn();
   ASSERT_EQ(later.size(), 1u);
   EXPECT_NE(first[0], later[0]);  // another frame of the strip
+}
+
+TEST_F(DemoMiniGames, TheAtticsCandleFoundLeavesNothingOfItselfBehind) {
+  if (!eng) GTEST_SKIP();
+  ASSERT_TRUE(GetAnimationManager().Load());
+  CFindObject* attic = MakeDemoGame(1, 0);
+  ASSERT_NE(attic, nullptr) << Log();
+  CWorldObject* candle = attic->FindObjectByName("candle");
+  ASSERT_NE(candle, nullptr);
+  LoadDescriptionSprites(candle->desc);
+  const CEngSprite* picture = candle->GetHitSprite();
+  ASSERT_NE(picture, nullptr);
+  const engVector corner(candle->position.x - picture->hotX, candle->position.y - picture->hotY);
+  const engVector far = corner + engVector(picture->width, picture->height);
+  ASSERT_TRUE(attic->OnObjectFound(candle, false, false, false)) << "the Attic asks for its candle";
+  for (int frame = 0; frame < 200 && attic->FindObjectByName("candle"); ++frame) {
+    attic->Update(0.05f);
+    gWorldObjectRegistry.UpdateObjects(0.05f);
+  }
+  EXPECT_EQ(attic->FindObjectByName("candle"), nullptr) << "gone once its effect has run";
+  // Its flame is its own picture: nothing of the scene stays where it stood.
+  for (CWorldObject* object : Objects(attic)) {
+    const engVector& at = object->position;
+    EXPECT_FALSE(at.x >= corner.x && at.x < far.x && at.y >= corner.y && at.y < far.y)
+        << object->GetType() << " is left where the candle stood";
+  }
 }
 
 }  // namespace
