@@ -32,6 +32,10 @@ constexpr uint32_t kFlagOverrideQuietest = 0x10000;
 // its first playback or query instead of at once: loading only checks that
 // the data begins a sound. A sample that then fails to decode plays nothing.
 constexpr uint32_t kFlagDecodeOnFirstUse = 0x20000;
+// A sample whose decoded sound would pass kWholeSampleBytes (a music track)
+// is decoded once only to count its frames and check it, then keeps its
+// compressed data, and each playback decodes it as it plays; lengths and
+// positions read as they would for a sample decoded whole.
 
 // "Keep the current value" for attribute changes and slides.
 constexpr int kKeepFrequency = -1;
@@ -62,6 +66,14 @@ struct ChannelInfo {
   int frequency = 0;  // the sound's own rate (the default frequency)
   int channels = 0;
   uint32_t flags = 0;
+};
+
+// What the loaded samples hold in memory: decoded sound, and compressed data
+// kept to be decoded later.
+struct SampleMemory {
+  size_t samples = 0;
+  size_t decodedBytes = 0;
+  size_t compressedBytes = 0;
 };
 
 // The error of the calling thread's last failed operation.
@@ -100,10 +112,17 @@ class AudioSystem {
   // output goes on meanwhile); true when it is decoded. Playing or querying
   // the sample does this by itself.
   bool SampleDecode(Handle sample);
+  // The decoded size past which samples loaded or decoded from now on are
+  // decoded as they play, and the longest sample (tests and fuzzing lower
+  // them); kWholeSampleBytes and kMaxSampleFrames at first.
+  void SetSampleLimits(size_t wholeBytes, int64_t maxFrames);
   bool SampleFree(Handle sample);
+  // What all loaded samples hold (for benchmarks and tests).
+  SampleMemory SampleMemoryInUse() const;
   bool SampleGetInfo(Handle sample, SampleInfo* info);
   // A channel for a new playback: a free one, or (unless `onlyNew`) a busy
   // one taken over. The channel starts with the sample's defaults, stopped.
+  // A sample decoded as it plays opens its decoder here, outside the lock.
   Handle SampleGetChannel(Handle sample, bool onlyNew);
 
   // The module data is copied. Rendered at the output rate.
@@ -153,7 +172,13 @@ class AudioSystem {
   MusicSlot* FindMusic(Handle h);
   StreamSlot* FindStream(Handle h);
   Voice* FindChannel(Handle h);
-  static void ResetForPlayback(Voice& v, const SampleSlot& s);
+  // Gives the voice a new playback of the sample (from `source` when the
+  // sample is decoded as it plays); hands back the source it played before,
+  // to be destroyed outside the lock.
+  static std::unique_ptr<FrameSource> ResetForPlayback(Voice& v, const SampleSlot& s,
+                                                       std::unique_ptr<FrameSource> source);
+  // Decodes or counts the data by the current limits (outside the lock).
+  Error DecodeSample(const void* data, size_t size, PcmData* out) const;
   // A voice of the group that plays from the source (music, streams); the
   // mutex is held.
   int AddSourceVoice(Group group, std::unique_ptr<FrameSource> source, int channels, int rate,
@@ -167,6 +192,8 @@ class AudioSystem {
   std::vector<SampleSlot> samples_;
   std::vector<MusicSlot> musics_;
   std::vector<StreamSlot> streams_;
+  size_t wholeSampleBytes_ = kWholeSampleBytes;
+  int64_t maxSampleFrames_ = kMaxSampleFrames;
 };
 
 }  // namespace audio
