@@ -8,16 +8,15 @@
 #include <malloc.h>
 #include <sndfile.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "tests/support/audio_fixtures.h"
 
 namespace {
 
@@ -39,66 +38,20 @@ double ResidentMiB() {
   return 0;
 }
 
-// libsndfile writing into a string.
-struct Sink {
-  std::string bytes;
-  sf_count_t pos = 0;
-};
-sf_count_t SinkLength(void* u) { return static_cast<sf_count_t>(static_cast<Sink*>(u)->bytes.size()); }
-sf_count_t SinkSeek(sf_count_t offset, int whence, void* u) {
-  auto* s = static_cast<Sink*>(u);
-  const sf_count_t base = whence == SEEK_SET   ? 0
-                          : whence == SEEK_CUR ? s->pos
-                                               : static_cast<sf_count_t>(s->bytes.size());
-  s->pos = base + offset;
-  return s->pos;
-}
-sf_count_t SinkRead(void* ptr, sf_count_t count, void* u) {
-  auto* s = static_cast<Sink*>(u);
-  const sf_count_t n =
-      std::max<sf_count_t>(0, std::min(count, static_cast<sf_count_t>(s->bytes.size()) - s->pos));
-  std::memcpy(ptr, s->bytes.data() + s->pos, static_cast<size_t>(n));
-  s->pos += n;
-  return n;
-}
-sf_count_t SinkWrite(const void* ptr, sf_count_t count, void* u) {
-  auto* s = static_cast<Sink*>(u);
-  const size_t end = static_cast<size_t>(s->pos + count);
-  if (s->bytes.size() < end) s->bytes.resize(end);
-  std::memcpy(&s->bytes[static_cast<size_t>(s->pos)], ptr, static_cast<size_t>(count));
-  s->pos += count;
-  return count;
-}
-sf_count_t SinkTell(void* u) { return static_cast<Sink*>(u)->pos; }
-
 // A tune of `seconds`, mono at 44.1 kHz: a voice gliding between notes with
 // no jumps, encoded as Ogg Vorbis at a low quality. The layer keeps these
 // bytes while the track plays (10 minutes: 0.8 MiB; a game's music takes a
 // few times more for its length); what it adds besides them does not grow
 // with the length.
 std::string Track(int seconds) {
-  SF_VIRTUAL_IO io{&SinkLength, &SinkSeek, &SinkRead, &SinkWrite, &SinkTell};
-  Sink sink;
-  SF_INFO info{};
-  info.samplerate = kRate;
-  info.channels = 1;
-  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-  SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
-  if (!sf) return {};
-  double quality = 0.0;
-  sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
-  std::vector<float> block(static_cast<size_t>(kRate));
+  std::vector<float> tune(static_cast<size_t>(kRate) * static_cast<size_t>(seconds));
   double phase = 0;
-  for (int second = 0; second < seconds; ++second) {
-    for (int i = 0; i < kRate; ++i) {
-      const double t = second + static_cast<double>(i) / kRate;
-      phase += 2 * M_PI * 220.0 * std::pow(2.0, std::sin(t * 0.7) * 0.5) / kRate;
-      block[static_cast<size_t>(i)] = static_cast<float>(0.2 * std::sin(phase));
-    }
-    sf_writef_float(sf, block.data(), kRate);
+  for (size_t i = 0; i < tune.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    phase += 2 * M_PI * 220.0 * std::pow(2.0, std::sin(t * 0.7) * 0.5) / kRate;
+    tune[i] = static_cast<float>(0.2 * std::sin(phase));
   }
-  sf_close(sf);
-  return sink.bytes;
+  return audiotest::EncodeSound(tune, 1, kRate, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.0);
 }
 
 // MiB added and compressed, by the track's seconds.
