@@ -70,6 +70,9 @@ bool Setup() {
   g_eng = bench::NewWindowedEngine(kWidth, kHeight, true);
   g_eng->System_SetStateBool(BOOL_TEXTURE_FILTER, true);
   g_eng->System_SetStateInt(INT_FPS, 0);
+  // As the game: its loop runs while its window has no focus (SDL's shown
+  // window may take it).
+  g_eng->System_SetStateBool(BOOL_DONT_SUSPEND, true);
   if (!bench::StartEngine(g_eng)) return false;
   const std::vector<uint32_t> picture = Picture();
   g_engTexture = g_eng->Texture_Create(kSide, kSide, 0);
