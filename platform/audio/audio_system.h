@@ -1,8 +1,10 @@
-// The sound layer the engine calls: samples (decoded sounds with a fixed
-// number of simultaneous playbacks), tracker music and streams, played on
-// channels of one mixer that an output device pulls. Every operation is
-// thread-safe: one short lock guards the tables and the mixer; decoding and
-// freeing of large data happen outside it, so the output never waits long.
+// The sound layer the engine calls: samples (sounds with a fixed number of
+// simultaneous playbacks, decoded whole or, long ones, as they play), tracker
+// music and streams, played on channels of one mixer that an output device
+// pulls. Every operation is thread-safe: one short lock guards the tables and
+// the mixer; decoding and freeing of large data happen outside it (what
+// plays decodes a block at a time as the mixer asks), so the output never
+// waits long.
 //
 // Handles are 32-bit values: kind in the top four bits, a 12-bit generation
 // and a 16-bit slot. 0 and 1 are never handles (1 is the engine's dummy), and
@@ -32,10 +34,6 @@ constexpr uint32_t kFlagOverrideQuietest = 0x10000;
 // its first playback or query instead of at once: loading only checks that
 // the data begins a sound. A sample that then fails to decode plays nothing.
 constexpr uint32_t kFlagDecodeOnFirstUse = 0x20000;
-// A sample whose decoded sound would pass kWholeSampleBytes (a music track)
-// is decoded once only to count its frames and check it, then keeps its
-// compressed data, and each playback decodes it as it plays; lengths and
-// positions read as they would for a sample decoded whole.
 
 // "Keep the current value" for attribute changes and slides.
 constexpr int kKeepFrequency = -1;
@@ -106,7 +104,11 @@ class AudioSystem {
   int GetConfig(int option) const;  // -1 for an unknown option
 
   // Decodes the whole data (any format the decoder reads), or with
-  // kFlagDecodeOnFirstUse copies it for SampleDecode.
+  // kFlagDecodeOnFirstUse copies it for SampleDecode. A sample whose decoded
+  // sound would pass kWholeSampleBytes (a music track) is decoded only to
+  // count its frames and check it: it keeps its compressed data, and each
+  // playback decodes it as it plays; lengths and positions read as they
+  // would for the sample decoded whole.
   Handle SampleLoad(const void* data, size_t size, int max, uint32_t flags);
   // Decodes a sample loaded for decoding on first use, outside the lock (the
   // output goes on meanwhile); true when it is decoded. Playing or querying

@@ -256,9 +256,11 @@ Error DecodeOrMeasure(const void* data, size_t size, size_t wholeBytes, int64_t 
   pcm.channels = ch;
   // The declared length only sizes the first reservation, within bounds;
   // a sound that says it is long is only counted from the start.
+  constexpr double kMaxReservedBytes = 64.0 * 1024 * 1024;
   const int64_t declared = stream.Length();
   bool whole = !(declared > 0 && bytesOf(declared) > static_cast<double>(wholeBytes));
-  if (declared > 0 && whole) pcm.samples.reserve(static_cast<size_t>(std::min(declared, maxFrames) * ch));
+  if (declared > 0 && whole && bytesOf(std::min(declared, maxFrames)) <= kMaxReservedBytes)
+    pcm.samples.reserve(static_cast<size_t>(std::min(declared, maxFrames) * ch));
   constexpr int64_t kChunk = 4096;
   std::vector<float> chunk(static_cast<size_t>(kChunk * ch));
   for (;;) {
