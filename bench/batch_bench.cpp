@@ -70,6 +70,9 @@ bool Setup() {
   g_eng = bench::NewWindowedEngine(kWidth, kHeight, true);
   g_eng->System_SetStateBool(BOOL_TEXTURE_FILTER, true);
   g_eng->System_SetStateInt(INT_FPS, 0);
+  // As the game: its loop runs while its window has no focus (SDL's shown
+  // window may take it).
+  g_eng->System_SetStateBool(BOOL_DONT_SUSPEND, true);
   if (!bench::StartEngine(g_eng)) return false;
   const std::vector<uint32_t> picture = Picture();
   g_engTexture = g_eng->Texture_Create(kSide, kSide, 0);
@@ -79,13 +82,16 @@ bool Setup() {
   g_eng->Texture_Unlock(g_engTexture);
   const gpu::AdapterInfo info = EngineTestAccess::Device(g_eng)->GetAdapterInfo();
 
-  // SDL's renderer wants a context of its own kind on its own window.
+  // SDL's renderer wants a context of its own kind on its own window. That
+  // window is shown, as the engine's is: on x11 the server copies every
+  // frame of a shown window and skips a hidden one's, which alone would make
+  // the engine's frames look twice as slow.
   SDL_GL_ResetAttributes();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  g_sdlWindow = SDL_CreateWindow("sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                 kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  g_sdlWindow = SDL_CreateWindow("sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   g_renderer = g_sdlWindow ? SDL_CreateRenderer(g_sdlWindow, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   if (!g_renderer) {
     std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());

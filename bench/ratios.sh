@@ -18,4 +18,4 @@ trap 'rm -rf "$out"' EXIT
 "$bin/startup_bench" >"$out/startup" 2>&1
 grep -E "video driver| quads: " "$out/batch"
 grep -E "(controls|buttons): GUI" "$out/gui"
-grep -E -A3 "^start|^resident" "$out/startup"
+grep -E -A9 "^start|^memory at" "$out/startup"

@@ -4,7 +4,6 @@
 #include "media/video_file_reader.h"
 
 #include <cstring>
-#include <vector>
 
 #include "engine/core/eng.h"
 #include "services/plugins.h"
@@ -50,21 +49,21 @@ bool CVideoFileReader::Open(const std::string& name, bool logMissing) {
     if (logMissing) LogOnce("Video " + name + ": file not found");
     return false;
   }
-  // The reader keeps its own copy: it may outlive the engine's buffers.
-  auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<const uint8_t*>(data),
-                                                      static_cast<const uint8_t*>(data) + size);
-  eng->Resource_Free(data);
+  // The decoder reads the loaded buffer itself. It goes back through the
+  // free hook that belongs to the load, which outlives the engine: the
+  // reader may outlive it.
   plat::VideoBytes source;
-  source.data = bytes->data();
-  source.size = bytes->size();
-  source.release = [bytes]() mutable { bytes.reset(); };
+  source.data = static_cast<const uint8_t*>(data);
+  source.size = size;
+  source.release = [data, hook = eng->System_GetFreeHook(HOOK_RESOURCE_FREE)] {
+    if (hook) {
+      hook(data);
+    } else if (ENG* owner = GetEngine()) {
+      owner->Resource_Free(data);
+    }
+  };
   std::string error;
-  if (!gOpenVideoStream) LoadVideoModule();
-  if (!gOpenVideoStream) {
-    LogOnce("Video " + name + ": the video module is not loaded");
-    return false;
-  }
-  decoder_.reset(gOpenVideoStream(std::move(source), name, &error));
+  decoder_ = OpenModuleVideoStream(std::move(source), name, &error);
   if (!decoder_) {
     LogOnce("Video " + name + ": " + error);
     return false;
@@ -95,22 +94,22 @@ int CVideoFileReader::ReadFrames(float clockMs, TextureHandle target, TextureHan
       case plat::VideoStream::Result::kPicture:
         break;
     }
-    if (!decoder_->Convert()) {
+    if (!WriteFrame(target, alphaSource) && decoder_->HasFailed()) {
       LogOnce("Video " + name_ + ": " + decoder_->Problem());
       return kReadEnd;
     }
-    WriteFrame(decoder_->Pixels(), frameWidth_, frameHeight_, target, alphaSource);
     ++framesWritten_;
     nextFrameTime_ += step;
     if (clockMs < nextFrameTime_) return kReadWritten;
   }
 }
 
-bool CVideoFileReader::WriteFrame(const uint32_t* picture, int width, int height, TextureHandle target,
-                                  TextureHandle alphaSource) {
+bool CVideoFileReader::WriteFrame(TextureHandle target, TextureHandle alphaSource) {
   ENG* eng = GetEngine();
-  if (!eng || !picture || !target) return false;
-  if (width > eng->Texture_GetWidth(target) || height > eng->Texture_GetHeight(target)) {
+  if (!eng || !decoder_ || !target) return false;
+  const int width = frameWidth_, height = frameHeight_;
+  const int pitch = eng->Texture_GetWidth(target);
+  if (width > pitch || height > eng->Texture_GetHeight(target)) {
     LogOnce("Video " + name_ + ": a frame of " + std::to_string(width) + " x " + std::to_string(height) +
             " is larger than its texture");
     return false;
@@ -120,7 +119,15 @@ bool CVideoFileReader::WriteFrame(const uint32_t* picture, int width, int height
     LogOnce("Video " + name_ + ": the alpha source is smaller than the frames; they are drawn opaque");
     alphaSource = nullptr;
   }
-  return eng->Texture_WriteFrame(width, height, picture, target, alphaSource);
+  // The picture goes straight into the texture's memory, which the drawing
+  // thread uploads from: no other copy of the frame is made.
+  uint32* pixels = eng->Texture_Lock(target, false);
+  if (!pixels) return false;
+  const bool converted = decoder_->ConvertInto(pixels, pitch);
+  eng->Texture_Unlock(target);
+  if (!converted) return false;
+  // In place: only the alpha is written.
+  return !alphaSource || eng->Texture_WriteFrame(width, height, pixels, target, alphaSource);
 }
 
 void CVideoFileReader::Rewind() {

@@ -1,8 +1,9 @@
 // CVideoFileReader: one video file of a video object. It reads the file whole
-// through the engine's resource load (the data pack), decodes the frames that
-// are due by the owner's clock, converts them to 32-bit BGRA and writes them
-// into the owner's texture, the red channel of an alpha source becoming the
-// frames' alpha. Frames are due every 1000 / frame rate milliseconds.
+// through the engine's resource load (the data pack) and keeps that buffer
+// while it plays, decodes the frames that are due by the owner's clock and
+// converts each to 32-bit BGRA straight into the owner's texture, the red
+// channel of an alpha source becoming the frames' alpha. Frames are due
+// every 1000 / frame rate milliseconds.
 #pragma once
 
 #include <cstdint>
@@ -37,11 +38,10 @@ class CVideoFileReader {
   // Writes the frames due by clockMs (late ones one after another, each
   // written) into target, taking the alpha from alphaSource when given.
   int ReadFrames(float clockMs, TextureHandle target, TextureHandle alphaSource);
-  // Writes one picture; false without a picture or a target, or when the
-  // picture is larger than the target. An alpha source smaller than the
-  // picture is left out (logged once).
-  bool WriteFrame(const uint32_t* picture, int width, int height, TextureHandle target,
-                  TextureHandle alphaSource);
+  // Converts the decoded picture into the target's memory; false without a
+  // picture or a target, or when the picture is larger than the target. An
+  // alpha source smaller than the picture is left out (logged once).
+  bool WriteFrame(TextureHandle target, TextureHandle alphaSource);
   // Next frame due at 0 ms, the file back at its first frame.
   void Rewind();
   void Close();

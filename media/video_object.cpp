@@ -1,4 +1,4 @@
-// The video object: its clock, its readers, its three textures and its sprite,
+// The video object: its clock, its readers, its two textures and its sprite,
 // and the list of live video objects that device resets walk.
 #include "media/video_object.h"
 
@@ -141,12 +141,10 @@ bool CAVIObject::MakeTextures() {
   const int w = videoReader_->GetFrameWidth();
   const int h = videoReader_->GetFrameHeight();
   videoTexture_ = eng->Texture_Create(w, h, kVideoTextureKind);
-  // The frame texture survives a device loss.
-  if (!frameTexture_) frameTexture_ = eng->Texture_Create(w, h, kFrameTextureKind);
   if (hasAlpha_ && !alphaTexture_)
     alphaTexture_ =
-        eng->Texture_Create(alphaReader_->GetFrameWidth(), alphaReader_->GetFrameHeight(), kFrameTextureKind);
-  if (!videoTexture_ || !frameTexture_ || (hasAlpha_ && !alphaTexture_)) {
+        eng->Texture_Create(alphaReader_->GetFrameWidth(), alphaReader_->GetFrameHeight(), kAlphaTextureKind);
+  if (!videoTexture_ || (hasAlpha_ && !alphaTexture_)) {
     // Nothing is drawn; trying again every frame would only fail again.
     FreeTextures();
     textureFailed_ = true;
@@ -165,7 +163,7 @@ bool CAVIObject::MakeTextures() {
 
 void CAVIObject::FreeTextures() {
   ENG* eng = GetEngine();
-  for (TextureHandle* tex : {&videoTexture_, &frameTexture_, &alphaTexture_}) {
+  for (TextureHandle* tex : {&videoTexture_, &alphaTexture_}) {
     if (*tex && eng) eng->Texture_Free(*tex);
     *tex = nullptr;
   }
@@ -181,10 +179,7 @@ void CAVIObject::Update(float dt) {
   if (!MakeTextures()) return;
   if (hasAlpha_) alphaReader_->ReadFrames(clock_, alphaTexture_, nullptr);
   TextureHandle alphaSource = maskSprite_ ? maskSprite_->quad.tex : alphaTexture_;
-  switch (videoReader_->ReadFrames(clock_, frameTexture_, alphaSource)) {
-    case CVideoFileReader::kReadWritten:
-      if (ENG* eng = GetEngine()) eng->Texture_Upload(frameTexture_, videoTexture_);
-      break;
+  switch (videoReader_->ReadFrames(clock_, videoTexture_, alphaSource)) {
     case CVideoFileReader::kReadEnd:
       // A stream broken mid-way stops whether it loops or not.
       if (loop_ && !videoReader_->HasFailed()) {

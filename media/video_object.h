@@ -1,7 +1,7 @@
 // Video objects: CAVIObject shows a video file as a sprite. Each update it
-// advances its own clock in milliseconds, lets its reader write the frames
-// that are due into a frame texture and copies a new frame into the texture
-// that is drawn. An "_alpha" companion file (the same name with "_alpha"
+// advances its own clock in milliseconds and lets its reader convert the
+// frames that are due straight into the texture that is drawn (the frame
+// lives there once, and once more in the driver). An "_alpha" companion file (the same name with "_alpha"
 // before its first ".") or the owner's mask sprite gives the picture its
 // alpha. Objects that hold textures are listed in gLiveVideos, which the
 // graphics-lost and graphics-restored callbacks walk.
@@ -28,9 +28,9 @@ class CRenderConditionListener {
 
 class CAVIObject : public CRenderConditionListener, public IHeldVideo {
  public:
-  // Texture kinds of Texture_Create: the frames are written into a texture
-  // in memory and copied into the one that is drawn.
-  static constexpr int kFrameTextureKind = 1;
+  // Texture kinds of Texture_Create: the companion's frames go into a
+  // texture in memory that is never drawn; the video's into the one drawn.
+  static constexpr int kAlphaTextureKind = 1;
   static constexpr int kVideoTextureKind = 2;
 
   CAVIObject();
@@ -81,7 +81,6 @@ class CAVIObject : public CRenderConditionListener, public IHeldVideo {
   float GetY() const { return y_; }
   CEngSprite* GetMaskSprite() const { return maskSprite_; }
   TextureHandle GetVideoTexture() const { return videoTexture_; }
-  TextureHandle GetFrameTexture() const { return frameTexture_; }
   TextureHandle GetAlphaTexture() const { return alphaTexture_; }
   CEngSprite* GetSprite() const { return sprite_.get(); }
   CVideoFileReader* GetVideoReader() const { return videoReader_.get(); }
@@ -97,7 +96,6 @@ class CAVIObject : public CRenderConditionListener, public IHeldVideo {
   void FreeTextures();
 
   TextureHandle videoTexture_ = nullptr;
-  TextureHandle frameTexture_ = nullptr;
   TextureHandle alphaTexture_ = nullptr;
   bool opened_ = false;
   bool playing_ = false;

@@ -4,6 +4,7 @@
 // resource through the file system module.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/vfs/vfs_module.h"
@@ -15,13 +16,13 @@ class ENG;
 inline constexpr const char* kVfsModuleFile = "libvfs.so";
 inline constexpr const char* kVideoModuleFile = "libvideo.so";
 
-// The modules' interfaces, null while a module or its export is missing.
-// Both belong to their modules.
+// The modules' interfaces, null while a module or its export is missing (or
+// the video module is not loaded). Both belong to their modules.
 extern CVfsModule* gVfsModule;
 extern CVideoModule* gVideoModule;
 // The video module's decoder for the game's video objects, null while the
-// module is missing (the objects then play nothing). Tests that link the
-// decoder set it to plat::OpenVideoStreamInProcess.
+// module is missing or not loaded (OpenModuleVideoStream loads it). Tests
+// that link the decoder set it to plat::OpenVideoStreamInProcess.
 extern plat::OpenVideoStreamFunc gOpenVideoStream;
 
 // Loads the file system module from the program's folder and notes the
@@ -34,9 +35,19 @@ void LoadPlugins();
 // The same from another folder (ending with "/" or not).
 void LoadPluginsFrom(const std::string& folder);
 // Loads the video module from the folder noted last (the program's folder
-// when none was), once after each LoadPlugins: the first video asks for it,
-// so start-up does not load its decoder libraries.
+// when none was), once after each LoadPlugins, or again after it was
+// unloaded: the first video asks for it, so start-up does not load its
+// decoder libraries.
 void LoadVideoModule();
+
+// A stream of the video file in `bytes` for a video object, through
+// gOpenVideoStream (the video module, loaded first when it is not); null
+// with the reason in *error. The video module and its decoder libraries
+// stay loaded while any stream it opened lives; when the last one goes, the
+// module is unloaded and the memory freed meanwhile given back to the system
+// (unless its own player still holds a video).
+std::unique_ptr<plat::VideoStream> OpenModuleVideoStream(plat::VideoBytes bytes, const std::string& name,
+                                                         std::string* error);
 
 // Pack mode after the command line: "novfs" turns it off (when the module is
 // loaded). Otherwise a pack that could not be opened is logged, once: the

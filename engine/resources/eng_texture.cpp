@@ -562,11 +562,15 @@ bool EngTextures::WriteFrame(int width, int height, const uint32* pixels, Textur
     alphaPx = Lock(alpha, true, 0, 0, 0, 0);
     alphaPitch = adev->width;
   }
+  // A frame converted straight into the texture's own memory (rows at its
+  // width) gets only its alpha.
+  const bool inPlace = pixels == dev->pixels.data();
+  const size_t srcPitch = inPlace ? static_cast<size_t>(dev->width) : static_cast<size_t>(width);
   for (int y = 0; y < height; ++y) {
-    const uint32* src = pixels + static_cast<size_t>(y) * width;
+    const uint32* src = pixels + static_cast<size_t>(y) * srcPitch;
     uint32_t* dst = dev->pixels.data() + static_cast<size_t>(y) * dev->width;
     if (!alphaPx) {
-      std::copy(src, src + width, dst);
+      if (!inPlace) std::copy(src, src + width, dst);
       continue;
     }
     const uint32* a = alphaPx + static_cast<size_t>(y) * alphaPitch;

@@ -78,14 +78,19 @@ Error LastError() { return tlsError; }
 struct AudioSystem::SampleSlot {
   bool used = false;
   uint16_t generation = 0;
+  // The sound decoded whole; for a sample decoded as it plays, only its
+  // rate, channels and counted frames.
   std::unique_ptr<PcmData> pcm;
-  // The data of a sample not decoded yet; shared so that a decode outside
-  // the lock keeps it alive if the sample is freed meanwhile.
-  std::shared_ptr<const std::vector<unsigned char>> undecoded;
+  // The data of a sample not decoded yet, or of one decoded as it plays;
+  // shared so that a decode or a playing source outside the lock keeps it
+  // alive if the sample is freed meanwhile.
+  std::shared_ptr<const std::vector<unsigned char>> data;
   Error decodeError = Error::kOk;  // the failure of its decode, kept
   int max = 1;
   uint32_t flags = 0;
   std::vector<int> voices;  // created on demand, at most `max`
+
+  bool Streamed() const { return pcm && pcm->samples.empty(); }
 };
 
 struct AudioSystem::MusicSlot {
@@ -257,22 +262,42 @@ Voice* AudioSystem::FindChannel(Handle h) {
 
 // ---- Samples ----
 
+Error AudioSystem::DecodeSample(const void* data, size_t size, PcmData* out) const {
+  size_t wholeBytes = 0;
+  int64_t maxFrames = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wholeBytes = wholeSampleBytes_;
+    maxFrames = maxSampleFrames_;
+  }
+  return DecodeOrMeasure(data, size, wholeBytes, maxFrames, out);
+}
+
+void AudioSystem::SetSampleLimits(size_t wholeBytes, int64_t maxFrames) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  wholeSampleBytes_ = wholeBytes;
+  maxSampleFrames_ = std::clamp<int64_t>(maxFrames, 1, kMaxSampleFrames);
+}
+
 Handle AudioSystem::SampleLoad(const void* data, size_t size, int max, uint32_t flags) {
   if (!IsInitialised()) return FailHandle(Error::kInit);
   if (max < 1 || max > kMaxPlaybacks) return FailHandle(Error::kIllegalParam);
   const bool later = (flags & kFlagDecodeOnFirstUse) != 0;
   flags &= ~kFlagDecodeOnFirstUse;
   std::unique_ptr<PcmData> pcm;
-  std::shared_ptr<const std::vector<unsigned char>> undecoded;
   if (later) {
     const Error e = ProbeSound(data, size);
     if (e != Error::kOk) return FailHandle(e);
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    undecoded = std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
   } else {
     pcm = std::make_unique<PcmData>();
-    const Error e = DecodeWhole(data, size, kMaxSampleFrames, pcm.get());
+    const Error e = DecodeSample(data, size, pcm.get());
     if (e != Error::kOk) return FailHandle(e);
+  }
+  // The data is kept to be decoded later, or as it plays.
+  std::shared_ptr<const std::vector<unsigned char>> kept;
+  if (!pcm || pcm->samples.empty()) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    kept = std::make_shared<const std::vector<unsigned char>>(bytes, bytes + size);
   }
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialised_) return FailHandle(Error::kInit);
@@ -281,7 +306,7 @@ Handle AudioSystem::SampleLoad(const void* data, size_t size, int max, uint32_t 
   SampleSlot& s = samples_[i];
   s.used = true;
   s.pcm = std::move(pcm);
-  s.undecoded = std::move(undecoded);
+  s.data = std::move(kept);
   s.decodeError = Error::kOk;
   s.max = max;
   s.flags = flags;
@@ -297,40 +322,54 @@ bool AudioSystem::SampleDecode(Handle sample) {
     if (!s) return Fail(initialised_ ? Error::kHandle : Error::kInit);
     if (s->pcm) return true;
     if (s->decodeError != Error::kOk) return Fail(s->decodeError);
-    bytes = s->undecoded;
+    bytes = s->data;
   }
   auto pcm = std::make_unique<PcmData>();
-  const Error e = bytes ? DecodeWhole(bytes->data(), bytes->size(), kMaxSampleFrames, pcm.get())
-                        : Error::kFormat;
+  const Error e = bytes ? DecodeSample(bytes->data(), bytes->size(), pcm.get()) : Error::kFormat;
   std::lock_guard<std::mutex> lock(mutex_);
   SampleSlot* s = FindSample(sample);
   // Freed meanwhile, or decoded by another thread first: this result goes.
   if (!s) return Fail(initialised_ ? Error::kHandle : Error::kInit);
   if (s->pcm) return true;
-  s->undecoded.reset();
   if (e != Error::kOk) {
+    s->data.reset();
     s->decodeError = e;
     return Fail(e);
   }
+  // A long sample keeps its data: it is decoded as it plays.
+  if (!pcm->samples.empty()) s->data.reset();
   s->pcm = std::move(pcm);
   return true;
 }
 
 bool AudioSystem::SampleFree(Handle sample) {
   std::unique_ptr<PcmData> pcm;
-  std::shared_ptr<const std::vector<unsigned char>> undecoded;
+  std::shared_ptr<const std::vector<unsigned char>> data;
+  std::vector<std::unique_ptr<FrameSource>> sources;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     SampleSlot* s = FindSample(sample);
     if (!s) return Fail(initialised_ ? Error::kHandle : Error::kInit);
-    for (int v : s->voices) mixer_->RemoveVoice(v);
+    for (int v : s->voices) sources.push_back(mixer_->RemoveVoice(v));
     s->voices.clear();
     pcm = std::move(s->pcm);
-    undecoded = std::move(s->undecoded);
+    data = std::move(s->data);
     s->used = false;
     ++s->generation;
   }
-  return true;  // the decoded data goes here, outside the lock
+  return true;  // the decoded data and the decoders go here, outside the lock
+}
+
+SampleMemory AudioSystem::SampleMemoryInUse() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SampleMemory held;
+  for (const SampleSlot& s : samples_) {
+    if (!s.used) continue;
+    ++held.samples;
+    if (s.pcm) held.decodedBytes += s.pcm->samples.capacity() * sizeof(float);
+    if (s.data) held.compressedBytes += s.data->size();
+  }
+  return held;
 }
 
 bool AudioSystem::SampleGetInfo(Handle sample, SampleInfo* info) {
@@ -351,21 +390,49 @@ bool AudioSystem::SampleGetInfo(Handle sample, SampleInfo* info) {
   return true;
 }
 
-void AudioSystem::ResetForPlayback(Voice& v, const SampleSlot& s) {
+std::unique_ptr<FrameSource> AudioSystem::ResetForPlayback(Voice& v, const SampleSlot& s,
+                                                           std::unique_ptr<FrameSource> source) {
+  std::unique_ptr<FrameSource> previous = std::move(v.source);
   const uint16_t generation = static_cast<uint16_t>(v.generation + 1);
   v = Voice();
   v.inUse = true;
   v.generation = generation;
   v.group = Group::kSamples;
-  v.pcm = s.pcm.get();
   v.channels = s.pcm->channels;
   v.defaultFrequency = s.pcm->rate;
   v.frequency = s.pcm->rate;
   v.flags = s.flags;
+  if (source) {
+    v.source = std::move(source);
+    v.buffer.resize(kSourceBufferFloats);
+  } else {
+    v.pcm = s.pcm.get();
+  }
+  return previous;
 }
 
 Handle AudioSystem::SampleGetChannel(Handle sample, bool onlyNew) {
   if (!SampleDecode(sample)) return 0;
+  // A sample decoded as it plays gets a decoder of its own for this
+  // playback; opening it reads the data's headers, outside the lock.
+  std::shared_ptr<const std::vector<unsigned char>> bytes;
+  int64_t frames = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    SampleSlot* s = FindSample(sample);
+    if (!s) return FailHandle(initialised_ ? Error::kHandle : Error::kInit);
+    if (s->Streamed()) {
+      bytes = s->data;
+      frames = s->pcm->frames;
+    }
+  }
+  std::unique_ptr<FrameSource> source;
+  if (bytes) {
+    Error e = Error::kOk;
+    source = OpenSampleStream(std::move(bytes), frames, &e);
+    if (!source) return FailHandle(e);
+  }
+  std::unique_ptr<FrameSource> previous;  // destroyed after the lock is given back
   std::lock_guard<std::mutex> lock(mutex_);
   SampleSlot* s = FindSample(sample);
   if (!s) return FailHandle(initialised_ ? Error::kHandle : Error::kInit);
@@ -404,7 +471,7 @@ Handle AudioSystem::SampleGetChannel(Handle sample, bool onlyNew) {
     }
   }
   Voice& v = mixer_->voice(chosen);
-  ResetForPlayback(v, *s);
+  previous = ResetForPlayback(v, *s, std::move(source));
   return MakeHandle(kKindSampleChannel, static_cast<size_t>(chosen), v.generation);
 }
 

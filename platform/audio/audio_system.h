@@ -1,8 +1,10 @@
-// The sound layer the engine calls: samples (decoded sounds with a fixed
-// number of simultaneous playbacks), tracker music and streams, played on
-// channels of one mixer that an output device pulls. Every operation is
-// thread-safe: one short lock guards the tables and the mixer; decoding and
-// freeing of large data happen outside it, so the output never waits long.
+// The sound layer the engine calls: samples (sounds with a fixed number of
+// simultaneous playbacks, decoded whole or, long ones, as they play), tracker
+// music and streams, played on channels of one mixer that an output device
+// pulls. Every operation is thread-safe: one short lock guards the tables and
+// the mixer; decoding and freeing of large data happen outside it (what
+// plays decodes a block at a time as the mixer asks), so the output never
+// waits long.
 //
 // Handles are 32-bit values: kind in the top four bits, a 12-bit generation
 // and a 16-bit slot. 0 and 1 are never handles (1 is the engine's dummy), and
@@ -64,6 +66,14 @@ struct ChannelInfo {
   uint32_t flags = 0;
 };
 
+// What the loaded samples hold in memory: decoded sound, and compressed data
+// kept to be decoded later.
+struct SampleMemory {
+  size_t samples = 0;
+  size_t decodedBytes = 0;
+  size_t compressedBytes = 0;
+};
+
 // The error of the calling thread's last failed operation.
 Error LastError();
 
@@ -94,16 +104,27 @@ class AudioSystem {
   int GetConfig(int option) const;  // -1 for an unknown option
 
   // Decodes the whole data (any format the decoder reads), or with
-  // kFlagDecodeOnFirstUse copies it for SampleDecode.
+  // kFlagDecodeOnFirstUse copies it for SampleDecode. A sample whose decoded
+  // sound would pass kWholeSampleBytes (a music track) is decoded only to
+  // count its frames and check it: it keeps its compressed data, and each
+  // playback decodes it as it plays; lengths and positions read as they
+  // would for the sample decoded whole.
   Handle SampleLoad(const void* data, size_t size, int max, uint32_t flags);
   // Decodes a sample loaded for decoding on first use, outside the lock (the
   // output goes on meanwhile); true when it is decoded. Playing or querying
   // the sample does this by itself.
   bool SampleDecode(Handle sample);
+  // The decoded size past which samples loaded or decoded from now on are
+  // decoded as they play, and the longest sample (tests and fuzzing lower
+  // them); kWholeSampleBytes and kMaxSampleFrames at first.
+  void SetSampleLimits(size_t wholeBytes, int64_t maxFrames);
   bool SampleFree(Handle sample);
+  // What all loaded samples hold (for benchmarks and tests).
+  SampleMemory SampleMemoryInUse() const;
   bool SampleGetInfo(Handle sample, SampleInfo* info);
   // A channel for a new playback: a free one, or (unless `onlyNew`) a busy
   // one taken over. The channel starts with the sample's defaults, stopped.
+  // A sample decoded as it plays opens its decoder here, outside the lock.
   Handle SampleGetChannel(Handle sample, bool onlyNew);
 
   // The module data is copied. Rendered at the output rate.
@@ -153,7 +174,13 @@ class AudioSystem {
   MusicSlot* FindMusic(Handle h);
   StreamSlot* FindStream(Handle h);
   Voice* FindChannel(Handle h);
-  static void ResetForPlayback(Voice& v, const SampleSlot& s);
+  // Gives the voice a new playback of the sample (from `source` when the
+  // sample is decoded as it plays); hands back the source it played before,
+  // to be destroyed outside the lock.
+  static std::unique_ptr<FrameSource> ResetForPlayback(Voice& v, const SampleSlot& s,
+                                                       std::unique_ptr<FrameSource> source);
+  // Decodes or counts the data by the current limits (outside the lock).
+  Error DecodeSample(const void* data, size_t size, PcmData* out) const;
   // A voice of the group that plays from the source (music, streams); the
   // mutex is held.
   int AddSourceVoice(Group group, std::unique_ptr<FrameSource> source, int channels, int rate,
@@ -167,6 +194,8 @@ class AudioSystem {
   std::vector<SampleSlot> samples_;
   std::vector<MusicSlot> musics_;
   std::vector<StreamSlot> streams_;
+  size_t wholeSampleBytes_ = kWholeSampleBytes;
+  int64_t maxSampleFrames_ = kMaxSampleFrames;
 };
 
 }  // namespace audio

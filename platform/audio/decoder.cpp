@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace audio {
 
@@ -149,6 +150,8 @@ class SndStream final : public FrameSource {
   bool Seek(int64_t frame) override {
     if (frame < 0) frame = 0;
     if (Length() >= 0 && frame > Length()) frame = Length();
+    // A playback that starts a fresh source needs no seek.
+    if (frame == 0 && position_ == 0) return true;
     const sf_count_t at = sf_seek(sf_, frame, SEEK_SET);
     if (at < 0) return false;
     position_ = at;
@@ -237,24 +240,39 @@ class OpenMptModule final : public ModuleSource {
 }  // namespace
 
 Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out) {
+  return DecodeOrMeasure(data, size, std::numeric_limits<size_t>::max(), maxFrames, out);
+}
+
+Error DecodeOrMeasure(const void* data, size_t size, size_t wholeBytes, int64_t maxFrames, PcmData* out) {
   if (!data || size == 0) return Error::kFormat;
   SndStream stream(data, size);
   if (!stream.Open()) return Error::kFormat;
   const int ch = stream.Channels();
+  const auto bytesOf = [ch](int64_t frames) {
+    return static_cast<double>(frames) * ch * static_cast<double>(sizeof(float));
+  };
   PcmData pcm;
   pcm.rate = stream.Rate();
   pcm.channels = ch;
-  // The declared length only sizes the first reservation, within bounds.
+  // The declared length only sizes the first reservation, within bounds;
+  // a sound that says it is long is only counted from the start.
+  constexpr double kMaxReservedBytes = 64.0 * 1024 * 1024;
   const int64_t declared = stream.Length();
-  if (declared > 0) pcm.samples.reserve(static_cast<size_t>(std::min(declared, maxFrames) * ch));
+  bool whole = !(declared > 0 && bytesOf(declared) > static_cast<double>(wholeBytes));
+  if (declared > 0 && whole && bytesOf(std::min(declared, maxFrames)) <= kMaxReservedBytes)
+    pcm.samples.reserve(static_cast<size_t>(std::min(declared, maxFrames) * ch));
   constexpr int64_t kChunk = 4096;
   std::vector<float> chunk(static_cast<size_t>(kChunk * ch));
   for (;;) {
     const int64_t n = stream.Read(chunk.data(), kChunk);
     if (n <= 0) break;
     if (pcm.frames + n > maxFrames) return Error::kMemory;
-    pcm.samples.insert(pcm.samples.end(), chunk.begin(), chunk.begin() + n * ch);
     pcm.frames += n;
+    if (whole && bytesOf(pcm.frames) > static_cast<double>(wholeBytes)) {
+      whole = false;
+      std::vector<float>().swap(pcm.samples);
+    }
+    if (whole) pcm.samples.insert(pcm.samples.end(), chunk.begin(), chunk.begin() + n * ch);
   }
   if (pcm.frames == 0) return Error::kFormat;
   *out = std::move(pcm);
@@ -275,6 +293,48 @@ std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Erro
     return nullptr;
   }
   auto stream = std::make_unique<SndStream>(data, size);
+  if (!stream->Open()) {
+    if (error) *error = Error::kFormat;
+    return nullptr;
+  }
+  if (error) *error = Error::kOk;
+  return stream;
+}
+
+namespace {
+
+// A long sample decoded as it plays, over the sample's shared bytes; it ends
+// where the counted length ends.
+class SampleStream final : public FrameSource {
+ public:
+  SampleStream(std::shared_ptr<const std::vector<unsigned char>> bytes, int64_t frames)
+      : bytes_(std::move(bytes)), stream_(bytes_->data(), bytes_->size()), frames_(frames) {}
+
+  bool Open() { return stream_.Open(); }
+  int Channels() const override { return stream_.Channels(); }
+  int Rate() const override { return stream_.Rate(); }
+  int64_t Length() const override { return frames_; }
+  int64_t Position() const override { return stream_.Position(); }
+  int64_t Read(float* out, int64_t frames) override {
+    return stream_.Read(out, std::min(frames, frames_ - stream_.Position()));
+  }
+  bool Seek(int64_t frame) override { return stream_.Seek(std::min(frame, frames_)); }
+
+ private:
+  std::shared_ptr<const std::vector<unsigned char>> bytes_;
+  SndStream stream_;
+  int64_t frames_;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameSource> OpenSampleStream(std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                              int64_t frames, Error* error) {
+  if (!bytes || bytes->empty() || frames <= 0) {
+    if (error) *error = Error::kFormat;
+    return nullptr;
+  }
+  auto stream = std::make_unique<SampleStream>(std::move(bytes), frames);
   if (!stream->Open()) {
     if (error) *error = Error::kFormat;
     return nullptr;

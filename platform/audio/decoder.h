@@ -1,7 +1,8 @@
-// Decoders of sound data held in memory: whole decoding into PCM for samples,
-// sources that decode while they play for streams (libsndfile: WAV, AIFF,
-// FLAC, Ogg Vorbis/Opus, MP3 and the other formats it reads), and tracker
-// modules rendered by libopenmpt (MOD, S3M, XM, IT and others).
+// Decoders of sound data held in memory: whole decoding into PCM for short
+// samples, sources that decode while they play for long samples and streams
+// (libsndfile: WAV, AIFF, FLAC, Ogg Vorbis/Opus, MP3 and the other formats it
+// reads), and tracker modules rendered by libopenmpt (MOD, S3M, XM, IT and
+// others).
 #pragma once
 
 #include <cstddef>
@@ -48,12 +49,23 @@ class FrameSource {
   virtual void SetLooping(bool) {}
 };
 
-// Longest sample decoded whole: about six minutes at 44.1 kHz.
-constexpr int64_t kMaxSampleFrames = int64_t{1} << 24;
+// A sample whose decoded sound would take more bytes than this keeps its
+// compressed data and is decoded while it plays, so that memory does not
+// grow with a track's length; shorter ones (effects) are decoded whole.
+constexpr size_t kWholeSampleBytes = size_t{1} << 20;
+// Longest sample: about 13 hours at 44.1 kHz. Counting its frames decodes it
+// once, so the bound also bounds the time a load takes.
+constexpr int64_t kMaxSampleFrames = int64_t{1} << 31;
 
 // Decodes the whole data. Sizes from the data's header are not trusted: the
 // buffer grows with what is actually decoded, up to `maxFrames`.
 Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out);
+
+// Decodes the data whole while its samples take at most `wholeBytes`; past
+// that, what was decoded is dropped and the rest only counted: `out` then
+// has its rate, channels and frames (up to `maxFrames`) but no samples. The
+// errors are DecodeWhole's.
+Error DecodeOrMeasure(const void* data, size_t size, size_t wholeBytes, int64_t maxFrames, PcmData* out);
 
 // Whether the data opens as a sound and yields its first frame, without
 // decoding the rest: kOk or kFormat.
@@ -62,6 +74,12 @@ Error ProbeSound(const void* data, size_t size);
 // A source decoding from `data` as it plays. The data is not copied: it must
 // stay alive and unchanged until the source is destroyed.
 std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Error* error);
+
+// A source playing a sample that is decoded as it plays: it shares the
+// compressed bytes, and gives `frames` frames at most (the length that
+// DecodeOrMeasure counted), so that it reads as the whole decode would.
+std::unique_ptr<FrameSource> OpenSampleStream(std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                              int64_t frames, Error* error);
 
 // A tracker module rendered as stereo at a fixed rate.
 class ModuleSource : public FrameSource {

@@ -29,8 +29,11 @@ int64_t Voice::PositionFrames() const {
   const int64_t idx = static_cast<int64_t>(pos >> 32);
   if (pcm) return std::min(idx, pcm->frames);
   if (source) {
-    const int64_t at = std::max<int64_t>(0, source->Position() - (bufferFrames - idx));
+    int64_t at = source->Position() - (bufferFrames - idx);
     const int64_t length = source->Length();
+    // Just after a loop's restart the buffer still holds the sound's end.
+    if (at < 0 && length > 0) at += length;
+    at = std::max<int64_t>(0, at);
     return length >= 0 ? std::min(at, length) : at;
   }
   return 0;

@@ -39,4 +39,8 @@ void* FindModuleSymbol(void* module, const char* name, std::string* error) {
   return symbol;
 }
 
+void UnloadSharedModule(void* module) {
+  if (module) dlclose(module);
+}
+
 }  // namespace plat

@@ -81,10 +81,12 @@ struct VideoDecoder::Impl {
   AVRational timeBase{1, 1};
   int64_t startTime = 0;
 
-  std::vector<uint32_t> pixels;
-  // The scaler writes whole blocks of pixels, past the end of a row only a
-  // few pixels wide: it writes into rows padded to kRowAlign bytes, aligned
-  // as it wants them, and each row is copied out.
+  std::vector<uint32_t> pixels;  // Convert's picture, made at its first call
+  // The scaler writes whole blocks of pixels: a row whose bytes are not a
+  // multiple of kRowAlign would be written past its end. Such pictures (only
+  // a few pixels wide, or of odd widths) are converted into rows padded to
+  // kRowAlign bytes, aligned as the scaler wants them, and each row is
+  // copied out; all others go straight where the caller wants them.
   static constexpr int kRowAlign = 64;
   uint8_t* scaled = nullptr;
   int scaledStride = 0;
@@ -284,8 +286,8 @@ struct VideoDecoder::Impl {
     }
   }
 
-  bool Convert() {
-    if (failed || !havePicture) return false;
+  bool Convert(uint32_t* out, int pitch) {
+    if (failed || !havePicture || !out || pitch < width) return false;
     bool fullRange = false;
     const AVPixelFormat source = PlainFormat(static_cast<AVPixelFormat>(frame->format), &fullRange);
     if (!scaler || frame->format != scalerFormat) {
@@ -304,6 +306,15 @@ struct VideoDecoder::Impl {
       }
     }
     const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const size_t outStride = static_cast<size_t>(pitch) * 4;
+    auto* target = reinterpret_cast<uint8_t*>(out);
+    if (rowBytes % kRowAlign == 0 && outStride % kRowAlign == 0 &&
+        reinterpret_cast<uintptr_t>(out) % 16 == 0) {
+      uint8_t* planes[4] = {target, nullptr, nullptr, nullptr};
+      int strides[4] = {static_cast<int>(outStride), 0, 0, 0};
+      sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
+      return true;
+    }
     if (!scaled) {
       scaledStride = FFALIGN(width * 4, kRowAlign);
       // One more row: a block of the last row may reach past its padding.
@@ -313,9 +324,8 @@ struct VideoDecoder::Impl {
     uint8_t* planes[4] = {scaled, nullptr, nullptr, nullptr};
     int strides[4] = {scaledStride, 0, 0, 0};
     sws_scale(scaler, frame->data, frame->linesize, 0, height, planes, strides);
-    auto* out = reinterpret_cast<uint8_t*>(pixels.data());
     for (int y = 0; y < height; ++y)
-      std::memcpy(out + rowBytes * y, scaled + static_cast<size_t>(scaledStride) * y, rowBytes);
+      std::memcpy(target + outStride * y, scaled + static_cast<size_t>(scaledStride) * y, rowBytes);
     return true;
   }
 
@@ -358,7 +368,6 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(VideoBytes bytes, const std::st
     Impl::Set(error, "out of memory");
     return nullptr;
   }
-  impl->pixels.assign(static_cast<size_t>(impl->width) * static_cast<size_t>(impl->height), 0xFF000000u);
   return std::unique_ptr<VideoDecoder>(new VideoDecoder(std::move(impl)));
 }
 
@@ -374,8 +383,19 @@ int64_t VideoDecoder::DurationMs() const {
 
 VideoDecoder::Result VideoDecoder::DecodeNext() { return impl_->DecodeNext(); }
 double VideoDecoder::FrameTimeMs() const { return impl_->frameTimeMs; }
-bool VideoDecoder::Convert() { return impl_->Convert(); }
-const uint32_t* VideoDecoder::Pixels() const { return impl_->pixels.data(); }
+bool VideoDecoder::ConvertInto(uint32_t* out, int pitch) { return impl_->Convert(out, pitch); }
+
+bool VideoDecoder::Convert() {
+  if (impl_->pixels.empty())
+    impl_->pixels.assign(static_cast<size_t>(impl_->width) * static_cast<size_t>(impl_->height), 0xFF000000u);
+  return impl_->Convert(impl_->pixels.data(), impl_->width);
+}
+
+const uint32_t* VideoDecoder::Pixels() const {
+  if (impl_->pixels.empty())
+    impl_->pixels.assign(static_cast<size_t>(impl_->width) * static_cast<size_t>(impl_->height), 0xFF000000u);
+  return impl_->pixels.data();
+}
 
 bool VideoDecoder::Rewind() { return impl_->SeekTo(impl_->startTime, 0); }
 

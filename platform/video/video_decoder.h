@@ -52,10 +52,16 @@ class VideoDecoder {
   // The time of the last picture in milliseconds from the stream's start
   // (counted from the frame rate when the file gives no time stamps).
   double FrameTimeMs() const;
-  // Converts the last picture into Pixels(); false (Problem says why) when
-  // there is none or it can't be converted.
+  // Converts the last picture straight into `out`: Height() rows of Width()
+  // words, `pitch` words apart (at least Width()); nothing else in `out` is
+  // written. False (Problem says why) when there is none or it can't be
+  // converted.
+  bool ConvertInto(uint32_t* out, int pitch);
+  // The same into the decoder's own buffer, Pixels(), made at the first call
+  // (a caller that converts into its own memory never has one).
   bool Convert();
-  // Width() x Height() words, the last converted picture (black before one).
+  // Width() x Height() words, the last picture Convert gave (black before
+  // one).
   const uint32_t* Pixels() const;
 
   // Back to the first picture. False when the file can't be read again (the

@@ -22,6 +22,7 @@ class DecoderStream final : public VideoStream {
     }
     return Result::kFailed;
   }
+  bool ConvertInto(uint32_t* out, int pitch) override { return decoder_->ConvertInto(out, pitch); }
   bool Convert() override { return decoder_->Convert(); }
   const uint32_t* Pixels() const override { return decoder_->Pixels(); }
   bool Rewind() override { return decoder_->Rewind(); }

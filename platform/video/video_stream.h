@@ -22,6 +22,8 @@ class VideoStream {
   virtual double FrameRate() const = 0;
   virtual int64_t DurationMs() const = 0;
   virtual Result DecodeNext() = 0;
+  // As VideoDecoder's: straight into the caller's memory, or into Pixels().
+  virtual bool ConvertInto(uint32_t* out, int pitch) = 0;
   virtual bool Convert() = 0;
   virtual const uint32_t* Pixels() const = 0;
   virtual bool Rewind() = 0;

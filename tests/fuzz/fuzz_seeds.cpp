@@ -230,6 +230,8 @@ void Sounds() {
       Selector(2, audiotest::EncodeSound(tone, 1, 22050, SF_FORMAT_FLAC | SF_FORMAT_PCM_16)));
   Put("samples", "wav16_stream",
       Selector(2, audiotest::EncodeSound(tone, 2, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16)));
+  Put("samples", "ogg_played_as_decoded",
+      Selector(3, audiotest::EncodeSound(tone, 2, 22050, SF_FORMAT_OGG | SF_FORMAT_VORBIS)));
   Put("music", "module", audiotest::MakeModule(2));
 }
 

@@ -1,6 +1,7 @@
 // Sound files through the engine (WAV, Ogg Vorbis, FLAC, MP3 by content): the
-// first byte picks a sample from memory, a sample by name or a stream from
-// memory; each is played and mixed for a moment.
+// first byte picks a sample from memory, a sample by name, a stream from
+// memory or a sample loaded by name as music is, decoded as it plays; each is
+// played and mixed for a moment.
 #include <string>
 
 #include "tests/fuzz/fuzz_support.h"
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string bytes = fuzz::Bytes(data + 1, size - 1);
   const uint32 length = static_cast<uint32>(bytes.size());
-  switch (data[0] % 3) {
+  switch (data[0] % 4) {
     case 0: {
       EffectHandle e = length ? eng->Effect_Load(bytes.data(), length) : 0;
       if (e) {
@@ -30,6 +31,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       eng->Effect_Free(e);
       fuzz::ClearServed();
+      break;
+    }
+    case 3: {
+      // Every sample is decoded as it plays here, however short: looped
+      // across its end, moved, restarted.
+      audio::AudioSystem* lib = EngineTestAccess::SoundLibrary(eng);
+      if (!lib) break;
+      lib->SetSampleLimits(0, audio::kMaxSampleFrames);
+      fuzz::Serve("fuzz.ogg", bytes);
+      EffectHandle e = eng->Sample_LoadDeferred("fuzz.ogg");
+      const ChannelHandle c = e ? eng->Sample_Play(e, true, 70, false) : 0;
+      if (c) {
+        fuzz::MixFrames(eng, 8192);
+        eng->Channel_GetLength(c);
+        eng->Channel_SetPos(c, 0.01f);
+        fuzz::MixFrames(eng, 2048);
+        eng->Channel_GetPos(c);
+        eng->Sample_Play(e, false, 100, false);
+        fuzz::MixFrames(eng, 2048);
+      }
+      eng->Sample_Free(e);
+      fuzz::ClearServed();
+      lib->SetSampleLimits(audio::kWholeSampleBytes, audio::kMaxSampleFrames);
       break;
     }
     default: {

@@ -1,11 +1,13 @@
 // The video module (libvideo.so): it plays a file by its host's clock, shows
 // each new picture once as changed, seeks, ends, leaves unreadable files
-// finished, and plays from the data pack through the game's plug-in loading,
-// file system module and engine host.
+// finished, plays from the data pack through the game's plug-in loading,
+// file system module and engine host, and leaves the process with the last
+// video object that used it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/resources/vfs_files.h"
 #include "media/video_file_reader.h"
 #include "media/video_module_host.h"
+#include "media/video_object.h"
 #include "platform/os/shared_module.h"
 #include "platform/os/system.h"
 #include "services/plugins.h"
@@ -185,6 +188,48 @@ TEST_F(PackedVideoTest, PlaysFromTheDataPackThroughTheEngineHost) {
   ASSERT_NE(reader, nullptr);
   EXPECT_EQ(reader->GetFrameWidth(), 64);
   reader.reset();
+}
+
+// Whether a file of that name is mapped into the process.
+bool Mapped(const std::string& name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.size() >= name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0)
+      return true;
+  return false;
+}
+
+TEST_F(PackedVideoTest, TheModuleLeavesWithTheLastVideoAndComesBackWithTheNext) {
+  videotest::ServeFile("Movies/a.avi", videotest::EncodeClip(64, 48, 25, 10));
+  videotest::ServeFile("Movies/b.avi", videotest::EncodeClip(64, 48, 25, 10));
+  // Other cases of this program may hold the module loaded themselves.
+  const bool loadedElsewhere = Mapped("/libvideo.so");
+  gOpenVideoStream = nullptr;
+  LoadPluginsFrom(ENG_BIN_DIR);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first load" : "loaded again");
+    {
+      CAVIObject a, b;
+      a.Open("Movies/a.avi", nullptr);
+      ASSERT_NE(a.GetVideoReader(), nullptr);
+      ASSERT_NE(gOpenVideoStream, nullptr);
+      EXPECT_NE(gOpenVideoStream, &plat::OpenVideoStreamInProcess);
+      EXPECT_TRUE(Mapped("/libvideo.so"));
+      b.Open("Movies/b.avi", nullptr);
+      a.Stop();
+      a = CAVIObject();  // its reader goes: b still plays through the module
+      EXPECT_NE(gOpenVideoStream, nullptr);
+      b.Update(0.04f);
+      EXPECT_TRUE(ColourNear(TexturePixel(b.GetVideoTexture(), 10, 10), FrameColour(1)));
+      b.Stop();
+    }
+    EXPECT_EQ(gOpenVideoStream, nullptr);
+    EXPECT_EQ(gVideoModule, nullptr);
+    if (!loadedElsewhere) {
+      EXPECT_FALSE(Mapped("/libvideo.so"));
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "services/plugins.h"
 #include "tests/media/video_fixture.h"
 #include "tests/support/image_fixtures.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(VideoObjectTest, AtItsEndAVideoStopsOrStartsAgainWhenItLoops) {
       EXPECT_TRUE(video.HasEnded());
       EXPECT_EQ(video.GetSprite(), nullptr);
       EXPECT_EQ(video.GetVideoTexture(), nullptr);
-      EXPECT_EQ(video.GetFrameTexture(), nullptr);
+      EXPECT_EQ(video.GetAlphaTexture(), nullptr);
       EXPECT_FALSE(IsLiveVideo(&video));
       EXPECT_TRUE(video.IsOpened());
       // Rewound, it shows the video again from its first frame.
@@ -234,7 +235,9 @@ TEST_F(VideoObjectTest, BadFilesLeaveTheObjectWithoutAReaderAndSayWhyOnce) {
 
 TEST_F(VideoObjectTest, WithoutTheVideoModuleAVideoPlaysNothingAndSaysWhyOnce) {
   ServeClip("Movies/clip.avi");
+  // The modules are looked for in a folder without them.
   gOpenVideoStream = nullptr;
+  LoadPluginsFrom(test::MakeTempFolder("no_modules"));
   CAVIObject video;
   video.Open("Movies/clip.avi", nullptr);
   for (int i = 0; i < 5; ++i) video.Update(0.04f);

@@ -3,6 +3,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -68,7 +69,8 @@ std::vector<float> Sine(int frames, int rate, double hz, float amplitude, int ch
   return v;
 }
 
-std::string EncodeSound(const std::vector<float>& interleaved, int channels, int rate, int format) {
+std::string EncodeSound(const std::vector<float>& interleaved, int channels, int rate, int format,
+                        double quality) {
   SF_VIRTUAL_IO io{&SinkLength, &SinkSeek, &SinkRead, &SinkWrite, &SinkTell};
   Sink sink;
   SF_INFO info{};
@@ -77,7 +79,12 @@ std::string EncodeSound(const std::vector<float>& interleaved, int channels, int
   info.format = format;
   SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &sink);
   if (!sf) return {};
-  sf_writef_float(sf, interleaved.data(), static_cast<sf_count_t>(interleaved.size() / channels));
+  if (quality >= 0) sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+  // In blocks: the Vorbis writer takes a whole write on its stack.
+  const sf_count_t frames = static_cast<sf_count_t>(interleaved.size() / channels);
+  constexpr sf_count_t kBlock = 65536;
+  for (sf_count_t at = 0; at < frames; at += kBlock)
+    sf_writef_float(sf, interleaved.data() + at * channels, std::min(kBlock, frames - at));
   sf_close(sf);
   return sink.bytes;
 }

@@ -18,8 +18,10 @@ std::vector<float> Ramp(int frames, float step);  // mono, frame i holds i * ste
 std::vector<float> Sine(int frames, int rate, double hz, float amplitude, int channels);
 
 // The frames encoded as a sound file in memory; `format` is a libsndfile
-// format (major | subtype). Empty when libsndfile refuses.
-std::string EncodeSound(const std::vector<float>& interleaved, int channels, int rate, int format);
+// format (major | subtype), `quality` (0..1) that of a compressing one, or
+// its default when negative. Empty when libsndfile refuses.
+std::string EncodeSound(const std::vector<float>& interleaved, int channels, int rate, int format,
+                        double quality = -1);
 // A 32-bit float WAV: values come back exactly.
 std::string FloatWav(const std::vector<float>& interleaved, int channels, int rate);
 

@@ -361,9 +361,11 @@ TEST_F(EngineSound, BrokenOrMissingSoundsFailWithTheirMessages) {
   }
 }
 
-TEST_F(EngineSound, AnEffectTooLongToHoldReportsNotEnoughMemory) {
-  // 8-bit mono WAV of one frame more than a sample may hold.
-  const uint32_t frames = static_cast<uint32_t>(audio::kMaxSampleFrames) + 1;
+// The longest sample the tests let the layer hold, and an 8-bit mono WAV of
+// one frame more (the real bound takes gigabytes to pass).
+constexpr int64_t kTestMaxFrames = 50000;
+std::string TooLongWav() {
+  const uint32_t frames = static_cast<uint32_t>(kTestMaxFrames) + 1;
   std::string wav = "RIFF....WAVEfmt ";
   const uint32_t fmt[] = {16, 0x00010001, kRate, kRate, 0x00080001};
   wav.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
@@ -372,7 +374,13 @@ TEST_F(EngineSound, AnEffectTooLongToHoldReportsNotEnoughMemory) {
   const uint32_t riff = static_cast<uint32_t>(wav.size() - 8 + frames);
   std::memcpy(&wav[4], &riff, 4);
   wav.append(frames, '\x80');
+  return wav;
+}
+
+TEST_F(EngineSound, AnEffectTooLongToHoldReportsNotEnoughMemory) {
   ASSERT_TRUE(Start());
+  EngineTestAccess::SoundLibrary(eng)->SetSampleLimits(audio::kWholeSampleBytes, kTestMaxFrames);
+  const std::string wav = TooLongWav();
   EXPECT_EQ(eng->Effect_Load(wav.data(), static_cast<uint32>(wav.size())), 0u);
   EXPECT_STREQ(eng->System_GetErrorMessage(), "Can't create sound effect: Not enough memory");
 }
@@ -392,16 +400,8 @@ TEST_F(EngineSound, ADeferredSampleDecodesAtItsFirstPlayAndABadOneIsLoggedOnce) 
 
   // One frame more than a sample may hold: its start is fine, so the load
   // succeeds and the first play finds it too long.
-  const uint32_t frames = static_cast<uint32_t>(audio::kMaxSampleFrames) + 1;
-  std::string wav = "RIFF....WAVEfmt ";
-  const uint32_t fmt[] = {16, 0x00010001, kRate, kRate, 0x00080001};
-  wav.append(reinterpret_cast<const char*>(fmt), sizeof fmt);
-  wav += "data";
-  wav.append(reinterpret_cast<const char*>(&frames), 4);
-  const uint32_t riff = static_cast<uint32_t>(wav.size() - 8 + frames);
-  std::memcpy(&wav[4], &riff, 4);
-  wav.append(frames, '\x80');
-  Files().files["Sounds/long.wav"] = std::move(wav);
+  EngineTestAccess::SoundLibrary(eng)->SetSampleLimits(audio::kWholeSampleBytes, kTestMaxFrames);
+  Files().files["Sounds/long.wav"] = TooLongWav();
   const EffectHandle tooLong = eng->Sample_LoadDeferred("Sounds/long.wav");
   ASSERT_GT(tooLong, 1u);
   Files().files.erase("Sounds/long.wav");

@@ -68,14 +68,30 @@ TEST_P(NarrowVideo, ConvertsEveryPixelWithinThePicture) {
     const uint32_t* pixels = video->Pixels();
     for (int i = 0; i < width * height; ++i)
       ASSERT_TRUE(Near(pixels[i], kColour)) << "pixel " << i << " is " << std::hex << pixels[i];
+    // Straight into a caller's rows (a texture's, wider than the picture):
+    // the picture lands in them and nothing beside it is touched.
+    for (const int pitch : {width, width + 16}) {
+      constexpr uint32_t kGuard = 0x12345678u;
+      std::vector<uint32_t> rows(static_cast<size_t>(pitch) * (height + 1), kGuard);
+      ASSERT_TRUE(video->ConvertInto(rows.data(), pitch)) << video->Problem();
+      for (int y = 0; y <= height; ++y)
+        for (int x = 0; x < pitch; ++x) {
+          const uint32_t v = rows[static_cast<size_t>(y) * pitch + x];
+          if (y < height && x < width)
+            ASSERT_TRUE(Near(v, kColour)) << "pixel " << x << ", " << y << " is " << std::hex << v;
+          else
+            ASSERT_EQ(v, kGuard) << "pixel " << x << ", " << y << " beside the picture, pitch " << pitch;
+        }
+    }
   }
   EXPECT_EQ(pictures, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, NarrowVideo,
                          // The encoder takes even sizes only.
+                         // 64 and 1024: rows converted straight where the caller wants them.
                          ::testing::Values(Size{2, 2}, Size{4, 2}, Size{6, 4}, Size{8, 2}, Size{10, 6},
-                                           Size{18, 2}, Size{34, 4}),
+                                           Size{18, 2}, Size{34, 4}, Size{64, 4}, Size{1024, 8}),
                          [](const ::testing::TestParamInfo<Size>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

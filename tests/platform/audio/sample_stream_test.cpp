@@ -1,0 +1,242 @@
+// Long samples decoded as they play: they hold their compressed data only,
+// and everything a caller hears or reads (loops, playbacks, volume, pause,
+// positions, lengths, damaged data) is what the same sample decoded whole
+// gives.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_system.h"
+#include "platform/audio/decoder.h"
+#include "tests/support/audio_fixtures.h"
+
+namespace {
+
+using audio::AudioSystem;
+using audio::Handle;
+
+constexpr int kRate = 44100;
+// A little over the decoded size that is held whole (stereo floats).
+constexpr int kLongFrames = static_cast<int>(audio::kWholeSampleBytes / 8) + 9000;
+
+// A stereo signal that changes everywhere, so that a sample out of place
+// shows: a sine on the left, a slower one with a ramp on the right.
+std::vector<float> LongSignal(int frames) {
+  std::vector<float> v(static_cast<size_t>(frames) * 2);
+  for (int i = 0; i < frames; ++i) {
+    v[2 * i] = 0.4f * static_cast<float>(std::sin(i * 0.031));
+    v[2 * i + 1] = 0.3f * static_cast<float>(std::sin(i * 0.0071)) + 0.2f * (i % 997) / 997.0f;
+  }
+  return v;
+}
+
+struct Encoded {
+  const char* name;
+  int format;
+};
+const Encoded kFormats[] = {
+    {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+    {"wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+};
+
+std::string Encode(const Encoded& f, int frames = kLongFrames) {
+  return audiotest::EncodeSound(LongSignal(frames), 2, kRate, f.format);
+}
+
+// The same steps on a layer that decodes long samples as they play and on
+// one that decodes every sample whole; each step's mixed frames and what the
+// channels read must match exactly.
+class AsWhole : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(streaming.Init(nullptr, kRate));
+    ASSERT_TRUE(whole.Init(nullptr, kRate));
+    whole.SetSampleLimits(std::numeric_limits<size_t>::max(), audio::kMaxSampleFrames);
+  }
+
+  // Runs `step` on both layers (with the matching handles) and compares.
+  void Both(const std::function<void(AudioSystem&, std::vector<Handle>&)>& step, int mixFrames,
+            const char* what) {
+    SCOPED_TRACE(what);
+    step(streaming, streamingHandles);
+    step(whole, wholeHandles);
+    ASSERT_EQ(streamingHandles.size(), wholeHandles.size());
+    for (size_t i = 0; i < streamingHandles.size(); ++i) {
+      EXPECT_EQ(streamingHandles[i] != 0, wholeHandles[i] != 0) << "handle " << i;
+      EXPECT_EQ(streaming.ChannelGetPosition(streamingHandles[i]), whole.ChannelGetPosition(wholeHandles[i]))
+          << "handle " << i;
+      EXPECT_EQ(streaming.ChannelGetLength(streamingHandles[i]), whole.ChannelGetLength(wholeHandles[i]))
+          << "handle " << i;
+      EXPECT_EQ(streaming.ChannelIsActive(streamingHandles[i]), whole.ChannelIsActive(wholeHandles[i]))
+          << "handle " << i;
+    }
+    if (mixFrames <= 0) return;
+    const std::vector<float> a = audiotest::Mix(streaming, mixFrames);
+    const std::vector<float> b = audiotest::Mix(whole, mixFrames);
+    size_t differ = 0, first = a.size();
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i] != b[i]) {
+        ++differ;
+        first = std::min(first, i);
+      }
+    EXPECT_EQ(differ, 0u) << "first at float " << first << " of " << a.size();
+  }
+
+  AudioSystem streaming, whole;
+  std::vector<Handle> streamingHandles, wholeHandles;
+};
+
+TEST_F(AsWhole, ALongLoopingSampleHoldsItsCompressedDataAndLoopsWithoutASeam) {
+  for (const Encoded& f : kFormats) {
+    for (const uint32_t loadFlags : {0u, audio::kFlagDecodeOnFirstUse}) {
+      SCOPED_TRACE(std::string(f.name) + (loadFlags ? ", decoded at first use" : ", decoded at load"));
+      const std::string bytes = Encode(f);
+      ASSERT_FALSE(bytes.empty());
+      streamingHandles.clear();
+      wholeHandles.clear();
+      // h[0] is the sample, h[1] its playback.
+      Both(
+          [&](AudioSystem& lib, std::vector<Handle>& h) {
+            h.push_back(lib.SampleLoad(bytes.data(), bytes.size(), 2, loadFlags | audio::kFlagLoop));
+            h.push_back(lib.SampleGetChannel(h[0], false));
+            lib.ChannelPlay(h[1], true);
+          },
+          0, "loaded");
+      audio::SampleInfo a, b;
+      ASSERT_TRUE(streaming.SampleGetInfo(streamingHandles[0], &a));
+      ASSERT_TRUE(whole.SampleGetInfo(wholeHandles[0], &b));
+      EXPECT_EQ(a.length, b.length);
+      EXPECT_EQ(a.channels, b.channels);
+      EXPECT_EQ(a.frequency, b.frequency);
+      const audio::SampleMemory held = streaming.SampleMemoryInUse();
+      EXPECT_EQ(held.decodedBytes, 0u);
+      EXPECT_EQ(held.compressedBytes, bytes.size());
+      EXPECT_GT(whole.SampleMemoryInUse().decodedBytes, audio::kWholeSampleBytes);
+
+      const int64_t length = whole.ChannelGetLength(wholeHandles[1]);
+      ASSERT_GT(length, kLongFrames - 2000);
+      // Up to just before the loop point, then across it in an odd-sized
+      // step, reading the position just after the restart.
+      Both([](AudioSystem&, std::vector<Handle>&) {}, static_cast<int>(length) - 700, "to the loop point");
+      Both([](AudioSystem&, std::vector<Handle>&) {}, 1001, "across the loop point");
+      EXPECT_EQ(streaming.ChannelGetPosition(streamingHandles[1]), 301);
+      Both([](AudioSystem&, std::vector<Handle>&) {}, 50000, "into the second pass");
+      Both([](AudioSystem& lib, std::vector<Handle>& h) { lib.SampleFree(h[0]); }, 0, "freed");
+    }
+  }
+}
+
+TEST_F(AsWhole, PlaybacksVolumePausePitchAndPositionsOfALongSample) {
+  for (const Encoded& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    const std::string bytes = Encode(f);
+    streamingHandles.clear();
+    wholeHandles.clear();
+    // h[0] is the sample; the channels follow.
+    Both([&](AudioSystem& lib,
+             std::vector<Handle>& h) { h.push_back(lib.SampleLoad(bytes.data(), bytes.size(), 10, 0)); },
+         0, "loaded");
+    ASSERT_NE(streamingHandles[0], 0u);
+    EXPECT_EQ(streaming.SampleMemoryInUse().decodedBytes, 0u);
+    const Handle sampleS = streamingHandles[0], sampleW = wholeHandles[0];
+    streamingHandles.clear();
+    wholeHandles.clear();
+    auto sampleOf = [&](AudioSystem& lib) { return &lib == &streaming ? sampleS : sampleW; };
+
+    Both(
+        [&](AudioSystem& lib, std::vector<Handle>& h) {
+          h.push_back(lib.SampleGetChannel(sampleOf(lib), false));
+          lib.ChannelSetAttributes(h[0], audio::kKeepFrequency, 60, -30);
+          lib.ChannelPlay(h[0], true);
+        },
+        7000, "one playback at volume 60, pan -30");
+    Both(
+        [&](AudioSystem& lib, std::vector<Handle>& h) {
+          h.push_back(lib.SampleGetChannel(sampleOf(lib), false));
+          lib.ChannelSetAttributes(h[1], kRate * 3 / 2, 40, 50);
+          lib.ChannelPlay(h[1], true);
+          lib.ChannelSlideAttributes(h[0], audio::kKeepFrequency, 10, audio::kKeepPan, 100);
+        },
+        9000, "a second one, faster, while the first fades");
+    Both([&](AudioSystem& lib, std::vector<Handle>& h) { lib.ChannelPause(h[0]); }, 3000, "the first paused");
+    Both([&](AudioSystem& lib, std::vector<Handle>& h) { lib.ChannelPlay(h[0], false); }, 3000,
+         "and resumed where it was");
+    Both([&](AudioSystem& lib, std::vector<Handle>& h) { lib.ChannelSetPosition(h[1], 100000); }, 4000,
+         "the second moved on");
+    Both([&](AudioSystem& lib, std::vector<Handle>& h) { lib.ChannelPlay(h[1], true); }, 4000,
+         "and restarted from the start");
+    Both(
+        [&](AudioSystem& lib, std::vector<Handle>& h) {
+          for (int i = 0; i < 8; ++i) {
+            h.push_back(lib.SampleGetChannel(sampleOf(lib), true));
+            lib.ChannelPlay(h.back(), true);
+          }
+          h.push_back(lib.SampleGetChannel(sampleOf(lib), true));  // all ten are busy
+        },
+        2000, "ten playbacks");
+    EXPECT_EQ(streamingHandles.back(), 0u);
+    Both(
+        [&](AudioSystem& lib, std::vector<Handle>& h) {
+          // Taking over the oldest gives it back from the start.
+          h.back() = lib.SampleGetChannel(sampleOf(lib), false);
+          lib.ChannelPlay(h.back(), true);
+        },
+        2000, "one taken over");
+    Both([&](AudioSystem& lib, std::vector<Handle>&) { lib.SampleFree(sampleOf(lib)); }, 1000,
+         "freed while playing");
+    EXPECT_EQ(streaming.SampleMemoryInUse().samples, 0u);
+  }
+}
+
+TEST_F(AsWhole, DamagedLongDataLoadsAndPlaysAsTheWholeDecodeWouldOrFailsAlike) {
+  for (const Encoded& f : kFormats) {
+    // Long enough that what is left of it is still decoded as it plays.
+    const std::string good = Encode(f, kLongFrames * 3);
+    struct Damage {
+      const char* what;
+      std::string bytes;
+      bool streams;  // what is left is surely long enough to be decoded as it plays
+    };
+    std::string flipped = good;
+    for (size_t i = flipped.size() / 2; i < flipped.size() / 2 + 64; ++i)
+      flipped[i] = static_cast<char>(~flipped[i]);
+    const Damage damages[] = {
+        {"cut at two thirds", good.substr(0, good.size() * 2 / 3), true},
+        {"cut after its first bytes", good.substr(0, 600), false},
+        {"bytes overwritten in the middle", flipped, false},
+        {"garbage after a good start", good.substr(0, good.size() / 3) + std::string(good.size(), '\x5a'),
+         false},
+    };
+    for (const Damage& d : damages) {
+      for (const uint32_t loadFlags : {0u, audio::kFlagDecodeOnFirstUse}) {
+        SCOPED_TRACE(std::string(f.name) + ", " + d.what + (loadFlags ? ", decoded at first use" : ""));
+        streamingHandles.clear();
+        wholeHandles.clear();
+        std::vector<audio::Error> errors;
+        Both(
+            [&](AudioSystem& lib, std::vector<Handle>& h) {
+              h.push_back(lib.SampleLoad(d.bytes.data(), d.bytes.size(), 1, loadFlags | audio::kFlagLoop));
+              h.push_back(h[0] ? lib.SampleGetChannel(h[0], false) : 0);
+              errors.push_back(h[1] ? audio::Error::kOk : audio::LastError());
+              lib.ChannelPlay(h[1], true);
+            },
+            40000, "played");
+        EXPECT_EQ(errors[0], errors[1]);
+        if (d.streams) {
+          EXPECT_EQ(streaming.SampleMemoryInUse().decodedBytes, 0u);
+        }
+        Both([](AudioSystem&, std::vector<Handle>&) {}, 150000, "looped");
+        Both([](AudioSystem& lib, std::vector<Handle>& h) { lib.SampleFree(h[0]); }, 0, "freed");
+      }
+    }
+  }
+}
+
+}  // namespace
