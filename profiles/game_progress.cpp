@@ -1,6 +1,7 @@
 // The progress record's operations.
 #include "profiles/game_progress.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <limits>
@@ -60,6 +61,13 @@ TGameProgressEntry& CGameProgress::GetGameProgress(int player) {
 std::vector<int>& CGameProgress::GetNotepadPages() { return notepadPages[currentPlayer]; }
 
 void CGameProgress::AddNotepadPage(int page) { GetNotepadPages().push_back(page); }
+
+bool CGameProgress::UnlockNotepadPage(int page) {
+  std::vector<int>& pages = GetNotepadPages();
+  if (std::find(pages.begin(), pages.end(), page) != pages.end()) return false;
+  pages.push_back(page);
+  return true;
+}
 
 int CGameProgress::GetResourceCount(const std::string& name) const {
   const auto it = resources.find(name);

@@ -56,6 +56,10 @@ class CGameProgress {
   // added twice is listed twice.
   std::vector<int>& GetNotepadPages();
   void AddNotepadPage(int page);
+  // Adds the page unless the list holds it already: a room played again
+  // unlocks its pages again, and a page listed twice would be counted twice
+  // ("Page 4 of 3"). True when it was added.
+  bool UnlockNotepadPage(int page);
 
   // Resources by name: 0 or null for an empty or unknown name.
   int GetResourceCount(const std::string& name) const;

@@ -174,11 +174,12 @@ void CFindObject::ApplyStateEffects(THidingObjectDesc* description, int stateInd
     for (const TActivateObj& entry : state.kill_inventory) RemoveInventoryItemAll(items, entry.type);
   }
   if (state.iterate_notebook > 0 && profile) {
-    if (profile->progress.GetNotepadPages().size() <= GetGameParams().pages_notebook_first.size())
-      PlayServices().RaiseNotepadWriteFlag();
-    profile->progress.AddNotepadPage(state.iterate_notebook - 1);
-    PlayServices().RestartNotepadParticle();
-    PlayServices().PlayAddToNotepadEffect();
+    const bool firstPages = profile->progress.GetNotepadPages().size() <= GetGameParams().pages_notebook_first.size();
+    if (profile->progress.UnlockNotepadPage(state.iterate_notebook - 1)) {
+      if (firstPages) PlayServices().RaiseNotepadWriteFlag();
+      PlayServices().RestartNotepadParticle();
+      PlayServices().PlayAddToNotepadEffect();
+    }
   }
   if (auto* strip = dynamic_cast<CInventory*>(CMultiElement::GetInventoryWidget()))
     strip->SetDrawDragged(!state.hide_cursor_object);

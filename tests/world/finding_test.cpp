@@ -351,4 +351,24 @@ TEST_F(Finding, DemoGameZeroIsWonByItsFourFinds) {
   gEventDispatcher.RemoveOwner(&finished);
 }
 
+TEST_F(Finding, AStateThatUnlocksANotepadPageUnlocksItOnceWhenTheRoomIsPlayedAgain) {
+  if (!eng) GTEST_SKIP();
+  CFindObject* game = MakeDemoGame();
+  ASSERT_NE(game, nullptr) << Log();
+  THidingObjectDesc* chest = gWorldObjectRegistry.FindDescByName("chest");
+  ASSERT_NE(chest, nullptr);
+  int state = -1;
+  for (size_t i = 0; i < chest->states.size(); ++i)
+    if (chest->states[i].iterate_notebook > 0) state = static_cast<int>(i);
+  ASSERT_GE(state, 0) << "the demo's chest unlocks a notepad page";
+  const int page = chest->states[state].iterate_notebook - 1;
+  const std::vector<int> before = profile->progress.GetNotepadPages();
+  // The room played once, then again from its description.
+  game->ApplyStateEffects(chest, state);
+  game->ApplyStateEffects(chest, state);
+  std::vector<int> expected = before;
+  expected.push_back(page);
+  EXPECT_EQ(profile->progress.GetNotepadPages(), expected) << "listed twice, the notepad shows \"Page 4 of 3\"";
+}
+
 }  // namespace
