@@ -165,6 +165,11 @@ bool CDialogsProvider::LastDialogNoBlackBlender(CXDialog* dialog) {
   return talk && talk->LastDialogNoBlackBlender();
 }
 
+bool CDialogsProvider::HasConversation(CXDialog* dialog) {
+  auto* talk = dynamic_cast<CDialogsDialog*>(dialog);
+  return talk && !talk->Script().Dialogs.empty();
+}
+
 void CDialogsProvider::ClearConversationNoFade(CXDialog* dialog) {
   if (auto* talk = dynamic_cast<CDialogsDialog*>(dialog)) talk->ClearLastShotWithoutFade();
 }

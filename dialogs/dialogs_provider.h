@@ -47,6 +47,7 @@ class CDialogsProvider final : public IPlayDialogs {
   void SetDialogFile(CXDialog* dialog, const std::string& script) override;
   void StartConversation(CXDialog* dialog, bool fromStart) override;
   bool LastDialogNoBlackBlender(CXDialog* dialog) override;
+  bool HasConversation(CXDialog* dialog) override;
   void ClearConversationNoFade(CXDialog* dialog) override;
   bool StartConversationScript(const std::string& script) override;
   // "hint_obj_dialog": a description file or a text.

@@ -58,11 +58,13 @@ bool CButton::HitTest(float px, float py) const {
 
   if (!strict) return !anim->frames.empty() && PixelHit(TestedSprite(*anim, currentFrame), lx, ly);
   if (btn_.hitShape == BUTTON_SHAPE_CIRCLE) {
+    // The circle stays inside the button: a wide button's circle reaches over
+    // its neighbours above and below, and one click would press them too.
+    if (px < x || px > x + static_cast<float>(size.width) || py < y ||
+        py > y + static_cast<float>(size.height))
+      return false;
     const engVector centre = GetCenter();
     const float dx = px - centre.x, dy = py - centre.y, radius = static_cast<float>(size.width) / 2.0f;
-    // Outside the circle's square the distance is larger than either side:
-    // most buttons are far from the mouse.
-    if (std::fabs(dx) > radius || std::fabs(dy) > radius) return false;
     return std::hypot(dx, dy) <= radius;
   }
   if (btn_.hitShape == BUTTON_SHAPE_BOX) {

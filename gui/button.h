@@ -1,11 +1,11 @@
 // CButton: the push button (type "Button"). Its visual state is the index of
 // the animation it shows: 0 normal, 1 hover, 2 pressed, 4 disabled (owners may
 // select others, such as 3). It tests the mouse against an opaque-pixel mask
-// on the main-menu page and against a circle or a box elsewhere, plays its
-// hover and press sounds, takes its cursor while the mouse is over it, and on
-// a click (press and release on it; leaving and coming back before the
-// release still counts) raises event 0 and records its unique name in
-// ClickedControlSet.
+// on the main-menu page and against a circle (cut to its own rectangle) or a
+// box elsewhere, plays its hover and press sounds, takes its cursor while the
+// mouse is over it, and on a click (press and release on it; leaving and
+// coming back before the release still counts) raises event 0 and records
+// its unique name in ClickedControlSet.
 #pragma once
 
 #include <memory>

@@ -34,6 +34,15 @@ void ClearOwner(CInterface* iface, const CBaseGui* control) {
   for (auto& [id, nested] : iface->Nested()) ClearOwner(nested.get(), control);
 }
 
+// Whether the interface or one nested in it owns the control.
+bool HoldsControl(const CInterface* iface, const CBaseGui* control) {
+  if (!iface) return false;
+  if (iface->Owns(control)) return true;
+  for (const auto& [id, nested] : iface->Nested())
+    if (HoldsControl(nested.get(), control)) return true;
+  return false;
+}
+
 void ClearParent(CInterface* iface, const CInterface* gone) {
   if (!iface) return;
   if (iface->parent == gone) iface->parent = nullptr;
@@ -134,6 +143,9 @@ bool CGuiManager::InstallPage(int index, std::unique_ptr<CInterface> page) {
   std::unique_ptr<CInterface> old = std::move(pages_[static_cast<size_t>(index)]);
   pages_[static_cast<size_t>(index)] = std::move(page);
   BumpInterfaceGeneration();
+  // Its open dialogs close with it, also while a walk keeps it until the
+  // safe point.
+  std::erase_if(ModalDialogList, [&old](const CXDialog* dialog) { return HoldsControl(old.get(), dialog); });
   Retire(std::move(old));
   return true;
 }
@@ -290,6 +302,8 @@ float CGuiManager::FrameTime() { return tWalkHasFrameTime ? tWalkFrameTime : Eng
 float GuiFrameTime() { return CGuiManager::FrameTime(); }
 
 void CGuiManager::UpdateControls(float dt) {
+  // The buttons pressed in the update before are history now.
+  ClickedControlSet.clear();
   if (!GetPage(currentPage_)) return;
   WalkGuard guard;
   const WalkFrameTime frameTime;

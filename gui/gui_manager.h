@@ -31,7 +31,8 @@ class CXDialog;
 // The dialogs opened with OpenDialog and not yet closed, in opening order;
 // the last is the topmost. Not owned.
 extern std::vector<CXDialog*>& ModalDialogList;
-// The unique names of the buttons pressed in the current frame.
+// The unique names of the buttons pressed in the GUI manager's last update
+// (each update empties it first).
 extern std::set<std::string>& ClickedControlSet;
 
 // Opens the dialog: appends it to ModalDialogList (unless it is modeless;
@@ -68,7 +69,8 @@ class CGuiManager final : public IGuiService {
   int GetCurrentPageIndex() const { return currentPage_; }
   CInterface* GetPage(int index) const;
   // Puts a loaded interface in place as the page of that index; the one it
-  // replaces is freed (at the safe point). False for an index out of range.
+  // replaces is freed (at the safe point) and its dialogs leave
+  // ModalDialogList at once. False for an index out of range.
   bool InstallPage(int index, std::unique_ptr<CInterface> page);
 
   // ---- Finding controls ----

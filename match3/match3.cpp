@@ -246,8 +246,11 @@ CMatch3WorldObject* CMatch3::GetPieceAtPoint(float x, float y, int* index) {
 }
 
 void CMatch3::ForgetSelectedPiece(const CMatch3WorldObject* piece) {
+  if (piece && selectedPiece == piece) selectedPiece = nullptr;
+}
+
+void CMatch3::EmptyCellOf(const CMatch3WorldObject* piece) {
   if (!piece) return;
-  if (selectedPiece == piece) selectedPiece = nullptr;
   // A piece that goes while its cell still names it (one cleared after the
   // board stopped its own updates, at the level's end) leaves the cell empty,
   // so nothing reads it later nor takes a new piece at its address for it.

@@ -401,6 +401,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // IMatch3BoardSide
   bool IsBoardSettled() const override { return boardSettled != 0; }
   void ForgetSelectedPiece(const CMatch3WorldObject* piece) override;
+  void EmptyCellOf(const CMatch3WorldObject* piece) override;
   bool HoldsPiece(const CMatch3WorldObject* piece) const override { return board.GetPieceCell(piece) >= 0; }
 
   // ---- Description and board ----

@@ -103,17 +103,6 @@ uint32_t CFieldMiniGame::FadeColour() {
   return static_cast<uint32_t>(a) << 24 | 0x00FFFFFFu;
 }
 
-void CFieldMiniGame::OfferCloseButton() {
-  if (CBaseGui* close = PlayControl("CloseMiniWindowBtn")) {
-    close->SetVisible(true);
-    close->SetEnabled(true);
-  }
-  if (CBaseGui* skip = PlayControl("SkipMiniWindowBtn")) {
-    skip->SetEnabled(false);
-    skip->SetVisible(false);
-  }
-}
-
 int CFieldMiniGame::GameState() { return MiniWindowLink().GetGameState(GetGameNumber()); }
 
 bool CFieldMiniGame::Init() {
@@ -122,10 +111,11 @@ bool CFieldMiniGame::Init() {
   flight_speed = ParamFloat(GetParam("effect_coeff"));
   flight_offset = engVector(ParamFloat(GetParam("effect_dx")), ParamFloat(GetParam("effect_dy")));
   if (CBaseGui* skip = PlayControl("SkipMiniWindowBtn")) {
-    skip->SetEnabled(SkipOffered());
-    skip->SetVisible(true);
+    skip->SetEnabled(OffersSkip() && SkipOffered());
+    skip->SetVisible(OffersSkip());
     SetHintButtonActive(false);
   }
+  if (!OffersSkip()) OfferCloseButton();
   if (rightMenu) {
     if (auto* place = dynamic_cast<CText*>(rightMenu->FindChild("place_desc"))) {
       const std::wstring text = descText.empty() ? std::wstring() : gLocalization.GetText(descText.c_str());
@@ -168,15 +158,7 @@ void CFieldMiniGame::UpdateAsBackground(float dt) {
     state = GameState();
     if (state == 1) gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_MINIGAME_OPENED, kNoSenderObject});
   }
-  if (CBaseGui* close = PlayControl("CloseMiniWindowBtn")) {
-    close->SetVisible(true);
-    close->SetEnabled(true);
-  }
-  if (state != 1)
-    if (CBaseGui* skip = PlayControl("SkipMiniWindowBtn")) {
-      skip->SetEnabled(false);
-      skip->SetVisible(false);
-    }
+  OfferCloseButton(state != 1);
 }
 
 void CFieldMiniGame::Update(float dt) {
@@ -201,7 +183,7 @@ void CFieldMiniGame::Update(float dt) {
   // The skip offer, once the window's charge is full.
   const int state = GameState();
   const bool hasInside = !desc->path_inside.empty();
-  if (state < 3 && !(state == 2 && hasInside))
+  if (OffersSkip() && state < 3 && !(state == 2 && hasInside))
     if (CBaseGui* skip = PlayControl("SkipMiniWindowBtn")) {
       if (MiniWindowLink().GetSkipCharge() >= 100.0f) {
         if (!skip->IsEnabled()) MiniWindowLink().RestartSkipParticle(skip);

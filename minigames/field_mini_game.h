@@ -90,6 +90,9 @@ class CFieldMiniGame : public CObjectActionGame {
   virtual void OnEffectsArrived() {}
   // Where the helper picture (GetHelperSprite) is drawn, game space.
   virtual engVector GetHelperPoint() { return {}; }
+  // Whether the window offers its skip for this game; one with nothing to
+  // solve offers its close button instead.
+  virtual bool OffersSkip() { return true; }
 
   // ---- Helpers of the derived games ----
   // Draws the flying pieces and their trails.
@@ -107,9 +110,6 @@ class CFieldMiniGame : public CObjectActionGame {
   int GameState();
   // The window's sprite colour: white with the window's fade alpha.
   static uint32_t FadeColour();
-  // The window offers its close button and no skip: nothing is left to
-  // solve (the skip would hide the close button).
-  static void OfferCloseButton();
 
   // ---- Members, in declaration order ----
   // The mini-game's own solved flag (the hidden-object game's is

@@ -452,9 +452,7 @@ void CGameController::Release() {
     else
       StoreCurrentGameProgress(false);
   }
-  // 8. The games and the location; a flight that could not land goes first,
-  // the last one first.
-  if (CurrentGame) CurrentGame->ClearFlights();
+  // 8. The games and the location (their flights landed above).
   gScreenBackground.SetBackSprite(nullptr);
   gScreenBackground.ClearExtraSprites();
   ReleaseAllGames();

@@ -557,9 +557,10 @@ class CGameController {
   bool levelEndDialogPending_ = false;
   bool restartInProgress_ = false;
   bool levelForced_ = false;
-  // The level's points have reached the profile's total (at its end, or
-  // before it was saved complete and loaded again), and how many did.
+  // The level was loaded from a record saved complete: its points reached
+  // the profile's total before, so its end adds none.
   bool pointsCounted_ = false;
+  // How many of the level's points have reached the profile's total so far.
   int pointsInTotal_ = 0;
   bool solveNow_ = false;
   bool labShown_ = false;

@@ -1,6 +1,6 @@
 // The controller's drawing: the level's game overlay, the mini window with
-// its frame and buttons, the head-up display drawn again above the games,
-// the hint's recharge, the effects and the counters.
+// its frame and buttons, the toolbar panel and the head-up display drawn
+// again above the games, the hint's recharge, the effects and the counters.
 #include <algorithm>
 
 #include "engine/core/eng.h"
@@ -20,6 +20,7 @@
 #include "play/circles.h"
 #include "play/detail/scroll_at_origin.h"
 #include "play/game_controller.h"
+#include "play/play_dialogs.h"
 #include "play/toolbar_helpers.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
@@ -42,6 +43,12 @@ CBaseGui* PageControl(const char* name) {
 bool Shown(const char* name) {
   auto* dialog = dynamic_cast<CXDialog*>(PageControl(name));
   return dialog && dialog->IsEnabled();
+}
+
+// "dialog_dialogs" shown with a conversation loaded.
+bool ConversationShown() {
+  auto* talk = dynamic_cast<CXDialog*>(PageControl("dialog_dialogs"));
+  return talk && talk->IsEnabled() && PlayDialogs().HasConversation(talk);
 }
 
 std::wstring TextOf(CBaseGui* control) {
@@ -81,6 +88,13 @@ void CGameController::Render() {
                             params.anim_notebook_open_pos, params.anim_notebook_close_pos};
     const int index = notepadStep_ - 1;
     if (anims[index] != -1) gAnimationManager.Render(anims[index], at[index].x, at[index].y);
+  }
+  // 4. The toolbar panel (the page leaves its drawing to the controller),
+  // above the window's games, unless a conversation plays over everything.
+  if (toolbarPanel_ && toolbarPanel_->IsVisible() && !ConversationShown()) {
+    toolbarPanel_->RenderHud();
+    LogDraw("toolbar_panel", toolbarPanel_->x, toolbarPanel_->y,
+            static_cast<float>(toolbarPanel_->size.width));
   }
   // 5.-6. The head-up display above the games and the hint's recharge.
   RenderHud();

@@ -70,6 +70,8 @@ class IPlayDialogs : public IDialogServices, public IHintDialogView, public IMin
   virtual void SetDialogFile(CXDialog* /*dialog*/, const std::string& /*script*/) {}
   virtual void StartConversation(CXDialog* dialog, bool fromStart);
   virtual bool LastDialogNoBlackBlender(CXDialog* /*dialog*/) { return false; }
+  // Whether a conversation is loaded in it (from its start to its close).
+  virtual bool HasConversation(CXDialog* /*dialog*/) { return false; }
   // Forgets the mark that the conversation's current shot needs no fade,
   // before a conversation that was held back starts.
   virtual void ClearConversationNoFade(CXDialog* /*dialog*/) {}

@@ -24,7 +24,6 @@ void CNotePadGame::IndexPages() {
 bool CNotePadGame::Init() {
   InitField();
   UpdatePageButtons();
-  OfferCloseButton();
   return true;
 }
 
@@ -55,9 +54,6 @@ TSpriteStates* CNotePadGame::FindButtonAt(const engVector& point) {
 void CNotePadGame::Update(float dt) {
   if (puzzle_input::ModalDialogOpen()) return;
   CTemplateMiniGame::Update(dt);
-  // The notepad has nothing to solve, so nothing to skip: the window is left
-  // by its close button (the field game's update offers the skip again).
-  OfferCloseButton();
   TSpriteStates* button = FindButtonAt(puzzle_input::Mouse());
   if (button && Extra(static_cast<size_t>(button - Objects().data())).active) SetObjectCursor(button);
 }

@@ -26,6 +26,9 @@ class CNotePadGame : public CPressButtonsGame {
   bool LoadFromRecord(TLocationProgress* /*record*/, bool /*inside*/) override { return false; }
   bool IsSolved() override { return false; }
   bool IsGoalReached() override { return false; }
+  // Nothing to solve, so nothing to skip: the window is left by its close
+  // button.
+  bool OffersSkip() override { return false; }
 
   void IndexPages();
   // The end buttons take the done look (3), the others the idle one.

@@ -283,7 +283,6 @@ bool FrameFunc() {
   gLightsManager.Update(dt);
   gScreenBackground.Update();
 
-  ClickedControlSet.clear();
   WithInputEnabled(eng, [&] {
     gui.Update(dt);
     return 0;

@@ -201,7 +201,6 @@ class CBaseGame {
   bool UpdateFlights(float dt);
   // Lands one flight of this game and deletes it.
   bool LandFlight(TItemFlight* flight);
-  void ClearFlights();
   // The description's inventory slot of the type, -1 without one.
   int GetInventorySlot(const std::string& type) const;
 

@@ -193,10 +193,6 @@ bool CBaseGame::LandFlight(TItemFlight* flight) {
   return true;
 }
 
-void CBaseGame::ClearFlights() {
-  while (!flights.empty()) flights.pop_back();
-}
-
 void CBaseGame::RenderFlyingEffects() {
   for (const auto& flight : flights)
     if (flight->effect) flight->effect->Render(flight->start.x, flight->start.y, 0.0f, nullptr, 1.0f, 255.0f);

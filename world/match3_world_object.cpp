@@ -64,7 +64,10 @@ CMatch3WorldObject::~CMatch3WorldObject() {
   gParticleEffectManager.Destroy(teleportEmitter);
   gParticleEffectManager.Destroy(cellEmitter);
   cellAnimations.clear();
-  if (IMatch3BoardSide* board = BoardHolding(this)) board->ForgetSelectedPiece(this);
+  if (IMatch3BoardSide* board = BoardHolding(this)) {
+    board->ForgetSelectedPiece(this);
+    board->EmptyCellOf(this);
+  }
 }
 
 int CMatch3WorldObject::CellStateFromName(const std::string& name) {

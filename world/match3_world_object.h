@@ -43,9 +43,10 @@ class IMatch3BoardSide {
  public:
   // Cleared while a board changes its play mode: accepted cells then stay.
   virtual bool IsBoardSettled() const = 0;
-  // The cell goes: the game drops it when it is the selected piece, and
-  // empties the board's cell that still holds it.
+  // The cell goes: the game drops it when it is the selected piece.
   virtual void ForgetSelectedPiece(const CMatch3WorldObject* piece) = 0;
+  // The cell goes: the board's cell that still holds it is emptied.
+  virtual void EmptyCellOf(const CMatch3WorldObject* /*piece*/) {}
   // Whether one of the board's cells holds the piece.
   virtual bool HoldsPiece(const CMatch3WorldObject*) const { return false; }
 

@@ -25,6 +25,20 @@ bool CObjectActionGame::Init() {
   return true;
 }
 
+void CObjectActionGame::OfferCloseButton(bool hideSkip) {
+  CGuiManager* gui = LiveGuiManager();
+  if (!gui) return;
+  if (CBaseGui* close = gui->FindControl(kPlayPage, "CloseMiniWindowBtn")) {
+    close->SetVisible(true);
+    close->SetEnabled(true);
+  }
+  if (!hideSkip) return;
+  if (CBaseGui* skip = gui->FindControl(kPlayPage, "SkipMiniWindowBtn")) {
+    skip->SetEnabled(false);
+    skip->SetVisible(false);
+  }
+}
+
 bool CObjectActionGame::AllObjectsInFinalState() {
   for (const auto& [number, field] : gWorldObjectRegistry.Fields()) {
     if (field.owner != this) continue;
@@ -54,16 +68,7 @@ void CObjectActionGame::Update(float dt) {
     if (!exempt) solved = 0;
   }
   objectsSolved = allFinal && solved ? 1 : 0;
-  if (CGuiManager* gui = LiveGuiManager()) {
-    if (CBaseGui* close = gui->FindControl(kPlayPage, "CloseMiniWindowBtn")) {
-      close->SetVisible(true);
-      close->SetEnabled(true);
-    }
-    if (CBaseGui* skip = gui->FindControl(kPlayPage, "SkipMiniWindowBtn")) {
-      skip->SetEnabled(false);
-      skip->SetVisible(false);
-    }
-  }
+  OfferCloseButton();
   if (solved && objectsSolved) RaiseMiniFlag();
 }
 

@@ -20,6 +20,9 @@ class CObjectActionGame : public CFindObject {
   // Whether every described object of this game's fields stands in (or
   // past) the last state of its description.
   bool AllObjectsInFinalState();
+  // The window offers its close button; with `hideSkip`, no skip either
+  // (nothing is left to solve, and the skip would hide the close button).
+  static void OfferCloseButton(bool hideSkip = true);
 
   // Recomputed by every update that runs; true before the first.
   uint8_t objectsSolved = 1;

@@ -183,10 +183,10 @@ TEST_F(Controls, TheHitShapeDependsOnThePageAndTheKeys) {
       {2, "", 107, 107, true},  // elsewhere: the circle
       {2, "", 164, 116, true},  // its edge included
       {2, "", 165, 116, false},
-      {2, "", 132, 148, true},   // below the button, still on the circle
-      {2, "", 132, 149, false},
-      {2, "", 154, 138, true},   // towards a corner of the circle's square
-      {2, "", 155, 139, false},  // in the square, off the circle
+      {2, "", 132, 132, true},                         // its lower edge included
+      {2, "", 132, 133, false},                        // below the button, though on the circle
+      {2, "", 100, 116, true},                         // the circle's leftmost point
+      {2, "", 101, 101, false},                        // in the button's corner, off the circle
       {1, "<standart>1</standart>", 107, 107, true},   // the circle on page 1 too
       {2, "<special>1</special>", 107, 107, false},    // pixels on every page
       {2, "<subtype>box</subtype>", 107, 107, false},  // the box tests the picture
@@ -349,6 +349,32 @@ TEST_F(Controls, QuickTapsClickButtonsAndToggleCheckBoxes) {
   MouseMove(332, 116);
   Tap(332, 116);
   EXPECT_EQ(gEvents, (std::vector<std::pair<std::string, int>>{{"box", 0}, {"box", 0}, {"button", 0}}));
+}
+
+// Two wide buttons one above the other (as the mini-games page's Menu and
+// Pause): each circle reaches over the other button, but a tap presses only
+// the button it lands on.
+TEST_F(Controls, AQuickTapPressesOnlyTheWideButtonItLandsOn) {
+  const auto wide = [](const char* name, int y) {
+    return "<ctrl><name>" + std::string(name) + "</name><type>Button</type><pos x=\"100\" y=\"" +
+           std::to_string(y) +
+           "\"/><width>128</width><height>32</height><sprites><spt>spt_plate</spt>"
+           "<spt>spt_hover</spt><spt>spt_plate</spt></sprites></ctrl>";
+  };
+  CInterface* page = LoadPage(0, wide("menu", 100) + wide("pause", 140));
+  Listen(page->FindControl("menu"), {0});
+  Listen(page->FindControl("pause"), {0});
+  const struct {
+    int y;
+    std::vector<std::pair<std::string, int>> clicked;
+  } cases[] = {{116, {{"menu", 0}}}, {156, {{"pause", 0}}}, {136, {}}};
+  for (const auto& c : cases) {
+    gEvents.clear();
+    MouseMove(164, c.y);
+    Tap(164, c.y);
+    MouseMove(600, 600);
+    EXPECT_EQ(gEvents, c.clicked) << "a tap at y " << c.y;
+  }
 }
 
 TEST_F(Controls, BackgroundsReportReleasesOnlyToListeners) {

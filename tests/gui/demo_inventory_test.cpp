@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -169,7 +170,16 @@ TEST_F(DemoPlayPage, TheToolbarShowsTheSearchListAndAFlightEndsOverIt) {
   // the list's panel showed before.
   const engVector target(860.0f, 420.0f);
   const int ringX = 860 + 10, ringY = 420 + 32;
-  DrawPage();
+  // The page, then the panel, which the play controller draws over it.
+  const auto draw = [&](const std::function<void()>& over) {
+    ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+    eng->Gfx_Clear(0xFF000000u);
+    gui.Render();
+    panel->RenderHud();
+    if (over) over();
+    eng->Gfx_EndScene();
+  };
+  draw(nullptr);
   EXPECT_TRUE(Near(Pixel(ringX, ringY), 0x2C3E58u)) << std::hex << Pixel(ringX, ringY);
   CSpriteEffectCurveFly fly(resources->GetSprite("spt_item_key"), engVector(500.0f, 200.0f), target, 100.0f,
                             nullptr);
@@ -182,11 +192,7 @@ TEST_F(DemoPlayPage, TheToolbarShowsTheSearchListAndAFlightEndsOverIt) {
   EXPECT_LT(highest, 150.0f) << "it swings up first";
   ASSERT_TRUE(fly.IsFinished());
   EXPECT_EQ(fly.position, target);
-  ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
-  eng->Gfx_Clear(0xFF000000u);
-  gui.Render();
-  fly.Render(0.0f, 0.0f, 0.0f, nullptr, 1.0f, 255.0f);
-  eng->Gfx_EndScene();
+  draw([&] { fly.Render(0.0f, 0.0f, 0.0f, nullptr, 1.0f, 255.0f); });
   EXPECT_TRUE(Near(Pixel(ringX, ringY), 0xD8B040u)) << std::hex << Pixel(ringX, ringY);
 }
 

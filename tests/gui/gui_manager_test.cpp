@@ -471,6 +471,22 @@ TEST_F(GuiManager, APageReplacedFromACallbackStaysAliveUntilTheWalkEnds) {
   EXPECT_TRUE(Page(2)->Controls().empty());
 }
 
+// A page's open dialogs go with it at once, though a walk keeps the page
+// itself until its end; the buttons pressed in an update go at the next.
+TEST_F(GuiManager, OpenDialogsGoWithTheirPageAndPressedButtonsWithTheNextUpdate) {
+  CGuiManager& gui = GetGuiManager();
+  OpenDialog(Dialog("open"));
+  ClickedControlSet.insert("pressed_u");
+  {
+    CGuiManager::WalkGuard walk;  // as in a control's callback
+    gui.InstallPage(2, std::make_unique<CInterface>());
+    EXPECT_TRUE(ModalDialogList.empty());
+  }
+  EXPECT_EQ(ClickedControlSet.count("pressed_u"), 1u) << "kept until the next update";
+  Frame(16, [&] { gui.Update(0.016f); });
+  EXPECT_TRUE(ClickedControlSet.empty());
+}
+
 TEST_F(GuiManager, SwitchPageLoadsThroughTheLoaderAndRefusesUnknownPages) {
   StartLog();
   CGuiManager& gui = GetGuiManager();

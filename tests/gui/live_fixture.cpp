@@ -33,8 +33,6 @@ void ResetGui() {
   gui.SwitchPage(-1);
   for (int page = 0; page < CGuiManager::kPageCount; ++page)
     gui.InstallPage(page, std::make_unique<CInterface>());
-  ModalDialogList.clear();
-  ClickedControlSet.clear();
   gui.SetFocusedControl(nullptr);
   gEventDispatcher.Sweep();
 }
@@ -86,7 +84,6 @@ void LiveGuiTest::Pass(const void* sdlEvents, int count, bool updateGui) {
     SDL_PushEvent(const_cast<SDL_Event*>(static_cast<const SDL_Event*>(sdlEvents) + i));
   const std::function<void()> body = [updateGui] {
     if (!updateGui) return;
-    ClickedControlSet.clear();
     MouseOverButton = false;
     SceneClickFree = true;
     ENG* e = GetEngine();

@@ -254,6 +254,11 @@ TEST_F(Match3Description, TurnsSoundAndCellsForgetThemselves) {
   game.ForgetSelectedPiece(nullptr);
   EXPECT_EQ(game.selectedPiece, &other);
   game.selectedPiece = nullptr;
+  // One its board cell still names leaves the cell empty.
+  auto held = std::make_unique<CMatch3WorldObject>();
+  game.board.SetPiece(3, held.get());
+  held.reset();
+  EXPECT_EQ(game.board.GetPieceAt(3), nullptr);
   // A game that draws with the scene's scroll has no board side.
   test::RecordingGame plainGame;
   CurrentGame = &plainGame;

@@ -144,6 +144,10 @@ void PutPlayPage() {
     ctrls += Ctrl(dialog, "Dialog", std::string("T/") + dialog + ".xml");
   }
   ctrls += Ctrl("CloseMiniWindowBtn", "Button") + Ctrl("SkipMiniWindowBtn", "Button");
+  // The toolbar panel, which the page leaves to the controller to draw.
+  ctrls +=
+      "<ctrl><name>toolbar_panel</name><type>BackGround</type><class_name>CToolbarPanel</class_name>"
+      "<pos x=\"0\" y=\"0\"/><width>0</width><height>0</height><manual_render>1</manual_render></ctrl>";
   files.Put("T/main.xml", Page("play", ctrls));
 }
 
@@ -159,6 +163,7 @@ class RecordingDialogs : public IPlayDialogs {
  public:
   void SetHintObjectText(CXDialog*, const std::string& text) override { hintText = text; }
   bool HasPendingNotepadPage(CXDialog*) override { return pendingPage; }
+  bool HasConversation(CXDialog*) override { return conversation; }
   void OpenPendingNotepadPage(CXDialog*) override { ++pagesOpened; }
   bool ReloadNotepadPages(CXDialog*) override { return ++pagesReloaded > 0; }
   bool GetChosenLocation(CXDialog*, std::string* name, int* subLocation, int* game, int* mode) override {
@@ -172,6 +177,7 @@ class RecordingDialogs : public IPlayDialogs {
   std::string chosenName;
   int chosenSub = -1, chosenGame = -1, chosenMode = 0;
   bool pendingPage = false;
+  bool conversation = false;
   int pagesOpened = 0;
   int pagesReloaded = 0;
 };
@@ -591,6 +597,26 @@ TEST_F(MiniWindowTest, TheLevelDrawsItsFlightsUnlessAPictureHelperInTheWindowDra
   EXPECT_EQ(gWin.windowFlights, window + 1);
 }
 
+// The toolbar panel is drawn over the window's games and under the head-up
+// display's buttons drawn again, except while a conversation plays.
+TEST_F(MiniWindowTest, TheToolbarPanelIsDrawnOverTheWindowUnlessAConversationPlays) {
+  if (!eng) GTEST_SKIP();
+  const auto at = [](const std::vector<CGameController::TDrawRecord>& log, const std::string& name) {
+    for (size_t i = 0; i < log.size(); ++i)
+      if (log[i].name == name) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_TRUE(Open(1));
+  std::vector<CGameController::TDrawRecord> log = Drawn();
+  ASSERT_GE(at(log, "toolbar_panel"), 0);
+  EXPECT_LT(at(log, "toolbar_panel"), at(log, "NotepadBtn"));
+  Dialog("dialog_dialogs")->SetEnabled(true);
+  EXPECT_GE(at(Drawn(), "toolbar_panel"), 0) << "shown with no conversation loaded";
+  dialogs.conversation = true;
+  EXPECT_EQ(at(Drawn(), "toolbar_panel"), -1);
+  Dialog("dialog_dialogs")->SetEnabled(false);
+  EXPECT_GE(at(Drawn(), "toolbar_panel"), 0) << "a conversation left loaded behind its closed dialog";
+}
 
 TEST_F(MiniWindowTest, TheHelperGameOpensByRequestAndTheHiddenGameButtonClosesIt) {
   if (!eng) GTEST_SKIP();

@@ -1,6 +1,7 @@
 // The notepad: the pages turned by the arrows, the arrows at the ends
 // greyed and without a cursor, only the shown page drawn, nothing solved
-// or kept, and the demo's notepad (game 71) read to its last page.
+// or kept, the window's close button offered instead of the skip, and the
+// demo's notepad (game 71) read to its last page.
 #include "puzzles/notepad.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,22 @@ TEST_F(NotePad, ThePagesOutOfRangeAreNotDrawn) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(game->IsObjectDrawn(i));
   EXPECT_TRUE(game->IsObjectDrawn(3)) << "the arrows always";
   EXPECT_FALSE(game->IsObjectDrawn(99));
+}
+
+// With the window's skip line full, the notepad still offers its close
+// button only, and the skip's particle is not started again frame by frame.
+TEST_F(NotePad, TheWindowOffersItsCloseButtonAndNeverTheSkip) {
+  if (!eng) GTEST_SKIP();
+  window.charge = 100.0f;
+  CNotePadGame* game = OpenPad();
+  ASSERT_NE(game, nullptr) << Log();
+  CBaseGui* skip = GetGuiManager().FindControl(2, "SkipMiniWindowBtn");
+  CBaseGui* close = GetGuiManager().FindControl(2, "CloseMiniWindowBtn");
+  ASSERT_TRUE(skip && close);
+  Idle(5);
+  EXPECT_FALSE(skip->IsVisible() || skip->IsEnabled());
+  EXPECT_TRUE(close->IsVisible() && close->IsEnabled());
+  EXPECT_EQ(window.skipParticles, 0);
 }
 
 TEST_F(NotePad, TheSolverReadsTheDemoNotepadToItsLastPage) {

@@ -252,7 +252,7 @@ struct PlayWatch {
   // whether the pause menu's Exit opens the dialog (else it is shown).
   int exitAfter = 5;
   bool viaPauseMenu = false;
-  uint32_t panelPixel = 0;  // the play page's right panel just before
+  uint32_t panelPixel = 0;  // the play page's menu button just before
   uint32_t playPixel = 0;   // and the play page beside it
   // What the play controller had when play began, and the brightest pixel
   // where the object counters are drawn, with the panel's.
@@ -321,7 +321,7 @@ bool PlayRender() {
     SaveScreen("shell_loading.png");
   }
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter - 1) {
-    gPlay.panelPixel = ReadPixel(912, 300);
+    gPlay.panelPixel = ReadPixel(856, 48);
     gPlay.playPixel = ReadPixel(400, 300);
     // The two counters' lines, left-aligned from (24, 24) and (24, 48).
     for (int y = 24; y < 68; y += 2)
@@ -409,8 +409,9 @@ TEST_F(ShellRun, PlayLoadsTheDemoLocationAndItsCountersAndItsPauseMenuLeadsOut) 
   EXPECT_EQ(gPlay.location, "Demo");
   EXPECT_EQ(gPlay.counters, 2u);
   EXPECT_EQ(gPlay.loadingFill, 100.0f) << "the load ends with the bar full";
-  // The play page: its blue right panel and the lit background, not black,
-  // and the counters' light text over the panel.
+  // The play page: its blue menu button (the search list keeps away while
+  // the opening conversation plays) and the lit background, not black, and
+  // the counters' light text.
   const auto channel = [](uint32_t argb, int shift) { return static_cast<int>(argb >> shift & 0xFF); };
   EXPECT_GT(channel(gPlay.panelPixel, 0), 60) << std::hex << gPlay.panelPixel;
   EXPECT_GT(channel(gPlay.panelPixel, 0), channel(gPlay.panelPixel, 16)) << std::hex << gPlay.panelPixel;

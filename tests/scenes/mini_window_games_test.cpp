@@ -590,15 +590,6 @@ std::string CopiedFile(const std::string& path) {
   return {};
 }
 
-// Games the table opens and closes by the window's button but no solver
-// plays yet. A listed game neither played nor named here fails the table,
-// and so does one named here that has a solver now.
-const std::set<int> kNotYetPlayed = {};
-
-// Games the player cannot leave before their end: the skip does not finish
-// them and no click closes them. Without a solver they are opened last.
-const std::set<int> kNoWayOut = {};
-
 // Games whose fill their solver cannot always finish within its moves: the
 // engine's generator is seeded right before the opening click (the fill
 // draws from it, as the window's animations do) with one whose fill its
@@ -777,8 +768,6 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
           }
           break;
         }
-      std::stable_partition(rows.begin(), rows.end(),
-                            [](const Row& row) { return row.solver || !kNoWayOut.count(row.number); });
       // A seeded game opens first: its fill and play then see the same room
       // whatever games the demo adds before it.
       std::stable_partition(rows.begin(), rows.end(),
@@ -960,12 +949,6 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
       case 7:
         sampleLink(row);
         if (MiniWindowActive || ControllerState != STATE_PLAYING) {
-          if (kNoWayOut.count(row.number) && !row.solver) {
-            // Seen open as its class; it stays so, and the rows after it
-            // are games like it.
-            for (Row& each : rows) each.objectAfter = roomObjectState(each.opener);
-            return true;
-          }
           if (++s.waits < 100) return false;
           s.waits = 0;
           gRun.log += "window " + std::to_string(MiniWindowActive) + " state " + std::to_string(ControllerState) +
@@ -998,15 +981,12 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
   for (const Row& row : rows) {
     SCOPED_TRACE("game " + std::to_string(row.number) + (row.broken ? " (its file removed)" : "") +
                  (row.again ? " (again)" : ""));
-    if (!kNoWayOut.count(row.number) || row.solver) {
-      EXPECT_TRUE(row.closed);
-    }
+    EXPECT_TRUE(row.closed);
     EXPECT_TRUE(row.chargeMatches) << "the field game's skip charge is the window's";
     if (row.broken) continue;
     EXPECT_EQ(row.opened, row.wanted);
     EXPECT_NE(row.wanted, "none");
-    if (row.again || kNotYetPlayed.count(row.number)) {
-      EXPECT_FALSE(row.solver) << "a solver plays it now: take it off kNotYetPlayed";
+    if (row.again) {
       // The skip solves it: the field game's skip path in play.
       if (row.skipped && row.solvedEvents == 1) ++skips;
       continue;

@@ -40,6 +40,8 @@ struct Row {
   const char* button;
   const char* shows;
   const char* close;  // null: what shows stays
+  int shownFor = 30;  // frames the button shows before the click
+  int settle = 20;    // frames what it shows is left to settle
 };
 
 const Row kRows[] = {
@@ -54,8 +56,12 @@ const Row kRows[] = {
     {"mode's G1", 1, "mini_games_dialog", "G1", nullptr, nullptr},
     {"mode's help OK", 0, "help_dialog", "button_ok", nullptr, nullptr},
     // The demo's mini-games rooms hold nothing to find: Go ends the room at
-    // once and its card shows, whose OK goes on to the next room.
-    {"mode's Go", 0, nullptr, "ButtonGo", "exit_splash", nullptr},
+    // once and its card shows half a second later, unless Stop (in Go's
+    // place until then) takes the room back first. Go again, and the card's
+    // OK goes on to the next room.
+    {"mode's Go", 0, nullptr, "ButtonGo", "ButtonStop", nullptr, 30, 0},
+    {"mode's Stop", 0, nullptr, "ButtonStop", "ButtonGo", nullptr, 0},
+    {"mode's Go again", 0, nullptr, "ButtonGo", "exit_splash", nullptr},
     {"mode's card OK", 0, "exit_splash", "button_ok", nullptr, nullptr},
     {"mode's next help OK", 0, "help_dialog", "button_ok", nullptr, nullptr},
     {"mode's Menu", 0, nullptr, "ButtonMenu", nullptr, nullptr},
@@ -65,7 +71,7 @@ const Row kRows[] = {
     {"HUD hub", 2, "right_menu", "MapLevelsBtn", "map_levels_dialog", "button_ok"},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
-constexpr int kFirstHudRow = 14;
+constexpr int kFirstHudRow = 16;
 
 CBaseGui* Find(int page, const char* parent, const char* name) {
   CBaseGui* root = parent ? GetGuiManager().FindControl(page, parent) : nullptr;
@@ -117,7 +123,7 @@ TEST_F(OneFrameClicks, EachQuickClickPressesItsButtonOnly) {
     ++s.since;
     if (s.phase == 0) {
       CBaseGui* button = Find(row.page, row.parent, row.button);
-      if (!IsShown(button) || s.since < 30) {
+      if (!IsShown(button) || s.since < row.shownFor) {
         if (s.since > 300) s.row = kRowCount;  // the table stops here; the expectations say where
         return false;
       }
@@ -129,7 +135,7 @@ TEST_F(OneFrameClicks, EachQuickClickPressesItsButtonOnly) {
     CBaseGui* shows = Find(row.page, nullptr, row.shows);
     if (s.phase == 1) {
       const bool ready = dynamic_cast<CXDialog*>(shows) ? test::DialogSettled(shows) : IsShown(shows);
-      if (!ready || s.since < 20) {
+      if (!ready || s.since < row.settle) {
         if (s.since > 200) s.phase = 3;
         return false;
       }

@@ -57,7 +57,7 @@ bool ShopPetsRender() {
   if (gShopPetsProbe.wanted) {
     gShopPetsProbe.shop = test::ScreenPixel(320, 480);
     gShopPetsProbe.pets = test::ScreenPixel(260, 300);
-    gShopPetsProbe.lamp = test::ScreenPixel(968, 468);
+    gShopPetsProbe.lamp = test::ScreenPixel(800, 344);
     gShopPetsProbe.popup = test::ScreenPixel(402, 48);
     gShopPetsProbe.wanted = false;
   }

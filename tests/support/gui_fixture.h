@@ -238,17 +238,13 @@ class GuiTest : public helperstest::EngineFixture {
     helperstest::EngineFixture::TearDown();
   }
 
-  // Fresh empty pages, no page current, no dialog open, and no registration
-  // left in the dispatcher.
+  // Fresh empty pages, no page current, no dialog open (the open ones go
+  // with their pages), and no registration left in the dispatcher.
   static void ResetGui() {
     CGuiManager& gui = GetGuiManager();
     gui.SwitchPage(-1);
     for (int page = 0; page < CGuiManager::kPageCount; ++page)
       gui.InstallPage(page, std::make_unique<CInterface>());
-    // The open dialogs and the pressed buttons belong to the pages replaced
-    // above; a table's case calls this in the middle of a test.
-    ModalDialogList.clear();
-    ClickedControlSet.clear();
     gui.SetFocusedControl(nullptr);
     gEventDispatcher.Sweep();
   }

@@ -136,7 +136,7 @@ TEST_F(SpriteObjects, RemovalFadesInPlaceOrLeavesForTheFlight) {
   EXPECT_FALSE(game.flights[0]->addOnArrival) << "a found object is not an inventory item";
   flying->Update(0.1f);
   EXPECT_TRUE(gWorldObjectRegistry.IsObjectPlaced(flying)) << "the flight is still under way";
-  game.ClearFlights();
+  game.flights.clear();
   flying->Update(0.1f);
   EXPECT_FALSE(gWorldObjectRegistry.IsObjectPlaced(flying));
 
