@@ -11,9 +11,11 @@
 #include <string>
 
 #include "dialogs/extra_dialog.h"
+#include "dialogs/extras_manager.h"
 #include "minigames/puzzle_game.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
+#include "services/frame_flags.h"
 #include "tests/puzzles/solvers/demo_solvers.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"

@@ -25,6 +25,7 @@
 #include "scenes/scene_manager.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 #include "world/world_object.h"
@@ -79,6 +80,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     int step = 0;
     int waits = 0;
     bool buttonShown = false;
+    std::string overlaps;
     int foundAtOpen = -1, layeredAtOpen = -1;
     bool closed = false, buttonsAfterClose = false;
     int foundAtReopen = -1, layeredAtReopen = -1;
@@ -111,6 +113,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
         if (!g) return ++s.waits > 60;
         s.foundAtOpen = FoundInRoom();
         s.layeredAtOpen = g->CountLayered();
+        s.overlaps += ButtonsUnderOnePoint();
         Wait(20);
         s.step = 2;
         return false;
@@ -183,6 +186,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
   Play("novfs", 4000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   EXPECT_TRUE(s.buttonShown) << gRun.log;
+  EXPECT_EQ(s.overlaps, "") << "no two buttons of the head-up display under one point while the helper runs";
   ASSERT_GE(s.foundAtOpen, 0) << gRun.log;
   EXPECT_EQ(s.layeredAtOpen, 48 - 4 * s.foundAtOpen) << "the room's finds show as cleared cells";
   EXPECT_TRUE(s.closed) << gRun.log;
