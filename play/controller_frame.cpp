@@ -84,6 +84,10 @@ constexpr float kLocationFadeSpeed = 500.0f;
 }  // namespace
 
 void CGameController::Update(float dt) {
+  if (pendingBackground_) {
+    ShowGameBackground(*pendingBackground_);
+    pendingBackground_ = nullptr;
+  }
   UpdateChores(dt);
   switch (ControllerState) {
     case STATE_IDLE:

@@ -546,6 +546,9 @@ class CGameController {
   int currentStep_ = -1;
   bool fadeInOnGameStep_ = true;
   bool cameFromMap_ = false;
+  // The game whose room a replayed puzzle stands over; its picture becomes
+  // the background at the first frame after the location has loaded.
+  const TGame* pendingBackground_ = nullptr;
   bool collectSubGamesOnStart_ = false;
   bool levelWithoutMap_ = false;  // the map had no room: the level starts without it
   bool levelFinished_ = false;

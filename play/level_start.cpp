@@ -269,12 +269,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
 
   // 16. The background and what the game is given.
   if (!StepGameRecord) StepGameRecord = game;
-  std::vector<CEngSprite*> backgrounds;
-  CollectGameBackgrounds(*game, LocationResources(), &backgrounds);
-  if (!backgrounds.empty()) {
-    const std::vector<CEngSprite*> extras(backgrounds.begin() + 1, backgrounds.end());
-    gScreenBackground.SetBackSprite(backgrounds.front(), &extras);
-  }
+  ShowGameBackground(*game);
   CurrentGame->params = game->game_params;
   CurrentGame->subGames = game->subgames;
   CurrentGame->levelTimeLimit = static_cast<float>(game->level_time);
@@ -549,6 +544,12 @@ void CGameController::OnMapLocationChosen(void* source, void* owner) {
     CurrentSubLocationRecord = record;
     StepGameRecord = parent;
     CurrentGameDesc = parent;
+    // The window stands over the picture of its room; the room's search is
+    // not played, so its list, strip, buttons and counters stay away (the
+    // window's own buttons close or skip it, Escape pauses).
+    self->pendingBackground_ = parent;
+    for (const char* name : {"right_menu", "toolbar_panel", "inventory"})
+      ShowControl(PageControl(name), false);
     self->OpenMiniGameWindow(entry->game, entry, false);
     return;
   }

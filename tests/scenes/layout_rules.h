@@ -85,6 +85,15 @@ inline std::string ButtonsUnderOnePoint() {
   return pairs;
 }
 
+// The mean of the brightest channel over the box; -1 when unread.
+inline double MeanBrightestIn(const ScreenBox& box) {
+  const std::vector<uint32_t> px = ScreenRect(box.x, box.y, box.w, box.h);
+  if (px.empty()) return -1.0;
+  double sum = 0;
+  for (uint32_t p : px) sum += BrightestChannel(p);
+  return sum / static_cast<double>(px.size());
+}
+
 // The mean of the brightest channel over each shown control of the page
 // that lies clear of `skip` (the dialog over it), by name and place;
 // containers are left out, their children count.
@@ -94,11 +103,9 @@ inline std::map<std::string, double> PageControlMeans(int page, const ScreenBox&
     if (control->GetChildInterface()) return;
     const ScreenBox box = BoxOf(control);
     if (box.w <= 0 || box.h <= 0 || box.Meets(skip)) return;
-    const std::vector<uint32_t> px = ScreenRect(box.x, box.y, box.w, box.h);
-    if (px.empty()) return;
-    double sum = 0;
-    for (uint32_t p : px) sum += BrightestChannel(p);
-    means[control->GetName() + "@" + std::to_string(box.x) + "," + std::to_string(box.y)] = sum / px.size();
+    const double mean = MeanBrightestIn(box);
+    if (mean >= 0)
+      means[control->GetName() + "@" + std::to_string(box.x) + "," + std::to_string(box.y)] = mean;
   });
   return means;
 }
