@@ -88,6 +88,10 @@ void CGameController::Update(float dt) {
     ShowGameBackground(*pendingBackground_);
     pendingBackground_ = nullptr;
   }
+  if (snapshotWanted_ && (!CurrentGame || CurrentGame->IsNotBusy())) {
+    ProfileScreenshotRequest = true;
+    snapshotWanted_ = false;
+  }
   UpdateChores(dt);
   switch (ControllerState) {
     case STATE_IDLE:

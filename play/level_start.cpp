@@ -339,8 +339,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
 
   // 24. The level's progress is kept from its start on.
   if (profile && CurrentGame) PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, sub, game, replay);
-  // The continue dialog's picture of where play is.
-  ProfileScreenshotRequest = true;
+  // The continue dialog's picture of where play is, once the game has come
+  // to rest (a board whose pieces are still coming in would show empty).
+  snapshotWanted_ = true;
 
   // 25.-26. The level's name; the toolbar told of the game.
   if (CBaseGui* name = PageControl("level_name")) SetControlText(name, PlayDialogs().GetLevelText());
