@@ -5,7 +5,9 @@
 // sliders only and the difficulty offer's OK, the players list's mark on the
 // selected row, whose name keeps the rows' size, the delete question naming
 // its player and a new row named in place where the rows write their names,
-// and the mini-games room's help panel without a stray caption.
+// and the mini-games room's help panel without a stray caption. No two
+// buttons of the menu, its dialogs or the mini-games help lie under one
+// point.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "profiles/profile.h"
 #include "profiles/profile_dialogs.h"
 #include "scenes/authorize_scene.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 
@@ -88,6 +91,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     bool pictureButton = true;
     int pictureCaptionPixels = -1;
     int fieldBottomRim = -1, chosenRowInkHeight = -1;
+    std::string overlaps;
     Ink firstRow, namedRow;
   } s;
   gRun.playPressed = gRun.playClicked = true;  // the driver leaves Play alone
@@ -95,6 +99,10 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   auto next = [&](int step) {
     s.step = step;
     s.since = 0;
+  };
+  const auto CheckButtons = [&s](const char* where) {
+    const std::string pairs = test::ButtonsUnderOnePoint();
+    if (!pairs.empty()) s.overlaps += std::string(where) + ": " + pairs;
   };
   gRun.afterFrame = [&] {
     CSceneManager& scenes = GetSceneManager();
@@ -115,6 +123,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         return;
       }
       s.pictureButton = button->IsVisible();
+      CheckButtons("mini-games help");
       test::gScreenRead = [&s, button] {
         // The caption's place on the button, whose rectangle it shares.
         s.pictureCaptionPixels = TextPixelsOf(button);
@@ -172,12 +181,14 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       case 6:
         if (test::IsShown(named) || menu->GetState() != CAuthorizeScene::kMenuState) return;
         s.current = GetProfileManager().CurrentName();
+        CheckButtons("menu");
         test::ClickControl(MenuControl("Settings"), "Settings", 0);
         next(7);
         return;
       case 7: {  // the music and sound values; none beside the other sliders
         CBaseGui* settings = MenuControl("setting_dialog");
         if (!test::DialogSettled(settings) || s.since < 10) return;
+        CheckButtons("settings");
         test::gScreenRead = [&s, settings] {
           CBaseGui* musicValue = settings->FindChild("music_perc");
           CBaseGui* musicSlider = settings->FindChild("music_status_check");
@@ -237,6 +248,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           gRun.done = true;
           return;
         }
+        CheckButtons("players");
         test::gScreenRead = [&s, mark] {
           const Rect r = ScreenRectOf(mark);
           s.markRim = test::BrightestIn(r.x + r.w / 2, r.y, 1, 2);
@@ -344,6 +356,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_EQ(s.questionName, L"Ann LeeABCDEFGHI");
   EXPECT_GT(s.questionNamePixels, 40) << "the question shows the name";
   EXPECT_FALSE(s.pictureButton) << where;
+  EXPECT_EQ(s.overlaps, "") << "no two buttons under one point";
   EXPECT_EQ(s.pictureCaptionPixels, 0) << "the hidden picture button's caption is hidden with it";
 }
 
