@@ -86,7 +86,8 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   bool IsGoalReached() override { return IsSolved(); }                       // 15
   bool IsSolved() override { return solved != 0; }                           // 17
   bool GetModeFlag() override { return clickLimitReached; }                  // 18
-  bool IsNotBusy() override { return inputState == 0; }                      // 52
+  // Busy too while its pieces come in at the start.
+  bool IsNotBusy() override { return inputState == 0 && !introRunning && phase == M3_PHASE_PLAY; }  // 52
   bool GetScrollCorrection(engVector* offset) override;                      // 64
   // The board is the game's picture: a press on it is a press on the game.
   bool IsMouseOverGameArea() override;  // 48

@@ -84,6 +84,14 @@ constexpr float kLocationFadeSpeed = 500.0f;
 }  // namespace
 
 void CGameController::Update(float dt) {
+  if (pendingBackground_) {
+    ShowGameBackground(*pendingBackground_);
+    pendingBackground_ = nullptr;
+  }
+  if (snapshotWanted_ && (!CurrentGame || CurrentGame->IsNotBusy())) {
+    ProfileScreenshotRequest = true;
+    snapshotWanted_ = false;
+  }
   UpdateChores(dt);
   switch (ControllerState) {
     case STATE_IDLE:

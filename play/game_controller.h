@@ -546,6 +546,12 @@ class CGameController {
   int currentStep_ = -1;
   bool fadeInOnGameStep_ = true;
   bool cameFromMap_ = false;
+  // The game whose room a replayed puzzle stands over; its picture becomes
+  // the background at the first frame after the location has loaded.
+  const TGame* pendingBackground_ = nullptr;
+  // The level's picture for the continue dialog is asked for once its game
+  // is not busy.
+  bool snapshotWanted_ = false;
   bool collectSubGamesOnStart_ = false;
   bool levelWithoutMap_ = false;  // the map had no room: the level starts without it
   bool levelFinished_ = false;

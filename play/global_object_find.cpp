@@ -7,6 +7,7 @@
 #include "engine/gfx/font.h"
 #include "engine/helpers/text_convert.h"
 #include "engine/helpers/text_format.h"
+#include "gui/base_gui.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
 #include "schema/xml_loading.h"
@@ -79,6 +80,8 @@ bool CGameController::SaveObjectCounters() {
 }
 
 void CGameController::RenderObjectCounters() {
+  // They belong to the head-up display: hidden with it (a replayed puzzle).
+  if (hudPanel_ && !hudPanel_->IsVisible()) return;
   for (TGlobalObjectFindEntry& entry : globalObjects_) {
     if (!entry.font) continue;
     const wchar_t* text = FormatTextW(L"%ls %d", entry.name_render.c_str(), entry.count);

@@ -281,12 +281,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
 
   // 16. The background and what the game is given.
   if (!StepGameRecord) StepGameRecord = game;
-  std::vector<CEngSprite*> backgrounds;
-  CollectGameBackgrounds(*game, LocationResources(), &backgrounds);
-  if (!backgrounds.empty()) {
-    const std::vector<CEngSprite*> extras(backgrounds.begin() + 1, backgrounds.end());
-    gScreenBackground.SetBackSprite(backgrounds.front(), &extras);
-  }
+  ShowGameBackground(*game);
   CurrentGame->params = game->game_params;
   CurrentGame->subGames = game->subgames;
   CurrentGame->levelTimeLimit = static_cast<float>(game->level_time);
@@ -356,8 +351,9 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
 
   // 24. The level's progress is kept from its start on.
   if (profile && CurrentGame) PlaySavedGame().StoreGameProgress(*profile, CurrentLocation, sub, game, replay);
-  // The continue dialog's picture of where play is.
-  ProfileScreenshotRequest = true;
+  // The continue dialog's picture of where play is, once the game has come
+  // to rest (a board whose pieces are still coming in would show empty).
+  snapshotWanted_ = true;
 
   // 25.-26. The level's name; the toolbar told of the game.
   if (CBaseGui* name = PageControl("level_name")) SetControlText(name, PlayDialogs().GetLevelText());
@@ -561,6 +557,12 @@ void CGameController::OnMapLocationChosen(void* source, void* owner) {
     CurrentSubLocationRecord = record;
     StepGameRecord = parent;
     CurrentGameDesc = parent;
+    // The window stands over the picture of its room; the room's search is
+    // not played, so its list, strip, buttons and counters stay away (the
+    // window's own buttons close or skip it, Escape pauses).
+    self->pendingBackground_ = parent;
+    for (const char* name : {"right_menu", "toolbar_panel", "inventory"})
+      ShowControl(PageControl(name), false);
     self->OpenMiniGameWindow(entry->game, entry, false);
     return;
   }

@@ -175,3 +175,11 @@ void CollectGameBackgrounds(const TGame& game, CEngResourceManager* resources, s
       if (CEngSprite* sprite = resources->GetSprite(name.c_str())) spriteList->push_back(sprite);
   if (winSprite && !game.sprite_win.empty()) *winSprite = resources->GetSprite(game.sprite_win.c_str());
 }
+
+void ShowGameBackground(const TGame& game) {
+  std::vector<CEngSprite*> backgrounds;
+  CollectGameBackgrounds(game, LocationResources(), &backgrounds);
+  if (backgrounds.empty()) return;
+  const std::vector<CEngSprite*> extras(backgrounds.begin() + 1, backgrounds.end());
+  gScreenBackground.SetBackSprite(backgrounds.front(), &extras);
+}

@@ -52,3 +52,6 @@ bool ReadPromts(const TiXmlElement* element, std::vector<TPromt>* promptList);
 // into *winSprite.
 void CollectGameBackgrounds(const TGame& game, CEngResourceManager* resources, std::vector<CEngSprite*>* spriteList,
                             CEngSprite** winSprite = nullptr);
+// The game's backgrounds from the location's resources as the screen's
+// background, the first under the rest; nothing when it names none known.
+void ShowGameBackground(const TGame& game);

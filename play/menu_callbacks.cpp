@@ -245,6 +245,7 @@ void CGameController::LeaveLevelToMenu(void*, void* owner) {
   CloseOpen("global_map_dialog_locations", 1);
   // Play does not go on: the picture taken last stays.
   ProfileScreenshotRequest = false;
+  if (self) self->snapshotWanted_ = false;
   if (IsHiddenObjectSearch(CurrentGame))
     gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});
   GetSoundManager().SetMenuMusicFlag(true);

@@ -155,7 +155,8 @@ void CGameController::RenderFlyingEffectsPass() {
 }
 
 void CGameController::RenderHud() {
-  if (!hudPanel_) return;
+  // Hidden (a replayed puzzle), the display is not drawn over the games either.
+  if (!hudPanel_ || !hudPanel_->IsVisible()) return;
   const auto redraw = [&](CBaseGui* control) {
     if (!control || !control->IsVisible()) return;
     const float x = control->x;

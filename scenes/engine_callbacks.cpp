@@ -360,8 +360,10 @@ bool RenderFunc() {
 
   scenes.RenderAfterMiddle();
   gui.Render();
-  Darken();
+  // The upper layer redraws the head-up display over the window's games:
+  // under a dialog it is dimmed as much as the page it stands on.
   scenes.RenderUpperLayer();
+  Darken();
   gui.RenderDialogs(false, true);
   Darken();
   gui.RenderDialogs(false, false);

@@ -5,7 +5,10 @@ plates of make_dialog_art.py:
   demo/Data/Gui/Authorize/slider_bar.png    the volume bar, 300 x 16
   demo/Data/Gui/Authorize/slider_knob_<n>.png  its slider, 16 x 24, one per
                                              visual state n (0, 1, 2, 4)
-  demo/Data/Gui/Authorize/list_back.png     the profile list's plate, 300 x 110
+  demo/Data/Gui/Authorize/list_back.png     the profile list's plate, 300 x 140
+                                             (five rows)
+  demo/Data/Gui/Authorize/name_field.png    the plate of a name's edit field,
+                                             300 x 40, rimmed all round
   demo/Data/Gui/Authorize/check_<n>.png     the difficulty offer's check box,
                                              28 x 28 at the left of a clear
                                              200 x 28, one per visual state n
@@ -77,7 +80,9 @@ def main():
         ("Data/Gui/Authorize/slider_bar.png",
          plate(300, 16, 8, 2, rgb(0xE2B45A), rgb(0xA8742A), rgb(0xF2DDA0), 1.0)),
         ("Data/Gui/Authorize/list_back.png",
-         plate(300, 110, 10, 2, rgb(0x241C30), rgb(0x1A1424), rgb(0xC9B27A), 0.95)),
+         plate(300, 140, 10, 2, rgb(0x241C30), rgb(0x1A1424), rgb(0xC9B27A), 0.95)),
+        ("Data/Gui/Authorize/name_field.png",
+         plate(300, 40, 8, 2, rgb(0x241C30), rgb(0x1A1424), rgb(0xC9B27A), 0.95)),
     ]
     knobs = {0: (0xD8D0C0, 0x9A9080), 1: (0xFFF4DC, 0xC8B898), 2: (0xB8A888, 0x807050),
              4: (0x706C66, 0x504C48)}

@@ -33,7 +33,9 @@ The helper match-three beside the room (game 36) adds:
   helper_layers.png  three 56 x 56 cell plates side by side: a cell without
                      a layer, with one layer and with two
   helper_lamp.png    a 32 x 32 lit lamp
-  helper_frame.png   the 480 x 400 frame round the board and its lamps
+  helper_frame.png   the 480 x 400 frame round the board and its lamps, with
+                     the three lamps' dark sockets in the band under the
+                     board (the lit lamps are drawn over them)
   helper_help.png    the 240 x 88 picture of the help dialog: three gems in
                      a row on layered plates
   helper_btn_<name>.png  48 x 48 buttons of the right menu: match3, picture,
@@ -158,6 +160,10 @@ def helper_lamp():
     return img
 
 
+# Where helper.xml places the lamps in the frame (their top-left corners).
+HELPER_LAMP_PLACES = ((184, 358), (224, 358), (264, 358))
+
+
 def helper_frame():
     w, h = 480, 400
     img = Image(w, h)
@@ -169,6 +175,18 @@ def helper_frame():
                 img.blend(x, y, 0.45 + 0.2 * t, 0.30 + 0.15 * t, 0.15, 1.0)
             else:
                 img.blend(x, y, 0.12, 0.10, 0.14, 0.85)
+    # Each lamp's socket: a dark glass in a brass ring.
+    c = HELPER_LAMP / 2
+    for lx, ly in HELPER_LAMP_PLACES:
+        for y in range(HELPER_LAMP):
+            for x in range(HELPER_LAMP):
+                d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+                ring = 1 - smooth(0.8, 1.8, abs(d - 10))
+                glass = 1 - smooth(8.5, 9.5, d)
+                if glass > 0:
+                    img.blend(lx + x, ly + y, 0.22, 0.18, 0.12, glass)
+                if ring > 0:
+                    img.blend(lx + x, ly + y, 0.62, 0.48, 0.22, ring)
     return img
 
 

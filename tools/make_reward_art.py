@@ -17,6 +17,8 @@ collection screen, all drawn here:
                                                 48 x 48
   demo/Data/Gui/Achievements/page_back.png     the achievements page's plate,
                                                 600 x 420
+  demo/Data/Gui/Achievements/popup_back.png    the achievement popup's plate,
+                                                300 x 104 (a text of two lines)
   demo/Data/Gui/Achievements/btn_<n>.png       the popups' page button and the
                                                 page's close button, 96 x 28,
                                                 per visual state n (0 normal,
@@ -167,6 +169,8 @@ def main():
     out.append((folder + "statue_off.png", statue(64, (0.35, 0.35, 0.38, 0.8))))
     out.append((folder + "page_back.png",
                 plate(600, 420, 26, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)))
+    out.append((folder + "popup_back.png",
+                plate(300, 104, 16, 2, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 0.92)))
     looks = {0: (0x5A4A7A, 0x3A2E52, 0xE2CC8E), 1: (0x7A6A9E, 0x4A3E68, 0xFFE8A8),
              2: (0x3A2E52, 0x2A2040, 0xE2CC8E)}
     for state, (top, bottom, rim) in looks.items():

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes the pictures of the demo's shop and pets windows, all drawn here:
 
-  demo/Data/Gui/Dialogs/GameShop/shop_back.png     the shop's plate, 480 x 340
+  demo/Data/Gui/Dialogs/GameShop/shop_back.png     the shop's plate, 600 x 420 (the
+                                                    level hub's size: the shop
+                                                    covers the hub it opens
+                                                    from)
   demo/Data/Gui/Dialogs/GameShop/good_skin_<k>.png the two skins of the
                                                     inventory bar as goods
                                                     (k = 1 blue, 2 green),
@@ -238,7 +241,7 @@ def main():
     pets = "Data/Gui/Dialogs/PetsDialog/"
     hiding = "Data/Gui/Hiding/"
     skins = {1: (0x3A5A8A, 0x1E3050, 0xA8C8F0), 2: (0x3E7A4A, 0x1E4228, 0xB8E8A0)}
-    out = [(shop + "shop_back.png", plate(480, 340, 24, 3, rgb(0x4A3A2A), rgb(0x261C14), rgb(0xE2CC8E), 1.0))]
+    out = [(shop + "shop_back.png", plate(600, 420, 24, 3, rgb(0x4A3A2A), rgb(0x261C14), rgb(0xE2CC8E), 1.0))]
     for k, (top, bottom, rim) in skins.items():
         out.append((hiding + "inv_skin_%d.png" % k, bar(520, 90, top, bottom, rim)))
         out.append((shop + "good_skin_%d.png" % k, plate(120, 64, 12, 3, rgb(top), rgb(bottom), rgb(rim), 1.0)))

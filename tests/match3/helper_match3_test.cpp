@@ -458,7 +458,7 @@ TEST_F(HelperMatch3, TheHelpButtonShowsThePictureAndPausesTheBoard) {
   ASSERT_NE(g->help_button, nullptr) << "the right menu's help button";
   EXPECT_TRUE(g->help_button->IsVisible());
   EXPECT_EQ(g->help_button->x, 24.0f);
-  EXPECT_EQ(g->help_button->y, 152.0f);
+  EXPECT_EQ(g->help_button->y, 160.0f);
   Place(g, kQuiet);
   Ready(g);
   g->ShowHelp();

@@ -2,8 +2,10 @@
 // developers' switch on, the V key awards every achievement; the popups
 // announce them two at a time, the rest wait until the first has gone and
 // the second has slid up; a popup's button opens the achievements page.
+// Each popup draws its texts inside itself, however long they are.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,13 +14,14 @@
 #include "dialogs/achievement_table.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 
 namespace {
 
 using namespace test;
 
-class AchievementsInPlay : public RoomDriverTest {};
+class AchievementsInPlay : public ScreenReadingTest {};
 
 TEST_F(AchievementsInPlay, TheVKeyAnnouncesEveryAwardTwoAtATime) {
   struct {
@@ -30,11 +33,23 @@ TEST_F(AchievementsInPlay, TheVKeyAnnouncesEveryAwardTwoAtATime) {
     bool pageOpened = false;
     size_t recorded = 0;
     size_t drawn = 0;
+    std::map<std::string, int> outside;  // pixels each popup drew outside itself
   } s;
+  gRun.drawNow = ScreenReadPending;
   gRun.steps = [&]() -> bool {
     if (ControllerState != STATE_PLAYING) return ++s.waits > 600;
     AchievementPopupQueue& queue = AchievementPopups();
     for (CAchievementDialog* popup : queue.Shown()) s.names.insert(popup->GetName());
+    for (CAchievementDialog* popup : queue.Shown())
+      if (!s.outside.count(popup->GetName()) && popup->GetDialogState() == XDIALOG_IDLE &&
+          !ScreenReadPending()) {
+        s.outside[popup->GetName()] = -1;
+        const std::string name = popup->GetName();
+        gScreenRead = [&s, name] {
+          for (CAchievementDialog* shown : AchievementPopups().Shown())
+            if (shown->GetName() == name) s.outside[name] = PixelsDrawnOutside(shown);
+        };
+      }
     s.most = std::max(s.most, queue.Shown().size());
     switch (s.step) {
       case 0:
@@ -66,6 +81,10 @@ TEST_F(AchievementsInPlay, TheVKeyAnnouncesEveryAwardTwoAtATime) {
         s.step = 4;
         return false;
       case 4: {
+        // The popups on screen are read before one of them is clicked away.
+        if (ScreenReadPending()) return false;
+        for (CAchievementDialog* shown : queue.Shown())
+          if (!s.outside.count(shown->GetName())) return false;
         CAchievementDialog* popup = queue.Shown().front();
         CBaseGui* button = popup->FindChild("ShowAchievementsDialogBtn");
         if (!button) return true;
@@ -77,24 +96,30 @@ TEST_F(AchievementsInPlay, TheVKeyAnnouncesEveryAwardTwoAtATime) {
         s.step = 5;
         return false;
       }
-      default: {
+      case 5: {
         auto* page = dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(2, "achievements_dialog"));
         s.pageOpened = page && page->IsVisible();
         if (page) s.drawn = page->DrawSteps().size();
-        return true;
+        s.step = 6;
+        return false;
       }
+      default:  // the popups still to come are read as they settle
+        return (s.outside.size() == 8 && !ScreenReadPending()) || ++s.waits > 1500;
     }
   };
-  Play("novfs cheats_on", 3000);
+  Play("novfs cheats_on", 3000, ReadingRender);
   EXPECT_EQ(s.recorded, 8u) << gRun.log;
   EXPECT_EQ(s.most, 2u) << "two popups at a time";
   EXPECT_EQ(s.firstTitle, L"Quick eye");
   EXPECT_FLOAT_EQ(s.firstY, 100.0f);
-  EXPECT_FLOAT_EQ(s.secondY, 100.0f + 10.0f + 80.0f);
-  EXPECT_FLOAT_EQ(s.thirdY, 100.0f + 10.0f + 80.0f) << "the third below the second, which slid up";
+  EXPECT_FLOAT_EQ(s.secondY, 100.0f + 10.0f + 104.0f);
+  EXPECT_FLOAT_EQ(s.thirdY, 100.0f + 10.0f + 104.0f) << "the third below the second, which slid up";
   EXPECT_TRUE(s.names.count("achiev_dialog_0") && s.names.count("achiev_dialog_1") && s.names.count("achiev_dialog_2"));
   EXPECT_TRUE(s.pageOpened) << gRun.log;
   EXPECT_EQ(s.drawn, 8u) << "all eight received: every picture drawn";
+  EXPECT_EQ(s.outside.size(), 8u) << "every award's popup read";
+  for (const auto& [name, pixels] : s.outside)
+    EXPECT_EQ(pixels, 0) << name << " draws nothing outside itself";
 }
 
 }  // namespace

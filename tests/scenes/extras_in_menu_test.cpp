@@ -1,5 +1,6 @@
 // The bonus menu reached the player's way: the menu's Extras shows the first
-// wallpaper alone (no arrows), saves it into the pictures folder, a track
+// wallpaper alone (no arrows), saves it into the pictures folder (the
+// question hides the button that asked it, so one Save shows), a track
 // plays with its bar and stops; the room's frame and sketch unlock the second
 // wallpaper and concept picture, which the menu's arrows then show on the
 // screen, passing over the still locked third wallpaper.
@@ -18,6 +19,7 @@
 #include "gui/text.h"
 #include "profiles/profile.h"
 #include "services/sound_manager.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "tests/support/colours.h"
@@ -135,6 +137,8 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
     bool stopShown = false;
     float progress = 0.0f;
     bool stopped = false, playBack = false, savedFolder = false;
+    bool oneSave = false;
+    std::string overlaps;
   } s;
   test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
@@ -159,6 +163,7 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
         s.arrowsOff =
             !dialog->FindChild("btn_left")->IsEnabled() && !dialog->FindChild("btn_right")->IsEnabled();
         s.setUsable = dialog->FindChild("btn_set")->IsEnabled();
+        s.overlaps = test::ButtonsUnderOnePoint();
         test::gScreenRead = [&s, dialog] { s.arrows = ReadArrows(dialog); };
         test::ClickControl(dialog->FindChild("btn_set"), "Save", 20);
         s.step = 10;
@@ -166,6 +171,10 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
       case 10: {
         CBaseGui* confirm = dialog->FindChild("set_wallpaper_confirm_dialog");
         if (!confirm || !confirm->IsVisible()) return;
+        // The button that asked lies under the question: one Save shows.
+        const test::ScreenBox asked = test::BoxOf(dialog->FindChild("btn_set")), over = test::BoxOf(confirm);
+        s.oneSave = asked.x >= over.x && asked.y >= over.y && asked.x + asked.w <= over.x + over.w &&
+                    asked.y + asked.h <= over.y + over.h;
         test::ClickControl(confirm->FindChild("button_ok"), "save it", 20);
         s.step = 11;
         return;
@@ -217,6 +226,8 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
   EXPECT_TRUE(s.arrows.left >= 0 && s.arrows.left < kGreyArrow) << "drawn grey: " << s.arrows.left;
   EXPECT_TRUE(s.arrows.right >= 0 && s.arrows.right < kGreyArrow) << "drawn grey: " << s.arrows.right;
   EXPECT_TRUE(s.setUsable);
+  EXPECT_EQ(s.overlaps, "") << "no two of the bonus menu's buttons under one point";
+  EXPECT_TRUE(s.oneSave) << "the question covers the Save that asked it";
   EXPECT_TRUE(s.savedPicture) << "the wallpaper goes to the game's folder of the pictures; " << test::gRun.log;
   EXPECT_GT(s.channel, 0) << test::gRun.log;
   EXPECT_TRUE(s.stopShown);

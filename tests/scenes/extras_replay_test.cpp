@@ -1,22 +1,30 @@
 // A puzzle replayed from the bonus menu, the player's way: Extras, the
 // puzzles tab, Play; the swap puzzle opens in the mini window without
-// saving, drawn undimmed, with its skip button off the tiles (a click on it
-// picks no tile) and the pause menu on its plate over it; it is solved by
+// saving, drawn undimmed over the picture of its room with none of the
+// room's head-up display, with its skip button off the tiles (a click on it
+// picks no tile) and the pause menu on its plate over it, dimming the
+// window as deep as the room; it is solved by
 // clicks, the level's end is confirmed and the menu comes back with the
 // bonus menu open on the puzzles tab. The save file is untouched.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extras_manager.h"
+#include "engine/helpers/scene_draw_list.h"
 #include "minigames/puzzle_game.h"
 #include "play/game_controller.h"
+#include "play/location_loader.h"
 #include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "schema/location_records.h"
 #include "services/frame_flags.h"
 #include "tests/puzzles/solvers/demo_solvers.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "tests/scenes/solver_hand.h"
@@ -41,6 +49,17 @@ std::string SaveFiles(const std::string& root) {
 // The swap puzzle's window and the pause menu's plate on the play page.
 constexpr int kWindowX = 304, kWindowY = 176, kWindowSide = 416;
 constexpr int kMenuX = 392, kMenuY = 240;
+// The head-up display's menu button and the location's counters where the
+// room shows them.
+constexpr int kMenuButtonX = 848, kMenuButtonY = 4, kHudButton = 48;
+constexpr int kCountersX = 16, kCountersY = 20, kCountersW = 120, kCountersH = 50;
+
+// The window's frame and tiles beside the pause menu's plate (left and right).
+std::map<std::string, double> WindowStripMeans() {
+  return {{"left", test::MeanBrightestIn({kWindowX, kWindowY, kMenuX - kWindowX, kWindowSide})},
+          {"right", test::MeanBrightestIn(
+                        {kMenuX + 240, kWindowY, kWindowX + kWindowSide - kMenuX - 240, kWindowSide})}};
+}
 
 class ExtrasReplay : public test::ScreenReadingTest {};
 
@@ -51,6 +70,9 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
     std::string savesBefore, savesAfter;
     bool puzzleOpened = false, unsaved = false, solved = false, levelEnd = false;
     int windowBrightest = -1, plateRim = -1, pickedBySkipClick = -2;
+    bool roomUnder = false, hudShown = true;
+    int menuButtonBrightest = -1, countersBrightest = -1;
+    std::map<std::string, double> windowBefore, windowUnderMenu;
     float darken = -1.0f;
     int tabAfter = -1;
     std::unique_ptr<solve::Solver> solver;
@@ -118,7 +140,19 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
           return;
         }
         s.darken = DarkenAlpha;
-        test::gScreenRead = [&s] { s.windowBrightest = test::BrightestIn(kWindowX, kWindowY, kWindowSide, kWindowSide); };
+        if (const TGame* room = CurrentGameDesc; room && !room->Backgrounds.empty() && LocationResources())
+          s.roomUnder = gScreenBackground.GetBackSprite() != nullptr &&
+                        gScreenBackground.GetBackSprite() ==
+                            LocationResources()->GetSprite(room->Backgrounds.front().c_str());
+        s.hudShown = false;
+        for (const char* name : {"right_menu", "toolbar_panel", "inventory"})
+          s.hudShown = s.hudShown || IsShown(GetGuiManager().FindControl(2, name));
+        test::gScreenRead = [&s] {
+          s.windowBrightest = test::BrightestIn(kWindowX, kWindowY, kWindowSide, kWindowSide);
+          s.menuButtonBrightest = test::BrightestIn(kMenuButtonX, kMenuButtonY, kHudButton, kHudButton);
+          s.countersBrightest = test::BrightestIn(kCountersX, kCountersY, kCountersW, kCountersH);
+          s.windowBefore = WindowStripMeans();
+        };
         const engVector at = skip->GetScreenPosition(true) + engVector(skip->size.width / 2.0f, skip->size.height / 2.0f);
         s.hand.Move(at);
         s.hand.Press(at);
@@ -141,11 +175,14 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
         return;
       case 33: {  // the pause menu over the puzzle, on its plate
         auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "menu_dialog"));
-        if (!test::DialogSettled(menu)) {
+        if (!test::DialogSettled(menu) || DarkenAlpha < GetGameParams().black_alpha) {
           if (s.since > 200) test::gRun.done = true;
           return;
         }
-        test::gScreenRead = [&s] { s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1); };
+        test::gScreenRead = [&s] {
+          s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1);
+          s.windowUnderMenu = WindowStripMeans();
+        };
         test::ClickControl(menu->FindChild("button_resume"), "Continue", 30);
         s.step = 4;
         return;
@@ -173,6 +210,13 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
   EXPECT_TRUE(s.unsaved);
   EXPECT_EQ(s.darken, 0.0f) << "no dialog open, nothing darkened";
   EXPECT_GT(s.windowBrightest, 0xC0) << "the puzzle drawn at full brightness";
+  EXPECT_TRUE(s.roomUnder) << "the window stands over its room's picture";
+  EXPECT_FALSE(s.hudShown) << "the room's list, strip and buttons are not shown";
+  EXPECT_LT(s.menuButtonBrightest, 0xB0) << "nor drawn over the games";
+  EXPECT_LT(s.countersBrightest, 0xB0) << "nor the location's counters";
+  EXPECT_EQ(s.windowBefore.size(), 2u);
+  EXPECT_EQ(test::DimmedLessThanTheScene(s.windowBefore, s.windowUnderMenu, GetGameParams().black_alpha), "")
+      << "the pause menu dims the puzzle's frame and tiles as deep as the room";
   EXPECT_EQ(s.pickedBySkipClick, -1) << "a click on the skip button picks no tile";
   EXPECT_GT(s.plateRim, 0xC0) << "the pause menu's plate; " << test::gRun.log;
   EXPECT_TRUE(s.solved) << test::gRun.log;

@@ -3,7 +3,8 @@
 // The right menu's button opens the helper in the mini window and the
 // button back closes it; an object found in the room meanwhile shows as
 // cleared cells when the helper opens again; swaps that clear four layered
-// cells find the room's next listed object.
+// cells find the room's next listed object. Under the board its frame shows
+// the lamps' sockets before any lamp is lit.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -25,6 +26,7 @@
 #include "scenes/scene_manager.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 #include "world/world_object.h"
@@ -61,7 +63,7 @@ int FoundInRoom() {
   return room ? static_cast<int>(room->foundCounts.size()) : -1;
 }
 
-class HelperMatch3Room : public test::RoomDriverTest {
+class HelperMatch3Room : public test::ScreenReadingTest {
  protected:
   // The scan for the room's objects stops short of the right menu.
   void SetUp() override {
@@ -81,6 +83,8 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     int step = 0;
     int waits = 0;
     bool buttonShown = false;
+    std::string overlaps;
+    int socketRims = -1, litAtRead = -1;
     int foundAtOpen = -1, layeredAtOpen = -1;
     bool closed = false, buttonsAfterClose = false;
     int foundAtReopen = -1, layeredAtReopen = -1;
@@ -130,10 +134,24 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
         if (!g) return ++s.waits > 60;
         s.foundAtOpen = FoundInRoom();
         s.layeredAtOpen = g->CountLayered();
+        s.overlaps += ButtonsUnderOnePoint();
         Wait(20);
         s.step = 2;
         return false;
       case 2:  // back to the room
+        if (!g) return true;
+        // The band of the frame under the board, where the lamps stand.
+        test::gScreenRead = [&s, g] {
+          const engVector at = g->desc.Puzzle.field_data.position + g->desc.dynamic_border_local_position;
+          // The brass rim at each socket's right: the dimmest of the three.
+          s.socketRims = 255;
+          for (const TSpriteStates* lamp : g->lamps) {
+            const engVector rim = at + lamp->position + engVector(26.0f, 16.0f);
+            s.socketRims = std::min(s.socketRims, test::BrightestIn(static_cast<int>(rim.x) - 1,
+                                                                    static_cast<int>(rim.y) - 1, 3, 3));
+          }
+          s.litAtRead = static_cast<int>(std::count(g->lamp_lit.begin(), g->lamp_lit.end(), true));
+        };
         if (!ClickMenuButton("ButtonSwitchToHiddenGame")) return true;
         s.waits = 0;
         s.step = 3;
@@ -264,9 +282,13 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
         return true;
     }
   };
-  Play("novfs", 8000);
+  gRun.drawNow = test::ScreenReadPending;
+  Play("novfs", 8000, test::ReadingRender);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   EXPECT_TRUE(s.buttonShown) << gRun.log;
+  EXPECT_EQ(s.litAtRead, 0);
+  EXPECT_GT(s.socketRims, 0x80) << "the unlit lamps' sockets show in the band under the board";
+  EXPECT_EQ(s.overlaps, "") << "no two buttons of the head-up display under one point while the helper runs";
   ASSERT_GE(s.foundAtOpen, 0) << gRun.log;
   EXPECT_EQ(s.layeredAtOpen, 48 - 4 * s.foundAtOpen) << "the room's finds show as cleared cells";
   EXPECT_TRUE(s.closed) << gRun.log;

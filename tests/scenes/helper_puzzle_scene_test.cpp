@@ -26,6 +26,7 @@
 #include "scenes/scene_manager.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "world/base_game.h"
 #include "world/world_object.h"
@@ -73,6 +74,7 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShows
     int foundAfterPieces = -1;
     int foundAfterClick = -1;
     bool firstOpened = false, closed = false, reopened = false;
+    std::string overlaps;
     std::set<int> placedBeforeClose, placedAfterReopen;
     int placedCountAfterReopen = -1;
     int progressAfterReopen = -1;
@@ -99,6 +101,7 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShows
         CHelperPuzzle* game = helper();
         if (!game) return true;
         s.firstOpened = true;
+        if (s.pieces == 0) s.overlaps = ButtonsUnderOnePoint();
         if (s.pieces == 4) {
           s.foundAfterPieces = FoundTotal(CurrentGame);
           s.placedBeforeClose = PlacedPieces(game);
@@ -160,6 +163,7 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectAndTheReopenedHelperShows
   Play("novfs", 3000);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_TRUE(s.firstOpened) << "the helper opens in the window as its class; " << gRun.log;
+  EXPECT_EQ(s.overlaps, "") << "no two buttons of the head-up display under one point while the helper runs";
   EXPECT_EQ(s.foundAtOpen, 0);
   ASSERT_EQ(s.pieces, 4) << gRun.log;
   EXPECT_EQ(s.placedBeforeClose.size(), 4u) << gRun.log;

@@ -7,7 +7,8 @@
 // by the colour its centre shows, and a swap that makes a run of the
 // difficulty's length is clicked, "New board" taken when no move is left,
 // until "Level complete" shows. A board left mid-play for the menu comes
-// back in a new shell with the pieces and points it had.
+// back in a new shell with the pieces and points it had, and the continue
+// question's picture shows the board with its pieces.
 #include "tests/scenes/level_board.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,25 @@ int ShownKind(const CMatch3& game, int cell) {
     }
   const auto most = std::max_element(votes.begin(), votes.end());
   return *most >= 6 ? static_cast<int>(most - votes.begin()) : -1;
+}
+
+// The pixels of a rectangle (every second one each way) that show the red,
+// green or blue of a piece.
+int PiecePixelsIn(int x, int y, int w, int h) {
+  int count = 0;
+  for (int py = y; py < y + h; py += 2)
+    for (int px = x; px < x + w; px += 2) {
+      const float hue = Hue(EngineTestAccess::BackBufferPixel(GetEngine(), px, py));
+      if (hue < 0.0f) continue;
+      for (const float piece : {kPieceHues[0], kPieceHues[1], kPieceHues[2]}) {
+        const float d = std::abs(hue - piece);
+        if (std::min(d, 360.0f - d) < 15.0f) {
+          ++count;
+          break;
+        }
+      }
+    }
+  return count;
 }
 
 std::vector<int> ShownKinds(const CMatch3& game) {
@@ -345,9 +365,24 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
 
   // The game started again: Play, Continue, the Hall; the board as it was.
   EndForRestart();
+  // The question's picture is read off the frame drawn before.
+  int thumbPieces = -1;
+  bool thumbDrawn = false;
+  test::gRun.afterFrame = [&] {
+    CXDialog* question = Open(1, "play_game_confirm_dialog");
+    CBaseGui* image = question ? question->FindChild("screen_image") : nullptr;
+    if (thumbPieces >= 0 || test::gRun.continueClicked || !image) return;
+    if (thumbDrawn) {
+      const engVector at = image->GetScreenPosition(true);
+      thumbPieces = PiecePixelsIn(static_cast<int>(at.x), static_cast<int>(at.y), image->size.width,
+                                  image->size.height);
+    }
+    thumbDrawn = true;
+  };
   test::gRun.steps = [&] { return LevelBoard() && look(after); };
-  test::gRun.drawNow = [&] { return board.DrawNow(); };
+  test::gRun.drawNow = [&] { return board.DrawNow() || (thumbDrawn && thumbPieces < 0); };
   Play("novfs", 3000);
+  EXPECT_GT(thumbPieces, 150) << "the continue question's picture shows the board's pieces";
   ASSERT_TRUE(after.read) << test::gRun.log;
   EXPECT_TRUE(test::gRun.continueClicked);
   EXPECT_EQ(after.shown, before.shown) << "the screen shows the pieces left";

@@ -1,19 +1,27 @@
 // The menu's dialogs as a new player meets them, read off the screen: the
 // first start's name (the suggestion in grey, a blank typed between two
-// words, a refused key answered under the field), the settings' values beside
-// the music and sound sliders only and the difficulty offer's OK, the players list's mark on the
-// selected row and the delete question naming its player, and the mini-games
-// room's help panel without a stray caption.
+// words, a refused key answered under the field, the field's plate rimmed
+// at its bottom too), the settings' values beside the music and sound
+// sliders only and the difficulty offer's OK, the players list's mark on the
+// selected row, whose name keeps the rows' size, the delete question naming
+// its player and a new row named in place where the rows write their names,
+// and the mini-games room's help panel without a stray caption. No two
+// buttons of the menu, its dialogs or the mini-games help lie under one
+// point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dialogs/mini_games_dialog.h"
 #include "gui/edit_field.h"
+#include "gui/list_box.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
 #include "profiles/profile_dialogs.h"
 #include "scenes/authorize_scene.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 
@@ -34,6 +42,26 @@ Rect ScreenRectOf(CBaseGui* control) {
   const engVector at = control->GetScreenPosition(true);
   return Rect{static_cast<int>(at.x), static_cast<int>(at.y), control->size.width, control->size.height};
 }
+// Where text's ink lies in a rectangle: its leftmost column and its top and
+// bottom rows.
+struct Ink {
+  bool found = false;
+  int left = 0, top = 0, bottom = 0;
+};
+Ink InkIn(int x, int y, int w, int h) {
+  Ink ink;
+  const std::vector<uint32_t> px = test::ScreenRect(x, y, w, h);
+  for (int row = 0; row < h && !px.empty(); ++row)
+    for (int col = 0; col < w; ++col) {
+      if (test::BrightestChannel(px[static_cast<size_t>(row * w + col)]) < kTextLevel) continue;
+      ink.left = ink.found ? std::min(ink.left, x + col) : x + col;
+      ink.top = ink.found ? ink.top : y + row;
+      ink.bottom = y + row;
+      ink.found = true;
+    }
+  return ink;
+}
+
 // -1 for a missing control.
 int BrightestOf(CBaseGui* control) {
   if (!control) return -1;
@@ -62,12 +90,19 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     int questionNamePixels = -1;
     bool pictureButton = true;
     int pictureCaptionPixels = -1;
+    int fieldBottomRim = -1, chosenRowInkHeight = -1;
+    std::string overlaps;
+    Ink firstRow, namedRow;
   } s;
   gRun.playPressed = gRun.playClicked = true;  // the driver leaves Play alone
   gRun.drawNow = test::ScreenReadPending;
   auto next = [&](int step) {
     s.step = step;
     s.since = 0;
+  };
+  const auto CheckButtons = [&s](const char* where) {
+    const std::string pairs = test::ButtonsUnderOnePoint();
+    if (!pairs.empty()) s.overlaps += std::string(where) + ": " + pairs;
   };
   gRun.afterFrame = [&] {
     CSceneManager& scenes = GetSceneManager();
@@ -88,6 +123,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         return;
       }
       s.pictureButton = button->IsVisible();
+      CheckButtons("mini-games help");
       test::gScreenRead = [&s, button] {
         // The caption's place on the button, whose rectangle it shares.
         s.pictureCaptionPixels = TextPixelsOf(button);
@@ -102,10 +138,14 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     switch (s.step) {
       case 0:  // the suggested name, in grey
         if (!test::DialogSettled(named) || s.since < 10) return;
-        test::gScreenRead = [&s, field] {
+        test::gScreenRead = [&s, field, named] {
           s.suggestionBrightest = BrightestOf(field);
           const Rect r = ScreenRectOf(field);
           s.suggestionPixels = test::BrightPixelsIn(r.x, r.y, r.w, r.h, 0x70);
+          if (CBaseGui* plate = named->FindChild("name_back")) {
+            const Rect p = ScreenRectOf(plate);
+            s.fieldBottomRim = test::BrightestIn(p.x + p.w / 4, p.y + p.h - 2, p.w / 2, 2);
+          }
         };
         next(1);
         return;
@@ -141,12 +181,14 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       case 6:
         if (test::IsShown(named) || menu->GetState() != CAuthorizeScene::kMenuState) return;
         s.current = GetProfileManager().CurrentName();
+        CheckButtons("menu");
         test::ClickControl(MenuControl("Settings"), "Settings", 0);
         next(7);
         return;
       case 7: {  // the music and sound values; none beside the other sliders
         CBaseGui* settings = MenuControl("setting_dialog");
         if (!test::DialogSettled(settings) || s.since < 10) return;
+        CheckButtons("settings");
         test::gScreenRead = [&s, settings] {
           CBaseGui* musicValue = settings->FindChild("music_perc");
           CBaseGui* musicSlider = settings->FindChild("music_status_check");
@@ -206,11 +248,15 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           gRun.done = true;
           return;
         }
+        CheckButtons("players");
         test::gScreenRead = [&s, mark] {
           const Rect r = ScreenRectOf(mark);
           s.markRim = test::BrightestIn(r.x + r.w / 2, r.y, 1, 2);
           s.markInside = test::BrightestIn(r.x + r.w - 20, r.y + r.h / 2, 1, 1);
           s.besideMark = test::BrightestIn(r.x + r.w - 20, r.y + r.h + 8, 1, 1);
+          // Inside the mark's rim: the name's ink, from its top to its foot.
+          const Ink ink = InkIn(r.x + 4, r.y + 3, r.w - 8, r.h - 6);
+          s.chosenRowInkHeight = ink.found ? ink.bottom - ink.top + 1 : -1;
         };
         test::ClickControl(players->FindChild("button_delete"), "Delete", 0);
         next(13);
@@ -232,6 +278,37 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       }
       case 14:
         if (test::IsShown(MenuControl("delete_profile_confirm_dialog"))) return;
+        test::ClickControl(MenuControl("profile_dialog")->FindChild("button_new"), "New", 10);
+        next(20);
+        return;
+      case 20:  // a second row named in place
+        if (s.since < 4) return;
+        test::PushTyped("Bo");
+        next(21);
+        return;
+      case 21: {
+        if (s.since < 4) return;
+        CBaseGui* list = MenuControl("profile_dialog")->FindChild("list_profiles");
+        auto* rows = dynamic_cast<CBaseListBox*>(list);
+        if (!rows) {
+          gRun.done = true;
+          return;
+        }
+        test::gScreenRead = [&s, rows] {
+          const Rect r = ScreenRectOf(rows);
+          const int step = static_cast<int>(rows->GetHeightStep());
+          // Clear of the frame's rim and its rounded corners, one row each.
+          s.firstRow = InkIn(r.x + 8, r.y + 3, r.w - 16, step);
+          s.namedRow = InkIn(r.x + 8, r.y + 3 + step, r.w - 16, step);
+          if (s.namedRow.found) s.namedRow.top -= step;
+        };
+        test::PushKey(SDL_KEYDOWN, SDLK_RETURN);
+        test::PushKey(SDL_KEYUP, SDLK_RETURN);
+        next(22);
+        return;
+      }
+      case 22:
+        if (s.since < 10) return;
         test::ClickControl(MenuControl("profile_dialog")->FindChild("button_ok"), "players OK", 30);
         next(15);
         return;
@@ -254,6 +331,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   Play("novfs", 3000, test::ReadingRender);
   const std::string where = "step " + std::to_string(s.step) + ": " + gRun.log;
   EXPECT_GT(s.suggestionPixels, 20) << "the suggestion is drawn; " << where;
+  EXPECT_GT(s.fieldBottomRim, 0xA0) << "the name's plate has its rim along the bottom too";
   EXPECT_LT(s.suggestionBrightest, 0xA0) << "in the grey font";
   EXPECT_EQ(s.typed, L"Ann Lee") << "the blank is typed, the # refused";
   EXPECT_GT(s.typedBrightest, 0xD0) << "a typed name in the main font";
@@ -269,9 +347,16 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_GT(s.okLabelPixels, 10);
   EXPECT_GT(s.markRim, 0xC0) << "the mark's rim over the selected row; " << where;
   EXPECT_GT(s.markInside, s.besideMark) << "the row is lit inside the mark";
+  EXPECT_GT(s.chosenRowInkHeight, 6) << where;
+  EXPECT_LE(s.chosenRowInkHeight, 14) << "the chosen row's name in the rows' small font";
+  ASSERT_TRUE(s.firstRow.found && s.namedRow.found) << where;
+  EXPECT_NEAR(s.namedRow.left, s.firstRow.left, 2)
+      << "the name typed in place starts where the rows' names do";
+  EXPECT_NEAR(s.namedRow.top, s.firstRow.top, 2) << "and stands on its row's line";
   EXPECT_EQ(s.questionName, L"Ann LeeABCDEFGHI");
   EXPECT_GT(s.questionNamePixels, 40) << "the question shows the name";
   EXPECT_FALSE(s.pictureButton) << where;
+  EXPECT_EQ(s.overlaps, "") << "no two buttons under one point";
   EXPECT_EQ(s.pictureCaptionPixels, 0) << "the hidden picture button's caption is hidden with it";
 }
 

@@ -3,15 +3,21 @@
 // title card, the search list's first row clears the panel's rim, the pause
 // menu stands on a plate, an item dragged from the strip onto the chest opens
 // it (the item at the pointer on the way), and a panel opened from the level
-// hub leaves one Close on the screen.
+// hub leaves one Close on the screen. No two buttons of the head-up display,
+// the pause menu, the hub or its pets' panel lie under one point, and the
+// pause menu dims every control of the head-up display as deep as the room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "gui/multi_element.h"
 #include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "services/frame_flags.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -28,7 +34,7 @@ constexpr int kCardX = 302, kCardY = 274, kCardW = 420;
 // The search list's panel: its top edge, and the inside of its first rows.
 constexpr int kListX = 850, kListTop = 260, kListW = 140;
 // The pause menu's plate: its rectangle on the play page.
-constexpr int kMenuX = 392, kMenuY = 240;
+constexpr int kMenuX = 392, kMenuY = 240, kMenuW = 240, kMenuH = 288;
 // The level hub's Close, below the pets' panel shown over the hub.
 constexpr int kHubCloseX = 462, kHubCloseBelowPets = 562, kHubCloseW = 100;
 
@@ -57,7 +63,14 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     bool chestOpened = false, keyUsed = false;
     int hubCloseBelowPets = -1;
     bool petsClose = false;
+    std::map<std::string, double> hudBefore, hudUnderMenu;
+    std::string overlaps;
   } s;
+  const test::ScreenBox menuBox{kMenuX, kMenuY, kMenuW, kMenuH};
+  const auto checkButtons = [&s](const char* where) {
+    const std::string pairs = test::ButtonsUnderOnePoint();
+    if (!pairs.empty()) s.overlaps += std::string(where) + ": " + pairs;
+  };
   gRun.closeTitleCards = false;  // the card is read before it is closed
   gRun.drawNow = test::ScreenReadPending;
   gRun.afterFrame = [&] {
@@ -95,9 +108,11 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     };
     switch (s.step) {
       case 0:  // the search list's rows under the panel's rim
-        test::gScreenRead = [&s] {
+        checkButtons("room");
+        test::gScreenRead = [&s, menuBox] {
           s.listTopText = test::BrightPixelsIn(kListX, kListTop + 4, kListW, 8, 0xB0);
           s.listRows = test::BrightPixelsIn(kListX, kListTop + 12, kListW, 100, 0xB0);
+          s.hudBefore = test::PageControlMeans(2, menuBox);
         };
         next(1);
         return false;
@@ -111,8 +126,12 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
         return false;
       case 3: {  // the pause menu's plate
         CBaseGui* menu = PlayControl("menu_dialog");
-        if (!test::DialogSettled(menu)) return s.since > 200;
-        test::gScreenRead = [&s] { s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1); };
+        if (!test::DialogSettled(menu) || DarkenAlpha < GetGameParams().black_alpha) return s.since > 200;
+        checkButtons("pause menu");
+        test::gScreenRead = [&s, menuBox] {
+          s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1);
+          s.hudUnderMenu = test::PageControlMeans(2, menuBox);
+        };
         test::ClickControl(menu->FindChild("button_resume"), "Continue", 30);
         next(4);
         return false;
@@ -167,6 +186,7 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
       case 9: {
         CBaseGui* hub = PlayControl("map_levels_dialog");
         if (!test::DialogSettled(hub)) return s.since > 200;
+        checkButtons("hub");
         test::ClickControl(hub->FindChild("Button_Pets"), "pets", 0);
         next(10);
         return false;
@@ -176,6 +196,7 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
         if (!test::DialogSettled(pets) || s.since < 10) return s.since > 200;
         CBaseGui* close = pets->FindChild("Button_Close");
         s.petsClose = close && close->IsVisible();
+        checkButtons("pets");
         test::gScreenRead = [&s] {
           s.hubCloseBelowPets = test::BrightPixelsIn(kHubCloseX, kHubCloseBelowPets, kHubCloseW, 16, 0xB0);
         };
@@ -196,6 +217,11 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
   EXPECT_EQ(s.listTopText, 0) << "no text on the list panel's rim";
   EXPECT_GT(s.listRows, 100) << "the rows drawn below it";
   EXPECT_GT(s.plateRim, 0xC0) << "the pause menu's plate, its rim at its left edge; " << where;
+  EXPECT_GT(s.hudBefore.size(), 10u) << where;
+  EXPECT_EQ(s.hudUnderMenu.size(), s.hudBefore.size());
+  EXPECT_EQ(test::DimmedLessThanTheScene(s.hudBefore, s.hudUnderMenu, GetGameParams().black_alpha), "")
+      << "the head-up display under the pause menu is dimmed as deep as the room";
+  EXPECT_EQ(s.overlaps, "") << "no two buttons under one point";
   EXPECT_GT(s.keyAtPointer, 30) << "the key goes with the pointer; " << where;
   EXPECT_TRUE(s.chestOpened) << "dropped on the chest, the key opens it; " << where;
   EXPECT_TRUE(s.keyUsed);

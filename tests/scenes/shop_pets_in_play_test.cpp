@@ -2,7 +2,8 @@
 // reached through the level hub's buttons, each drawn over the hub: the
 // basket's cat pops up its popup over the room; the curtain's gold buys a
 // skin that dresses the inventory bar once the shop closes and the lamp that
-// then stands by the head-up display, and the second skin asks for more
+// then stands by the head-up display, over none of its controls, and the
+// second skin asks for more
 // gold; the cat is bought in the pets window, wakes, rests and purrs when
 // clicked. Left for the menu and continued in a new shell, the lamp is still
 // bought and drawn.
@@ -17,6 +18,7 @@
 #include "engine/resources/resource_manager.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -57,7 +59,7 @@ bool ShopPetsRender() {
   if (gShopPetsProbe.wanted) {
     gShopPetsProbe.shop = test::ScreenPixel(320, 480);
     gShopPetsProbe.pets = test::ScreenPixel(260, 300);
-    gShopPetsProbe.lamp = test::ScreenPixel(800, 344);
+    gShopPetsProbe.lamp = test::ScreenPixel(798, 716);
     gShopPetsProbe.popup = test::ScreenPixel(402, 48);
     gShopPetsProbe.wanted = false;
   }
@@ -87,6 +89,9 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     bool hubShown = false, left = false;
     uint32_t hubAtShop = 0, hubAtPets = 0, shopAtShop = 0, petsAtPets = 0;
     uint32_t roomAtLamp = 0, roomAtPopup = 0, popupAtPopup = 0, lampAtLamp = 0;
+    std::string underLamp;
+    bool shopCoversHub = false;
+    std::string shopOverlaps;
     std::wstring catPopupText, catHoverText;
     int goldAfterSkin = -1, goldAfterLamp = -1, goldAfterCat = -1, storedCat = -1;
   } s;
@@ -164,15 +169,27 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         s.skinRefused = ShopPetsShown(ShopPetsControl("GameShopNoMoneyDialog"));
         ClickDialogButton("GameShopNoMoneyDialog", "button_ok", "ok", 20);
         break;
-      case 14:
+      case 14: {
+        // The shop hides the hub it opened from, no part of it beside.
+        const test::ScreenBox over = test::BoxOf(shop), under = test::BoxOf(hub);
+        s.shopCoversHub = ShopPetsShown(shop) && over.x <= under.x && over.y <= under.y &&
+                          over.x + over.w >= under.x + under.w && over.y + over.h >= under.y + under.h;
+        s.shopOverlaps = test::ButtonsUnderOnePoint();
         ClickControl(shop->FindChild("button_close"), "close shop", 20);
         break;
+      }
       case 15: {
         CBaseGui* bar = GetGuiManager().FindUniqueControl("inventory_bar");
         s.dressed = !ShopPetsShown(shop) && bar && bar->resources &&
                     bar->GetCurrentSprite() == bar->resources->GetSprite("spt_inv_skin_1");
         CBaseGui* lamp = GetGuiManager().FindUniqueControl("shop_lamp");
         s.lampShown = lamp && lamp->IsVisible();
+        if (lamp)  // nothing else of the page under it
+          test::WalkShown(GetGuiManager().GetPage(2), [&](CBaseGui* control) {
+            if (control != lamp && !control->GetChildInterface() &&
+                test::BoxOf(control).Meets(test::BoxOf(lamp)))
+              s.underLamp += control->GetName() + " ";
+          });
         if (!ClickControl(hub->FindChild("Button_Pets"), "hub's pets", 30)) return true;
         break;
       }
@@ -242,9 +259,12 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_TRUE(s.lampAsked) << test::gRun.log;
   EXPECT_EQ(s.goldAfterLamp, 1) << "5 for the lamp";
   EXPECT_TRUE(s.skinRefused) << "the second skin costs 2";
+  EXPECT_TRUE(s.shopCoversHub) << "the shop covers the hub under it";
+  EXPECT_EQ(s.shopOverlaps, "") << "no two of the shop's buttons under one point";
   EXPECT_TRUE(s.dressed) << "the skin dresses the inventory bar once the shop closes";
   EXPECT_TRUE(s.lampShown) << "the lamp stands by the head-up display once the shop closes";
   EXPECT_NE(s.lampAtLamp, s.roomAtLamp) << "and it is drawn there";
+  EXPECT_EQ(s.underLamp, "") << "over no control of the head-up display";
   EXPECT_TRUE(s.petOffered) << test::gRun.log;
   EXPECT_EQ(s.goldAfterCat, 0) << test::gRun.log;
   EXPECT_TRUE(s.woke);
