@@ -321,7 +321,7 @@ bool PlayRender() {
     SaveScreen("shell_loading.png");
   }
   if (gPlay.loadFrame && gPlay.frames == gPlay.loadFrame + gPlay.exitAfter - 1) {
-    gPlay.panelPixel = ReadPixel(856, 48);
+    gPlay.panelPixel = ReadPixel(856, 28);
     gPlay.playPixel = ReadPixel(400, 300);
     // The two counters' lines, left-aligned from (24, 24) and (24, 48).
     for (int y = 24; y < 68; y += 2)

@@ -88,6 +88,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     int markRim = -1, markInside = -1, besideMark = -1;
     std::wstring questionName;
     int questionNamePixels = -1;
+    bool deleteOfferedAlone = true;
     bool pictureButton = true;
     int pictureCaptionPixels = -1;
     int fieldBottomRim = -1, chosenRowInkHeight = -1;
@@ -258,8 +259,10 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           const Ink ink = InkIn(r.x + 4, r.y + 3, r.w - 8, r.h - 6);
           s.chosenRowInkHeight = ink.found ? ink.bottom - ink.top + 1 : -1;
         };
-        test::ClickControl(players->FindChild("button_delete"), "Delete", 0);
-        next(13);
+        // With one player, Delete is greyed out: the last player stays.
+        s.deleteOfferedAlone = players->FindChild("button_delete")->IsEnabled();
+        test::ClickControl(players->FindChild("button_new"), "New", 10);
+        next(20);
         return;
       }
       case 13: {  // the question names the player
@@ -278,8 +281,8 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       }
       case 14:
         if (test::IsShown(MenuControl("delete_profile_confirm_dialog"))) return;
-        test::ClickControl(MenuControl("profile_dialog")->FindChild("button_new"), "New", 10);
-        next(20);
+        test::ClickControl(MenuControl("profile_dialog")->FindChild("button_ok"), "players OK", 30);
+        next(15);
         return;
       case 20:  // a second row named in place
         if (s.since < 4) return;
@@ -307,10 +310,10 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         next(22);
         return;
       }
-      case 22:
+      case 22:  // with two players, Delete asks
         if (s.since < 10) return;
-        test::ClickControl(MenuControl("profile_dialog")->FindChild("button_ok"), "players OK", 30);
-        next(15);
+        test::ClickControl(MenuControl("profile_dialog")->FindChild("button_delete"), "Delete", 0);
+        next(13);
         return;
       case 15:
         if (test::IsShown(MenuControl("profile_dialog"))) return;
@@ -353,7 +356,8 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_NEAR(s.namedRow.left, s.firstRow.left, 2)
       << "the name typed in place starts where the rows' names do";
   EXPECT_NEAR(s.namedRow.top, s.firstRow.top, 2) << "and stands on its row's line";
-  EXPECT_EQ(s.questionName, L"Ann LeeABCDEFGHI");
+  EXPECT_FALSE(s.deleteOfferedAlone) << "the only player cannot be deleted";
+  EXPECT_EQ(s.questionName, L"Bo") << "the question names the chosen player, the one just named";
   EXPECT_GT(s.questionNamePixels, 40) << "the question shows the name";
   EXPECT_FALSE(s.pictureButton) << where;
   EXPECT_EQ(s.overlaps, "") << "no two buttons under one point";
