@@ -32,6 +32,8 @@ class CWorldRegistryHooks : public IWorldHooks {
   void GetTargetCount(CBaseGame* game, const THidingObjectDesc* desc, int* need) override;
   void SetGameCursorIndex(CBaseGame* game, int index) override;
   bool HasObjectsInFlight(CBaseGame* game) override;
+  CBaseGame* GetCurrentHiddenObjectGame() override;
+  void SetRequestedNextGame(CBaseGame* game, int gameNumber) override;
 };
 
 // Movies hand their events to the registry. The shell extends these with the

@@ -12,6 +12,7 @@
 
 #include "match3/helper_match3.h"
 #include "match3/match3.h"
+#include "services/world_hooks.h"
 #include "scenes/show_all_game_dialog.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/screen_reads.h"
@@ -143,6 +144,55 @@ TEST_F(TestersBoards, ABoardOpenedFromADeveloperListTakesClicksAndStaysOpen) {
   EXPECT_TRUE(s.matchClosed) << "a click beside the board closes it";
   ASSERT_TRUE(s.helperOpened) << test::gRun.log;
   EXPECT_TRUE(s.helperKept) << "a press on the helper's board keeps it open; " << test::gRun.log;
+}
+
+// A scene row of the testers' list ("HiddenGame": a game played inside the
+// room) hands its number to the room, which enters it as the room's own
+// objects do.
+TEST_F(TestersBoards, AScenesRowOfTheTestersListEntersThatGame) {
+  struct {
+    int step = 0, waits = 0;
+    bool listed = false, entered = false;
+  } s;
+  const auto list = [] {
+    return dynamic_cast<CShowAllGameDialog*>(GetGuiManager().FindControl(2, "show_all_game_dialog"));
+  };
+  constexpr int kGame = 6;  // a search of the Hall's objects played inside it
+  test::gRun.steps = [&]() -> bool {
+    auto* room = dynamic_cast<CFindObject*>(CurrentGame);
+    if (++s.waits > 600) return true;
+    switch (s.step) {
+      case 0:
+        if (!room || room->foundCounts["apple"] == 0 || !test::AskedByTutorial().empty()) return false;
+        test::PushKey(SDL_KEYDOWN, SDLK_g);
+        test::PushKey(SDL_KEYUP, SDLK_g);
+        test::Wait(30);
+        s.step = 1;
+        return false;
+      case 1: {
+        if (!test::DialogSettled(list())) return false;
+        const engVector at = ListRow(*list(), 0, 0);
+        test::Click(static_cast<int>(at.x), static_cast<int>(at.y), "sub0", 10);
+        s.step = 2;
+        return false;
+      }
+      case 2: {
+        const engVector at = ListRow(*list(), 1, kGame);
+        const auto row = list()->RightColumn().find(kGame);
+        s.listed = row != list()->RightColumn().end() && row->second.text.rfind(L"HiddenGame 6", 0) == 0;
+        test::Click(static_cast<int>(at.x), static_cast<int>(at.y), "game 6", 10);
+        s.step = 3;
+        s.waits = 0;
+        return false;
+      }
+      default:
+        s.entered = WorldHooks().GetGameNumber(CurrentGame) == kGame && ControllerState == STATE_PLAYING;
+        return s.entered || s.waits > 200;
+    }
+  };
+  Play("novfs cheats_on", 1500);
+  EXPECT_TRUE(s.listed) << "the list names the game a scene's game";
+  EXPECT_TRUE(s.entered) << "the game chosen is entered and played; " << test::gRun.log;
 }
 
 }  // namespace testers_boards
