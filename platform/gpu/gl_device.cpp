@@ -1037,6 +1037,8 @@ class GlDevice final : public Device {
   // Makes or refreshes the GL texture of a texture; the context is current.
   void MakeGlTexture(Texture* t) {
     if (t->glTexture && !(t->dirty && !t->renderTarget)) return;
+    // Pixels given back leave the GL object as it was.
+    if (!t->renderTarget && t->pixels.empty()) return;
     const void* data = t->renderTarget ? nullptr : t->pixels.data();
     if (!t->glTexture) {
       gl::GenTextures(1, &t->glTexture);
@@ -1059,6 +1061,7 @@ class GlDevice final : public Device {
     }
     boundGl_ = t->glTexture;
     t->dirty.store(false);
+    t->ReleaseUploadedPixels();
   }
 
   bool MakeRenderTarget(Texture* t) {
