@@ -14,6 +14,11 @@
 // Block-compressed (DXT) images keep their blocks in the record as the
 // texture's top level: the device draws a decompressed copy, and a lock
 // decompresses the blocks anew into a lock buffer that is never written back.
+//
+// A texture loaded by name keeps its pixels in memory only until the GL
+// object holds them, unless something wrote into them: the file has them
+// again for a lock or a copy, which reads it anew. A lock keeps them until
+// its unlock.
 #pragma once
 
 #include <cstdint>
@@ -68,6 +73,8 @@ struct TEngineTexture {
 struct TEngLockBuffer {
   bool readOnly = true;
   std::vector<uint32> pixels;
+  // The device texture may give its pixels back again at the unlock.
+  bool releaseAfter = false;
 };
 
 // What the texture records hold in memory, in bytes.
@@ -120,6 +127,10 @@ class EngTextures {
   TEngineTexture* FindByName(const char* name);
   // The 1-bit alpha mask, from a whole read-only lock.
   void BuildAlphaMask(TEngineTexture* tex);
+  // The record's device texture with its pixels in memory, read again from
+  // the file when the device gave them back; null when they can't be had.
+  // Pixels about to be written stay in memory from then on.
+  gpu::Texture* PixelsInMemory(TEngineTexture* tex, bool forWriting);
   // Takes the record's kept file bytes off it (null when it keeps none). They
   // go back through Resource_Free, whose hook runs without the engine lock:
   // callers give them back once no record is left half-changed.

@@ -238,11 +238,36 @@ bool EngTextures::LoadData(TEngineTexture* tex) {
   tex->deviceTexture = dev;
   tex->format = img.format;
   tex->blocks = std::move(img.blocks);
+  dev->releaseAfterUpload = (tex->flags & TEXTURE_RELOADABLE) != 0;
   // Counted as used now, so that a texture loaded for a lock or a size is
   // not given back by the cache at the end of this very frame.
   tex->lastFrameUsed = eng_.FrameCounter();
   if (tex->alphaMask.empty()) BuildAlphaMask(tex);
   return true;
+}
+
+gpu::Texture* EngTextures::PixelsInMemory(TEngineTexture* tex, bool forWriting) {
+  if (!tex->deviceTexture) LoadData(tex);
+  gpu::Texture* dev = tex->deviceTexture;
+  if (!dev) return nullptr;
+  if (forWriting) dev->releaseAfterUpload = false;
+  if (dev->renderTarget || !dev->pixels.empty()) return dev;
+  uint32 size = 0;
+  void* data = tex->name.empty() ? nullptr : eng_.Resources().Load(tex->name.c_str(), &size);
+  DeviceImage img;
+  std::string why = "the file can't be read again";
+  bool read = data && DecodeTwoWays(data, size, &img, &why);
+  if (data) eng_.Resources().Free(data);
+  if (read && (img.width != dev->width || img.height != dev->height)) {
+    read = false;
+    why = "the file changed its size";
+  }
+  if (!read) {
+    eng_.System_Log("%s: %s", tex->name.c_str(), why.c_str());
+    return nullptr;
+  }
+  dev->pixels = std::move(img.argb);
+  return dev;
 }
 
 void EngTextures::BuildAlphaMask(TEngineTexture* tex) {
@@ -442,6 +467,14 @@ uint32* EngTextures::Lock(TextureHandle tex, bool readOnly, int left, int top, i
     return entry.pixels.data() + first;
   }
   if (tex->format != ENG_FMT_A8R8G8B8 && tex->format != ENG_FMT_X8R8G8B8) return nullptr;
+  const bool releasable = dev->releaseAfterUpload;
+  if (!PixelsInMemory(tex, !readOnly)) {
+    eng_.PostError("Can't lock texture");
+    return nullptr;
+  }
+  // Locked pixels stay in memory until the unlock.
+  dev->releaseAfterUpload = false;
+  lock.releaseAfter = readOnly && releasable;
   lockBuffers_[tex] = std::move(lock);
   return dev->pixels.data() + first;
 }
@@ -452,6 +485,10 @@ void EngTextures::Unlock(TextureHandle tex) {
   if (it == lockBuffers_.end()) return;
   // The drawing thread refreshes its copy of a changed 32-bit texture.
   if (!IsDxtFormat(tex->format) && !it->second.readOnly) tex->deviceTexture->MarkDirty();
+  if (it->second.releaseAfter) {
+    tex->deviceTexture->releaseAfterUpload = true;
+    tex->deviceTexture->ReleaseUploadedPixels();
+  }
   lockBuffers_.erase(it);
 }
 
@@ -503,6 +540,7 @@ int EngTextures::FillRGB(const void* bitmap, TextureHandle tex, const void* alph
     eng_.System_Log("Texture_FillRGB: the texture can't be locked");
     return ENG_E_INVALIDCALL;
   }
+  if (!PixelsInMemory(tex, true)) return ENG_E_FAIL;
   // A packed bitmap: the header's own size, then its width and height, then
   // 3-byte pixels (blue, green, red), rows bottom-up. The header must be a
   // bitmap header and the picture must lie within the texture before any
@@ -540,7 +578,7 @@ bool EngTextures::WriteFrame(int width, int height, const uint32* pixels, Textur
   if (!pixels || !IsListed(tex)) return false;
   if (!tex->deviceTexture) LoadData(tex);
   gpu::Texture* dev = tex->deviceTexture;
-  if (!dev || dev->renderTarget || IsDxtFormat(tex->format)) {
+  if (!dev || dev->renderTarget || IsDxtFormat(tex->format) || !PixelsInMemory(tex, true)) {
     eng_.System_Log("Texture_WriteFrame: the texture can't be locked");
     return false;
   }
@@ -595,8 +633,12 @@ int EngTextures::Upload(TextureHandle source, TextureHandle target) {
                     s->height, t->width, t->height);
     return ENG_E_INVALIDCALL;
   }
+  if (!PixelsInMemory(source, false)) return ENG_E_FAIL;
+  // The target's pixels are all replaced: they are its own from now on.
+  t->releaseAfterUpload = false;
   t->pixels = s->pixels;
   t->MarkDirty();
+  s->ReleaseUploadedPixels();
   return ENG_OK;
 }
 

@@ -94,7 +94,8 @@ enum class TransformKind { View, Projection };
 // A texture of the device. Ordinary textures keep their pixels in memory
 // (0xAARRGGBB, rows top-down, width apart): that copy is the texture, and the
 // GL object is filled from it. Render targets are drawn into by the device and
-// have no copy in memory.
+// have no copy in memory. A texture whose owner can fill its pixels again (from
+// their file) may have them given back once the GL object holds them.
 struct Texture {
   int width = 0;
   int height = 0;
@@ -110,6 +111,14 @@ struct Texture {
   uint32_t glTexture = 0;
   uint32_t glFramebuffer = 0;
   uint32_t glFilter = 0;  // the filter the GL texture was last given
+  // Set by the owner while the pixels in memory are only a copy of what it
+  // can read again; the device then gives them back once uploaded.
+  bool releaseAfterUpload = false;
+  // Gives the pixels back when that is allowed and the GL object is up to date.
+  void ReleaseUploadedPixels() {
+    if (releaseAfterUpload && glTexture && !dirty.load() && !renderTarget)
+      std::vector<uint32_t>().swap(pixels);
+  }
 };
 
 // What the device has been asked to do since it was opened.

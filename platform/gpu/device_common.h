@@ -51,7 +51,9 @@ inline std::unique_ptr<Texture> MakeTexture(int width, int height, Format format
 // A rectangle of a texture's memory copy, rows top-down.
 inline bool ReadMemoryTexture(const Texture& t, int x, int y, int w, int h,
                               std::vector<uint32_t>* out) {
-  if (t.renderTarget || !RectInside(x, y, w, h, t.width, t.height)) return false;
+  if (t.renderTarget || !RectInside(x, y, w, h, t.width, t.height) ||
+      t.pixels.size() != static_cast<size_t>(t.width) * t.height)
+    return false;
   out->resize(static_cast<size_t>(w) * h);
   for (int row = 0; row < h; ++row) {
     const uint32_t* src = t.pixels.data() + static_cast<size_t>(y + row) * t.width + x;

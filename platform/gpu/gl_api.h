@@ -38,6 +38,9 @@ namespace gpu::gl {
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                           \
   X(PFNGLFLUSHPROC, Flush)                                           \
   X(PFNGLFINISHPROC, Finish)                                         \
+  X(PFNGLFENCESYNCPROC, FenceSync)                                   \
+  X(PFNGLCLIENTWAITSYNCPROC, ClientWaitSync)                         \
+  X(PFNGLDELETESYNCPROC, DeleteSync)                                 \
   X(PFNGLBLENDFUNCPROC, BlendFunc)                                   \
   X(PFNGLDEPTHMASKPROC, DepthMask)                                   \
   X(PFNGLDEPTHFUNCPROC, DepthFunc)                                   \

@@ -80,6 +80,10 @@ void main() {
 // source, so that the common one is as short as it can be.
 enum ProgramBits { kColorAdd = 1, kAlphaTest = 2, kUniformColor = 4, kProgramCount = 8 };
 
+// How long a present waits at most for the frame before it (a second): a
+// driver that never signals does not hang the game.
+constexpr GLuint64 kFrameWaitNs = 1000000000ull;
+
 // Whether the vertices all have one colour.
 bool OneColor(const Vertex* v, int count) {
   const uint32_t c = v[0].color;
@@ -314,6 +318,7 @@ class GlDevice final : public Device {
     if (direct_) {
       swapPending_ = true;
       gl::Flush();
+      WaitForFrameBefore();
       return;
     }
     if (!EnsureBackBuffer()) return;
@@ -358,6 +363,7 @@ class GlDevice final : public Device {
     ApplyViewport(viewport_);
     gl::Enable(GL_SCISSOR_TEST);
     SDL_GL_SwapWindow(window_);
+    WaitForFrameBefore();
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, CurrentFramebuffer());
   }
 
@@ -876,6 +882,8 @@ class GlDevice final : public Device {
 
   void DeleteObjects() {
     DeleteBackBuffer();
+    if (frameBefore_) gl::DeleteSync(frameBefore_);
+    frameBefore_ = nullptr;
     if (vbo_) gl::DeleteBuffers(1, &vbo_);
     if (ibo_) gl::DeleteBuffers(1, &ibo_);
     if (vao_) gl::DeleteVertexArrays(1, &vao_);
@@ -963,6 +971,20 @@ class GlDevice final : public Device {
     ApplyViewport(viewport_);
   }
 
+  // A presented frame waits until the driver has drawn the one before it, as
+  // a window's pair of buffers would make it. Nothing else waits for a
+  // software driver that draws into an offscreen surface: it queued every
+  // frame handed to it, each with megabytes of its own, until its threads
+  // caught up. Called with the context current.
+  void WaitForFrameBefore() {
+    GLsync presented = gl::FenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (frameBefore_) {
+      gl::ClientWaitSync(frameBefore_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+      gl::DeleteSync(frameBefore_);
+    }
+    frameBefore_ = presented;
+  }
+
   // Called with the context current.
   void SwapIfPending() {
     if (!swapPending_) return;
@@ -1015,6 +1037,8 @@ class GlDevice final : public Device {
   // Makes or refreshes the GL texture of a texture; the context is current.
   void MakeGlTexture(Texture* t) {
     if (t->glTexture && !(t->dirty && !t->renderTarget)) return;
+    // Pixels given back leave the GL object as it was.
+    if (!t->renderTarget && t->pixels.empty()) return;
     const void* data = t->renderTarget ? nullptr : t->pixels.data();
     if (!t->glTexture) {
       gl::GenTextures(1, &t->glTexture);
@@ -1037,6 +1061,7 @@ class GlDevice final : public Device {
     }
     boundGl_ = t->glTexture;
     t->dirty.store(false);
+    t->ReleaseUploadedPixels();
   }
 
   bool MakeRenderTarget(Texture* t) {
@@ -1138,6 +1163,7 @@ class GlDevice final : public Device {
   bool surfaceFollowsWindow_ = false;  // the driver resizes the window's GL surface
   int surfaceWidth_ = 0, surfaceHeight_ = 0;  // the surface's size when it does not
   bool swapPending_ = false;  // a presented frame waits for the next frame
+  GLsync frameBefore_ = nullptr;  // signalled once the last presented frame is drawn
   AdapterInfo adapter_;
   int maxTextureSize_ = 2048;
   PresentParams params_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -121,6 +122,66 @@ TEST_F(TextureTest, AFileIsReadOnceFromItsLoadByNameToItsFirstUse) {
   eng->Texture_Free(used, 0);
   eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, nullptr);
   eng->System_SetFreeHook(HOOK_RESOURCE_FREE, nullptr);
+}
+
+// Once drawn, a texture loaded by name holds its pixels in the device only;
+// locks and copies read them from the file again, a lock keeps them until its
+// unlock, and pixels written by a lock stay in memory.
+TEST_F(TextureTest, ADrawnTextureByNameKeepsNoPixelsAndReadsItsFileAgainWhenAsked) {
+  const Pixels picture = QuarterPattern(16, 8);
+  for (const char* name : {"a.png", "b.png", "c.png", "gone.png"}) Write(name, EncodePng(picture, 16, 8));
+  TextureHandle a = eng->Texture_Load("a.png", 0, false);
+  TextureHandle b = eng->Texture_Load("b.png", 0, false);
+  TextureHandle c = eng->Texture_Load("c.png", 0, false);
+  TextureHandle gone = eng->Texture_Load("gone.png", 0, false);
+  ASSERT_TRUE(a && b && c && gone);
+  const auto draw = [&](TextureHandle tex) {
+    ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+    eng->Gfx_Clear(0xFF000000u);
+    Quad(100, 100, 16, 8, 0xFFFFFFFFu, tex);
+    eng->Gfx_EndScene();
+  };
+  const auto inMemory = [](TextureHandle tex) { return !tex->deviceTexture->pixels.empty(); };
+  for (TextureHandle tex : {a, b, gone}) {
+    draw(tex);
+    EXPECT_FALSE(inMemory(tex));
+  }
+  EXPECT_EQ(a->alphaMask.size(), 17u);
+
+  // A read-only lock has the file's pixels again.
+  EXPECT_EQ(LockAll(a), picture);
+  EXPECT_FALSE(inMemory(a));
+  // A lock taken before the first draw keeps them through it, until the
+  // unlock.
+  const uint32* held = eng->Texture_Lock(c, true, 0, 0, 0, 0);
+  ASSERT_NE(held, nullptr);
+  draw(c);
+  EXPECT_TRUE(gfxtest::ColorNear(Pixel(103, 101), 0xFFFF0000u));
+  EXPECT_EQ(Pixels(held, held + picture.size()), picture);
+  eng->Texture_Unlock(c);
+  EXPECT_FALSE(inMemory(c));
+
+  // A copy from it reads them too.
+  TextureHandle copy = eng->Texture_Create(16, 8, 0);
+  EXPECT_EQ(eng->Texture_Upload(b, copy), ENG_OK);
+  EXPECT_EQ(LockAll(copy), picture);
+  EXPECT_FALSE(inMemory(b));
+
+  // Pixels a lock wrote are the texture's own: drawn, and not read again.
+  uint32* px = eng->Texture_Lock(a, false, 0, 0, 0, 0);
+  ASSERT_NE(px, nullptr);
+  px[0] = 0xFF204060u;
+  eng->Texture_Unlock(a);
+  draw(a);
+  EXPECT_TRUE(inMemory(a));
+  EXPECT_TRUE(gfxtest::ColorNear(Pixel(100, 100), 0xFF204060u));
+  EXPECT_EQ(LockAll(a)[0], 0xFF204060u);
+
+  // A file gone since fails the lock, with a line in the log.
+  std::remove((folder + "gone.png").c_str());
+  EXPECT_EQ(eng->Texture_Lock(gone, true, 0, 0, 0, 0), nullptr);
+  EXPECT_NE(Log().find("gone.png: the file can't be read again"), std::string::npos);
+  for (TextureHandle tex : {a, b, c, gone, copy}) eng->Texture_Free(tex, 0);
 }
 
 TEST_F(TextureTest, ALoadWhileAFreedTexturesBytesGoBackMakesATextureOfItsOwn) {
