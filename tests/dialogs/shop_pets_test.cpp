@@ -303,26 +303,25 @@ const char* const kBadPrices[] = {"-2", "2147483648", "-2147483648", "abc", "", 
 
 TEST_F(Shop, AGoodPricedWithNoWholeCountIsNotOfferedWithALineNamingTheFileAndTheGood) {
   StartLog();
-  std::string text =
-      "<game_shop_items><group type=\"gui_object_skin\"><gui_unique_name>bar</gui_unique_name>";
-  // Goods 1 and 3 stand on the page; the others are looked up.
+  // Each price on a skin (beside a good price) and on an openable good;
+  // goods 1 and 3 stand on the page, the others are looked up.
+  std::string skins, guis;
   std::vector<int> refused;
   for (size_t i = 0; i < std::size(kBadPrices); ++i) {
-    refused.push_back(i == 0 ? 1 : 10 + static_cast<int>(i));
-    text += "<skin unique_id=\"" + std::to_string(refused.back()) +
-            "\"><buy_resource count=\"1\">amber</buy_resource><buy_resource count=\"" + kBadPrices[i] +
-            "\">gold</buy_resource></skin>";
+    const std::string price =
+        std::string("<buy_resource count=\"") + kBadPrices[i] + "\">gold</buy_resource>";
+    const int skin = i == 0 ? 1 : 10 + static_cast<int>(i), gui = i == 0 ? 3 : 30 + static_cast<int>(i);
+    skins += "<skin unique_id=\"" + std::to_string(skin) +
+             "\"><buy_resource count=\"1\">amber</buy_resource>" + price + "</skin>";
+    guis += "<gui unique_id=\"" + std::to_string(gui) + "\"><gui_unique_name>lamp</gui_unique_name>" + price +
+            "</gui>";
+    refused.insert(refused.end(), {skin, gui});
   }
-  text +=
+  const std::string text =
+      "<game_shop_items><group type=\"gui_object_skin\"><gui_unique_name>bar</gui_unique_name>" + skins +
       "<skin unique_id=\"4\"><buy_resource count=\"2147483647\">gold</buy_resource></skin></group>"
-      "<group type=\"gui_object_openable\">";
-  for (size_t i = 0; i < std::size(kBadPrices); ++i) {
-    refused.push_back(i == 0 ? 3 : 30 + static_cast<int>(i));
-    text += "<gui unique_id=\"" + std::to_string(refused.back()) +
-            "\"><gui_unique_name>lamp</gui_unique_name><buy_resource count=\"" + kBadPrices[i] +
-            "\">gold</buy_resource></gui>";
-  }
-  text +=
+      "<group type=\"gui_object_openable\">" +
+      guis +
       "<gui unique_id=\"5\"><gui_unique_name>other</gui_unique_name>"
       "<buy_resource count=\" 0 \">gold</buy_resource></gui></group></game_shop_items>";
   test::FileServer::Get().Put("bad_prices.xml", text);

@@ -83,15 +83,31 @@ SeamRow Pointing(const char* name, void (*set)(T*), T* (*get)(TCallSite)) {
 // Which provider of a seam whose provider is a function ran last.
 int gRan = 0;
 
-// A seam whose provider is a function: the first provider notes 1, the
-// second 2; `use` calls the seam as its callers do; `installed` gives the
-// provider in place where a getter tells it.
+// The two providers of a seam whose provider is a function: each notes its
+// number and answers a default value.
 template <class Fn>
-SeamRow Calling(const char* name, void (*set)(Fn), Fn first, Fn second, std::function<void()> use,
+struct Notes;
+template <class R, class... A>
+struct Notes<R (*)(A...)> {
+  template <int N>
+  static R Note(A...) {
+    gRan = N;
+    return R();
+  }
+  static constexpr R (*first)(A...) = &Note<1>;
+  static constexpr R (*second)(A...) = &Note<2>;
+};
+template <class R, class... A>
+struct Notes<std::function<R(A...)>> : Notes<R (*)(A...)> {};
+
+// A seam whose provider is a function: `use` calls the seam as its callers
+// do; `installed` gives the provider in place where a getter tells it.
+template <class Fn>
+SeamRow Calling(const char* name, void (*set)(Fn), std::function<void()> use,
                 std::function<Fn()> installed = nullptr) {
   SeamRow row{name, use,
-              [set, first, second](int which) {
-                set(which == 0 ? Fn() : which == 1 ? first : second);
+              [set](int which) {
+                set(which == 0 ? Fn() : which == 1 ? Fn(Notes<Fn>::first) : Fn(Notes<Fn>::second));
               },
               [use] {
                 gRan = 0;
@@ -153,10 +169,9 @@ Tracks Tracks::first;
 
 std::vector<SeamRow> EverySeam() {
   static Tracks secondTracks;
-  static const TCustomDifficultyAccess firstAccess{[](CXDialog*, const TCustomDifficulty&) { gRan = 1; },
-                                                   nullptr};
-  static const TCustomDifficultyAccess secondAccess{[](CXDialog*, const TCustomDifficulty&) { gRan = 2; },
-                                                    nullptr};
+  using AccessSet = Notes<decltype(TCustomDifficultyAccess::set)>;
+  static const TCustomDifficultyAccess firstAccess{AccessSet::first, nullptr};
+  static const TCustomDifficultyAccess secondAccess{AccessSet::second, nullptr};
   return {
       Pointing<IRecordParticles, RecordParticles>("IRecordParticles", &SetRecordParticles,
                                                   &GetRecordParticles),
@@ -191,7 +206,7 @@ std::vector<SeamRow> EverySeam() {
       Answering<IPlayServices>("IPlayServices", &SetPlayServices, &PlayServices),
       Answering<IDialogServices>("IDialogServices", &SetDialogServices, &DialogServices),
       Calling<ScenePassRenderer>(
-          "ScenePassRenderer", &SetScenePassRenderer, [] { gRan = 1; }, [] { gRan = 2; },
+          "ScenePassRenderer", &SetScenePassRenderer,
           [] {
             if (ScenePassRenderer pass = GetScenePassRenderer()) pass();
           },
@@ -206,55 +221,19 @@ std::vector<SeamRow> EverySeam() {
       Answering<IShellDialogs>("IShellDialogs", &SetShellDialogs, &ShellDialogs),
       Answering<IShellMovies>("IShellMovies", &SetShellMovies, &ShellMovies),
       Answering<IShellDevTools>("IShellDevTools", &SetShellDevTools, &ShellDevTools),
-      Calling<SceneEditorFactory>(
-          "SceneEditorFactory", &SetSceneEditorFactory,
-          [] {
-            gRan = 1;
-            return std::unique_ptr<ISceneEditor>();
-          },
-          [] {
-            gRan = 2;
-            return std::unique_ptr<ISceneEditor>();
-          },
-          [] { MakeSceneEditor(); }),
-      Calling<MiniGamesSessionFactory>(
-          "MiniGamesSessionFactory", &SetMiniGamesSessionFactory,
-          [] {
-            gRan = 1;
-            return std::unique_ptr<IMiniGamesSession>();
-          },
-          [] {
-            gRan = 2;
-            return std::unique_ptr<IMiniGamesSession>();
-          },
-          [] { MakeMiniGamesSession(); }),
+      Calling<SceneEditorFactory>("SceneEditorFactory", &SetSceneEditorFactory, [] { MakeSceneEditor(); }),
+      Calling<MiniGamesSessionFactory>("MiniGamesSessionFactory", &SetMiniGamesSessionFactory,
+                                       [] { MakeMiniGamesSession(); }),
       Answering<IEditorListAccess>("IEditorListAccess", &SetEditorListAccess, &EditorListAccess),
       Answering<IMovieHooks>("IMovieHooks", &SetMovieHooks, &MovieHooks),
       Calling<GlobalResourcesQuery>(
           "GlobalResourcesQuery", &SetGlobalResourcesQuery,
           [] {
-            gRan = 1;
-            return true;
-          },
-          [] {
-            gRan = 2;
-            return true;
-          },
-          [] {
             if (GlobalResourcesQuery query = GetGlobalResourcesQuery()) query();
           },
           [] { return GetGlobalResourcesQuery(); }),
-      PutBackBy(Calling<FlightTargetFinder>(
-                    "FlightTargetFinder", &SetFlightTargetFinder,
-                    []() -> IFlightTarget* {
-                      gRan = 1;
-                      return nullptr;
-                    },
-                    []() -> IFlightTarget* {
-                      gRan = 2;
-                      return nullptr;
-                    },
-                    [] { FindFlightTarget(); }),
+      PutBackBy(Calling<FlightTargetFinder>("FlightTargetFinder", &SetFlightTargetFinder,
+                                            [] { FindFlightTarget(); }),
                 // The GUI manager's own, which it installs when it is made.
                 [] { InstallGuiFlightTarget(true); }),
       {"CustomDifficultyAccess", [] { GetCustomDifficultyAccess(); },
@@ -274,22 +253,11 @@ std::vector<SeamRow> EverySeam() {
              [kept = GetCustomDifficultyAccess()] { SetCustomDifficultyAccess(kept); });
        }},
       Answering<IHintEffects>("IHintEffects", &SetHintEffects, &HintEffects),
-      PutBackBy(Calling<CGameController* (*)()>(
-                    "GameControllerAccessor", &SetGameControllerAccessor,
-                    []() -> CGameController* {
-                      gRan = 1;
-                      return nullptr;
-                    },
-                    []() -> CGameController* {
-                      gRan = 2;
-                      return nullptr;
-                    },
-                    [] { GetGameController(); }),
+      PutBackBy(Calling<CGameController* (*)()>("GameControllerAccessor", &SetGameControllerAccessor,
+                                                [] { GetGameController(); }),
                 // The scene manager's answer, which it installs when it is made.
                 [] { SetGameControllerAccessor([] { return GetSceneManager().GetGameController(); }); }),
-      Calling<void (*)(int)>(
-          "PlaySceneChanger", &SetPlaySceneChanger, [](int) { gRan = 1; }, [](int) { gRan = 2; },
-          [] { RequestPlaySceneChange(0); }),
+      Calling<void (*)(int)>("PlaySceneChanger", &SetPlaySceneChanger, [] { RequestPlaySceneChange(0); }),
       Answering<IPlayDialogs>("IPlayDialogs", &SetPlayDialogs, &PlayDialogs),
       Answering<IPlaySavedGame>("IPlaySavedGame", &SetPlaySavedGame, &PlaySavedGame),
       Answering<IDialogsShell>("IDialogsShell", &SetDialogsShell, &DialogsShell),
