@@ -1,8 +1,6 @@
 #include "dialogs/count_text.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
+#include "engine/core/eng.h"
 
 std::wstring FillCounts(const std::wstring& text, const std::vector<int>& numbers) {
   std::wstring out;
@@ -25,11 +23,8 @@ std::wstring FillCounts(const std::wstring& text, const std::vector<int>& number
   return out;
 }
 
-bool PriceFromText(const char* text, int* price) {
-  if (!text) return false;
-  errno = 0;
-  const long long value = std::strtoll(text, nullptr, 10);
-  if (errno == ERANGE || value < 0 || value > std::numeric_limits<int>::max()) return false;
-  *price = static_cast<int>(value);
-  return true;
+void LogRefusedPrice(const char* area, const std::string& file, const std::string& good) {
+  if (ENG* eng = GetEngine())
+    eng->System_Log("%s: %s: the price of %s is not a whole number from 0 to 2147483647; it is not offered",
+                    area, file.c_str(), good.c_str());
 }

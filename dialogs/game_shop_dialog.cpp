@@ -19,6 +19,7 @@
 #include "profiles/profile.h"
 #include "schema/xml_loading.h"
 #include "services/event_dispatcher.h"
+#include "xmlbind/text_convert.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ int ShopUniqueId(const TiXmlElement* element) {
 }
 
 // One "buy_resource": the money name when it is still unset, and the pair
-// when the name is not empty and the count is given. False for a count
-// below 0 or beyond an int's range.
+// when the name is not empty and the count is given. False for a count that
+// is no whole count.
 bool ReadShopBuyResource(const TiXmlElement* element, TShopPrice* price, std::string* moneyName) {
   const std::string name = ShopElementText(element);
   if (name.empty()) return true;
@@ -54,18 +55,17 @@ bool ReadShopBuyResource(const TiXmlElement* element, TShopPrice* price, std::st
   const char* count = element->Attribute("count");
   if (!count) return true;
   int amount = 0;
-  if (!PriceFromText(count, &amount)) return false;
+  if (!WholeCountFromText(count, &amount)) return false;
   (*price)[name] = amount;
   return true;
 }
 
 // A good whose price cannot be taken is left out of the shop.
-void RefuseShopGood(int id) {
-  LogXmlProblem("Shop: the good " + std::to_string(id) +
-                " has a price below 0 or beyond an int's range; it is not offered");
+void RefuseShopGood(const std::string& file, int id) {
+  LogRefusedPrice("Shop", file, "good " + std::to_string(id));
 }
 
-void ReadShopSkinGroup(const TiXmlElement* group, TShopItems* items) {
+void ReadShopSkinGroup(const TiXmlElement* group, TShopItems* items, const std::string& file) {
   const TiXmlElement* unique = group->FirstChildElement("gui_unique_name");
   if (!unique) return;
   TShopGroup entry;
@@ -87,12 +87,12 @@ void ReadShopSkinGroup(const TiXmlElement* group, TShopItems* items) {
     if (priced)
       entry.skins.skins.push_back(std::move(read));
     else
-      RefuseShopGood(read.unique_id);
+      RefuseShopGood(file, read.unique_id);
   }
   items->groups.push_back(std::move(entry));
 }
 
-void ReadShopOpenableGroup(const TiXmlElement* group, TShopItems* items) {
+void ReadShopOpenableGroup(const TiXmlElement* group, TShopItems* items, const std::string& file) {
   TShopGroup entry;
   entry.kind = SHOP_GROUP_OPENABLE;
   for (const TiXmlElement* gui = group->FirstChildElement("gui"); gui; gui = gui->NextSiblingElement("gui")) {
@@ -108,7 +108,7 @@ void ReadShopOpenableGroup(const TiXmlElement* group, TShopItems* items) {
     if (priced)
       entry.items.push_back(std::move(item));
     else
-      RefuseShopGood(item.unique_id);
+      RefuseShopGood(file, item.unique_id);
   }
   items->groups.push_back(std::move(entry));
 }
@@ -151,17 +151,17 @@ int ShopGroupKind(const std::string& type) {
   return it == kTypes.end() ? SHOP_GROUP_NONE : it->second;
 }
 
-void ReadShopItems(const TiXmlElement* root, TShopItems* items) {
+void ReadShopItems(const TiXmlElement* root, TShopItems* items, const std::string& file) {
   if (!root || !items) return;
   for (const TiXmlElement* group = root->FirstChildElement("group"); group;
        group = group->NextSiblingElement("group")) {
     const char* type = group->Attribute("type");
     switch (ShopGroupKind(type ? type : "")) {
       case SHOP_GROUP_SKIN:
-        ReadShopSkinGroup(group, items);
+        ReadShopSkinGroup(group, items, file);
         break;
       case SHOP_GROUP_OPENABLE:
-        ReadShopOpenableGroup(group, items);
+        ReadShopOpenableGroup(group, items, file);
         break;
       default:
         break;
@@ -199,7 +199,7 @@ bool CGameShopDialog::LoadShop(const std::string& path) {
     return false;
   }
   TiXmlDocument doc;
-  ReadShopItems(LoadVfsXmlDocumentRoot(&doc, path.c_str(), kShopRoot), &items_);
+  ReadShopItems(LoadVfsXmlDocumentRoot(&doc, path.c_str(), kShopRoot), &items_, path);
   return false;
 }
 

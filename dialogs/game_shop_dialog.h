@@ -58,9 +58,9 @@ struct TShopItems {
 
 // Reads the groups under the root "game_shop_items" into *items (appended);
 // groups of an unknown type, a skin group and a "gui" without
-// "gui_unique_name" are skipped, and a good with a count below 0 or beyond
-// an int's range is left out with a log line.
-void ReadShopItems(const TiXmlElement* root, TShopItems* items);
+// "gui_unique_name" are skipped, and a good with a count that is no whole
+// count (WholeCountFromText) is left out with a log line naming the file.
+void ReadShopItems(const TiXmlElement* root, TShopItems* items, const std::string& file);
 // The kind of a group type text, 0 for any other.
 int ShopGroupKind(const std::string& type);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dialogs/count_text.h"
 #include "engine/core/eng.h"
 #include "engine/core/eng_batch.h"
 #include "engine/gfx/particle_system.h"
@@ -86,11 +87,10 @@ bool CLaboratoryDialog::LoadDesc(const std::string& path) {
     return true;
   }
   desc_ = std::move(read);
-  // A price below 0 would pay the player; one that is no int in range is
-  // read as none (-1).
+  // A price that is no whole count was read as none (-1).
   std::erase_if(desc_.Objects_Descs, [&](const TLabDesc& element) {
     if (element.money >= 0) return false;
-    LabLog(path + ": \"" + element.name + "\" has no price from 0 to 2147483647; it is not offered");
+    LogRefusedPrice("Laboratory", path, "\"" + element.name + "\"");
     return true;
   });
   if (!desc_.Resources.empty() && StaysInDataRoot(desc_.Resources))

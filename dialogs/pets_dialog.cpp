@@ -24,6 +24,7 @@
 #include "schema/xml_loading.h"
 #include "services/event_dispatcher.h"
 #include "services/screen_layout.h"
+#include "xmlbind/text_convert.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TPetState ReadPetState(const TiXmlElement* element) {
 
 }  // namespace
 
-void ReadPetsFile(const TiXmlElement* root, TPetsFile* file) {
+void ReadPetsFile(const TiXmlElement* root, TPetsFile* file, const std::string& path) {
   if (!root || !file) return;
   file->resources = PetText(root, "resources");
   const TiXmlElement* rect = root->FirstChildElement("inventory_rect");
@@ -97,10 +98,10 @@ void ReadPetsFile(const TiXmlElement* root, TPetsFile* file) {
     pet.name = PetText(object, "name");
     if (const TiXmlElement* buy = object->FirstChildElement("buy_resource")) {
       pet.buyResource = PetText(object, "buy_resource");
-      if (const char* count = buy->Attribute("count"); count && !PriceFromText(count, &pet.buyCount)) {
+      // Without a count the pet would be free.
+      if (!WholeCountFromText(buy->Attribute("count"), &pet.buyCount)) {
         pet.forSale = false;
-        LogXmlProblem("Pets: the price of \"" + pet.name +
-                      "\" is below 0 or beyond an int's range; the pet is not offered");
+        LogRefusedPrice("Pets", path, "\"" + pet.name + "\"");
       }
     }
     pet.popupDialog = PetText(object, "popup_dialog");
@@ -228,7 +229,7 @@ bool CPetsDialog::LoadPets(const std::string& path) {
   const TiXmlElement* root = LoadVfsXmlDocumentRoot(&doc, path.c_str(), "Objects");
   if (!root) return false;
   clicked_ = nullptr;  // the list may move
-  ReadPetsFile(root, &file_);
+  ReadPetsFile(root, &file_, path);
   return true;
 }
 

@@ -83,9 +83,11 @@ struct TPetsFile {
   std::vector<TPetDesc> pets;
 };
 
-// Reads the root "Objects" into *file (pets appended); missing elements keep
-// the defaults. The popup texts are localized here.
-void ReadPetsFile(const TiXmlElement* root, TPetsFile* file);
+// Reads the root "Objects" of the file at path into *file (pets appended);
+// missing elements keep the defaults. A pet whose "buy_resource" has no
+// whole count (WholeCountFromText) is not for sale, with a log line. The
+// popup texts are localized here.
+void ReadPetsFile(const TiXmlElement* root, TPetsFile* file, const std::string& path);
 
 class CPetsDialog : public CXDialog, public CBlackBlender {
  public:

@@ -107,7 +107,9 @@ void SetGuiMediaHooks(IGuiMediaHooks* hooks) {
   if (AcceptProvider("IGuiMediaHooks", gMedia, hooks)) gMedia = hooks;
 }
 IGuiMediaHooks& ManagerGuiMediaHooks() { return gManagerMedia; }
-IGuiMediaHooks& GuiMediaHooks() { return gMedia ? *gMedia : gManagerMedia; }
+IGuiMediaHooks& GuiMediaHooks(TCallSite where) {
+  return SeamAnswer<IGuiMediaHooks>(gMedia, gManagerMedia, "IGuiMediaHooks", where);
+}
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/helpers/call_site.h"
+
 class CMovieInstance;
 struct TMagicParticleDescStruct;
 struct engVector;
@@ -80,6 +82,6 @@ class IGuiMediaHooks {
 // Installs other hooks (null puts the default provider back; a second,
 // different one is refused); the caller keeps ownership. The getter never fails.
 void SetGuiMediaHooks(IGuiMediaHooks* hooks);
-IGuiMediaHooks& GuiMediaHooks();
+IGuiMediaHooks& GuiMediaHooks(TCallSite where = TCallSite::Here());
 // The default provider (the media managers), which start-up installs.
 IGuiMediaHooks& ManagerGuiMediaHooks();

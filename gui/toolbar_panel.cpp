@@ -123,7 +123,9 @@ void SetToolbarPartAccess(IToolbarPartAccess* access) {
   if (AcceptProvider("IToolbarPartAccess", gParts, access)) gParts = access;
 }
 IToolbarPartAccess& ControlToolbarParts() { return gControlParts; }
-IToolbarPartAccess& ToolbarPartAccess() { return gParts ? *gParts : gControlParts; }
+IToolbarPartAccess& ToolbarPartAccess(TCallSite where) {
+  return SeamAnswer<IToolbarPartAccess>(gParts, gControlParts, "IToolbarPartAccess", where);
+}
 
 // ---- Global lookups ----
 

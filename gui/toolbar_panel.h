@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/helpers/call_site.h"
 #include "gui/base_gui.h"
 
 class CBaseGame;
@@ -54,7 +55,7 @@ class IToolbarPartAccess {
 void SetToolbarPartAccess(IToolbarPartAccess* access);
 // The real controls' answers, which start-up installs.
 IToolbarPartAccess& ControlToolbarParts();
-IToolbarPartAccess& ToolbarPartAccess();
+IToolbarPartAccess& ToolbarPartAccess(TCallSite where = TCallSite::Here());
 
 // Lookups through the page-2 panel, each made anew; null when the panel or
 // the control is missing.

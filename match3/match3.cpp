@@ -135,10 +135,12 @@ void CMatch3::ReleaseDescriptionAnimations() {
 bool CMatch3::LoadScene(const TGame* record) {
   restored = false;
   if (!record) return false;
-  return LoadDescription(record->path.c_str());
+  return ReadDescription(record->path.c_str(), true);
 }
 
-bool CMatch3::LoadDescription(const char* text) {
+bool CMatch3::LoadDescription(const char* text) { return ReadDescription(text, false); }
+
+bool CMatch3::ReadDescription(const char* text, bool levelBoard) {
   if (!text) {
     LogMatch3Problem("Match-three description: none given");
     return false;
@@ -167,6 +169,13 @@ bool CMatch3::LoadDescription(const char* text) {
                      std::to_string(read.width) + " x " + std::to_string(read.height) + " does not fit the " +
                      std::to_string(cells) + " cells of \"words\"" +
                      (readWhole ? "" : " (it lacks members the record requires)"));
+    return false;
+  }
+  // A level's board whose cells hold no run of the needed length with a
+  // piece beside it to swap in could only ever be dealt dead.
+  if (const int m = MinRunLength(); levelBoard && !LayoutHoldsMove(read, m)) {
+    LogMatch3Problem("Match-three description \"" + DescriptionName(text) + "\": no move of " +
+                     std::to_string(m) + " can exist on its cells; the board is not loaded");
     return false;
   }
 

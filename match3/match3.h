@@ -101,6 +101,9 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // line and the board as it was, for neither, another root, a size that is
   // not positive or a size other than the cells of "words".
   bool LoadDescription(const char* text) override;
+  // LoadDescription; for the level's board (levelBoard) a layout on which no
+  // move can exist is refused too, with a log line.
+  bool ReadDescription(const char* text, bool levelBoard);
   // Builds the per-cell lists from the description's matrices; the peel
   // counts and bonus states stay while the restored flag is set.
   void ParseBoardMatrices();
@@ -144,6 +147,15 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // over those of them the fill may draw as well (logged once).
   void DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
                       const std::vector<int>& allowed);
+  // Whether a fill deals a new board of its own (the classic mode, no saved
+  // board coming back), which must hold a move.
+  bool DealsNewBoard() const;
+  // The move dealt with a board may be lost while its holes fill and new
+  // pieces fall: a new board that comes to rest without a move, before the
+  // player has swapped, is dealt again (at most kMaxDeadDeals times in a row,
+  // then the restart offer is left to find it).
+  void DealAgainIfDeadAtRest();
+  static constexpr int kMaxDeadDeals = 8;
   void CollectArtefacts();
   void RemoveAdjacentPairs();
   void PeelSurroundedCells();
@@ -249,8 +261,13 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
                         std::vector<Match3Candidate>* list) const;
   // Whether a line of the grid already holds a run of m.
   bool HasReadyRun(const Match3KindGrid& grid, int m) const;
-  // Every place a move of m may be dealt on the cells not fixed.
-  std::vector<Match3Plant> PlantPlaces(const std::vector<char>& fixed, int m) const;
+  // Every place a move of m may be dealt on the board's cells not fixed
+  // (none fixed when the list is empty).
+  static std::vector<Match3Plant> PlantPlaces(const CMatch3Board& board, const std::vector<char>& fixed,
+                                              int m);
+  // Whether the description's cells can hold a move of m at all, whatever
+  // pieces stand on them.
+  static bool LayoutHoldsMove(const TWordsDesc& layout, int m);
   // Deals a move of m into the kinds at a random place and of random kinds,
   // making no run at once; false when no place takes one.
   bool PlantMove(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
@@ -409,6 +426,8 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   TWordsDesc description;
   std::string descriptionName;  // the file (or text) it was read from, for log lines
   bool deadFillLogged = false;  // a fill without room for a move was logged
+  bool newBoardUnchecked = false;  // dealt, not yet seen at rest
+  int deadDealsInARow = 0;         // new boards that came to rest without a move
   CMatch3Board board;
   std::set<std::string> specialCounterTypes;
   CEngSprite* activeImageSprite = nullptr;

@@ -210,11 +210,12 @@ bool CMatch3::HasReadyRun(const Match3KindGrid& grid, int m) const {
   return false;
 }
 
-std::vector<Match3Plant> CMatch3::PlantPlaces(const std::vector<char>& fixed, int m) const {
+std::vector<Match3Plant> CMatch3::PlantPlaces(const CMatch3Board& board, const std::vector<char>& fixed,
+                                              int m) {
   // A cell of the run: drawn by the fill, holding a piece that matches.
   auto runCell = [&](int cell) {
     const size_t at = static_cast<size_t>(cell);
-    if (cell < 0 || at >= fixed.size() || fixed[at]) return false;
+    if (cell < 0 || (at < fixed.size() && fixed[at])) return false;
     const int raw = board.cellTypes[at], type = board.GetCellType(cell);
     if (raw <= 0 || type <= 0 || type == M3_CELL_DIVIDER || StopsHint(type)) return false;
     if (board.locks[at] != 0 || board.IsBonusCellActive(cell)) return false;
@@ -253,7 +254,7 @@ std::vector<Match3Plant> CMatch3::PlantPlaces(const std::vector<char>& fixed, in
 bool CMatch3::PlantMove(std::vector<int>* kinds, const std::vector<int>& types,
                         const std::vector<char>& fixed, const std::vector<int>& allowed, int m) const {
   if (allowed.size() < 2) return false;
-  std::vector<Match3Plant> places = PlantPlaces(fixed, m);
+  std::vector<Match3Plant> places = PlantPlaces(board, fixed, m);
   const int n = static_cast<int>(allowed.size());
   while (!places.empty()) {
     const size_t pick = static_cast<size_t>(BoardRandomInt(0, static_cast<int>(places.size()) - 1));
@@ -277,6 +278,18 @@ bool CMatch3::PlantMove(std::vector<int>* kinds, const std::vector<int>& types,
     }
   }
   return false;
+}
+
+bool CMatch3::LayoutHoldsMove(const TWordsDesc& layout, int m) {
+  CMatch3Board cells;
+  cells.width = layout.width;
+  cells.height = layout.height;
+  // The fill is left out: cells it leaves empty take pieces as they fall.
+  const std::string noFill;
+  cells.ReadMatrices({layout.words, layout.iterations_matrix, layout.alpha_matrix, layout.spec_obj_matrix,
+                      noFill, layout.bonus_matrix},
+                     false, Match3ShortFill::kNoFill);
+  return !PlantPlaces(cells, {}, m).empty();
 }
 
 bool CMatch3::IsSwapVisible(const Match3Candidate& c) const {

@@ -351,6 +351,7 @@ void CMatch3::Update(float dt) {
       break;
   }
   UpdateCascade(dt);
+  DealAgainIfDeadAtRest();
   UpdateEffectList(dt);
   RemoveStrayObjects();
   buttonWasDown = buttonHeld;

@@ -493,6 +493,7 @@ void CMatch3::FillBoard() {
           candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
   }
   DealMoveIfNone(&kinds, types, fixed, allowed);
+  newBoardUnchecked = DealsNewBoard();
 
   for (int cell = 0; cell < n; ++cell) {
     int kind = kinds[static_cast<size_t>(cell)];
@@ -529,8 +530,7 @@ void CMatch3::FillBoard() {
 
 void CMatch3::DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types,
                              const std::vector<char>& fixed, const std::vector<int>& allowed) {
-  // A saved board comes back as it was left.
-  if (playMode != M3_MODE_CLASSIC || (restoredPieces && !saved.objects_matrix.empty())) return;
+  if (!DealsNewBoard()) return;
   const int m = MinRunLength();
   std::vector<Match3Candidate> moves;
   CollectMoves(FillGrid(*kinds, types), m, &moves);
@@ -554,6 +554,37 @@ void CMatch3::DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& ty
       "Match-three description \"" + descriptionName + "\": " +
       (dealt ? "its fixed pieces leave no move of " + std::to_string(m) + "; one is dealt over them"
              : "no move of " + std::to_string(m) + " can be dealt on its cells"));
+}
+
+bool CMatch3::DealsNewBoard() const {
+  // A saved board comes back as it was left.
+  return playMode == M3_MODE_CLASSIC && !(restoredPieces && !saved.objects_matrix.empty());
+}
+
+void CMatch3::DealAgainIfDeadAtRest() {
+  if (!newBoardUnchecked) return;
+  // Once the player swaps, the board is the player's own.
+  if (inputState != 0) {
+    newBoardUnchecked = false;
+    return;
+  }
+  if (cascadeState != 0 || piecesMoving || FindMatches()) return;
+  newBoardUnchecked = false;
+  std::vector<Match3Candidate> moves;
+  CollectMoves(PieceGrid(), MinRunLength(), &moves);
+  if (!moves.empty()) {
+    deadDealsInARow = 0;
+    return;
+  }
+  if (++deadDealsInARow > kMaxDeadDeals) {
+    if (deadDealsInARow == kMaxDeadDeals + 1)
+      LogMatch3Problem(
+          "Match-three description \"" + descriptionName + "\": " + std::to_string(kMaxDeadDeals) +
+          " new boards in a row came to rest without a move; the restart offer is left to the player");
+    return;
+  }
+  // The restart offer's new board, without the offer.
+  ChangeGameType(nullptr);
 }
 
 // ---- Pieces outside runs ----

@@ -66,7 +66,7 @@ bool CMatch3::LoadFromRecord(TLocationProgress* record, bool /*inside*/) {
   if (!LoadState(record->sceneState.c_str())) return fail("");
   board.peelCounts = saved.iteration_matrix;
   restoredPieces = true;
-  if (!LoadDescription(record->gameDescription.c_str()))
+  if (!ReadDescription(record->gameDescription.c_str(), true))
     return fail("the description \"" + record->gameDescription + "\" of its load record does not load");
   board.bonusStates = saved.bonus_iteration_matrix;
   const size_t cells = static_cast<size_t>(board.CellCount());

@@ -28,6 +28,9 @@ float GameSpaceWidth() {
 void SetGlobalResourcesQuery(GlobalResourcesQuery query) {
   if (AcceptProvider("GlobalResourcesQuery", gGlobalResourcesQuery, query)) gGlobalResourcesQuery = query;
 }
+GlobalResourcesQuery GetGlobalResourcesQuery(TCallSite where) {
+  return SeamPointer(gGlobalResourcesQuery, "GlobalResourcesQuery", where);
+}
 
 CBlackBlender::CBlackBlender() = default;
 
@@ -105,7 +108,7 @@ void CBlackBlender::Reset() {
 }
 
 bool CBlackBlender::Cancel() {
-  GlobalResourcesQuery query = SeamPointer(gGlobalResourcesQuery, "GlobalResourcesQuery", TCallSite::Here());
+  GlobalResourcesQuery query = GetGlobalResourcesQuery();
   if (!query || !query()) return false;
   alpha_ = 0.0f;
   return true;

@@ -4,6 +4,8 @@
 // one as a plain second base and call it from their own update and render.
 #pragma once
 
+#include "engine/helpers/call_site.h"
+
 // The highest overlay alpha drawn in the current frame: the render callback
 // zeroes it before the overlays draw, the overlays raise it, the
 // hidden-object game reads it.
@@ -14,6 +16,8 @@ extern int& MaxOverlayAlpha;
 // refused). Until then (null) they are not.
 using GlobalResourcesQuery = bool (*)();
 void SetGlobalResourcesQuery(GlobalResourcesQuery query);
+// The installed query, null while none is.
+GlobalResourcesQuery GetGlobalResourcesQuery(TCallSite where = TCallSite::Here());
 
 class CBlackBlender {
  public:

@@ -32,12 +32,6 @@ TCustomDifficultyAccess gCustomAccess;
 [[maybe_unused]] const bool kCustomDifficultySeamListed =
     RegisterSeam("CustomDifficultyAccess", [] { return gCustomAccess.set != nullptr; });
 
-// The installed access, the call noted while none is.
-const TCustomDifficultyAccess& CustomAccess(TCallSite where = TCallSite::Here()) {
-  SeamPointer(gCustomAccess.set, "CustomDifficultyAccess", where);
-  return gCustomAccess;
-}
-
 CBaseGui* PageControl(const char* name) {
   return GetGuiManager().FindControl(CGameController::kPlayPage, name);
 }
@@ -64,6 +58,10 @@ int DifficultyOf(const CBaseGui* control) {
 
 void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access) {
   if (AcceptProvider("CustomDifficultyAccess", gCustomAccess.set, access.set)) gCustomAccess = access;
+}
+const TCustomDifficultyAccess& GetCustomDifficultyAccess(TCallSite where) {
+  SeamPointer(gCustomAccess.set, "CustomDifficultyAccess", where);
+  return gCustomAccess;
 }
 
 bool IsMenuDialogOpen() { return IsOpen("exit_dialog") || IsOpen("menu_dialog") || IsOpen("setting_dialog"); }
@@ -174,7 +172,8 @@ void CGameController::OnDifficultyBox(void* source, void* owner) {
     if (!custom) return;
     CloseOpen(kOfferDialog, 1);
     custom->SetTopmost(true);
-    if (const TCustomDifficultyAccess& access = CustomAccess(); access.set) access.set(custom, choice.custom);
+    if (const TCustomDifficultyAccess& access = GetCustomDifficultyAccess(); access.set)
+      access.set(custom, choice.custom);
     custom->Show();
     return;
   }
@@ -196,7 +195,7 @@ void CGameController::OnCustomDifficultyClosed(void*, void* owner) {
   CGameController* self = Controller(owner);
   if (!self) return;
   TDifficultyChoice& choice = self->difficulty_;
-  if (const TCustomDifficultyAccess& access = CustomAccess(); access.get)
+  if (const TCustomDifficultyAccess& access = GetCustomDifficultyAccess(); access.get)
     access.get(PageDialog(kCustomDialog), &choice.custom);
   choice.pending = kDifficultyCustom;
   ShowDifficultyDialog(nullptr, owner);

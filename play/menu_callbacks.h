@@ -5,6 +5,8 @@
 // thread only.
 #pragma once
 
+#include "engine/helpers/call_site.h"
+
 class CXDialog;
 
 // The custom difficulty choice, field for field as the custom difficulty
@@ -46,6 +48,8 @@ struct TCustomDifficultyAccess {
   bool (*get)(CXDialog* dialog, TCustomDifficulty* record) = nullptr;
 };
 void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access);
+// The installed access (both functions null while none is).
+const TCustomDifficultyAccess& GetCustomDifficultyAccess(TCallSite where = TCallSite::Here());
 
 // "exit_dialog", "menu_dialog" or "setting_dialog" of the play page is open.
 bool IsMenuDialogOpen();

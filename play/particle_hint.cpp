@@ -35,7 +35,9 @@ namespace {
 IHintEffects defaultEffects;
 IHintEffects* hintEffects = nullptr;
 
-IHintEffects& Effects() { return hintEffects ? *hintEffects : defaultEffects; }
+IHintEffects& Effects(TCallSite where = TCallSite::Here()) {
+  return SeamAnswer<IHintEffects>(hintEffects, defaultEffects, "IHintEffects", where);
+}
 
 constexpr float kDegreesPerRadian = 57.2957763671875f;
 
@@ -49,6 +51,7 @@ CEngSprite* Named(const std::string& name, CEngSprite* sprite) {
 void SetHintEffects(IHintEffects* effects) {
   if (AcceptProvider("IHintEffects", hintEffects, effects)) hintEffects = effects;
 }
+IHintEffects& HintEffects(TCallSite where) { return Effects(where); }
 IHintEffects& ParticleHintEffects() { return defaultEffects; }
 
 CParticleHintFlight::CParticleHintFlight(CBaseGame* owner)

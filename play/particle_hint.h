@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/helpers/call_site.h"
 #include "engine/helpers/vector.h"
 #include "world/particle_hint.h"
 
@@ -34,6 +35,7 @@ class IHintEffects {
 // Installs the effects the flights use (null: the particle-effect manager;
 // a second, different provider is refused).
 void SetHintEffects(IHintEffects* effects);
+IHintEffects& HintEffects(TCallSite where = TCallSite::Here());
 // The particle-effect manager's effects, which start-up installs.
 IHintEffects& ParticleHintEffects();
 

@@ -23,7 +23,9 @@ void IPlaySavedGame::StoreGameProgress(CProfile& profile, TLocation& location, T
   profile.StoreGameProgress(&location, subLocation, game, storeInside);
 }
 
-IPlaySavedGame& PlaySavedGame() { return gInstalled ? *gInstalled : gDefault; }
+IPlaySavedGame& PlaySavedGame(TCallSite where) {
+  return SeamAnswer<IPlaySavedGame>(gInstalled, gDefault, "IPlaySavedGame", where);
+}
 
 void SetPlaySavedGame(IPlaySavedGame* savedGame) {
   if (AcceptProvider("IPlaySavedGame", gInstalled, savedGame)) gInstalled = savedGame;

@@ -4,6 +4,8 @@
 // the default answers are the profile's own.
 #pragma once
 
+#include "engine/helpers/call_site.h"
+
 class CProfile;
 struct TGame;
 struct TLocation;
@@ -26,7 +28,7 @@ class IPlaySavedGame {
 };
 
 // The installed one, or the default.
-IPlaySavedGame& PlaySavedGame();
+IPlaySavedGame& PlaySavedGame(TCallSite where = TCallSite::Here());
 // Null puts the default back; a second, different provider is refused. The
 // caller keeps the object.
 void SetPlaySavedGame(IPlaySavedGame* savedGame);

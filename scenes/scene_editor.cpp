@@ -97,7 +97,9 @@ void SetEditorListAccess(IEditorListAccess* access) {
   if (AcceptProvider("IEditorListAccess", gList, access)) gList = access;
 }
 IEditorListAccess& ListBoxEditorRows() { return gListBoxRows; }
-IEditorListAccess& EditorListAccess() { return gList ? *gList : gListBoxRows; }
+IEditorListAccess& EditorListAccess(TCallSite where) {
+  return SeamAnswer<IEditorListAccess>(gList, gListBoxRows, "IEditorListAccess", where);
+}
 
 bool IsSafeLocationName(const std::wstring& name) {
   if (name.empty()) return false;

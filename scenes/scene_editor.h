@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/helpers/call_site.h"
 #include "scenes/play_seams.h"
 
 class CBaseGui;
@@ -35,7 +36,7 @@ void SetEditorListAccess(IEditorListAccess* access);
 // The real list box's answers, which start-up installs (and null puts back;
 // a second, different provider is refused).
 IEditorListAccess& ListBoxEditorRows();
-IEditorListAccess& EditorListAccess();
+IEditorListAccess& EditorListAccess(TCallSite where = TCallSite::Here());
 
 // Whether a typed location or sub-location name stays inside the maps
 // folder: not empty, not absolute, no "/" or "\\", no ".." and no drive.

@@ -72,8 +72,9 @@ XmlDocumentRead LoadLaboratoryDesc(const char* path, TLaboratoryDesc* out) {
   const TiXmlElement* root = LoadXmlDocumentFirstElement(&doc, path);
   const XmlDocumentRead read = ReadRootRecord(path, root ? root->Value() : "", root, out);
   if (!read.recordRead) return read;
-  // A price that is no int in range would read as 0, a free element: it
-  // reads as -1. Each child of the list is one object, in order.
+  // A price that is no whole number from 0 up would be read from its leading
+  // part, or as 0, a free element: it reads as -1. Each child of the list is
+  // one object, in order.
   const TiXmlElement* list = root->FirstChildElement();
   while (list && !XmlTagEquals(list->Value(), "Objects_Descs")) list = list->NextSiblingElement();
   const TiXmlElement* object = list ? list->FirstChildElement() : nullptr;
@@ -81,12 +82,8 @@ XmlDocumentRead LoadLaboratoryDesc(const char* path, TLaboratoryDesc* out) {
     if (!object) break;
     for (const TiXmlElement* money = object->FirstChildElement(); money;
          money = money->NextSiblingElement()) {
-      if (!XmlTagEquals(money->Value(), "money")) continue;
-      // The conversion leaves a value alone when the text is no int in range.
-      int a = 0, b = 1;
-      TextToValue(XmlLeafText(*money), &a);
-      TextToValue(XmlLeafText(*money), &b);
-      if (a != b) element.money = -1;
+      if (XmlTagEquals(money->Value(), "money") && !WholeCountFromText(XmlLeafText(*money), &element.money))
+        element.money = -1;
     }
     object = object->NextSiblingElement();
   }

@@ -77,7 +77,7 @@ struct TLabDesc {
   std::string particle;
   engVector particle_delta;
   THeldSpriteEffect effect;  // run-time: the scale-and-fade effect, empty until made
-  int money = 0;             // the price; -1 from a "money" that is no int in range
+  int money = 0;             // the price; -1 from a "money" that is no whole count
   bool runtimeFlags[2] = {false, false};  // run-time: kept by the laboratory
   std::vector<std::string> dependes_objects;
   bool artefact = false;
@@ -117,7 +117,7 @@ inline constexpr const char* kLaboratoryDescPath = "Data/Scripts/Game/Laboratory
 // nothing). A conversation script and the laboratory are read from their
 // first element whatever its name; the history only from a root named
 // exactly "History". Problems go to the engine log. A laboratory object's
-// "money" that is no int in range is read as -1.
+// "money" that is no whole count (WholeCountFromText) is read as -1.
 XmlDocumentRead LoadPersDialogs(const char* path, TPersDialogs* out);
 XmlDocumentRead LoadHistoryCommics(const char* path, THistoryCommics* out);
 XmlDocumentRead LoadLaboratoryDesc(const char* path, TLaboratoryDesc* out);

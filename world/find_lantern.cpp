@@ -51,7 +51,7 @@ void RunScenePass(TRenderTargetEntry* target, bool* inPass) {
   if (!eng->Gfx_BeginScene(target->target)) return;
   eng->Gfx_Clear(kOpaqueBlack);
   *inPass = true;
-  if (ScenePassRenderer pass = SeamPointer(gScenePass, "ScenePassRenderer", TCallSite::Here())) pass();
+  if (ScenePassRenderer pass = GetScenePassRenderer()) pass();
   *inPass = false;
   eng->Gfx_EndScene();
 }
@@ -74,6 +74,9 @@ bool PointerInGameField(CBaseGame* game, float* mx, float* my) {
 
 void SetScenePassRenderer(ScenePassRenderer renderer) {
   if (AcceptProvider("ScenePassRenderer", gScenePass, renderer)) gScenePass = renderer;
+}
+ScenePassRenderer GetScenePassRenderer(TCallSite where) {
+  return SeamPointer(gScenePass, "ScenePassRenderer", where);
 }
 
 TLensWindow GlassWindowAt(float mx, float my, float tx, float ty, float width, float height, float dx,

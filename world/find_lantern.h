@@ -5,6 +5,7 @@
 // is the plain game's. Main thread only.
 #pragma once
 
+#include "engine/helpers/call_site.h"
 #include "world/find_object.h"
 
 class CEngSprite;
@@ -15,6 +16,8 @@ struct TRenderTargetEntry;
 // installs it; until then the pass draws nothing. Null puts that back.
 using ScenePassRenderer = void (*)();
 void SetScenePassRenderer(ScenePassRenderer renderer);
+// The installed renderer, null while none is.
+ScenePassRenderer GetScenePassRenderer(TCallSite where = TCallSite::Here());
 
 // Which part of the target a lens shows and where: the source rectangle in
 // the target's texels, the drawn position (the window's top-left corner)

@@ -99,6 +99,23 @@ void TextToValue<int>(const char* text, int* value) {
   StreamExtract(text, value);
 }
 
+bool WholeCountFromText(const char* text, int* value) {
+  if (!text) return false;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const char* begin = text;
+  while (blank(*begin)) ++begin;
+  const char* end = begin;
+  while (IsDigit(*end)) ++end;
+  const char* rest = end;
+  while (blank(*rest)) ++rest;
+  if (begin == end || *rest != '\0') return false;
+  int read = 0;
+  const auto [stop, error] = std::from_chars(begin, end, read);
+  if (error != std::errc() || stop != end) return false;
+  *value = read;
+  return true;
+}
+
 template <>
 void TextToValue<unsigned>(const char* text, unsigned* value) {
   if (!text) return;

@@ -17,6 +17,12 @@ template <> void TextToValue<unsigned>(const char* text, unsigned* value);
 template <> void TextToValue<float>(const char* text, float* value);
 template <> void TextToValue<bool>(const char* text, bool* value);
 
+// A count or price written as a whole number: decimal digits only, blanks
+// around them allowed, from 0 to 2147483647. False for anything else (no
+// text, a sign, letters, a fraction or exponent, a number beyond an int),
+// *value left alone: unlike TextToValue, nothing is read from a leading part.
+bool WholeCountFromText(const char* text, int* value);
+
 // The text of a value: decimal integers, floats like %g with six significant
 // digits, bools as 1 or 0, strings up to their first NUL. The result lives in
 // one buffer per type and thread, overwritten by the next call for the type.

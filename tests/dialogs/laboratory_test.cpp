@@ -172,7 +172,7 @@ TEST_F(Laboratory, TheIndexIsLoweredToTheLastCellAndAMissingFileLeavesItEmpty) {
   EXPECT_FALSE(lab->LoadDesc("../outside.xml")) << "a path out of the data folder is refused";
 }
 
-TEST_F(Laboratory, APriceBelowZeroOrNoIntInRangeIsNotOffered) {
+TEST_F(Laboratory, APriceThatIsNoWholeCountIsNotOfferedWithALineNamingTheFileAndTheElement) {
   StartLog();
   const auto object = [](const std::string& name, const std::string& money) {
     return "<object><name>" + name +
@@ -184,10 +184,16 @@ TEST_F(Laboratory, APriceBelowZeroOrNoIntInRangeIsNotOffered) {
       CLaboratoryDialog::kFile,
       "<Lab><Resources>Data/Scripts/Game/Laboratory/lab.res</Resources><Objects_Descs>" +
           object("pays", "-3") + object("lowest", "-2147483648") + object("beyond", "2147483648") +
-          object("words", "many") + object("dear", "2147483647") + "</Objects_Descs></Lab>");
+          object("words", "many") + object("none", "") + object("cheap", "5gold") + object("one", "1e9") +
+          object("dear", "2147483647") + "</Objects_Descs></Lab>");
   profile->progress.money = 5;
   MakeLab();
-  EXPECT_EQ(LogLines("it is not offered"), 4u) << Log();
+  EXPECT_EQ(LogLines("it is not offered"), 7u) << Log();
+  EXPECT_EQ(
+      LogLines(std::string("Laboratory: ") + CLaboratoryDialog::kFile +
+               ": the price of \"cheap\" is not a whole number from 0 to 2147483647; it is not offered"),
+      1u)
+      << Log();
   lab->Show();
   EXPECT_EQ(Offered(), std::vector<std::string>{"dear"});
   Step();

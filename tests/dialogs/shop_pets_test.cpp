@@ -155,7 +155,7 @@ TEST(ShopFile, ThePriceSortsFirstAndBrokenGroupsAreSkipped) {
       "</group>"
       "</game_shop_items>");
   TShopItems items;
-  ReadShopItems(doc.RootElement(), &items);
+  ReadShopItems(doc.RootElement(), &items, "shop.xml");
   EXPECT_EQ(items.moneyName, "silver") << "the first name in file order, even without a count";
   ASSERT_EQ(items.groups.size(), 2u);
   ASSERT_EQ(items.groups[0].items.size(), 1u) << "a gui without gui_unique_name is skipped";
@@ -297,35 +297,47 @@ TEST_F(Shop, APriceForGoodsNotBoughtAndATickForGoodsInUse) {
   SetMainResources(nullptr);
 }
 
-TEST_F(Shop, AGoodPricedBelowZeroOrBeyondAnIntIsNotOffered) {
+// Prices that are no whole count of an int: read from their leading part or
+// as 0 they would be free or cheap, below 0 they would pay the player.
+const char* const kBadPrices[] = {"-2", "2147483648", "-2147483648", "abc", "", "5gold", "1e9", "+3", "0x1"};
+
+TEST_F(Shop, AGoodPricedWithNoWholeCountIsNotOfferedWithALineNamingTheFileAndTheGood) {
   StartLog();
-  test::FileServer::Get().Put(
-      "bad_prices.xml",
-      "<game_shop_items>"
-      "<group type=\"gui_object_skin\"><gui_unique_name>bar</gui_unique_name>"
-      "<skin unique_id=\"1\"><buy_resource count=\"-2\">gold</buy_resource></skin>"
-      "<skin unique_id=\"2\"><buy_resource count=\"1\">amber</buy_resource>"
-      "<buy_resource count=\"2147483648\">gold</buy_resource></skin>"
-      "<skin unique_id=\"4\"><buy_resource count=\"2147483647\">gold</buy_resource></skin>"
-      "</group>"
-      "<group type=\"gui_object_openable\">"
-      "<gui unique_id=\"3\"><gui_unique_name>lamp</gui_unique_name>"
-      "<buy_resource count=\"-2147483648\">gold</buy_resource></gui>"
+  // Each price on a skin (beside a good price) and on an openable good;
+  // goods 1 and 3 stand on the page, the others are looked up.
+  std::string skins, guis;
+  std::vector<int> refused;
+  for (size_t i = 0; i < std::size(kBadPrices); ++i) {
+    const std::string price =
+        std::string("<buy_resource count=\"") + kBadPrices[i] + "\">gold</buy_resource>";
+    const int skin = i == 0 ? 1 : 10 + static_cast<int>(i), gui = i == 0 ? 3 : 30 + static_cast<int>(i);
+    skins += "<skin unique_id=\"" + std::to_string(skin) +
+             "\"><buy_resource count=\"1\">amber</buy_resource>" + price + "</skin>";
+    guis += "<gui unique_id=\"" + std::to_string(gui) + "\"><gui_unique_name>lamp</gui_unique_name>" + price +
+            "</gui>";
+    refused.insert(refused.end(), {skin, gui});
+  }
+  const std::string text =
+      "<game_shop_items><group type=\"gui_object_skin\"><gui_unique_name>bar</gui_unique_name>" + skins +
+      "<skin unique_id=\"4\"><buy_resource count=\"2147483647\">gold</buy_resource></skin></group>"
+      "<group type=\"gui_object_openable\">" +
+      guis +
       "<gui unique_id=\"5\"><gui_unique_name>other</gui_unique_name>"
-      "<buy_resource count=\"0\">gold</buy_resource></gui>"
-      "</group>"
-      "</game_shop_items>");
+      "<buy_resource count=\" 0 \">gold</buy_resource></gui></group></game_shop_items>";
+  test::FileServer::Get().Put("bad_prices.xml", text);
   shop->LoadShop("bad_prices.xml");
-  EXPECT_EQ(LogLines("is not offered"), 3u) << Log();
+  EXPECT_EQ(LogLines("is not offered"), refused.size()) << Log();
+  EXPECT_EQ(LogLines("Shop: bad_prices.xml: the price of good 15 is not a whole number"), 1u) << Log();
   Give("gold", 5);
-  for (int id : {1, 2, 3}) {
-    SCOPED_TRACE(id);
-    EXPECT_FALSE(shop->FindShopItem(id, nullptr, nullptr, nullptr));
-    Click(id);
+  Give("amber", 5);
+  for (int good : refused) EXPECT_FALSE(shop->FindShopItem(good, nullptr, nullptr, nullptr)) << good;
+  for (int good : {1, 3}) {
+    Click(good);
     EXPECT_FALSE(IsOpen(buy));
     EXPECT_FALSE(IsOpen(noMoney));
   }
   EXPECT_EQ(Amount("gold"), 5) << "the player's money unchanged";
+  EXPECT_EQ(Amount("amber"), 5);
   EXPECT_TRUE(progress->lockStates.empty());
   // The largest int and 0 are prices.
   Click(4);
@@ -358,7 +370,7 @@ TEST(PetsFile, MissingElementsKeepTheDefaultsAndPlacesStayInReach) {
       "<State><type>INVENTORY</type><sprite>s</sprite></State></States></Object>"
       "<Object/></Objects>");
   TPetsFile file;
-  ReadPetsFile(doc.RootElement(), &file);
+  ReadPetsFile(doc.RootElement(), &file, "pets.xml");
   EXPECT_FLOAT_EQ(file.rectX, 10000.0f);
   EXPECT_FLOAT_EQ(file.rectY, 0.0f);
   EXPECT_FLOAT_EQ(file.rectW, -10000.0f);
@@ -367,7 +379,7 @@ TEST(PetsFile, MissingElementsKeepTheDefaultsAndPlacesStayInReach) {
   ASSERT_EQ(file.pets.size(), 2u);
   const TPetDesc& dog = file.pets[0];
   EXPECT_EQ(dog.buyResource, "gold");
-  EXPECT_EQ(dog.buyCount, 0) << "an unreadable count";
+  EXPECT_FALSE(dog.forSale) << "an unreadable count";
   ASSERT_EQ(dog.states.size(), 2u);
   EXPECT_EQ(dog.states[0].type, PET_STATE_FREE) << "exactly \"INVENTORY\" only";
   EXPECT_FLOAT_EQ(dog.states[0].x, 5.0f);
@@ -519,7 +531,7 @@ TEST_F(Pets, AFailedPurchaseLeavesThePetForSale) {
   EXPECT_EQ(Amount("gold"), 5);
 }
 
-TEST_F(Pets, ACatPricedBelowZeroOrBeyondAnIntIsNotOffered) {
+TEST_F(Pets, ACatPricedWithNoWholeCountIsNotOfferedWithALineNamingTheFileAndThePet) {
   StartLog();
   uint32 size = 0;
   void* data = test::FileServer::Load(CPetsDialog::kFile, &size);
@@ -528,14 +540,17 @@ TEST_F(Pets, ACatPricedBelowZeroOrBeyondAnIntIsNotOffered) {
   test::FileServer::Free(data);
   const std::string price = "count=\"1\"";
   ASSERT_NE(demo.find(price), std::string::npos);
-  for (const char* count : {"-5", "2147483648"}) {
+  std::vector<std::string> counts;
+  for (const char* count : kBadPrices) counts.push_back(std::string("count=\"") + count + "\"");
+  counts.push_back("");  // no count at all
+  for (const std::string& count : counts) {
     SCOPED_TRACE(count);
     std::string text = demo;
-    text.replace(text.find(price), price.size(), std::string("count=\"") + count + "\"");
+    text.replace(text.find(price), price.size(), count);
     TiXmlDocument doc;
     doc.Parse(text.c_str());
     TPetsFile file;
-    ReadPetsFile(doc.RootElement(), &file);
+    ReadPetsFile(doc.RootElement(), &file, CPetsDialog::kFile);
     ASSERT_FALSE(file.pets.empty());
     pets->Pets() = std::move(file.pets);
     Give("cat", 1);
@@ -548,7 +563,10 @@ TEST_F(Pets, ACatPricedBelowZeroOrBeyondAnIntIsNotOffered) {
     EXPECT_EQ(Cat().current, 1u);
     pets->Close(1);
   }
-  EXPECT_EQ(LogLines("the pet is not offered"), 2u) << Log();
+  EXPECT_EQ(LogLines(std::string("Pets: ") + CPetsDialog::kFile +
+                     ": the price of \"cat\" is not a whole number from 0 to 2147483647; it is not offered"),
+            counts.size())
+      << Log();
 }
 
 TEST_F(Pets, TheStripPlacesOnlyInventoryPicturesAndHoversOnlyInsideItsRectangle) {

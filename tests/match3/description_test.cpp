@@ -173,13 +173,13 @@ TEST_F(Match3Description, TheRestoredFlagKeepsPeelCountsAndBonusStates) {
   EXPECT_EQ(game.board.peelCounts, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(game.board.bonusStates, (std::vector<int>{0, 1, 2}));
   // LoadScene starts a new board: the flag goes and the counts are reset.
-  vfs.files["m3.xml"] = Doc("2 2 2", 3, 1);
+  vfs.files["m3.xml"] = Doc("2 2 2 2 2 2", 3, 2);
   TGame record;
   record.path = "m3.xml";
   ASSERT_TRUE(game.LoadScene(&record));
   EXPECT_FALSE(game.restored);
-  EXPECT_EQ(game.board.peelCounts, (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ(game.board.cellTypes, (std::vector<int>{2, 2, 2}));
+  EXPECT_EQ(game.board.peelCounts, (std::vector<int>(6, 0)));
+  EXPECT_EQ(game.board.cellTypes, (std::vector<int>(6, 2)));
   EXPECT_FALSE(game.LoadScene(nullptr));
 }
 

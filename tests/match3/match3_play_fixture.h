@@ -114,6 +114,7 @@ class Match3Play : public animtest::MediaEngineTest {
     game->phase = M3_PHASE_PLAY;
     game->introRunning = false;
     game->boardSettled = 1;
+    game->newBoardUnchecked = false;           // the rows are the board, dealt or not
     gWorldObjectRegistry.UpdateObjects(0.0f);  // the registry's list of live objects
     return game.get();
   }

@@ -243,7 +243,7 @@ TEST_F(Match3Rules, TheDemoBoardIsDealtAMoveOfItsRunLengthAtEveryDifficultyAndAn
   }
 }
 
-TEST_F(Match3Rules, FixedPiecesThatLeaveNoMoveGiveWayToOneAndABoardTooSmallIsLoggedOnce) {
+TEST_F(Match3Rules, FixedPiecesThatLeaveNoMoveGiveWayToOneLoggedOnce) {
   if (!eng) GTEST_SKIP();
   SetDifficulty(1);  // runs of four, of kinds 1 to 3
   const std::vector<std::string> rows = {"1231", "2312", "3123", "1231"};
@@ -273,21 +273,9 @@ TEST_F(Match3Rules, FixedPiecesThatLeaveNoMoveGiveWayToOneAndABoardTooSmallIsLog
         changed += Kinds()[static_cast<size_t>(y)][static_cast<size_t>(x)] != rows[y][x];
     EXPECT_LE(changed, 5) << "only the move's cells give way";
   }
-  std::string lines = Log().substr(logAt);
+  const std::string lines = Log().substr(logAt);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
   EXPECT_NE(lines.find(path), std::string::npos) << lines;
-
-  // Three cells a side hold no run of four: the fill says so once.
-  const std::string small = "Data/Maps/Demo/Match3/too_small.xml";
-  PutDocument(small, m3test::DescriptionText(BoardText{std::vector<std::string>(3, "...")}));
-  ASSERT_TRUE(game->LoadDescription(small.c_str()));
-  const size_t smallAt = Log().size();
-  game->FillBoard();
-  game->FillBoard();
-  lines = Log().substr(smallAt);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
-  EXPECT_NE(lines.find(small), std::string::npos) << lines;
-  EXPECT_NE(lines.find("no move of 4"), std::string::npos) << lines;
 }
 
 // What the board does frame by frame, as lines: "frame: taken #n kind at

@@ -56,11 +56,21 @@ extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 // Races between the threads of the system's GL driver (its rasterizer's
 // worker threads), which is neither the project's code nor built with the
-// thread sanitizer.
+// thread sanitizer. Its mutex reports likewise ("unlock of an unlocked
+// mutex", "destroy of a locked mutex" on a mutex the driver makes inside a
+// GL call, now and then): the checker sees the driver only through its
+// pthread calls, not its atomics, futex-based locks or the memory its
+// allocators reuse, so it can misjudge the driver's own locks. The engine's
+// part stays checked: the context passes from thread to thread under the
+// device's context mutex, and the device state that goes with it is built
+// with the sanitizer.
 extern "C" const char* __tsan_default_suppressions() {
   return "race:swrast_dri.so\n"
          "race:libgallium\n"
-         "race:libLLVM\n";
+         "race:libLLVM\n"
+         "mutex:swrast_dri.so\n"
+         "mutex:libgallium\n"
+         "mutex:libLLVM\n";
 }
 
 int main(int argc, char** argv) {

@@ -83,6 +83,27 @@ TEST(TextConversion, NullTextLeavesTheTarget) {
   EXPECT_EQ(f, 2);
 }
 
+// Prices and counts of goods take nothing from a leading part: "5gold" and
+// "1e9" would sell for 5 and 1.
+TEST(TextConversion, AWholeCountIsDigitsAloneWithinAnIntOrRefused) {
+  const std::pair<const char*, int> taken[] = {
+      {"0", 0}, {"7", 7}, {" 7\n", 7}, {"007", 7}, {"2147483647", 2147483647}};
+  for (const auto& [text, value] : taken) {
+    int read = -5;
+    EXPECT_TRUE(WholeCountFromText(text, &read)) << '"' << text << '"';
+    EXPECT_EQ(read, value) << '"' << text << '"';
+  }
+  for (const char* text : {"", " ", "abc", "5gold", "1e9", "1.0", "+5", "-0", "-3", "0x10", "5 5",
+                           "2147483648", "99999999999999999999"}) {
+    int read = -5;
+    EXPECT_FALSE(WholeCountFromText(text, &read)) << '"' << text << '"';
+    EXPECT_EQ(read, -5) << '"' << text << "\" leaves the value";
+  }
+  int read = -5;
+  EXPECT_FALSE(WholeCountFromText(nullptr, &read));
+  EXPECT_EQ(read, -5);
+}
+
 TEST(ValueText, StandardFormsWithSixSignificantDigits) {
   EXPECT_STREQ(ValueToText(-7), "-7");
   EXPECT_STREQ(ValueToText(4294967295u), "4294967295");

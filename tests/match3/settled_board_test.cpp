@@ -1,0 +1,109 @@
+// The level's board as the player first gets it: a new board that has come to
+// rest (holes filled, new pieces fallen, runs cleared) holds a move at every
+// difficulty, and a layout that can hold none is refused when it loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "schema/location_records.h"
+#include "tests/match3/match3_pointer_fixture.h"
+
+namespace {
+
+using m3test::BoardText;
+
+class Match3Settled : public m3test::Match3Pointer {
+ protected:
+  // Starts the demo's board as the level does and runs frames until it has
+  // rested in play for ten frames (at most forty seconds); false if it never
+  // does.
+  bool StartAndRest(unsigned seed) {
+    gWorldObjectRegistry.DeleteAllObjects();
+    game = std::make_unique<CMatch3>();
+    CurrentGame = game.get();
+    eng->Random_Seed(seed);
+    if (!game->LoadDescription("Data/Maps/Demo/Match3/board.xml")) return false;
+    game->timeLimit = 3600;
+    if (!game->Init()) return false;
+    for (int i = 0, quiet = 0; i < 2500; ++i) {
+      const bool playing = game->phase == M3_PHASE_PLAY;
+      Frames(1);
+      if (playing && game->phase == M3_PHASE_FLY_OUT) ++dealtAgain;
+      const bool rest = game->phase == M3_PHASE_PLAY && game->inputState == 0 && game->cascadeState == 0 &&
+                        !game->piecesMoving && !game->FindMatches();
+      quiet = rest ? quiet + 1 : 0;
+      if (quiet == 10) return true;
+    }
+    return false;
+  }
+  int dealtAgain = 0;  // boards sent off for a new one
+  std::string Rows() const {
+    std::string rows;
+    for (const std::string& row : Kinds()) rows += row + "\n";
+    return rows;
+  }
+};
+
+// Hard and custom draw two kinds for runs of five and six: the move dealt
+// with the board was lost now and then while its holes filled.
+TEST_F(Match3Settled, ANewBoardComesToRestWithAMoveAtEveryDifficulty) {
+  if (!eng) GTEST_SKIP();
+  for (int difficulty : {0, 1, 2, 3}) {
+    SetDifficulty(difficulty);
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+      ASSERT_TRUE(StartAndRest(seed)) << "difficulty " << difficulty << ", seed " << seed;
+      int a = -1, b = -1;
+      EXPECT_TRUE(FindSwap(&a, &b)) << "difficulty " << difficulty << ", seed " << seed << "\n" << Rows();
+      EXPECT_EQ(game->boardSettled, 1);
+      EXPECT_EQ(game->deadDealsInARow, 0);
+    }
+  }
+  EXPECT_GT(dealtAgain, 0) << "some of these seeds came to rest without a move at first";
+}
+
+// The level's board; the cells alone decide: too few in a line for a run, lines cut short by
+// dividers, or no cell beside a run to swap a piece in from.
+TEST_F(Match3Settled, ALayoutWithoutRoomForAMoveIsRefusedAtLoadWithOneLine) {
+  if (!eng) GTEST_SKIP();
+  SetDifficulty(1);  // runs of four
+  struct {
+    const char* name;
+    BoardText board;
+    bool loads;
+  } cases[] = {
+      {"three a side", BoardText{std::vector<std::string>(3, "...")}, false},
+      {"dividers cut every line to three",
+       BoardText{std::vector<std::string>(7, "......."), std::string(49, '1')}, false},
+      {"four a side", BoardText{std::vector<std::string>(4, "....")}, true},
+      {"a line of four alone", BoardText{{"...."}}, false},
+      {"a line of four with a cell beside it", BoardText{{"....", "...."}, "11111000"}, true},
+  };
+  std::string& divided = cases[1].board.types;
+  for (int i = 0; i < 7; ++i)
+    divided[static_cast<size_t>(3 * 7 + i)] = divided[static_cast<size_t>(i * 7 + 3)] = '6';
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = "Data/Maps/Demo/Match3/layout_" + std::to_string(n++) + ".xml";
+    PutDocument(path, m3test::DescriptionText(c.board));
+    game = std::make_unique<CMatch3>();
+    CurrentGame = game.get();
+    TGame level;
+    level.path = path;
+    const size_t logAt = Log().size();
+    EXPECT_EQ(game->LoadScene(&level), c.loads);
+    const std::string lines = Log().substr(logAt);
+    if (c.loads) {
+      EXPECT_EQ(lines.find("no move"), std::string::npos) << lines;
+      continue;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+    EXPECT_NE(lines.find(path), std::string::npos) << lines;
+    EXPECT_NE(lines.find("no move of 4"), std::string::npos) << lines;
+    EXPECT_EQ(game->board.CellCount(), 0) << "nothing of it is taken";
+  }
+}
+
+}  // namespace
