@@ -3,7 +3,9 @@
 // window coordinates, so that the unit tests and the whole-game tests share
 // them. Each reads only what the player sees (and the rules the game's
 // description gives), searches on its own copy of it, and pushes one step at
-// a time: none writes to the game or asks its solve test.
+// a time: none writes to the game or asks its solve test. What a player has
+// to find out (a card's face, a code, a piece's place) it finds as a player
+// does, by trying and remembering what the game showed.
 #pragma once
 
 #include <algorithm>
@@ -60,6 +62,34 @@ inline bool PointOnPart(CTemplateMiniGame* game, const TSpriteStates* part, engV
     }
   return false;
 }
+
+// A player's memory of a table of face-down cards: the face each card
+// showed when it was last seen turned up.
+class CardMemory {
+ public:
+  void Saw(int card, const void* face) { faces_[card] = face; }
+  // The next card to turn of those on the table: with a card open, its twin
+  // when one was seen, else the first card not seen yet; with none open, the
+  // first of a pair seen, else the first card not seen yet. -1 for none.
+  int NextTurn(const std::vector<int>& onTable, int open) const {
+    const auto seen = [&](int card) { return faces_.count(card) != 0; };
+    const auto twins = [&](int a, int b) {
+      return a != b && seen(a) && seen(b) && faces_.at(a) == faces_.at(b);
+    };
+    for (const int a : onTable) {
+      if (open >= 0 && twins(open, a)) return a;
+      if (open < 0)
+        for (const int b : onTable)
+          if (b > a && twins(a, b)) return a;
+    }
+    for (const int card : onTable)
+      if (card != open && !seen(card)) return card;
+    return -1;
+  }
+
+ private:
+  std::map<int, const void*> faces_;
+};
 
 // The swap puzzle: the first cell not holding its own piece gets it, by a
 // click on the piece and one on the cell.
@@ -286,40 +316,54 @@ class SinkingLockSolver : public Solver {
   int steps_ = 0;
 };
 
-// The cards: the two of each pair id turned one after the other, each once
-// the table has settled.
+// The cards, turned and remembered as a player does (CardMemory), each
+// turn once the table has settled. A card is an object with a face to turn
+// to; one that has left the table stands off the screen.
 class CardsSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CGameCard*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 1500) return false;
-    if (steps_ == 1) {
-      const size_t n = game->Objects().size();
-      for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b)
-          if (game->Objects()[a].mutex == game->Objects()[b].mutex) turns_.push_back({a, b});
-      hand.Frames(10);
-      return true;
+    if (!game || game->IsSolved() || ++steps_ > 3000) return false;
+    std::vector<int> onTable;
+    int open = -1, faceUp = 0;
+    for (int i = 0; i < static_cast<int>(game->Objects().size()); ++i) {
+      const TSpriteStates& card = game->Objects()[static_cast<size_t>(i)];
+      const engVector centre = game->CardCentre(i);
+      if (card.statesImages.size() <= CGameCard::LOOK_UP || centre.x >= 1024.0f || centre.y >= 768.0f)
+        continue;
+      onTable.push_back(i);
+      // Its face, while it shows it (also while it turns back).
+      if (card.spriteIndex == CGameCard::LOOK_UP) {
+        memory_.Saw(i, card.statesImages[0]);
+        open = i;
+        ++faceUp;
+      }
     }
-    if (!game->flips.empty() || game->phase != CGameCard::PHASE_PLAY) {
+    // The table settles once no card turns and a turned pair has gone or
+    // turned back.
+    if (!game->flips.empty() || game->phase != CGameCard::PHASE_PLAY || faceUp > 1) {
       hand.Frames(1);
       return true;
     }
-    if (next_ >= 2 * turns_.size()) return false;
-    const auto [a, b] = turns_[next_ / 2];
-    hand.Click(Point(next_++ % 2 == 0 ? a : b));
+    const int turn = memory_.NextTurn(onTable, open);
+    if (turn < 0) return false;
+    const TSpriteStates& card = game->Objects()[static_cast<size_t>(turn)];
+    hand.Move(game->CardCentre(turn));
+    // The table takes presses once a card lights under the pointer.
+    if (!responsive_ && card.spriteIndex != CGameCard::LOOK_HOVER) {
+      hand.Frames(1);
+      return true;
+    }
+    responsive_ = true;
+    hand.Click(game->CardCentre(turn));
     hand.Frames(4);
-    if (next_ % 2 == 0) hand.Move(engVector(700, 560));  // off every card
+    hand.Move(engVector(700, 560));  // off every card
     return true;
   }
 
  private:
-  // The demo's cards: centred 130 apart from (312, 230), rows 170 apart.
-  static engVector Point(size_t i) {
-    return engVector(312.0f + 130.0f * static_cast<float>(i % 3), 230.0f + 170.0f * static_cast<float>(i / 3));
-  }
-  std::vector<std::pair<size_t, size_t>> turns_;
-  size_t next_ = 0;
+  CardMemory memory_;
+  bool responsive_ = false;
   int steps_ = 0;
 };
 
@@ -526,29 +570,28 @@ class EnergySolver : public Solver {
   int clicks_ = 0;
 };
 
-// The memory: each pair of same objects clicked one after the other.
+// The memory, turned and remembered as a player does (CardMemory): an open
+// card shows its face (its object's silhouette picture).
 class MemorySolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CMemoryGame*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 40) return false;
-    const auto type = [&](size_t i) {
-      CWorldObject* o = i < game->cells.size() ? game->cells[i] : nullptr;
-      return o && o->desc ? o->desc->type : std::string();
-    };
-    for (size_t first = 0; first < game->cells.size(); ++first) {
-      if (!game->cells[first]) continue;
-      for (size_t second = first + 1; second < game->cells.size(); ++second)
-        if (type(second) == type(first)) {
-          hand.Click(CellAt(first));
-          hand.Frames(2);
-          hand.Click(CellAt(second));
-          hand.Frames(6);
-          return true;
-        }
-      return false;
+    if (!game || game->IsSolved() || ++steps_ > 100) return false;
+    std::vector<int> onTable;
+    int open = -1;
+    for (int i = 0; i < static_cast<int>(game->cells.size()); ++i) {
+      CWorldObject* card = game->cells[static_cast<size_t>(i)];
+      if (!card) continue;
+      onTable.push_back(i);
+      if (game->IsOpen(card) && card->desc) {
+        memory_.Saw(i, card->desc->silhouetteImage);
+        open = i;
+      }
     }
-    hand.Frames(2);
+    const int turn = memory_.NextTurn(onTable, open);
+    if (turn < 0) return false;
+    hand.Click(CellAt(static_cast<size_t>(turn)));
+    hand.Frames(6);
     return true;
   }
 
@@ -558,6 +601,7 @@ class MemorySolver : public Solver {
     return engVector(240.0f + 128.0f * static_cast<float>(i % 3) + 48.0f,
                      140.0f + 160.0f * static_cast<float>(i / 3) + 64.0f);
   }
+  CardMemory memory_;
   int steps_ = 0;
 };
 
