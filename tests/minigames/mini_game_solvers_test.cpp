@@ -1,6 +1,7 @@
-// The whole-game table's strategies for the card games play from what the
-// screen shows: two games that look the same get the same first moves
-// whatever their hidden faces, and each is still played to its end.
+// The whole-game table's strategies for the card games and the sinking lock
+// play from what the screen shows: two games that look the same get the same
+// first moves whatever their hidden faces or code, and each is still played
+// to its end.
 #include "tests/minigames/solvers/mini_game_solvers.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "minigames/card_pairs.h"
+#include "minigames/combination_lock.h"
 #include "minigames/memory_game.h"
 #include "schema/minigame_states.h"
 #include "tests/minigames/mini_game_fixture.h"
@@ -128,6 +130,19 @@ TEST_F(SolverPlay, TheCardsArePlayedFromTheFacesTurnedUp) {
       },
       3000, 12);
   ExpectSameStart(runs, 2);
+}
+
+// The demo's sinking lock with other codes: a code starting with the button
+// that starts down, one that presses the flashing button twice, one whose
+// number repeats on a sunk button. Each is found by trying, from the same
+// first press.
+TEST_F(SolverPlay, TheSinkingLocksCodeIsFoundByTrying) {
+  if (!eng) GTEST_SKIP();
+  const std::vector<std::vector<int>> codes = {{2, 4, 1}, {3, 1}, {4, 4, 2}, {1, 1, 3}};
+  const auto runs = PlayEach<CGameCombinationLock_2, solve::SinkingLockSolver>(
+      30, codes.size(), [&](CGameCombinationLock_2& game, size_t code) { game.code = codes[code]; }, 3000,
+      40);
+  ExpectSameStart(runs, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <set>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -293,26 +294,137 @@ class FadingLockSolver : public Solver {
   int steps_ = 0;
 };
 
-// The sinking lock: the code's numbers pressed in turn, each once the last
-// has sunk or flashed.
+// What a lock showed after a press.
+enum class LockReply { kTaken, kStartedAgain, kUnknown };
+
+// The codes a lock may still have, each with how much of it the lock would
+// hold now: a press of a number that goes on with a code is held (and opens
+// the lock at the code's end), any other starts it again.
+class LockCodes {
+ public:
+  // Every code of 1 to `longest` of the numbers, shortest first.
+  void Start(const std::vector<int>& numbers, int longest) {
+    codes_.clear();
+    std::vector<std::vector<int>> last = {{}};
+    for (int length = 1; length <= longest && !numbers.empty(); ++length) {
+      std::vector<std::vector<int>> next;
+      for (const std::vector<int>& code : last)
+        for (const int number : numbers) {
+          next.push_back(code);
+          next.back().push_back(number);
+          codes_.push_back({next.back(), 0});
+        }
+      last = std::move(next);
+    }
+  }
+  // The lock did not open at the press and showed the reply: the codes that
+  // disagree go.
+  void Saw(int number, LockReply reply) {
+    std::erase_if(codes_, [&](Code& code) {
+      if (code.held < code.numbers.size() && code.numbers[code.held] == number) {
+        ++code.held;
+        return code.held == code.numbers.size() || reply == LockReply::kStartedAgain;
+      }
+      code.held = 0;
+      return reply == LockReply::kTaken;
+    });
+  }
+  // The next number of the first code left; -1 for none.
+  int NextPress() const { return codes_.empty() ? -1 : codes_.front().numbers[codes_.front().held]; }
+
+ private:
+  struct Code {
+    std::vector<int> numbers;
+    size_t held = 0;
+  };
+  std::vector<Code> codes_;
+};
+
+// The sinking lock, its code found by trying, as a player finds it. The
+// solver keeps the codes (of up to six of the buttons' numbers) that agree
+// with what the lock has shown after each press, by the lock's rule (a
+// number that does not go on with the code starts it again), and presses the
+// next number of the first of them. After a press, once the lock is still,
+// it reads what the buttons show: another button moved, or the pressed one
+// came back, is the code started again; the pressed one staying down, or not
+// moving at all (it was down), is a number taken; a button that lit up is a
+// number taken while it stays lit. A button that went one way from a place
+// not yet seen as its raised one tells nothing. The lock opening ends it.
 class SinkingLockSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CGameCombinationLock_2*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 600) return false;
-    if (steps_ == 1 || game->phase == CGameCombinationLock_2::kMoving ||
-        game->phase == CGameCombinationLock_2::kFlashing) {
-      hand.Frames(steps_ == 1 ? 20 : 1);
+    if (!game || game->IsSolved() || ++steps_ > 3000) return false;
+    const std::vector<TSpriteStates>& buttons = game->Objects();
+    if (steps_ == 1) {
+      std::set<int> numbers;
+      for (const TSpriteStates& button : buttons)
+        if (button.mutex != 0) numbers.insert(button.mutex);
+      codes_.Start(std::vector<int>(numbers.begin(), numbers.end()), 6);
+    }
+    if (watching_) {
+      const TSpriteStates& pressed = buttons[pressed_];
+      for (size_t i = 0; i < buttons.size(); ++i) moved_[i] = moved_[i] || buttons[i].position != before_[i];
+      lit_ = lit_ || pressed.spriteIndex == kLit;
+      if (game->phase != CGameCombinationLock_2::kIdle) {
+        hand.Frames(1);
+        return true;
+      }
+      watching_ = false;
+      codes_.Saw(pressed.mutex, Judge(buttons));
+    }
+    const int number = codes_.NextPress();
+    size_t button = 0;
+    while (button < buttons.size() && (number < 0 || buttons[button].mutex != number)) ++button;
+    if (button >= buttons.size()) return false;
+    const engVector at = LockButton(game, number);
+    hand.Move(at);
+    // The lock takes presses once a button lights under the pointer.
+    if (!responsive_ && buttons[button].spriteIndex != kUnderPointer) {
+      hand.Frames(1);
       return true;
     }
-    if (next_ >= game->code.size()) return false;
-    hand.Click(LockButton(game, game->code[next_++]));
-    hand.Frames(2);
+    responsive_ = true;
+    pressed_ = button;
+    before_.clear();
+    for (const TSpriteStates& each : buttons) before_.push_back(each.position);
+    moved_.assign(buttons.size(), false);
+    lit_ = false;
+    watching_ = true;
+    hand.Press(at);
+    hand.Release(at);
     return true;
   }
 
  private:
-  size_t next_ = 0;
+  static constexpr int kUnderPointer = 2, kLit = 3;
+
+  LockReply Judge(const std::vector<TSpriteStates>& buttons) {
+    const TSpriteStates& pressed = buttons[pressed_];
+    if (lit_) return pressed.spriteIndex == kLit ? LockReply::kTaken : LockReply::kStartedAgain;
+    bool others = false;
+    for (size_t i = 0; i < buttons.size(); ++i) others = others || (i != pressed_ && moved_[i]);
+    LockReply reply = LockReply::kUnknown;
+    if (others || (moved_[pressed_] && pressed.position == before_[pressed_]))
+      reply = LockReply::kStartedAgain;
+    else if (!moved_[pressed_])
+      reply = LockReply::kTaken;
+    else if (raised_.count(pressed_))
+      reply = pressed.position == raised_[pressed_] ? LockReply::kStartedAgain : LockReply::kTaken;
+    // Started again, every sinking button stands raised.
+    if (reply == LockReply::kStartedAgain)
+      for (size_t i = 0; i < buttons.size(); ++i) raised_[i] = buttons[i].position;
+    return reply;
+  }
+
+  LockCodes codes_;
+  std::map<size_t, engVector> raised_;  // a button's raised place, once seen
+  std::vector<engVector> before_;
+  std::vector<bool> moved_;
+  size_t pressed_ = 0;
+  bool lit_ = false;
+  bool watching_ = false;
+  bool responsive_ = false;
   int steps_ = 0;
 };
 
