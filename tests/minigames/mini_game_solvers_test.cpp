@@ -1,4 +1,4 @@
-// The whole-game table's strategies for the card games and the sinking lock
+// The whole-game table's strategies for the card games and the two locks
 // play from what the screen shows: two games that look the same get the same
 // first moves whatever their hidden faces or code, and each is still played
 // to its end.
@@ -130,6 +130,20 @@ TEST_F(SolverPlay, TheCardsArePlayedFromTheFacesTurnedUp) {
       },
       3000, 12);
   ExpectSameStart(runs, 2);
+}
+
+// The demo's fading lock with other codes: it shows nothing until it opens,
+// so every code is tried in one run of presses, the same whatever the code.
+TEST_F(SolverPlay, TheFadingLocksCodeIsFoundByTrying) {
+  if (!eng) GTEST_SKIP();
+  const std::vector<std::string> codes = {"312", "2", "44", "1342"};
+  const auto runs = PlayEach<CGameCombinationLock, solve::FadingLockSolver>(
+      29, codes.size(), [&](CGameCombinationLock& game, size_t code) { game.desc.words = codes[code]; },
+      20000, 400);
+  // The shorter run of presses is the start of the longer.
+  size_t shortest = runs.empty() ? 0 : runs[0].size();
+  for (const std::vector<engVector>& run : runs) shortest = std::min(shortest, run.size());
+  ExpectSameStart(runs, shortest);
 }
 
 // The demo's sinking lock with other codes: a code starting with the button

@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <set>
 #include <cctype>
@@ -272,25 +273,82 @@ inline engVector LockButton(CTemplateMiniGame* game, int number) {
   return engVector(-1, -1);
 }
 
-// The fading lock: the code's digits pressed in turn, each once the lock
-// is idle again.
+// A run of presses of the numbers that holds every code of that many of
+// them once (each code one window of the run).
+inline std::vector<int> EveryCodeInOneRun(const std::vector<int>& numbers, int length) {
+  const int k = static_cast<int>(numbers.size());
+  std::vector<int> digits(static_cast<size_t>(k * length + 1), 0), run;
+  // The concatenation of the Lyndon words whose length divides `length`.
+  const std::function<void(int, int)> extend = [&](int t, int p) {
+    if (t > length) {
+      if (length % p == 0)
+        for (int i = 1; i <= p; ++i)
+          run.push_back(numbers[static_cast<size_t>(digits[static_cast<size_t>(i)])]);
+      return;
+    }
+    digits[static_cast<size_t>(t)] = digits[static_cast<size_t>(t - p)];
+    extend(t + 1, p);
+    for (int j = digits[static_cast<size_t>(t - p)] + 1; j < k; ++j) {
+      digits[static_cast<size_t>(t)] = j;
+      extend(t + 1, t);
+    }
+  };
+  if (k == 0 || length <= 0) return run;
+  extend(1, 1);
+  // The run wraps round: its start again closes the last windows.
+  for (int i = 0; i + 1 < length; ++i) run.push_back(run[static_cast<size_t>(i)]);
+  return run;
+}
+
+// The fading lock shows nothing of its code; it opens once the numbers
+// entered hold the code anywhere. So every code of three numbers is entered
+// in one run of presses (which holds the shorter ones too), then every code
+// of four. A press is made once the lock is idle and pressed again when its
+// button did not go down (the lock did not take it).
 class FadingLockSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CGameCombinationLock*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 600) return false;
-    if (steps_ == 1 || game->phase != CGameCombinationLock::kIdle) {
-      hand.Frames(steps_ == 1 ? 20 : 1);
+    if (!game || game->IsSolved() || ++steps_ > 20000) return false;
+    if (steps_ == 1) {
+      std::set<int> numbers;
+      for (const TSpriteStates& button : game->Objects())
+        if (button.mutex != 0) numbers.insert(button.mutex);
+      const std::vector<int> labels(numbers.begin(), numbers.end());
+      for (const int length : {3, 4})
+        for (const int number : EveryCodeInOneRun(labels, length)) presses_.push_back(number);
+    }
+    if (pressing_) {
+      // The button going down (within a few frames) is the press taken.
+      const bool taken = game->phase != CGameCombinationLock::kIdle;
+      if (!taken && ++waits_ < 4) {
+        hand.Frames(1);
+        return true;
+      }
+      if (taken) ++next_;
+      hand.Release(at_);
+      pressing_ = false;
       return true;
     }
-    if (next_ >= game->desc.words.size()) return false;
-    hand.Click(LockButton(game, game->desc.words[next_++] - '0'));
-    hand.Frames(2);
+    if (game->phase != CGameCombinationLock::kIdle) {
+      hand.Frames(1);
+      return true;
+    }
+    if (next_ >= presses_.size()) return false;
+    at_ = LockButton(game, presses_[next_]);
+    hand.Move(at_);
+    hand.Press(at_);
+    pressing_ = true;
+    waits_ = 0;
     return true;
   }
 
  private:
+  std::vector<int> presses_;
   size_t next_ = 0;
+  engVector at_;
+  bool pressing_ = false;
+  int waits_ = 0;
   int steps_ = 0;
 };
 
