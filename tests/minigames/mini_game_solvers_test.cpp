@@ -1,7 +1,7 @@
-// The whole-game table's strategies for the card games and the two locks
-// play from what the screen shows: two games that look the same get the same
-// first moves whatever their hidden faces or code, and each is still played
-// to its end.
+// The whole-game table's strategies for the card games, the two locks and
+// the jigsaw play from what the screen shows: two games that look the same
+// get the same first moves whatever their hidden faces, code or places, and
+// each is still played to its end.
 #include "tests/minigames/solvers/mini_game_solvers.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +9,18 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "minigames/card_pairs.h"
+#include "minigames/classic_puzzle.h"
 #include "minigames/combination_lock.h"
 #include "minigames/memory_game.h"
+#include "profiles/profile.h"
 #include "schema/minigame_states.h"
+#include "services/play_hooks.h"
 #include "tests/minigames/mini_game_fixture.h"
 
 namespace {
@@ -156,6 +160,50 @@ TEST_F(SolverPlay, TheSinkingLocksCodeIsFoundByTrying) {
   const auto runs = PlayEach<CGameCombinationLock_2, solve::SinkingLockSolver>(
       30, codes.size(), [&](CGameCombinationLock_2& game, size_t code) { game.code = codes[code]; }, 3000,
       40);
+  ExpectSameStart(runs, 1);
+}
+
+// The jigsaw cut in twenty-five, with the pieces of the first two cells
+// whose boxes are alike loose and one of them first (those before it
+// placed); then the two get each other's homes, which the board does not
+// show. The piece is first put on the same cell either way, and both
+// jigsaws are put together.
+TEST_F(SolverPlay, TheJigsawsPiecesAreTriedOnTheCellsOfTheirSize) {
+  if (!eng) GTEST_SKIP();
+  profile->options.difficulty = 3;
+  // The game's own window size: the pointer reaches every scattered piece.
+  eng->System_SetStateInt(INT_SCREEN_WIDTH, 1024);
+  eng->System_SetStateInt(INT_SCREEN_HEIGHT, 768);
+  std::vector<std::vector<engVector>> runs;
+  for (const bool exchanged : {false, true}) {
+    SCOPED_TRACE(exchanged ? "exchanged" : "as cut");
+    eng->Random_Seed(7);
+    auto* game = Open<CClassicPuzzle>(Description(21));
+    ASSERT_NE(game, nullptr) << Log();
+    MiniWindowGame = game;
+    // The first cell (in the board's order) whose box another cell shares:
+    // its piece is made the first loose one.
+    auto home = game->pieces.end(), twin = game->pieces.end();
+    for (auto a = game->pieces.begin(); a != game->pieces.end() && twin == game->pieces.end(); ++a)
+      for (auto b = std::next(a); b != game->pieces.end() && twin == game->pieces.end(); ++b)
+        if (b->second->width == a->second->width && b->second->height == a->second->height) {
+          home = a;
+          twin = b;
+        }
+    ASSERT_NE(twin, game->pieces.end());
+    if (std::less<CEngSprite*>()(twin->second.get(), home->second.get())) std::swap(home, twin);
+    for (auto it = game->pieces.begin(); it != game->pieces.end(); ++it)
+      if (it != twin && std::less<CEngSprite*>()(it->second.get(), home->second.get())) {
+        game->loose.erase(it->second.get());
+        game->placed[it->first] = it->second.get();
+      }
+    ASSERT_EQ(game->loose.begin()->first, home->second.get());
+    if (exchanged) std::swap(home->second, twin->second);
+    solve::JigsawSolver solver;
+    EXPECT_TRUE(Solve(solver, game, 400)) << Log();
+    runs.push_back(releases);  // where each drag put its piece
+    MiniWindowGame = nullptr;
+  }
   ExpectSameStart(runs, 1);
 }
 

@@ -258,10 +258,13 @@ class ButtonsSolver : public Solver {
   bool shown_ = false;
 };
 
-// A drag in steps: the pointer there, down, across, up.
-inline void DragInSteps(Hand& hand, const engVector& from, const engVector& to, int steps) {
+// A drag in steps: the pointer there, down (held a frame first, for a game
+// that takes up what is pressed before it follows the pointer), across, up.
+inline void DragInSteps(Hand& hand, const engVector& from, const engVector& to, int steps,
+                        bool hold = false) {
   hand.Move(from);
   hand.Press(from);
+  if (hold) hand.Move(from);
   for (int i = 1; i <= steps; ++i) hand.Move(from + (to - from) * (static_cast<float>(i) / steps));
   hand.Release(to);
 }
@@ -973,29 +976,61 @@ class SceneClicksSolver : public Solver {
   int steps_ = 0;
 };
 
-// The jigsaw: the first loose piece pointed at, turned upright by the
-// wheel, and dragged onto its place.
+// The jigsaw, played as a player tries pieces: the first loose piece is
+// turned upright by the wheel, a notch at a time (each seen to turn it),
+// and dragged onto the middle of a free cell of its size that the outline
+// layer shows; it either stays there (placed) or lies loose on it, and then
+// the next such cell is tried.
 class JigsawSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CClassicPuzzle*>(base);
-    if (!game || game->loose.empty() || ++pieces_ > 20) return false;
+    if (!game || game->loose.empty() || ++steps_ > 1000) return false;
     CEngSprite* piece = game->loose.begin()->first;
     const TLoosePiece& lying = game->loose.begin()->second;
-    engVector target;
-    if (!game->TargetOf(piece, &target)) return false;
     const engVector at(lying.x, lying.y);
+    // A piece that did not come along with the last drag was not tried.
+    if (last_.first == piece && last_.second == at) tried_.erase(lastTry_);
+    last_ = {nullptr, {}};
     hand.Move(at);
     hand.Frames(1);
-    // A notch away takes a quarter off: from q turns, q notches bring it upright.
-    for (int notch = 0; notch < lying.quarter_turns % 4; ++notch) hand.Wheel(1);
-    DragInSteps(hand, at, target, 10);
-    hand.Frames(4);
-    return true;
+    if (lying.quarter_turns != 4) {
+      hand.Wheel(1);
+      hand.Frames(2);  // the notch's turn shows
+      return true;
+    }
+    for (const auto& [corner, size] : OutlinedCells(*game)) {
+      const std::pair<CEngSprite*, std::pair<int, int>> attempt{piece, {corner.x, corner.y}};
+      if (game->placed.count(corner) || size != engVector(piece->width, piece->height) ||
+          tried_.count(attempt))
+        continue;
+      tried_.insert(attempt);
+      last_ = {piece, at};
+      lastTry_ = attempt;
+      const engVector middle = game->desc.position +
+                               engVector(static_cast<float>(corner.x), static_cast<float>(corner.y)) +
+                               size * 0.5f;
+      DragInSteps(hand, at, middle, 10, true);  // the piece is taken up before it follows
+      hand.Frames(4);
+      return true;
+    }
+    return false;
   }
 
  private:
-  int pieces_ = 0;
+  // The cells the outline layer draws: the box of each of the mask's
+  // regions (its corner on the board and its size), whatever piece it takes.
+  static std::vector<std::pair<TRegionPoint, engVector>> OutlinedCells(const CClassicPuzzle& game) {
+    std::vector<std::pair<TRegionPoint, engVector>> cells;
+    for (const auto& [corner, cut] : game.pieces)
+      cells.emplace_back(corner, engVector(cut->width, cut->height));
+    return cells;
+  }
+
+  std::set<std::pair<CEngSprite*, std::pair<int, int>>> tried_;  // a piece put on a cell
+  std::pair<CEngSprite*, std::pair<int, int>> lastTry_;
+  std::pair<CEngSprite*, engVector> last_;  // the piece last dragged and where it lay
+  int steps_ = 0;
 };
 
 // The carved door: parts a and b exchanged by a click on each, then part c
