@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/match3/match3_pointer_fixture.h"
@@ -125,13 +126,45 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
 }
 
 // Not every fill can be solved within the 40 moves by the solver, which
-// looks one set-up swap ahead; most are (of the seeds 1 to 40, 9, 25 and 26
-// are not). These seeds' are; those of 5 and 6 need the look-ahead.
+// looks one set-up swap ahead; most are (of the seeds 1 to 40, each alone,
+// nine are not). These seeds' are; those of 1 and 5 need the look-ahead.
 TEST_F(FeaturesBoard, SeededSwapsThatServeTheGoalSolveItWithinItsMoves) {
   if (!eng) GTEST_SKIP();
   for (const int seed : {1, 5, 6}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     PlaySeededFill(seed);
+  }
+}
+
+// How often a plain cell has been hit is kept but not drawn: boards alike
+// but for those counts get the same swap (the solver goes by the hits it
+// has seen). The boards have every goal met but their frozen pieces.
+TEST_F(FeaturesBoard, TheSwapChosenDoesNotHangOnHitCountsTheBoardDoesNotShow) {
+  if (!eng) GTEST_SKIP();
+  for (int seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    eng->Random_Seed(seed);
+    ASSERT_TRUE(LoadBoard());
+    ASSERT_TRUE(game->Init());
+    CMatch3Board& board = game->board;
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
+      const size_t at = static_cast<size_t>(cell);
+      if (board.cellTypes[at] == M3_CELL_COUNTER) board.peelCounts[at] = board.layerCounts[at];
+      if (board.bonusIndices[at] > 0) board.bonusStates[at] = 1;
+      if (const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+          piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact || piece->desc->mutex))
+        board.SetPiece(cell, nullptr);
+    }
+    for (auto& [name, counter] : game->foundCounters) counter.first = counter.second;
+    const std::vector<int> none(static_cast<size_t>(board.CellCount()), 0);
+    int a = -1, b = -1;
+    ASSERT_TRUE(solve::FindGoalSwap(*game, none, &a, &b));
+    for (int cell = 0; cell < board.CellCount(); ++cell)
+      if (board.cellTypes[static_cast<size_t>(cell)] == M3_CELL_PLAIN)
+        board.peelCounts[static_cast<size_t>(cell)] = 3;
+    int hitA = -1, hitB = -1;
+    ASSERT_TRUE(solve::FindGoalSwap(*game, none, &hitA, &hitB));
+    EXPECT_EQ(std::make_pair(hitA, hitB), std::make_pair(a, b));
   }
 }
 

@@ -1,7 +1,8 @@
 // The height sliders: the open range that refuses a step while the pointer
 // reference moves on, the sound of every dragging update, the look judged
 // after the release, a solve lost again, the input's 300 ms and a restore;
-// and the demo (game 48) played to its end by its solver.
+// and the demo (game 48) and a knob that starts at its notch played to
+// their end by the solver.
 #include "puzzles/height_control.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,17 @@ TEST_F(Heights, TheSolverSlidesTheDemosKnobsToTheirNotches) {
   if (!eng) GTEST_SKIP();
   auto* game = OpenDemo<CHeightControlGame>(48);
   ASSERT_NE(game, nullptr) << Log();
+  solve::HeightsSolver solver;
+  EXPECT_TRUE(PlaysToTheEnd(solver, game));
+}
+
+// A knob that starts within reach of its notch shows its done look only once
+// it has been released there: the solver goes by the look.
+TEST_F(Heights, TheSolverReleasesAKnobThatStartsAtItsNotch) {
+  if (!eng) GTEST_SKIP();
+  auto* game = Make(102.0f);
+  ASSERT_NE(game, nullptr) << Log();
+  ASSERT_NE(Knob(game).spriteIndex, CHeightControlGame::kAtTarget);
   solve::HeightsSolver solver;
   EXPECT_TRUE(PlaysToTheEnd(solver, game));
 }

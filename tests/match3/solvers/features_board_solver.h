@@ -4,7 +4,9 @@
 // click on its cell; else, of the neighbour swaps that make a run, the one
 // whose runs serve the goal most, by a click on each piece, or a swap
 // without a run that sets up a far better one for the next move. Pieces
-// that must leave are never swapped: they go down their own column.
+// that must leave are never swapped: they go down their own column. How
+// often each cell has been hit, which the board does not show, is counted
+// from the pieces seen going there and the layers seen peeled off it.
 #pragma once
 
 #include <algorithm>
@@ -29,10 +31,16 @@ inline bool GoalLayer(const CMatch3Board& board, int cell) {
 }
 
 // The board as it stands after neighbour swaps that made no run (with a
-// move limit such a swap stays): the piece each cell then holds.
+// move limit such a swap stays): the piece each cell then holds; and the
+// hits the player has seen on each cell so far (the board does not show
+// how often a cell was hit).
 struct PlannedBoard {
   const CMatch3Board& board;
   std::vector<std::pair<int, int>> swaps;  // in the order made
+  const std::vector<int>* hits = nullptr;
+  int Hits(int cell) const {
+    return hits && static_cast<size_t>(cell) < hits->size() ? (*hits)[static_cast<size_t>(cell)] : 0;
+  }
   const CMatch3WorldObject* PieceAt(int cell) const {
     for (auto swap = swaps.rbegin(); swap != swaps.rend(); ++swap)
       cell = cell == swap->first ? swap->second : cell == swap->second ? swap->first : cell;
@@ -50,14 +58,15 @@ inline int GoalServedByRun(const CMatch3& game, const std::vector<int>& run, con
     const int x = cell % board.width, y = cell / board.width;
     if (GoalLayer(board, cell)) score += 80;
     // A frozen piece peels once every cell round it has been hit more
-    // often than it: a hit on a neighbour that lags counts.
+    // often than it: a hit on a neighbour that lags (by the hits seen)
+    // counts.
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         const int frozen = board.IndexOf(x + dx, y + dy);
         if ((dx == 0 && dy == 0) || frozen < 0 || !GoalLayer(board, frozen)) continue;
         const int type = board.GetCellType(frozen);
         if ((type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD) &&
-            board.peelCounts[at] <= board.peelCounts[static_cast<size_t>(frozen)])
+            planned.Hits(cell) <= planned.Hits(frozen))
           score += 80;
       }
     if (board.bonusIndices[at] > 0 && board.bonusStates[at] == 0)
@@ -137,9 +146,9 @@ inline GoalSwap BestRunSwap(const CMatch3& game, const PlannedBoard& planned) {
 // with two moves left at least, a swap without a run (it stays) sets up a
 // run that serves it far more, or there is no run to make: that set-up is
 // made first. False when no swap is worth a move.
-inline bool FindGoalSwap(const CMatch3& game, int* a, int* b) {
+inline bool FindGoalSwap(const CMatch3& game, const std::vector<int>& hits, int* a, int* b) {
   const CMatch3Board& board = game.board;
-  const PlannedBoard now{board, {}};
+  const PlannedBoard now{board, {}, &hits};
   const bool limited = game.clickLimit > 0;
   bool joined = false;
   if (limited)
@@ -156,7 +165,7 @@ inline bool FindGoalSwap(const CMatch3& game, int* a, int* b) {
   if (limited && game.currentClicks + 2 <= game.clickLimit)
     ForEachMovableSwap(now, [&](int from, int to) {
       if (!RunCellsAfterSwap(board, from, to).empty()) return;
-      const GoalSwap follow = BestRunSwap(game, PlannedBoard{board, {{from, to}}});
+      const GoalSwap follow = BestRunSwap(game, PlannedBoard{board, {{from, to}}, &hits});
       // Without a run on the board any set-up will do.
       const bool worth = direct.score < 0 || follow.goal > 2 * direct.goal + 40;
       if (worth && follow.score > setUpFollow) {
@@ -176,6 +185,7 @@ class FeaturesBoardSolver : public Solver {
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CMatch3*>(base);
     if (!game || game->IsSolved() || ++steps_ > 6000) return false;
+    SeeHits(game->board);
     if (!rest_.Rests(Idle(*game), hand)) return true;
     // Out of moves: the game's own end takes over.
     if (game->clickLimit > 0 && game->currentClicks >= game->clickLimit) return false;
@@ -188,11 +198,11 @@ class FeaturesBoardSolver : public Solver {
         return true;
       }
     int a = -1, b = -1;
-    if (!FindGoalSwap(*game, &a, &b)) {
+    if (!FindGoalSwap(*game, hits_, &a, &b)) {
       hand.Frames(1);
       return true;
     }
-    ClickSwap(game->board, a, b, hand);
+    ClickSwap(game->board, a, b, hand, 2);  // then watched frame by frame
     rest_.Moved();
     return true;
   }
@@ -206,7 +216,33 @@ class FeaturesBoardSolver : public Solver {
            game.acceptedAnims.empty() && !game.shuffleRunning;
   }
 
+  // A piece seen going (its accepted look), or a layer seen peeled off its
+  // cell, is a hit on the cell.
+  void SeeHits(const CMatch3Board& board) {
+    const size_t cells = static_cast<size_t>(board.CellCount());
+    hits_.resize(cells);
+    if (layers_.size() != cells) {
+      layers_.resize(cells);
+      for (size_t cell = 0; cell < cells; ++cell) layers_[cell] = board.GetLayers(static_cast<int>(cell));
+    }
+    std::set<std::pair<int, const CMatch3WorldObject*>> going;
+    for (int cell = 0; cell < board.CellCount(); ++cell) {
+      const size_t at = static_cast<size_t>(cell);
+      const int layers = board.GetLayers(cell);
+      if (layers < layers_[at]) hits_[at] += layers_[at] - layers;
+      layers_[at] = layers;
+      const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+      if (!piece || piece->cellState != CELL_ACCEPTED) continue;
+      going.insert({cell, piece});
+      if (!going_.count({cell, piece})) ++hits_[at];
+    }
+    going_ = std::move(going);
+  }
+
   RestWatch rest_;
+  std::set<std::pair<int, const CMatch3WorldObject*>> going_;
+  std::vector<int> layers_;  // the layers each cell showed
+  std::vector<int> hits_;    // the hits seen on each cell
   int steps_ = 0;
 };
 

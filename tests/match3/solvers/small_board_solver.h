@@ -15,17 +15,17 @@
 
 namespace solve {
 
-// The two clicks that swap cells a and b of a board, then time for the
-// board to settle.
+// The two clicks that swap cells a and b of a board, then that many frames
+// for the board to settle.
 template <class Board>
-void ClickSwap(const Board& board, int a, int b, Hand& hand) {
+void ClickSwap(const Board& board, int a, int b, Hand& hand, int settle = 20) {
   engVector from, to;
   board.GetCellCentre(a, &from);
   board.GetCellCentre(b, &to);
   hand.Click(from);
   hand.Frames(2);
   hand.Click(to);
-  hand.Frames(20);
+  hand.Frames(settle);
 }
 
 // The cells of the runs of three or more through either cell once the two

@@ -3,14 +3,18 @@
 // window coordinates, so that the unit tests and the whole-game tests share
 // them. Each reads only what the player sees (and the rules the game's
 // description gives), searches on its own copy of it, and pushes one step at
-// a time: none writes to the game or asks its solve test.
+// a time: none writes to the game or asks its solve test. What a player has
+// to find out (a card's face, a code, a piece's place) it finds as a player
+// does, by trying and remembering what the game showed.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
+#include <set>
 #include <cctype>
 #include <sstream>
 #include <string>
@@ -60,6 +64,34 @@ inline bool PointOnPart(CTemplateMiniGame* game, const TSpriteStates* part, engV
     }
   return false;
 }
+
+// A player's memory of a table of face-down cards: the face each card
+// showed when it was last seen turned up.
+class CardMemory {
+ public:
+  void Saw(int card, const void* face) { faces_[card] = face; }
+  // The next card to turn of those on the table: with a card open, its twin
+  // when one was seen, else the first card not seen yet; with none open, the
+  // first of a pair seen, else the first card not seen yet. -1 for none.
+  int NextTurn(const std::vector<int>& onTable, int open) const {
+    const auto seen = [&](int card) { return faces_.count(card) != 0; };
+    const auto twins = [&](int a, int b) {
+      return a != b && seen(a) && seen(b) && faces_.at(a) == faces_.at(b);
+    };
+    for (const int a : onTable) {
+      if (open >= 0 && twins(open, a)) return a;
+      if (open < 0)
+        for (const int b : onTable)
+          if (b > a && twins(a, b)) return a;
+    }
+    for (const int card : onTable)
+      if (card != open && !seen(card)) return card;
+    return -1;
+  }
+
+ private:
+  std::map<int, const void*> faces_;
+};
 
 // The swap puzzle: the first cell not holding its own piece gets it, by a
 // click on the piece and one on the cell.
@@ -226,10 +258,13 @@ class ButtonsSolver : public Solver {
   bool shown_ = false;
 };
 
-// A drag in steps: the pointer there, down, across, up.
-inline void DragInSteps(Hand& hand, const engVector& from, const engVector& to, int steps) {
+// A drag in steps: the pointer there, down (held a frame first, for a game
+// that takes up what is pressed before it follows the pointer), across, up.
+inline void DragInSteps(Hand& hand, const engVector& from, const engVector& to, int steps,
+                        bool hold = false) {
   hand.Move(from);
   hand.Press(from);
+  if (hold) hand.Move(from);
   for (int i = 1; i <= steps; ++i) hand.Move(from + (to - from) * (static_cast<float>(i) / steps));
   hand.Release(to);
 }
@@ -241,85 +276,267 @@ inline engVector LockButton(CTemplateMiniGame* game, int number) {
   return engVector(-1, -1);
 }
 
-// The fading lock: the code's digits pressed in turn, each once the lock
-// is idle again.
+// A run of presses of the numbers that holds every code of that many of
+// them once (each code one window of the run).
+inline std::vector<int> EveryCodeInOneRun(const std::vector<int>& numbers, int length) {
+  const int k = static_cast<int>(numbers.size());
+  std::vector<int> digits(static_cast<size_t>(k * length + 1), 0), run;
+  // The concatenation of the Lyndon words whose length divides `length`.
+  const std::function<void(int, int)> extend = [&](int t, int p) {
+    if (t > length) {
+      if (length % p == 0)
+        for (int i = 1; i <= p; ++i)
+          run.push_back(numbers[static_cast<size_t>(digits[static_cast<size_t>(i)])]);
+      return;
+    }
+    digits[static_cast<size_t>(t)] = digits[static_cast<size_t>(t - p)];
+    extend(t + 1, p);
+    for (int j = digits[static_cast<size_t>(t - p)] + 1; j < k; ++j) {
+      digits[static_cast<size_t>(t)] = j;
+      extend(t + 1, t);
+    }
+  };
+  if (k == 0 || length <= 0) return run;
+  extend(1, 1);
+  // The run wraps round: its start again closes the last windows.
+  for (int i = 0; i + 1 < length; ++i) run.push_back(run[static_cast<size_t>(i)]);
+  return run;
+}
+
+// The fading lock shows nothing of its code; it opens once the numbers
+// entered hold the code anywhere. So every code of three numbers is entered
+// in one run of presses (which holds the shorter ones too), then every code
+// of four. A press is made once the lock is idle and pressed again when its
+// button did not go down (the lock did not take it).
 class FadingLockSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CGameCombinationLock*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 600) return false;
-    if (steps_ == 1 || game->phase != CGameCombinationLock::kIdle) {
-      hand.Frames(steps_ == 1 ? 20 : 1);
+    if (!game || game->IsSolved() || ++steps_ > 20000) return false;
+    if (steps_ == 1) {
+      std::set<int> numbers;
+      for (const TSpriteStates& button : game->Objects())
+        if (button.mutex != 0) numbers.insert(button.mutex);
+      const std::vector<int> labels(numbers.begin(), numbers.end());
+      for (const int length : {3, 4})
+        for (const int number : EveryCodeInOneRun(labels, length)) presses_.push_back(number);
+    }
+    if (pressing_) {
+      // The button going down (within a few frames) is the press taken.
+      const bool taken = game->phase != CGameCombinationLock::kIdle;
+      if (!taken && ++waits_ < 4) {
+        hand.Frames(1);
+        return true;
+      }
+      if (taken) ++next_;
+      hand.Release(at_);
+      pressing_ = false;
       return true;
     }
-    if (next_ >= game->desc.words.size()) return false;
-    hand.Click(LockButton(game, game->desc.words[next_++] - '0'));
-    hand.Frames(2);
+    if (game->phase != CGameCombinationLock::kIdle) {
+      hand.Frames(1);
+      return true;
+    }
+    if (next_ >= presses_.size()) return false;
+    at_ = LockButton(game, presses_[next_]);
+    hand.Move(at_);
+    hand.Press(at_);
+    pressing_ = true;
+    waits_ = 0;
     return true;
   }
 
  private:
+  std::vector<int> presses_;
   size_t next_ = 0;
+  engVector at_;
+  bool pressing_ = false;
+  int waits_ = 0;
   int steps_ = 0;
 };
 
-// The sinking lock: the code's numbers pressed in turn, each once the last
-// has sunk or flashed.
+// What a lock showed after a press.
+enum class LockReply { kTaken, kStartedAgain, kUnknown };
+
+// The codes a lock may still have, each with how much of it the lock would
+// hold now: a press of a number that goes on with a code is held (and opens
+// the lock at the code's end), any other starts it again.
+class LockCodes {
+ public:
+  // Every code of 1 to `longest` of the numbers, shortest first.
+  void Start(const std::vector<int>& numbers, int longest) {
+    codes_.clear();
+    std::vector<std::vector<int>> last = {{}};
+    for (int length = 1; length <= longest && !numbers.empty(); ++length) {
+      std::vector<std::vector<int>> next;
+      for (const std::vector<int>& code : last)
+        for (const int number : numbers) {
+          next.push_back(code);
+          next.back().push_back(number);
+          codes_.push_back({next.back(), 0});
+        }
+      last = std::move(next);
+    }
+  }
+  // The lock did not open at the press and showed the reply: the codes that
+  // disagree go.
+  void Saw(int number, LockReply reply) {
+    std::erase_if(codes_, [&](Code& code) {
+      if (code.held < code.numbers.size() && code.numbers[code.held] == number) {
+        ++code.held;
+        return code.held == code.numbers.size() || reply == LockReply::kStartedAgain;
+      }
+      code.held = 0;
+      return reply == LockReply::kTaken;
+    });
+  }
+  // The next number of the first code left; -1 for none.
+  int NextPress() const { return codes_.empty() ? -1 : codes_.front().numbers[codes_.front().held]; }
+
+ private:
+  struct Code {
+    std::vector<int> numbers;
+    size_t held = 0;
+  };
+  std::vector<Code> codes_;
+};
+
+// The sinking lock, its code found by trying, as a player finds it. The
+// solver keeps the codes (of up to six of the buttons' numbers) that agree
+// with what the lock has shown after each press, by the lock's rule (a
+// number that does not go on with the code starts it again), and presses the
+// next number of the first of them. After a press, once the lock is still,
+// it reads what the buttons show: another button moved, or the pressed one
+// came back, is the code started again; the pressed one staying down, or not
+// moving at all (it was down), is a number taken; a button that lit up is a
+// number taken while it stays lit. A button that went one way from a place
+// not yet seen as its raised one tells nothing. The lock opening ends it.
 class SinkingLockSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CGameCombinationLock_2*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 600) return false;
-    if (steps_ == 1 || game->phase == CGameCombinationLock_2::kMoving ||
-        game->phase == CGameCombinationLock_2::kFlashing) {
-      hand.Frames(steps_ == 1 ? 20 : 1);
+    if (!game || game->IsSolved() || ++steps_ > 3000) return false;
+    const std::vector<TSpriteStates>& buttons = game->Objects();
+    if (steps_ == 1) {
+      std::set<int> numbers;
+      for (const TSpriteStates& button : buttons)
+        if (button.mutex != 0) numbers.insert(button.mutex);
+      codes_.Start(std::vector<int>(numbers.begin(), numbers.end()), 6);
+    }
+    if (watching_) {
+      const TSpriteStates& pressed = buttons[pressed_];
+      for (size_t i = 0; i < buttons.size(); ++i) moved_[i] = moved_[i] || buttons[i].position != before_[i];
+      lit_ = lit_ || pressed.spriteIndex == kLit;
+      if (game->phase != CGameCombinationLock_2::kIdle) {
+        hand.Frames(1);
+        return true;
+      }
+      watching_ = false;
+      codes_.Saw(pressed.mutex, Judge(buttons));
+    }
+    const int number = codes_.NextPress();
+    size_t button = 0;
+    while (button < buttons.size() && (number < 0 || buttons[button].mutex != number)) ++button;
+    if (button >= buttons.size()) return false;
+    const engVector at = LockButton(game, number);
+    hand.Move(at);
+    // The lock takes presses once a button lights under the pointer.
+    if (!responsive_ && buttons[button].spriteIndex != kUnderPointer) {
+      hand.Frames(1);
       return true;
     }
-    if (next_ >= game->code.size()) return false;
-    hand.Click(LockButton(game, game->code[next_++]));
-    hand.Frames(2);
+    responsive_ = true;
+    pressed_ = button;
+    before_.clear();
+    for (const TSpriteStates& each : buttons) before_.push_back(each.position);
+    moved_.assign(buttons.size(), false);
+    lit_ = false;
+    watching_ = true;
+    hand.Press(at);
+    hand.Release(at);
     return true;
   }
 
  private:
-  size_t next_ = 0;
+  static constexpr int kUnderPointer = 2, kLit = 3;
+
+  LockReply Judge(const std::vector<TSpriteStates>& buttons) {
+    const TSpriteStates& pressed = buttons[pressed_];
+    if (lit_) return pressed.spriteIndex == kLit ? LockReply::kTaken : LockReply::kStartedAgain;
+    bool others = false;
+    for (size_t i = 0; i < buttons.size(); ++i) others = others || (i != pressed_ && moved_[i]);
+    LockReply reply = LockReply::kUnknown;
+    if (others || (moved_[pressed_] && pressed.position == before_[pressed_]))
+      reply = LockReply::kStartedAgain;
+    else if (!moved_[pressed_])
+      reply = LockReply::kTaken;
+    else if (raised_.count(pressed_))
+      reply = pressed.position == raised_[pressed_] ? LockReply::kStartedAgain : LockReply::kTaken;
+    // Started again, every sinking button stands raised.
+    if (reply == LockReply::kStartedAgain)
+      for (size_t i = 0; i < buttons.size(); ++i) raised_[i] = buttons[i].position;
+    return reply;
+  }
+
+  LockCodes codes_;
+  std::map<size_t, engVector> raised_;  // a button's raised place, once seen
+  std::vector<engVector> before_;
+  std::vector<bool> moved_;
+  size_t pressed_ = 0;
+  bool lit_ = false;
+  bool watching_ = false;
+  bool responsive_ = false;
   int steps_ = 0;
 };
 
-// The cards: the two of each pair id turned one after the other, each once
-// the table has settled.
+// The cards, turned and remembered as a player does (CardMemory), each
+// turn once the table has settled. A card is an object with a face to turn
+// to; one that has left the table stands off the screen.
 class CardsSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CGameCard*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 1500) return false;
-    if (steps_ == 1) {
-      const size_t n = game->Objects().size();
-      for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b)
-          if (game->Objects()[a].mutex == game->Objects()[b].mutex) turns_.push_back({a, b});
-      hand.Frames(10);
-      return true;
+    if (!game || game->IsSolved() || ++steps_ > 3000) return false;
+    std::vector<int> onTable;
+    int open = -1, faceUp = 0;
+    for (int i = 0; i < static_cast<int>(game->Objects().size()); ++i) {
+      const TSpriteStates& card = game->Objects()[static_cast<size_t>(i)];
+      const engVector centre = game->CardCentre(i);
+      if (card.statesImages.size() <= CGameCard::LOOK_UP || centre.x >= 1024.0f || centre.y >= 768.0f)
+        continue;
+      onTable.push_back(i);
+      // Its face, while it shows it (also while it turns back).
+      if (card.spriteIndex == CGameCard::LOOK_UP) {
+        memory_.Saw(i, card.statesImages[0]);
+        open = i;
+        ++faceUp;
+      }
     }
-    if (!game->flips.empty() || game->phase != CGameCard::PHASE_PLAY) {
+    // The table settles once no card turns and a turned pair has gone or
+    // turned back.
+    if (!game->flips.empty() || game->phase != CGameCard::PHASE_PLAY || faceUp > 1) {
       hand.Frames(1);
       return true;
     }
-    if (next_ >= 2 * turns_.size()) return false;
-    const auto [a, b] = turns_[next_ / 2];
-    hand.Click(Point(next_++ % 2 == 0 ? a : b));
+    const int turn = memory_.NextTurn(onTable, open);
+    if (turn < 0) return false;
+    const TSpriteStates& card = game->Objects()[static_cast<size_t>(turn)];
+    hand.Move(game->CardCentre(turn));
+    // The table takes presses once a card lights under the pointer.
+    if (!responsive_ && card.spriteIndex != CGameCard::LOOK_HOVER) {
+      hand.Frames(1);
+      return true;
+    }
+    responsive_ = true;
+    hand.Click(game->CardCentre(turn));
     hand.Frames(4);
-    if (next_ % 2 == 0) hand.Move(engVector(700, 560));  // off every card
+    hand.Move(engVector(700, 560));  // off every card
     return true;
   }
 
  private:
-  // The demo's cards: centred 130 apart from (312, 230), rows 170 apart.
-  static engVector Point(size_t i) {
-    return engVector(312.0f + 130.0f * static_cast<float>(i % 3), 230.0f + 170.0f * static_cast<float>(i / 3));
-  }
-  std::vector<std::pair<size_t, size_t>> turns_;
-  size_t next_ = 0;
+  CardMemory memory_;
+  bool responsive_ = false;
   int steps_ = 0;
 };
 
@@ -526,29 +743,28 @@ class EnergySolver : public Solver {
   int clicks_ = 0;
 };
 
-// The memory: each pair of same objects clicked one after the other.
+// The memory, turned and remembered as a player does (CardMemory): an open
+// card shows its face (its object's silhouette picture).
 class MemorySolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CMemoryGame*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 40) return false;
-    const auto type = [&](size_t i) {
-      CWorldObject* o = i < game->cells.size() ? game->cells[i] : nullptr;
-      return o && o->desc ? o->desc->type : std::string();
-    };
-    for (size_t first = 0; first < game->cells.size(); ++first) {
-      if (!game->cells[first]) continue;
-      for (size_t second = first + 1; second < game->cells.size(); ++second)
-        if (type(second) == type(first)) {
-          hand.Click(CellAt(first));
-          hand.Frames(2);
-          hand.Click(CellAt(second));
-          hand.Frames(6);
-          return true;
-        }
-      return false;
+    if (!game || game->IsSolved() || ++steps_ > 100) return false;
+    std::vector<int> onTable;
+    int open = -1;
+    for (int i = 0; i < static_cast<int>(game->cells.size()); ++i) {
+      CWorldObject* card = game->cells[static_cast<size_t>(i)];
+      if (!card) continue;
+      onTable.push_back(i);
+      if (game->IsOpen(card) && card->desc) {
+        memory_.Saw(i, card->desc->silhouetteImage);
+        open = i;
+      }
     }
-    hand.Frames(2);
+    const int turn = memory_.NextTurn(onTable, open);
+    if (turn < 0) return false;
+    hand.Click(CellAt(static_cast<size_t>(turn)));
+    hand.Frames(6);
     return true;
   }
 
@@ -558,6 +774,7 @@ class MemorySolver : public Solver {
     return engVector(240.0f + 128.0f * static_cast<float>(i % 3) + 48.0f,
                      140.0f + 160.0f * static_cast<float>(i / 3) + 64.0f);
   }
+  CardMemory memory_;
   int steps_ = 0;
 };
 
@@ -759,29 +976,61 @@ class SceneClicksSolver : public Solver {
   int steps_ = 0;
 };
 
-// The jigsaw: the first loose piece pointed at, turned upright by the
-// wheel, and dragged onto its place.
+// The jigsaw, played as a player tries pieces: the first loose piece is
+// turned upright by the wheel, a notch at a time (each seen to turn it),
+// and dragged onto the middle of a free cell of its size that the outline
+// layer shows; it either stays there (placed) or lies loose on it, and then
+// the next such cell is tried.
 class JigsawSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CClassicPuzzle*>(base);
-    if (!game || game->loose.empty() || ++pieces_ > 20) return false;
+    if (!game || game->loose.empty() || ++steps_ > 1000) return false;
     CEngSprite* piece = game->loose.begin()->first;
     const TLoosePiece& lying = game->loose.begin()->second;
-    engVector target;
-    if (!game->TargetOf(piece, &target)) return false;
     const engVector at(lying.x, lying.y);
+    // A piece that did not come along with the last drag was not tried.
+    if (last_.first == piece && last_.second == at) tried_.erase(lastTry_);
+    last_ = {nullptr, {}};
     hand.Move(at);
     hand.Frames(1);
-    // A notch away takes a quarter off: from q turns, q notches bring it upright.
-    for (int notch = 0; notch < lying.quarter_turns % 4; ++notch) hand.Wheel(1);
-    DragInSteps(hand, at, target, 10);
-    hand.Frames(4);
-    return true;
+    if (lying.quarter_turns != 4) {
+      hand.Wheel(1);
+      hand.Frames(2);  // the notch's turn shows
+      return true;
+    }
+    for (const auto& [corner, size] : OutlinedCells(*game)) {
+      const std::pair<CEngSprite*, std::pair<int, int>> attempt{piece, {corner.x, corner.y}};
+      if (game->placed.count(corner) || size != engVector(piece->width, piece->height) ||
+          tried_.count(attempt))
+        continue;
+      tried_.insert(attempt);
+      last_ = {piece, at};
+      lastTry_ = attempt;
+      const engVector middle = game->desc.position +
+                               engVector(static_cast<float>(corner.x), static_cast<float>(corner.y)) +
+                               size * 0.5f;
+      DragInSteps(hand, at, middle, 10, true);  // the piece is taken up before it follows
+      hand.Frames(4);
+      return true;
+    }
+    return false;
   }
 
  private:
-  int pieces_ = 0;
+  // The cells the outline layer draws: the box of each of the mask's
+  // regions (its corner on the board and its size), whatever piece it takes.
+  static std::vector<std::pair<TRegionPoint, engVector>> OutlinedCells(const CClassicPuzzle& game) {
+    std::vector<std::pair<TRegionPoint, engVector>> cells;
+    for (const auto& [corner, cut] : game.pieces)
+      cells.emplace_back(corner, engVector(cut->width, cut->height));
+    return cells;
+  }
+
+  std::set<std::pair<CEngSprite*, std::pair<int, int>>> tried_;  // a piece put on a cell
+  std::pair<CEngSprite*, std::pair<int, int>> lastTry_;
+  std::pair<CEngSprite*, engVector> last_;  // the piece last dragged and where it lay
+  int steps_ = 0;
 };
 
 // The carved door: parts a and b exchanged by a click on each, then part c

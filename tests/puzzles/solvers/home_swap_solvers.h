@@ -1,6 +1,7 @@
 // The swap counters and the collect-right puzzle played one piece home per
 // exchange: the first piece away from its home is exchanged with the piece
-// standing nearest that home.
+// standing nearest that home; the board's own test of a piece in place is
+// not used.
 #pragma once
 
 #include <vector>
@@ -12,20 +13,22 @@
 
 namespace solve {
 
-// The next exchange: a piece away from home and the piece nearest its home;
-// false when every piece is home.
+// The next exchange, judged by eye: a piece is home when no other piece
+// stands nearer its home (the ring or mark the board draws for it); the
+// first piece that is not is exchanged with the piece standing nearest its
+// home. False when every piece is home.
 inline bool NextHomeExchange(CStrangePuzzleGame& game, int* away, int* partner) {
   std::vector<TSpriteStates>& pieces = game.Objects();
   for (size_t i = 0; i < pieces.size(); ++i) {
-    if ((pieces[i].position - pieces[i].need_position).Length() <= pieces[i].min_length) continue;
     size_t nearest = i;
     for (size_t j = 0; j < pieces.size(); ++j)
       if ((pieces[j].position - pieces[i].need_position).Length() <
           (pieces[nearest].position - pieces[i].need_position).Length())
         nearest = j;
+    if (nearest == i) continue;
     *away = static_cast<int>(i);
     *partner = static_cast<int>(nearest);
-    return nearest != i;
+    return true;
   }
   return false;
 }

@@ -1,6 +1,7 @@
 // The height sliders and the shield bars played by dragging each piece
-// straight home: a knob up or down to its target, a bar along its row inside
-// the slide area by the distance to its home.
+// straight home: a knob up or down to its notch until it shows its done
+// look, a bar along its row inside the slide area by the distance to its
+// home.
 #pragma once
 
 #include "engine/gfx/sprite.h"
@@ -23,15 +24,23 @@ class HeightsSolver : public Solver {
       hand.Frames(1);
       return true;
     }
+    if (++drags_ > 4 * static_cast<int>(heights->Objects().size())) return false;
     const engVector origin = heights->desc.Puzzle.field_data.position;
+    // A knob (it has a done look) that does not show it yet is dragged to its
+    // notch; the release shows whether it is home.
     for (TSpriteStates& o : heights->Objects()) {
-      if ((o.position - o.need_position).Length() < o.min_length) continue;
+      if (o.statesImages.size() <= CHeightControlGame::kAtTarget ||
+          o.spriteIndex == CHeightControlGame::kAtTarget)
+        continue;
       DragFromTo(hand, origin + o.position, origin + engVector(o.position.x, o.need_position.y));
       hand.Frames(1);  // the release is judged on the next update
       return true;
     }
     return false;
   }
+
+ private:
+  int drags_ = 0;
 };
 
 class ShieldSolver : public Solver {
