@@ -222,7 +222,7 @@ TEST_F(DemoDialogs, DraggingTheSettingsVolumeSliderReportsTheNewValue) {
   ASSERT_NE(list, nullptr);
   EXPECT_NE(list->GetTemplate(), nullptr);
   EXPECT_NE(list->GetEditField(), nullptr);
-  EXPECT_NE(dynamic_cast<CToolTip*>(list->GetToolTip()), nullptr);
+  EXPECT_EQ(list->GetToolTip(), nullptr) << "the players' rows have no tool tip to fill";
 
   SliderOwner owner;
   owner.dialog = dialog;

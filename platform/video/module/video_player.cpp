@@ -15,8 +15,17 @@
 
 namespace {
 
+// A decoder still open when the process ends, kept from its host.
+plat::VideoDecoder* gLeftOpen = nullptr;
+
 class VideoPlayer final : public CVideoModule {
  public:
+  VideoPlayer() = default;
+  // At the process end a video may still be open: its file belongs to a host
+  // that may be gone already, so it is not handed back.
+  ~VideoPlayer() {
+    if (decoder_) gLeftOpen = decoder_.release();
+  }
   void Open(CVideoHost* host, void* /*window*/, const char* file) override {
     Close();
     if (!host || !file || !*file) return;
@@ -106,11 +115,11 @@ class VideoPlayer final : public CVideoModule {
 
 }  // namespace
 
-// Never destroyed: a video still open at the process end would hand its file
-// back to a host that is gone.
+// The player lives while the module does: the host unloads the module only
+// once the player's video is closed, and the player goes with it.
 extern "C" __attribute__((visibility("default"))) CVideoModule* GetModuleDescription() {
-  static VideoPlayer* player = new VideoPlayer;
-  return player;
+  static VideoPlayer player;
+  return &player;
 }
 
 // The game's video objects decode through the module too.
