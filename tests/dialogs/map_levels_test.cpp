@@ -25,7 +25,9 @@ namespace {
 
 class HubTest : public dialogtest::PlayPageWithPlayerTest {
  protected:
+  // The demo's hub, with the effects its locked looks name.
   CMapLevels* MakeHub() {
+    EXPECT_TRUE(gParticleEffectManager.LoadDescriptions("Data/Scripts/Particles/magic.xml"));
     auto* hub = Add<CMapLevels>(Page(2), "map_levels_dialog", 100, 100, 600, 420, GUI_TYPE_DIALOG);
     hub->SetVisible(false);
     hub->SetEnabled(false);
@@ -130,7 +132,6 @@ TEST(HubFile, ControlsTakeTheKindBeforeThemAndSpritesPlaceThem) {
 }
 
 TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
-  ASSERT_TRUE(gParticleEffectManager.LoadDescriptions("Data/Scripts/Particles/magic.xml"));
   PlayGame(2);
   CMapLevels* hub = MakeHub();
   hub->Show();
