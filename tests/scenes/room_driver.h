@@ -189,6 +189,12 @@ inline bool ClickControl(CBaseGui* control, const std::string& what, int wait, b
   return true;
 }
 
+// A button of the play page's head-up display (its right menu), or null.
+inline CBaseGui* HudButton(const char* name) {
+  CBaseGui* hud = GetGuiManager().FindControl(CGameController::kPlayPage, CGameController::kHudPanel);
+  return hud ? hud->FindChild(name) : nullptr;
+}
+
 // A point where an object of that type of the game covers the scene.
 inline bool ObjectPoint(CBaseGame* game, const std::string& type, int* x, int* y) {
   for (int py = 8; py < 760; py += 6)
