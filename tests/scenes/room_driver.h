@@ -53,6 +53,7 @@ struct LeadInState {
   int nameClickFrame = -1;  // the frame the lead-in clicked the name's OK
   bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
   bool continueSeen = false, continueClicked = false;
+  int roomSub = 0;  // the sub-location the lead-in ends in (the map's click starts it)
   // The test's own steps in the menu before Play (a difficulty chosen), one
   // call a free frame until they answer true.
   std::function<bool()> beforePlay;
@@ -280,7 +281,7 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
     }
     return false;
   }
-  return CurrentGame && CurrentSubLocation == 0;
+  return CurrentGame && CurrentSubLocation == s.roomSub;
 }
 
 // The menu, the map and the room's fade; true once the room takes clicks.
