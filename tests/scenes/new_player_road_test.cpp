@@ -141,6 +141,7 @@ TEST_P(NewPlayerRoad, HallWithItsHelperCellarRestartAtticThenMapRankScoreAndAwar
     bool atticStarted = false;
     std::wstring cardTitle, cardScore, cardBonus, cardTotal, cardRank;
     int cardRankInk = -1, cardTotalInk = -1;
+    int okInk = -1, offersInk = -1;  // the OK's caption; the replay's and the bonus's
   } s;
   s.board.runLength = 3 + difficulty;
   DifficultySteps choose;
@@ -222,6 +223,9 @@ TEST_P(NewPlayerRoad, HallWithItsHelperCellarRestartAtticThenMapRankScoreAndAwar
         gScreenRead = [&s, card] {
           s.cardRankInk = InkOf(card->FindChild("rank"));
           s.cardTotalInk = InkOf(card->FindChild("game_score"));
+          s.okInk = InkOf(card->FindChild("label_button_ok"));
+          s.offersInk =
+              InkOf(card->FindChild("label_button_replay")) + InkOf(card->FindChild("label_button_bonus"));
         };
         s.cardStep = 2;
         return;
@@ -249,6 +253,9 @@ TEST_P(NewPlayerRoad, HallWithItsHelperCellarRestartAtticThenMapRankScoreAndAwar
   EXPECT_EQ(NumberIn(s.cardTotal), NumberIn(s.cardScore) + NumberIn(s.cardBonus));
   EXPECT_GT(s.cardRankInk, 20) << "the card draws the rank";
   EXPECT_GT(s.cardTotalInk, 20) << "the card draws the total";
+  // The card goes on by its OK only: no caption of a button it hides.
+  EXPECT_GT(s.okInk, 20);
+  EXPECT_LT(s.offersInk, 5) << "no \"Replay\" nor \"Bonus\" without their buttons";
   const int hallPoints = NumberIn(s.hallScore);
   EXPECT_GT(hallPoints, 0) << "the Hall's finds score";
   EXPECT_EQ(s.cardRank, RankFor(hallPoints + NumberIn(s.cardScore)))
