@@ -407,6 +407,7 @@ TEST_P(NewPlayerRoad, HallWithItsHelperCellarRestartAtticThenMapRankScoreAndAwar
     const bool played = std::string(name) != "Attic";
     EXPECT_EQ(before.finished, played);
     EXPECT_EQ(before.caption > 20, !played) << before.caption << " caption pixels before the Attic";
+    EXPECT_GT(before.coloured, 10000) << "drawn open";
     EXPECT_TRUE(after.finished);
     EXPECT_LT(after.caption, 5) << "no caption under a finished place";
     EXPECT_GT(after.coloured, 10000) << "drawn open";
