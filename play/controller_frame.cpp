@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
@@ -71,6 +72,13 @@ void SetButtonState(CBaseGui* control, bool shown, bool enabled) {
   if (!control) return;
   control->SetVisible(shown);
   control->SetEnabled(enabled);
+}
+
+// A dialog's button with its caption, the text control "label_<button>"
+// over it: a hidden button leaves no caption offering it.
+void SetDialogButtonState(CBaseGui* dialog, const std::string& name, bool shown, bool enabled) {
+  SetButtonState(dialog->FindChild(name), shown, enabled);
+  if (CBaseGui* label = dialog->FindChild("label_" + name)) label->SetVisible(shown);
 }
 
 bool PendingObjects(CBaseGame* game) { return game && !game->flights.empty(); }
@@ -389,9 +397,9 @@ void CGameController::UpdateLevelEndWait(float dt) {
   // 1. The level-end dialog offers only its OK.
   if (CXDialog* splash = PlayDialog("exit_splash")) {
     const bool noContinue = CurrentGameDesc && CurrentGameDesc->no_active_continue;
-    SetButtonState(splash->FindChild("button_ok"), true, !noContinue);
-    SetButtonState(splash->FindChild("button_replay"), false, false);
-    SetButtonState(splash->FindChild("button_bonus"), false, false);
+    SetDialogButtonState(splash, "button_ok", true, !noContinue);
+    SetDialogButtonState(splash, "button_replay", false, false);
+    SetDialogButtonState(splash, "button_bonus", false, false);
   }
   // 2.
   if (CurrentGame && !ModalOpen()) {

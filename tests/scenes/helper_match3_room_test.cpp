@@ -26,6 +26,7 @@
 #include "scenes/scene_manager.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "tests/scenes/helper_hand.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
@@ -38,25 +39,12 @@ using namespace test;
 
 const char* const kListed[] = {"apple", "cup", "bell", "chest"};
 
-CBaseGui* MenuButton(const char* name) {
-  CBaseGui* menu = GetGuiManager().FindControl(CGameController::kPlayPage, "right_menu");
-  return menu ? menu->FindChild(name) : nullptr;
-}
-
 bool Shown(const char* name) {
-  CBaseGui* button = MenuButton(name);
+  CBaseGui* button = HudButton(name);
   return button && button->IsVisible();
 }
 
-// A click on the middle of a right-menu button.
-bool ClickMenuButton(const char* name) {
-  CBaseGui* button = MenuButton(name);
-  if (!button || !button->IsVisible()) return false;
-  const engVector at = button->GetScreenPosition(true);
-  Click(static_cast<int>(at.x) + button->size.width / 2, static_cast<int>(at.y) + button->size.height / 2, name, 20);
-  return true;
-}
-
+bool ClickMenuButton(const char* name) { return ClickControl(HudButton(name), name, 20); }
 
 int FoundInRoom() {
   auto* room = dynamic_cast<CFindObject*>(CurrentGame);
@@ -90,39 +78,17 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     int foundAtReopen = -1, layeredAtReopen = -1;
     int layeredBeforeSwaps = -1, foundBeforeSwaps = -1;
     int layeredAfterSwaps = -1, foundAfterSwaps = -1;
-    int swaps = 0;
-    int swapBack = 7;  // the step a swap's second cell returns to
     // Once only the chest is left.
     int layeredChestOnly = -1, layeredAfterReward = -1;
     int chestStateBefore = -1, chestStateAfter = -1;
     bool chestFoundByReward = false, keyTaken = false, chestFound = false, roomFinished = false;
   } s;
-  const auto helper = [] { return dynamic_cast<CGameMatch3FromHidden*>(MiniWindowGame); };
-  const auto cellPoint = [](CGameMatch3FromHidden* g, int cell, int* x, int* y) {
-    const engVector at = g->cells[static_cast<size_t>(cell)].position;
-    *x = static_cast<int>(at.x) + g->desc.width_segment / 2;
-    *y = static_cast<int>(at.y) + g->desc.height_segment / 2;
-  };
-  const auto settled = [](CGameMatch3FromHidden* g) {
-    if (g->play_state != HELPER_MATCH_INPUT) return false;
-    for (const THelperMatchCell& cell : g->cells)
-      if (cell.piece.moving) return false;
-    return true;
-  };
-  // A hinted swap: its first cell now, its second (step 8) at the next free
-  // frame, which goes back to the step `back`.
-  const auto hintedSwap = [&](CGameMatch3FromHidden* g, int back) {
-    if (!g->FindHintMove()) return true;
-    ++s.swaps;
-    int x = 0, y = 0;
-    cellPoint(g, g->hint.first, &x, &y);
-    Click(x, y, "first cell", 1);
-    s.swapBack = back;
-    s.step = 8;
-    return false;
-  };
+  // Hinted swaps: a swap's second cell comes at the free frame after its
+  // first, whatever the step.
+  HelperHand hand;
   gRun.steps = [&]() -> bool {
-    CGameMatch3FromHidden* g = helper();
+    CGameMatch3FromHidden* g = HelperHand::Game();
+    if (g && hand.Finish(*g)) return false;
     int x = 0, y = 0;
     switch (s.step) {
       case 0:  // the right menu offers the helper
@@ -191,19 +157,13 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
         return false;
       case 7:  // hinted swaps until the room finds something
         if (!g) return true;
-        if (!settled(g)) return ++s.waits > 2000;
-        if (g->CountLayered() <= s.layeredBeforeSwaps - 4 || s.swaps > 40) {
+        if (!HelperHand::Settled(*g)) return ++s.waits > 2000;
+        if (g->CountLayered() <= s.layeredBeforeSwaps - 4 || hand.swaps > 40) {
           Wait(60);  // the found objects' flights land
           s.step = 9;
           return false;
         }
-        return hintedSwap(g, 7);
-      case 8:
-        if (!g) return true;
-        cellPoint(g, g->hint.second, &x, &y);
-        Click(x, y, "second cell", 10);
-        s.step = s.swapBack;
-        return false;
+        return !hand.Begin(*g);
       case 9:
         s.foundAfterSwaps = FoundInRoom();
         s.layeredAfterSwaps = g ? g->CountLayered() : -1;
@@ -223,7 +183,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
         if (!ObjectPoint(CurrentGame, "chest", &x, &y)) return true;
         if (!ClickMenuButton("ButtonSwitchToHelperMatch3")) return true;
         s.waits = 0;
-        s.swaps = 0;
+        hand.swaps = 0;
         s.step = 11;
         return false;
       }
@@ -238,8 +198,8 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
           Wait(20);
           return false;
         }
-        if (!settled(g)) return ++s.waits > 2000;
-        if (g->CountLayered() <= s.layeredChestOnly - 4 || s.swaps > 40) {
+        if (!HelperHand::Settled(*g)) return ++s.waits > 2000;
+        if (g->CountLayered() <= s.layeredChestOnly - 4 || hand.swaps > 40) {
           s.layeredAfterReward = g->CountLayered();
           s.chestStateAfter = chest->stateIndex;
           s.chestFoundByReward = room->foundCounts.count("chest") != 0;
@@ -248,7 +208,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
           s.step = 13;
           return false;
         }
-        return hintedSwap(g, 11);
+        return !hand.Begin(*g);
       }
       case 13:  // the key is taken into the inventory
         if (MiniWindowActive) return ++s.waits > 400;

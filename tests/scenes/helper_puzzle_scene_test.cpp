@@ -48,12 +48,6 @@ std::set<int> PlacedPieces(CHelperPuzzle* helper) {
   return out;
 }
 
-// A button of the play page's head-up panel, or null.
-CBaseGui* HudButton(const char* name) {
-  CBaseGui* hud = GetGuiManager().FindControl(2, CGameController::kHudPanel);
-  return hud ? hud->FindChild(name) : nullptr;
-}
-
 class HelperPuzzleScene : public test::RoomDriverTest {
  protected:
   // The room's tutorial is left alone: the finds counted are sub-location 1's.

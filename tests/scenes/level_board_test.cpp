@@ -14,76 +14,30 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "gui/text.h"
 #include "match3/match3.h"
 #include "profiles/profile.h"
 #include "services/game_context.h"
 #include "services/plugins.h"
 #include "tests/scenes/difficulty_choice.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/room_driver.h"
-#include "world/find_object.h"
+#include "tests/scenes/screen_reads.h"
 #include "world/score_counter.h"
 
 namespace level_board_test {
 
 using namespace test;
+using test::board::Hue;
+using test::board::kPieceHues;
 using test::board::BoardKinds;
-using test::board::FindRunSwap;
-using test::board::Resting;
-
-// The demo's pieces by their colour on the screen, in the order of the
-// board's random_objects: red, green, blue, yellow (hue in degrees).
-constexpr std::array<float, 4> kPieceHues = {0.0f, 125.0f, 222.0f, 48.0f};
-
-// The hue (0..360) of a pixel, -1 when it is too grey or dark to tell.
-float Hue(uint32_t argb) {
-  const float r = static_cast<float>((argb >> 16) & 0xFF), g = static_cast<float>((argb >> 8) & 0xFF),
-              b = static_cast<float>(argb & 0xFF);
-  const float hi = std::max({r, g, b}), lo = std::min({r, g, b});
-  if (hi < 60.0f || hi - lo < 0.35f * hi) return -1.0f;
-  float h = 0.0f;
-  if (hi == r)
-    h = 60.0f * (g - b) / (hi - lo);
-  else if (hi == g)
-    h = 120.0f + 60.0f * (b - r) / (hi - lo);
-  else
-    h = 240.0f + 60.0f * (r - g) / (hi - lo);
-  return h < 0.0f ? h + 360.0f : h;
-}
-
-// The piece a cell shows: the colour most of the saturated pixels around its
-// centre are nearest to; -1 when none shows.
-int ShownKind(const CMatch3& game, int cell) {
-  engVector centre;
-  if (!game.board.GetCellCentre(cell, &centre)) return -1;
-  std::array<int, 4> votes = {};
-  for (int dy = -12; dy <= 12; dy += 4)
-    for (int dx = -12; dx <= 12; dx += 4) {
-      const float h = Hue(EngineTestAccess::BackBufferPixel(GetEngine(), static_cast<int>(centre.x) + dx,
-                                                            static_cast<int>(centre.y) + dy));
-      if (h < 0.0f) continue;
-      size_t best = 0;
-      float bestDistance = 360.0f;
-      for (size_t k = 0; k < kPieceHues.size(); ++k) {
-        const float d = std::abs(h - kPieceHues[k]);
-        const float distance = std::min(d, 360.0f - d);
-        if (distance < bestDistance) {
-          bestDistance = distance;
-          best = k;
-        }
-      }
-      ++votes[best];
-    }
-  const auto most = std::max_element(votes.begin(), votes.end());
-  return *most >= 6 ? static_cast<int>(most - votes.begin()) : -1;
-}
+using test::board::BoardPlay;
+using test::board::LevelBoard;
 
 // The pixels of a rectangle (every second one each way) that show the red,
 // green or blue of a piece.
@@ -103,154 +57,6 @@ int PiecePixelsIn(int x, int y, int w, int h) {
     }
   return count;
 }
-
-std::vector<int> ShownKinds(const CMatch3& game) {
-  std::vector<int> kinds;
-  for (int cell = 0; cell < game.board.CellCount(); ++cell) kinds.push_back(ShownKind(game, cell));
-  return kinds;
-}
-
-CMatch3* LevelBoard() {
-  return CurrentSubLocation == 0 && CurrentGameNumber == 1 ? dynamic_cast<CMatch3*>(CurrentGame) : nullptr;
-}
-
-// A dialog of a page that shows and has finished opening.
-CXDialog* Open(int page, const char* name) {
-  auto* dialog = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(page, name));
-  return dialog && IsShown(dialog) && dialog->GetDialogState() == XDIALOG_IDLE ? dialog : nullptr;
-}
-
-std::wstring TextOf(CBaseGui* control) {
-  auto* text = dynamic_cast<CText*>(control);
-  return text ? text->GetTextW() : std::wstring();
-}
-
-// The room's list found by the player: the apple the tutorial asks for (the
-// driver clicks it), the cup, the key into the inventory, the bell, the key
-// onto the chest. One call a free frame; true once the room is done.
-struct RoomSteps {
-  int step = 0, waits = 0;
-  bool failed = false;
-  static CFindObject* Room() {
-    return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame)
-                                                             : nullptr;
-  }
-  bool ClickObject(const std::string& type, int wait) {
-    int x = 0, y = 0;
-    CFindObject* room = Room();
-    if (!room || !ObjectPoint(room, type, &x, &y)) return false;
-    Click(x, y, type, wait);
-    return true;
-  }
-  // Waits for the room to have found the type; false (failed) after a while.
-  bool Found(const char* type) {
-    CFindObject* room = Room();
-    if (room && room->foundCounts[type] > 0) return true;
-    failed = ++waits > 600;
-    return false;
-  }
-  bool operator()() {
-    if (failed) return true;
-    switch (step) {
-      case 0:
-        if (!Found("apple")) return failed;
-        step = ClickObject("cup", 40) ? 1 : 99;
-        return false;
-      case 1:
-        if (!Found("cup")) return failed;
-        step = ClickObject("key", 60) ? 2 : 99;
-        return false;
-      case 2: {
-        CFindObject* room = Room();
-        int x = 0, y = 0;
-        if (!room || !room->flights.empty() || !StripItemPoint("key", &x, &y))
-          return (failed = ++waits > 600);
-        step = ClickObject("bell", 40) ? 3 : 99;
-        return false;
-      }
-      case 3: {
-        int x = 0, y = 0;
-        if (!Found("bell") || !StripItemPoint("key", &x, &y)) return failed;
-        Click(x, y, "key from its cell", 10);
-        step = 4;
-        return false;
-      }
-      case 4:
-        step = ClickObject("chest", 40) ? 5 : 99;
-        return false;
-      case 5:
-        return !Room();
-      default:
-        failed = true;
-        return true;
-    }
-  }
-};
-
-// The board played by what the screen shows. One call a free frame.
-struct BoardPlay {
-  int runLength = 3;
-  int swaps = 0, newBoards = 0, readings = 0, misread = 0;
-  int second = -1;      // the swap's second cell, clicked next
-  int drawnFrame = -1;  // the last frame drawn while the board rested
-  bool complete = false;
-  std::wstring title;
-  std::wstring score;
-  std::wstring opening;  // the board's title card, its text
-  // The frame is drawn when the next frame's steps may read it.
-  bool DrawNow() {
-    CMatch3* game = LevelBoard();
-    if (!game || !Resting(*game) || second >= 0 || test::gRun.clickFrame != -1 ||
-        test::gRun.frames + 1 < test::gRun.waitUntil)
-      return false;
-    drawnFrame = test::gRun.frames;
-    return true;
-  }
-  // Reads the board, or false while the screen shows no resting board.
-  bool Read(const CMatch3& game, std::vector<int>* kinds) {
-    if (!Resting(game) || drawnFrame != test::gRun.frames - 1) return false;
-    *kinds = ShownKinds(game);
-    ++readings;
-    if (*kinds != BoardKinds(game)) ++misread;
-    return true;
-  }
-  // After each frame, as the level's dialogs hold play: "No moves left" is
-  // answered with "New board"; "Level complete" ends the run.
-  void Watch() {
-    if (CXDialog* card = Open(CGameController::kPlayPage, "title_game_dialog"); card && LevelBoard())
-      opening = TextOf(card->FindChild("text"));
-    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
-    if (CXDialog* end = Open(CGameController::kPlayPage, "exit_splash")) {
-      complete = true;
-      title = TextOf(end->FindChild("title"));
-      score = TextOf(GetGuiManager().FindControl(CGameController::kPlayPage, "text_scores"));
-      test::gRun.done = true;
-      return;
-    }
-    if (CXDialog* stuck = Open(CGameController::kPlayPage, "restart_splash"))
-      if (ClickControl(stuck->FindChild("button_ok"), "New board", 40)) ++newBoards;
-  }
-  // The swaps, one call a free frame.
-  bool operator()() {
-    CMatch3* game = LevelBoard();
-    if (!game || ControllerState != STATE_PLAYING) return false;
-    engVector centre;
-    if (second >= 0) {
-      game->board.GetCellCentre(second, &centre);
-      Click(static_cast<int>(centre.x), static_cast<int>(centre.y), "swap's second piece", 30);
-      second = -1;
-      return false;
-    }
-    std::vector<int> kinds;
-    int a = -1, b = -1;
-    if (!Read(*game, &kinds) || !FindRunSwap(kinds, game->board.width, runLength, &a, &b)) return false;
-    game->board.GetCellCentre(a, &centre);
-    Click(static_cast<int>(centre.x), static_cast<int>(centre.y), "swap's first piece", 4);
-    second = b;
-    ++swaps;
-    return false;
-  }
-};
 
 // The part of the board's opening text that speaks of a difficulty (between
 // commas, a colon or the end), with the run it asks for there.
@@ -274,7 +80,7 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
     GetProfileManager().Clear();
     DifficultySteps choose;
     choose.difficulty = difficulty;
-    RoomSteps room;
+    HallSteps room;
     BoardPlay board;
     board.runLength = 3 + difficulty;
     int chosen = -1;
@@ -285,11 +91,14 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
       return true;
     };
     test::gRun.steps = [&] {
-      if (!RoomSteps::Room() && LevelBoard()) return board();
+      if (!HallSteps::Room() && LevelBoard()) return board();
       return room();
     };
     test::gRun.drawNow = [&] { return board.DrawNow(); };
-    test::gRun.afterFrame = [&] { board.Watch(); };
+    test::gRun.afterFrame = [&] {
+      board.Watch();
+      test::gRun.done = test::gRun.done || board.complete;
+    };
     Play("novfs", 9000);
     EXPECT_EQ(chosen, difficulty) << test::gRun.log;
     EXPECT_FALSE(room.failed) << "room step " << room.step << "; " << test::gRun.log;
@@ -310,7 +119,7 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
 
 TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoints) {
   DifficultySteps choose;
-  RoomSteps room;
+  HallSteps room;
   BoardPlay board;
   struct Look {
     int leave = 0;
@@ -338,13 +147,13 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
     GetProfileManager().Clear();
     choose = DifficultySteps{};
     choose.difficulty = 1;
-    room = RoomSteps{};
+    room = HallSteps{};
     board = BoardPlay{};
     board.runLength = 4;
     before = Look{};
     test::gRun.beforePlay = [&] { return choose(); };
     test::gRun.steps = [&] {
-      if (RoomSteps::Room() || !LevelBoard()) return room();
+      if (HallSteps::Room() || !LevelBoard()) return room();
       if (board.swaps == 0 || board.second >= 0) return board(), false;  // one swap
       if (!before.read && !look(before)) return false;
       before.left = LeaveForMenuStep(&before.leave);
@@ -354,6 +163,7 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
     // The menu shows: the game is left, and ends there.
     test::gRun.afterFrame = [&] {
       board.Watch();
+      if (board.complete) test::gRun.done = true;
       if (before.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
     };
     Play("novfs", 3000);
@@ -369,7 +179,7 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
   int thumbPieces = -1;
   bool thumbDrawn = false;
   test::gRun.afterFrame = [&] {
-    CXDialog* question = Open(1, "play_game_confirm_dialog");
+    CXDialog* question = SettledDialog(1, "play_game_confirm_dialog");
     CBaseGui* image = question ? question->FindChild("screen_image") : nullptr;
     if (thumbPieces >= 0 || test::gRun.continueClicked || !image) return;
     if (thumbDrawn) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 

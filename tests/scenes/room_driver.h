@@ -53,6 +53,7 @@ struct LeadInState {
   int nameClickFrame = -1;  // the frame the lead-in clicked the name's OK
   bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
   bool continueSeen = false, continueClicked = false;
+  int roomSub = 0;  // the sub-location the lead-in ends in (the map's click starts it)
   // The test's own steps in the menu before Play (a difficulty chosen), one
   // call a free frame until they answer true.
   std::function<bool()> beforePlay;
@@ -189,6 +190,12 @@ inline bool ClickControl(CBaseGui* control, const std::string& what, int wait, b
   return true;
 }
 
+// A button of the play page's head-up display (its right menu), or null.
+inline CBaseGui* HudButton(const char* name) {
+  CBaseGui* hud = GetGuiManager().FindControl(CGameController::kPlayPage, CGameController::kHudPanel);
+  return hud ? hud->FindChild(name) : nullptr;
+}
+
 // A point where an object of that type of the game covers the scene.
 inline bool ObjectPoint(CBaseGame* game, const std::string& type, int* x, int* y) {
   for (int py = 8; py < 760; py += 6)
@@ -274,7 +281,7 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
     }
     return false;
   }
-  return CurrentGame && CurrentSubLocation == 0;
+  return CurrentGame && CurrentSubLocation == s.roomSub;
 }
 
 // The menu, the map and the room's fade; true once the room takes clicks.

@@ -1,8 +1,8 @@
 // What the whole-game tests read off the screen: a rectangle of the back
 // buffer after the frame the test asks to be drawn, the brightest channel in
 // it, how many of its pixels are bright or stand out from its background
-// (text drawn there), and typing as the keyboard delivers it (a key-down,
-// its text, a key-up).
+// (text drawn there), the text a control draws, and typing as the keyboard
+// delivers it (a key-down, its text, a key-up).
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/text.h"
 #include "platform/gpu/device.h"
 #include "tests/scenes/room_driver.h"
 
@@ -144,6 +145,18 @@ inline void PushTyped(const std::string& text) {
 inline bool DialogSettled(const CBaseGui* control) {
   const auto* dialog = dynamic_cast<const CXDialog*>(control);
   return IsShown(control) && dialog && dialog->GetDialogState() == XDIALOG_IDLE;
+}
+
+// A dialog of the page that shows and has finished opening, or null.
+inline CXDialog* SettledDialog(int page, const char* name) {
+  CBaseGui* control = GetGuiManager().FindControl(page, name);
+  return DialogSettled(control) ? dynamic_cast<CXDialog*>(control) : nullptr;
+}
+
+// The text a text control draws; empty for another control or none.
+inline std::wstring TextOf(CBaseGui* control) {
+  auto* text = dynamic_cast<CText*>(control);
+  return text ? text->GetTextW() : std::wstring();
 }
 
 // A run that reads the screen: the read left pending goes with the run.

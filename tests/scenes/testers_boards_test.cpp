@@ -14,6 +14,7 @@
 #include "match3/match3.h"
 #include "services/world_hooks.h"
 #include "scenes/show_all_game_dialog.h"
+#include "services/dev_flags.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"

@@ -14,6 +14,7 @@
 #include "minigames/puzzle_game.h"
 #include "play/game_controller.h"
 #include "play/mini_games_session.h"
+#include "services/frame_flags.h"
 #include "tests/puzzles/solvers/demo_solvers.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"

@@ -1,0 +1,80 @@
+// The demo's first room, the Hall, played to its end as the whole-game tests
+// play it, one free frame at a time.
+#pragma once
+
+#include <string>
+
+#include "tests/scenes/room_driver.h"
+#include "world/find_object.h"
+
+namespace test {
+
+// The Hall's list found by the player: the apple the tutorial asks for (the
+// driver clicks it), the cup, the key into the inventory, the bell, the key
+// onto the chest; an object a helper game's reward found already is not
+// clicked. One call a free frame; true once the room is done.
+struct HallSteps {
+  int step = 0, waits = 0;
+  bool failed = false;
+  static CFindObject* Room() {
+    return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame)
+                                                             : nullptr;
+  }
+  bool ClickObject(const std::string& type, int wait) {
+    int x = 0, y = 0;
+    CFindObject* room = Room();
+    if (room && FoundIn(*room, type)) return true;
+    if (!room || !ObjectPoint(room, type, &x, &y)) return false;
+    Click(x, y, type, wait);
+    return true;
+  }
+  static bool FoundIn(const CFindObject& room, const std::string& type) {
+    const auto found = room.foundCounts.find(type);
+    return found != room.foundCounts.end() && found->second > 0;
+  }
+  // Waits for the room to have found the type; false (failed) after a while.
+  bool Found(const char* type) {
+    CFindObject* room = Room();
+    if (room && FoundIn(*room, type)) return true;
+    failed = ++waits > 600;
+    return false;
+  }
+  bool operator()() {
+    if (failed) return true;
+    switch (step) {
+      case 0:
+        if (!Found("apple")) return failed;
+        step = ClickObject("cup", 40) ? 1 : 99;
+        return false;
+      case 1:
+        if (!Found("cup")) return failed;
+        step = ClickObject("key", 60) ? 2 : 99;
+        return false;
+      case 2: {
+        CFindObject* room = Room();
+        int x = 0, y = 0;
+        if (!room || !room->flights.empty() || !StripItemPoint("key", &x, &y))
+          return (failed = ++waits > 600);
+        step = ClickObject("bell", 40) ? 3 : 99;
+        return false;
+      }
+      case 3: {
+        int x = 0, y = 0;
+        if (!Found("bell") || !StripItemPoint("key", &x, &y)) return failed;
+        Click(x, y, "key from its cell", 10);
+        step = 4;
+        return false;
+      }
+      case 4:
+        step = ClickObject("chest", 40) ? 5 : 99;
+        return false;
+      case 5:
+        return !Room();
+      default:
+        failed = true;
+        return true;
+    }
+  }
+};
+
+}  // namespace test
