@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/dialogs_provider.h"
 #include "engine/helpers/scene_draw_list.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
@@ -21,6 +22,7 @@
 #include "gui/gui_hooks.h"
 #include "gui/text.h"
 #include "play/game_controller.h"
+#include "profiles/profile_dialogs.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_seams.h"
 #include "scenes/shell_stand_ins.h"
@@ -414,6 +416,9 @@ class DemoMenuTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
+    // The page's dialogs are of their own classes, as when the shell starts.
+    RegisterDialogClasses();
+    RegisterProfileDialogClasses();
     GetGuiManager().InstallPage(1, std::make_unique<CInterface>());
     eng->System_SetLoadHook(HOOK_RESOURCE_LOAD, &ServeDemoFile);
     eng->System_SetFreeHook(HOOK_RESOURCE_FREE, &FreeDemoFile);
@@ -439,13 +444,8 @@ class DemoMenuTest : public MenuTest {
 TEST_F(DemoMenuTest, ThePageHoldsTheMenusControlsAndOffersTheDifficultyForANewGame) {
   GetGameParams().hard_level_dialog = true;
   ASSERT_TRUE(scene.Load("Data/Scripts/Scenes/AuthorizeScene.res"));
-  std::string log = Log();
-  // The profile dialogs' classes come with the profiles; nothing else of the
-  // page may be missing or unread.
-  for (const char* awaited : {"GUI: class CSettingDialog of ", "GUI: class CProfileDialog of "}) {
-    const size_t at = log.find(awaited);
-    if (at != std::string::npos) log.erase(at, log.find('\n', at) - at);
-  }
+  // Nothing of the page may be missing or unread.
+  const std::string log = Log();
   for (const char* fault : {"GUI:", "not found", "no font", "Can't", "not declared"})
     EXPECT_EQ(log.find(fault), std::string::npos) << fault << " in\n" << log;
 
