@@ -42,6 +42,9 @@ class PageLoader : public GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
+    // The GUI's own classes are in before a case takes one away, whichever
+    // case came first (they are registered at their first use otherwise).
+    RegisterGuiClasses();
     StartLog();
     PageFiles::Install(eng);
     PageFiles::Put("t/a.png", guitest::CornerlessPng(64, 32, 4, 0xFF3060C0u));
