@@ -38,6 +38,8 @@ class GlobalObjectDialogs : public GuiTest {
     test::FileServer::Get().ServeDemoFolder(true);
     test::FileServer::Install(eng);
     test::FileServer::InstallVfs();
+    // The served play page is made of the dialogs' classes, as in the game.
+    RegisterDialogClasses();
     GetGuiManager().SwitchPage(2);
     InstallDialogs();
     SetDialogsShell(&scenes);
