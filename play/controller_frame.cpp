@@ -391,6 +391,9 @@ void CGameController::CountLevelPoints() {
   profile->totalScore = static_cast<int>(std::clamp<long long>(
       static_cast<long long>(profile->totalScore) + points - pointsInTotal_, INT_MIN, INT_MAX));
   pointsInTotal_ = points;
+  // The rank follows at once: the level-end dialog shows it beside the
+  // points it counts, which may come after the last save.
+  profile->RaiseRankTitle();
 }
 
 void CGameController::UpdateLevelEndWait(float dt) {

@@ -558,6 +558,31 @@ TEST_F(LevelFlowTest, LeavingDuringTheLevelEndWaitKeepsTheWaitsPoints) {
   EXPECT_EQ(profile->totalScore, 65);
 }
 
+// The rank is raised as the level's points reach the total, so the level-end
+// dialog shows the rank of the points it shows, also of a cascade that ended
+// after the last save; a read never lowers it.
+TEST_F(LevelFlowTest, TheRankFollowsTheLevelsPointsAsTheyReachTheTotal) {
+  if (!eng) GTEST_SKIP();
+  ASSERT_TRUE(GetProfileManager().LoadRanks("Data/Scripts/Game/RankProfiles.xml"));
+  const std::vector<TPlayerRank>& ranks = GetProfileManager().Ranks();
+  ASSERT_GE(ranks.size(), 2u) << "the demo's ranks";
+  GetGameParams().wait_time_for_game_end = 0.5f;
+  gSetup.goalWithSolve = true;
+  profile->totalScore = ranks[1].minScores - 30;
+  profile->rankTitle = ranks[0].name;
+  controller->StartLevel(0, 0, false, false, false);
+  Step(20);
+  LevelScore = 20;
+  Fake()->solved = true;
+  Step(20);
+  ASSERT_EQ(ControllerState, STATE_LEVEL_END_WAIT);
+  EXPECT_EQ(profile->rankTitle, ranks[0].name) << "10 points short";
+  gScoreCounter.AddPoints(25, true);  // a cascade that ends during the wait
+  controller->Release();
+  EXPECT_EQ(profile->totalScore, ranks[1].minScores + 15);
+  EXPECT_EQ(profile->rankTitle, ranks[1].name);
+}
+
 TEST_F(LevelFlowTest, APlayedLevelWaitsEndsAndFadesToItsEnd) {
   if (!eng) GTEST_SKIP();
   GetGameParams().wait_time_for_game_end = 0.5f;
