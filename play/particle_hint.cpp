@@ -35,10 +35,6 @@ namespace {
 IHintEffects defaultEffects;
 IHintEffects* hintEffects = nullptr;
 
-IHintEffects& Effects(TCallSite where = TCallSite::Here()) {
-  return SeamAnswer<IHintEffects>(hintEffects, defaultEffects, "IHintEffects", where);
-}
-
 constexpr float kDegreesPerRadian = 57.2957763671875f;
 
 // The sprite named unless the name is the empty placeholder.
@@ -51,7 +47,9 @@ CEngSprite* Named(const std::string& name, CEngSprite* sprite) {
 void SetHintEffects(IHintEffects* effects) {
   if (AcceptProvider("IHintEffects", hintEffects, effects)) hintEffects = effects;
 }
-IHintEffects& HintEffects(TCallSite where) { return Effects(where); }
+IHintEffects& HintEffects(TCallSite where) {
+  return SeamAnswer<IHintEffects>(hintEffects, defaultEffects, "IHintEffects", where);
+}
 IHintEffects& ParticleHintEffects() { return defaultEffects; }
 
 CParticleHintFlight::CParticleHintFlight(CBaseGame* owner)
@@ -68,15 +66,15 @@ void CParticleHintFlight::OnFocusLost(void*, void* owner) {
 }
 
 void CParticleHintFlight::Init() {
-  if (hintEmitter_ == -1) hintEmitter_ = Effects().Create(kHintEffect);
-  if (moveEmitter_ == -1) moveEmitter_ = Effects().Create(kMoveEffect);
+  if (hintEmitter_ == -1) hintEmitter_ = HintEffects().Create(kHintEffect);
+  if (moveEmitter_ == -1) moveEmitter_ = HintEffects().Create(kMoveEffect);
   gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_FOCUS_LOST, this, &CParticleHintFlight::OnFocusLost, false);
   subscribed_ = true;
 }
 
 void CParticleHintFlight::Release() {
-  if (hintEmitter_ != -1) Effects().Destroy(hintEmitter_);
-  if (moveEmitter_ != -1) Effects().Destroy(moveEmitter_);
+  if (hintEmitter_ != -1) HintEffects().Destroy(hintEmitter_);
+  if (moveEmitter_ != -1) HintEffects().Destroy(moveEmitter_);
   hintEmitter_ = -1;
   moveEmitter_ = -1;
   // At once: a queued removal would be dropped by a scene change's sweep and
@@ -102,9 +100,9 @@ void CParticleHintFlight::StartFlight(const engVector& target, const engVector* 
   // mirror image above.
   if (dy > 0.0f) angle_ = -angle_;
   if (moveEmitter_ != -1) {
-    Effects().Move(moveEmitter_, startPoint_);
-    Effects().SetScale(moveEmitter_, Zoom());
-    Effects().SetDirection(moveEmitter_, angle_);
+    HintEffects().Move(moveEmitter_, startPoint_);
+    HintEffects().SetScale(moveEmitter_, Zoom());
+    HintEffects().SetDirection(moveEmitter_, angle_);
   }
 }
 
@@ -132,8 +130,8 @@ void CParticleHintFlight::SetState(int state) {
   state_ = state;
   switch (state) {
     case HINT_IDLE:
-      if (hintEmitter_ != -1) Effects().StopSoftly(hintEmitter_);
-      if (moveEmitter_ != -1) Effects().StopSoftly(moveEmitter_);
+      if (hintEmitter_ != -1) HintEffects().StopSoftly(hintEmitter_);
+      if (moveEmitter_ != -1) HintEffects().StopSoftly(moveEmitter_);
       targetObject_ = nullptr;
       fading_ = false;
       break;
@@ -143,14 +141,14 @@ void CParticleHintFlight::SetState(int state) {
         return;
       }
       if (!fading_) alpha_ = 255.0f;
-      if (hintEmitter_ != -1) Effects().StopSoftly(hintEmitter_);
-      Effects().Start(moveEmitter_);
+      if (hintEmitter_ != -1) HintEffects().StopSoftly(hintEmitter_);
+      HintEffects().Start(moveEmitter_);
       spareFlags_[0] = spareFlags_[1] = false;
       break;
     case HINT_AT_TARGET:
       if (!fading_) alpha_ = 255.0f;
-      if (hintEmitter_ != -1) Effects().Start(hintEmitter_);
-      if (moveEmitter_ != -1) Effects().StopSoftly(moveEmitter_);
+      if (hintEmitter_ != -1) HintEffects().Start(hintEmitter_);
+      if (moveEmitter_ != -1) HintEffects().StopSoftly(moveEmitter_);
       break;
     default:
       break;
@@ -178,12 +176,12 @@ void CParticleHintFlight::Update(float dt) {
     alpha_ -= fadeRate_ * dt;
     if (alpha_ <= 0.0f) {
       alpha_ = 0.0f;
-      if (hintEmitter_ != -1) Effects().StopSoftly(hintEmitter_);
-      if (moveEmitter_ != -1) Effects().StopSoftly(moveEmitter_);
+      if (hintEmitter_ != -1) HintEffects().StopSoftly(hintEmitter_);
+      if (moveEmitter_ != -1) HintEffects().StopSoftly(moveEmitter_);
     }
   }
-  const bool moveAlive = moveEmitter_ != -1 && Effects().IsAlive(moveEmitter_);
-  const bool hintAlive = hintEmitter_ != -1 && Effects().IsAlive(hintEmitter_);
+  const bool moveAlive = moveEmitter_ != -1 && HintEffects().IsAlive(moveEmitter_);
+  const bool hintAlive = hintEmitter_ != -1 && HintEffects().IsAlive(hintEmitter_);
   switch (state_) {
     case HINT_FLYING:
       if (!moveAlive) SetState(HINT_AT_TARGET);
@@ -195,7 +193,7 @@ void CParticleHintFlight::Update(float dt) {
       }
       break;
     case HINT_ARRIVING:
-      if (!moveAlive && moveEmitter_ != -1) Effects().StopSoftly(moveEmitter_);
+      if (!moveAlive && moveEmitter_ != -1) HintEffects().StopSoftly(moveEmitter_);
       if (!hintAlive) {
         Finish();
         return;
@@ -218,31 +216,31 @@ void CParticleHintFlight::UpdateMove(float dt) {
   if (moveEmitter_ == -1) return;
   const float radius = GetGameParams().hint_radius;
   const engVector target = targetPoint_;
-  const int arrived = Effects().MoveLiveParticles(moveEmitter_, [&](const engVector& at, engVector* by) {
+  const int arrived = HintEffects().MoveLiveParticles(moveEmitter_, [&](const engVector& at, engVector* by) {
     if (std::fabs(at.x - target.x) > radius || std::fabs(at.y - target.y) > radius) return false;
     *by = engVector(kGone, kGone);
     return true;
   });
   if (arrived > 0) {
-    if (state_ != HINT_ARRIVING && hintEmitter_ != -1) Effects().Start(hintEmitter_);
+    if (state_ != HINT_ARRIVING && hintEmitter_ != -1) HintEffects().Start(hintEmitter_);
     state_ = HINT_ARRIVING;
   }
-  Effects().Update(moveEmitter_, dt);
+  HintEffects().Update(moveEmitter_, dt);
 }
 
 void CParticleHintFlight::UpdateHint(float dt) {
   if (hintEmitter_ == -1) return;
-  Effects().Move(hintEmitter_, targetPoint_);
-  Effects().SetScale(hintEmitter_, Zoom());
-  Effects().Update(hintEmitter_, dt);
+  HintEffects().Move(hintEmitter_, targetPoint_);
+  HintEffects().SetScale(hintEmitter_, Zoom());
+  HintEffects().Update(hintEmitter_, dt);
 }
 
 void CParticleHintFlight::Render() {
   const int alpha = static_cast<int>(alpha_);
   if ((state_ == HINT_FLYING || state_ == HINT_ARRIVING) && alpha_ > 0.0f && moveEmitter_ != -1)
-    Effects().Render(moveEmitter_, alpha);
+    HintEffects().Render(moveEmitter_, alpha);
   if ((state_ == HINT_AT_TARGET || state_ == HINT_ARRIVING) && hintEmitter_ != -1)
-    Effects().Render(hintEmitter_, fading_ ? alpha : 255);
+    HintEffects().Render(hintEmitter_, fading_ ? alpha : 255);
 }
 
 namespace {

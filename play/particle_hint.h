@@ -35,6 +35,7 @@ class IHintEffects {
 // Installs the effects the flights use (null: the particle-effect manager;
 // a second, different provider is refused).
 void SetHintEffects(IHintEffects* effects);
+// The installed effects, or the particle-effect manager's while none is.
 IHintEffects& HintEffects(TCallSite where = TCallSite::Here());
 // The particle-effect manager's effects, which start-up installs.
 IHintEffects& ParticleHintEffects();

@@ -8,8 +8,7 @@
 # leave idle. Each build makes only what its step runs: the sanitizer build
 # makes the test programs, the fuzz targets and what the tests run (the game
 # among them, for its start-up test), never the benchmarks or the generators.
-# On two cores with an empty compiler cache the whole run takes about 20
-# minutes.
+# The README gives how long the whole run took, and on what.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -26,10 +26,7 @@ constexpr int kWallX = 640, kWallY = 100;
 
 CFindObject* Room() { return CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr; }
 CBaseGui* PlayControl(const char* name) { return GetGuiManager().FindControl(2, name); }
-CBaseGui* HintButton() {
-  CBaseGui* menu = PlayControl("right_menu");
-  return menu ? menu->FindChild("ButtonHint") : nullptr;
-}
+CBaseGui* HintButton() { return test::HudButton("ButtonHint"); }
 
 struct Box {
   int x = 0, y = 0, w = 0, h = 0;
