@@ -183,6 +183,55 @@ bool IsPlaceGameRecorded(const TGlobalMapSub& place) {
   return IsGameRecordedIn(place.sub_location, place.start_game);
 }
 
+namespace {
+
+// The games a place plays: a match-three place its own game; another place
+// the games of its sub-location that are played on their own (not inside
+// another) and that no match-three place of the room starts.
+std::vector<int> PlaceGames(const TGlobalMapSub& place, const std::vector<TGlobalMapSub>& room) {
+  if (place.is_match3) return {place.start_game};
+  std::vector<int> games;
+  const TSubLocation* sub = FindSubLocation(CurrentLocation, place.sub_location);
+  if (!sub) return {place.start_game};
+  for (const TGame& game : sub->Games) {
+    if (game.sub_game) continue;
+    const bool ownedByBoard = std::any_of(room.begin(), room.end(), [&](const TGlobalMapSub& other) {
+      return other.is_match3 && other.sub_location == place.sub_location && other.start_game == game.n;
+    });
+    if (!ownedByBoard) games.push_back(game.n);
+  }
+  return games;
+}
+
+// Every game of the place was played to its end.
+bool PlaceGamesDone(const TGlobalMapSub& place, const std::vector<TGlobalMapSub>& room) {
+  CProfile* profile = MapProfile();
+  const TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(place.sub_location) : nullptr;
+  if (!entry) return false;
+  const std::vector<int> games = PlaceGames(place, room);
+  return !games.empty() && std::all_of(games.begin(), games.end(),
+                                       [&](int game) { return entry->openedGames.count(game) != 0; });
+}
+
+// The game a chosen place starts: its sub-location's current game (-1),
+// unless that game belongs to a match-three place of the room: the place's
+// own game then, or the board would open in its stead.
+int PlaceStartGame(const TGlobalMapSub& place, const std::vector<TGlobalMapSub>& room) {
+  if (place.is_match3) return place.start_game;
+  CProfile* profile = MapProfile();
+  const TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(place.sub_location) : nullptr;
+  if (!entry) return -1;
+  const auto current = entry->currentGame.find(CurrentPlayer);
+  if (current == entry->currentGame.end() || current->second == -1) return -1;
+  for (const TGlobalMapSub& other : room)
+    if (&other != &place && other.is_match3 && other.sub_location == place.sub_location &&
+        other.start_game == current->second)
+      return place.start_game;
+  return -1;
+}
+
+}  // namespace
+
 bool IsOnLastGame(int subLocation, const TLocationProgress& progress) {
   if (!progress.subFlagA && !progress.subFlagB) return false;
   const TSubLocation* sub = FindSubLocation(CurrentLocation, subLocation);
@@ -338,6 +387,10 @@ int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManage
       // A game without a caption of its own keeps the place's name.
       if (!entry->gameCaption.empty()) place.default_name_desc = entry->gameCaption;
     }
+    // A place whose own games were all played to their end is finished
+    // too: the Hall of a floor whose board is still to play, or a board
+    // played before the Hall.
+    if (PlaceGamesDone(place, gMapShared.room.location)) place.finished = true;
   }
   LookUpPlaceLooks(resources, true);
   for (TGlobalMapSub& place : gMapShared.room.location) {
@@ -363,6 +416,7 @@ int CGlobalMapHidingDialog::Show() {
   if (mapOn) SetHudVisible(true);
   closedWithoutChoice_ = false;
   selectedPlace_ = -1;
+  selectedGame_ = -1;
   if (panel_ && mapOn) MapSetText(panel_->FindChild("place_desc"), MapWide(gMapShared.room.map_desc));
   return 0;
 }
@@ -492,7 +546,9 @@ void CGlobalMapHidingDialog::ChoosePlace(TGlobalMapSub& place) {
     storedResult_ = true;
     if (profile) profile->progress.GetGameProgress(CurrentPlayer).entrySubLocation = place.sub_location;
     CBlackBlender::Start(false, false, false, &kFadeSpeed);
-    if (place.played && profile) {
+    // A board played to its end is played afresh; one left half-played
+    // comes back as it was left.
+    if (place.played && place.finished && profile) {
       if (TLocationProgress* entry = profile->progress.FindLocationProgress(place.sub_location)) {
         entry->gameStates.erase(place.start_game);
         entry->gameStatesB.erase(place.start_game);
@@ -513,6 +569,7 @@ void CGlobalMapHidingDialog::ChoosePlace(TGlobalMapSub& place) {
   if (!place.conditionsMet) return;
   storedResult_ = true;
   selectedPlace_ = place.n;
+  selectedGame_ = PlaceStartGame(place, gMapShared.room.location);
   if (profile) profile->progress.GetGameProgress(CurrentPlayer).entrySubLocation = place.sub_location;
   CBlackBlender::Start(false, false, false, &kFadeSpeed);
 }
@@ -633,21 +690,31 @@ void CGlobalMapHidingDialog::Render() {
   float mx = 0.0f, my = 0.0f;
   GetGameMousePos(&mx, &my);
   const int hovered = HitTestPlace(mx, my);
-  engVector arrow = GetArrowPosition();
   CProfile* profile = MapProfile();
   std::vector<TGlobalMapSub>& places = gMapShared.room.location;
+  // The arrow stands over the place to play next: the first open place not
+  // yet finished. While no place is open it stands where the level puts it;
+  // when every open place is finished, nowhere.
+  const auto open = [](const TGlobalMapSub& place) { return place.available && place.conditionsMet; };
+  const auto next = std::find_if(places.begin(), places.end(),
+                                 [&](const TGlobalMapSub& place) { return open(place) && !place.finished; });
+  const bool anyOpen = std::any_of(places.begin(), places.end(), open);
+  const bool arrowShown = next != places.end() || !anyOpen;
+  const engVector arrow = next != places.end() ? next->position : GetArrowPosition();
   for (size_t i = 0; i < places.size(); ++i) {
     TGlobalMapSub& place = places[i];
     const TStateGlobalSub& state = StateOf(place, SelectPlaceState(place, static_cast<int>(i) == hovered));
-    if (place.available && place.conditionsMet) arrow = place.position;
     if (state.spriteRef && place.conditionsMet)
       RenderSprite(state.spriteRef, place.position.x, place.position.y);
-    if (descName_ && !place.finished && place.conditionsMet) {
+    // Every place the player can see is named; an open, unfinished one
+    // with its counter.
+    if (descName_ && place.conditionsMet) {
       std::string text = place.default_name_desc;
       // A match-three place starts one game of a sub-location that other
       // places share: the sub-location's counter is not its own.
-      const TLocationProgress* entry =
-          profile && !place.is_match3 ? profile->progress.FindLocationProgress(place.n) : nullptr;
+      const TLocationProgress* entry = profile && !place.is_match3 && !place.finished
+                                           ? profile->progress.FindLocationProgress(place.n)
+                                           : nullptr;
       if (entry && !entry->progressText.empty()) text += " " + entry->progressText;
       if (state.fontRef) descName_->SetFontOverride(state.fontRef);
       descName_->SetTextString(MapWide(text));
@@ -670,7 +737,7 @@ void CGlobalMapHidingDialog::Render() {
     // The animation manager takes its own lock: the GUI's drawing batch
     // gives the engine's back meanwhile (one lock order for both threads).
     const EngineBatchPause media;
-    if (!HidesLocationPointer()) {
+    if (arrowShown && !HidesLocationPointer()) {
       const engVector& offset = GetGameParams().global_map_curent_anim_pos;
       gAnimationManager.Render(currentAnim_, arrow.x + offset.x, arrow.y + offset.y);
     }

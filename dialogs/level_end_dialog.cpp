@@ -29,6 +29,23 @@ const TLevelEntry* CurrentRoom() {
   return name.empty() ? nullptr : gLevelList.FindLevel(name);
 }
 
+// The share (0 to 1) of the current location's games, those played on their
+// own, that were played to their end.
+float PlayedShare() {
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  if (!profile) return 0.0f;
+  int games = 0, done = 0;
+  for (const TSubLocation& sub : CurrentLocation.Location) {
+    const TLocationProgress* entry = profile->progress.FindLocationProgress(sub.n);
+    for (const TGame& game : sub.Games) {
+      if (game.sub_game) continue;
+      ++games;
+      if (entry && (entry->subFlagA || entry->openedGames.count(game.n))) ++done;
+    }
+  }
+  return games > 0 ? static_cast<float>(done) / static_cast<float>(games) : 0.0f;
+}
+
 }  // namespace
 
 bool CLevelEndDialog::Init() {
@@ -86,10 +103,14 @@ void CLevelEndDialog::ComputeRankCircles() {
   if (index < 0) return;
   int levels = 0;
   for (const TLevelEntry& level : gLevelList.Records()) levels += level.grouped ? 0 : 1;
-  circles_ = RankCircles(index, levels);
+  circles_ = RankCircles(index, levels, PlayedShare());
 }
 
-int CLevelEndDialog::RankCircles(int index, int levels) {
+int CLevelEndDialog::RankCircles(int index, int levels, float played) {
+  if (levels > 0 && levels < kRanks) {
+    const float share = (static_cast<float>(index) + std::clamp(played, 0.0f, 1.0f)) / static_cast<float>(levels);
+    return std::clamp(static_cast<int>(share * kCirclesPerRank), 0, kCirclesPerRank);
+  }
   const int span = std::max(1, levels / kRanks);
   int rank = 0;
   while (rank < kRanks - 1 && (rank + 1) * span <= index) ++rank;

@@ -26,10 +26,12 @@ class CLevelEndDialog : public CXDialog {
   void SetValues(int scores, int bonus, float time);
   // The circles of the current room of the level list; kept without one.
   void ComputeRankCircles();
-  // The circles of the level at `index` among `levels` unflagged levels:
-  // each of the five ranks spans at least one level, the rank is at most the
-  // fifth and a rank shows at most 14 circles.
-  static int RankCircles(int index, int levels);
+  // The circles of the level at `index` among `levels` unflagged levels,
+  // `played` of whose own games (0 to 1) were played to their end: with five
+  // levels or more each rank spans a fifth of them, the rank is at most the
+  // fifth and a rank shows at most 14 circles; with fewer, one row spans
+  // them all and fills as their games are played.
+  static int RankCircles(int index, int levels, float played);
 
   int GetCircleCount() const { return circles_; }
   int GetScores() const { return scores_; }

@@ -259,6 +259,8 @@ bool CPuzzleGame::SaveToRecord(TLocationProgress* record) {
 }
 
 std::string CPuzzleGame::GetProgressText() {
+  // A game with no pieces (a board on this base) has no counter.
+  if (puzzle.field_data.segments <= 0) return {};
   return "(" + std::to_string(CountPlacedPieces()) + "/" + std::to_string(puzzle.field_data.segments) + ")";
 }
 

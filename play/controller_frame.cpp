@@ -429,10 +429,12 @@ void CGameController::UpdateLevelDone() {
   if (CProfile* profile = Profile())
     if (TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation); entry && CurrentGameDesc)
       entry->openedGames.insert(CurrentGameDesc->n);
-  // 2.
-  if (!levelEndDialogPending_)
-    if (CXDialog* dialog = PlayDialog("dialog_dialogs"); dialog && !dialog->IsEnabled() && StartDialogAfter())
+  // 2. The closing conversation, unless the level's steps played it.
+  if (!levelEndDialogPending_ && !dialogAfterPlayed_)
+    if (CXDialog* dialog = PlayDialog("dialog_dialogs"); dialog && !dialog->IsEnabled() && StartDialogAfter()) {
       levelEndDialogPending_ = true;
+      dialogAfterPlayed_ = true;
+    }
   // 3.-4. Wait for the dialogs and the objects still on their way.
   if (CurrentGame && PendingObjects(CurrentGame)) CurrentGame->UpdateEffects(0.0f);
   if (ModalOpen()) return;

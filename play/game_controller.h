@@ -204,8 +204,9 @@ class CGameController {
 
   // ---- Bookkeeping ----
   // CurrentGameNumber and CurrentSubLocation move on to the next game that
-  // is not a sub-game, or to the next sub-location's first game; -1 past
-  // the last.
+  // is not a sub-game and was not played to its end (a later one first,
+  // then one the player passed by), or to the next sub-location's first
+  // game; -1 past the last.
   void AdvanceToNextGame();
   // A new name enters with its count, a known one gets 1 added.
   void MergeObjectStatistics(const std::map<std::string, int>& counts);
@@ -561,6 +562,9 @@ class CGameController {
   bool noFade_ = false;
   bool pauseRequested_ = false;
   bool levelEndDialogPending_ = false;
+  // The level's closing conversation has played (by its step or at its
+  // end): it plays once.
+  bool dialogAfterPlayed_ = false;
   bool restartInProgress_ = false;
   bool levelForced_ = false;
   // The level was loaded from a record saved complete: its points reached

@@ -2,8 +2,10 @@
 // to the next game, sub-location or the map, the replay and the skip, and
 // what the controller's black fade does at full black.
 #include "engine/core/eng.h"
+#include "engine/helpers/text_convert.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
+#include "gui/text.h"
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
 #include "play/location_loader.h"
@@ -74,6 +76,13 @@ void CGameController::ShowLevelEndDialog() {
     gScoreCounter.AddTimeBonus(bonus);
     CountLevelPoints();
     PlayDialogs().SetLevelEndValues(dialog, gScoreCounter.Points(), bonus, CurrentGame->elapsedTime);
+  }
+  // The card's figures are the finished game's: its title names that game.
+  if (auto* title = dynamic_cast<CText*>(dialog->FindChild("title")); title && CurrentGameDesc &&
+                                                                    !CurrentGameDesc->title_game.empty()) {
+    std::wstring text;
+    Utf8ToWide(CurrentGameDesc->title_game, text);
+    title->SetTextString(text);
   }
   if (!dialog->IsEnabled()) dialog->Show();
 }
@@ -170,7 +179,14 @@ void CGameController::AdvanceAfterLevel() {
       return;
     }
   }
-  // 7. The next game of the sub-location, or the next sub-location.
+  // 7. The next game of the sub-location, or the next sub-location. The
+  // game left is done (ended, skipped or ended at the release): the way on
+  // does not come back to it.
+  if (profile && finishedNumber != -1 && CurrentSubLocation != -1) {
+    TLocationProgress& entry = profile->progress.locations[CurrentSubLocation];
+    entry.subLocation = CurrentSubLocation;
+    entry.openedGames.insert(finishedNumber);
+  }
   if (CurrentGame) {
     MergeObjectStatistics(CurrentGame->foundCounts);
     CurrentGame->foundCounts.clear();

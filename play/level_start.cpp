@@ -184,7 +184,15 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
     if (const TLocationProgress* stored = profile->progress.FindLocationProgress(subLocation)) {
       const auto by = stored->currentGame.find(CurrentPlayer);
       const int storedBy = by == stored->currentGame.end() ? -1 : by->second;
-      ownPoints = storedBy == -1 || storedBy == game->n || stored->isSubGame || game->sub_game;
+      // A sub-game is played from the level that opens it (one of its
+      // "subgames") or that it names to return to.
+      const TGame* storer = sub && storedBy != -1 ? sub->FindGame(storedBy) : nullptr;
+      const bool playedFromHere =
+          stored->isSubGame &&
+          (std::any_of(game->subgames.begin(), game->subgames.end(),
+                       [&](const TSubGameDesc& entry) { return entry.game == storedBy; }) ||
+           (storer && storer->return_to_game_n == game->n));
+      ownPoints = storedBy == -1 || storedBy == game->n || playedFromHere || game->sub_game;
     }
   }
 
@@ -247,10 +255,13 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       recordLoaded = CurrentGame->LoadFromRecord(&record, replay);
       if (recordLoaded) {
         if (!resume) HintRechargeTime = record.timeScale;
-        // The level's points so far come back with its scene; a level
+        // The level's points so far come back with its scene (its own,
+        // whatever game of the sub-location stored after it); a level
         // played again starts from none.
         gScoreCounter.Reset();
-        if (!replay && ownPoints) gScoreCounter.AddPoints(record.sessionValue, true);
+        int points = record.sessionValue;
+        const bool kept = !ownPoints && entry->FindGamePoints(game->n, &points);
+        if (!replay && (kept || ownPoints)) gScoreCounter.AddPoints(points, true);
         // A level saved complete had its points counted when it ended: its
         // end, met again, adds none.
         pointsCounted_ = CurrentGame->IsGoalReached() || CurrentGame->IsSolved();
@@ -309,9 +320,17 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   if (std::find(stepQueue_.begin(), stepQueue_.end(), kStepGame) == stepQueue_.end())
     Log("Play: game %d of sub-location %d has no \"game\" in its \"game_behavior\"; it is not played", game->n,
         subLocation);
-  // A resumed game keeps its introduction unless play enters it or comes
-  // back to it from a sub-game.
-  if (!replay && recordLoaded && (!resume || enteringSubGame_ || returningToParent_)) DropIntroSteps();
+  // The introduction plays once: a game whose play was reached before (its
+  // help key is kept from the "game" step on) starts without it, however
+  // play comes back to it (the map, a restart, the level before it ending).
+  // Without a key to ask, a resumed game keeps its introduction unless play
+  // enters it or comes back to it from a sub-game.
+  const std::string helpKey = MakeGameKey();
+  const bool introSeen = profile && !helpKey.empty()
+                             ? profile->progress.namedFlagsB.count(helpKey) != 0
+                             : recordLoaded && (!resume || enteringSubGame_ || returningToParent_);
+  if (!replay && introSeen) DropIntroSteps();
+  dialogAfterPlayed_ = false;
   StepGameRecord = game;
   CurrentSubLocationRecord = sub;
   if (!levelFinished_) fadeInOnGameStep_ = false;
@@ -479,6 +498,9 @@ void CGameController::RunLevelStep() {
         }
       }
       if (ControllerState != STATE_PLAYING_FROM_MAP) ControllerState = STATE_PLAYING;
+      // The steps after the game (its closing conversation) wait for its
+      // end, which takes the next step (the level-end wait).
+      if (!stepQueue_.empty()) return;
       NextLevelStep();
       return;
     }
@@ -488,6 +510,7 @@ void CGameController::RunLevelStep() {
         NextLevelStep();
         return;
       }
+      dialogAfterPlayed_ = true;
       PlayDialogs().SetDialogFile(dialog, StepGameRecord->dialog_after);
       PlayDialogs().StartConversation(dialog, false);
       return;

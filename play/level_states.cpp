@@ -262,8 +262,18 @@ void CGameController::AdvanceToNextGame() {
     CurrentSubLocation = subs.front().n;
     return;
   }
+  // A game played to its end (a board chosen on the map before its room, a
+  // room chosen before the board that follows another) is not played again
+  // on the way.
+  CProfile* profile = Profile();
+  const auto done = [profile](int subLocation, int number) {
+    const TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(subLocation) : nullptr;
+    return entry && entry->openedGames.count(number) != 0;
+  };
   if (TSubLocation* sub = FindSubLocation(CurrentLocation, CurrentSubLocation)) {
+    const int from = CurrentGameNumber;
     const int last = static_cast<int>(sub->Games.size()) - 1;
+    bool gap = false;
     while (CurrentGameNumber < last) {
       ++CurrentGameNumber;
       const TGame* game = sub->FindGame(CurrentGameNumber);
@@ -271,16 +281,37 @@ void CGameController::AdvanceToNextGame() {
       // game, so play moves on rather than stalling on it.
       if (!game) {
         Log("Can't find game with n=%d", CurrentGameNumber);
+        gap = true;
         break;
       }
-      if (!game->sub_game) return;
+      if (!game->sub_game && !done(sub->n, game->n)) return;
     }
+    // The sub-location is left only once each of its games was played: one
+    // the player passed by (the room, after its board) comes first.
+    for (const TGame& game : sub->Games)
+      if (!gap && game.n != from && !game.sub_game && !done(sub->n, game.n)) {
+        CurrentGameNumber = game.n;
+        return;
+      }
   }
+  // The next sub-location's first game, past those played to their end; -1
+  // past the last sub-location.
   CurrentGameNumber = 0;
   for (size_t i = 0; i < subs.size(); ++i) {
     if (subs[i].n != CurrentSubLocation) continue;
-    CurrentSubLocation = i + 1 < subs.size() ? subs[i].n + 1 : -1;
-    return;
+    for (size_t next = i + 1; next < subs.size(); ++next) {
+      if (subs[next].Games.empty()) {  // as before: its game 0, which the start reports missing
+        CurrentSubLocation = subs[next].n;
+        return;
+      }
+      for (const TGame& game : subs[next].Games)
+        if (!game.sub_game && !done(subs[next].n, game.n)) {
+          CurrentSubLocation = subs[next].n;
+          CurrentGameNumber = game.n;
+          return;
+        }
+    }
+    break;
   }
   CurrentSubLocation = -1;
 }

@@ -82,7 +82,10 @@ void CProfile::StoreGameProgress(const TLocation* location, const TSubLocation* 
   entry.valueA = mode->QuickFindCount();
   entry.valueB = mode->AutoFoundCount();
   entry.valueC = mode->SavedNumber();
+  // The counter the map shows beside the place is its search's: a game
+  // that counts nothing (a board played in the same sub-location) leaves it.
   entry.progressText = mode->GetProgressText();
+  if (entry.progressText.empty() && previous) entry.progressText = previous->progressText;
   entry.awardedNames = awards;
   entry.flagB = mode->ControllerFlag() ? 1 : 0;
 
@@ -100,6 +103,7 @@ void CProfile::StoreGameProgress(const TLocation* location, const TSubLocation* 
   }
   for (const auto& [type, count] : mode->FoundCounts())
     if (count == n) entry.objectCounters[{type, n}] = count;
+  if (!game->sub_game) entry.KeepGamePoints(n, entry.sessionValue);
 
   mode->SaveToRecord(entry);
   const TLocationProgress copyA = entry;

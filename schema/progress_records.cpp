@@ -92,6 +92,15 @@ void TGameProgressEntry::MoveInventoryItemToEnd(const std::string& name, int cou
 
 void TLocationProgress::SetCurrentGame(int player, int game) { currentGame[player] = game; }
 
+void TLocationProgress::KeepGamePoints(int game, int points) { objectCounters[{std::string(), game}] = points; }
+
+bool TLocationProgress::FindGamePoints(int game, int* points) const {
+  const auto found = objectCounters.find({std::string(), game});
+  if (found == objectCounters.end()) return false;
+  *points = found->second;
+  return true;
+}
+
 TInventoryItem* FindInventoryItem(TInventoryList& list, const std::string& name) {
   for (TInventoryItem& item : list)
     if (item.name == name) return &item;

@@ -157,6 +157,13 @@ struct TLocationProgress {
   int valueC = 0;
 
   void SetCurrentGame(int player, int game);
+  // A game's points as it was last stored. The entry's session value is the
+  // points of whichever game stored last; each game keeps its own here too,
+  // so a room left for another game of its sub-location (the board chosen
+  // on the map) comes back with its points. They stand among the object
+  // counters under an empty type, which no object has.
+  void KeepGamePoints(int game, int points);
+  bool FindGamePoints(int game, int* points) const;
 
   bool operator==(const TLocationProgress&) const = default;
 };

@@ -192,6 +192,8 @@ bool CFindObject::IsOnFindList(const THidingObjectDesc* description) {
 void CFindObject::ReleaseSceneField() { gWorldObjectRegistry.ForgetFieldEmitters(this); }
 
 std::string CFindObject::GetProgressText() {
+  // A game with no list has no counter.
+  if (findCount <= 0) return {};
   const long long done = static_cast<long long>(findCount) - remainingCount;
   return "(" + std::to_string(done) + "/" + std::to_string(findCount) + ")";
 }

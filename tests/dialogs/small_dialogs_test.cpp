@@ -32,21 +32,26 @@ using guitest::Traced;
 TEST(LevelEndCircles, EachRankShowsFourteenCirclesOverItsLevels) {
   struct Case {
     const char* what;
-    int index, levels, circles;
+    int index, levels;
+    float played;
+    int circles;
   };
   const Case cases[] = {
-      {"c = 4, b = 6: the second rank, three of its four levels", 6, 20, 10},
-      {"the first level of a rank (b = c x n)", 8, 20, 3},
-      {"the first level of all", 0, 20, 3},
-      {"the last level of the first rank", 3, 20, 14},
-      {"b = 17: the fifth rank, not a sixty-three circle first rank", 17, 20, 7},
-      {"past the fifth rank: never more than a full row", 23, 21, 14},
-      {"three rooms: a rank spans one level, not none", 1, 3, 14},
-      {"no level at all", 0, 0, 14},
+      {"c = 4, b = 6: the second rank, three of its four levels", 6, 20, 0.5f, 10},
+      {"the first level of a rank (b = c x n)", 8, 20, 0.0f, 3},
+      {"the first level of all", 0, 20, 1.0f, 3},
+      {"the last level of the first rank", 3, 20, 0.0f, 14},
+      {"b = 17: the fifth rank, not a sixty-three circle first rank", 17, 20, 0.0f, 7},
+      {"past the fifth rank: never more than a full row", 23, 21, 0.0f, 14},
+      {"two levels, a third of the first one's games played", 0, 2, 1.0f / 3.0f, 2},
+      {"two levels, the first one's games all played", 0, 2, 1.0f, 7},
+      {"three levels, nothing of the first played yet", 0, 3, 0.0f, 0},
+      {"the last of three levels played through", 2, 3, 1.0f, 14},
+      {"no level at all", 0, 0, 0.0f, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(CLevelEndDialog::RankCircles(c.index, c.levels), c.circles);
+    EXPECT_EQ(CLevelEndDialog::RankCircles(c.index, c.levels, c.played), c.circles);
   }
 }
 

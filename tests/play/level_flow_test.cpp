@@ -323,15 +323,20 @@ TEST_F(LevelFlowTest, TheStepQueueKeepsKnownNamesAndDropsTheMapBeforePlayAfterTh
 TEST_F(LevelFlowTest, AdvancingStepsOverSubGamesAndGapsAndCountsStatistics) {
   if (!eng) GTEST_SKIP();
   struct Case {
-    int sub, game, nextSub, nextGame;
+    int sub, game;
+    std::set<int> done;  // the games of sub-location 0 played to their end
+    int nextSub, nextGame;
   };
   const Case cases[] = {
-      {-1, 5, 0, 5},  // no sub-location yet: the first
-      {0, 0, 0, 2},   // game 1 is a sub-game
-      {0, 2, 1, 0},   // past the last: the next sub-location
-      {1, 0, -1, 0},  // the last of the last
+      {-1, 5, {}, 0, 5},     // no sub-location yet: the first
+      {0, 0, {0}, 0, 2},     // game 1 is a sub-game
+      {0, 0, {0, 2}, 1, 0},  // game 2 was played to its end before: not again
+      {0, 2, {0, 2}, 1, 0},  // past the last: the next sub-location
+      {0, 2, {2}, 0, 0},     // game 0 was passed by: it comes first
+      {1, 0, {}, -1, 0},     // the last of the last
   };
   for (const Case& c : cases) {
+    profile->progress.locations[0].openedGames = c.done;
     CurrentSubLocation = c.sub;
     CurrentGameNumber = c.game;
     controller->AdvanceToNextGame();
@@ -339,6 +344,7 @@ TEST_F(LevelFlowTest, AdvancingStepsOverSubGamesAndGapsAndCountsStatistics) {
     EXPECT_EQ(CurrentGameNumber, c.nextGame) << c.sub << "/" << c.game;
   }
   // A gap in the numbering: logged, no box, past the last game.
+  profile->progress.locations[0].openedGames = {0};
   Sub(0).Games[2].n = 7;
   CurrentSubLocation = 0;
   CurrentGameNumber = 0;
@@ -514,25 +520,38 @@ TEST_F(LevelFlowTest, ALevelLoadedFromItsRecordAddsItsSavedPointsOnlyIfNotCounte
 TEST_F(LevelFlowTest, ALevelTakesTheSavedPointsOnlyOfItselfOrOfASubGame) {
   if (!eng) GTEST_SKIP();
   // The sub-location's entry keeps the points of the game that stored it
-  // last; game 2 is started from its own saved scene.
+  // last, and each game's own as it stored them; game 2 is started from its
+  // own saved scene.
   const struct {
     const char* what;
     int storedBy;
-    bool storedBySubGame;
+    bool storedBySubGame, opensIt;
+    int ownKept;  // the points game 2 kept when it stored, -1 none
     int total;
   } cases[] = {
-      {"stored by the level itself", 2, false, 140},
-      {"stored by a sub-game", 1, true, 140},
-      {"stored by another level, whose points it already counted", 0, false, 100},
+      {"stored by the level itself", 2, false, false, -1, 140},
+      {"stored by a sub-game it opens", 1, true, true, -1, 140},
+      {"stored by a sub-game another level opens", 1, true, false, -1, 100},
+      {"stored by another level, whose points it already counted", 0, false, false, -1, 100},
+      {"stored by another level after it: its own points kept", 0, false, false, 30, 130},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     profile->totalScore = 100;
     TLocationProgress& entry = profile->progress.locations[0];
+    entry = TLocationProgress{};
     entry.gameStates[2] = "<Scene/>";
     entry.sessionValue = 40;
     entry.currentGame[0] = c.storedBy;
     entry.isSubGame = c.storedBySubGame ? 1 : 0;
+    if (c.ownKept >= 0) entry.KeepGamePoints(2, c.ownKept);
+    TGame& level = CurrentLocation.Location[0].Games[2];
+    level.subgames.clear();
+    if (c.opensIt) {
+      TSubGameDesc opens;
+      opens.game = 1;
+      level.subgames.push_back(opens);
+    }
     controller->StartLevel(0, 2, false, false, false);
     ASSERT_NE(Fake(), nullptr);
     Fake()->solved = true;

@@ -139,8 +139,8 @@ TEST_F(StoreTest, AGameBecomesItsSubLocationsEntryAndTheSaveIsWritten) {
   EXPECT_EQ(e.progressText, "2/9");
   EXPECT_EQ(e.awardedNames, std::set<std::string>{"sharp_eye"});
   EXPECT_EQ(e.flagB, 1);
-  EXPECT_EQ(e.objectCounters, (std::map<std::pair<std::string, int>, int>{{{"shell", 3}, 3}}))
-      << "only the types whose count equals the game's number";
+  EXPECT_EQ(e.objectCounters, (std::map<std::pair<std::string, int>, int>{{{"shell", 3}, 3}, {{"", 3}, 42}}))
+      << "only the types whose count equals the game's number, and the game's own points";
   EXPECT_EQ(e.insideState, "<scene/>") << "a mode that draws world objects";
   EXPECT_EQ(e.gameStates, (std::map<int, std::string>{{3, "<scene/>"}}));
   EXPECT_EQ(e.gameStatesB, (std::map<int, std::string>{{3, "<scene/>+state"}}));

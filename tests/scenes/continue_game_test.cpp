@@ -139,7 +139,8 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
   EXPECT_EQ(s.roomPointsShown, std::to_wstring(s.roomPoints)) << "the head-up display shows them";
   ASSERT_TRUE(s.leftAgain) << gRun.log;
 
-  // The game started again: the player's total as the save gives it back.
+  // The game started again: the player's total as the save gives it back,
+  // once the next game (the board the map's arrow points at) has started.
   EndForRestart();
   int savedTotal = -1;
   gRun.steps = [&] {

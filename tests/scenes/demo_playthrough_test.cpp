@@ -551,10 +551,11 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_EQ((gRun.swapClicks + (gRun.swapCut ? 1 : 0)) % 2, 0) << "whole swaps";
   EXPECT_TRUE(gRun.match3Solved) << "300 points solve it";
   EXPECT_TRUE(gRun.splashClicked) << "\"exit_splash\" shows";
-  // The level-end dialog's own class: the level's total and a full row of
-  // circles (two story rooms: each rank spans one), and its continue button
-  // at the continue point of the game parameters.
-  EXPECT_EQ(gRun.splashCircles, 14);
+  // The level-end dialog's own class: the level's total and the row of
+  // circles filled as far as the story is played (the first of two
+  // locations, two of its three games: 14 x 2/3 / 2), and its continue
+  // button at the continue point of the game parameters.
+  EXPECT_EQ(gRun.splashCircles, 4);
   EXPECT_FALSE(gRun.splashTotal.empty());
   EXPECT_FLOAT_EQ(gRun.splashOkAt, 240.0f);
   EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";

@@ -2,8 +2,11 @@
 // play it, one free frame at a time.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
+#include "gui/list_box.h"
+#include "schema/object_records.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 
@@ -28,9 +31,24 @@ struct HallSteps {
     Click(x, y, type, wait);
     return true;
   }
+  // A type of the room's list is found once the list shows no active row of
+  // it: crossed out, or gone (a room restored from its save lists only
+  // what is left). Another type, once the room counted it found.
   static bool FoundIn(const CFindObject& room, const std::string& type) {
     const auto found = room.foundCounts.find(type);
-    return found != room.foundCounts.end() && found->second > 0;
+    if (found != room.foundCounts.end() && found->second > 0) return true;
+    const bool listed = std::any_of(room.findEntries.begin(), room.findEntries.end(),
+                                    [&](const TFindListEntry& entry) { return entry.type == type; });
+    const auto* list = dynamic_cast<const CBaseListBox*>(room.listWidget);
+    // The window's games write their own lines into the shared list.
+    if (!listed || !list || MiniWindowActive) return false;
+    // An empty list: everything found, once the room has found anything.
+    if (list->Items().empty()) return !room.foundCounts.empty();
+    for (const CListBoxBaseElement& row : list->Items()) {
+      const auto* desc = row.holdsObjectDesc ? reinterpret_cast<const THidingObjectDesc*>(row.value) : nullptr;
+      if (row.active && desc && desc->type == type) return false;
+    }
+    return true;
   }
   // Waits for the room to have found the type; false (failed) after a while.
   bool Found(const char* type) {

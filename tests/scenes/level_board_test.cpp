@@ -107,7 +107,7 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
     EXPECT_EQ(board.misread, 0) << "the screen shows the board's pieces; " << board.readings << " readings";
     EXPECT_TRUE(board.complete) << board.swaps << " swaps, " << board.newBoards << " new boards; "
                                 << test::gRun.log;
-    EXPECT_EQ(board.title, L"Level complete");
+    EXPECT_EQ(board.title, L"The Cellar") << "the card names the game its figures are of";
     EXPECT_GE(std::stoi(board.score.empty() ? std::wstring(L"0") : board.score), 300);
     // The board's opening card tells how long a run must be on this
     // difficulty.
@@ -173,7 +173,8 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
   ASSERT_TRUE(before.left) << "room step " << room.step << "; " << test::gRun.log;
   EXPECT_GT(before.points, 0);
 
-  // The game started again: Play, Continue, the Hall; the board as it was.
+  // The game started again: Play, Continue, the Cellar the map's arrow
+  // points at (the Hall is done); the board as it was.
   EndForRestart();
   // The question's picture is read off the frame drawn before.
   int thumbPieces = -1;

@@ -172,9 +172,9 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
   EXPECT_FALSE(s.expectedRank.empty());
   EXPECT_EQ(s.rank, s.expectedRank) << "the player's rank, drawn";
   EXPECT_FALSE(s.replayShown) << "no replay in the mode";
-  EXPECT_EQ(s.circles, 14) << "the first story room of two: a full row";
+  EXPECT_EQ(s.circles, 0) << "a new player: nothing of the story played yet";
   EXPECT_NE(s.cardAtPlate, s.roomAtPlate) << "the card is drawn over the room";
-  EXPECT_NE(s.circle, s.pastCircles) << "its first circle is drawn, nothing past the fourteenth";
+  EXPECT_EQ(s.circle, s.pastCircles) << "no circle drawn where the first would stand";
   EXPECT_EQ(s.nextRoom, "MiniRoom2");
   EXPECT_TRUE(s.roomAfter);
 }

@@ -3,7 +3,7 @@
 // play goes on in the Attic and the saved game marks the Hall finished; the
 // next start shows the rank earned in the menu, the player switches to a new
 // player in the players dialog and back, continues, and the map of the house
-// draws the Hall finished (no caption under it) and the Attic open; the
+// draws the Hall finished (named, without its counter) and the Attic open; the
 // Cellar's board, played again from the map, leaves the Hall finished.
 #include <gtest/gtest.h>
 
@@ -253,7 +253,7 @@ TEST_F(ProgressKept, AFinishedHallStaysFinishedThroughARestartAndAPlayerSwitch) 
   ASSERT_GE(m.hallInk, 0) << "the map was read; " << test::gRun.log;
   EXPECT_TRUE(m.hallFinished);
   EXPECT_TRUE(m.atticOpen) << "the Attic waits for a finished Hall only";
-  EXPECT_LT(m.hallInk, 10) << "no caption under a finished place";
+  EXPECT_GT(m.hallInk, 20) << "a finished place keeps its name";
   EXPECT_GT(m.atticGreen, kAtticW * kAtticH / 2) << "the Attic drawn open";
   EXPECT_TRUE(m.cellarStarted) << test::gRun.log;
   const TLocationProgress after = HallOnDisk();

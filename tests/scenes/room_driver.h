@@ -16,6 +16,7 @@
 
 #include "engine/core/eng.h"
 #include "engine/gfx/sprite.h"
+#include "dialogs/global_map_dialog.h"
 #include "engine/helpers/pixel_tests.h"
 #include "gui/anim_object.h"
 #include "gui/gui_manager.h"
@@ -277,6 +278,16 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
   if (map && map->IsEnabled()) {
     if (!s.mapClicked) {
       s.mapClicked = true;
+      // The place a player follows the arrow to: the first open place not
+      // yet finished (the Hall of a new game).
+      for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+        if (place.available && place.conditionsMet && !place.finished) {
+          s.roomSub = place.sub_location;
+          click(static_cast<int>(place.position.x) + (place.rect.right - place.rect.left) / 2,
+                static_cast<int>(place.position.y) + (place.rect.bottom - place.rect.top) / 2,
+                place.name == "Hall" ? "map Hall" : "map's next place");
+          return false;
+        }
       click(kHallX, kHallY, "map Hall");
     }
     return false;

@@ -1,0 +1,795 @@
+// Roads through the demo's house as new players take them, the player's way
+// (tests/scenes/room_driver.h: pushed input only, the fake clock): the map's
+// places in the orders a player can choose them (the Cellar's board before,
+// between and after the Hall's list; the Attic as soon as it opens), the
+// game ended and started again (Continue) on the map, at a title card, in
+// the middle of a list, inside a puzzle and at a level-end card, a leave by
+// the pause menu and the way back, on Normal and once on each other
+// difficulty. At every step the test checks what the screen shows: each
+// room's opening conversation before its game and its closing one after its
+// list, once each; no place drawn finished before its game was played to
+// its end; every unfinished place open on the map once it may be; the arrow
+// over the place to play next; the Hall's counter as its list stands; the
+// points of the cards, the head-up display and the records adding up; a
+// rank that never falls; after Continue, the finds, the items, the score
+// and the finished places as before.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dialogs/achievement_popups.h"
+#include "dialogs/achievement_table.h"
+#include "dialogs/conversation_dialog.h"
+#include "dialogs/global_map_dialog.h"
+#include "profiles/profile.h"
+#include "scenes/authorize_scene.h"
+#include "tests/scenes/difficulty_choice.h"
+#include "tests/scenes/hall_list.h"
+#include "tests/scenes/helper_hand.h"
+#include "tests/scenes/level_board.h"
+#include "tests/scenes/screen_reads.h"
+#include "world/find_object.h"
+
+namespace house_roads {
+
+using namespace test;
+
+constexpr int kMenuPage = 1, kPlayPage = CGameController::kPlayPage;
+
+// ---- What the screen shows ----
+
+// The demo's ranks by total score (RankProfiles.xml), lowest first.
+const std::vector<std::wstring> kRanks = {L"Recruit", L"Seeker", L"Detective"};
+std::wstring RankFor(int total) { return total >= 5000 ? kRanks[2] : total >= 1000 ? kRanks[1] : kRanks[0]; }
+int RankIndex(const std::wstring& rank) {
+  const auto at = std::find(kRanks.begin(), kRanks.end(), rank);
+  return at == kRanks.end() ? -1 : static_cast<int>(at - kRanks.begin());
+}
+
+// The number a label shows ("1,234" is 1234); -1 without digits.
+int NumberIn(const std::wstring& text) {
+  int number = -1;
+  for (wchar_t c : text)
+    if (std::iswdigit(c)) number = (number < 0 ? 0 : number * 10) + (c - L'0');
+  return number;
+}
+
+// The first line of a column of the records table ("@" ends a line).
+std::wstring FirstLine(const std::wstring& column) { return column.substr(0, column.find(L'@')); }
+
+int InkOf(CBaseGui* control) {
+  if (!control) return -1;
+  const engVector at = control->GetScreenPosition(true);
+  return InkPixelsIn(static_cast<int>(at.x), static_cast<int>(at.y), control->size.width, control->size.height);
+}
+
+// The pixels of the rectangle that pass the test of their channels.
+template <class Test>
+int PixelsIn(float x, float y, float w, float h, Test test) {
+  int count = 0;
+  for (uint32_t p :
+       ScreenRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)))
+    count += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
+  return count;
+}
+
+// The types of the room's list it shows found.
+std::set<std::string> FoundTypes(const CFindObject* room) {
+  std::set<std::string> found;
+  if (room)
+    for (const TFindListEntry& entry : room->findEntries)
+      if (HallSteps::FoundIn(*room, entry.type)) found.insert(entry.type);
+  return found;
+}
+
+// What the room counted found in this session: the list is the window's
+// while a helper game plays in it.
+std::set<std::string> Counted(const CFindObject& room) {
+  std::set<std::string> found;
+  for (const auto& [type, count] : room.foundCounts)
+    if (count > 0) found.insert(type);
+  return found;
+}
+
+CFindObject* Attic() {
+  return CurrentSubLocation == 1 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+}
+
+CGlobalMapHidingDialog* SettledMap() {
+  auto* map = dynamic_cast<CGlobalMapHidingDialog*>(GetGuiManager().FindControl(kPlayPage, "global_map_dialog"));
+  return DialogSettled(map) && map->CBlackBlender::GetAlpha() <= 0.0f && map->GetDialogState() == XDIALOG_IDLE
+             ? map
+             : nullptr;
+}
+
+CAuthorizeScene* MenuUp() {
+  auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene());
+  return menu && menu->GetState() == CAuthorizeScene::kMenuState ? menu : nullptr;
+}
+
+bool Free() { return gRun.clickFrame == -1 && gRun.frames >= gRun.waitUntil; }
+
+// A place of the map as drawn: its picture in colour (open) or grey, the
+// caption under it, the red arrow over it.
+struct PlaceLook {
+  bool finished = false;  // what the map holds; the picture tells open from closed
+  int coloured = -1, caption = -1, arrow = -1;
+  std::string counter;  // the progress text the caption carries
+};
+using MapLook = std::map<std::string, PlaceLook>;
+
+MapLook ReadMap() {
+  MapLook look;
+  for (const TGlobalMapSub& place : GlobalMapShared().room.location) {
+    PlaceLook& seen = look[place.name];
+    seen.finished = place.finished;
+    const float w = static_cast<float>(place.rect.right - place.rect.left),
+                h = static_cast<float>(place.rect.bottom - place.rect.top);
+    seen.coloured = PixelsIn(place.position.x + 12, place.position.y + 10, w - 24, h - 20,
+                             [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 40; });
+    seen.caption = InkPixelsIn(static_cast<int>(place.text_position.x), static_cast<int>(place.text_position.y),
+                               200, 28);
+    seen.arrow = PixelsIn(place.position.x, place.position.y - 70, w, 70,
+                          [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; });
+    if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+      if (const auto entry = profile->progress.locations.find(place.n);
+          entry != profile->progress.locations.end() && !place.is_match3 && !place.finished)
+        seen.counter = entry->second.progressText;
+  }
+  return look;
+}
+
+// ---- The roads ----
+
+enum class Act {
+  Hall,     // the Hall's list up to `count` finds (4: the room ends)
+  Helper,   // the helper match-three until its reward finds one of the list
+            // (with a count: that many swaps at most, a reward or none)
+  Map,      // the head-up display's map button, from a room
+  Choose,   // the place on the map
+  Board,    // the Cellar's board played until its card shows (with a count:
+            // that many swaps, the board left half-played)
+  Card,     // the level-end card read and closed
+  Attic,    // the Attic's list
+  Puzzle,   // the painting's puzzle opened in the Hall
+  Title,    // the next title card waited for (it stays up)
+  MapRead,  // the map, once it shows, read
+  Restart,  // the game ended and started again: Continue, the map
+  Leave,    // the pause menu's Main menu, then Play and Continue: the map
+  Menu,     // the map's Menu button: the rank, the records, the achievements
+};
+struct Step {
+  Act act;
+  int count = 0;
+  std::string place;
+};
+struct Road {
+  const char* name;
+  int difficulty;  // 0 Easy, 1 Normal, 2 Hard, 3 Custom
+  std::vector<Step> steps;
+};
+
+Step HallTo(int count) { return {Act::Hall, count, {}}; }
+Step HelperSwaps(int swaps) { return {Act::Helper, swaps, {}}; }
+Step BoardSwaps(int swaps) { return {Act::Board, swaps, {}}; }
+Step Choose(const char* place) { return {Act::Choose, 0, place}; }
+Step Do(Act act) { return {act, 0, {}}; }
+const Step kHelper = Do(Act::Helper), kMap = Do(Act::Map), kBoard = Do(Act::Board), kCard = Do(Act::Card),
+           kAttic = Do(Act::Attic), kPuzzle = Do(Act::Puzzle), kTitle = Do(Act::Title), kMapRead = Do(Act::MapRead),
+           kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu);
+
+// A moment a player may quit at: the map or a card settled, a room taking
+// clicks, a puzzle open.
+bool Quittable() {
+  if (GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished || ConversationUp()) return false;
+  return SettledMap() || SettledDialog(kPlayPage, "title_game_dialog") || SettledDialog(kPlayPage, "exit_splash") ||
+         (MiniWindowActive && MiniWindowGame) || ControllerState == STATE_PLAYING;
+}
+
+// What a road saw, for the checks.
+struct Seen {
+  std::vector<std::string> errors;  // the checks that failed, each with its step
+  // Conversations by file, each with the Hall's finds when it opened.
+  std::vector<std::pair<std::string, int>> talks;
+  bool talkUp = false;
+  std::set<std::string> hallFound, foundByHelper;
+  bool hallDone = false, boardDone = false, atticDone = false;
+  int hallPoints = 0, atticPoints = 0, cardTotals = 0, cardScore = 0;
+  std::vector<std::wstring> ranks;  // every rank read, in order
+  std::wstring cardTitle, cardRank, cardRankEarned;
+  int cardRankInk = -1, cardTotalInk = -1, atticFirstFindPoints = -1;
+  int okInk = -1, offersInk = -1;  // the card's OK caption; the replay's and the bonus's
+  int difficulty = -1;              // as the profile holds it after the menu's settings
+  // The menu's reading at the end.
+  std::wstring menuRank, recordsScore, recordsRank;
+  int menuRankInk = -1, recordsScoreInk = -1;
+  std::set<std::string> earned, drawnReceived, drawnVivid;
+  int mapReads = 0;
+};
+
+// What stood before a restart or a leave, compared after coming back.
+struct Kept {
+  bool taken = false;
+  std::set<std::string> hallFound;
+  std::vector<std::string> items;
+  std::map<std::string, bool> finished;
+  int total = -1;
+};
+
+std::vector<std::string> InventoryNames() {
+  std::vector<std::string> names;
+  if (CProfile* profile = GetProfileManager().GetCurrentProfile())
+    for (const TInventoryItem& item : profile->progress.GetGameProgress(CurrentPlayer).items)
+      if (item.count > 0) names.push_back(item.name);
+  return names;
+}
+
+class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<Road> {
+ protected:
+  // The road's run: the step under way and its own state.
+  struct Run {
+    const Road* road = nullptr;
+    size_t at = 0;
+    int phase = 0, waits = 0;
+    HallSteps hall;
+    HelperHand hand;
+    std::set<std::string> beforeHelper;
+    board::BoardPlay board;
+    bool restartNow = false;
+    Kept kept;
+    int menuStep = 0;
+    DifficultySteps choose;
+    bool difficultyChosen = false;
+  };
+  Run run_;
+  Seen seen_;
+  bool hallFindsToCheck_ = false;
+  int endScene_ = -1, endState_ = -1;  // where the last start ended
+  std::string log_;                      // the clicks of the starts before the last  // the Hall's finds, once it shows again, against those kept
+
+  const Step* Current() const { return run_.at < run_.road->steps.size() ? &run_.road->steps[run_.at] : nullptr; }
+  void Fail(const std::string& what) {
+    seen_.errors.push_back("step " + std::to_string(run_.at) + ": " + what + " (frame " +
+                           std::to_string(gRun.frames) + ")");
+  }
+  void Next() {
+    ++run_.at;
+    run_.phase = 0;
+    run_.waits = 0;
+    if (!Current()) gRun.done = true;
+  }
+  // A step that waits too long fails the road.
+  bool TimedOut(int frames) {
+    if (++run_.waits <= frames) return false;
+    Fail("no way on");
+    gRun.done = true;
+    return true;
+  }
+
+  // ---- Every frame ----
+
+  void Watch() {
+    // Conversations, as they open.
+    CXDialog* talk = ConversationUp();
+    if (talk && !seen_.talkUp) {
+      auto* script = dynamic_cast<CDialogsDialog*>(talk);
+      std::string file = script ? script->GetDialogFile() : talk->GetName();
+      file = file.substr(file.find_last_of("/\\") + 1);
+      seen_.talks.push_back({file, static_cast<int>(seen_.hallFound.size())});
+    }
+    seen_.talkUp = talk != nullptr;
+    if (CFindObject* hall = HallSteps::Room()) {
+      if (hallFindsToCheck_ && ControllerState == STATE_PLAYING) {
+        hallFindsToCheck_ = false;
+        if (FoundTypes(hall) != run_.kept.hallFound) Fail("the Hall's finds changed over the restart");
+      }
+      // The window's games write their own lines into the shared list.
+      if (!MiniWindowActive) seen_.hallFound = FoundTypes(hall);
+      if (seen_.hallFound.size() == hall->findEntries.size()) seen_.hallDone = true;
+      if (const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores"))); points >= 0)
+        seen_.hallPoints = points;
+    }
+    if (CFindObject* attic = Attic()) {
+      const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores")));
+      if (points >= 0) {
+        if (seen_.atticFirstFindPoints < 0 && !FoundTypes(attic).empty()) seen_.atticFirstFindPoints = points;
+        seen_.atticPoints = points;
+      }
+      if (FoundTypes(attic).size() == attic->findEntries.size()) seen_.atticDone = true;
+    }
+    run_.board.Watch();
+  }
+
+  // ---- The map ----
+
+  // The map as drawn, against what the road played so far.
+  void CheckMap(const MapLook& look) {
+    ++seen_.mapReads;
+    const std::map<std::string, bool> played = {
+        {"Hall", seen_.hallDone}, {"Cellar", seen_.boardDone}, {"Attic", seen_.atticDone}};
+    std::string arrowAt;
+    int most = 30;
+    for (const auto& [name, place] : look)
+      if (place.arrow > most) {
+        most = place.arrow;
+        arrowAt = name;
+      }
+    std::string next;  // the first open place not finished, in the map's order
+    for (const TGlobalMapSub& place : GlobalMapShared().room.location) {
+      const PlaceLook& drawn = look.at(place.name);
+      const bool done = played.count(place.name) && played.at(place.name);
+      if (drawn.finished && !done) Fail(place.name + " is drawn finished before its game ended");
+      if (!drawn.finished && done) Fail(place.name + " is not drawn finished after its game ended");
+      // The Attic opens with the ground floor's sub-location, which the
+      // Hall's whole list completes (its board may follow later).
+      const bool mayOpen = place.name != "Attic" || seen_.hallDone;
+      const bool open = drawn.coloured > 10000;
+      if (mayOpen != open) Fail(place.name + (open ? " is drawn open too early" : " is not drawn open"));
+      if (drawn.caption < 20) Fail(place.name + " has no caption under it");
+      if (place.name == "Hall" && !drawn.finished) {
+        const std::string counter = "(" + std::to_string(seen_.hallFound.size()) + "/4)";
+        if (!drawn.counter.empty() && drawn.counter != counter)
+          Fail("the Hall's counter reads " + drawn.counter + " where its list shows " + counter);
+      }
+      if (next.empty() && mayOpen && !done) next = place.name;
+    }
+    if (arrowAt != next) Fail("the arrow stands over '" + arrowAt + "', the place to play next is '" + next + "'");
+  }
+
+  // ---- A step a frame ----
+
+  // In a room, when the driver gives the road a free frame.
+  bool RoomStep() {
+    const Step* step = Current();
+    if (!step) return true;
+    CGameMatch3FromHidden* helper = HelperHand::Game();
+    if (helper && run_.hand.Finish(*helper)) return false;
+    switch (step->act) {
+      case Act::Hall: {
+        CFindObject* hall = HallSteps::Room();
+        if (!hall) return false;
+        if (static_cast<int>(seen_.hallFound.size()) >= step->count && step->count < 4) {
+          Next();
+          return false;
+        }
+        run_.hall();
+        if (run_.hall.failed) {
+          Fail("the Hall's list could not be found (step " + std::to_string(run_.hall.step) + ")");
+          Next();
+        }
+        return false;
+      }
+      case Act::Helper:
+        switch (run_.phase) {
+          case 0:
+            if (!HallSteps::Room()) return false;
+            if (!ClickControl(HudButton("ButtonSwitchToHelperMatch3"), "helper match-three", 20)) {
+              Fail("no helper button");
+              Next();
+              return false;
+            }
+            run_.beforeHelper = Counted(*HallSteps::Room());
+            run_.phase = 1;
+            return false;
+          case 1:
+            if (!helper) return TimedOut(200);
+            run_.phase = 2;
+            Wait(20);
+            return false;
+          case 2:
+            if (!helper) return false;
+            if (!HelperHand::Settled(*helper)) return TimedOut(2000);
+            if (const std::set<std::string> now = HallSteps::Room() ? Counted(*HallSteps::Room()) : run_.beforeHelper;
+                now.size() > run_.beforeHelper.size()) {
+              for (const std::string& type : now)
+                if (!run_.beforeHelper.count(type)) seen_.foundByHelper.insert(type);
+              Wait(60);  // the find flies into the list
+              run_.phase = 3;
+              return false;
+            }
+            if (step->count > 0 && run_.hand.swaps >= step->count) {
+              Wait(60);  // a reward of the last swap flies into the list
+              run_.phase = 3;
+            } else if (run_.hand.swaps > 60 || !run_.hand.Begin(*helper)) {
+              Fail("the helper's reward found nothing");
+              run_.phase = 3;
+            }
+            return false;
+          case 3:
+            if (HallSteps::Room())
+              for (const std::string& type : Counted(*HallSteps::Room()))
+                if (!run_.beforeHelper.count(type)) seen_.foundByHelper.insert(type);
+            ClickControl(HudButton("ButtonSwitchToHiddenGame"), "back to the Hall", 20);
+            run_.phase = 4;
+            return false;
+          default:
+            if (MiniWindowActive) return TimedOut(400);
+            Next();
+            return false;
+        }
+      case Act::Board:
+        if (step->count > 0 && run_.board.swaps >= step->count && run_.board.second < 0) {
+          Wait(40);  // the swap's pieces come to rest
+          Next();
+          return false;
+        }
+        return run_.board();
+      case Act::Attic: {
+        CFindObject* attic = Attic();
+        if (!attic || seen_.atticDone) return false;
+        for (const TFindListEntry& entry : attic->findEntries) {
+          int x = 0, y = 0;
+          if (HallSteps::FoundIn(*attic, entry.type) || !ObjectPoint(attic, entry.type, &x, &y)) continue;
+          Click(x, y, entry.type, 40);
+          break;
+        }
+        return false;
+      }
+      case Act::Puzzle: {
+        int x = 0, y = 0;
+        if (MiniWindowActive) {
+          Wait(30);
+          Next();
+        } else if (HallSteps::Room() && ObjectPoint(CurrentGame, "painting", &x, &y)) {
+          Click(x, y, "painting", 40);
+        } else {
+          TimedOut(200);
+        }
+        return false;
+      }
+      case Act::Map:
+        if (ControllerState == STATE_PLAYING && ClickControl(HudButton("ButtonGlobalMap"), "map button", 30)) Next();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  // After each frame's update: the steps outside rooms (the map, the card,
+  // the menus, restarts).
+  void FrameStep() {
+    const Step* step = Current();
+    if (!step || !Free() || ScreenReadPending()) return;
+    switch (step->act) {
+      case Act::Choose: {
+        if (!SettledMap()) return;
+        if (run_.phase == 0) {
+          gScreenRead = [this] { CheckMap(ReadMap()); };
+          run_.phase = 1;
+          return;
+        }
+        for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+          if (place.name == step->place) {
+            gRun.roomSub = place.sub_location;
+            Click(static_cast<int>(place.position.x) + (place.rect.right - place.rect.left) / 2,
+                  static_cast<int>(place.position.y) + (place.rect.bottom - place.rect.top) / 2,
+                  "map " + place.name, 20);
+            Next();
+            return;
+          }
+        Fail("no place " + step->place);
+        Next();
+        return;
+      }
+      case Act::Card: {
+        CXDialog* card = SettledDialog(kPlayPage, "exit_splash");
+        if (!card) return;
+        if (run_.phase == 0) {
+          Wait(20);
+          run_.phase = 1;
+          return;
+        }
+        if (run_.phase == 1) {
+          seen_.cardTitle = TextOf(card->FindChild("title"));
+          seen_.cardScore = NumberIn(TextOf(card->FindChild("scores")));
+          const int total = NumberIn(TextOf(card->FindChild("game_score")));
+          if (total != seen_.cardScore + NumberIn(TextOf(card->FindChild("bonus"))))
+            Fail("the card's total is not its score and bonus");
+          seen_.cardTotals += total;
+          seen_.cardRank = TextOf(card->FindChild("rank"));
+          seen_.ranks.push_back(seen_.cardRank);
+          // The rank the points shown so far earn: the rooms' and the cards'.
+          seen_.cardRankEarned = RankFor((seen_.hallDone ? seen_.hallPoints : 0) +
+                                         (seen_.atticDone ? seen_.atticPoints : 0) + seen_.cardTotals);
+          gScreenRead = [this, card] {
+            seen_.cardRankInk = InkOf(card->FindChild("rank"));
+            seen_.cardTotalInk = InkOf(card->FindChild("game_score"));
+            seen_.okInk = InkOf(card->FindChild("label_button_ok"));
+            seen_.offersInk =
+                InkOf(card->FindChild("label_button_replay")) + InkOf(card->FindChild("label_button_bonus"));
+          };
+          run_.phase = 2;
+          return;
+        }
+        if (ClickControl(card->FindChild("button_ok"), "level-end OK", 30)) Next();
+        return;
+      }
+      case Act::Hall:  // the whole list: the room has ended
+        if (step->count >= 4 && seen_.hallDone && !HallSteps::Room()) Next();
+        return;
+      case Act::Attic:
+        if (seen_.atticDone && !Attic()) Next();
+        return;
+      case Act::Board:
+        if (!run_.board.complete) return;
+        seen_.boardDone = true;
+        Next();
+        return;
+      case Act::Title:
+        if (SettledDialog(kPlayPage, "title_game_dialog")) Next();
+        return;
+      case Act::MapRead:
+        if (!SettledMap()) return;
+        gScreenRead = [this] { CheckMap(ReadMap()); };
+        Next();
+        return;
+      case Act::Restart:
+        if (!Quittable()) return;
+        TakeKept();
+        run_.restartNow = true;
+        gRun.done = true;
+        return;
+      case Act::Leave:
+        if (run_.phase == 0) {
+          if (!Quittable() || SettledMap()) return;
+          TakeKept();
+        }
+        if (LeaveForMenuStep(&run_.phase)) {
+          gRun.mapClicked = true;  // the map's place is the road's to click
+          Next();
+        }
+        return;
+      case Act::Menu:
+        MenuStep();
+        return;
+      default:
+        return;
+    }
+  }
+
+  // The finds, items, score and finished places before the game goes.
+  void TakeKept() {
+    run_.kept.taken = true;
+    run_.kept.hallFound = seen_.hallFound;
+    run_.kept.items = InventoryNames();
+    run_.kept.finished.clear();
+    for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+      run_.kept.finished[place.name] = place.finished;
+    if (const CProfile* profile = GetProfileManager().GetCurrentProfile()) run_.kept.total = profile->totalScore;
+  }
+
+  // Back on the map after Continue: what was kept, as before.
+  void CheckKept() {
+    if (!run_.kept.taken) return;
+    run_.kept.taken = false;
+    hallFindsToCheck_ = !seen_.hallDone;
+    if (InventoryNames() != run_.kept.items) Fail("the inventory changed over the restart");
+    if (const CProfile* profile = GetProfileManager().GetCurrentProfile(); profile && profile->totalScore < run_.kept.total)
+      Fail("the score fell over the restart: " + std::to_string(profile->totalScore) + " after " +
+           std::to_string(run_.kept.total));
+    for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+      if (run_.kept.finished.count(place.name) && run_.kept.finished[place.name] && !place.finished)
+        Fail(place.name + " is no longer finished after the restart");
+  }
+
+  void MenuStep() {
+    if (run_.menuStep == 0) {  // the map's Menu button
+      if (!SettledMap()) return;
+      ClickControl(SettledMap()->FindChild("button_menu"), "map Menu", 20);
+      run_.menuStep = 1;
+      return;
+    }
+    if (!MenuUp()) return;
+    CBaseGui* rank = GetGuiManager().FindControl(kMenuPage, "rank_text");
+    CBaseGui* records = SettledDialog(kMenuPage, "records");
+    auto* page = dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(kMenuPage, "achievements_dialog"));
+    switch (run_.menuStep) {
+      case 1:
+        if (++run_.waits < 30) return;
+        seen_.menuRank = TextOf(rank);
+        seen_.ranks.push_back(seen_.menuRank);
+        gScreenRead = [this, rank] { seen_.menuRankInk = InkOf(rank); };
+        run_.menuStep = 2;
+        return;
+      case 2:
+        run_.menuStep = ClickControl(GetGuiManager().FindControl(kMenuPage, "Rating"), "Records", 30) ? 3 : 99;
+        run_.waits = 0;
+        return;
+      case 3:
+        if (!records) {
+          if (++run_.waits > 300) run_.menuStep = 99;
+          return;
+        }
+        seen_.recordsRank = FirstLine(TextOf(records->FindChild("rank")));
+        seen_.recordsScore = FirstLine(TextOf(records->FindChild("score")));
+        gScreenRead = [this, records] { seen_.recordsScoreInk = InkOf(records->FindChild("score")); };
+        run_.menuStep = 4;
+        return;
+      case 4:
+        run_.menuStep = records && ClickControl(records->FindChild("button_ok"), "Records OK", 30) ? 5 : 99;
+        return;
+      case 5:
+        if (IsShown(GetGuiManager().FindControl(kMenuPage, "records"))) return;
+        run_.menuStep =
+            ClickControl(GetGuiManager().FindControl(kMenuPage, "Achievments"), "Achievements", 30) ? 6 : 99;
+        run_.waits = 0;
+        return;
+      case 6:
+        if (!page || !page->IsVisible() || ++run_.waits < 20) return;
+        for (const CAchievementsDialog::TDrawStep& drawn : page->DrawSteps())
+          if (drawn.entry && !drawn.halfAlpha && drawn.sprite == drawn.entry->sprite)
+            seen_.drawnReceived.insert(drawn.entry->name);
+        if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+          for (const auto& [name, count] : profile->progress.achievements) seen_.earned.insert(name);
+        gScreenRead = [this] {
+          for (const TAchievementEntry& entry : AchievementTable().Entries()) {
+            if (!entry.sprite) continue;
+            const int x = static_cast<int>(entry.position.x - entry.sprite->hotX),
+                      y = static_cast<int>(entry.position.y - entry.sprite->hotY);
+            if (InkPixelsIn(x, y, static_cast<int>(entry.sprite->width), static_cast<int>(entry.sprite->height),
+                            130) > 200)
+              seen_.drawnVivid.insert(entry.name);
+          }
+        };
+        run_.menuStep = 7;
+        return;
+      case 7:
+        Next();
+        return;
+      default:
+        Fail("the menu's reading stopped at its step " + std::to_string(run_.menuStep));
+        Next();
+        return;
+    }
+  }
+
+  // The run's hooks on the driver, for each start of the game.
+  void Arm() {
+    gRun.scanRight = 820;  // the room's objects, not the right menu
+    gRun.mapClicked = true;  // the map's places are the road's to click
+    gRun.beforePlay = [this] {
+      if (run_.difficultyChosen) return true;
+      if (!run_.choose()) return false;
+      run_.difficultyChosen = true;
+      if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+        seen_.difficulty = static_cast<int>(profile->options.difficulty);
+      return true;
+    };
+    gRun.steps = [this] { return RoomStep(); };
+    gRun.drawNow = [this] { return run_.board.DrawNow() || ScreenReadPending(); };
+    gRun.afterFrame = [this] {
+      // A title card the road waits for stays up.
+      // (the one after a whole list too: the room ends and the next game's
+      // card comes up before the road's next step).
+      const bool titleNext = Current() && (Current()->act == Act::Title ||
+                                           (Current()->act == Act::Hall && seen_.hallDone &&
+                                            run_.at + 1 < run_.road->steps.size() &&
+                                            run_.road->steps[run_.at + 1].act == Act::Title));
+      gRun.closeTitleCards = !titleNext;
+      Watch();
+      // Back on the map after Continue: what was kept, as before.
+      if (run_.kept.taken && !run_.restartNow && SettledMap() && run_.at < run_.road->steps.size() &&
+          Current()->act != Act::Leave)
+        CheckKept();
+      FrameStep();
+    };
+  }
+
+  void PlayRoad(const Road& road) {
+    run_.road = &road;
+    run_.choose.difficulty = road.difficulty;
+    run_.board.runLength = 3 + road.difficulty;
+    GetProfileManager().Clear();  // a new player
+    for (int starts = 0; starts < 8 && Current(); ++starts) {
+      Arm();
+      Play("novfs", 9000, ReadingRender);
+      endScene_ = static_cast<int>(GetSceneManager().GetCurrentType());
+      endState_ = ControllerState;
+      if (!run_.restartNow) break;
+      run_.restartNow = false;
+      Next();
+      log_ += gRun.log + "| the game starts again | ";
+      EndForRestart();
+    }
+  }
+};
+
+TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
+  const Road& road = GetParam();
+  PlayRoad(road);
+  const Seen& s = seen_;
+  EXPECT_TRUE(s.errors.empty()) << ::testing::PrintToString(s.errors) << "\n" << log_ << gRun.log;
+  EXPECT_EQ(run_.at, road.steps.size()) << "the road ends; frame " << gRun.frames << ", scene "
+                                         << endScene_ << ", state " << endState_ << "; " << log_ << gRun.log;
+  // Each room's opening conversation once, before its finds; its closing
+  // one once, after its whole list.
+  int intros = 0, outros = 0;
+  for (const auto& [file, finds] : s.talks) {
+    if (file == "intro.xml") {
+      ++intros;
+      EXPECT_EQ(finds, 0) << "the Hall opens with its conversation";
+    } else if (file == "outro.xml") {
+      ++outros;
+      EXPECT_EQ(finds, 4) << "the Hall's closing conversation after its list";
+    }
+  }
+  EXPECT_EQ(intros, 1) << "the Hall's opening conversation, once";
+  EXPECT_EQ(outros, s.hallDone ? 1 : 0) << "the Hall's closing conversation, once";
+  // The helper's reward finds what can be found now: never the chest, which
+  // opens with its key.
+  EXPECT_FALSE(s.foundByHelper.count("chest"));
+  // The card: the Cellar's board, what its captions say.
+  EXPECT_EQ(s.difficulty, road.difficulty) << "the settings' difficulty";
+  if (!s.cardTitle.empty()) {
+    EXPECT_EQ(s.cardTitle, L"The Cellar") << "the card names the game its figures are of";
+    EXPECT_GE(s.cardScore, 300) << "the board's goal";
+    EXPECT_EQ(s.cardRank, s.cardRankEarned) << "the rank the points shown so far earn";
+    EXPECT_GT(s.cardRankInk, 20) << "the card draws the rank";
+    EXPECT_GT(s.cardTotalInk, 20) << "the card draws the total";
+    // It goes on by its OK only: no caption of a button it hides.
+    EXPECT_GT(s.okInk, 20);
+    EXPECT_LT(s.offersInk, 5) << "no \"Replay\" nor \"Bonus\" without their buttons";
+  }
+  // The rooms' finds score, a room begun after a board's card too.
+  if (s.hallDone) {
+    EXPECT_GT(s.hallPoints, 0) << "the Hall's finds score";
+  }
+  if (s.atticDone) {
+    EXPECT_GT(s.atticFirstFindPoints, 0) << "the Attic's first find scores";
+  }
+  // A rank never falls.
+  for (size_t i = 1; i < s.ranks.size(); ++i)
+    EXPECT_GE(RankIndex(s.ranks[i]), RankIndex(s.ranks[i - 1])) << "rank " << i;
+  // The menu: the points each screen showed, their rank.
+  if (!s.menuRank.empty()) {
+    const int total = s.hallPoints + s.cardTotals + s.atticPoints;
+    EXPECT_EQ(NumberIn(s.recordsScore), total) << "the records' score";
+    EXPECT_GT(s.recordsScoreInk, 20) << "the records draw the score";
+    EXPECT_EQ(s.menuRank, RankFor(total)) << "the menu's rank";
+    EXPECT_GT(s.menuRankInk, 20) << "the menu draws the rank";
+    EXPECT_EQ(s.recordsRank, s.menuRank);
+    EXPECT_EQ(s.drawnReceived, s.earned) << "the achievements page draws what the player earned";
+    EXPECT_EQ(s.drawnVivid, s.earned) << "in full colour, the rest faded";
+  }
+}
+
+const Road kRoads[] = {
+    // The story's order: the Hall with its helper, the board after its list,
+    // the Attic after the board; the map after the Attic; the menu.
+    {"StoryOrder", 1, {Choose("Hall"), HallTo(1), kHelper, HallTo(4), kBoard, kCard, kAttic, kMapRead, kMenu}},
+    // The board first, then the Hall, then the Attic.
+    {"CellarFirst", 1, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kMapRead, kMenu}},
+    // The board between two halves of the Hall's list, by the map, then the
+    // Hall again from the half-played board; the board as it was left after
+    // the Hall's list.
+    {"CellarBetween",
+     1,
+     {Choose("Hall"), HallTo(2), kMap, Choose("Cellar"), BoardSwaps(1), kMap, Choose("Hall"), HallTo(4), kBoard, kCard,
+      kAttic}},
+    // A restart at each boundary: the map, the middle of the list, inside a
+    // puzzle, the board's title card, the level-end card; the Attic chosen
+    // as soon as it opens (the Hall's list done), the board after it.
+    {"RestartAtEachBoundary",
+     1,
+     {kRestart, Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), kPuzzle, kRestart, Choose("Hall"), HallTo(4),
+      kTitle, kRestart, Choose("Attic"), kAttic, Choose("Cellar"), kBoard, kRestart, kMapRead}},
+    // Leaving by the pause menu from the Hall and from the board, and back.
+    {"LeaveAndComeBack", 1, {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), HallTo(4), kLeave, Choose("Cellar"), kBoard, kCard, kAttic}},
+    // Each other difficulty once, the board first.
+    {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kMapRead, kMenu}},
+    // The helper played when only the chest is left: its key opens it, not a
+    // reward.
+    {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic}},
+    {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kAttic}},
+};
+
+std::string RoadName(const testing::TestParamInfo<Road>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(TheHouse, HouseRoads, testing::ValuesIn(kRoads), RoadName);
+
+}  // namespace house_roads
