@@ -159,6 +159,28 @@ TEST_F(Finding, ALocationWithAnOpenDoorIsNeitherSolvedNorFinished) {
   }
 }
 
+TEST_F(Finding, AFinishOutsideTheStoryTellsTheStoryNothing) {
+  if (!eng) GTEST_SKIP();
+  for (bool story : {true, false}) {
+    SCOPED_TRACE(story ? "a story room" : "a room outside the story");
+    outsideStory = !story;
+    CFindObject* game = MakeDemoGameAfresh();
+    ASSERT_NE(game, nullptr) << Log();
+    profile->progress.locations[CurrentSubLocation] = TLocationProgress{};
+    play.won = false;
+    int finished = 0;
+    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, &finished,
+                               &Finding::CountEvents, false);
+    for (const char* name : {"apple", "cup", "bell", "chest"})
+      ASSERT_TRUE(game->OnObjectFound(Object(game, name), true, false, false)) << name;
+    gEventDispatcher.RemoveOwner(&finished);
+    EXPECT_TRUE(game->goalReached) << "the search is finished either way";
+    EXPECT_EQ(finished, story ? 1 : 0);
+    EXPECT_EQ(play.won, story);
+    EXPECT_EQ(profile->progress.locations[CurrentSubLocation].subFlagB, story ? 1 : 0);
+  }
+}
+
 TEST_F(Finding, AWrongClickMarkRisesStaysAndFades) {
   if (!eng) GTEST_SKIP();
   CFindObject* game = NewGame();
