@@ -57,8 +57,9 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
     return text ? text->GetTextW() : L"(no text control)";
   }
   // The demo's level list and mode page, a player, and the session started
-  // on group 1 as the mini-games dialog starts it.
-  void StartGroupOne() {
+  // on group 1 as the mini-games dialog starts it; the help panel closed as
+  // its OK closes it, unless asked to stay.
+  void StartGroupOne(bool closeHelp = true) {
     ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
     MiniGameLevelList.CollectGrouped(&rooms);
     ASSERT_EQ(rooms.size(), 3u);
@@ -74,8 +75,8 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
     session = std::make_unique<CMiniGamesSession>();
     session->BindButtons();
     session->Load();
-    // The help panel is closed, as its OK closes it.
-    if (auto* help = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "help_dialog"))) help->Close(1);
+    if (auto* help = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "help_dialog")); help && closeHelp)
+      help->Close(1);
     Wait(1);  // the room drawn once: its objects' pictures are loaded
   }
   // One 20 ms frame with the pointer at (x, y), the left button down or up;
@@ -145,31 +146,10 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
 };
 
 TEST_F(MiniGamesDemo, TheChosenGroupsFirstRoomShowsItsHelpTimeAndScore) {
-  ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
-  std::vector<const TMiniGameLevel*> rooms;
-  MiniGameLevelList.CollectGrouped(&rooms);
-  ASSERT_EQ(rooms.size(), 3u);
+  StartGroupOne(false);
   EXPECT_EQ(MiniGameLevelList.FindNext(rooms[0], 1), rooms[1]);
   // The story still begins with the first location.
   EXPECT_EQ(gLevelList.GetFirstLevel()->name, "Demo");
-
-  GetGuiManager().InstallPage(0, std::make_unique<CInterface>());
-  GetGuiManager().SwitchPage(0);
-  ASSERT_TRUE(LoadGuiPage(0, "Data/Gui/Base/MainIntarface.xml")) << Log();
-  CProfileManager& profiles = GetProfileManager();
-  ASSERT_TRUE(profiles.CreateProfile(L"Player", "rank"));
-  profiles.SelectProfile(L"Player");
-
-  // The mini-games dialog: group 1, beginning with its first room.
-  MiniGamesGroupIndex = 1;
-  MiniGamesLevel = MiniGameLevelList.IndexOf(rooms[0], false);
-  session = std::make_unique<CMiniGamesSession>();
-  session->BindButtons();
-  session->Load();
-  Frame(16, [&] {
-    session->Update(0.016f);
-    session->Render();
-  });
   ASSERT_EQ(session->GetCurrentLevel(), rooms[0]);
 
   CGuiManager& gui = GetGuiManager();
