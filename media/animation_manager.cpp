@@ -8,6 +8,7 @@
 
 #include "engine/core/eng.h"
 #include "engine/gfx/animation.h"
+#include "engine/gfx/draw_recorder.h"
 #include "engine/helpers/xml_files.h"
 #include "engine/resources/resource_manager.h"
 
@@ -439,7 +440,14 @@ void CAnimationManager::RenderDescription(AnimationDesc* desc, float x, float y,
   anim->SetFrameRect(desc->frameWidth, desc->frameHeight);
   const uint32 a = alpha ? static_cast<uint32>(*alpha < 0 ? 0 : (*alpha > 255 ? 255 : *alpha)) : 255u;
   anim->SetColor(a << 24 | 0xFFFFFFu, -1);
+  // A recorder keeps the frame as an animation's, not as one more sprite.
+  IDrawRecorder* recorder = GetDrawRecorder();
+  if (recorder) {
+    recorder->RecordAnimation(desc->name.c_str(), anim->currentFrame, *anim, x, y, rotation, scale);
+    SetDrawRecorder(nullptr);
+  }
   anim->RenderTransformed(x, y, rotation, scale, scale);
+  if (recorder) SetDrawRecorder(recorder);
   for (int i = 0; i < 4; ++i) {
     anim->quad.v[i].tx = coords[i][0];
     anim->quad.v[i].ty = coords[i][1];

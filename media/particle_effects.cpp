@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/core/eng.h"
+#include "engine/gfx/draw_recorder.h"
 #include "engine/helpers/screen_transform.h"
 #include "engine/resources/vfs_files.h"
 #include "media/mp_device.h"
@@ -295,6 +296,7 @@ void CParticleEffectManager::Render(int handle, const int* alphaCap, bool toScre
   if (!e) return;
   TMagicPosition at;
   Magic_GetEmitterPosition(handle, &at);
+  if (IDrawRecorder* recorder = GetDrawRecorder()) recorder->RecordParticles(handle, at.x, at.y, toScreen);
   engVector place(at.x, at.y);
   if (toScreen) GetScreenTransform().ToScreen(&place, engVector(at.x, at.y));
   e->Move(place.x, place.y, 0, false);

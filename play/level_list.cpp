@@ -64,6 +64,9 @@ bool CLevelList::LoadLevels(const char* path) {
       entry.backSprite = ChildText(level, "backSprite");
       entry.resourceScript = ChildText(level, "resourceScript");
       entry.sceneFile = ChildText(level, "sceneFile");
+      if (const TiXmlElement* params = level->FirstChildElement("game_params"))
+        for (const TiXmlElement* param = params->FirstChildElement(); param; param = param->NextSiblingElement())
+          if (const char* text = param->GetText()) entry.gameParams.emplace_back(text);
     }
     levels_.push_back(std::move(entry));
   }

@@ -26,6 +26,9 @@ struct TLevelEntry {
   std::string backSprite;
   std::string resourceScript;
   std::string sceneFile;
+  // The room's search, "key:value" as a story game's parameters: "finds",
+  // "find_count", "click_score", "time_per_click".
+  std::vector<std::string> gameParams;
 };
 
 // The mini-games mode reads its levels as these records.

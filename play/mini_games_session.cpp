@@ -2,7 +2,11 @@
 // states and the level end.
 #include "play/mini_games_session.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/eng.h"
+#include "engine/gfx/draw_recorder.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/motion.h"
 #include "engine/helpers/number_format.h"
@@ -25,8 +29,6 @@
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "services/translate_table.h"
-#include "world/world_object.h"
-#include "world/world_registry.h"
 
 namespace {
 
@@ -34,6 +36,12 @@ constexpr int kMapPages = 5;
 constexpr int kDisabledLook = 2;
 constexpr float kStartArrowTime = 3.0f;
 constexpr float kStartEndDelay = 0.5f;
+// The play back steps through the recorded frames at this many a second.
+constexpr float kPlayBackFramesPerSecond = 400.0f;
+// The arrow's tip stands this far above the object's top; the drawing puts
+// the tip 22 units left of the arrow's place.
+constexpr float kArrowGap = 8.0f;
+constexpr float kArrowTipOffset = 22.0f;
 
 
 CBaseGui* PageControl(const char* name) { return GetGuiManager().FindControl(CMiniGamesSession::kPage, name); }
@@ -75,17 +83,6 @@ CBaseGui* HelpChild(const char* name) {
   CBaseGui* help = PageControl("help_dialog");
   return help ? help->FindChild(name) : nullptr;
 }
-// Whether the room's scene (the fields no game owns) still holds an object
-// to find: a placed object whose description is not decor.
-bool RoomHasObjectsToFind() {
-  for (const auto& [number, field] : gWorldObjectRegistry.Fields()) {
-    if (field.owner) continue;
-    for (const CWorldObject* object : field.objects)
-      if (object && object->GetDesc() && !object->GetDesc()->decor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 
@@ -162,6 +159,10 @@ void CMiniGamesSession::OnExitSplashOk(void*, void* owner) {
 // ---- The level ----
 
 bool CMiniGamesSession::LoadLevelScene(const TMiniGameLevel* record, bool useSnapshot) {
+  // The room before goes with its objects.
+  room_.reset();
+  // A story level is no room of the mode: nothing of it loads here.
+  if (!record->mini_game) return false;
   if (record->sceneFile.empty()) {
     if (ENG* eng = GetEngine())
       eng->System_Log("Mini-games: the room \"%s\" names no scene file; nothing is loaded", record->name.c_str());
@@ -169,9 +170,9 @@ bool CMiniGamesSession::LoadLevelScene(const TMiniGameLevel* record, bool useSna
   }
   if (!record->resourceScript.empty())
     levelResources_[record] = std::make_unique<CEngResourceManager>(record->resourceScript.c_str());
+  room_ = std::make_unique<CMiniGamesRoom>();
   // The snapshot "ButtonGo" took stands in for the scene file.
-  if (useSnapshot && !snapshot_.empty()) return LoadHOScene(snapshot_.c_str(), nullptr);
-  return LoadHOSceneFile(record->sceneFile.c_str(), nullptr, nullptr);
+  return room_->Load(*record, useSnapshot ? snapshot_ : std::string(), PageControl("list_comp"));
 }
 
 void CMiniGamesSession::ReleaseLevelScene(const TMiniGameLevel* record) { levelResources_.erase(record); }
@@ -183,6 +184,7 @@ void CMiniGamesSession::WriteLevelSave(const TMiniGameLevel* record) {
 void CMiniGamesSession::StartLevel(const TMiniGameLevel* record, bool showPrompt, bool useSnapshot, bool resume) {
   scoreShown_ = 0.0f;
   stepFlag_ = false;
+  recording_.Clear();
   CProfile* profile = Profile();
   bool chosen = false;
   if (resume && profile && MiniGamesGroupIndex != -1) {
@@ -255,7 +257,9 @@ void CMiniGamesSession::ShowMapPage(bool force) {
 std::wstring CMiniGamesSession::TimeCaption() const {
   CProfile* profile = Profile();
   if (profile && profile->options.relaxMode) return gTranslateTable.Lookup("Relax Mode");
-  const int seconds = currentLevel_ ? static_cast<int>(currentLevel_->time) : 0;
+  // The room's clock: its whole time until Go, then what is left.
+  int seconds = currentLevel_ ? static_cast<int>(currentLevel_->time) : 0;
+  if (room_) seconds = room_->SecondsLeft();
   return FormatTextW(L"%ls %ls", gTranslateTable.Lookup("Time").c_str(), FormatClock(seconds).c_str());
 }
 
@@ -303,6 +307,7 @@ void CMiniGamesSession::Go() {
   if (pause) pause->SetEnabled(true);
   running_ = true;
   SetLook(pause, 0);
+  recording_.Clear();
   playBackPosition_ = -1.0f;
   playBackFrame_ = -1;
   const bool fromPlayBack = state_ == kPlayBack;
@@ -315,7 +320,7 @@ void CMiniGamesSession::Go() {
   state_ = kPlaying;
   SetListInteractive(false);
   // The live scene as it stands, for a later play back (kept in memory).
-  SaveHOSceneToBuffer(&snapshot_, nullptr);
+  SaveHOSceneToBuffer(&snapshot_, room_.get());
   if (fromPlayBack) SetListInteractive(true);
 }
 
@@ -336,32 +341,32 @@ void CMiniGamesSession::Stop() {
 
 void CMiniGamesSession::Update(float dt) {
   if (timeText_) timeText_->SetVisible(true);
+  // The room's objects and their effects go on in every state; its search
+  // runs only while the level is played.
+  if (room_) room_->Frame(dt, running_ && state_ == kPlaying);
   bool countArrows = true;
   switch (state_) {
     case kPlaying:
       levelEnded_ = 0;
-      if (!currentLevel_) {
+      if (!currentLevel_)
         countArrows = false;
-      } else if (running_ && !RoomHasObjectsToFind()) {
-        // The room is done: its score is counted, then its end shows; there
-        // is nothing left to pause.
-        levelEnded_ = 1;
-        state_ = kScoreCount;
-        running_ = false;
-        DisablePause();
-      }
+      else if (running_ && room_ && (room_->IsCleared() || room_->IsTimeUp()))
+        EndSearch();
       break;
     case kPlayBack: {
+      // The play back runs backwards from the last frame recorded.
+      if (playBackPending_) playBackPosition_ = static_cast<float>(recording_.SpriteFrames()) - 1.0f;
       playBackPending_ = false;
       CProfile* profile = Profile();
-      if (profile && !profile->options.playBack) playBackPosition_ = 0.0f;
+      if (!profile || !profile->options.playBack || playBackPosition_ < 0.0f) playBackPosition_ = 0.0f;
       const float target = 0.0f;
-      ApproachScalarDt(&playBackPosition_, &target, 400.0f, &dt);
+      ApproachScalarDt(&playBackPosition_, &target, kPlayBackFramesPerSecond, &dt);
+      playBackFrame_ = static_cast<int>(playBackPosition_);
       if (playBackPosition_ == 0.0f) {
         state_ = kPlaying;
+        playBackFrame_ = -1;
         StartLevel(currentLevel_, false, true, false);
       }
-      playBackFrame_ = static_cast<int>(playBackPosition_);
       break;
     }
     case kEndDelay:
@@ -381,8 +386,41 @@ void CMiniGamesSession::Update(float dt) {
   SetText(timeText_, TimeCaption());
 }
 
+void CMiniGamesSession::EndSearch() {
+  // Ended by its last find, or by the clock with something found: the room
+  // is done and earns its bonus; by the clock with nothing found, it is
+  // played back and starts again.
+  levelEnded_ = room_->IsCleared() || room_->FoundCount() > 0 ? 1 : 0;
+  MiniGamesScore = room_->Points();
+  state_ = kScoreCount;
+  running_ = false;
+  DisablePause();
+  // Nothing is left to stop: what comes next starts the room or the next.
+  ShowButton("ButtonStop", false);
+}
+
+void CMiniGamesSession::PlaceArrows() {
+  arrows_.clear();
+  if (!room_) return;
+  for (const engVector& top : room_->TargetTops())
+    arrows_.push_back({0, top.x + kArrowTipOffset, top.y - kArrowGap});
+}
+
 void CMiniGamesSession::Render() {
-  if (arrowTime_ > 0.0f && arrowSprite_) {
+  // The room as it is, unless its play back stands in for it; what the
+  // search draws is recorded for that play back.
+  if (room_ && state_ != kPlayBack) {
+    if (running_ && state_ == kPlaying) {
+      recording_.BeginFrame();
+      IDrawRecorder* before = SetDrawRecorder(&recording_);
+      room_->Draw();
+      SetDrawRecorder(before);
+    } else {
+      room_->Draw();
+    }
+  }
+  if (arrowTime_ > 0.0f && arrowSprite_ && state_ != kPlayBack) {
+    PlaceArrows();
     const float target = bobDirection_ == 0 ? -7.0f : 7.0f;
     if (ApproachScalarDt(&bobOffset_, &target, 40.0f)) bobDirection_ = 1 - bobDirection_;
     const uint32 alpha = arrowTime_ <= 1.0f ? static_cast<uint32>(arrowTime_ * 255.0f) : 255u;
@@ -392,10 +430,13 @@ void CMiniGamesSession::Render() {
       if (arrow.hidden == 0) arrowSprite_->RenderTransformed(arrow.x - 22.0f, arrow.y + bobOffset_, 4.712389f);
     arrowSprite_->SetColor(saved);
   }
-  // The play back draws the recorded frames; nothing records them yet.
+  if (state_ == kPlayBack && playBackPosition_ > 0.0f) {
+    ENG* eng = GetEngine();
+    recording_.Draw(playBackFrame_, eng ? eng->Timer_GetDelta(0) : 0.0f);
+  }
   if (scoreText_)
     if (CProfile* profile = Profile(); profile) {
-      const int shown = savedScore_ + static_cast<int>(scoreShown_);
+      const int shown = profile->totalScore + static_cast<int>(scoreShown_);
       SetText(scoreText_, FormatTextW(L"%ls: %d", gTranslateTable.Lookup("Score").c_str(), shown));
     }
 }
@@ -414,8 +455,10 @@ void CMiniGamesSession::OnLevelEnd() {
     return;
   }
   if (CXDialog* splash = PageDialog("exit_splash")) {
-    PlayDialogs().SetLevelEndValues(splash, MiniGamesLevelBonus(MiniGameLevelList.IndexOf(currentLevel_, false)), 0,
-                                    0.0f);
+    // The card: what the finds scored, the room's bonus and the time played.
+    PlayDialogs().SetLevelEndValues(splash, MiniGamesScore,
+                                    MiniGamesLevelBonus(MiniGameLevelList.IndexOf(currentLevel_, false)),
+                                    room_ ? room_->SecondsPlayed() : 0.0f);
     // The mode has no replay and no bonus game: its card goes on by OK.
     for (const std::string name : {"button_replay", "button_bonus"}) {
       ShowEnable(splash->FindChild(name), false);
@@ -430,7 +473,8 @@ void CMiniGamesSession::OnExitSplashClosed(bool accepted) {
   if (!accepted) return;
   const TMiniGameLevel* next = MiniGameLevelList.FindNext(currentLevel_, MiniGamesGroupIndex);
   const int index = MiniGameLevelList.IndexOf(currentLevel_, false);
-  if (index >= 0 && Profile() && MiniGamesGroupIndex == -1) savedScore_ += MiniGamesLevelBonus(index) + MiniGamesScore;
+  if (index >= 0) AddRoomScore(MiniGamesLevelBonus(index) + MiniGamesScore);
+  MiniGamesScore = 0;
   if (next) {
     StartLevel(next, true, false, false);
     WriteLevelSave(next);
@@ -448,10 +492,23 @@ void CMiniGamesSession::OnExitSplashClosed(bool accepted) {
   }
 }
 
+void CMiniGamesSession::AddRoomScore(int points) {
+  CProfile* profile = Profile();
+  if (!profile) return;
+  profile->totalScore = static_cast<int>(
+      std::clamp<long long>(static_cast<long long>(profile->totalScore) + points, INT_MIN, INT_MAX));
+  profile->progress.score = profile->totalScore;
+  profile->RaiseRankTitle();
+  // Kept with the saved game once the player has one (a story begun).
+  profile->SerializeSave(false);
+}
+
 void CMiniGamesSession::Release() {
   MiniGamesScore = 0;
   if (currentLevel_ && !running_) WriteLevelSave(currentLevel_);
   gEventDispatcher.RemoveOwner(this);
+  room_.reset();
+  recording_.Clear();
   levelResources_.clear();
   timeText_ = scoreText_ = levelLabel_ = nullptr;
 }

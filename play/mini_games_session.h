@@ -4,11 +4,14 @@
 // the map page of the room. The scene of the mode forwards its load, frame,
 // drawing and release here. Main thread only.
 //
-// A running room (after "ButtonGo") is done once its scene holds nothing
-// left to find: its score is counted (state 3), then, after the end delay,
-// its level-end card "exit_splash" shows. Left dormant as the design leaves
-// it: nothing records the play-back frames and nothing fills the arrows;
-// those paths are kept and draw nothing.
+// A room (CMiniGamesRoom) shows its objects and lists what is to be found;
+// arrows point at them for the first seconds. "ButtonGo" starts the search
+// on the room's clock: the last find, or the clock at 0, ends it. A room
+// with something found has its points counted (state 3), then, after the
+// end delay, its level-end card "exit_splash" with the room's bonus; its OK
+// adds both to the profile's score and goes on to the next room. A room
+// ended by the clock with nothing found, or stopped by "ButtonStop", plays
+// back what the search drew, backwards, and starts again as it was at Go.
 #pragma once
 
 #include <map>
@@ -16,6 +19,8 @@
 #include <string>
 
 #include "play/level_list.h"
+#include "play/mini_games_room.h"
+#include "play/play_back.h"
 #include "play/play_dialogs.h"
 
 class CBaseGui;
@@ -82,9 +87,12 @@ class CMiniGamesSession {
   CEngResourceManager* LevelResources(const TMiniGameLevel* record) const;
   // The "ButtonGo" snapshot of the live scene (kept in memory).
   const std::string& GetSnapshot() const { return snapshot_; }
-  // What the session keeps of the mini-games score earned in this run
-  // (the profile keeps none).
-  int GetSavedScore() const { return savedScore_; }
+  // The room being played, null without one.
+  CMiniGamesRoom* GetRoom() const { return room_.get(); }
+  // What the running room drew, frame by frame, and the play back's place
+  // in it (the frame drawn, -1 while none is).
+  const CPlayBackRecording& GetRecording() const { return recording_; }
+  int GetPlayBackFrame() const { return playBackFrame_; }
 
  private:
   static void OnHelpButton(void* source, void* owner);
@@ -99,6 +107,12 @@ class CMiniGamesSession {
   CEngSprite* LevelSprite(const TMiniGameLevel* record, const std::string& name) const;
   void WriteLevelSave(const TMiniGameLevel* record);
   std::wstring TimeCaption() const;
+  // The search is over: the last find or the clock.
+  void EndSearch();
+  // The arrows over the objects still to find.
+  void PlaceArrows();
+  // Adds the room's points and bonus to the profile's score.
+  void AddRoomScore(int points);
 
   int bobDirection_ = 1;
   float bobOffset_ = 0.0f;
@@ -127,6 +141,7 @@ class CMiniGamesSession {
   std::vector<const TMiniGameLevel*> groupLevels_;
   std::map<const TMiniGameLevel*, std::unique_ptr<CEngResourceManager>> levelResources_;
   std::string snapshot_;
-  int savedScore_ = 0;
+  std::unique_ptr<CMiniGamesRoom> room_;
+  CPlayBackRecording recording_;
   void (*sceneChanger_)(int) = nullptr;
 };

@@ -128,6 +128,10 @@ class CFindObject : public CBaseGame, public IObjectDeletionListener {
   bool OnObjectFound(CWorldObject* object, bool force, bool composite, bool automatic);
   // Whether OnObjectFound takes the object as found without force.
   bool CountsAsFind(const CWorldObject* object);
+  // Whether the search finished by a find counts in the story: the level's
+  // finished event, the sub-location's record complete, the level won and
+  // the awards of a level's end. A room of the mini-games mode answers no.
+  virtual bool CountsForStory() const { return true; }
   // One more find of the type, and the list rewritten.
   void CountFoundType(const std::string& type);
   // Closes the sub-game block of the object's sub-object once none of its

@@ -140,7 +140,7 @@ bool CFindObject::OnObjectFound(CWorldObject* object, bool force, bool composite
   if (solved && location && CollectOpenSubGameObjects(nullptr)) solved = 0;
   goalReached = IsNothingLeftToFind(true);
   if (goalReached && location && CollectOpenSubGameObjects(nullptr)) goalReached = 0;
-  if (goalReached && !wasReached) {
+  if (goalReached && !wasReached && CountsForStory()) {
     gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject});
     if (profile)
       if (TLocationProgress* record = profile->progress.FindLocationProgress(CurrentSubLocation)) {

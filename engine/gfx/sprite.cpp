@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/gfx/draw_recorder.h"
+
 CEngSprite::CEngSprite(TextureHandle texture, float x, float y, float w, float h)
     : eng_(CreateEngine(ENG_VERSION)) {
   quad.tex = texture;
@@ -184,6 +186,7 @@ void CEngSprite::RenderTransformed(float x, float y, float rotation, float hscal
       quad.v[i].y = y + a * s + b * c;
     }
   }
+  if (IDrawRecorder* recorder = GetDrawRecorder()) recorder->RecordSprite(*this, x, y, rotation, hscale, vscale);
   Submit();
 }
 

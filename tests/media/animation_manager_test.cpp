@@ -1,7 +1,8 @@
 // The animation manager: instances of one description stay independent, a
 // sequence of parts ends or loops as its first part says, delayed starts,
 // rewinding and skipping, release with and without unloading, the
-// free-running list, and bad data and stale ids.
+// free-running list, bad data and stale ids, and what a draw recorder is
+// told.
 #include "media/animation_manager.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/gfx/animation.h"
+#include "tests/media/draw_log.h"
 #include "tests/support/anim_engine_fixture.h"
 
 // The test's way to the free-running list, which no operation fills.
@@ -353,6 +355,31 @@ TEST_F(AnimationManagerTest, FreeRunningEntriesDrawWhereTheyAreAndGoWhenStopped)
   manager->ClearAutoStates();
   EXPECT_EQ(AnimationManagerTestAccess::AutoStateCount(*manager), 0u);
   EXPECT_TRUE(Drawn({other}).empty());
+}
+
+TEST_F(AnimationManagerTest, ARecorderIsToldTheFrameDrawnAsTheAnimationsAndNotAsASprite) {
+  const int id = manager->CreateInstance("three");
+  manager->Play(id);
+  Step(id);  // one frame on
+  CEngSprite plain(nullptr, 0, 0, 8, 8);
+  mediatest::DrawLog log;
+  SetDrawRecorder(&log);
+  DrawFrame([&] {
+    manager->Render(id, 100, 60);
+    plain.RenderTransformed(5, 6, 0);
+  });
+  SetDrawRecorder(nullptr);
+  ASSERT_EQ(log.animations.size(), 1u);
+  EXPECT_EQ(log.animations[0].name, "three");
+  EXPECT_EQ(log.animations[0].frame, Shown(id).frame);
+  EXPECT_EQ(log.animations[0].x, 100.0f);
+  EXPECT_EQ(log.animations[0].y, 60.0f);
+  ASSERT_EQ(log.sprites.size(), 1u) << "the plain sprite alone";
+  EXPECT_EQ(log.sprites[0].x, 5.0f);
+  // Without a recorder nothing is told.
+  Drawn({id});
+  EXPECT_EQ(log.animations.size(), 1u);
+  EXPECT_EQ(log.sprites.size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The particle-effect manager: the registry, the options filter, templates
 // loaded once and copies that live apart, stopping with and without letting
-// the particles finish, groups, drawing through the screen transform, files
-// that cannot be loaded, and records freeing their emitters.
+// the particles finish, groups, drawing through the screen transform (and
+// what a draw recorder is told of it), files that cannot be loaded, and
+// records freeing their emitters.
 #include "media/particle_effects.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "engine/helpers/screen_transform.h"
 #include "media/mp_manager.h"
 #include "schema/media_objects.h"
+#include "tests/media/draw_log.h"
 #include "tests/media/particle_fixture.h"
 #include "tests/support/fake_services.h"
 
@@ -210,10 +212,19 @@ TEST_F(Manager, DrawingToTheScreenLeavesTheGamePlaceAlone) {
   pm.Move(h, engVector(40, 25), true);
   pm.Update(h, 0.2f);
   const int cap = 255;
+  mediatest::DrawLog log;
+  SetDrawRecorder(&log);
   pm.Render(h, &cap, true);
+  SetDrawRecorder(nullptr);
   engVector at;
   pm.GetPosition(h, &at);
   EXPECT_EQ(at, engVector(40, 25));
+  // A recorder is told the system and its game place.
+  ASSERT_EQ(log.particles.size(), 1u);
+  EXPECT_EQ(log.particles[0].handle, h);
+  EXPECT_EQ(log.particles[0].x, 40.0f);
+  EXPECT_EQ(log.particles[0].y, 25.0f);
+  EXPECT_TRUE(log.particles[0].toScreen);
   screen = saved;
 }
 

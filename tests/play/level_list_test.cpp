@@ -155,7 +155,8 @@ TEST_F(LevelList, TheMiniGamesViewSeesEveryRecordGroupedWhereFlagged) {
   const std::string room =
       "<mini_game>1</mini_game><group>2</group><number>5</number><time>90.5</time><levelText>Level</levelText>"
       "<helpText>Help</helpText><helpBackSprite>spt_help</helpBackSprite><backSprite>spt_back</backSprite>"
-      "<resourceScript>Data/m1.res</resourceScript><sceneFile>Data/m1.xml</sceneFile>";
+      "<resourceScript>Data/m1.res</resourceScript><sceneFile>Data/m1.xml</sceneFile>"
+      "<game_params><action>finds:apple#1</action><action></action><action>click_score:5</action></game_params>";
   ASSERT_TRUE(LoadText(Levels({Named("A"), Level("<name>M1</name>" + room),
                                  Level("<name>M2</name><mini_game>1</mini_game><group>3</group>"), Named("B"),
                                  Level("<name>M3</name><mini_game>1</mini_game><group>2</group>")})));
@@ -171,6 +172,8 @@ TEST_F(LevelList, TheMiniGamesViewSeesEveryRecordGroupedWhereFlagged) {
   EXPECT_EQ(m1.backSprite, "spt_back");
   EXPECT_EQ(m1.resourceScript, "Data/m1.res");
   EXPECT_EQ(m1.sceneFile, "Data/m1.xml");
+  EXPECT_EQ(m1.gameParams, (std::vector<std::string>{"finds:apple#1", "click_score:5"})) << "an empty one is none";
+  EXPECT_TRUE(r[2].gameParams.empty());
 
   EXPECT_EQ(view.GetFirst(), &r[0]);
   std::vector<const TMiniGameLevel*> grouped{&r[0]};

@@ -1,8 +1,12 @@
 // The mini-games mode on the demo's own files: the group chosen as the
 // mini-games dialog chooses it, its first room comes up with its help, time,
-// score, caption and background.
+// score, caption, background, objects and list; presses on the fake
+// platform find its objects, the last find ends the room and its points
+// reach the profile; Stop plays back what the search drew.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,17 +16,22 @@
 #include "engine/resources/resource_manager.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/list_box.h"
 #include "gui/page_loader.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/mini_games_session.h"
+#include "platform/os/os_host.h"
 #include "profiles/profile.h"
+#include "services/event_dispatcher.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
 #include "tests/support/anim_engine_fixture.h"
 #include "tests/support/test_paths.h"
+#include "world/world_install.h"
+#include "world/world_object.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -34,6 +43,7 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
     if (!eng) return;
     animtest::Resources().ServeDemoFolder(true);
     test::FileServer::InstallVfs();
+    InstallWorldRegistry();
   }
   void TearDown() override {
     session.reset();
@@ -46,44 +56,107 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
     auto* text = dynamic_cast<CText*>(control);
     return text ? text->GetTextW() : L"(no text control)";
   }
+  // The demo's level list and mode page, a player, and the session started
+  // on group 1 as the mini-games dialog starts it; the help panel closed as
+  // its OK closes it, unless asked to stay.
+  void StartGroupOne(bool closeHelp = true) {
+    ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
+    MiniGameLevelList.CollectGrouped(&rooms);
+    ASSERT_EQ(rooms.size(), 3u);
+    GetGuiManager().InstallPage(0, std::make_unique<CInterface>());
+    GetGuiManager().SwitchPage(0);
+    ASSERT_TRUE(LoadGuiPage(0, "Data/Gui/Base/MainIntarface.xml")) << Log();
+    CProfileManager& profiles = GetProfileManager();
+    ASSERT_TRUE(profiles.CreateProfile(L"Player", "rank"));
+    profiles.SelectProfile(L"Player");
+    profile = profiles.GetCurrentProfile();
+    MiniGamesGroupIndex = 1;
+    MiniGamesLevel = MiniGameLevelList.IndexOf(rooms[0], false);
+    session = std::make_unique<CMiniGamesSession>();
+    session->BindButtons();
+    session->Load();
+    if (auto* help = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "help_dialog")); help && closeHelp)
+      help->Close(1);
+    Wait(1);  // the room drawn once: its objects' pictures are loaded
+  }
+  // One 20 ms frame with the pointer at (x, y), the left button down or up;
+  // the session's frame, then its drawing, whose draws are kept.
+  void Step(int x, int y, bool down) {
+    const bool wasDown = fake.os.heldKeys.count(1) != 0;
+    fake.os.QueueMouse(plat::OsEventType::MouseMove, x, y);
+    if (down && !wasDown) {
+      fake.os.heldKeys.insert(1);
+      fake.os.QueueMouse(plat::OsEventType::ButtonDown, x, y, 1);
+    } else if (!down && wasDown) {
+      fake.os.heldKeys.erase(1);
+      fake.os.QueueMouse(plat::OsEventType::ButtonUp, x, y, 1);
+    }
+    Frame(20, [&] { session->Update(0.02f); });
+    draws.clear();
+    ASSERT_TRUE(eng->Gfx_BeginScene(nullptr));
+    session->Render();
+    eng->Gfx_EndScene();
+  }
+  void Wait(int frames) {
+    for (int i = 0; i < frames; ++i) Step(0, 0, false);
+  }
+  // A point where the room's object of that type answers the pointer.
+  bool ObjectPoint(const std::string& type, int* x, int* y) {
+    for (int py = 0; py < 768; py += 4)
+      for (int px = 0; px < 820; px += 4) {
+        CWorldObject* object = gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(px), static_cast<float>(py),
+                                                                      session->GetRoom(), false);
+        if (object && object->GetType() == type) {
+          *x = px;
+          *y = py;
+          return true;
+        }
+      }
+    return false;
+  }
+  void ClickObject(const std::string& type) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(ObjectPoint(type, &x, &y)) << type;
+    Step(x, y, true);
+    Step(x, y, false);
+  }
+  bool RoomHolds(const std::string& type) {
+    std::vector<CWorldObject*> found;
+    return gWorldObjectRegistry.CollectObjectsByType(type, &found, session->GetRoom()) && !found.empty();
+  }
+  // The list's lines: their texts, and which still ask for an object.
+  std::vector<std::wstring> ListLines(bool activeOnly) {
+    std::vector<std::wstring> lines;
+    if (auto* list = dynamic_cast<CBaseListBox*>(GetGuiManager().FindControl(0, "list_comp")))
+      for (const CListBoxBaseElement& line : list->Items())
+        if (!activeOnly || line.active) lines.push_back(line.text);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  void ClickButton(const char* name) {
+    CBaseGui* button = GetGuiManager().FindControl(0, name);
+    ASSERT_TRUE(button && button->IsVisible()) << name;
+    gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, button});
+  }
 
   test::ScopedDataHome home{"mini_games_demo"};
   std::unique_ptr<CMiniGamesSession> session;
+  std::vector<const TMiniGameLevel*> rooms;
+  CProfile* profile = nullptr;
 };
 
 TEST_F(MiniGamesDemo, TheChosenGroupsFirstRoomShowsItsHelpTimeAndScore) {
-  ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
-  std::vector<const TMiniGameLevel*> rooms;
-  MiniGameLevelList.CollectGrouped(&rooms);
-  ASSERT_EQ(rooms.size(), 3u);
+  StartGroupOne(false);
   EXPECT_EQ(MiniGameLevelList.FindNext(rooms[0], 1), rooms[1]);
   // The story still begins with the first location.
   EXPECT_EQ(gLevelList.GetFirstLevel()->name, "Demo");
-
-  GetGuiManager().InstallPage(0, std::make_unique<CInterface>());
-  GetGuiManager().SwitchPage(0);
-  ASSERT_TRUE(LoadGuiPage(0, "Data/Gui/Base/MainIntarface.xml")) << Log();
-  CProfileManager& profiles = GetProfileManager();
-  ASSERT_TRUE(profiles.CreateProfile(L"Player", "rank"));
-  profiles.SelectProfile(L"Player");
-
-  // The mini-games dialog: group 1, beginning with its first room.
-  MiniGamesGroupIndex = 1;
-  MiniGamesLevel = MiniGameLevelList.IndexOf(rooms[0], false);
-  session = std::make_unique<CMiniGamesSession>();
-  session->BindButtons();
-  session->Load();
-  Frame(16, [&] {
-    session->Update(0.016f);
-    session->Render();
-  });
   ASSERT_EQ(session->GetCurrentLevel(), rooms[0]);
 
   CGuiManager& gui = GetGuiManager();
   CBaseGui* help = gui.FindControl(0, "help_dialog");
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(help->IsEnabled());
-  EXPECT_EQ(TextOf(help->FindChild("rich_text")), L"Find the apple before the time runs out.");
+  EXPECT_EQ(TextOf(help->FindChild("rich_text")), L"Find the apple, the cup and the vase.");
   EXPECT_EQ(TextOf(help->FindChild("rich_text_level")), L"Room of the apple");
   EXPECT_EQ(TextOf(gui.FindControl(0, "level")), L"Room of the apple");
   EXPECT_NE(TextOf(gui.FindControl(0, "left_time")).find(FormatClock(90)), std::wstring::npos);
@@ -95,6 +168,142 @@ TEST_F(MiniGamesDemo, TheChosenGroupsFirstRoomShowsItsHelpTimeAndScore) {
   ASSERT_NE(session->LevelResources(rooms[0]), nullptr);
   EXPECT_EQ(gScreenBackground.GetBackSprite(), session->LevelResources(rooms[0])->GetSprite("spt_mini_back"));
   EXPECT_NE(help->FindChild("BackHelp")->GetCurrentSprite(), nullptr);
+  // Its objects stand in the room, which owns them, and its list names what
+  // is to be found.
+  ASSERT_NE(session->GetRoom(), nullptr);
+  for (const char* type : {"apple", "cup", "vase", "lamp"}) EXPECT_TRUE(RoomHolds(type)) << type;
+  EXPECT_EQ(ListLines(true), (std::vector<std::wstring>{L"Apple", L"Cup", L"Vase"}));
+  EXPECT_EQ(session->GetRoom()->TargetTops().size(), 3u) << "an arrow over each object to find";
+}
+
+TEST_F(MiniGamesDemo, PressesFindTheRoomsObjectsWithTheComboAndTheLastEndsTheRoom) {
+  StartGroupOne();
+  CMiniGamesRoom* room = session->GetRoom();
+  ASSERT_NE(room, nullptr);
+  // Before Go a press finds nothing.
+  ClickObject("apple");
+  EXPECT_TRUE(RoomHolds("apple"));
+  ClickButton("ButtonGo");
+  ASSERT_TRUE(session->IsRunning());
+  // A press beside the objects finds nothing; each press on one finds it:
+  // the first scores the click score, each quick one after a step more.
+  Step(600, 120, true);
+  Step(600, 120, false);
+  EXPECT_EQ(room->FoundCount(), 0);
+  ClickObject("apple");
+  EXPECT_EQ(room->Points(), 50);
+  EXPECT_EQ(ListLines(true), (std::vector<std::wstring>{L"Cup", L"Vase"}));
+  ClickObject("cup");
+  EXPECT_EQ(room->Points(), 50 + 100);
+  Wait(30);
+  EXPECT_FALSE(RoomHolds("apple")) << "a found object leaves the room";
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
+  ClickObject("vase");
+  EXPECT_EQ(room->Points(), 50 + 100 + 150);
+  // The last find ends the room: its points are counted up (at once, so
+  // few they are), then its card.
+  EXPECT_TRUE(session->GetState() == CMiniGamesSession::kScoreCount ||
+              session->GetState() == CMiniGamesSession::kEndDelay);
+  EXPECT_FALSE(session->IsRunning());
+  EXPECT_EQ(MiniGamesScore, 300);
+  auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "exit_splash"));
+  ASSERT_NE(card, nullptr);
+  for (int frame = 0; frame < 60 && !card->IsEnabled(); ++frame) Wait(1);
+  EXPECT_TRUE(card->IsEnabled());
+  EXPECT_NE(TextOf(GetGuiManager().FindControl(0, "score")).find(L"300"), std::wstring::npos);
+  // Its OK adds the points and the room's bonus (the third record) to the
+  // profile once, and the group's next room follows.
+  const int before = profile->totalScore;
+  session->OnExitSplashClosed(true);
+  EXPECT_EQ(profile->totalScore, before + 300 + MiniGamesLevelBonus(2));
+  EXPECT_EQ(session->GetCurrentLevel(), rooms[1]);
+  EXPECT_TRUE(RoomHolds("bell"));
+  EXPECT_FALSE(RoomHolds("vase")) << "the room before went with its objects";
+}
+
+TEST_F(MiniGamesDemo, TheClockEndsARoomWithItsBonusOnlyWhenSomethingWasFound) {
+  StartGroupOne();
+  auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "exit_splash"));
+  ASSERT_NE(card, nullptr);
+  // Nothing found when the clock runs out: no card, the room is played
+  // back and waits again with its whole time.
+  ClickButton("ButtonGo");
+  session->Update(89.0f);
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_NE(TextOf(GetGuiManager().FindControl(0, "left_time")).find(FormatClock(1)), std::wstring::npos);
+  session->Update(1.0f);
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kScoreCount);
+  Wait(60);
+  EXPECT_FALSE(card->IsEnabled());
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_FALSE(session->IsRunning());
+  EXPECT_NE(TextOf(GetGuiManager().FindControl(0, "left_time")).find(FormatClock(90)), std::wstring::npos);
+  EXPECT_EQ(profile->totalScore, 0);
+
+  // One find, then the clock: the room is done, with its points and bonus.
+  ClickButton("ButtonGo");
+  ClickObject("cup");
+  session->Update(90.0f);
+  Wait(60);
+  EXPECT_TRUE(card->IsEnabled());
+  session->OnExitSplashClosed(true);
+  EXPECT_EQ(profile->totalScore, 50 + MiniGamesLevelBonus(2));
+
+  // Relax mode has no clock: the room waits for its finds.
+  profile->options.relaxMode = 1;
+  ClickButton("ButtonGo");
+  session->Update(500.0f);
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_TRUE(session->IsRunning());
+}
+
+TEST_F(MiniGamesDemo, StopPlaysBackWhatTheSearchDrewThenTheRoomStartsAsAtGo) {
+  StartGroupOne();
+  profile->options.playBack = 1;
+  ClickButton("ButtonGo");
+  Wait(100);  // two seconds: the lamp's sparkle fires in them
+  ClickObject("apple");
+  Wait(10);
+  const CPlayBackRecording& recording = session->GetRecording();
+  ASSERT_GE(recording.SpriteFrames(), 100u);
+  EXPECT_EQ(recording.AnimationFrames(), recording.SpriteFrames());
+  EXPECT_EQ(recording.ParticleFrames(), recording.SpriteFrames());
+  ASSERT_FALSE(RoomHolds("apple"));
+
+  ClickButton("ButtonStop");
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlayBack);
+  // Backwards from the last frame: the apple, gone from the room, is drawn
+  // again where it stood once the play back reaches the frames before its
+  // find.
+  const auto appleDrawn = [this] {
+    for (const auto& draw : draws)
+      for (size_t i = 0; i + 3 < draw.vertices.size(); i += 4)
+        if (std::abs(draw.vertices[i].x - 180.0f) < 1.0f && std::abs(draw.vertices[i].y - 520.0f) < 1.0f)
+          return true;
+    return false;
+  };
+  int frames = 0;
+  bool seen = false;
+  int lastFrame = 1 << 30;
+  bool backwards = true;
+  while (session->GetState() == CMiniGamesSession::kPlayBack && frames++ < 100) {
+    Wait(1);
+    if (session->GetState() != CMiniGamesSession::kPlayBack) break;
+    backwards = backwards && session->GetPlayBackFrame() < lastFrame;
+    lastFrame = session->GetPlayBackFrame();
+    seen = seen || appleDrawn();
+  }
+  EXPECT_TRUE(seen) << "the recorded apple drawn in the play back";
+  EXPECT_TRUE(backwards);
+  EXPECT_GT(frames, 2) << "the play back takes frames of its own";
+  // Then the room starts again as it was at Go: the apple back, nothing
+  // found, nothing recorded, Go offered.
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_TRUE(RoomHolds("apple"));
+  EXPECT_EQ(session->GetRoom()->FoundCount(), 0);
+  EXPECT_EQ(recording.SpriteFrames(), 0u);
+  EXPECT_TRUE(GetGuiManager().FindControl(0, "ButtonGo")->IsVisible());
+  EXPECT_EQ(ListLines(true), (std::vector<std::wstring>{L"Apple", L"Cup", L"Vase"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The mini-games mode: the level bonuses and map pages, the group's next
 // room, a level started as the mini-games dialog chooses it (help, time,
-// score), the relax caption, the go/stop play back and the level end.
+// score), the relax caption, the go/stop play back, the clock and the level
+// end.
 #include "play/mini_games_session.h"
 
 #include <gtest/gtest.h>
@@ -13,14 +14,10 @@
 #include "gui/text.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
-#include "schema/object_records.h"
 #include "services/play_hooks.h"
 #include "services/translate_table.h"
-#include "tests/support/fake_world.h"
 #include "tests/support/gui_fixture.h"
 #include "tests/support/test_paths.h"
-#include "world/world_object.h"
-#include "world/world_registry.h"
 
 namespace {
 
@@ -228,47 +225,47 @@ TEST_F(MiniGamesSessionTest, LevelEndsGoToTheNextRoomThenBackToTheMenu) {
   EXPECT_EQ(session.GetCurrentLevel(), &Record(1));
   session.OnExitSplashClosed(true);
   EXPECT_EQ(session.GetCurrentLevel(), &Record(2));
-  EXPECT_EQ(session.GetSavedScore(), MiniGamesLevelBonus(1) + 30);
+  EXPECT_EQ(profile->totalScore, MiniGamesLevelBonus(1) + 30) << "the room's points and bonus, in the profile";
   EXPECT_TRUE(scenes().empty());
-  // After the last room: the main menu, and the first room waits again.
+  // After the last room: the main menu, and the first room waits again. Its
+  // card added its bonus alone: the points before were added once.
   session.OnExitSplashClosed(true);
   EXPECT_EQ(scenes(), std::vector<int>{1});
   EXPECT_EQ(session.GetCurrentLevel(), &Record(0));
+  EXPECT_EQ(profile->totalScore, MiniGamesLevelBonus(1) + 30 + MiniGamesLevelBonus(2));
 }
 
-TEST_F(MiniGamesSessionTest, ARunningRoomEndsOnceNothingIsLeftToFind) {
-  CInterface* kids = Children(splash, Page(0));
-  CBaseGui* replay = Add(kids, "button_replay");
-  CBaseGui* bonus = Add(kids, "button_bonus");
-  CBaseGui* replayLabel = Add(kids, "label_button_replay");
+TEST_F(MiniGamesSessionTest, TheClockEndsARunningRoomAndWithNothingFoundItStartsAgain) {
+  gLevelList.Records()[1].time = 2.0f;
+  Choose(1, 1);
   session.BindButtons();
-  session.StartLevel(&Record(1), false, false, false);
-  SceneField* field = gWorldObjectRegistry.AddField(test::FieldRecord(0, 0, 1024, 768), nullptr, nullptr);
-  THidingObjectDesc apple;
-  apple.decor = false;
-  auto* object = new CSpriteWorldObject;
-  object->desc = &apple;
-  WorldRegistryTestAccess::Place(object, field);
-  THidingObjectDesc wall;  // decor: nothing to find
-  auto* decor = new CSpriteWorldObject;
-  decor->desc = &wall;
-  WorldRegistryTestAccess::Place(decor, field);
-  session.Update(0.1f);
-  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying) << "not before Go";
+  session.Load();
+  session.Update(5.0f);
+  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying) << "no clock before Go";
+  EXPECT_NE(time->GetTextW().find(FormatClock(2)), std::wstring::npos);
   session.Go();
-  session.Update(0.1f);
-  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying) << "the apple is left to find";
+  session.Update(1.5f);
+  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_NE(time->GetTextW().find(FormatClock(1)), std::wstring::npos) << "the clock counts down";
+  session.Update(0.6f);
+  EXPECT_NE(session.GetState(), CMiniGamesSession::kPlaying) << "the clock at 0 ends the search";
+  EXPECT_FALSE(session.IsRunning());
+  EXPECT_FALSE(Button("ButtonStop")->IsVisible()) << "nothing left to stop";
+  EXPECT_FALSE(Button("ButtonPause")->IsEnabled());
+  // Nothing was found: no card, no bonus; the room starts again.
+  for (int frame = 0; frame < 20; ++frame) session.Update(0.1f);
+  EXPECT_FALSE(splash->IsEnabled());
+  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_TRUE(Button("ButtonGo")->IsVisible());
+  EXPECT_NE(time->GetTextW().find(FormatClock(2)), std::wstring::npos);
+  EXPECT_EQ(profile->totalScore, 0);
 
-  gWorldObjectRegistry.RemoveObject(object, false);
-  gWorldObjectRegistry.UpdateObjects(0.0f);
-  session.Update(0.1f);
-  EXPECT_EQ(session.GetState(), CMiniGamesSession::kScoreCount) << "the room is done: its score is counted";
-  for (int frame = 0; frame < 20 && !splash->IsEnabled(); ++frame) session.Update(0.1f);
-  EXPECT_TRUE(splash->IsEnabled()) << "then its level-end card shows";
-  EXPECT_FALSE(replay->IsVisible()) << "the mode has no replay";
-  EXPECT_FALSE(replayLabel->IsVisible());
-  EXPECT_FALSE(bonus->IsVisible());
-  gWorldObjectRegistry.Reset();  // the objects go before their descriptions
+  // Relax mode has no clock.
+  profile->options.relaxMode = 1;
+  session.Go();
+  session.Update(10.0f);
+  EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_TRUE(session.IsRunning());
 }
 
 TEST_F(MiniGamesSessionTest, HelpButtonsSwitchBetweenTextAndPicture) {

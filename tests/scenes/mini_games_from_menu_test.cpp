@@ -1,12 +1,20 @@
 // The menu's mini-games window reached the player's way: "Mini-games" opens
 // the groups the demo has with their captions, and the first group's button
 // starts the mini-games mode at that group's first room, drawn over its
-// background.
+// background. Then group 1 played as a player plays it, read off the
+// screen: the room's objects with arrows over them and its list, Go and the
+// clock, a find by a click, Stop's play back of what the search drew, the
+// room again as at Go, every object found, the points counted up, the card
+// with the points and the room's bonus, and the next room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dialogs/mini_games_dialog.h"
+#include "gui/list_box.h"
 #include "gui/text.h"
 #include "play/mini_games_session.h"
 #include "scenes/base_game_scene.h"
@@ -96,6 +104,211 @@ TEST_F(MiniGamesFromMenu, TheWindowOpensGroupsOneAndTwoAndG1StartsTheModeAtItsFi
   EXPECT_EQ(s.group, 1);
   EXPECT_EQ(s.levelLabel, L"Room of the apple");
   EXPECT_GT(s.backBrightest, 0x10) << "the room's background drawn (under the help panel's darkening)";
+}
+
+// The session of the mode on the screen, or null.
+CMiniGamesSession* ModeSession() {
+  auto* scene = dynamic_cast<CBaseGameScene*>(GetSceneManager().GetCurrentScene());
+  auto* session = scene ? dynamic_cast<CSceneMiniGamesSession*>(&scene->Session()) : nullptr;
+  return session ? &session->Session() : nullptr;
+}
+
+// The number a text shows after its last blank (thousands separators
+// skipped); -1 without one.
+int NumberIn(const std::wstring& text) {
+  int value = -1;
+  for (wchar_t c : text.substr(text.find_last_of(L' ') + 1)) {
+    if (c == L',') continue;
+    if (c < L'0' || c > L'9') return -1;
+    value = (value < 0 ? 0 : value * 10) + (c - L'0');
+  }
+  return value;
+}
+
+bool Red(uint32_t p) { return ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 100; }
+
+// The lines of the room's list that still ask for an object.
+std::vector<std::wstring> ListedLines() {
+  std::vector<std::wstring> lines;
+  if (auto* list = dynamic_cast<CBaseListBox*>(GetGuiManager().FindControl(0, "list_comp")))
+    for (const CListBoxBaseElement& line : list->Items())
+      if (line.active) lines.push_back(line.text);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+TEST_F(MiniGamesFromMenu, GroupOneIsSearchedByClicksOnTheClockPlayedBackScoredAndGoesOn) {
+  // The apple of the first room (its middle), a point of the arrow's shaft
+  // over it, and the middle of the second room's bell.
+  constexpr int kAppleX = 212, kAppleY = 552, kArrowX = 204, kArrowY = 462, kBellX = 280, kBellY = 272;
+  struct {
+    int step = 0, since = 0;
+    std::string room, nextRoom;
+    std::vector<std::wstring> listed, listedAfterFind, listedAfterRestart;
+    bool appleDrawn = false, arrowDrawn = false, arrowGone = false;
+    std::wstring clockAtGo, clockLater;
+    bool appleLeft = false, playedBack = false, appleInPlayBack = false, appleBack = false;
+    int playBackFrames = 0;
+    int scoreBefore = -1, scoreAfter = -1;
+    int cardScores = -1, cardBonus = -1, cardTotal = -1;
+    uint32_t wallAtBell = 0, bellAtBell = 0;
+    bool nextHasBell = false;
+  } s;
+  const auto click = [&](CBaseGui* control, const char* what, bool oneFrame = false) {
+    test::ClickControl(control, what, 0, oneFrame);
+    ++s.step;
+    s.since = 0;
+  };
+  const auto clickObject = [&](const char* type) {
+    int x = 0, y = 0;
+    CMiniGamesSession* session = ModeSession();
+    if (!session || !test::ObjectPoint(session->GetRoom(), type, &x, &y)) return false;
+    test::Click(x, y, type, 0);
+    ++s.step;
+    s.since = 0;
+    return true;
+  };
+  const auto roomHolds = [](const char* type) {
+    CMiniGamesSession* session = ModeSession();
+    std::vector<CWorldObject*> found;
+    return session && gWorldObjectRegistry.CollectObjectsByType(type, &found, session->GetRoom()) && !found.empty();
+  };
+  const auto text = [](const char* name) { return TextOf(GetGuiManager().FindControl(0, name)); };
+  bool searching = false;
+  test::gRun.drawNow = [&] { return test::ScreenReadPending() || searching; };
+  test::gRun.afterFrame = [&] {
+    if (test::ScreenReadPending()) return;
+    CSceneManager& scenes = GetSceneManager();
+    CGuiManager& gui = GetGuiManager();
+    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
+      if (test::AnswerNameOnce()) return;
+      test::gRun.playPressed = test::gRun.playClicked = true;  // the menu stays
+    }
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
+    ++s.since;
+    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
+      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || s.since < 20) return;
+      CBaseGui* settings = gui.FindControl(1, "setting_dialog");
+      CBaseGui* window = gui.FindControl(1, "mini_games_dialog");
+      if (s.step == 0)
+        click(gui.FindControl(1, "Settings"), "Settings");
+      else if (s.step == 1 && test::DialogSettled(settings))
+        click(settings->FindChild("ch_play_back"), "Play back");  // the room's play back is shown
+      else if (s.step == 2)
+        click(settings->FindChild("button_ok"), "settings OK");
+      else if (s.step == 3 && !test::IsShown(settings))
+        click(gui.FindControl(1, "MGames"), "Mini-games");
+      else if (s.step == 4 && test::DialogSettled(window))
+        click(window->FindChild("G1"), "G1");
+      return;
+    }
+    CMiniGamesSession* session = ModeSession();
+    if (scenes.GetCurrentType() != SCENE_MINI_GAMES || !session || !session->GetCurrentLevel()) return;
+    CBaseGui* help = gui.FindControl(0, "help_dialog");
+    CBaseGui* card = gui.FindControl(0, "exit_splash");
+    switch (s.step) {
+      case 5:  // the room with its help panel
+        if (s.since < 30 || !test::DialogSettled(help)) return;
+        s.room = session->GetCurrentLevel()->name;
+        click(help->FindChild("button_ok"), "help OK");
+        return;
+      case 6:  // before Go: the room's objects, the arrows over them, the list
+        if (s.since < 10) return;
+        s.listed = ListedLines();
+        s.scoreBefore = NumberIn(text("score"));
+        s.clockAtGo = text("left_time");
+        test::gScreenRead = [&s] {
+          s.appleDrawn = Red(test::ScreenPixel(kAppleX, kAppleY));
+          s.arrowDrawn = test::GoldenPixelsIn(kArrowX, kArrowY, 16, 16) > 0;
+          s.wallAtBell = test::ScreenPixel(kBellX, kBellY);
+        };
+        searching = true;
+        click(gui.FindControl(0, "ButtonGo"), "Go");
+        return;
+      case 7:  // the search runs on the clock; the arrows have gone
+        if (s.since < 60) return;
+        s.clockLater = text("left_time");
+        test::gScreenRead = [&s] { s.arrowGone = test::GoldenPixelsIn(kArrowX, kArrowY, 16, 16) == 0; };
+        clickObject("apple");
+        return;
+      case 8:
+        if (s.since < 10) return;
+        s.appleLeft = !roomHolds("apple");
+        s.listedAfterFind = ListedLines();
+        click(gui.FindControl(0, "ButtonStop"), "Stop");
+        return;
+      case 9:  // the play back, backwards, then the room as at Go
+        if (session->GetState() == CMiniGamesSession::kPlayBack) {
+          s.playedBack = true;
+          ++s.playBackFrames;
+          const bool gone = !roomHolds("apple");
+          test::gScreenRead = [&s, gone] { s.appleInPlayBack |= gone && Red(test::ScreenPixel(kAppleX, kAppleY)); };
+          return;
+        }
+        if (!s.playedBack || s.since < 20) return;
+        s.appleBack = roomHolds("apple");
+        s.listedAfterRestart = ListedLines();
+        click(gui.FindControl(0, "ButtonGo"), "Go again");
+        return;
+      case 10:
+        if (s.since < 5) return;
+        clickObject("apple");
+        return;
+      case 11:
+        if (s.since < 5) return;
+        clickObject("cup");
+        return;
+      case 12:
+        if (s.since < 5) return;
+        clickObject("vase");
+        return;
+      case 13:  // the points counted up, then the card
+        if (!test::DialogSettled(card) || s.since < 10) return;
+        searching = false;
+        s.scoreAfter = NumberIn(text("score"));
+        s.cardScores = NumberIn(TextOf(card->FindChild("scores")));
+        s.cardBonus = NumberIn(TextOf(card->FindChild("bonus")));
+        s.cardTotal = NumberIn(TextOf(card->FindChild("game_score")));
+        click(card->FindChild("button_ok"), "card OK", true);
+        return;
+      case 14:  // the group's next room
+        if (s.since < 30) return;
+        s.nextRoom = session->GetCurrentLevel()->name;
+        s.nextHasBell = roomHolds("bell");
+        test::gScreenRead = [&s] {
+          s.bellAtBell = test::ScreenPixel(kBellX, kBellY);
+          test::gRun.done = true;
+        };
+        ++s.step;
+        return;
+      default:
+        return;
+    }
+  };
+  Play("novfs", 1600, test::ReadingRender);
+  ASSERT_EQ(s.room, "MiniRoom1") << "step " << s.step << ": " << test::gRun.log;
+  EXPECT_EQ(s.listed, (std::vector<std::wstring>{L"Apple", L"Cup", L"Vase"}));
+  EXPECT_TRUE(s.appleDrawn) << "the room's apple drawn";
+  EXPECT_TRUE(s.arrowDrawn) << "an arrow over it";
+  EXPECT_EQ(s.clockAtGo, L"Time 00:01:30");
+  EXPECT_TRUE(s.arrowGone) << "the arrows show for the first three seconds";
+  EXPECT_EQ(s.clockLater, L"Time 00:01:27") << "the clock counts down from Go";
+  EXPECT_TRUE(s.appleLeft) << "the click found the apple";
+  EXPECT_EQ(s.listedAfterFind, (std::vector<std::wstring>{L"Cup", L"Vase"}));
+  EXPECT_TRUE(s.playedBack) << "step " << s.step << ": " << test::gRun.log;
+  EXPECT_GT(s.playBackFrames, 2);
+  EXPECT_TRUE(s.appleInPlayBack) << "the play back draws the recorded apple";
+  EXPECT_TRUE(s.appleBack) << "the room starts again as it was at Go";
+  EXPECT_EQ(s.listedAfterRestart, s.listed);
+  ASSERT_GE(s.scoreBefore, 0) << "step " << s.step << ": " << test::gRun.log;
+  EXPECT_EQ(s.scoreAfter - s.scoreBefore, 50 + 100 + 150) << "three quick finds, counted up";
+  EXPECT_EQ(s.cardScores, s.scoreAfter - s.scoreBefore) << "the card shows what the finds showed";
+  EXPECT_EQ(s.cardBonus, 1000) << "the bonus of the list's third record";
+  EXPECT_EQ(s.cardTotal, s.cardScores + s.cardBonus);
+  EXPECT_EQ(s.nextRoom, "MiniRoom2") << test::gRun.log;
+  EXPECT_TRUE(s.nextHasBell);
+  EXPECT_NE(s.bellAtBell, s.wallAtBell) << "the next room's bell drawn where the first room shows its wall";
 }
 
 }  // namespace mini_games_menu

@@ -1,7 +1,7 @@
 // The mini-games mode's level-end card reached the player's way: a player who
 // has begun the story leaves it, starts the game again, opens the menu's
-// Mini-games, takes the first group, closes the help panel and presses Go;
-// the room, with nothing left to find, is done, and its card shows the
+// Mini-games, takes the first group, closes the help panel, presses Go and
+// finds the room's three objects; the room is done, and its card shows the
 // room's totals, the player's rank and the row of circles of the story room
 // the player is in, drawn over the room. Its OK goes on to the group's next
 // room.
@@ -129,7 +129,17 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
         s.roomAtPlate = gCardProbe.plate;
         click(GetGuiManager().FindControl(0, "ButtonGo"), "Go");
         return;
-      case 5: {  // the room is done: its card
+      case 5:  // the room's objects found, one click each
+        for (const char* type : {"apple", "cup", "vase"}) {
+          int x = 0, y = 0;
+          if (!test::ObjectPoint(session->GetRoom(), type, &x, &y)) continue;
+          test::Click(x, y, type, 5);
+          return;
+        }
+        s.since = 0;
+        ++s.step;
+        return;
+      case 6: {  // the room is done: its card
         if (!test::IsShown(card) || s.since < 20) return;
         s.shown = true;
         s.scores = CardText(card, "scores");
@@ -146,13 +156,13 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
         ++s.step;
         return;
       }
-      case 6:
+      case 7:
         s.cardAtPlate = gCardProbe.plate;
         s.circle = gCardProbe.circle;
         s.pastCircles = gCardProbe.pastCircles;
         click(card->FindChild("button_ok"), "card OK");
         return;
-      case 7:  // the group's next room
+      case 8:  // the group's next room
         if (s.since < 20) return;
         s.nextRoom = session->GetCurrentLevel()->name;
         s.roomAfter = !test::IsShown(card);
@@ -166,9 +176,9 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
   Play("novfs", 1500, &CardRender);
   EXPECT_EQ(s.firstRoom, "MiniRoom1") << test::gRun.log;
   ASSERT_TRUE(s.shown) << "step " << s.step << "; " << test::gRun.log;
-  EXPECT_EQ(s.scores, L"1,000") << "the room's bonus (the third room of the list)";
-  EXPECT_EQ(s.bonus, L"0");
-  EXPECT_EQ(s.total, L"1,000");
+  EXPECT_EQ(s.scores, L"300") << "its three finds, each quicker than the one before";
+  EXPECT_EQ(s.bonus, L"1,000") << "the room's bonus (the third room of the list)";
+  EXPECT_EQ(s.total, L"1,300");
   EXPECT_FALSE(s.expectedRank.empty());
   EXPECT_EQ(s.rank, s.expectedRank) << "the player's rank, drawn";
   EXPECT_FALSE(s.replayShown) << "no replay in the mode";

@@ -55,15 +55,14 @@ const Row kRows[] = {
     {"menu Mini-games", 1, nullptr, "MGames", "mini_games_dialog", nullptr},
     {"mode's G1", 1, "mini_games_dialog", "G1", nullptr, nullptr},
     {"mode's help OK", 0, "help_dialog", "button_ok", nullptr, nullptr},
-    // The demo's mini-games rooms hold nothing to find: Go ends the room at
-    // once and its card shows half a second later, unless Stop (in Go's
-    // place until then) takes the room back first. Go again, and the card's
-    // OK goes on to the next room.
+    // Go starts the room's search and Stop (in Go's place while it runs)
+    // takes the room back to where Go found it; Go again, and Again starts
+    // the room afresh. (The card's OK takes a quick click in the mode's
+    // group test, after the room's objects are found.)
     {"mode's Go", 0, nullptr, "ButtonGo", "ButtonStop", nullptr, 30, 0},
     {"mode's Stop", 0, nullptr, "ButtonStop", "ButtonGo", nullptr, 0},
-    {"mode's Go again", 0, nullptr, "ButtonGo", "exit_splash", nullptr},
-    {"mode's card OK", 0, "exit_splash", "button_ok", nullptr, nullptr},
-    {"mode's next help OK", 0, "help_dialog", "button_ok", nullptr, nullptr},
+    {"mode's Go again", 0, nullptr, "ButtonGo", "ButtonStop", nullptr},
+    {"mode's Again", 0, nullptr, "ButtonRefresh", "ButtonGo", nullptr},
     {"mode's Menu", 0, nullptr, "ButtonMenu", nullptr, nullptr},
     // The notepad's button lies under the inventory tab in the demo's layout
     // (both at one spot, so any click there presses both): left out here.
@@ -71,7 +70,7 @@ const Row kRows[] = {
     {"HUD hub", 2, "right_menu", "MapLevelsBtn", "map_levels_dialog", "button_ok"},
 };
 constexpr int kRowCount = static_cast<int>(std::size(kRows));
-constexpr int kFirstHudRow = 16;
+constexpr int kFirstHudRow = 15;
 
 CBaseGui* Find(int page, const char* parent, const char* name) {
   CBaseGui* root = parent ? GetGuiManager().FindControl(page, parent) : nullptr;

@@ -156,7 +156,16 @@ class DemoFind : public animtest::MediaEngineTest {
     MediaEngineTest::TearDown();
   }
 
-  CFindObject* NewGame() { return games.emplace_back(std::make_unique<CFindObject>()).get(); }
+  // A search whose finish does not count in the story (a room of the
+  // mini-games mode) while outsideStory is set.
+  class OutsideStory final : public CFindObject {
+   public:
+    bool CountsForStory() const override { return false; }
+  };
+  CFindObject* NewGame() {
+    if (outsideStory) return games.emplace_back(std::make_unique<OutsideStory>()).get();
+    return games.emplace_back(std::make_unique<CFindObject>()).get();
+  }
   // A description record for a case's game: a game reads its record until it
   // is released, in the tear-down, so the fixture keeps the record.
   TGame& KeepRecord(const TGame& from = TGame{}) { return records.emplace_back(from); }
@@ -213,6 +222,7 @@ class DemoFind : public animtest::MediaEngineTest {
     return MakeDemoGame();
   }
 
+  bool outsideStory = false;
   FindPlay play;
   test::FakeDialogServices dialogs;
   ProfileInventory inventory;

@@ -14,6 +14,16 @@ class Finding : public DemoFind {
  protected:
   CWorldObject* Object(CFindObject* game, const char* name) { return game->FindObjectByName(name); }
   static void CountEvents(void*, void* owner) { ++*static_cast<int*>(owner); }
+  // Finds every listed object of the demo room's game; the level's finished
+  // events it fired.
+  int FindAllListed(CFindObject* game) {
+    int finished = 0;
+    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, &finished, &CountEvents, false);
+    for (const char* name : {"apple", "cup", "bell", "chest"})
+      EXPECT_TRUE(game->OnObjectFound(Object(game, name), true, false, false)) << name;
+    gEventDispatcher.RemoveOwner(&finished);
+    return finished;
+  }
 };
 
 TEST_F(Finding, AQuickRunOfFindsScoresMoreAndAPauseEndsIt) {
@@ -145,17 +155,29 @@ TEST_F(Finding, ALocationWithAnOpenDoorIsNeitherSolvedNorFinished) {
     door.game = 5;
     game->subGames = {door};
     play.entered = c.entered ? std::set<int>{5} : std::set<int>{};
-    int finished = 0;
-    gEventDispatcher.Subscribe(EVENT_KIND_GAME, GAME_LEVEL_FINISHED, kNoSenderObject, &finished,
-                               &Finding::CountEvents, false);
-    for (const char* name : {"apple", "cup", "bell", "chest"})
-      ASSERT_TRUE(game->OnObjectFound(Object(game, name), true, false, false)) << name;
-    gEventDispatcher.RemoveOwner(&finished);
+    const int finished = FindAllListed(game);
     EXPECT_EQ(game->solved != 0, c.finished);
     EXPECT_EQ(game->goalReached != 0, c.finished);
     EXPECT_EQ(game->IsGoalReached(), c.finished && !c.location) << "a location is won by the controller";
     EXPECT_EQ(finished, c.finished ? 1 : 0);
     EXPECT_EQ(play.won, false) << "no record of the sub-location";
+  }
+}
+
+TEST_F(Finding, AFinishOutsideTheStoryTellsTheStoryNothing) {
+  if (!eng) GTEST_SKIP();
+  for (bool story : {true, false}) {
+    SCOPED_TRACE(story ? "a story room" : "a room outside the story");
+    outsideStory = !story;
+    CFindObject* game = MakeDemoGameAfresh();
+    ASSERT_NE(game, nullptr) << Log();
+    profile->progress.locations[CurrentSubLocation] = TLocationProgress{};
+    play.won = false;
+    const int finished = FindAllListed(game);
+    EXPECT_TRUE(game->goalReached) << "the search is finished either way";
+    EXPECT_EQ(finished, story ? 1 : 0);
+    EXPECT_EQ(play.won, story);
+    EXPECT_EQ(profile->progress.locations[CurrentSubLocation].subFlagB, story ? 1 : 0);
   }
 }
 
