@@ -247,7 +247,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
   Play("novfs", 3500, &ShopPetsRender);
   EXPECT_TRUE(s.catPopup) << test::gRun.log;
-  EXPECT_EQ(s.catPopupText, L"A cat joins you") << "the pet popup's text";
+  EXPECT_EQ(s.catPopupText, L"A cat and an owl join you") << "the pet popup's text";
   EXPECT_NE(s.popupAtPopup, s.roomAtPopup) << "the pet popup is drawn over the room";
   EXPECT_TRUE(s.hubShown) << test::gRun.log;
   EXPECT_NE(s.hubAtShop, 0u);
