@@ -435,15 +435,18 @@ void CGlobalHelpDialog::Render() {
     drawnView_ = view_;
   }
   DrawChild(FindChild("BgBackGround"));
-  if (view_ != kObjectView) {
+  if (view_ != kObjectView)
     DrawChild(FindChild("MainBackGround"));
-    if (auto* field = dynamic_cast<CText*>(FindChild("Text_Field"))) {
-      const int position = view_ == kPagesView ? pagePosition_ : dossierPage_;
-      const int count = view_ == kPagesView ? GetPageCount() : static_cast<int>(dossiers_.size());
-      field->SetTextString(FillCounts(gLocalization.GetText(fieldToken_.c_str()), {position + 1, count}));
-    }
-  } else {
+  else
     DrawChild(FindChild("Back_Object"));
+  // The counter names the page shown among those the view can turn to: the
+  // pages unlocked so far, the dossiers, the object pages.
+  if (auto* field = dynamic_cast<CText*>(FindChild("Text_Field"))) {
+    const int position = view_ == kPagesView ? pagePosition_ : view_ == kDossierView ? dossierPage_ : objectPage_;
+    const int count = view_ == kPagesView     ? UnlockedCount()
+                      : view_ == kDossierView ? static_cast<int>(dossiers_.size())
+                                              : static_cast<int>(objectPages_.size());
+    field->SetTextString(FillCounts(gLocalization.GetText(fieldToken_.c_str()), {position + 1, count}));
   }
   CXDialog::Render();
   // The objects over the children: the base draws the plate among them.

@@ -151,6 +151,12 @@ bool TPetState::HitTest(float px, float py, float ox, float oy) {
   return hover;
 }
 
+engVector TPetState::TopCentre(float ox, float oy) const {
+  const CEngSprite* test = maskRes ? maskRes : spriteRes;
+  if (!test) return engVector(ox + x, oy + y);
+  return engVector(ox + x - test->hotX + test->width / 2.0f, oy + y - test->hotY);
+}
+
 void TPetState::Render(float ox, float oy, uint32_t colour) {
   const float at_x = ox + x, at_y = oy + y;
   CEngSprite* picture = hover && intersectRes ? intersectRes : spriteRes;
@@ -315,7 +321,9 @@ void CPetsDialog::Update(float dt) {
     clicked_ = nullptr;
     return;
   }
-  if (PopupDialogSet* popups = PopupDialogSet::Instance()) popups->Show(pet->popupDialog, pet->popupText);
+  // The pet's name stands above its picture, not over it.
+  if (PopupDialogSet* popups = PopupDialogSet::Instance())
+    popups->Show(pet->popupDialog, pet->popupText, pet->Current()->TopCentre(x, y));
   ENG* eng = GetEngine();
   if (eng && eng->Input_KeyDown(ENGK_LEFT_MOUSE_BUTTON)) {
     OnPetClicked(pet);

@@ -42,6 +42,9 @@ struct TPetState {
   // Whether the point hits an opaque pixel of the mask (else the sprite)
   // placed at origin + position; stored as the hover flag.
   bool HitTest(float px, float py, float ox, float oy);
+  // The middle of the top edge of the picture that HitTest reads, placed at
+  // origin + position; the position itself without a picture.
+  engVector TopCentre(float ox, float oy) const;
   void Render(float ox, float oy, uint32_t colour);
   void Release();
 };

@@ -332,7 +332,7 @@ void CInterface::DrawDialog(CInterface* self, CBaseGui* dialog) {
   dialog->Render();
 }
 
-void CInterface::RenderDialogsPass(bool topmost, bool early) {
+void CInterface::RenderDialogsPass(bool topmost, bool early, const std::function<void(CBaseGui*)>& before) {
   CGuiManager::WalkGuard guard;
   std::vector<CBaseGui*> collected;
   for (CBaseGui* control : controls_) {
@@ -345,13 +345,17 @@ void CInterface::RenderDialogsPass(bool topmost, bool early) {
   std::multimap<int, CBaseGui*> ordered;  // equal orders keep list order
   for (CBaseGui* dialog : collected)
     if (dialog->GetRenderOrder() != -1) ordered.emplace(dialog->GetRenderOrder(), dialog);
+  const auto draw = [this, &before](CBaseGui* dialog) {
+    if (before) before(dialog);
+    DrawDialog(this, dialog);
+  };
   if (ordered.size() < 2) {
-    for (CBaseGui* dialog : collected) DrawDialog(this, dialog);
+    for (CBaseGui* dialog : collected) draw(dialog);
     return;
   }
   for (CBaseGui* dialog : collected)
-    if (dialog->GetRenderOrder() == -1) DrawDialog(this, dialog);
-  for (auto& [order, dialog] : ordered) DrawDialog(this, dialog);
+    if (dialog->GetRenderOrder() == -1) draw(dialog);
+  for (auto& [order, dialog] : ordered) draw(dialog);
 }
 
 void CInterface::SetAlpha(int alpha) {

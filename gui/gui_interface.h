@@ -11,6 +11,7 @@
 // has ended (see CGuiManager).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,7 +70,9 @@ class CInterface {
   void Update(float dt);
   void Animate(float dt);
   void Render();
-  void RenderDialogsPass(bool topmost, bool early);
+  // The page's dialogs of one pass, in their order; `before` (when given)
+  // is told of each just before it is drawn.
+  void RenderDialogsPass(bool topmost, bool early, const std::function<void(CBaseGui*)>& before = {});
   void SetAlpha(int alpha);
   void SetScale(float scale);
   void DispatchChar(int chr);

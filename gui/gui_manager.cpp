@@ -53,6 +53,21 @@ void Log(const char* format, int value) {
   if (ENG* eng = GetEngine()) eng->System_Log(format, value);
 }
 
+// The buttons of the layer (and of the interfaces under its controls) that
+// show the pointer's hover look go back to their normal look: a dialog
+// opening over them takes the pointer, and they get no update that would
+// see it leave. Dialogs of the layer are layers of their own.
+void DropHoverLooks(CInterface* layer) {
+  if (!layer) return;
+  for (CBaseGui* control : layer->Controls()) {
+    if (!control || control->GetControlType() == GUI_TYPE_DIALOG) continue;
+    if (auto* button = dynamic_cast<CButton*>(control);
+        button && control->GetControlType() == GUI_TYPE_BUTTON && button->GetState() == BUTTON_HOVER)
+      button->SetState(BUTTON_NORMAL);
+    if (CInterface* children = control->GetChildInterface(); children && children != layer) DropHoverLooks(children);
+  }
+}
+
 }  // namespace
 
 CGuiManager& GetGuiManager() {
@@ -73,6 +88,13 @@ void StopGuiSounds(std::vector<TSoundDesc>& sounds) {
 
 void OpenDialog(CXDialog* dialog) {
   if (!dialog) return;
+  if (!dialog->IsModeless() &&
+      std::find(ModalDialogList.begin(), ModalDialogList.end(), dialog) == ModalDialogList.end()) {
+    CGuiManager* gui = LiveGuiManager();
+    DropHoverLooks(!ModalDialogList.empty() ? ModalDialogList.back()->GetChildInterface()
+                   : gui                    ? gui->GetPage(gui->GetCurrentPageIndex())
+                                            : nullptr);
+  }
   if (!dialog->IsModeless()) ModalDialogList.push_back(dialog);
   dialog->SetFocus();
   dialog->SetVisible(true);
@@ -330,12 +352,12 @@ void CGuiManager::Render() {
   page->Render();
 }
 
-void CGuiManager::RenderDialogs(bool topmost, bool early) {
+void CGuiManager::RenderDialogs(bool topmost, bool early, const std::function<void(CBaseGui*)>& before) {
   CInterface* page = GetPage(currentPage_);
   if (!page) return;
   WalkGuard guard;
   const EngineCallBatch batch;
-  page->RenderDialogsPass(topmost, early);
+  page->RenderDialogsPass(topmost, early, before);
 }
 
 void CGuiManager::OnChar(int chr) {

@@ -104,7 +104,9 @@ class CGuiManager final : public IGuiService {
   // The same with the input given instead of the engine's.
   void Update(float dt, const TGuiInput& input);
   void Render();
-  void RenderDialogs(bool topmost, bool early);
+  // One pass of the current page's dialogs; `before` (when given) is told
+  // of each dialog just before it is drawn.
+  void RenderDialogs(bool topmost, bool early, const std::function<void(CBaseGui*)>& before = {});
   void OnChar(int chr) override;
   void OnKey(int key) override;
 

@@ -217,9 +217,15 @@ bool PopupDialogSet::Load(std::string* problem) {
 }
 
 void PopupDialogSet::Show(const std::string& name, const std::wstring& text) {
+  engVector mouse;
+  GetGameMousePos(&mouse.x, &mouse.y);
+  Show(name, text, mouse);
+}
+
+void PopupDialogSet::Show(const std::string& name, const std::wstring& text, const engVector& at) {
   requestedName_ = name;
   requestedText_ = text;
-  GetGameMousePos(&requestedPosition_.x, &requestedPosition_.y);
+  requestedPosition_ = at;
 }
 
 void PopupDialogSet::Render() {

@@ -45,6 +45,9 @@ class PopupDialogSet {
   // Records this frame's request: the name, the text and the mouse in game
   // space. A later request in the same frame replaces an earlier one.
   void Show(const std::string& name, const std::wstring& text);
+  // The same with a point of the caller's in place of the mouse: the popup
+  // stands above it (the top of what it names, so as not to cover it).
+  void Show(const std::string& name, const std::wstring& text, const engVector& at);
   // Draws the requested popup, then clears the request's position and text
   // (the name stays).
   void Render();

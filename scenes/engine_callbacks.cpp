@@ -363,12 +363,29 @@ bool RenderFunc() {
   // The upper layer redraws the head-up display over the window's games:
   // under a dialog it is dimmed as much as the page it stands on.
   scenes.RenderUpperLayer();
+  // A dialog over another: the dialogs drawn before the topmost modal one
+  // are dimmed under it as deep as the scene is under them, so that only
+  // the top one reads as the one that answers.
+  int drawnUnderTop = 0;
+  bool topReached = false;
+  const auto dimUnderTop = [&](CBaseGui* dialog) {
+    if (topReached) return;
+    if (dialog != top) {
+      ++drawnUnderTop;
+      return;
+    }
+    topReached = true;
+    if (darken && drawnUnderTop > 0) {
+      Darken();
+      Darken();
+    }
+  };
   Darken();
-  gui.RenderDialogs(false, true);
+  gui.RenderDialogs(false, true, dimUnderTop);
   Darken();
-  gui.RenderDialogs(false, false);
+  gui.RenderDialogs(false, false, dimUnderTop);
   scenes.RenderAfterUpper();
-  gui.RenderDialogs(true, false);
+  gui.RenderDialogs(true, false, dimUnderTop);
   RenderSceneBlackout(eng->Timer_GetDelta(0));
 
   if (RequestedCursor != 0) gCursorSet.Select(RequestedCursor);

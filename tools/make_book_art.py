@@ -14,7 +14,8 @@
   demo/Data/Scripts/Notepad/btn_<dir>_<n>.png  the turning buttons, 48 x 48,
                                                per visual state n
   demo/Data/Scripts/Notepad/tab_<view>_<n>.png the view tabs (pages, dossiers,
-                                               objects), 64 x 28, per visual state
+                                               objects), 88 x 28, each with its
+                                               name, per visual state
   demo/Data/Gui/Hiding/hud_notepad_<n>.png     the HUD's notepad button, 48 x 48,
                                                per visual state n
   demo/Data/Scripts/Help/help<n>.png           the help's pages 0-2, 520 x 320:
@@ -147,19 +148,29 @@ def arrow(right, state):
     return shade
 
 
-def tab(hue, state):
+TAB_W, TAB_H = 88, 28
+# The view tabs: what each shows, in the order of the notepad's views.
+TABS = (("pages", (0.85, 0.35, 0.30), "Clues"), ("dossier", (0.55, 0.35, 0.7), "Dossiers"),
+        ("objects", (0.3, 0.6, 0.85), "Objects"))
+
+
+def tab(font, hue, word, state):
+    """A tab of the view's colour with its name written light on it."""
     light = {0: 0.85, 1: 1.0, 2: 0.7, 4: 0.5}[state]
+    ink = font.stamp(word, (TAB_W - font.width(word)) // 2, 4 + (TAB_H - 4 - font.height) // 2, {})
 
     def shade(x, y):
-        d = rounded_tab(x, y)
-        return tuple(c * light for c in hue) + (1.0,) if d else (0, 0, 0, 0)
+        if not rounded_tab(x, y):
+            return (0, 0, 0, 0)
+        k = ink.get((x, y), 0.0)
+        return tuple(c * light + (0.98 - c * light) * k for c in hue) + (1.0,)
     return shade
 
 
 def rounded_tab(x, y):
     if y < 6:
-        return 6 <= x < 58 and (x - 6) ** 2 + 0 >= 0 and math.hypot(max(6 - x, x - 57, 0), 6 - y) <= 6
-    return 0 <= x < 64
+        return 6 <= x < TAB_W - 6 and math.hypot(max(6 - x, x - (TAB_W - 7), 0), 6 - y) <= 6
+    return 0 <= x < TAB_W
 
 
 def notebook(state):
@@ -226,9 +237,9 @@ def main():
     for kind in ("apple", "cup", "bell"):
         files["obj_%s.png" % kind] = picture(64, 64, thing(kind, True))
         files["obj_%s_off.png" % kind] = picture(64, 64, thing(kind, False))
-    for view, hue in (("pages", (0.85, 0.35, 0.30)), ("dossier", (0.55, 0.35, 0.7)), ("objects", (0.3, 0.6, 0.85))):
+    for view, hue, word in TABS:
         for state in (0, 1, 2, 4):
-            files["tab_%s_%d.png" % (view, state)] = picture(64, 28, tab(hue, state))
+            files["tab_%s_%d.png" % (view, state)] = picture(TAB_W, TAB_H, tab(fonts[1], hue, word, state))
     for state in (0, 1, 2, 4):
         files["btn_next_%d.png" % state] = picture(48, 48, arrow(True, state))
         files["btn_prev_%d.png" % state] = picture(48, 48, arrow(False, state))

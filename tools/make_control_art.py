@@ -7,6 +7,9 @@ plates of make_dialog_art.py:
                                              visual state n (0, 1, 2, 4)
   demo/Data/Gui/Authorize/list_back.png     the profile list's plate, 300 x 140
                                              (five rows)
+  demo/Data/Gui/Authorize/players_frame.png the players list's plate, 300 x 156:
+                                             five rows with a margin above and
+                                             below them
   demo/Data/Gui/Authorize/name_field.png    the plate of a name's edit field,
                                              300 x 40, rimmed all round
   demo/Data/Gui/Authorize/check_<n>.png     the difficulty offer's check box,
@@ -81,6 +84,8 @@ def main():
          plate(300, 16, 8, 2, rgb(0xE2B45A), rgb(0xA8742A), rgb(0xF2DDA0), 1.0)),
         ("Data/Gui/Authorize/list_back.png",
          plate(300, 140, 10, 2, rgb(0x241C30), rgb(0x1A1424), rgb(0xC9B27A), 0.95)),
+        ("Data/Gui/Authorize/players_frame.png",
+         plate(300, 156, 10, 2, rgb(0x241C30), rgb(0x1A1424), rgb(0xC9B27A), 0.95)),
         ("Data/Gui/Authorize/name_field.png",
          plate(300, 40, 8, 2, rgb(0x241C30), rgb(0x1A1424), rgb(0xC9B27A), 0.95)),
     ]

@@ -16,7 +16,7 @@
                                              buttons, 100 x 36, per visual
                                              state as above
   demo/Data/Gui/Authorize/screen_frame.png  the frame round the continue
-                                             dialog's snapshot, 264 x 200
+                                             dialog's snapshot, 392 x 296
   demo/Data/Gui/Hiding/level_end_back.png   the level-end dialog's plate,
                                              620 x 260
   demo/Data/Sprites/circle.png              one circle of the level-end
@@ -177,7 +177,7 @@ def main():
         small = plate(100, 36, 12, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)
         out.append(("Data/Gui/Authorize/dlg_small_%d.png" % state, small))
     # A dark inset with a thin rim; the snapshot is drawn inside it.
-    frame = plate(264, 200, 6, 2, rgb(0x120E18), rgb(0x120E18), rgb(0xC9B27A), 1.0, flat=True)
+    frame = plate(392, 296, 6, 2, rgb(0x120E18), rgb(0x120E18), rgb(0xC9B27A), 1.0, flat=True)
     out.append(("Data/Gui/Authorize/screen_frame.png", frame))
 
     out.append(("Data/Gui/Hiding/level_end_back.png",

@@ -13,6 +13,7 @@ here:
                                                     bottom (220 x 16) and its
                                                     centre (220 x 8, flat, to
                                                     be stretched)
+  demo/Data/Gui/Dialogs/MapLevels/caption_<k>.png  the name under game k, 160 x 24
   demo/Data/Gui/Dialogs/MapLevels/mini_<k>.png     the frame's small pictures
                                                     of the games, 32 x 32
   demo/Data/Gui/Hiding/hud_hub_<s>.png             the head-up display's hub
@@ -31,8 +32,12 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bitmap_font import BitmapFont  # noqa: E402
 from png_writer import clamp  # noqa: E402
 from make_dialog_art import Picture, plate, disc, rgb, mix  # noqa: E402
+
+# The names written under the hub's games, by game number (MapLevels.xml).
+GAME_CAPTIONS = {0: "The Hall", 1: "The Cellar", 2: "The painting"}
 
 
 def shape(w, h, inside, colour_at):
@@ -124,6 +129,17 @@ def lab_back(w, h):
     return pic
 
 
+def caption(font, words, w, h):
+    """The words centred in light ink on a clear w x h picture."""
+    pic = Picture(w, h)
+    ink = font.stamp(words, (w - font.width(words)) // 2, (h - font.height) // 2, {})
+    light = rgb(0xF0E6D2)
+    for (x, y), k in ink.items():
+        if 0 <= x < w and 0 <= y < h:
+            pic.px[y * w + x] = (light[0], light[1], light[2], k)
+    return pic
+
+
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = []
@@ -146,6 +162,9 @@ def main():
             c = rgb(0xD8C28A) if edge else rgb(0x2A2238)
             centre.px[y * 220 + x] = (c[0], c[1], c[2], 1.0 if edge else 0.92)
     out.append((hub + "frame_center.png", centre))
+    font = BitmapFont(demo, "sans16")
+    for game, words in GAME_CAPTIONS.items():
+        out.append((hub + "caption_%d.png" % game, caption(font, words, 160, 24)))
     out.append((hub + "mini_0.png", disc(32, rgb(0xF2D06A), rgb(0x9C7A22))))
     out.append((hub + "mini_1.png", disc(32, rgb(0x6FA0D8), rgb(0x2A4C78))))
 

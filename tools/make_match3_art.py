@@ -40,6 +40,8 @@ The helper match-three beside the room (game 36) adds:
                      a row on layered plates
   helper_btn_<name>.png  48 x 48 buttons of the right menu: match3, picture,
                      hidden, help, up, down
+  helper_back_caption.png  148 x 28: "Back to the room" on a plate, beside
+                     the way back to the scene
 
 Match3/helper.res and Match3/helper_gui.res declare them. The picture helper's
 pictures are listed above helper_picture_files."""
@@ -49,6 +51,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_writer import Image, clamp, smooth  # noqa: E402
+from bitmap_font import BitmapFont  # noqa: E402
+from make_dialog_art import plate as rimmed_plate, rgb  # noqa: E402
+
+# The words beside the right menu's way back from a helper game.
+BACK_CAPTION = "Back to the room"
 
 PIECE, BASE_FRAMES, GONE_FRAMES = 56, 8, 6
 RING, RING_FRAMES = 64, 8
@@ -249,6 +256,21 @@ def helper_button(name):
     return img
 
 
+def back_caption(root):
+    """The caption of the way back: the words light on a dark rimmed plate,
+    148 x 28."""
+    demo = os.path.join(root, "..", "..", "..", "..", "..")
+    font = BitmapFont(demo, "sans16")
+    pic = rimmed_plate(148, 28, 8, 2, rgb(0x3A2E50), rgb(0x241C30), rgb(0xC9B27A), 0.95)
+    ink = font.stamp(BACK_CAPTION, (148 - font.width(BACK_CAPTION)) // 2, (28 - font.height) // 2, {})
+    light = rgb(0xF0E6D2)
+    for (x, y), k in ink.items():
+        if 0 <= x < pic.w and 0 <= y < pic.h:
+            r, g, b, a = pic.px[y * pic.w + x]
+            pic.px[y * pic.w + x] = (r + (light[0] - r) * k, g + (light[1] - g) * k, b + (light[2] - b) * k, a)
+    return pic
+
+
 def helper_pictures(root):
     files = {
         "helper_layers.png": helper_layers,
@@ -258,6 +280,7 @@ def helper_pictures(root):
     }
     for name in ("match3", "picture", "hidden", "help", "up", "down"):
         files["helper_btn_%s.png" % name] = lambda name=name: helper_button(name)
+    files["helper_back_caption.png"] = lambda: back_caption(root)
     for name, make in files.items():
         with open(os.path.join(root, name), "wb") as f:
             f.write(make().png())

@@ -32,6 +32,9 @@
                                                     one row: the cat wakes
   demo/Data/Gui/Dialogs/PetsDialog/cat_purr.png    eight frames: it purrs
   demo/Data/Gui/Dialogs/PetsDialog/owl.png         the owl of the strip, 64 x 64
+  demo/Data/Gui/Dialogs/PetsDialog/owl_shadow.png  its shadow (not met yet)
+  demo/Data/Gui/Dialogs/PetsDialog/owl_blink.png   eight frames of 64 x 64 in one
+                                                    row: it blinks
   demo/Data/Maps/Demo/Sprites/basket_full.png      the room's basket with the cat's
                                                     ears showing, 96 x 72
   demo/Data/Maps/Demo/Sprites/basket_empty.png     the basket once the cat has
@@ -165,10 +168,14 @@ def strip(frames):
     return pic
 
 
-def owl(size):
+def owl(size, shadow=False, blink=0.0):
+    """The owl; a shadow is its outline in one dark colour (not met yet);
+    blink (0..1) closes its eyes from the top."""
     pic = Picture(size, size)
     c = size / 2
     brown, light, eye = rgb(0x8A6238), rgb(0xD8C098), rgb(0xFFD040)
+    if shadow:
+        brown = light = eye = (0.16, 0.14, 0.18)
     for y in range(size):
         for x in range(size):
             px, py = x + 0.5, y + 0.5
@@ -182,9 +189,22 @@ def owl(size):
                     colour = brown
                 d = math.hypot(px - (c + side * size * 0.13), py - size * 0.4)
                 if d <= size * 0.11:
-                    colour = eye if d > size * 0.05 else (0.1, 0.08, 0.05)
+                    colour = eye if d > size * 0.05 or shadow else (0.1, 0.08, 0.05)
+                    if py < size * 0.29 + blink * size * 0.22:
+                        colour = brown
             if colour:
                 pic.px[y * size + x] = (colour[0], colour[1], colour[2], 1.0)
+    return pic
+
+
+def owl_strip(size, frames):
+    """The owl blinking once, frames of size x size in one row."""
+    pic = Picture(size * frames, size)
+    for k in range(frames):
+        f = owl(size, blink=math.sin(math.pi * k / (frames - 1)))
+        for y in range(size):
+            row = y * pic.w + k * size
+            pic.px[row:row + size] = f.px[y * size:(y + 1) * size]
     return pic
 
 
@@ -264,6 +284,8 @@ def main():
     out.append((pets + "cat_purr.png", strip([cat(eyes=1.0, head_up=1.0, wobble=2.0 * abs(math.sin(k * 0.8)),
                                                   hearts=(k + 1) / 8.0) for k in range(8)])))
     out.append((pets + "owl.png", owl(64)))
+    out.append((pets + "owl_shadow.png", owl(64, shadow=True)))
+    out.append((pets + "owl_blink.png", owl_strip(64, 8)))
     out.append(("Data/Maps/Demo/Sprites/basket_full.png", basket(96, 72, True)))
     out.append(("Data/Maps/Demo/Sprites/basket_empty.png", basket(96, 72, False)))
 

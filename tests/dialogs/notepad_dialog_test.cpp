@@ -48,6 +48,8 @@ class Notepad : public dialogtest::PlayPageWithPlayerTest {
     CInterface* children = Children(dialog, Page(2));
     for (const char* name : {"button_next", "button_prev", "button_ok", "MainBackGround", "BgBackGround"})
       Add<CBaseGui>(children, name);
+    // The counter: its text is the caption's format (a key without a text).
+    Add<CText>(children, "Text_Field")->SetTextA("Page %d of %d");
     EXPECT_TRUE(dialog->Init());
     return dialog;
   }
@@ -164,6 +166,28 @@ TEST_F(Notepad, ADossierIsActiveWhileThePlayerHoldsItsResource) {
   notepad->Turn(true);
   EXPECT_EQ(notepad->GetDossierPage(), 1);
   EXPECT_TRUE(notepad->IsPrevEnabled());
+}
+
+TEST_F(Notepad, TheCounterNamesThePageAmongThoseItsViewTurnsTo) {
+  Serve(CGlobalHelpDialog::kDossierFile,
+        "<Dossiers><Dossier><name>gold</name></Dossier><Dossier><name>silver</name></Dossier></Dossiers>");
+  profile->progress.notepadPages[0] = {0, 3};  // two unlocked of the six pages
+  CGlobalHelpDialog* notepad = Make();
+  notepad->Show();
+  const struct {
+    int view;
+    const wchar_t* counter;
+  } cases[] = {
+      {CGlobalHelpDialog::kPagesView, L"Page 2 of 2"},  // the newest of those unlocked
+      {CGlobalHelpDialog::kDossierView, L"Page 1 of 2"},
+      {CGlobalHelpDialog::kObjectView, L"Page 1 of 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    notepad->SetView(c.view);
+    Frame(50, [&] { notepad->Render(); });
+    EXPECT_EQ(dynamic_cast<CText*>(notepad->FindChild("Text_Field"))->GetTextW(), c.counter);
+  }
 }
 
 TEST_F(Notepad, BrokenFilesLeaveTheirViewsEmpty) {

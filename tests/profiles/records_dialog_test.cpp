@@ -99,8 +99,8 @@ class ContinueDialog : public MenuPageTest {
 
 TEST_F(ContinueDialog, TheSnapshotFillsItsControlAndEachShowFreesTheLast) {
   test::WriteWholeFile(ScreenPath(), test::EncodeJpeg(test::Pixels(1024 * 768, 0xFF336699u), 1024, 768));
-  ASSERT_EQ(image->size.width, 256);
-  ASSERT_EQ(image->size.height, 192);
+  ASSERT_EQ(image->size.width, 384);
+  ASSERT_EQ(image->size.height, 288);
   TextureHandle first = nullptr;
   // The second show scales into the page's box again, though the first gave
   // the control the texture's rectangle.
@@ -113,8 +113,8 @@ TEST_F(ContinueDialog, TheSnapshotFillsItsControlAndEachShowFreesTheLast) {
     ASSERT_EQ(eng->Texture_GetHeight(dialog->GetScreenTexture()), 768);
     CEngSprite* sprite = dialog->GetScreenSprite();
     ASSERT_NE(sprite, nullptr);
-    EXPECT_EQ(sprite->scaleX, 0.25f);
-    EXPECT_EQ(sprite->scaleY, 0.25f);
+    EXPECT_EQ(sprite->scaleX, 0.375f);
+    EXPECT_EQ(sprite->scaleY, 0.375f);
     EXPECT_EQ(image->GetCurrentSprite(), sprite);
   }
 

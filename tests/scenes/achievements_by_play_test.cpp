@@ -1,7 +1,8 @@
 // Achievements earned by plain play, the player's way, on a start with a
 // profile that exists already: the first start makes the player and stops in
 // the menu; the second plays the demo room with pushed clicks (the curtain
-// first, whose movie locks the head-up display and lowers the music, then the
+// first, whose movie lowers the music and leaves the head-up display as it
+// is, so that its buttons stay beside the coins' popup, then the
 // list quickly) and sees the popups; the third opens the menu's Achievements
 // page and finds there what the room gave, read from the saved game; the
 // fourth, with the table damaged and the rules missing, plays on without
@@ -159,8 +160,8 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
     }
   };
   gRun.afterFrame = [&] {
-    if (s.step == 1 && ToolbarDisabled) {
-      s.lockedDuring = true;
+    if (s.step == 1 && gMovieManager.FindInstance("curtain_opening")) {
+      s.lockedDuring = s.lockedDuring || ToolbarDisabled;
       s.volumeDuring = musicVolume();
     }
     for (CAchievementDialog* popup : AchievementPopups().Shown())
@@ -177,7 +178,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   gRun.drawNow = [] { return gProbe.wanted && !gProbe.read; };
   Play("novfs", 5000, &ProbingRender);
   EXPECT_TRUE(s.curtainOpen) << gRun.log;
-  EXPECT_TRUE(s.lockedDuring) << "the curtain's movie locks the head-up display";
+  EXPECT_FALSE(s.lockedDuring) << "the curtain's movie leaves the head-up display as it is";
   EXPECT_EQ(s.volumeDuring, s.volumeBefore / 2) << "and lowers the music by half";
   EXPECT_FALSE(s.lockedAfter);
   EXPECT_EQ(s.volumeAfter, s.volumeBefore);

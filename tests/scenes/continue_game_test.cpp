@@ -6,6 +6,8 @@
 // with what the save kept. Left again in the next level and continued in a
 // new shell, the player's saved total holds the room's points once. An item
 // still flying to the strip when the player quits is in it at the next start.
+// On the way: the question's plate leaves no wide band empty, and the
+// room's closing line speaks of the chest the key has opened.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include "gui/text.h"
 #include "profiles/profile.h"
 #include "profiles/records_dialog.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -36,7 +39,7 @@ bool HoldsItem(const std::string& name) {
   return item && item->count > 0;
 }
 
-class ContinueGame : public RoomDriverTest {};
+class ContinueGame : public ScreenReadingTest {};
 
 TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutorial) {
   GetProfileManager().Clear();
@@ -46,6 +49,8 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
     std::wstring roomPointsShown;
     bool leftForMenu = false, pictureShown = false, keyShownBack = false, tutorialQuiet = false;
     bool foundBack = false, bellFound = false, levelDone = false, leftAgain = false, continued = false;
+    int blankBand = -1;
+    std::wstring closingLine;
   } s;
   const auto clickObject = [&](const std::string& type, int wait) {
     int x = 0, y = 0;
@@ -115,6 +120,12 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
     // The question's picture, as the menu shows it.
     auto* confirm = dynamic_cast<CPlayGameConfirmDialog*>(GetGuiManager().FindControl(1, "play_game_confirm_dialog"));
     if (confirm && confirm->IsEnabled() && confirm->GetScreenTexture()) s.pictureShown = true;
+    // Its plate, once it has opened: no wide band of it left empty.
+    if (s.blankBand < 0 && DialogSettled(confirm) && !ScreenReadPending())
+      gScreenRead = [&s, confirm] { s.blankBand = TallestBlankBand(BoxOf(confirm), 24); };
+    // The room's closing conversation, once the key has opened the chest.
+    if (CXDialog* talk = ConversationUp(); talk && s.step >= 8)
+      if (const std::wstring line = TextOf(talk->FindChild("pers_text")); !line.empty()) s.closingLine = line;
     // The room's points as its end shows them.
     if (ContinuedRoom() && ControllerState == STATE_LEVEL_END_WAIT && s.roomPoints < 0) {
       s.roomPoints = gScoreCounter.Points();
@@ -123,8 +134,14 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
     }
     if (s.leftAgain && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) gRun.done = true;
   };
-  Play("novfs", 4000);
+  gRun.drawNow = ScreenReadPending;
+  Play("novfs", 4000, ReadingRender);
   ASSERT_TRUE(s.leftForMenu) << gRun.log;
+  EXPECT_GE(s.blankBand, 0) << "the question was read";
+  EXPECT_LT(s.blankBand, 60) << "the question's picture and buttons fill its plate";
+  EXPECT_NE(s.closingLine.find(L"the chest is open"), std::wstring::npos)
+      << "the closing line speaks of the chest the key has opened: " << testing::PrintToString(s.closingLine);
+  EXPECT_EQ(s.closingLine.find(L"can be opened"), std::wstring::npos);
   EXPECT_TRUE(s.continued) << "Play asks to go on with the saved game; " << gRun.log;
   EXPECT_TRUE(s.pictureShown) << "the question shows the picture of the room";
   EXPECT_TRUE(s.foundBack) << "the apple and the cup stay found (gone from the room)";

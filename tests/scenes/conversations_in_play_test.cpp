@@ -1,17 +1,23 @@
 // The conversations, the object hint and the tutorial's bubble reached the
 // player's way: the room opens with its intro (a fade, the keeper's portrait
-// and lines, the buttons a second later), the bubble points at the apple and
-// hides under the conversation, the globe slides in its hint and the vase
-// talks.
+// and lines, the buttons a second later; the pause menu opened over it dims
+// its portrait, line and buttons as deep as the room), the bubble points at
+// the apple and hides under the conversation, the globe slides in its hint
+// and the vase talks.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/object_hint_dialog.h"
 #include "dialogs/tutorial_hint_dialog.h"
 #include "gui/text.h"
+#include "schema/game_params.h"
+#include "services/frame_flags.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
 
 namespace {
@@ -25,7 +31,17 @@ T* OnPlayPage(const char* name) {
 
 bool IsOpen(const CXDialog* dialog) { return dialog && dialog->IsVisible() && dialog->IsEnabled(); }
 
-class ConversationsInPlay : public RoomDriverTest {};
+// Inside the speaker's portrait, where the demo's conversations draw it.
+constexpr test::ScreenBox kPortrait{40, 320, 160, 220};
+
+// The conversation's controls and its portrait, by name.
+std::map<std::string, double> TalkMeans(CXDialog* talk, const test::ScreenBox& skip) {
+  std::map<std::string, double> means = test::ControlMeans(talk->GetChildInterface(), skip);
+  means["portrait"] = test::MeanBrightestIn(kPortrait);
+  return means;
+}
+
+class ConversationsInPlay : public test::ScreenReadingTest {};
 
 TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
   struct {
@@ -38,6 +54,8 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
     int vaseState = -1, talksAfter = 0;
     int phase = 0, wait = 0;
     std::wstring line;
+    int pause = 0;
+    std::map<std::string, double> talkAlone, talkUnderMenu;
   } s;
   gRun.skipConversations = false;
   gRun.answerTutorial = false;
@@ -60,7 +78,32 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
       }
       CBaseGui* ok = intro->FindChild("button_ok");
       if (s.buttonsAfter < 0 && ok && ok->IsVisible()) s.buttonsAfter = s.introFrames;
-      if (ok && ok->IsVisible() && !s.okClicked && s.introFrames > 60) {
+      // The pause menu over the conversation, then back to it.
+      auto* menu = OnPlayPage<CXDialog>("menu_dialog");
+      if (ok && ok->IsVisible() && s.introFrames > 60 && s.pause < 6 && menu) {
+        switch (s.pause++) {
+          case 0:
+            gScreenRead = [&s, intro] { s.talkAlone = TalkMeans(intro, ScreenBox{}); };
+            break;
+          case 1:
+            PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+            break;
+          case 2:
+            PushKey(SDL_KEYUP, SDLK_ESCAPE);
+            Wait(20);
+            break;
+          case 3:
+            if (!DialogSettled(menu) || DarkenAlpha < GetGameParams().black_alpha) --s.pause;
+            break;
+          case 4:
+            gScreenRead = [&s, intro, menu] { s.talkUnderMenu = TalkMeans(intro, BoxOf(menu)); };
+            break;
+          default:
+            ClickControl(menu->FindChild("button_resume"), "Continue", 30);
+        }
+        return s.introFrames > 2000;
+      }
+      if (ok && ok->IsVisible() && !s.okClicked && s.introFrames > 60 && !IsOpen(menu)) {
         s.okClicked = ClickControl(ok, "intro OK", 30);
       }
       return s.introFrames > 2000;
@@ -126,8 +169,13 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
     if (IsOpen(talk)) ++s.talksAfter;
     return ++s.wait > 40;
   };
-  Play("", 4000);
+  gRun.drawNow = ScreenReadPending;
+  Play("", 4000, ReadingRender);
   EXPECT_TRUE(s.introSeen) << gRun.log;
+  EXPECT_GT(s.talkAlone.size(), 2u) << gRun.log;
+  EXPECT_EQ(s.talkUnderMenu.size(), s.talkAlone.size());
+  EXPECT_EQ(DimmedLessThanTheScene(s.talkAlone, s.talkUnderMenu, GetGameParams().black_alpha), "")
+      << "the conversation's portrait, line and buttons under the pause menu are dimmed as deep as the room";
   EXPECT_TRUE(s.portraitSeen);
   EXPECT_TRUE(s.textSeen);
   EXPECT_FALSE(s.line.empty());

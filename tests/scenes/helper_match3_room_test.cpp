@@ -4,7 +4,8 @@
 // button back closes it; an object found in the room meanwhile shows as
 // cleared cells when the helper opens again; swaps that clear four layered
 // cells find the room's next listed object. Under the board its frame shows
-// the lamps' sockets before any lamp is lit.
+// the lamps' sockets before any lamp is lit; the button back carries its
+// caption, drawn beside it, over neither the board nor another button.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,8 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     bool buttonShown = false;
     std::string overlaps;
     int socketRims = -1, litAtRead = -1;
+    int captionInk = -1;
+    std::string captionOver = "unread";
     int foundAtOpen = -1, layeredAtOpen = -1;
     bool closed = false, buttonsAfterClose = false;
     int foundAtReopen = -1, layeredAtReopen = -1;
@@ -117,6 +120,22 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
                                                                     static_cast<int>(rim.y) - 1, 3, 3));
           }
           s.litAtRead = static_cast<int>(std::count(g->lamp_lit.begin(), g->lamp_lit.end(), true));
+          // The way back's caption: what its own page draws beside it.
+          CBaseGui* back = HudButton("ButtonSwitchToHiddenGame");
+          CInterface* words = back ? back->GetChildInterface() : nullptr;
+          if (!words || words->Controls().empty()) return;
+          const ScreenBox caption = BoxOf(words->Controls().front());
+          s.captionInk = test::InkPixelsIn(caption.x, caption.y, caption.w, caption.h);
+          s.captionOver.clear();
+          if (g->frame_sprite &&
+              caption.Meets(ScreenBox{static_cast<int>(at.x), static_cast<int>(at.y),
+                                      static_cast<int>(g->frame_sprite->width),
+                                      static_cast<int>(g->frame_sprite->height)}))
+            s.captionOver += "the board ";
+          WalkShown(GetGuiManager().GetPage(CGameController::kPlayPage), [&](CBaseGui* control) {
+            if (control->GetControlType() == GUI_TYPE_BUTTON && control != back && BoxOf(control).Meets(caption))
+              s.captionOver += control->GetName() + " ";
+          });
         };
         if (!ClickMenuButton("ButtonSwitchToHiddenGame")) return true;
         s.waits = 0;
@@ -249,6 +268,8 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
   EXPECT_EQ(s.litAtRead, 0);
   EXPECT_GT(s.socketRims, 0x80) << "the unlit lamps' sockets show in the band under the board";
   EXPECT_EQ(s.overlaps, "") << "no two buttons of the head-up display under one point while the helper runs";
+  EXPECT_GT(s.captionInk, 100) << "the button back to the room says so beside it";
+  EXPECT_EQ(s.captionOver, "") << "its caption lies over neither the board nor another button";
   ASSERT_GE(s.foundAtOpen, 0) << gRun.log;
   EXPECT_EQ(s.layeredAtOpen, 48 - 4 * s.foundAtOpen) << "the room's finds show as cleared cells";
   EXPECT_TRUE(s.closed) << gRun.log;

@@ -1,18 +1,24 @@
 // The layout rules every screen of the demo keeps, read off the running
 // game: no two buttons under one point of the layer the mouse reaches, the
-// dim laid as deep over each control of the page below a dialog as over the
-// scene, and a popup that draws nothing outside its own rectangle.
+// dim laid as deep over each control of the page (or of a dialog) below a
+// dialog as over the scene, a popup that draws nothing outside its own
+// rectangle and covers no button of the head-up display, a label that
+// stands out from its plate, a row clear of its plate's rim, a plate with no
+// wide empty band, and a dialog's glints clear of its words and buttons.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "gui/base_gui.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/media_hooks.h"
 #include "gui/xdialog.h"
 #include "tests/scenes/screen_reads.h"
 
@@ -94,12 +100,13 @@ inline double MeanBrightestIn(const ScreenBox& box) {
   return sum / static_cast<double>(px.size());
 }
 
-// The mean of the brightest channel over each shown control of the page
-// that lies clear of `skip` (the dialog over it), by name and place;
-// containers are left out, their children count.
-inline std::map<std::string, double> PageControlMeans(int page, const ScreenBox& skip) {
+// The mean of the brightest channel over each shown control of the layer
+// (a page, or the inside of a dialog) that lies clear of `skip` (the dialog
+// over it), by name and place; containers are left out, their children
+// count.
+inline std::map<std::string, double> ControlMeans(CInterface* layer, const ScreenBox& skip) {
   std::map<std::string, double> means;
-  WalkShown(GetGuiManager().GetPage(page), [&](CBaseGui* control) {
+  WalkShown(layer, [&](CBaseGui* control) {
     if (control->GetChildInterface()) return;
     const ScreenBox box = BoxOf(control);
     if (box.w <= 0 || box.h <= 0 || box.Meets(skip)) return;
@@ -108,6 +115,116 @@ inline std::map<std::string, double> PageControlMeans(int page, const ScreenBox&
       means[control->GetName() + "@" + std::to_string(box.x) + "," + std::to_string(box.y)] = mean;
   });
   return means;
+}
+
+inline std::map<std::string, double> PageControlMeans(int page, const ScreenBox& skip) {
+  return ControlMeans(GetGuiManager().GetPage(page), skip);
+}
+
+// The shown buttons of the layer, by name.
+inline std::set<std::string> ShownButtons(CInterface* layer) {
+  std::set<std::string> names;
+  WalkShown(layer, [&](CBaseGui* control) {
+    if (control->GetControlType() == GUI_TYPE_BUTTON) names.insert(control->GetName());
+  });
+  return names;
+}
+
+// The shown buttons of the layer whose rectangles meet the box (a popup
+// over them), as "A B ".
+inline std::string ButtonsUnder(CInterface* layer, const ScreenBox& box) {
+  std::string names;
+  WalkShown(layer, [&](CBaseGui* control) {
+    if (control->GetControlType() == GUI_TYPE_BUTTON && BoxOf(control).Meets(box))
+      names += control->GetName() + " ";
+  });
+  return names;
+}
+
+// The contrast of a label on its plate, as the ratio of the relative
+// luminances of the plate (the box's most common colour) and of the ink
+// (the colour that stands out most from it): 1 for none, 21 for black on
+// white; 0 when unread.
+inline double ContrastIn(const ScreenBox& box) {
+  const std::vector<uint32_t> px = ScreenRect(box.x, box.y, box.w, box.h);
+  if (px.empty()) return 0.0;
+  std::map<uint32_t, int> counts;
+  for (uint32_t p : px) ++counts[p | 0xFF000000u];
+  uint32_t ground = 0;
+  int most = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > most) {
+      most = count;
+      ground = colour;
+    }
+  const auto luminance = [](uint32_t argb) {
+    double sum = 0.0;
+    const double weights[3] = {0.0722, 0.7152, 0.2126};  // blue, green, red
+    for (int i = 0; i < 3; ++i) {
+      const double c = static_cast<double>((argb >> (8 * i)) & 0xFF) / 255.0;
+      sum += weights[i] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double plate = luminance(ground);
+  double ratio = 1.0;
+  for (uint32_t p : px) {
+    const double ink = luminance(p);
+    ratio = std::max(ratio, (std::max(ink, plate) + 0.05) / (std::min(ink, plate) + 0.05));
+  }
+  return ratio;
+}
+
+// Down the column x from y0 to y1: the dark rows (brightest channel under
+// `level`) between the first bright run and the next one, the room a rim
+// leaves to what stands inside it; -1 when there are not two bright runs.
+inline int DarkRowsBetweenRims(int x, int y0, int y1, int level) {
+  const std::vector<uint32_t> px = ScreenRect(x, y0, 1, y1 - y0);
+  int runs = 0, dark = 0;
+  bool inRun = false;
+  for (uint32_t p : px) {
+    const bool bright = BrightestChannel(p) >= level;
+    if (bright && !inRun) {
+      if (++runs == 2) return dark;
+      dark = 0;
+    }
+    if (!bright && runs == 1) ++dark;
+    inRun = bright;
+  }
+  return -1;
+}
+
+// The tallest band of rows of the box, `inset` in from its left and right
+// edges, in which nothing is drawn over the plate: every pixel of a row
+// within `margin` on each channel of the row's most common colour; -1 when
+// unread.
+inline int TallestBlankBand(const ScreenBox& box, int inset, int margin = 24) {
+  const int w = box.w - 2 * inset;
+  const std::vector<uint32_t> px = ScreenRect(box.x + inset, box.y, w, box.h);
+  if (px.empty() || w <= 0) return -1;
+  int tallest = 0, run = 0;
+  for (int row = 0; row < box.h; ++row) {
+    std::map<uint32_t, int> counts;
+    for (int col = 0; col < w; ++col) ++counts[px[static_cast<size_t>(row * w + col)] | 0xFF000000u];
+    uint32_t ground = 0;
+    int most = 0;
+    for (const auto& [colour, count] : counts)
+      if (count > most) {
+        most = count;
+        ground = colour;
+      }
+    bool blank = true;
+    for (int col = 0; col < w && blank; ++col) {
+      const uint32_t p = px[static_cast<size_t>(row * w + col)];
+      for (int shift = 0; shift < 24 && blank; shift += 8) {
+        const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((ground >> shift) & 0xFF);
+        blank = d <= margin && d >= -margin;
+      }
+    }
+    run = blank ? run + 1 : 0;
+    tallest = std::max(tallest, run);
+  }
+  return tallest;
 }
 
 // The controls that a dim of `alpha` (0-255) laid twice, as over the scene,
@@ -144,6 +261,20 @@ inline int PixelsDrawnOutside(CBaseGui* control) {
       if (!in && BrightestChannel(px[static_cast<size_t>(y) * 1024 + x]) > 24) ++outside;
     }
   return outside;
+}
+
+// Draws the dialog's particle emitters alone on black, where its last
+// drawing put them, and counts the pixels they light inside the boxes (its
+// words and buttons). Called where the game draws (a screen read).
+inline int EmitterPixelsIn(CXDialog* dialog, const std::vector<ScreenBox>& boxes) {
+  ENG* eng = GetEngine();
+  if (!dialog || !eng || !eng->Gfx_BeginScene(nullptr)) return -1;
+  eng->Gfx_Clear(0xFF000000u);
+  for (int handle : dialog->GetParticles()) GuiMediaHooks().RenderEmitter(handle, 255);
+  eng->Gfx_EndScene();
+  int lit = 0;
+  for (const ScreenBox& box : boxes) lit += BrightPixelsIn(box.x, box.y, box.w, box.h, 24);
+  return lit;
 }
 
 }  // namespace test

@@ -7,7 +7,8 @@
 // its player and a new row named in place where the rows write their names,
 // and the mini-games room's help panel without a stray caption. No two
 // buttons of the menu, its dialogs or the mini-games help lie under one
-// point.
+// point; the exit question's glints light none of its words or buttons, and
+// the players list's first row stands clear of its plate's rim.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +95,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     int fieldBottomRim = -1, chosenRowInkHeight = -1;
     std::string overlaps;
     Ink firstRow, namedRow;
+    int exitFrames = 0, glintsOverWords = 0, glintReads = 0, rowRoom = -2;
   } s;
   gRun.playPressed = gRun.playClicked = true;  // the driver leaves Play alone
   gRun.drawNow = test::ScreenReadPending;
@@ -183,6 +185,30 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         if (test::IsShown(named) || menu->GetState() != CAuthorizeScene::kMenuState) return;
         s.current = GetProfileManager().CurrentName();
         CheckButtons("menu");
+        test::ClickControl(MenuControl("Exit"), "Exit", 0);
+        next(30);
+        return;
+      case 30: {  // the exit question's glints, frame by frame for a second
+        auto* exit = dynamic_cast<CXDialog*>(MenuControl("exit_dialog"));
+        if (!test::IsShown(exit)) return;
+        if (++s.exitFrames > 24) {
+          test::ClickControl(exit->FindChild("button_cancel"), "Stay", 20);
+          next(31);
+          return;
+        }
+        test::gScreenRead = [&s, exit] {
+          std::vector<test::ScreenBox> words;
+          test::WalkShown(exit->GetChildInterface(), [&](CBaseGui* control) {
+            if (control->GetControlType() != GUI_TYPE_BACKGROUND) words.push_back(test::BoxOf(control));
+          });
+          const int lit = test::EmitterPixelsIn(exit, words);
+          if (lit >= 0) ++s.glintReads;
+          s.glintsOverWords += std::max(lit, 0);
+        };
+        return;
+      }
+      case 31:
+        if (test::IsShown(MenuControl("exit_dialog"))) return;
         test::ClickControl(MenuControl("Settings"), "Settings", 0);
         next(7);
         return;
@@ -258,6 +284,9 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           // Inside the mark's rim: the name's ink, from its top to its foot.
           const Ink ink = InkIn(r.x + 4, r.y + 3, r.w - 8, r.h - 6);
           s.chosenRowInkHeight = ink.found ? ink.bottom - ink.top + 1 : -1;
+          // Above the first row's mark, the list's plate: the room its rim
+          // leaves before the mark's.
+          s.rowRoom = test::DarkRowsBetweenRims(r.x + r.w - 30, r.y - 10, r.y + 4, 0xA0);
         };
         // With one player, Delete is greyed out: the last player stays.
         s.deleteOfferedAlone = players->FindChild("button_delete")->IsEnabled();
@@ -350,6 +379,9 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_GT(s.okLabelPixels, 10);
   EXPECT_GT(s.markRim, 0xC0) << "the mark's rim over the selected row; " << where;
   EXPECT_GT(s.markInside, s.besideMark) << "the row is lit inside the mark";
+  EXPECT_GT(s.glintReads, 10) << where;
+  EXPECT_EQ(s.glintsOverWords, 0) << "the exit question's glints light none of its words or buttons";
+  EXPECT_GE(s.rowRoom, 4) << "the first row stands clear of the list's rim";
   EXPECT_GT(s.chosenRowInkHeight, 6) << where;
   EXPECT_LE(s.chosenRowInkHeight, 14) << "the chosen row's name in the rows' small font";
   ASSERT_TRUE(s.firstRow.found && s.namedRow.found) << where;

@@ -1,8 +1,10 @@
 // The notepad reached the player's way: the curtain and the chest opened by
 // its key unlock the clue pages, the head-up display's notepad button opens
 // the book on the newest, its arrows reach every page (each written in
-// words), OK closes it, and the room's objects clicked in the scene count as
-// found in the object view.
+// words, its counter in ink that reads on the book's plate), OK closes it,
+// and the room's objects clicked in the scene count as found in the object
+// view, whose counter counts its own pages; each view's tab carries its
+// name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "gui/text.h"
 #include "platform/gpu/device.h"
 #include "profiles/profile.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 
@@ -39,6 +42,7 @@ struct PageSeen {
   std::wstring label;
   const CEngSprite* picture = nullptr;
   int ink = 0;
+  double labelContrast = 0.0;
 };
 
 struct Probe {
@@ -52,6 +56,8 @@ struct Probe {
   bool objects = false;
   int objectFrames = 0;
   uint32_t applePixel = 0;
+  std::wstring objectLabel;
+  std::string unnamedTabs = "unread";
 };
 Probe gProbe;
 
@@ -82,8 +88,10 @@ void ReadOpenPage() {
   if (!notepad) return;
   PageSeen seen;
   seen.position = notepad->GetPagePosition();
-  if (const auto* label = dynamic_cast<const CText*>(notepad->FindChild("Text_Field")))
+  if (auto* label = dynamic_cast<CText*>(notepad->FindChild("Text_Field"))) {
     seen.label = label->GetTextW();
+    seen.labelContrast = ContrastIn(BoxOf(label));
+  }
   seen.picture = notepad->GetShownPicture();
   seen.ink = DarkPixels(kTextX, kTextY, kTextW, kTextH);
   gProbe.pages.push_back(seen);
@@ -96,7 +104,21 @@ bool ProbedRender() {
   // The zoomed picture over the middle of the guide (the dialog at (212, 150),
   // the middle of its 600 x 440 plate).
   if (gProbe.guideZoomed && !gProbe.guidePixel) gProbe.guidePixel = ReadPixel(212 + 300, 150 + 220);
-  if (gProbe.objects && ++gProbe.objectFrames == 10) gProbe.applePixel = ReadPixel(kAppleX, kAppleY);
+  if (gProbe.objects && ++gProbe.objectFrames == 10) {
+    gProbe.applePixel = ReadPixel(kAppleX, kAppleY);
+    // The object view's counter, and the names on the view tabs.
+    if (CBaseGui* notepad = GetGuiManager().FindControl(2, "notepad_dialog")) {
+      gProbe.objectLabel = TextOf(notepad->FindChild("Text_Field"));
+      gProbe.unnamedTabs.clear();
+      for (const char* tab : {"tab_pages", "tab_dossier", "tab_objects"}) {
+        CBaseGui* control = notepad->FindChild(tab);
+        const ScreenBox box = control ? BoxOf(control) : ScreenBox{};
+        // Below the tab's rounded top, where its name is written.
+        if (!control || InkPixelsIn(box.x + 4, box.y + 8, box.w - 8, box.h - 10) < 40)
+          gProbe.unnamedTabs += std::string(tab) + " ";
+      }
+    }
+  }
   if (gProbe.readPage) {
     ReadOpenPage();
     gProbe.readPage = false;
@@ -242,6 +264,7 @@ TEST_F(NotepadInPlay, TheClueObjectsPagesOpenInTheBookAndClickedObjectsAreFound)
     EXPECT_NE(gProbe.pages[i].picture, nullptr);
     pictures.insert(gProbe.pages[i].picture);
     EXPECT_GT(gProbe.pages[i].ink, 1000) << "the clue is written on the page";
+    EXPECT_GT(gProbe.pages[i].labelContrast, 4.5) << "the counter reads on the book's plate";
   }
   EXPECT_EQ(pictures.size(), 3u) << "each of the three pages shown once";
   // The chest's page is blue, drawn opaque over the book once it has faded
@@ -255,6 +278,8 @@ TEST_F(NotepadInPlay, TheClueObjectsPagesOpenInTheBookAndClickedObjectsAreFound)
   EXPECT_TRUE(s.readingButton) << "the reading button stands for the closed book";
   EXPECT_EQ(s.foundText, "110") << gRun.log;
   EXPECT_EQ(s.found, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(gProbe.objectLabel, L"Page 1 of 1") << "the object view counts its own pages";
+  EXPECT_EQ(gProbe.unnamedTabs, "") << "every view tab says which view it opens";
   // The found apple is drawn in its colours on the object tab.
   const uint32_t apple = gProbe.applePixel;
   EXPECT_GT((apple >> 16) & 0xFF, 0xB0u) << std::hex << apple;

@@ -5,7 +5,9 @@
 // it (the item at the pointer on the way), and a panel opened from the level
 // hub leaves one Close on the screen. No two buttons of the head-up display,
 // the pause menu, the hub or its pets' panel lie under one point, and the
-// pause menu dims every control of the head-up display as deep as the room.
+// pause menu dims every control of the head-up display as deep as the room;
+// under the hub its own button shows no hover look, and each of the hub's
+// games has its name written under it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "dialogs/map_levels.h"
 #include "gui/multi_element.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
@@ -63,7 +66,9 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     bool chestOpened = false, keyUsed = false;
     int hubCloseBelowPets = -1;
     bool petsClose = false;
-    std::map<std::string, double> hudBefore, hudUnderMenu;
+    std::map<std::string, double> hudBefore, hudUnderMenu, hudUnderHub;
+    int hubGames = 0;
+    std::string unnamedGames;
     std::string overlaps;
   } s;
   const test::ScreenBox menuBox{kMenuX, kMenuY, kMenuW, kMenuH};
@@ -184,9 +189,23 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
         return false;
       }
       case 9: {
-        CBaseGui* hub = PlayControl("map_levels_dialog");
-        if (!test::DialogSettled(hub)) return s.since > 200;
+        auto* hub = dynamic_cast<CMapLevels*>(PlayControl("map_levels_dialog"));
+        if (!test::DialogSettled(hub) || DarkenAlpha < GetGameParams().black_alpha) return s.since > 200;
         checkButtons("hub");
+        // The display under the hub, and the words under each game's circle.
+        test::gScreenRead = [&s, hub] {
+          s.hudUnderHub = test::PageControlMeans(2, test::BoxOf(hub));
+          if (std::vector<TMapLevelControl>* level = hub->Level(hub->GetCurrentLevel()))
+            for (const TMapLevelControl& game : *level) {
+              if (game.kind != TMapLevelControl::kGame || game.stateSprites.empty() || !game.stateSprites[0])
+                continue;
+              ++s.hubGames;
+              const CEngSprite* circle = game.stateSprites[0];
+              const int x = static_cast<int>(hub->x + game.position.x + circle->width / 2) - 60;
+              const int y = static_cast<int>(hub->y + game.position.y + circle->height) + 2;
+              if (test::InkPixelsIn(x, y, 120, 26) < 40) s.unnamedGames += std::to_string(game.game) + " ";
+            }
+        };
         test::ClickControl(hub->FindChild("Button_Pets"), "pets", 0);
         next(10);
         return false;
@@ -222,6 +241,21 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
   EXPECT_EQ(test::DimmedLessThanTheScene(s.hudBefore, s.hudUnderMenu, GetGameParams().black_alpha), "")
       << "the head-up display under the pause menu is dimmed as deep as the room";
   EXPECT_EQ(s.overlaps, "") << "no two buttons under one point";
+  // The hub's button, clicked a moment ago, under the hub: dimmed as deep as
+  // the rest of the display, in its normal look, not in the pointer's.
+  const double kept = (1.0 - GetGameParams().black_alpha / 255.0) * (1.0 - GetGameParams().black_alpha / 255.0);
+  int hubButtons = 0;
+  for (const auto& [name, was] : s.hudBefore) {
+    if (name.rfind("MapLevelsBtn@", 0) != 0) continue;
+    ++hubButtons;
+    ASSERT_EQ(s.hudUnderHub.count(name), 1u) << where;
+    EXPECT_LT(s.hudUnderHub[name], was * kept * 1.1 + 1.0) << "the hub's button under the hub: " << name;
+  }
+  EXPECT_EQ(hubButtons, 1) << where;
+  EXPECT_EQ(test::DimmedLessThanTheScene(s.hudBefore, s.hudUnderHub, GetGameParams().black_alpha), "")
+      << "the head-up display under the hub is dimmed as deep as the room";
+  EXPECT_GE(s.hubGames, 2) << where;
+  EXPECT_EQ(s.unnamedGames, "") << "every game of the hub's page has its name under it";
   EXPECT_GT(s.keyAtPointer, 30) << "the key goes with the pointer; " << where;
   EXPECT_TRUE(s.chestOpened) << "dropped on the chest, the key opens it; " << where;
   EXPECT_TRUE(s.keyUsed);

@@ -6,18 +6,29 @@
 // second skin asks for more
 // gold; the cat is bought in the pets window, wakes, rests and purrs when
 // clicked. Left for the menu and continued in a new shell, the lamp is still
-// bought and drawn.
+// bought and drawn. Read off the screen on the way: the head-up display keeps
+// its buttons, clear of the curtain's coins popup; the shop names its goods,
+// their price's gold and the player's gold; the buy question dims the shop
+// under it, and the pause menu over the question dims both; the owl the
+// basket gave blinks when clicked, its name drawn above it, not over it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dialogs/game_shop_dialog.h"
 #include "dialogs/pets_dialog.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/popup_dialogs.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
+#include "schema/game_params.h"
+#include "services/frame_flags.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
@@ -63,7 +74,31 @@ bool ShopPetsRender() {
     gShopPetsProbe.popup = test::ScreenPixel(402, 48);
     gShopPetsProbe.wanted = false;
   }
+  if (test::gScreenRead) {
+    const std::function<void()> read = std::move(test::gScreenRead);
+    test::gScreenRead = nullptr;
+    read();
+  }
   return result;
+}
+
+// The text of the shop's text control that names what stands at the box:
+// the first whose middle lies within the box's width and whose top lies
+// within `below` units under its bottom edge (`below` 0: on the box's row,
+// ending left of it).
+std::wstring WordsAt(CXDialog* shop, const test::ScreenBox& box, int below) {
+  std::wstring words;
+  test::WalkShown(shop->GetChildInterface(), [&](CBaseGui* control) {
+    const std::wstring text = test::TextOf(control);
+    if (text.empty() || !words.empty()) return;
+    const test::ScreenBox at = test::BoxOf(control);
+    const int middle = at.x + at.w / 2;
+    const bool under = below > 0 && middle > box.x && middle < box.x + box.w && at.y >= box.y + box.h &&
+                       at.y <= box.y + box.h + below;
+    const bool before = below == 0 && at.x + at.w <= box.x && at.y < box.y + box.h && box.y < at.y + at.h;
+    if (under || before) words = text;
+  });
+  return words;
 }
 
 // Asks for the next drawing's pixels, two frames on.
@@ -94,6 +129,15 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     std::string shopOverlaps;
     std::wstring catPopupText, catHoverText;
     int goldAfterSkin = -1, goldAfterLamp = -1, goldAfterCat = -1, storedCat = -1;
+    int sub = 0;
+    std::set<std::string> hudButtons;
+    std::string hudGoneUnderCoins = "unread", hudUnderCoins = "unread";
+    std::string unnamedGoods = "unread", unwordedNames;
+    std::wstring priceWords, goldWords;
+    std::map<std::string, double> shopAlone, shopUnderQuestion, shopUnderMenu, questionAlone, questionUnderMenu;
+    unsigned owlAtRest = 99, owlClicked = 99, owlRestedAgain = 99;
+    int owlEyes = -1, owlEyesBlinking = -1;
+    bool owlNamed = false;
   } s;
   test::gRun.steps = [&]() -> bool {
     auto* game = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
@@ -108,6 +152,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     int x = 0, y = 0;
     switch (s.step) {
       case 0:  // the room as it starts
+        s.hudButtons = test::ShownButtons(GetGuiManager().GetPage(2));
         Probe();
         break;
       case 1:  // the basket's cat
@@ -129,9 +174,21 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         if (!ObjectPoint(game, "curtain", &x, &y)) return true;
         Click(x, y, "curtain", 10);
         break;
-      case 4:  // once the curtain's movie has let the head-up display go
+      case 4:  // the coins' popup over the room, the display beside it
+        if (s.sub == 0) {
+          CBaseGui* coins = ShopPetsControl("ResourceObtainDialog");
+          if (!ShopPetsShown(coins)) return test::gRun.frames > 3000;
+          const std::set<std::string> shown = test::ShownButtons(GetGuiManager().GetPage(2));
+          s.hudGoneUnderCoins.clear();
+          for (const std::string& name : s.hudButtons)
+            if (!shown.count(name)) s.hudGoneUnderCoins += name + " ";
+          s.hudUnderCoins = test::ButtonsUnder(GetGuiManager().GetPage(2), test::BoxOf(coins));
+          s.sub = 1;
+          return false;
+        }
         if (ToolbarDisabled) return false;
         if (!ClickControl(ShopPetsHudButton("MapLevelsBtn"), "hub", 30)) return true;
+        s.sub = 0;
         break;
       case 5:  // the hub alone, then its shop button
         s.hubShown = ShopPetsShown(hub);
@@ -145,14 +202,83 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
       case 7:
         Probe();
         break;
-      case 8:
-        s.shopAtShop = gShopPetsProbe.shop;
+      case 8:  // the shop alone: what its goods, prices and gold are called
+        if (s.sub == 0) {
+          s.shopAtShop = gShopPetsProbe.shop;
+          s.unnamedGoods.clear();
+          test::gScreenRead = [&s, shop] {
+            s.shopAlone = test::ControlMeans(shop->GetChildInterface(), test::ScreenBox{});
+            int priced = 0;
+            test::WalkShown(shop->GetChildInterface(), [&](CBaseGui* good) {
+              if (good->GetProperty("shop_item_unique_id").empty()) return;
+              const test::ScreenBox box = test::BoxOf(good);
+              const std::wstring name = WordsAt(shop, box, 16);
+              if (name.empty()) s.unnamedGoods += good->GetName() + " ";
+              // The name is drawn: ink under the good.
+              if (test::InkPixelsIn(box.x - 10, box.y + box.h, box.w + 20, 24) < 20)
+                s.unwordedNames += good->GetName() + " ";
+              // The price row's words, left of the first good's price.
+              if (priced++ == 0) {
+                const int priceY = box.y + std::atoi(good->GetProperty("price_pos_y").c_str());
+                s.priceWords = WordsAt(shop, test::ScreenBox{box.x, priceY, box.w, 24}, 0);
+              }
+            });
+            if (CBaseGui* money = shop->FindChild("MoneyCount")) s.goldWords = WordsAt(shop, test::BoxOf(money), 0);
+          };
+          s.sub = 1;
+          return false;
+        }
+        s.sub = 0;
         ClickControl(shop->FindChild("good_skin_1"), "skin", 10);
         break;
-      case 9:
-        s.buyAsked = ShopPetsShown(ShopPetsControl("GameShopBuyDialog"));
-        ClickDialogButton("GameShopBuyDialog", "button_ok", "buy skin", 20);
+      case 9: {  // the buy question over the shop, then the pause menu over both
+        auto* question = dynamic_cast<CXDialog*>(ShopPetsControl("GameShopBuyDialog"));
+        auto* menu = dynamic_cast<CXDialog*>(ShopPetsControl("menu_dialog"));
+        if (!question || !menu) return true;
+        switch (s.sub) {
+          case 0:
+            s.buyAsked = ShopPetsShown(question);
+            if (!test::DialogSettled(question) || DarkenAlpha < GetGameParams().black_alpha)
+              return test::gRun.frames > 3000;
+            test::gScreenRead = [&s, shop, question, menu] {
+              s.shopUnderQuestion = test::ControlMeans(shop->GetChildInterface(), test::BoxOf(question));
+              const test::ScreenBox q = test::BoxOf(question), m = test::BoxOf(menu);
+              s.questionAlone["left"] = test::MeanBrightestIn(test::ScreenBox{q.x, q.y, m.x - q.x, q.h});
+            };
+            s.sub = 1;
+            return false;
+          case 1:
+            test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+            s.sub = 2;
+            return false;
+          case 2:
+            test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
+            Wait(20);
+            s.sub = 3;
+            return false;
+          case 3:
+            if (!test::DialogSettled(menu)) return test::gRun.frames > 3000;
+            test::gScreenRead = [&s, shop, question, menu] {
+              s.shopUnderMenu = test::ControlMeans(shop->GetChildInterface(), test::BoxOf(menu));
+              // The question's part left of the menu: its plate and a part of
+              // its Buy.
+              const test::ScreenBox q = test::BoxOf(question), m = test::BoxOf(menu);
+              s.questionUnderMenu["left"] = test::MeanBrightestIn(test::ScreenBox{q.x, q.y, m.x - q.x, q.h});
+            };
+            s.sub = 4;
+            return false;
+          case 4:
+            ClickControl(menu->FindChild("button_resume"), "Continue", 20);
+            s.sub = 5;
+            return false;
+          default:
+            if (ShopPetsShown(menu)) return test::gRun.frames > 3000;
+            s.sub = 0;
+            ClickDialogButton("GameShopBuyDialog", "button_ok", "buy skin", 20);
+            break;
+        }
         break;
+      }
       case 10:
         s.goldAfterSkin = gold();
         ClickControl(shop->FindChild("good_lamp"), "lamp", 10);
@@ -218,10 +344,53 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         s.purred = pets->Pets().at(0).current == 4;
         Wait(40);
         break;
-      case 22:
-        s.restedAgain = pets->Pets().at(0).current == 3;
-        ClickControl(pets->FindChild("Button_Close"), "close pets", 10);
+      case 22: {  // the owl the basket gave, named above it; it blinks when clicked
+        TPetDesc& owl = pets->Pets().at(1);
+        TPetState* at = owl.Current();
+        if (!at) return true;
+        const int ox = static_cast<int>(pets->x + at->x), oy = static_cast<int>(pets->y + at->y);
+        switch (s.sub) {
+          case 0:
+            s.restedAgain = pets->Pets().at(0).current == 3;
+            s.owlAtRest = owl.current;
+            test::PushMouseMotion(ox + 32, oy + 40);
+            Wait(25);  // the name grows in over twenty frames
+            s.sub = 1;
+            return false;
+          case 1:
+            test::gScreenRead = [&s, ox, oy] {
+              PopupDialogSet* popups = PopupDialogSet::Instance();
+              s.owlNamed = popups && popups->GetRequestedName() == "pet_popup";
+              s.owlEyes = test::GoldenPixelsIn(ox, oy, 64, 64);
+            };
+            s.sub = 2;
+            return false;
+          case 2:
+            Click(ox + 32, oy + 40, "owl", 0);
+            s.sub = 3;
+            return false;
+          case 3:
+            if (owl.current != 4) return test::gRun.frames > 3000;
+            s.owlClicked = owl.current;
+            Wait(4);
+            s.sub = 4;
+            return false;
+          case 4:  // its eyes half closed
+            test::gScreenRead = [&s, ox, oy] { s.owlEyesBlinking = test::GoldenPixelsIn(ox, oy, 64, 64); };
+            s.sub = 5;
+            return false;
+          case 5:
+            Wait(40);
+            s.sub = 6;
+            return false;
+          default:
+            s.owlRestedAgain = owl.current;
+            s.sub = 0;
+            ClickControl(pets->FindChild("Button_Close"), "close pets", 10);
+            break;
+        }
         break;
+      }
       case 23:
         s.storedCat = profile->progress.GetResourceCount("cat");
         ClickControl(hub->FindChild("button_ok"), "close hub", 20);
@@ -244,10 +413,33 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   test::gRun.afterFrame = [&] {
     if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
   };
-  test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
+  test::gRun.drawNow = [] { return gShopPetsProbe.wanted || test::ScreenReadPending(); };
   Play("novfs", 3500, &ShopPetsRender);
+  const float alpha = GetGameParams().black_alpha;
+  EXPECT_EQ(s.hudGoneUnderCoins, "") << "the display keeps its buttons while the coins' popup shows";
+  EXPECT_EQ(s.hudUnderCoins, "") << "and the popup covers none of them";
+  EXPECT_EQ(s.unnamedGoods, "") << "every good is named under it; " << test::gRun.log;
+  EXPECT_EQ(s.unwordedNames, "") << "and its name is drawn";
+  EXPECT_NE(s.priceWords.find(L"gold"), std::wstring::npos) << "the prices' row says they are in gold";
+  EXPECT_NE(s.goldWords.find(L"gold"), std::wstring::npos) << "the player's gold is labelled";
+  EXPECT_GT(s.shopAlone.size(), 3u) << test::gRun.log;
+  EXPECT_GT(s.shopUnderQuestion.size(), 1u) << "some of the shop lies clear of the question";
+  EXPECT_EQ(test::DimmedLessThanTheScene(s.shopAlone, s.shopUnderQuestion, alpha), "")
+      << "the shop under its buy question is dimmed as deep as the room";
+  EXPECT_GT(s.shopUnderMenu.size(), 0u);
+  EXPECT_EQ(s.questionUnderMenu.size(), 1u);
+  EXPECT_EQ(test::DimmedLessThanTheScene(s.questionAlone, s.questionUnderMenu, alpha), "")
+      << "the buy question under the pause menu is dimmed";
+  EXPECT_EQ(test::DimmedLessThanTheScene(s.shopAlone, s.shopUnderMenu, alpha), "")
+      << "and the shop under both";
+  EXPECT_EQ(s.owlAtRest, 3u) << "the basket gave the owl; " << test::gRun.log;
+  EXPECT_TRUE(s.owlNamed) << "the owl's name shows while the pointer is on it";
+  EXPECT_GT(s.owlEyes, 20) << "and the owl's eyes show beside it";
+  EXPECT_EQ(s.owlClicked, 4u) << "a click on the owl plays its blink";
+  EXPECT_LT(s.owlEyesBlinking, s.owlEyes) << "its eyes close";
+  EXPECT_EQ(s.owlRestedAgain, 3u) << "and it rests again";
   EXPECT_TRUE(s.catPopup) << test::gRun.log;
-  EXPECT_EQ(s.catPopupText, L"A cat joins you") << "the pet popup's text";
+  EXPECT_EQ(s.catPopupText, L"A cat and an owl join you") << "the pet popup's text";
   EXPECT_NE(s.popupAtPopup, s.roomAtPopup) << "the pet popup is drawn over the room";
   EXPECT_TRUE(s.hubShown) << test::gRun.log;
   EXPECT_NE(s.hubAtShop, 0u);

@@ -70,6 +70,12 @@ TEST_F(TestersBoards, ABoardOpenedFromADeveloperListTakesClicksAndStaysOpen) {
         click(ListRow(*list(), 0, 0), "sub0", 10);
         return next(2);
       case 2:
+        // The board's pieces come from the engine's random numbers, of which
+        // the room's effects draw as many as the demo's data makes them: a
+        // seed here gives the same board whatever that data, one whose first
+        // swap leaves it unsolved (a swap's cascade solves about one board
+        // in three, and a solved board closes its window).
+        GetEngine()->Random_Seed(2);
         click(ListRow(*list(), 1, 1), "game 1", 40);
         return next(3);
       case 3: {  // a swap on the board in the window
