@@ -16,6 +16,7 @@
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extras_manager.h"
 #include "engine/helpers/scene_draw_list.h"
+#include "engine/resources/resource_manager.h"
 #include "minigames/puzzle_game.h"
 #include "play/game_controller.h"
 #include "play/location_loader.h"

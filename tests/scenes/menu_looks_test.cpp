@@ -1,8 +1,8 @@
 // The menu's dialogs as a new player meets them, read off the screen: the
 // first start's name (the suggestion in grey, a blank typed between two
 // words, a refused key answered under the field, the field's plate rimmed
-// at its bottom too), the settings' values beside the music and sound
-// sliders only and the difficulty offer's OK, the players list's mark on the
+// at its bottom too), the settings' value beside each of the five volume
+// sliders and the difficulty offer's OK, the players list's mark on the
 // selected row, whose name keeps the rows' size, the delete question naming
 // its player and a new row named in place where the rows write their names,
 // and the mini-games room's help panel without a stray caption. No two
@@ -186,7 +186,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         test::ClickControl(MenuControl("Settings"), "Settings", 0);
         next(7);
         return;
-      case 7: {  // the music and sound values; none beside the other sliders
+      case 7: {  // each slider's value beside it, where the music's stands
         CBaseGui* settings = MenuControl("setting_dialog");
         if (!test::DialogSettled(settings) || s.since < 10) return;
         CheckButtons("settings");
@@ -200,7 +200,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           // of the other three.
           const Rect value = ScreenRectOf(musicValue);
           const int below = value.y - ScreenRectOf(musicSlider).y;
-          s.besideOthers = 0;
+          s.besideOthers = -1;
           for (const char* name :
                {"sound_effects_status_check", "sound_enveronment_status_check", "sound_voice_status_check"}) {
             CBaseGui* slider = settings->FindChild(name);
@@ -208,8 +208,9 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
               s.besideOthers = -1;
               return;
             }
-            s.besideOthers +=
+            const int pixels =
                 test::BrightPixelsIn(value.x, ScreenRectOf(slider).y + below, value.w, value.h, kTextLevel);
+            s.besideOthers = s.besideOthers < 0 ? pixels : std::min(s.besideOthers, pixels);
           }
         };
         test::ClickControl(settings->FindChild("button_play_mode"), "Change", 0);
@@ -344,7 +345,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_EQ(s.current, L"Ann LeeABCDEFGHI");
   EXPECT_GT(s.musicPixels, 20) << where;
   EXPECT_GT(s.soundPixels, 20);
-  EXPECT_EQ(s.besideOthers, 0) << "the effects, surroundings and voices sliders show no value";
+  EXPECT_GT(s.besideOthers, 20) << "the effects, surroundings and voices sliders show their values too";
   EXPECT_TRUE(s.okLabel) << "the offer from the settings reads OK";
   EXPECT_FALSE(s.playLabel);
   EXPECT_GT(s.okLabelPixels, 10);
