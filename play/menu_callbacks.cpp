@@ -269,7 +269,12 @@ void CGameController::LeaveLevelToMenu(void*, void* owner) {
   if (self) self->snapshotWanted_ = false;
   if (IsHiddenObjectSearch(CurrentGame))
     gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});
+  // A game replayed from the bonus menu goes back to it, on the replay's
+  // tab, however it is left (as its end does).
+  if (IsExtrasReplay()) ExtrasReturnRequest = ExtrasReplayMode == 2 || ExtrasReplayMode == 4 ? 6 : 5;
   GetSoundManager().SetMenuMusicFlag(true);
   FadeAction = 1;
   if (self) self->fader_.Start(false, false, false, nullptr);
 }
+
+bool IsExtrasReplay() { return NoSaveFlag && ExtrasReplayMode >= 1 && ExtrasReplayMode <= 4; }

@@ -57,6 +57,8 @@ void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access);
 // The installed access (both functions null while none is).
 const TCustomDifficultyAccess& GetCustomDifficultyAccess(TCallSite where = TCallSite::Here());
 
+// A free-search scene or a puzzle is being played again from the bonus menu.
+bool IsExtrasReplay();
 // "exit_dialog", "menu_dialog" or "setting_dialog" of the play page is open.
 bool IsMenuDialogOpen();
 // The current game has found items queued, or "Get_Object" or
