@@ -379,6 +379,12 @@ void CAuthorizeScene::Update(float dt) {
   if (leaves_) leaves_->Update(dt);
   if (ice_) ice_->Update(dt);
   if (DevToggleF) EnableControl("FreePlay", true);
+  // Free play closed says why, while the menu takes clicks.
+  if (CBaseGui* why = Find("text_free_play_closed")) {
+    const CBaseGui* freePlay = Find("FreePlay");
+    const CBaseGui* settings = Find("Settings");
+    why->SetVisible(freePlay && !freePlay->IsEnabled() && settings && settings->IsEnabled());
+  }
   CScreenTransform& transform = GetScreenTransform();
   transform.offsetX = transform.offsetY = 0.0f;
   if (EndOfStandardEditionFlag) {

@@ -5,7 +5,8 @@
 // sliders and the difficulty offer's OK, the players list's mark on the
 // selected row, whose name keeps the rows' size, the delete question naming
 // its player and a new row named in place where the rows write their names,
-// and the mini-games room's help panel without a stray caption. No two
+// and the mini-games room's help panel without a stray caption; a new
+// player's closed Free play says why. No two
 // buttons of the menu, its dialogs or the mini-games help lie under one
 // point.
 #include <gtest/gtest.h>
@@ -83,6 +84,8 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     int charNotePixels = -1, lengthNotePixels = -1;
     std::wstring typed, afterLong, current;
     int musicPixels = -1, soundPixels = -1, besideOthers = -1;
+    bool freePlayClosed = false;
+    int freePlayWhyPixels = -1;
     bool okLabel = false, playLabel = true;
     int okLabelPixels = -1;
     int markRim = -1, markInside = -1, besideMark = -1;
@@ -183,6 +186,9 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         if (test::IsShown(named) || menu->GetState() != CAuthorizeScene::kMenuState) return;
         s.current = GetProfileManager().CurrentName();
         CheckButtons("menu");
+        // A new player's Free play is closed, and the menu says why.
+        s.freePlayClosed = !MenuControl("FreePlay")->IsEnabled();
+        test::gScreenRead = [&s] { s.freePlayWhyPixels = TextPixelsOf(MenuControl("text_free_play_closed")); };
         test::ClickControl(MenuControl("Settings"), "Settings", 0);
         next(7);
         return;
@@ -343,6 +349,8 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_EQ(s.afterLong, L"Ann LeeABCDEFGHI") << "sixteen characters at most";
   EXPECT_GT(s.lengthNotePixels, 40) << "the refused length is answered too";
   EXPECT_EQ(s.current, L"Ann LeeABCDEFGHI");
+  EXPECT_TRUE(s.freePlayClosed);
+  EXPECT_GT(s.freePlayWhyPixels, 100) << "the closed Free play says why";
   EXPECT_GT(s.musicPixels, 20) << where;
   EXPECT_GT(s.soundPixels, 20);
   EXPECT_GT(s.besideOthers, 20) << "the effects, surroundings and voices sliders show their values too";

@@ -429,8 +429,8 @@ TEST_P(NewPlayerRoad, HallWithItsHelperCellarRestartAtticThenMapRankScoreAndAwar
   // (the helper's swaps take their time); not the Hall's own for a search
   // without help, since its helper found an object.
   std::set<std::string> earned = r.earned;
-  earned.erase("medal_1_quick_eye");
-  EXPECT_EQ(earned, (std::set<std::string>{"medal_2_no_hints", "wincup_sprinter"}));
+  earned.erase("quick_eye");
+  EXPECT_EQ(earned, (std::set<std::string>{"clear_sight", "wincup_sprinter"}));
   EXPECT_EQ(r.drawnReceived, r.earned) << "the page draws what the player earned";
   EXPECT_EQ(r.drawnVivid, r.earned) << "in full colour, the rest faded";
 }
