@@ -4,10 +4,12 @@
 // custom difficulty chosen during play takes the tutorial's window down at
 // once, and after a restart the room plays without it and the custom page
 // shows the values kept, each beside its bar where the knob leaves it
-// readable.
+// readable; Records show the points of the levels finished and the time
+// played, before and after a restart.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "gui/check_box.h"
 #include "gui/status_check.h"
 #include "profiles/profile.h"
+#include "world/score_counter.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
@@ -288,6 +291,69 @@ TEST_F(MenuChoicesKept, TheCustomDifficultyIsPlayedWithAndKeptForTheNextStart) {
   EXPECT_EQ(s.skipValue, L"90");
   EXPECT_EQ(s.knobOverValue, "");
   EXPECT_GT(s.skipValueInk, 20) << "the value is drawn";
+}
+
+TEST_F(MenuChoicesKept, RecordsShowTheFinishedLevelsPointsAndTheTimePlayed) {
+  constexpr int kMenu = 1;
+  constexpr int kRoomFrames = 400;  // 20 seconds in the room, past its tutorial's first find
+  struct Row {
+    std::wstring score, time;
+  };
+  struct {
+    int roomFrames = 0, leavePhase = 0, hudPoints = -1;
+    bool left = false;
+    Row before, after;
+  } s;
+  // Records opened from the menu, its first row read.
+  const auto readRecords = [](Row* row) {
+    Script script;
+    script.steps = {
+        [] { return test::ClickControl(Control(kMenu, "Rating"), "Records", 20); },
+        [] { return test::DialogSettled(Control(kMenu, "records")) && DrawNext(); },
+        [row] {
+          const auto first = [](const std::wstring& column) { return column.substr(0, column.find(L'@')); };
+          row->score = first(TextIn(kMenu, "records", "score"));
+          row->time = first(TextIn(kMenu, "records", "left_time"));
+          return true;
+        },
+    };
+    return script;
+  };
+  Script records = readRecords(&s.before);
+  gRun.steps = [&]() -> bool {
+    if (s.left) return false;
+    if (++s.roomFrames < kRoomFrames) return false;
+    s.hudPoints = gScoreCounter.Points();
+    s.left = test::LeaveForMenuStep(&s.leavePhase);
+    return false;
+  };
+  gRun.drawNow = [] { return std::exchange(gDrawNext, false); };
+  gRun.afterFrame = [&] {
+    if (!s.left || GetSceneManager().GetCurrentType() != SCENE_MAIN_MENU) return;
+    gRun.inRoom = gRun.playPressed = gRun.playClicked = true;  // the menu stays
+    auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene());
+    if (!menu || menu->GetState() != CAuthorizeScene::kMenuState) return;
+    records.Run();
+    if (records.Done()) gRun.done = true;
+  };
+  Play("novfs", 2000);
+  ASSERT_TRUE(records.Done()) << "step " << records.at << ": " << gRun.log;
+  EndForRestart();
+
+  Script again = readRecords(&s.after);
+  PlayInMenu(again);
+  ASSERT_TRUE(again.Done()) << "step " << again.at << ": " << gRun.log;
+
+  EXPECT_GT(s.hudPoints, 0) << "the room counted points for its finds";
+  EXPECT_EQ(s.before.score, L"0") << "the room is not finished: its points are not the player's yet";
+  const auto seconds = [](const std::wstring& clock) {
+    int h = 0, m = 0, sec = 0;
+    return std::swscanf(clock.c_str(), L"%d:%d:%d", &h, &m, &sec) == 3 ? h * 3600 + m * 60 + sec : -1;
+  };
+  EXPECT_GE(seconds(s.before.time), kRoomFrames * test::kFrameMs / 1000) << "the time in the room";
+  EXPECT_LE(seconds(s.before.time), 2 * kRoomFrames * test::kFrameMs / 1000);
+  EXPECT_EQ(s.after.score, s.before.score) << "after a restart, the same row";
+  EXPECT_EQ(s.after.time, s.before.time);
 }
 
 }  // namespace menu_choices
