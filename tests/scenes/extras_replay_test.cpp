@@ -94,6 +94,18 @@ std::string PictureLook(int x, int y, int side) {
   return look.str();
 }
 
+// The menu's Extras, then its puzzles tab, one click a call from *step 0;
+// *step is 2 once the tab is asked for.
+void ToPuzzlesTab(int* step, CExtraDialog* extras) {
+  if (*step == 0) {
+    test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 20);
+    *step = 1;
+  } else if (*step == 1 && IsShown(extras)) {
+    test::ClickControl(extras->FindChild("btn_puzzles"), "puzzles tab", 20);
+    *step = 2;
+  }
+}
+
 class ExtrasReplay : public test::ScreenReadingTest {};
 
 TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTheTab) {
@@ -128,15 +140,12 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
       if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras) return;
       switch (s.step) {
         case 0:
-          if (s.since < 30) return;
-          s.savesBefore = SaveFiles(home);
-          test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 20);
-          s.step = 1;
-          return;
         case 1:
-          if (!IsShown(extras)) return;
-          test::ClickControl(extras->FindChild("btn_puzzles"), "puzzles tab", 20);
-          s.step = 2;
+          if (s.step == 0) {
+            if (s.since < 30) return;
+            s.savesBefore = SaveFiles(home);
+          }
+          ToPuzzlesTab(&s.step, extras);
           return;
         case 2: {  // the thumbnail's square middle, read, then Play
           CBaseGui* image = extras->FindChild("image");
@@ -295,13 +304,8 @@ TEST_F(ExtrasReplay, LeftByItsCloseOrByTheMainMenuTheReplayComesBackToTheTab) {
       if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras || s.since < 30) return;
       switch (s.step) {
         case 0:
-          test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 20);
-          s.step = 1;
-          return;
         case 1:
-          if (!IsShown(extras)) return;
-          test::ClickControl(extras->FindChild("btn_puzzles"), "puzzles tab", 20);
-          s.step = 2;
+          ToPuzzlesTab(&s.step, extras);
           return;
         case 2:
           test::ClickControl(extras->FindChild("btn_play"), "Play", 0);
