@@ -353,7 +353,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_GT(s.freePlayWhyPixels, 100) << "the closed Free play says why";
   EXPECT_GT(s.musicPixels, 20) << where;
   EXPECT_GT(s.soundPixels, 20);
-  EXPECT_GT(s.besideOthers, 20) << "the effects, surroundings and voices sliders show their values too";
+  EXPECT_GT(s.besideOthers, 80) << "the effects, surroundings and voices sliders show their values too";
   EXPECT_TRUE(s.okLabel) << "the offer from the settings reads OK";
   EXPECT_FALSE(s.playLabel);
   EXPECT_GT(s.okLabelPixels, 10);
