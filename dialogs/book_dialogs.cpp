@@ -442,6 +442,7 @@ void CComicsDialog::SetPages(const std::vector<std::string>& names, CEngResource
 int CComicsDialog::Show() {
   CXDialog::Show();
   timer_ = 0.0f;
+  ShowButtonCaption();
   DialogsShell().SetSceneFade(false);
   CBlackBlender::Start(true, false, false, nullptr);
   return 0;
@@ -466,6 +467,13 @@ void CComicsDialog::TurnPage() {
     ++page_;
   else
     state_ = kEnding;
+  ShowButtonCaption();
+}
+
+void CComicsDialog::ShowButtonCaption() {
+  const bool last = page_ + 1 >= static_cast<int>(pages_.size());
+  if (CBaseGui* next = FindChild("label_next")) next->SetVisible(!last);
+  if (CBaseGui* close = FindChild("label_close")) close->SetVisible(last);
 }
 
 void CComicsDialog::Update(float dt) {

@@ -151,6 +151,9 @@ class CComicsDialog : public CXDialog, public CBlackBlender {
  private:
   static void OnOk(void* source, void* owner);
   static void OnBlack(void* source, void* owner);
+  // The button's caption says what it does: "label_next" turns the page,
+  // "label_close", on the last page, ends the comic.
+  void ShowButtonCaption();
 
   std::vector<CEngSprite*> pages_;
   CBaseGui* ok_ = nullptr;

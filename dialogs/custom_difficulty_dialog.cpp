@@ -51,8 +51,10 @@ bool CCustomDifficultyDialog::Init() {
 
 int CCustomDifficultyDialog::Show() {
   CXDialog::Show();
+  // Each box shows its switch, off as well as on: a box left ticked from
+  // an earlier showing would offer what is not kept.
   for (int i = 0; i < 6; ++i)
-    if (boxes_[i] && *Switch(options_, i)) boxes_[i]->SetChecked(true);
+    if (boxes_[i]) boxes_[i]->SetChecked(*Switch(options_, i));
   if (hintBar_) {
     hintBar_->SetPercent(PercentFromRecharge(options_.hintRecharge));
     ReadBar(hintBar_);

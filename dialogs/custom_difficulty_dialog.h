@@ -18,8 +18,8 @@ class CCustomDifficultyDialog : public CXDialog {
   static constexpr int kMaxRecharge = 90;
 
   bool Init() override;
-  // Ticks the boxes of the switches that are on (a switch that is off
-  // leaves its box as it was) and sets both bars from their values.
+  // Ticks the boxes of the switches that are on, unticks the others, and
+  // sets both bars from their values.
   int Show() override;
 
   TCustomDifficulty& Options() { return options_; }

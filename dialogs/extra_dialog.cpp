@@ -1,9 +1,11 @@
 // The bonus menu: tabs, pictures, saving, music panels and replays.
 #include "dialogs/extra_dialog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "dialogs/count_text.h"
 #include "dialogs/dialogs_shell.h"
 #include "dialogs/extras_manager.h"
 #include "engine/core/eng.h"
@@ -78,6 +80,9 @@ bool CExtraDialog::Init() {
   save_ = FindChild("btn_save");
   play_ = FindChild("btn_play");
   count_ = dynamic_cast<CText*>(FindChild("text_count"));
+  // The page's own words for the pages still locked, with "%d" for how many.
+  locked_ = dynamic_cast<CText*>(FindChild("text_locked"));
+  if (locked_) lockedText_ = locked_->GetTextW();
   image_ = FindChild("image");
   // The picture is drawn stretched over the image's rectangle by the dialog.
   if (image_) image_->SetManualRender(true);
@@ -97,7 +102,9 @@ bool CExtraDialog::Init() {
 
   setConfirm_ = dynamic_cast<CXDialog*>(FindChild("set_wallpaper_confirm_dialog"));
   saveConfirm_ = dynamic_cast<CXDialog*>(FindChild("save_concept_confirm_dialog"));
-  for (auto [confirm, callback] : {std::pair{setConfirm_, &OnSetConfirmed}, std::pair{saveConfirm_, &OnSaveConfirmed}}) {
+  trackConfirm_ = dynamic_cast<CXDialog*>(FindChild("save_track_confirm_dialog"));
+  for (auto [confirm, callback] : {std::pair{setConfirm_, &OnSetConfirmed}, std::pair{saveConfirm_, &OnSaveConfirmed},
+                                   std::pair{trackConfirm_, &OnTrackSaveConfirmed}}) {
     if (!confirm) continue;
     confirm->SetManualRender(true);
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, confirm, this, callback, true);
@@ -160,12 +167,33 @@ void CExtraDialog::Render() {
                    static_cast<float>(rect.height) / picture_->height);
     });
   }
-  for (CXDialog* confirm : {setConfirm_, saveConfirm_})
-    if (confirm && confirm->IsVisible() && confirm->IsManualRender())
-      AtChildPlace(confirm, [confirm] { confirm->Render(); });
   for (CBaseGui* panel : musicPanels_)
     if (panel->IsEnabled() && panel->IsVisible()) AtChildPlace(panel, [panel] { panel->Render(); });
+  for (CXDialog* confirm : {setConfirm_, saveConfirm_, trackConfirm_}) {
+    if (!confirm || !confirm->IsVisible() || !confirm->IsManualRender()) continue;
+    // The question is modal: what lies under it is dimmed as the game dims
+    // a page under its dialog, so that nothing there looks clickable.
+    DimUnderQuestion();
+    AtChildPlace(confirm, [confirm] { confirm->Render(); });
+  }
   CBlackBlender::Render();
+}
+
+void CExtraDialog::DimUnderQuestion() {
+  const uint32_t alpha = static_cast<uint32_t>(std::clamp(GetGameParams().black_alpha, 0.0f, 255.0f));
+  const float left = x, top = y, right = x + static_cast<float>(size.width), bottom = y + static_cast<float>(size.height);
+  const float xs[4] = {left, right, right, left};
+  const float ys[4] = {top, top, bottom, bottom};
+  TEngQuad quad;
+  quad.tex = nullptr;
+  quad.blend = BLEND_ALPHABLEND;
+  for (int i = 0; i < 4; ++i) {
+    quad.v[i].x = xs[i];
+    quad.v[i].y = ys[i];
+    quad.v[i].z = 0.5f;
+    quad.v[i].col = alpha << 24;
+  }
+  RenderQuadScreen(quad);
 }
 
 // ---- Tabs ----
@@ -192,7 +220,10 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
   SetShown(right_, show);
   SetShown(action, show);
   const bool counted = tab == ET_WALLPAPERS || tab == ET_CONCEPT_ART;
-  if (counted) SetShown(count_, false);
+  if (counted) {
+    SetShown(count_, false);
+    SetShown(locked_, false);
+  }
   SetUsable(action, false);
   if (!show) return;
   currentItem_ = -1;
@@ -208,6 +239,13 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
     ShowItem(first);
     if (counted) SetShown(count_, true);
     SetUsable(action, true);
+    // The count takes in the locked pages, which the arrows pass over: the
+    // page says how many are still to be found.
+    const int stillLocked = static_cast<int>(group->items.size()) - group->GetEnabledCount();
+    if (counted && locked_ && stillLocked > 0) {
+      locked_->SetTextString(FillCounts(lockedText_, {stillLocked}));
+      locked_->SetVisible(true);
+    }
   } else {
     ShowPicture(group->enabled_image_spt_name);
   }
@@ -530,8 +568,25 @@ void CExtraDialog::StopTrack(CBaseGui* button) {
     bar->SetPercent(0.0f);
 }
 
+void CExtraDialog::OnSaveTrack(CBaseGui* button) {
+  // As a picture: the question says where the file goes, and its Save
+  // writes it; without a question the track is saved at once.
+  if (!trackConfirm_) {
+    SaveTrack(button);
+    return;
+  }
+  if (!ItemOfButton(button, &askedTrack_)) return;
+  trackConfirm_->Show();
+}
+
 bool CExtraDialog::SaveTrack(CBaseGui* button) {
-  const TExtraItem* item = ItemOfButton(button, nullptr);
+  int id = -1;
+  return ItemOfButton(button, &id) && SaveTrackOf(id);
+}
+
+bool CExtraDialog::SaveTrackOf(int id) {
+  const TExtraGroup* group = ExtrasManager().FindGroup(ET_MUSIC);
+  const TExtraItem* item = group ? group->GetItem(id) : nullptr;
   const std::string* name = item ? item->FindAttribute("music_name") : nullptr;
   const char* file = name ? GetSoundManager().FindSoundFile(name->c_str()) : nullptr;
   if (!file) return false;
@@ -587,5 +642,6 @@ void CExtraDialog::OnTrackStop(void* source, void* owner) {
   if (ExtraOwner(owner)->TakeTrackToggle()) ExtraOwner(owner)->StopTrack(static_cast<CBaseGui*>(source));
 }
 void CExtraDialog::OnTrackSave(void* source, void* owner) {
-  ExtraOwner(owner)->SaveTrack(static_cast<CBaseGui*>(source));
+  ExtraOwner(owner)->OnSaveTrack(static_cast<CBaseGui*>(source));
 }
+void CExtraDialog::OnTrackSaveConfirmed(void*, void* owner) { ExtraOwner(owner)->SaveTrackOf(ExtraOwner(owner)->askedTrack_); }

@@ -51,10 +51,14 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   // Save the shown wallpaper or concept picture; true when written.
   bool SaveAndSetWallpaper();
   bool SaveConceptArt();
-  // The music panels' buttons.
+  // The music panels' buttons. A track's save asks first, as a picture's
+  // does, when the page has "save_track_confirm_dialog".
   void PlayTrack(CBaseGui* button);
   void StopTrack(CBaseGui* button);
+  void OnSaveTrack(CBaseGui* button);
   bool SaveTrack(CBaseGui* button);
+  // The track of that id saved; true when written.
+  bool SaveTrackOf(int id);
 
   int GetTab() const { return currentTab_; }
   int GetCurrentItem() const { return currentItem_; }
@@ -89,6 +93,10 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   static void OnTrackPlay(void* source, void* owner);
   static void OnTrackStop(void* source, void* owner);
   static void OnTrackSave(void* source, void* owner);
+  static void OnTrackSaveConfirmed(void* source, void* owner);
+  // A question's dim over the whole dialog, as deep as the game's dim under
+  // a dialog.
+  void DimUnderQuestion();
 
   // False when Play or Stop acted already in this update.
   bool TakeTrackToggle();
@@ -124,9 +132,13 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   CBaseGui* save_ = nullptr;
   CBaseGui* play_ = nullptr;
   CText* count_ = nullptr;
+  CText* locked_ = nullptr;      // "text_locked": how many pages are still locked
+  std::wstring lockedText_;      // its words from the page, "%d" for the number
   CBaseGui* image_ = nullptr;
   CXDialog* setConfirm_ = nullptr;
   CXDialog* saveConfirm_ = nullptr;
+  CXDialog* trackConfirm_ = nullptr;
+  int askedTrack_ = -1;  // the track the question is about
   CBaseGui* tabButtons_[6] = {};
   std::vector<CBaseGui*> musicPanels_;  // the panels below, in item order
   std::vector<std::unique_ptr<CBaseGui>> ownedPanels_;

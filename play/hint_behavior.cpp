@@ -213,6 +213,16 @@ bool CHintBehavior::Blocked() const {
   return CurrentGame == nullptr;
 }
 
+void CHintBehavior::HideShownSteps() {
+  for (size_t b = 0; b < behavior_.Blocks.size() && b < positions_.size(); ++b) {
+    std::vector<TStepHint>& steps = behavior_.Blocks[b].steps;
+    const int current = positions_[b];
+    if (current < 0 || current >= static_cast<int>(steps.size()) || !steps[current].hintShown) continue;
+    ShowHintDialog(steps[current], false);
+    steps[current].hintShown = false;
+  }
+}
+
 void CHintBehavior::HideAndAdvance(TStepHint& step, int& current) {
   ShowHintDialog(step, false);
   ++current;
@@ -222,6 +232,9 @@ void CHintBehavior::Update(float dt) {
   currentStepKind_ = -1;
   currentStepParam_.clear();
   currentStepParam5_.clear();
+  // The tutorial switched off (the custom difficulty) takes its window down
+  // at once; the step waits, unshown, for the tutorial to come back.
+  if (CProfile* profile = Profile(); profile && !profile->options.tutorialEnabled) HideShownSteps();
   // What was reported waits for a frame the runner runs.
   if (Blocked()) return;
   // What the controls raise in the shared flags joins the record: the

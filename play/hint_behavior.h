@@ -166,6 +166,8 @@ class CHintBehavior {
   void ResolveSteps();
   bool Blocked() const;
   void HideAndAdvance(TStepHint& step, int& current);
+  // The window of each block's shown step taken down, the step kept.
+  void HideShownSteps();
 
   THintBehavior behavior_;
   std::vector<int> positions_;

@@ -76,6 +76,30 @@ bool IsGetObjectPending() {
 
 // ---- The difficulty ----
 
+TCustomDifficulty CustomDifficultyOf(const TProfileOptions& options) {
+  TCustomDifficulty custom;
+  custom.tutorial = options.tutorialEnabled != 0;
+  custom.activeTaskIndication = options.activeTaskIndication != 0;
+  custom.sparklesOnActiveAreas = options.sparklesOnActiveAreas != 0;
+  custom.sparklesOnHiddenObjects = options.sparklesOnHiddenObjects != 0;
+  custom.hint = options.hintEnabled != 0;
+  custom.hintRecharge = static_cast<int>(options.hintRechargeSeconds);
+  custom.skipPuzzle = options.skipPuzzleEnabled != 0;
+  custom.skipRecharge = static_cast<int>(options.skipRechargeSeconds);
+  return custom;
+}
+
+void ApplyCustomDifficulty(const TCustomDifficulty& custom, TProfileOptions* options) {
+  options->tutorialEnabled = custom.tutorial;
+  options->activeTaskIndication = custom.activeTaskIndication;
+  options->sparklesOnActiveAreas = custom.sparklesOnActiveAreas;
+  options->sparklesOnHiddenObjects = custom.sparklesOnHiddenObjects;
+  options->hintEnabled = custom.hint;
+  options->hintRechargeSeconds = static_cast<float>(custom.hintRecharge);
+  options->skipPuzzleEnabled = custom.skipPuzzle;
+  options->skipRechargeSeconds = static_cast<float>(custom.skipRecharge);
+}
+
 void CGameController::ApplyDifficulty(int difficulty) {
   CProfile* profile = Profile();
   if (!profile) return;
@@ -108,14 +132,7 @@ void CGameController::ApplyDifficulty(int difficulty) {
       gAnimationManager.ReleaseInstance(hintAnim_);
       break;
     case kDifficultyCustom:
-      options.sparklesOnActiveAreas = custom.sparklesOnActiveAreas;
-      options.sparklesOnHiddenObjects = custom.sparklesOnHiddenObjects;
-      options.hintEnabled = custom.hint;
-      options.skipPuzzleEnabled = custom.skipPuzzle;
-      options.hintRechargeSeconds = static_cast<float>(custom.hintRecharge);
-      options.skipRechargeSeconds = static_cast<float>(custom.skipRecharge);
-      options.tutorialEnabled = custom.tutorial;
-      options.activeTaskIndication = custom.activeTaskIndication;
+      ApplyCustomDifficulty(custom, &options);
       break;
     default:
       break;
@@ -148,7 +165,12 @@ void CGameController::ShowDifficultyDialog(void*, void* owner) {
   CXDialog* offer = PageDialog(kOfferDialog);
   if (!self || !profile || !offer) return;
   TDifficultyChoice& choice = self->difficulty_;
-  if (choice.pending < 0) choice.pending = static_cast<int>(profile->options.difficulty);
+  // A fresh offer starts from the profile: its difficulty and the custom
+  // values it plays with, which the custom page then shows.
+  if (choice.pending < 0) {
+    choice.pending = static_cast<int>(profile->options.difficulty);
+    choice.custom = CustomDifficultyOf(profile->options);
+  }
   for (int i = 0; i < 4; ++i)
     if (auto* box = dynamic_cast<CCheckBox*>(offer->FindChild(kDifficultyControls[i])))
       box->SetChecked(choice.pending == i);
@@ -247,7 +269,12 @@ void CGameController::LeaveLevelToMenu(void*, void* owner) {
   if (self) self->snapshotWanted_ = false;
   if (IsHiddenObjectSearch(CurrentGame))
     gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});
+  // A game replayed from the bonus menu goes back to it, on the replay's
+  // tab, however it is left (as its end does).
+  if (IsExtrasReplay()) ExtrasReturnRequest = ExtrasReplayMode == 2 || ExtrasReplayMode == 4 ? 6 : 5;
   GetSoundManager().SetMenuMusicFlag(true);
   FadeAction = 1;
   if (self) self->fader_.Start(false, false, false, nullptr);
 }
+
+bool IsExtrasReplay() { return NoSaveFlag && ExtrasReplayMode >= 1 && ExtrasReplayMode <= 4; }

@@ -24,6 +24,12 @@ struct TCustomDifficulty {
   bool operator==(const TCustomDifficulty&) const = default;
 };
 
+struct TProfileOptions;
+// The custom values a profile's options hold, and the options they make
+// (recharges as whole seconds in the record, as floats in the options).
+TCustomDifficulty CustomDifficultyOf(const TProfileOptions& options);
+void ApplyCustomDifficulty(const TCustomDifficulty& custom, TProfileOptions* options);
+
 // The controller's side of the difficulty offer: the difficulty chosen but
 // not yet applied (-1: none, the profile's is shown) and the custom values.
 struct TDifficultyChoice {
@@ -51,6 +57,8 @@ void SetCustomDifficultyAccess(const TCustomDifficultyAccess& access);
 // The installed access (both functions null while none is).
 const TCustomDifficultyAccess& GetCustomDifficultyAccess(TCallSite where = TCallSite::Here());
 
+// A free-search scene or a puzzle is being played again from the bonus menu.
+bool IsExtrasReplay();
 // "exit_dialog", "menu_dialog" or "setting_dialog" of the play page is open.
 bool IsMenuDialogOpen();
 // The current game has found items queued, or "Get_Object" or

@@ -488,6 +488,12 @@ void CGameController::RequestMiniWindowClose(void*, void* owner) {
 
 void CGameController::RequestWindowClose() {
   if (PendingObjects()) return;
+  // A puzzle played again from the bonus menu has no room to go back to:
+  // its close leaves it for the bonus menu.
+  if (IsExtrasReplay()) {
+    LeaveLevelToMenu(nullptr, this);
+    return;
+  }
   for (auto& [number, slot] : WindowList())
     if (slot.game && !slot.desc->path_inside.empty() && GetGameState(number) == 2 && slot.game->IsSolved()) {
       skipRequested_ = true;

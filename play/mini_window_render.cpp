@@ -324,7 +324,8 @@ void CGameController::RenderMiniWindowButtons() {
   if (skip && skip->IsVisible()) {
     skip->Render();
     LogDraw("SkipMiniWindowBtn", skip->x, skip->y, static_cast<float>(skip->size.width));
-    if (params.inventory_type == 0 && close) {
+    // A replay from the bonus menu keeps its close: the way back to it.
+    if (params.inventory_type == 0 && close && !IsExtrasReplay()) {
       close->SetEnabled(false);
       close->SetVisible(false);
     }

@@ -46,6 +46,19 @@ void KeepPointerPlace() {
   SetGameMousePos(&mx, &my);
 }
 
+// Each volume's slider and the text beside it that shows its value.
+struct TVolumeControls {
+  const char* slider;
+  const char* value;
+};
+constexpr TVolumeControls kVolumeControls[] = {
+    {"music_status_check", "music_perc"},
+    {"sound_status_check", "sound_perc"},
+    {"sound_effects_status_check", "effects_perc"},
+    {"sound_enveronment_status_check", "environment_perc"},
+    {"sound_voice_status_check", "voice_perc"},
+};
+
 struct TDifficultyText {
   const char* key;
   const wchar_t* fallback;
@@ -90,8 +103,10 @@ bool CSettingDialog::Init() {
 int CSettingDialog::Show() {
   CXDialog::Show();
   CProfile* profile = Current();
+  hasShownOptions_ = profile != nullptr;
   if (!profile) return 0;
   const TProfileOptions& o = profile->options;
+  shownOptions_ = o;
   const std::pair<const char*, uint32_t> volumes[] = {
       {"music_status_check", o.musicVolume},
       {"sound_status_check", o.soundVolume},
@@ -141,11 +156,9 @@ void CSettingDialog::Update(float dt) {
 }
 
 void CSettingDialog::Render() {
-  const std::pair<int, int> pairs[] = {{musicPercIndex_, musicCheckIndex_},
-                                       {soundPercIndex_, soundCheckIndex_}};
-  for (const auto& [percIndex, checkIndex] : pairs) {
-    auto* text = dynamic_cast<CText*>(GetChildAt(percIndex));
-    auto* slider = dynamic_cast<CStatusCheck*>(GetChildAt(checkIndex));
+  for (const TVolumeControls& each : kVolumeControls) {
+    auto* text = dynamic_cast<CText*>(FindChild(each.value));
+    auto* slider = Slider(each.slider);
     if (text && slider) text->SetTextString(std::to_wstring(Volume(slider)) + L"%");
   }
   CXDialog::Render();
@@ -168,8 +181,17 @@ void CSettingDialog::Close(int result) {
   CXDialog::Close(result);
   CProfile* profile = Current();
   if (result == 0) {
-    // What the sliders and boxes changed stays in memory, unwritten.
-    if (profile) profile->ApplySoundOptions();
+    // The profile goes back to what it was when the dialog opened, and so
+    // does its file, which the difficulty offer may have written meanwhile.
+    if (!profile) return;
+    if (hasShownOptions_ && profile->options != shownOptions_) {
+      profile->SetOptions(shownOptions_);
+      if (ENG* eng = GetEngine()) eng->System_SetStateBool(BOOL_HIDE_MOUSE, shownOptions_.customCursor != 0);
+      KeepPointerPlace();
+      profile->WriteProfileFile();
+    } else {
+      profile->ApplySoundOptions();
+    }
     return;
   }
   TProfileOptions o = profile ? profile->options : TProfileOptions{};

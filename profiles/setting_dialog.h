@@ -1,12 +1,14 @@
 // CSettingDialog ("setting_dialog"): the current profile's options. Volumes,
 // full screen, wide screen, the game's cursor and special effects follow
 // the controls at once; OK stores every value of the dialog into the
-// profile and writes its ".prf"; cancel writes nothing. It also opens the
-// help book and the difficulty offer and shows the difficulty. Main thread
-// only.
+// profile and writes its ".prf"; cancel puts back the options the profile
+// had when the dialog opened (also a difficulty chosen meanwhile), and its
+// ".prf" with them. It also opens the help book and the difficulty offer
+// and shows the difficulty. Main thread only.
 #pragma once
 
 #include "gui/xdialog.h"
+#include "schema/progress_records.h"
 
 class CCheckBox;
 class CStatusCheck;
@@ -18,7 +20,7 @@ class CSettingDialog : public CXDialog {
   static constexpr int kMinWindowedDesktopWidth = 1024;
   static constexpr int kMinWindowedDesktopHeight = 700;
 
-  // The music and sound values as "%d%%", then the dialog.
+  // Each volume's value beside its slider as "%d%%", then the dialog.
   void Render() override;
   // The full-screen and wide-screen boxes follow the screen.
   void Update(float dt) override;
@@ -58,4 +60,7 @@ class CSettingDialog : public CXDialog {
   int musicCheckIndex_ = -1;
   int soundPercIndex_ = -1;
   int soundCheckIndex_ = -1;
+  // The options as the dialog found them, which cancel puts back.
+  TProfileOptions shownOptions_;
+  bool hasShownOptions_ = false;
 };

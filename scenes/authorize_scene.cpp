@@ -379,6 +379,12 @@ void CAuthorizeScene::Update(float dt) {
   if (leaves_) leaves_->Update(dt);
   if (ice_) ice_->Update(dt);
   if (DevToggleF) EnableControl("FreePlay", true);
+  // Free play closed says why, while the menu takes clicks.
+  if (CBaseGui* why = Find("text_free_play_closed")) {
+    const CBaseGui* freePlay = Find("FreePlay");
+    const CBaseGui* settings = Find("Settings");
+    why->SetVisible(freePlay && !freePlay->IsEnabled() && settings && settings->IsEnabled());
+  }
   CScreenTransform& transform = GetScreenTransform();
   transform.offsetX = transform.offsetY = 0.0f;
   if (EndOfStandardEditionFlag) {
@@ -516,14 +522,7 @@ bool CAuthorizeScene::WriteDifficulty(int value) {
       options.sparklesOnActiveAreas = false;
       break;
     case kCustom:
-      options.tutorialEnabled = custom_.tutorial;
-      options.activeTaskIndication = custom_.activeTaskIndication;
-      options.sparklesOnActiveAreas = custom_.sparklesOnActiveAreas;
-      options.sparklesOnHiddenObjects = custom_.sparklesOnHiddenObjects;
-      options.hintEnabled = custom_.hint;
-      options.hintRechargeSeconds = static_cast<float>(custom_.hintRecharge);
-      options.skipPuzzleEnabled = custom_.skipPuzzle;
-      options.skipRechargeSeconds = static_cast<float>(custom_.skipRecharge);
+      ApplyCustomDifficulty(custom_, &options);
       break;
     default:
       break;
@@ -541,16 +540,8 @@ void CAuthorizeScene::OnDifficultyClicked(CBaseGui* box, int value) {
     if (CXDialog* dialog = value == kCustom ? FindDialog(kCustomDialog) : nullptr) {
       // The profile's custom values, unless this offer holds newer ones.
       TProfileOptions options;
-      if (chosenDifficulty_ != kCustom && Profiles().GetCurrentProfileOptions(&options)) {
-        custom_.tutorial = options.tutorialEnabled;
-        custom_.activeTaskIndication = options.activeTaskIndication;
-        custom_.sparklesOnActiveAreas = options.sparklesOnActiveAreas;
-        custom_.sparklesOnHiddenObjects = options.sparklesOnHiddenObjects;
-        custom_.hint = options.hintEnabled;
-        custom_.hintRecharge = static_cast<int>(options.hintRechargeSeconds);
-        custom_.skipPuzzle = options.skipPuzzleEnabled;
-        custom_.skipRecharge = static_cast<int>(options.skipRechargeSeconds);
-      }
+      if (chosenDifficulty_ != kCustom && Profiles().GetCurrentProfileOptions(&options))
+        custom_ = CustomDifficultyOf(options);
       chosenDifficulty_ = kCustom;
       if (offerDialog_) offerDialog_->Close(1);
       MenuDialogs().SetCustomDifficulty(dialog, custom_);
@@ -572,6 +563,14 @@ void CAuthorizeScene::OnDifficultyClicked(CBaseGui* box, int value) {
 
 void CAuthorizeScene::ShowDifficultyOfferOnly() {
   newGameRequested_ = false;
+  // The offer starts from what the profile holds: its OK alone keeps the
+  // difficulty, and the custom page shows the values kept, whatever an
+  // earlier offer chose and the settings' cancel put back.
+  TProfileOptions options;
+  if (Profiles().GetCurrentProfileOptions(&options)) {
+    if (options.difficulty <= kCustom) chosenDifficulty_ = static_cast<int>(options.difficulty);
+    custom_ = CustomDifficultyOf(options);
+  }
   ShowDifficultyDialog();
 }
 

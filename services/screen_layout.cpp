@@ -246,6 +246,7 @@ constexpr BlockingDialog kOpenTests[] = {
     {1, "CustomDifficlutyDialog", DialogTest::kVisible, 0},
     {1, "offer_dialog", DialogTest::kOpen, 0},
     {1, "play_game_confirm_dialog", DialogTest::kVisible, 0},
+    {1, "comics_dialog", DialogTest::kOpen, 0},
 };
 
 // Which of them Escape closes, in this order, and with which result. The two
@@ -269,6 +270,8 @@ constexpr BlockingDialog kCloseOrder[] = {
     {2, "menu_dialog", DialogTest::kOpen, 0},
     {2, "notepad_dialog", DialogTest::kVisible, 0},
     {1, "play_game_confirm_dialog", DialogTest::kOpen, 1},
+    // The history comic ends, through its fade, as its page says.
+    {1, "comics_dialog", DialogTest::kOpen, 0},
 };
 
 bool Passes(IGuiService& gui, const BlockingDialog& d) {

@@ -25,8 +25,10 @@
                                                200 x 150, and their captions
   demo/Data/Scripts/StrategyGuide/caption<n>.png  200 x 24, the step each
                                                picture stands for
-  demo/Data/Sprites/comic<n>.png               the history's two comic pages,
-                                               1024 x 768
+  demo/Data/Sprites/comic<n>.png               the history's three comic pages,
+                                               1024 x 768: the house under the
+                                               sky of its hour, and the story
+                                               told on a sheet at the top
 
 The words are drawn with the demo's own bitmap fonts (Data/Fonts/sans24 for
 the headings, sans16 for the text).
@@ -211,13 +213,55 @@ def caption(font, text):
     return shade
 
 
-def comic(n):
+# The history's pages: the house's story, as the main menu's History tells
+# it before the first search (Data/Scripts/Game/History.xml).
+STORY = [
+    ("The house on the hill", "For a hundred years the old house stood empty on its hill. One autumn "
+     "evening a light was seen in its windows again: a guest had come, alone, with a small chest."),
+    ("The last guest", "The guest stayed one night only and left before dawn, in a hurry. Things were "
+     "left behind in the hall, the chest was locked, and a candle was still burning under the roof."),
+    ("Your turn", "Now the house is yours to search. Start in the hall: find what the guest left, open "
+     "the chest and follow the clues down to the cellar and up to the attic."),
+]
+# Each page's sky, from the evening to the night and the dawn.
+SKIES = [(0.55, 0.3, 0.2), (0.12, 0.14, 0.32), (0.75, 0.55, 0.45)]
+SHEET_X, SHEET_Y, SHEET_W, SHEET_H = 64, 40, 896, 140
+
+
+def comic(fonts, n):
+    """The house under the page's sky, its windows lit on the night page,
+    and the story's words on a sheet of paper at the top."""
+    head, body = fonts
+    heading, text = STORY[n]
+    title = head.stamp(heading, SHEET_X + 28, SHEET_Y + 20, {})
+    ink, top = {}, SHEET_Y + 20 + head.height + 14
+    lines = body.wrap(text, SHEET_W - 56)
+    if top + len(lines) * (body.height + 4) > SHEET_Y + SHEET_H - 12:
+        raise ValueError("the story of \"%s\" runs off its sheet" % heading)
+    for k, line in enumerate(lines):
+        body.stamp(line, SHEET_X + 28, top + k * (body.height + 4), ink)
+    sky = SKIES[n]
+    lit = n == 1
+
     def shade(x, y):
-        x, y = x / 4.0, y / 4.0
-        sky = (0.2, 0.25, 0.5) if n == 0 else (0.55, 0.3, 0.2)
-        if y > 140:
+        if SHEET_X <= x < SHEET_X + SHEET_W and SHEET_Y <= y < SHEET_Y + SHEET_H:
+            edge = min(x - SHEET_X, y - SHEET_Y, SHEET_X + SHEET_W - 1 - x, SHEET_Y + SHEET_H - 1 - y)
+            if edge < 3:
+                return INK + (1.0,)
+            k = max(title.get((x, y), 0.0), ink.get((x, y), 0.0))
+            return tuple(p + (i - p) * k for p, i in zip(PAPER, INK)) + (1.0,)
+        if y > 620 - 30 * math.sin(x / 170.0):
             return (0.15, 0.35, 0.15, 1.0)
-        if math.hypot(x - 60 - 120 * n, y - 50) < 24:
+        # The house: walls, a roof and four windows, on the hill.
+        if 380 <= x < 640 and 400 <= y < 600:
+            window = any(wx <= x < wx + 40 and wy <= y < wy + 50
+                         for wx in (410, 570) for wy in (430, 520))
+            if window:
+                return (0.95, 0.8, 0.35, 1.0) if lit else (0.1, 0.1, 0.15, 1.0)
+            return (0.45, 0.35, 0.3, 1.0)
+        if 340 <= x < 680 and 300 <= y < 400 and abs(x - 510) < (y - 300) * 1.7:
+            return (0.3, 0.15, 0.12, 1.0)
+        if math.hypot(x - 820, y - 330) < 50:
             return (0.95, 0.9, 0.6, 1.0)
         return sky + (1.0,)
     return shade
@@ -258,8 +302,8 @@ def main():
         more[os.path.join("Scripts", "StrategyGuide", "guide%d.png" % n)] = picture(200, 150, guide_picture(n))
         more[os.path.join("Scripts", "StrategyGuide", "caption%d.png" % n)] = picture(
             200, 24, caption(fonts[1], CAPTIONS[n]))
-    for n in range(2):
-        more[os.path.join("Sprites", "comic%d.png" % n)] = picture(1024, 768, comic(n))
+    for n in range(len(STORY)):
+        more[os.path.join("Sprites", "comic%d.png" % n)] = picture(1024, 768, comic(fonts, n))
     for name, data in more.items():
         path = os.path.join(root, "Data", name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

@@ -3,6 +3,8 @@
 plates of make_dialog_art.py:
 
   demo/Data/Gui/Authorize/slider_bar.png    the volume bar, 300 x 16
+  demo/Data/Gui/Authorize/slider_track.png  the empty track under it, 300 x 16,
+                                             seen beyond the slider
   demo/Data/Gui/Authorize/slider_knob_<n>.png  its slider, 16 x 24, one per
                                              visual state n (0, 1, 2, 4)
   demo/Data/Gui/Authorize/list_back.png     the profile list's plate, 300 x 140
@@ -82,6 +84,8 @@ def main():
     out = [
         ("Data/Gui/Authorize/slider_bar.png",
          plate(300, 16, 8, 2, rgb(0xE2B45A), rgb(0xA8742A), rgb(0xF2DDA0), 1.0)),
+        ("Data/Gui/Authorize/slider_track.png",
+         plate(300, 16, 8, 2, rgb(0x1A1424), rgb(0x2A2238), rgb(0x8A7650), 1.0)),
         ("Data/Gui/Authorize/list_back.png",
          plate(300, 140, 10, 2, rgb(0x241C30), rgb(0x1A1424), rgb(0xC9B27A), 0.95)),
         ("Data/Gui/Authorize/players_frame.png",

@@ -15,7 +15,9 @@ drawn here:
                                            480 x 300 picture)
   demo/Data/Gui/Extra/concept_<k>.png     the two concept pictures, 320 x 200
   demo/Data/Gui/Extra/scene_1.png         the free-search scene's and the
-  demo/Data/Gui/Extra/puzzle_1.png        puzzle's pictures, 320 x 200
+  demo/Data/Gui/Extra/puzzle_1.png        puzzle's pictures, 320 x 200 (the
+                                           puzzle's, the swap puzzle's own
+                                           picture in its pieces)
   demo/Data/Gui/Extra/locked.png          a group still locked, 320 x 200
   demo/Data/Gui/Extra/empty.png           an open group without an unlocked
                                            item, 320 x 200
@@ -127,16 +129,22 @@ def sketch(w, h, ink, paper, shapes):
     return pic
 
 
-def board(w, h):
-    """The swap puzzle's picture: a grid of coloured tiles."""
+def swap_picture(w, h):
+    """The swap puzzle's own picture (make_puzzle_art.py), square in the
+    middle of the card, cut in its 3 x 3 pieces: what Play opens."""
+    from make_puzzle_art import SIZE, scene as puzzle_scene  # noqa: E402
     pic = Picture(w, h)
-    colours = [rgb(0xC8553D), rgb(0x3D8BC8), rgb(0xE0B040), rgb(0x5AA05A)]
+    left = (w - h) // 2
     for y in range(h):
         for x in range(w):
-            gx, gy = int(x / (w / 4)), int(y / (h / 3))
-            colour = colours[(gx + gy) % 4]
-            if x % int(w / 4) < 3 or y % int(h / 3) < 3:
-                colour = rgb(0x201A28)
+            u = x - left
+            if 0 <= u < h:
+                r, g, b = puzzle_scene(u * SIZE // h, y * SIZE // h)
+                if u % (h // 3) < 2 and u > 2 or y % (h // 3) < 2 and y > 2:
+                    r, g, b = 0.13, 0.1, 0.16
+                colour = (r, g, b)
+            else:
+                colour = mix(rgb(0x2A2238), rgb(0x16121E), y / (h - 1))
             pic.px[y * w + x] = (colour[0], colour[1], colour[2], 1.0)
     return pic
 
@@ -214,7 +222,7 @@ def main():
     out.append((gui + "concept_1.png", sketch(w, h, rgb(0x2A2A40), rgb(0xF0E8D0), [(0.3, 0.45, 0.25), (0.65, 0.5, 0.18)])))
     out.append((gui + "concept_2.png", sketch(w, h, rgb(0x40202A), rgb(0xE8E0F0), [(0.5, 0.4, 0.3), (0.5, 0.4, 0.1)])))
     out.append((gui + "scene_1.png", scene(w, h, rgb(0x3A2A4A), rgb(0x8A6A5A), rgb(0x4A3A2A), (0.95, 0.8, 0.5), 1.7, 0.55)))
-    out.append((gui + "puzzle_1.png", board(w, h)))
+    out.append((gui + "puzzle_1.png", swap_picture(w, h)))
     out.append((gui + "locked.png", padlock(w, h, False)))
     out.append((gui + "empty.png", padlock(w, h, True)))
     out.append(("Data/Maps/Demo/Sprites/frame.png", frame(64, 48)))

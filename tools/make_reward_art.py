@@ -8,6 +8,11 @@ collection screen, all drawn here:
   demo/Data/Gui/Achievements/statue.png        the statue, 64 x 64
   demo/Data/Gui/Achievements/statue_off.png    its grey silhouette before it
                                                 is received, 64 x 64
+  demo/Data/Gui/Achievements/<name>_off.png    the same grey look of each
+                                                other picture (medals, cup,
+                                                star, glass, curtain), 64 x 64:
+                                                the page shows what is still
+                                                to be earned in grey
   demo/Data/Gui/Achievements/wincup.png        the cup, 64 x 64
   demo/Data/Gui/Achievements/star.png          the repeatable star, 64 x 64
   demo/Data/Gui/Achievements/keen.png          the magnifying glass of the room
@@ -50,6 +55,17 @@ def shape(size, inside, colour_at):
                 c = colour_at(x + 0.5, y + 0.5)
                 pic.px[y * size + x] = (c[0], c[1], c[2], cover * (c[3] if len(c) > 3 else 1.0))
     return pic
+
+
+def greyed(pic):
+    """The picture as a grey silhouette, its shading kept faintly: the look
+    of an achievement not received yet."""
+    out = Picture(pic.w, pic.h)
+    for i, (r, g, b, a) in enumerate(pic.px):
+        light = 0.3 * r + 0.59 * g + 0.11 * b
+        c = 0.28 + 0.18 * light
+        out.px[i] = (c, c, c * 1.06, a * 0.85)
+    return out
 
 
 def medal(size, metal, rim):
@@ -166,6 +182,8 @@ def main():
     for name, draw in pictures.items():
         out.append((folder + name + ".png", draw(64)))
         out.append((folder + "icon_" + name + ".png", draw(48)))
+        if name != "statue":
+            out.append((folder + name + "_off.png", greyed(draw(64))))
     out.append((folder + "statue_off.png", statue(64, (0.35, 0.35, 0.38, 0.8))))
     out.append((folder + "page_back.png",
                 plate(600, 420, 26, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)))

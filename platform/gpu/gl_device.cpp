@@ -28,6 +28,7 @@
 #include "platform/gpu/device_common.h"
 #include "platform/gpu/gl_api.h"
 #include "platform/os/fit.h"
+#include "platform/os/window_size.h"
 
 namespace gpu {
 namespace {
@@ -324,7 +325,7 @@ class GlDevice final : public Device {
     if (!EnsureBackBuffer()) return;
     ++counters_.windowCopies;
     int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    plat::RealWindowSize(window_, &ww, &wh);
     const int bw = params_.width, bh = params_.height;
     const plat::FitRect r = plat::FitInto(ww, wh, bw, bh);
     gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -831,7 +832,7 @@ class GlDevice final : public Device {
   // current.
   bool WindowIsBackBuffer() const {
     int ww = 0, wh = 0;
-    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    plat::RealWindowSize(window_, &ww, &wh);
     const bool surfaceFits = surfaceFollowsWindow_ || (ww == surfaceWidth_ && wh == surfaceHeight_);
     return surfaceFits && !params_.depthBuffer && ww == params_.width && wh == params_.height;
   }

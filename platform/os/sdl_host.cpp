@@ -7,6 +7,7 @@
 
 #include "platform/os/desktop.h"
 #include "platform/os/fit.h"
+#include "platform/os/window_size.h"
 #include "platform/os/keymap.h"
 #include "platform/os/os_host.h"
 #include "platform/os/text.h"
@@ -213,7 +214,7 @@ class SdlOsHost final : public IOsHost {
  private:
   FitRect CurrentFit() const {
     int ww = 0, wh = 0;
-    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    RealWindowSize(window_, &ww, &wh);
     return FitInto(ww, wh, logicalW_, logicalH_);
   }
 

@@ -133,12 +133,13 @@ TEST_F(MenuDialogs, TheCustomDifficultyTicksWhatIsOnAndReadsItsBars) {
   dialog->Close(1);
   Step();
 
-  // A stored 0 leaves a box ticked by an earlier Show as it is.
+  // A stored 0 unticks a box ticked by an earlier Show: the box shows what
+  // is kept.
   record.tutorial = false;
   DialogsProvider().SetCustomDifficulty(dialog, record);
   dialog->Show();
   Step();
-  EXPECT_TRUE(tutorial->IsChecked());
+  EXPECT_FALSE(tutorial->IsChecked());
   EXPECT_FALSE(DialogsProvider().GetCustomDifficulty(Find<CXDialog>("setting_dialog"), &back))
       << "a dialog of another class holds no record";
 }

@@ -76,17 +76,26 @@ TEST_F(SettingDialog, VolumesAreWholeNumbersAndActAtOnce) {
   EXPECT_EQ(Text("sound_perc"), L"37%");
 }
 
-TEST_F(SettingDialog, CancelKeepsTheSliderInMemoryAndWritesNothing) {
+TEST_F(SettingDialog, CancelPutsBackWhatTheDialogFoundAndItsFile) {
   Open();
   const std::string before = test::ReadWholeFile(PrfPath("Player"));
   ASSERT_FALSE(before.empty());
+  const TProfileOptions found = profile->options;
   Move(Slider("music_status_check"), 12.0f);
-  Tick(Box("ch_relax_mode"), !profile->options.relaxMode);
-  const uint8_t relax = profile->options.relaxMode;
+  Tick(Box("ch_custom_cur"), !found.customCursor);
+  EXPECT_EQ(profile->options.musicVolume, 12u) << "the music follows the slider at once";
+  // The difficulty offer of the settings keeps its choice in the file.
+  TProfileOptions custom = profile->options;
+  custom.difficulty = 3;
+  custom.tutorialEnabled = 0;
+  profile->SetOptions(custom);
+  profile->WriteProfileFile();
+  ASSERT_NE(test::ReadWholeFile(PrfPath("Player")), before);
   dialog->Close(0);
-  EXPECT_EQ(profile->options.musicVolume, 12u) << "the music stays as moved";
-  EXPECT_EQ(profile->options.relaxMode, relax) << "relax mode waits for OK";
-  EXPECT_EQ(test::ReadWholeFile(PrfPath("Player")), before) << "nothing written";
+  EXPECT_TRUE(profile->options == found) << "music " << profile->options.musicVolume << ", difficulty "
+                                         << profile->options.difficulty;
+  EXPECT_EQ(eng->System_GetStateBool(BOOL_HIDE_MOUSE), found.customCursor != 0) << "the pointer as it was";
+  EXPECT_EQ(test::ReadWholeFile(PrfPath("Player")), before) << "the file as it was";
 }
 
 TEST_F(SettingDialog, OkStoresEverythingAndItOutlivesARestart) {

@@ -4,7 +4,8 @@
 // first, whose movie lowers the music and leaves the head-up display as it
 // is, so that its buttons stay beside the coins' popup, then the
 // list quickly) and sees the popups; the third opens the menu's Achievements
-// page and finds there what the room gave, read from the saved game; the
+// page and finds there what the room gave, read from the saved game, and
+// every other achievement in its grey look; the
 // fourth, with the table damaged and the rules missing, plays on without
 // awarding anything and keeps what the player earned.
 #include <gtest/gtest.h>
@@ -200,7 +201,8 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
     int waits = 0;
     std::set<std::string> saved;
     bool countersKept = false;
-    std::set<std::string> drawnReceived, drawnHalf;
+    std::set<std::string> drawnReceived, drawnGrey, drawnHalf;
+    std::wstring legend;
   } m;
   gRun.afterFrame = [&] {
     if (!MenuScene() || gRun.clickFrame != -1 || gRun.frames < gRun.waitUntil) return;
@@ -214,7 +216,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
     if (!page || !page->IsVisible() || ++m.waits < 20) return;
     if (!gProbe.wanted) {
       // The middle of the bronze medal's disc on the page.
-      const TAchievementEntry* medal = AchievementTable().FindByName("medal_1_quick_eye");
+      const TAchievementEntry* medal = AchievementTable().FindByName("quick_eye");
       gProbe.x = static_cast<int>(medal ? medal->position.x : 262.0f) + 32;
       gProbe.y = static_cast<int>(medal ? medal->position.y : 250.0f) + 40;
       gProbe.wanted = true;
@@ -233,16 +235,23 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
         m.drawnHalf.insert(drawn.entry->name);
       else if (drawn.entry && drawn.sprite == drawn.entry->sprite)
         m.drawnReceived.insert(drawn.entry->name);
+      else if (drawn.entry && drawn.sprite && drawn.sprite == drawn.entry->sprite_not_recieved)
+        m.drawnGrey.insert(drawn.entry->name);
+    if (auto* legend = dynamic_cast<CText*>(page->FindChild("legend"))) m.legend = legend->GetTextW();
     gRun.done = true;
   };
   gRun.drawNow = [] { return gProbe.wanted && !gProbe.read; };
   Play("novfs", 1500, &ProbingRender);
   ASSERT_TRUE(gRun.done) << gRun.log;
-  EXPECT_EQ(m.saved, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}))
+  EXPECT_EQ(m.saved, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}))
       << "the level's awards are in the saved game";
   EXPECT_TRUE(m.countersKept) << "the tracker's counters of the room come back";
-  EXPECT_EQ(m.drawnReceived, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}));
-  EXPECT_TRUE(m.drawnHalf.count("medal_2_no_hints")) << "the next medal shows its placeholder";
+  EXPECT_EQ(m.drawnReceived, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}));
+  EXPECT_EQ(m.drawnGrey, (std::set<std::string>{"clear_sight", "nimble_hands", "star_collector",
+                                                "statue_first_purchase", "wincup_sprinter"}))
+      << "every achievement not earned shows its grey look: no slot is left blank";
+  EXPECT_TRUE(m.drawnHalf.empty());
+  EXPECT_EQ(m.legend, L"In colour: earned. In grey: still to earn. Point at one to read it.");
   // Received: the medal in its full colour, not blended into the plate.
   EXPECT_GT(Red(gProbe.pixel), 0xB0) << std::hex << gProbe.pixel;
   EXPECT_GT(Red(gProbe.pixel), Blue(gProbe.pixel) + 0x60) << std::hex << gProbe.pixel;
@@ -276,7 +285,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   EXPECT_NE(gRun.log.find("Continue"), std::string::npos) << "the saved game is taken up: " << gRun.log;
   EXPECT_TRUE(d.played && d.left && gRun.done) << gRun.log;
   EXPECT_EQ(d.popups, 0u) << "nothing is awarded";
-  EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}))
+  EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}))
       << "what was earned stays in the save";
   AppShutdown();
   const std::string log = test::ReadWholeFile(work + "demo/engine.log");

@@ -1,10 +1,13 @@
 // The menu's picture books reached the player's way: Help turns its three
-// pages, each written in words, and closes; History plays its comic page by
-// page and hands the menu back through black.
+// pages, each written in words, and closes; History tells the house's story
+// in words, page by page at each click of its button, which reads Close on
+// the last page and hands the menu back through black; Escape, as the
+// comic's page says, ends it at once, with no question over it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/book_dialogs.h"
@@ -20,9 +23,13 @@ using namespace test;
 // (40, 40), the lines under the heading's band.
 constexpr int kTextX = 212 + 40 + 24, kTextY = 150 + 40 + 60, kTextW = 472, kTextH = 260;
 
-// The dark pixels of the page's text, read once per page asked for.
+// Where a comic page writes its story: the sheet at its top.
+constexpr int kStoryX = 64 + 20, kStoryY = 40 + 12, kStoryW = 856, kStoryH = 116;
+
+// The dark pixels of the page's text, read once per page asked for (a
+// help page's, or with `story` a comic page's).
 struct Probe {
-  bool wanted = false;
+  bool wanted = false, story = false;
   std::vector<int> ink;
 };
 Probe gBookProbe;
@@ -32,7 +39,9 @@ bool BookRender() {
   if (gBookProbe.wanted) {
     std::vector<uint32_t> px;
     gpu::Device* device = EngineTestAccess::Device(GetEngine());
-    if (device && device->ReadBackBuffer(kTextX, kTextY, kTextW, kTextH, &px))
+    const bool story = gBookProbe.story;
+    if (device && device->ReadBackBuffer(story ? kStoryX : kTextX, story ? kStoryY : kTextY,
+                                         story ? kStoryW : kTextW, story ? kStoryH : kTextH, &px))
       gBookProbe.ink.push_back(static_cast<int>(std::count_if(px.begin(), px.end(), [](uint32_t p) {
         return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
       })));
@@ -51,15 +60,16 @@ class BookDialogsInMenu : public RoomDriverTest {
   }
 };
 
-TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
+TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryTellsItsStoryAtTheClicksOfItsButton) {
   struct {
     int step = 0;
     int since = 0;
-    std::vector<int> helpPages;
+    std::vector<int> helpPages, helpInk;
     bool nextAtLast = true, helpClosed = false;
     std::vector<int> comicPages;
-    int comicFrames = 0;
-    bool comicClosed = false;
+    std::vector<int> storyInk;
+    bool closeOnLast = false, nextBeforeLast = true;
+    bool comicClosed = false, escapeClosed = false, exitAsked = false;
     float menuFadeAfter = -1.0f;
   } s;
   gRun.afterFrame = [&] {
@@ -98,19 +108,54 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
         return;
       case 3:
         s.helpClosed = !IsOpen(help);
+        s.helpInk = std::exchange(gBookProbe.ink, {});
         ClickControl(GetGuiManager().FindControl(1, "History"), "History", 0);
         s.step = 4;
         return;
-      case 4:  // the comic turns by itself
-        if (IsOpen(comics)) {
-          ++s.comicFrames;
-          if (s.comicPages.empty() || s.comicPages.back() != comics->GetPage())
-            s.comicPages.push_back(comics->GetPage());
+      case 4: {  // each page read once it has faded in, then its button
+        if (!IsOpen(comics) || s.since < 40) return;
+        if (gBookProbe.ink.size() == s.comicPages.size()) {
+          gBookProbe.wanted = gBookProbe.story = true;
           return;
         }
-        if (s.comicFrames == 0) return;
+        s.comicPages.push_back(comics->GetPage());
+        s.storyInk.push_back(gBookProbe.ink.back());
+        const bool last = comics->GetPage() + 1 == comics->GetPageCount();
+        const auto shown = [comics](const char* name) {
+          CBaseGui* child = comics->FindChild(name);
+          return child && child->IsVisible();
+        };
+        if (last)
+          s.closeOnLast = shown("label_close") && !shown("label_next");
+        else
+          s.nextBeforeLast = s.nextBeforeLast && shown("label_next");
+        s.since = 0;
+        if (!ClickControl(comics->FindChild("button_ok"), "comic's button", 0)) gRun.done = true;
+        if (last) s.step = 5;
+        return;
+      }
+      case 5:
+        if (IsOpen(comics)) return;
         s.comicClosed = true;
         s.menuFadeAfter = static_cast<CBlackBlender*>(menu)->GetAlpha();
+        ClickControl(GetGuiManager().FindControl(1, "History"), "History again", 0);
+        s.step = 6;
+        s.since = 0;
+        return;
+      case 6:  // Escape ends it, as its page says
+        if (!IsOpen(comics) || s.since < 40) return;
+        PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        s.step = 7;
+        s.since = 0;
+        return;
+      case 7:
+        s.exitAsked = s.exitAsked || IsOpen(dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "exit_dialog")));
+        if (IsOpen(comics)) {
+          if (s.since > 100) gRun.done = true;
+          return;
+        }
+        s.escapeClosed = true;
         gRun.done = true;
         return;
     }
@@ -123,14 +168,17 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryPlaysItsComic) {
   EXPECT_TRUE(s.helpClosed);
   // Each page, faded in over the plate, tells in words how to play: lines of
   // dark letters under its heading.
-  ASSERT_EQ(gBookProbe.ink.size(), 3u);
-  for (int ink : gBookProbe.ink) EXPECT_GT(ink, 1000);
-  EXPECT_EQ(s.comicPages, (std::vector<int>{0, 1})) << gRun.log;
-  // Two pages of eight seconds, 50 ms a frame, and the fades around them.
-  EXPECT_GE(s.comicFrames, 320);
-  EXPECT_LE(s.comicFrames, 360);
+  ASSERT_EQ(s.helpInk.size(), 3u);
+  for (int ink : s.helpInk) EXPECT_GT(ink, 1000);
+  EXPECT_EQ(s.comicPages, (std::vector<int>{0, 1, 2})) << "each click turns a page; " << gRun.log;
+  ASSERT_EQ(s.storyInk.size(), 3u);
+  for (int ink : s.storyInk) EXPECT_GT(ink, 1500) << "the page tells its part of the story in words";
+  EXPECT_TRUE(s.nextBeforeLast) << "the button reads Next before the last page";
+  EXPECT_TRUE(s.closeOnLast) << "and Close on the last";
   EXPECT_TRUE(s.comicClosed);
   EXPECT_GT(s.menuFadeAfter, 200.0f) << "the menu fades in again from black";
+  EXPECT_TRUE(s.escapeClosed) << "Escape ends the comic";
+  EXPECT_FALSE(s.exitAsked) << "with no question over it";
 }
 
 }  // namespace book_menu

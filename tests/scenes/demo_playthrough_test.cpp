@@ -542,7 +542,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   EXPECT_GE(gRun.skipFillAtOffer, 100.0f);
   EXPECT_TRUE(gRun.paintingSkipped) << "the skip closes the window";
   EXPECT_TRUE(gRun.puzzleSolved) << "the skip solves the puzzle";
-  EXPECT_EQ(AchievementTable().GetReceivedCount("medal_3_fast_puzzle"), 0)
+  EXPECT_EQ(AchievementTable().GetReceivedCount("nimble_hands"), 0)
       << "a skipped puzzle earns no award for solving it quickly";
   EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
   EXPECT_TRUE(gRun.sawLevelEndWait);

@@ -1,13 +1,15 @@
 // The bonus menu reached the player's way: the menu's Extras shows the first
-// wallpaper alone (no arrows), saves it into the pictures folder (the
-// question hides the button that asked it, so one Save shows), a track
-// plays with its bar and stops; the room's frame and sketch unlock the second
-// wallpaper and concept picture, which the menu's arrows then show on the
-// screen, passing over the still locked third wallpaper.
+// wallpaper alone (no arrows) and says how many are still locked, saves it
+// into the pictures folder (the question hides the button that asked it, so
+// one Save shows, and dims the tabs under it), a track plays with its bar and
+// stops, and its Save asks as the picture's does; the room's frame and sketch
+// unlock the second wallpaper and concept picture, which the menu's arrows
+// then show on the screen, passing over the still locked third wallpaper.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,9 +32,30 @@ bool IsShownDialog(const CXDialog* dialog) { return dialog && dialog->IsVisible(
 
 CExtraDialog* Extras() { return dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName)); }
 
-std::wstring CountText(CExtraDialog* dialog) {
-  auto* count = dynamic_cast<CText*>(dialog->FindChild("text_count"));
-  return count && count->IsVisible() ? count->GetTextW() : L"(hidden)";
+std::wstring ShownText(CExtraDialog* dialog, const char* name) {
+  auto* text = dynamic_cast<CText*>(dialog->FindChild(name));
+  return text && text->IsVisible() ? text->GetTextW() : L"(hidden)";
+}
+
+std::wstring CountText(CExtraDialog* dialog) { return ShownText(dialog, "text_count"); }
+std::wstring LockedText(CExtraDialog* dialog) { return ShownText(dialog, "text_locked"); }
+
+// The brightness of the five tabs as drawn, by name.
+std::map<std::string, double> TabMeans(CExtraDialog* dialog) {
+  std::map<std::string, double> means;
+  for (const char* name : {"btn_wallpapers", "btn_concept_art", "btn_music", "btn_free_search", "btn_puzzles"})
+    means[name] = test::MeanBrightestIn(test::BoxOf(dialog->FindChild(name)));
+  return means;
+}
+
+// The tabs a question's dim left brighter than half of what they were.
+std::string TabsNotDimmed(const std::map<std::string, double>& before, const std::map<std::string, double>& under) {
+  std::string bright;
+  for (const auto& [name, was] : before)
+    if (under.count(name) && under.at(name) > was * 0.6 + 2.0)
+      bright += name + " " + std::to_string(static_cast<int>(was)) + " -> " +
+                std::to_string(static_cast<int>(under.at(name))) + "; ";
+  return before.empty() ? "(unread)" : bright;
 }
 
 // A click on a button of a music panel, which the dialog places itself.
@@ -129,8 +152,10 @@ class ExtrasInMenu : public test::ScreenReadingTest {
 TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
   struct {
     int step = 0, since = 0;
-    std::wstring count;
+    std::wstring count, locked;
     std::string state;
+    std::map<std::string, double> tabsBefore, tabsUnder;
+    bool trackAsked = false, trackWaited = false;
     bool arrowsOff = false, setUsable = false, savedPicture = false;
     Arrows arrows;
     int channel = -1;
@@ -158,19 +183,27 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
       case 1:
         if (!IsShownDialog(dialog) || s.since < 60) return;
         s.count = CountText(dialog);
+        s.locked = LockedText(dialog);
         s.state = std::to_string(ExtrasManager().IsLoaded()) + " loaded, " +
                   std::to_string(ExtrasManager().Current().size()) + " groups, tab " + std::to_string(dialog->GetTab());
         s.arrowsOff =
             !dialog->FindChild("btn_left")->IsEnabled() && !dialog->FindChild("btn_right")->IsEnabled();
         s.setUsable = dialog->FindChild("btn_set")->IsEnabled();
         s.overlaps = test::ButtonsUnderOnePoint();
-        test::gScreenRead = [&s, dialog] { s.arrows = ReadArrows(dialog); };
+        test::gScreenRead = [&s, dialog] {
+          s.arrows = ReadArrows(dialog);
+          s.tabsBefore = TabMeans(dialog);
+        };
         test::ClickControl(dialog->FindChild("btn_set"), "Save", 20);
         s.step = 10;
         return;
       case 10: {
         CBaseGui* confirm = dialog->FindChild("set_wallpaper_confirm_dialog");
-        if (!confirm || !confirm->IsVisible()) return;
+        if (!test::DialogSettled(confirm)) return;
+        if (s.tabsUnder.empty()) {
+          test::gScreenRead = [&s, dialog] { s.tabsUnder = TabMeans(dialog); };
+          return;
+        }
         // The button that asked lies under the question: one Save shows.
         const test::ScreenBox asked = test::BoxOf(dialog->FindChild("btn_set")), over = test::BoxOf(confirm);
         s.oneSave = asked.x >= over.x && asked.y >= over.y && asked.x + asked.w <= over.x + over.w &&
@@ -214,7 +247,19 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
         s.step = 5;
         return;
       }
-      case 5:
+      case 5: {  // the track's save asks first, as the picture's
+        CBaseGui* confirm = dialog->FindChild("save_track_confirm_dialog");
+        if (!test::DialogSettled(confirm)) {
+          if (++s.since > 100) test::gRun.done = true;
+          return;
+        }
+        s.trackAsked = true;
+        s.trackWaited = !std::filesystem::exists(work + "docs/demo_adventure/morning_tune.ogg");
+        test::ClickControl(confirm->FindChild("button_ok"), "save the tune", 20);
+        s.step = 6;
+        return;
+      }
+      case 6:
         s.savedFolder = std::filesystem::exists(work + "docs/demo_adventure/morning_tune.ogg");
         test::gRun.done = true;
         return;
@@ -222,6 +267,8 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
   };
   Play("novfs", 2500, test::ReadingRender);
   EXPECT_EQ(s.count, L"1 / 3") << s.state << "; step " << s.step << ": " << test::gRun.log;
+  EXPECT_EQ(s.locked, L"2 more to find in the house") << "the count's locked pages are named";
+  EXPECT_EQ(TabsNotDimmed(s.tabsBefore, s.tabsUnder), "") << "the tabs dimmed under the question";
   EXPECT_TRUE(s.arrowsOff) << "a single unlocked wallpaper: no arrows";
   EXPECT_TRUE(s.arrows.left >= 0 && s.arrows.left < kGreyArrow) << "drawn grey: " << s.arrows.left;
   EXPECT_TRUE(s.arrows.right >= 0 && s.arrows.right < kGreyArrow) << "drawn grey: " << s.arrows.right;
@@ -234,6 +281,8 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
   EXPECT_GT(s.progress, 0.0f) << "the bar follows the track";
   EXPECT_TRUE(s.stopped);
   EXPECT_TRUE(s.playBack);
+  EXPECT_TRUE(s.trackAsked) << "the track's save asks where it goes";
+  EXPECT_TRUE(s.trackWaited) << "and writes nothing before the answer";
   EXPECT_TRUE(s.savedFolder) << "the track goes to the game's folder of the documents";
 }
 
@@ -245,6 +294,7 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
     // third is locked), after previous; the concept pictures': first, after
     // next.
     std::wstring walls[4], concepts[2];
+    std::wstring wallsLocked, conceptsLocked;
     bool wallArrows = false, conceptArrows = false;
     Picture wallRead[3], conceptRead[2];
     Arrows wallArrowsDrawn, conceptArrowsDrawn;
@@ -325,6 +375,7 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
       case 5:
         if (!test::DialogSettled(dialog)) return;
         s.walls[0] = CountText(dialog);
+        s.wallsLocked = LockedText(dialog);
         s.wallArrows = arrowsOn();
         return readThenClick(&s.wallRead[0], "btn_right", &s.wallArrowsDrawn);
       case 6:
@@ -338,6 +389,7 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
         return readThenClick(&s.wallRead[2], "btn_concept_art");
       case 9:
         s.concepts[0] = CountText(dialog);
+        s.conceptsLocked = LockedText(dialog);
         s.conceptArrows = arrowsOn();
         return readThenClick(&s.conceptRead[0], "btn_right", &s.conceptArrowsDrawn);
       case 10:
@@ -360,6 +412,8 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
     EXPECT_GT(drawn->left, kBlueArrow) << "the previous arrow drawn usable";
     EXPECT_GT(drawn->right, kBlueArrow) << "the next arrow drawn usable";
   }
+  EXPECT_EQ(s.wallsLocked, L"1 more to find in the house");
+  EXPECT_EQ(s.conceptsLocked, L"(hidden)") << "every concept picture found: nothing said";
   EXPECT_EQ(s.walls[1], L"2 / 3");
   EXPECT_EQ(s.walls[2], L"2 / 3") << "the locked third wallpaper is passed over";
   EXPECT_EQ(s.walls[3], L"1 / 3");

@@ -5,12 +5,15 @@
 // picks no tile) and the pause menu on its plate over it, dimming the
 // window as deep as the room; it is solved by
 // clicks, the level's end is confirmed and the menu comes back with the
-// bonus menu open on the puzzles tab. The save file is untouched.
+// bonus menu open on the puzzles tab. The save file is untouched. The tab's
+// thumbnail is the puzzle's own picture, and a replay left by its close
+// button or by the pause menu's "Main menu" comes back to the tab too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "dialogs/extra_dialog.h"
@@ -30,6 +33,7 @@
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "tests/scenes/solver_hand.h"
+#include "tests/support/colours.h"
 
 namespace extras_replay {
 
@@ -63,6 +67,46 @@ std::map<std::string, double> WindowStripMeans() {
                         {kMenuX + 240, kWindowY, kWindowX + kWindowSide - kMenuX - 240, kWindowSide})}};
 }
 
+// The average colour (0xRRGGBB) of a rectangle of the screen.
+uint32_t AverageColour(int x, int y, int w, int h) {
+  const std::vector<uint32_t> px = test::ScreenRect(x, y, w, h);
+  if (px.empty()) return 0;
+  uint64_t sum[3] = {0, 0, 0};
+  for (uint32_t p : px)
+    for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 0xFF;
+  uint32_t average = 0;
+  for (int c = 0; c < 3; ++c) average |= static_cast<uint32_t>(sum[c] / px.size()) << (16 - 8 * c);
+  return average;
+}
+
+// What a square picture on the screen shows, in words: its top third's
+// colour against its bottom third's ("sky over grass" for the swap
+// puzzle's landscape: blue above, green below).
+std::string PictureLook(int x, int y, int side) {
+  const uint32_t top = AverageColour(x, y, side, side / 3), bottom = AverageColour(x, y + side * 2 / 3, side, side / 3);
+  const auto channel = [](uint32_t colour, int c) { return static_cast<int>((colour >> (16 - 8 * c)) & 0xFF); };
+  const bool sky = channel(top, 2) > channel(top, 0) + 20 && channel(top, 2) >= channel(top, 1);
+  const bool grass = channel(bottom, 1) > channel(bottom, 0) + 20 && channel(bottom, 1) > channel(bottom, 2);
+  std::ostringstream look;
+  if (sky && grass)
+    look << "sky over grass";
+  else
+    look << std::hex << top << " over " << bottom;
+  return look.str();
+}
+
+// The menu's Extras, then its puzzles tab, one click a call from *step 0;
+// *step is 2 once the tab is asked for.
+void ToPuzzlesTab(int* step, CExtraDialog* extras) {
+  if (*step == 0) {
+    test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 20);
+    *step = 1;
+  } else if (*step == 1 && IsShown(extras)) {
+    test::ClickControl(extras->FindChild("btn_puzzles"), "puzzles tab", 20);
+    *step = 2;
+  }
+}
+
 class ExtrasReplay : public test::ScreenReadingTest {};
 
 TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTheTab) {
@@ -77,6 +121,7 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
     std::map<std::string, double> windowBefore, windowUnderMenu;
     float darken = -1.0f;
     int tabAfter = -1;
+    std::string thumbnail = "(unread)", solvedPicture = "(unread)";
     std::unique_ptr<solve::Solver> solver;
     test::RoomHand hand;
   } s;
@@ -96,20 +141,25 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
       if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras) return;
       switch (s.step) {
         case 0:
-          if (s.since < 30) return;
-          s.savesBefore = SaveFiles(home);
-          test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 20);
-          s.step = 1;
-          return;
         case 1:
-          if (!IsShown(extras)) return;
-          test::ClickControl(extras->FindChild("btn_puzzles"), "puzzles tab", 20);
-          s.step = 2;
+          if (s.step == 0) {
+            if (s.since < 30) return;
+            s.savesBefore = SaveFiles(home);
+          }
+          ToPuzzlesTab(&s.step, extras);
           return;
-        case 2:
+        case 2: {  // the thumbnail's square middle, read, then Play
+          CBaseGui* image = extras->FindChild("image");
+          const engVector at = image->GetScreenPosition(true);
+          test::gScreenRead = [&s, at, image] {
+            const int side = image->size.height;
+            s.thumbnail = PictureLook(static_cast<int>(at.x) + (image->size.width - side) / 2,
+                                      static_cast<int>(at.y), side);
+          };
           test::ClickControl(extras->FindChild("btn_play"), "Play", 0);
           s.step = 3;
           return;
+        }
         case 5:  // back in the menu
           if (!IsShown(extras) || s.since < 30) return;
           s.tabAfter = extras->GetTab();
@@ -190,7 +240,12 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
         return;
       }
       case 4: {
-        if (MiniWindowGame && MiniWindowGame->IsSolved()) s.solved = true;
+        if (MiniWindowGame && MiniWindowGame->IsSolved() && !s.solved) {
+          s.solved = true;
+          // The picture whole: what the thumbnail showed.
+          test::gScreenRead = [&s] { s.solvedPicture = PictureLook(kWindowX + 16, kWindowY + 16, kWindowSide - 32); };
+          return;
+        }
         // The level's end: its OK leads back to the menu.
         auto* end = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_splash"));
         if (IsShown(end)) {
@@ -222,10 +277,80 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
   EXPECT_EQ(s.pickedBySkipClick, -1) << "a click on the skip button picks no tile";
   EXPECT_GT(s.plateRim, 0xC0) << "the pause menu's plate; " << test::gRun.log;
   EXPECT_TRUE(s.solved) << test::gRun.log;
+  EXPECT_EQ(s.solvedPicture, "sky over grass") << "the puzzle's picture, whole";
+  EXPECT_EQ(s.thumbnail, s.solvedPicture) << "the tab's thumbnail is the picture the puzzle makes";
   EXPECT_TRUE(s.levelEnd) << test::gRun.log;
   EXPECT_EQ(s.tabAfter, ET_PUZZLES) << test::gRun.log;
   EXPECT_FALSE(s.savesBefore.empty());
   EXPECT_EQ(s.savesAfter, s.savesBefore) << "nothing is saved by a replay";
+}
+
+TEST_F(ExtrasReplay, LeftByItsCloseOrByTheMainMenuTheReplayComesBackToTheTab) {
+  struct {
+    int step = 0, since = 0;
+    bool closeShown = false;
+    int tabAfterClose = -1, tabAfterMenu = -1;
+    int leavePhase = 0;
+  } s;
+  test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
+  test::gRun.drawNow = test::ScreenReadPending;
+  test::gRun.afterFrame = [&] {
+    if (test::ScreenReadPending() || test::AnswerNameOnce()) return;
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
+    ++s.since;
+    CSceneManager& scenes = GetSceneManager();
+    auto* extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
+    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
+      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras || s.since < 30) return;
+      switch (s.step) {
+        case 0:
+        case 1:
+          ToPuzzlesTab(&s.step, extras);
+          return;
+        case 2:
+          test::ClickControl(extras->FindChild("btn_play"), "Play", 0);
+          s.step = 4;
+          s.since = 0;
+          return;
+        case 5:  // left by the close: the tab again, and Play once more
+        case 7:
+          if (!IsShown(extras)) return;
+          (s.step == 5 ? s.tabAfterClose : s.tabAfterMenu) = extras->GetTab();
+          if (s.step == 7 || extras->GetTab() != ET_PUZZLES) {
+            test::gRun.done = true;
+            return;
+          }
+          test::ClickControl(extras->FindChild("btn_play"), "Play again", 0);
+          s.step = 6;
+          s.since = 0;
+          return;
+        default:
+          return;
+      }
+    }
+    if (scenes.GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
+    if (!MiniWindowActive || GameFadeAlpha < 255.0f || s.since < 60) {
+      if (s.since > 600) test::gRun.done = true;
+      return;
+    }
+    CBaseGui* close = GetGuiManager().FindControl(2, "CloseMiniWindowBtn");
+    if (s.step == 4) {
+      s.closeShown = close && close->IsVisible() && close->IsEnabled();
+      if (!test::ClickControl(close, "the window's close", 0)) test::gRun.done = true;
+      s.step = 5;
+      s.since = 0;
+    } else if (s.step == 6 && test::LeaveForMenuStep(&s.leavePhase)) {
+      test::gRun.inRoom = true;  // the lead-in stays done
+      test::gRun.playPressed = test::gRun.playClicked = true;
+      s.step = 7;
+      s.since = 0;
+    }
+  };
+  Play("novfs", 3000, test::ReadingRender);
+  EXPECT_TRUE(s.closeShown) << "the replay has its close; " << test::gRun.log;
+  EXPECT_EQ(s.tabAfterClose, ET_PUZZLES) << "its close leads back to the tab";
+  EXPECT_EQ(s.tabAfterMenu, ET_PUZZLES) << "and so does the pause menu's Main menu";
 }
 
 }  // namespace extras_replay

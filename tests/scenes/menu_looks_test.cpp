@@ -1,11 +1,12 @@
 // The menu's dialogs as a new player meets them, read off the screen: the
 // first start's name (the suggestion in grey, a blank typed between two
 // words, a refused key answered under the field, the field's plate rimmed
-// at its bottom too), the settings' values beside the music and sound
-// sliders only and the difficulty offer's OK, the players list's mark on the
+// at its bottom too), the settings' value beside each of the five volume
+// sliders and the difficulty offer's OK, the players list's mark on the
 // selected row, whose name keeps the rows' size, the delete question naming
 // its player and a new row named in place where the rows write their names,
-// and the mini-games room's help panel without a stray caption. No two
+// and the mini-games room's help panel without a stray caption; a new
+// player's closed Free play says why. No two
 // buttons of the menu, its dialogs or the mini-games help lie under one
 // point; the exit question's glints light none of its words or buttons, and
 // the players list's first row stands clear of its plate's rim.
@@ -84,6 +85,8 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     int charNotePixels = -1, lengthNotePixels = -1;
     std::wstring typed, afterLong, current;
     int musicPixels = -1, soundPixels = -1, besideOthers = -1;
+    bool freePlayClosed = false;
+    int freePlayWhyPixels = -1;
     bool okLabel = false, playLabel = true;
     int okLabelPixels = -1;
     int markRim = -1, markInside = -1, besideMark = -1;
@@ -209,10 +212,13 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       }
       case 31:
         if (test::IsShown(MenuControl("exit_dialog"))) return;
+        // A new player's Free play is closed, and the menu says why.
+        s.freePlayClosed = !MenuControl("FreePlay")->IsEnabled();
+        test::gScreenRead = [&s] { s.freePlayWhyPixels = TextPixelsOf(MenuControl("text_free_play_closed")); };
         test::ClickControl(MenuControl("Settings"), "Settings", 0);
         next(7);
         return;
-      case 7: {  // the music and sound values; none beside the other sliders
+      case 7: {  // each slider's value beside it, where the music's stands
         CBaseGui* settings = MenuControl("setting_dialog");
         if (!test::DialogSettled(settings) || s.since < 10) return;
         CheckButtons("settings");
@@ -226,7 +232,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           // of the other three.
           const Rect value = ScreenRectOf(musicValue);
           const int below = value.y - ScreenRectOf(musicSlider).y;
-          s.besideOthers = 0;
+          s.besideOthers = -1;
           for (const char* name :
                {"sound_effects_status_check", "sound_enveronment_status_check", "sound_voice_status_check"}) {
             CBaseGui* slider = settings->FindChild(name);
@@ -234,8 +240,9 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
               s.besideOthers = -1;
               return;
             }
-            s.besideOthers +=
+            const int pixels =
                 test::BrightPixelsIn(value.x, ScreenRectOf(slider).y + below, value.w, value.h, kTextLevel);
+            s.besideOthers = s.besideOthers < 0 ? pixels : std::min(s.besideOthers, pixels);
           }
         };
         test::ClickControl(settings->FindChild("button_play_mode"), "Change", 0);
@@ -371,9 +378,11 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_EQ(s.afterLong, L"Ann LeeABCDEFGHI") << "sixteen characters at most";
   EXPECT_GT(s.lengthNotePixels, 40) << "the refused length is answered too";
   EXPECT_EQ(s.current, L"Ann LeeABCDEFGHI");
+  EXPECT_TRUE(s.freePlayClosed);
+  EXPECT_GT(s.freePlayWhyPixels, 100) << "the closed Free play says why";
   EXPECT_GT(s.musicPixels, 20) << where;
   EXPECT_GT(s.soundPixels, 20);
-  EXPECT_EQ(s.besideOthers, 0) << "the effects, surroundings and voices sliders show no value";
+  EXPECT_GT(s.besideOthers, 80) << "the effects, surroundings and voices sliders show their values too";
   EXPECT_TRUE(s.okLabel) << "the offer from the settings reads OK";
   EXPECT_FALSE(s.playLabel);
   EXPECT_GT(s.okLabelPixels, 10);
