@@ -351,11 +351,25 @@ TEST_F(GlobalMap, APlainPlaceStartsItsSubLocationAndTheCellarItsGame) {
   EXPECT_EQ(ann->progress.GetGameProgress(0).entrySubLocation, 0);
   EXPECT_EQ(MapSounds(sounds), std::vector<std::string>{"location_click"});
 
-  // The cellar, already played: its game starts afresh.
+  // The cellar, left half-played: its game comes back as it was.
   closes.codes.clear();
   ann->progress.locations[0].gameStates[2] = "board";
   map->BuildMapRoom(CurrentLocation, resources.get());
   EXPECT_TRUE(Places()[1].played);
+  EXPECT_FALSE(Places()[1].finished);
+  map->Show();
+  map->Press(310, 110);
+  EXPECT_EQ(map->GetSelectedGame(), 2);
+  EXPECT_EQ(save.writes, 0);
+  EXPECT_EQ(ann->progress.locations[0].gameStates.count(2), 1u);
+  Run(map);
+  EXPECT_EQ(closes.codes, std::vector<int>{GUI_DIALOG_CLOSED_OK});
+
+  // Played to its end: its game starts afresh.
+  closes.codes.clear();
+  ann->progress.locations[0].openedGames.insert(2);
+  map->BuildMapRoom(CurrentLocation, resources.get());
+  EXPECT_TRUE(Places()[1].finished);
   map->Show();
   map->Press(310, 110);
   EXPECT_EQ(map->GetSelectedGame(), 2);

@@ -182,7 +182,7 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
   EXPECT_FALSE(s.expectedRank.empty());
   EXPECT_EQ(s.rank, s.expectedRank) << "the player's rank, drawn";
   EXPECT_FALSE(s.replayShown) << "no replay in the mode";
-  EXPECT_EQ(s.circles, 0) << "a new player: nothing of the story played yet";
+  EXPECT_EQ(s.circles, 0) << "no story room finished before the player's (its games are not loaded here)";
   EXPECT_NE(s.cardAtPlate, s.roomAtPlate) << "the card is drawn over the room";
   EXPECT_EQ(s.circle, s.pastCircles) << "no circle drawn where the first would stand";
   EXPECT_EQ(s.nextRoom, "MiniRoom2");
