@@ -132,8 +132,9 @@ MapLook ReadMap() {
                 h = static_cast<float>(place.rect.bottom - place.rect.top);
     seen.coloured = PixelsIn(place.position.x + 12, place.position.y + 10, w - 24, h - 20,
                              [](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 40; });
-    seen.caption = InkPixelsIn(static_cast<int>(place.text_position.x), static_cast<int>(place.text_position.y),
-                               200, 28);
+    // Dark ink on the light plate: a caption one can read.
+    seen.caption = PixelsIn(place.text_position.x, place.text_position.y, 200, 28,
+                            [](int r, int g, int b) { return std::max({r, g, b}) < 110; });
     seen.arrow = PixelsIn(place.position.x, place.position.y - 70, w, 70,
                           [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; });
     if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
@@ -330,7 +331,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       const bool mayOpen = place.name != "Attic" || seen_.hallDone;
       const bool open = drawn.coloured > 10000;
       if (mayOpen != open) Fail(place.name + (open ? " is drawn open too early" : " is not drawn open"));
-      if (drawn.caption < 20) Fail(place.name + " has no caption under it");
+      if (drawn.caption < 20) Fail(place.name + " has no caption one can read under it");
       if (place.name == "Hall" && !drawn.finished) {
         const std::string counter = "(" + std::to_string(seen_.hallFound.size()) + "/4)";
         if (!drawn.counter.empty() && drawn.counter != counter)
