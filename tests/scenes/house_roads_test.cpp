@@ -292,8 +292,13 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       // The window's games write their own lines into the shared list.
       if (!MiniWindowActive) seen_.hallFound = FoundTypes(hall);
       if (seen_.hallFound.size() == hall->findEntries.size()) seen_.hallDone = true;
-      if (const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores"))); points >= 0)
+      if (const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores")));
+          points >= 0 && ControllerState == STATE_PLAYING) {
+        // The room's points shown never fall, whatever was played between.
+        if (points < seen_.hallPoints)
+          Fail("the Hall's points fell from " + std::to_string(seen_.hallPoints) + " to " + std::to_string(points));
         seen_.hallPoints = points;
+      }
     }
     if (CFindObject* attic = Attic()) {
       const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores")));
