@@ -112,7 +112,7 @@ CAuthorizeScene* MenuUp() {
   return menu && menu->GetState() == CAuthorizeScene::kMenuState ? menu : nullptr;
 }
 
-bool Free() { return gRun.clickFrame == -1 && gRun.frames >= gRun.waitUntil; }
+bool Free() { return test::gRun.clickFrame == -1 && test::gRun.frames >= test::gRun.waitUntil; }
 
 // A place of the map as drawn: its picture in colour (open) or grey, the
 // caption under it, the red arrow over it.
@@ -256,19 +256,19 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   const Step* Current() const { return run_.at < run_.road->steps.size() ? &run_.road->steps[run_.at] : nullptr; }
   void Fail(const std::string& what) {
     seen_.errors.push_back("step " + std::to_string(run_.at) + ": " + what + " (frame " +
-                           std::to_string(gRun.frames) + ")");
+                           std::to_string(test::gRun.frames) + ")");
   }
   void Next() {
     ++run_.at;
     run_.phase = 0;
     run_.waits = 0;
-    if (!Current()) gRun.done = true;
+    if (!Current()) test::gRun.done = true;
   }
   // A step that waits too long fails the road.
   bool TimedOut(int frames) {
     if (++run_.waits <= frames) return false;
     Fail("no way on");
-    gRun.done = true;
+    test::gRun.done = true;
     return true;
   }
 
@@ -471,7 +471,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         }
         for (const TGlobalMapSub& place : GlobalMapShared().room.location)
           if (place.name == step->place) {
-            gRun.roomSub = place.sub_location;
+            test::gRun.roomSub = place.sub_location;
             Click(static_cast<int>(place.position.x) + (place.rect.right - place.rect.left) / 2,
                   static_cast<int>(place.position.y) + (place.rect.bottom - place.rect.top) / 2,
                   "map " + place.name, 20);
@@ -538,7 +538,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         if (!Quittable()) return;
         TakeKept();
         run_.restartNow = true;
-        gRun.done = true;
+        test::gRun.done = true;
         return;
       case Act::Leave:
         if (run_.phase == 0) {
@@ -546,7 +546,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           TakeKept();
         }
         if (LeaveForMenuStep(&run_.phase)) {
-          gRun.mapClicked = true;  // the map's place is the road's to click
+          test::gRun.mapClicked = true;  // the map's place is the road's to click
           Next();
         }
         return;
@@ -656,9 +656,9 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
 
   // The run's hooks on the driver, for each start of the game.
   void Arm() {
-    gRun.scanRight = 820;  // the room's objects, not the right menu
-    gRun.mapClicked = true;  // the map's places are the road's to click
-    gRun.beforePlay = [this] {
+    test::gRun.scanRight = 820;  // the room's objects, not the right menu
+    test::gRun.mapClicked = true;  // the map's places are the road's to click
+    test::gRun.beforePlay = [this] {
       if (run_.difficultyChosen) return true;
       if (!run_.choose()) return false;
       run_.difficultyChosen = true;
@@ -666,9 +666,9 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         seen_.difficulty = static_cast<int>(profile->options.difficulty);
       return true;
     };
-    gRun.steps = [this] { return RoomStep(); };
-    gRun.drawNow = [this] { return run_.board.DrawNow() || ScreenReadPending(); };
-    gRun.afterFrame = [this] {
+    test::gRun.steps = [this] { return RoomStep(); };
+    test::gRun.drawNow = [this] { return run_.board.DrawNow() || ScreenReadPending(); };
+    test::gRun.afterFrame = [this] {
       // A title card the road waits for stays up.
       // (the one after a whole list too: the room ends and the next game's
       // card comes up before the road's next step).
@@ -676,7 +676,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
                                            (Current()->act == Act::Hall && seen_.hallDone &&
                                             run_.at + 1 < run_.road->steps.size() &&
                                             run_.road->steps[run_.at + 1].act == Act::Title));
-      gRun.closeTitleCards = !titleNext;
+      test::gRun.closeTitleCards = !titleNext;
       Watch();
       // Back on the map after Continue: what was kept, as before.
       if (run_.kept.taken && !run_.restartNow && SettledMap() && run_.at < run_.road->steps.size() &&
@@ -699,7 +699,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       if (!run_.restartNow) break;
       run_.restartNow = false;
       Next();
-      log_ += gRun.log + "| the game starts again | ";
+      log_ += test::gRun.log + "| the game starts again | ";
       EndForRestart();
     }
   }
@@ -709,9 +709,9 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   const Road& road = GetParam();
   PlayRoad(road);
   const Seen& s = seen_;
-  EXPECT_TRUE(s.errors.empty()) << ::testing::PrintToString(s.errors) << "\n" << log_ << gRun.log;
-  EXPECT_EQ(run_.at, road.steps.size()) << "the road ends; frame " << gRun.frames << ", scene "
-                                         << endScene_ << ", state " << endState_ << "; " << log_ << gRun.log;
+  EXPECT_TRUE(s.errors.empty()) << ::testing::PrintToString(s.errors) << "\n" << log_ << test::gRun.log;
+  EXPECT_EQ(run_.at, road.steps.size()) << "the road ends; frame " << test::gRun.frames << ", scene "
+                                         << endScene_ << ", state " << endState_ << "; " << log_ << test::gRun.log;
   // Each room's opening conversation once, before its finds; its closing
   // one once, after its whole list.
   int intros = 0, outros = 0;
