@@ -1,13 +1,16 @@
-// The memory a music track costs while it plays: a generated 10-second and a
-// 10-minute Ogg Vorbis track, each loaded as the game loads its music (a
-// sample decoded at its first play), played and mixed for three seconds.
-// Counters: the resident memory the track adds, its compressed size and the
-// size it would take decoded whole. The 10-second track is the peer: the
-// longer one should add no more than it plus 1 MiB.
+// The memory a music track costs while it plays, and the time its first play
+// takes: a generated 10-second and a 10-minute Ogg Vorbis track, each loaded
+// as the game loads its music (a sample decoded at its first play), played
+// and mixed for three seconds. Counters: the resident memory the track adds,
+// its compressed size, the size it would take decoded whole, and the
+// milliseconds the first play's call takes on the calling thread (the game's
+// main thread, when the menu's music starts). The 10-second track is the
+// peer: the longer one should add no more than it plus 1 MiB.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -54,8 +57,9 @@ std::string Track(int seconds) {
   return audiotest::EncodeSound(tune, 1, kRate, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.0);
 }
 
-// MiB added and compressed, by the track's seconds.
-std::map<int, double> g_added, g_compressed;
+// MiB added and compressed, and the first play's milliseconds, by the
+// track's seconds.
+std::map<int, double> g_added, g_compressed, g_firstPlay;
 
 void BM_MusicTrackWhilePlaying(benchmark::State& state) {
   const int seconds = static_cast<int>(state.range(0));
@@ -72,12 +76,15 @@ void BM_MusicTrackWhilePlaying(benchmark::State& state) {
     const double before = ResidentMiB();
     const audio::Handle sample =
         lib.SampleLoad(ogg.data(), ogg.size(), 10, audio::kFlagDecodeOnFirstUse | audio::kFlagLoop);
+    const auto start = std::chrono::steady_clock::now();
     const audio::Handle channel = sample ? lib.SampleGetChannel(sample, false) : 0;
     if (!channel) {
       state.SkipWithError("the track does not play");
       return;
     }
     lib.ChannelPlay(channel, true);
+    const double firstPlay =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     for (int done = 0; done < 3 * kRate; done += kBlock) lib.Render(out.data(), kBlock);
     benchmark::DoNotOptimize(out.data());
     const double added = ResidentMiB() - before;
@@ -86,7 +93,9 @@ void BM_MusicTrackWhilePlaying(benchmark::State& state) {
     state.counters["added_MiB"] = added;
     state.counters["compressed_MiB"] = static_cast<double>(ogg.size()) / 1048576.0;
     state.counters["whole_decode_MiB"] = static_cast<double>(info.length * info.channels * 4) / 1048576.0;
+    state.counters["first_play_ms"] = firstPlay;
     g_added[seconds] = added;
+    g_firstPlay[seconds] = firstPlay;
     g_compressed[seconds] = static_cast<double>(ogg.size()) / 1048576.0;
     lib.SampleFree(sample);
   }
@@ -104,5 +113,7 @@ int main(int argc, char** argv) {
         "\nresident memory a playing track adds: 10 seconds %.2f MiB (its compressed data %.2f), 10 minutes "
         "%.2f MiB (%.2f);\nthe longer one adds %.2f MiB more (goal 1 MiB at most)\n",
         g_added[10], g_compressed[10], g_added[600], g_compressed[600], g_added[600] - g_added[10]);
+  if (g_firstPlay.count(10) && g_firstPlay.count(600))
+    std::printf("the first play's call: 10 seconds %.2f ms, 10 minutes %.2f ms\n", g_firstPlay[10], g_firstPlay[600]);
   return 0;
 }

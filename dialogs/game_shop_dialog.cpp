@@ -46,16 +46,14 @@ int ShopUniqueId(const TiXmlElement* element) {
 }
 
 // One "buy_resource": the money name when it is still unset, and the pair
-// when the name is not empty and the count is given. False for a count that
-// is no whole count.
+// when the name is not empty. False for a count that is missing or no whole
+// count: as for the pets, such a good is not offered.
 bool ReadShopBuyResource(const TiXmlElement* element, TShopPrice* price, std::string* moneyName) {
   const std::string name = ShopElementText(element);
   if (name.empty()) return true;
   if (moneyName->empty()) *moneyName = name;
-  const char* count = element->Attribute("count");
-  if (!count) return true;
   int amount = 0;
-  if (!WholeCountFromText(count, &amount)) return false;
+  if (!WholeCountFromText(element->Attribute("count"), &amount)) return false;
   (*price)[name] = amount;
   return true;
 }

@@ -58,8 +58,9 @@ struct TShopItems {
 
 // Reads the groups under the root "game_shop_items" into *items (appended);
 // groups of an unknown type, a skin group and a "gui" without
-// "gui_unique_name" are skipped, and a good with a count that is no whole
-// count (WholeCountFromText) is left out with a log line naming the file.
+// "gui_unique_name" are skipped, and a good with a named "buy_resource"
+// whose count is missing or no whole count (WholeCountFromText) is left out
+// with a log line naming the file.
 void ReadShopItems(const TiXmlElement* root, TShopItems* items, const std::string& file);
 // The kind of a group type text, 0 for any other.
 int ShopGroupKind(const std::string& type);

@@ -563,12 +563,9 @@ bool CMatch3::DealsNewBoard() const {
 
 void CMatch3::DealAgainIfDeadAtRest() {
   if (!newBoardUnchecked) return;
-  // Once the player swaps, the board is the player's own.
-  if (inputState != 0) {
-    newBoardUnchecked = false;
-    return;
-  }
-  if (cascadeState != 0 || piecesMoving || FindMatches()) return;
+  // The check waits for the board's first rest, a swap the player made
+  // before it included: the board must not settle without a move either way.
+  if (inputState != 0 || cascadeState != 0 || piecesMoving || FindMatches()) return;
   newBoardUnchecked = false;
   std::vector<Match3Candidate> moves;
   CollectMoves(PieceGrid(), MinRunLength(), &moves);

@@ -62,6 +62,14 @@ void EngineLog(const std::string& line) {
   if (ENG* eng = GetEngine()) eng->System_Log("%s", line.c_str());
 }
 
+// The engine log and the start-up log go to the folder from here on,
+// beginning with the lines kept for them; without a folder, to stderr.
+void PlaceLogs(const std::string& folder) {
+  if (ENG* eng = gShell.engine)
+    eng->System_SetStateString(STRING_LOG_FILE, folder.empty() ? nullptr : (folder + "/" + kEngineLogFile).c_str());
+  PlaceStartupLog(folder);
+}
+
 bool HasSwitch(const std::string& commandLine, const char* name) {
   return commandLine.find(name) != std::string::npos;
 }
@@ -221,7 +229,10 @@ int AppInit(const std::string& commandLine) {
     return -1;
   }
   gShell.engine = eng;
-  eng->System_SetStateString(STRING_LOG_FILE, kEngineLogFile);
+  // The logs go to the per-user folder, which the game parameters name: the
+  // lines before it is known are kept for it.
+  HoldEngineLog(eng);
+  HoldStartupLog();
   InstallEverything();
 
   // 6. Switches and plug-ins.
@@ -258,6 +269,7 @@ int AppInit(const std::string& commandLine) {
   LoadGameParams(kGameParamsFile);
   ShellDialogs().InitExtras();
   Step(L"AppInit: game parameters loaded");
+  PlaceLogs(plat::WideToUtf8String(ShellProfiles().GetGamePath()));
   if (!CheckDataFiles()) {
     Step(L"AppInit: data check failed");
     return -1;
@@ -453,7 +465,10 @@ int GameMain(const std::string& commandLine) {
   try {
     result = AppInit(commandLine);
     if (result == -1) {
-      // Nothing else runs; what AppInit made goes with the process.
+      // Nothing else runs; what AppInit made goes with the process. A copy
+      // that ends before it knows the per-user folder (a second copy: its
+      // log there is the running copy's) says what it logged on stderr.
+      if (IsStartupLogHeld()) PlaceLogs({});
       if (ENG* eng = gShell.engine) {
         ReleaseVfsModule();
         ReleaseMainResources();
@@ -468,6 +483,7 @@ int GameMain(const std::string& commandLine) {
     AppRun();
     AppShutdown();
   } catch (const std::exception& e) {
+    if (IsStartupLogHeld()) PlaceLogs({});
     plat::ShowMessageBox("Error!", e.what());
     return 1;
   }

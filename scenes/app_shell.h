@@ -40,6 +40,8 @@ inline constexpr const char* kMainResourcesFile = "Data/main.res";
 inline constexpr const char* kLevelListFile = "Data/Scripts/Game/Maps.xml";
 inline constexpr const char* kDrawingParamsFile = "resources/xml/drawing_params.xml";
 inline constexpr const char* kApplicationIcon = "resources/icon.png";
+// In the per-user folder, as the start-up log ("log_adv") is; on stderr for
+// a game that has none.
 inline constexpr const char* kEngineLogFile = "engine.log";
 inline constexpr const char* kCorruptFilesMessage =
     "Some files are corrupt. The game may not run. Please reinstall the game.";

@@ -106,7 +106,8 @@ else
   echo "play-demo: the game ended before the replay did" >&2
   failed=1
 fi
-cp -f "$root/demo/engine.log" "$out/engine.log" 2>/dev/null && rm -f "$root/demo/engine.log"
+# The log is in the per-user folder, under the fresh data home.
+find "$XDG_DATA_HOME" -name engine.log -exec cp -f {} "$out/engine.log" \; 2>/dev/null || true
 # The monkey test's list of the log's fault phrases and of the lines that
 # are no fault ("except: ...").
 list=tests/scenes/monkey_fault_lines.txt

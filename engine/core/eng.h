@@ -207,3 +207,11 @@ ENG* CreateEngine(int version);
 // The engine object while one is alive, else null. Never creates one and
 // takes no reference: code that only logs a line or reads a setting uses it.
 ENG* GetEngine();
+
+// For a program that learns where its log goes only after its first lines:
+// from now until the log file is named (STRING_LOG_FILE), lines are kept
+// instead of dropped, and the file, once made, begins with them. When no
+// file comes of it (the name is null or the file cannot be made, or the
+// engine ends first), the lines kept go to the standard error stream, and
+// so does every later line while no file is named.
+void HoldEngineLog(ENG* eng);

@@ -70,7 +70,9 @@ ENG_Impl::ENG_Impl() : platform_(CurrentPlatform()) {
   resources_.SetProgramFolder(plat::WorkingFolder());
 }
 
-ENG_Impl::~ENG_Impl() = default;
+ENG_Impl::~ENG_Impl() {
+  if (logHeld_) LogToStderr();
+}
 
 void ENG_Impl::SetScreenSize(int width, int height) {
   screenWidth_ = width;
@@ -113,17 +115,59 @@ const char* ENG_Impl::System_GetErrorMessage() {
   return ThreadCopy(errorText_, 0);
 }
 
+void HoldEngineLog(ENG* eng) {
+  if (eng) static_cast<ENG_Impl*>(eng)->HoldLog();
+}
+
+void ENG_Impl::HoldLog() {
+  ENG_GUARD();
+  if (logFile_.empty()) logHeld_ = true;
+}
+
+void ENG_Impl::LogToStderr() {
+  std::fputs(heldLog_.c_str(), stderr);
+  std::fflush(stderr);
+  heldLog_.clear();
+  logHeld_ = false;
+  logToStderr_ = true;
+}
+
 void ENG_Impl::System_Log(const char* format, ...) {
   ENG_GUARD();
-  if (logFile_.empty() || !format) return;
-  FILE* f = std::fopen(logFile_.c_str(), "a");
-  if (!f) return;
+  if (!format) return;
+  // Lines kept for a file not named yet: a few kilobytes at start-up. Past
+  // a bound they go to stderr at once rather than be lost.
+  constexpr size_t kMaxHeldLog = size_t{1} << 20;
+  const bool held = logFile_.empty() && logHeld_ && heldLog_.size() < kMaxHeldLog;
+  FILE* f = nullptr;
+  if (!logFile_.empty()) {
+    f = std::fopen(logFile_.c_str(), "a");
+  } else if (!held && (logHeld_ || logToStderr_)) {
+    f = stderr;
+  }
   va_list ap;
   va_start(ap, format);
-  std::vfprintf(f, format, ap);
+  if (held) {
+    va_list copy;
+    va_copy(copy, ap);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length > 0) {
+      const size_t at = heldLog_.size();
+      heldLog_.resize(at + static_cast<size_t>(length) + 1);
+      std::vsnprintf(heldLog_.data() + at, static_cast<size_t>(length) + 1, format, ap);
+      heldLog_.resize(at + static_cast<size_t>(length));
+    }
+    heldLog_ += '\n';
+  } else if (f) {
+    std::vfprintf(f, format, ap);
+    std::fputs("\n", f);
+    if (f == stderr)
+      std::fflush(f);
+    else
+      std::fclose(f);
+  }
   va_end(ap);
-  std::fputs("\n", f);
-  std::fclose(f);
 }
 
 // ---- States ----
@@ -295,13 +339,17 @@ void ENG_Impl::System_SetStateString(int state, const char* value) {
       return;
     case STRING_LOG_FILE: {
       logFile_ = value ? resources_.PathOf(value) : "";
-      if (logFile_.empty()) return;
-      FILE* f = std::fopen(logFile_.c_str(), "w");
+      FILE* f = logFile_.empty() ? nullptr : std::fopen(logFile_.c_str(), "w");
       if (!f) {
         logFile_.clear();
+        if (logHeld_) LogToStderr();
         return;
       }
+      // The lines kept until now begin the file.
+      std::fputs(heldLog_.c_str(), f);
       std::fclose(f);
+      heldLog_.clear();
+      logHeld_ = false;
       return;
     }
     default:

@@ -216,6 +216,8 @@ class ENG_Impl final : public ENG {
   plat::IOsHost& Os() { return *os_; }
   // Logs the text (never as a format) and keeps it as the error message.
   void PostError(const char* text);
+  // HoldEngineLog.
+  void HoldLog();
   bool HasWindow() const { return window_ != nullptr; }
   bool IsActive() const { return active_; }
   bool IsChildMode() const { return parentWindow_ != nullptr; }
@@ -231,6 +233,9 @@ class ENG_Impl final : public ENG {
   ENG_Impl(const ENG_Impl&) = delete;
   ENG_Impl& operator=(const ENG_Impl&) = delete;
 
+  // No log file comes: the lines kept, and every later line while none is
+  // named, go to stderr.
+  void LogToStderr();
   void ChangeFocus(bool activating);
   void OpenPowerStatus();
   void PollPowerStatus();
@@ -274,6 +279,11 @@ class ENG_Impl final : public ENG {
   int screenWidth_ = 800, screenHeight_ = 600;
   std::string iniFile_;
   std::string logFile_;
+  // The log's lines kept until its file is named (HoldEngineLog), and
+  // whether lines with no file go to stderr.
+  bool logHeld_ = false;
+  std::string heldLog_;
+  bool logToStderr_ = false;
   int fpsSetting_ = 0;
   bool hideMouse_ = true;
   bool dontSuspend_ = false;

@@ -105,8 +105,10 @@ class AudioSystem {
 
   // Decodes the whole data (any format the decoder reads), or with
   // kFlagDecodeOnFirstUse copies it for SampleDecode. A sample whose decoded
-  // sound would pass kWholeSampleBytes (a music track) is decoded only to
-  // count its frames and check it: it keeps its compressed data, and each
+  // sound would pass kWholeSampleBytes (a music track) is not decoded whole:
+  // its length is the header's where the format gives it exactly (WAV, Ogg
+  // Vorbis; its first frames are decoded to check it), else it is decoded
+  // once to count its frames. It keeps its compressed data, and each
   // playback decodes it as it plays; lengths and positions read as they
   // would for the sample decoded whole.
   Handle SampleLoad(const void* data, size_t size, int max, uint32_t flags);

@@ -128,6 +128,25 @@ class SndStream final : public FrameSource {
   int Channels() const override { return channels_; }
   int Rate() const override { return info_.samplerate; }
   int64_t Length() const override { return info_.frames > 0 ? info_.frames : -1; }
+  // The length where the format's header gives it exactly, else -1: a WAV
+  // of fixed-size frames (libsndfile bounds its data chunk by the file), and
+  // Ogg Vorbis, whose last page holds it (libsndfile gives no length for a
+  // stream cut short).
+  int64_t ExactLength() const {
+    if (info_.frames <= 0 || info_.frames == SF_COUNT_MAX) return -1;
+    const int major = info_.format & SF_FORMAT_TYPEMASK;
+    const int sub = info_.format & SF_FORMAT_SUBMASK;
+    if (major == SF_FORMAT_OGG) return sub == SF_FORMAT_VORBIS ? info_.frames : -1;
+    if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64) return -1;
+    switch (sub) {
+      case SF_FORMAT_PCM_U8: case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_16: case SF_FORMAT_PCM_24:
+      case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: case SF_FORMAT_DOUBLE: case SF_FORMAT_ULAW:
+      case SF_FORMAT_ALAW:
+        return info_.frames;
+      default:
+        return -1;
+    }
+  }
   int64_t Position() const override { return position_; }
 
   int64_t Read(float* out, int64_t frames) override {
@@ -254,17 +273,29 @@ Error DecodeOrMeasure(const void* data, size_t size, size_t wholeBytes, int64_t 
   PcmData pcm;
   pcm.rate = stream.Rate();
   pcm.channels = ch;
-  // The declared length only sizes the first reservation, within bounds;
-  // a sound that says it is long is only counted from the start.
+  constexpr int64_t kChunk = 4096;
+  std::vector<float> chunk(static_cast<size_t>(kChunk * ch));
+  // Where the header gives the length exactly it is the sound's length: a
+  // long sound is then not decoded to count it (only its first frames, to
+  // see that it decodes), and frames the data lacks play as silence.
+  const int64_t exact = stream.ExactLength();
+  if (exact > maxFrames) return Error::kMemory;
+  if (exact > 0 && bytesOf(exact) > static_cast<double>(wholeBytes)) {
+    if (stream.Read(chunk.data(), kChunk) <= 0) return Error::kFormat;
+    pcm.frames = exact;
+    *out = std::move(pcm);
+    return Error::kOk;
+  }
+  // Otherwise the declared length only sizes the first reservation, within
+  // bounds; a sound that says it is long is only counted from the start.
   constexpr double kMaxReservedBytes = 64.0 * 1024 * 1024;
-  const int64_t declared = stream.Length();
+  const int64_t declared = exact > 0 ? exact : stream.Length();
   bool whole = !(declared > 0 && bytesOf(declared) > static_cast<double>(wholeBytes));
   if (declared > 0 && whole && bytesOf(std::min(declared, maxFrames)) <= kMaxReservedBytes)
     pcm.samples.reserve(static_cast<size_t>(std::min(declared, maxFrames) * ch));
-  constexpr int64_t kChunk = 4096;
-  std::vector<float> chunk(static_cast<size_t>(kChunk * ch));
-  for (;;) {
-    const int64_t n = stream.Read(chunk.data(), kChunk);
+  const int64_t limit = exact > 0 ? exact : std::numeric_limits<int64_t>::max();
+  while (pcm.frames < limit) {
+    const int64_t n = stream.Read(chunk.data(), std::min(kChunk, limit - pcm.frames));
     if (n <= 0) break;
     if (pcm.frames + n > maxFrames) return Error::kMemory;
     pcm.frames += n;
@@ -275,6 +306,10 @@ Error DecodeOrMeasure(const void* data, size_t size, size_t wholeBytes, int64_t 
     if (whole) pcm.samples.insert(pcm.samples.end(), chunk.begin(), chunk.begin() + n * ch);
   }
   if (pcm.frames == 0) return Error::kFormat;
+  if (exact > 0 && pcm.frames < exact) {
+    if (whole) pcm.samples.resize(static_cast<size_t>(exact * ch), 0.0f);
+    pcm.frames = exact;
+  }
   *out = std::move(pcm);
   return Error::kOk;
 }
@@ -304,7 +339,8 @@ std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Erro
 namespace {
 
 // A long sample decoded as it plays, over the sample's shared bytes; it ends
-// where the counted length ends.
+// where its length (counted, or the header's) ends, and where the data
+// gives out before that, silence plays, as in the sample decoded whole.
 class SampleStream final : public FrameSource {
  public:
   SampleStream(std::shared_ptr<const std::vector<unsigned char>> bytes, int64_t frames)
@@ -314,16 +350,32 @@ class SampleStream final : public FrameSource {
   int Channels() const override { return stream_.Channels(); }
   int Rate() const override { return stream_.Rate(); }
   int64_t Length() const override { return frames_; }
-  int64_t Position() const override { return stream_.Position(); }
+  int64_t Position() const override { return position_; }
   int64_t Read(float* out, int64_t frames) override {
-    return stream_.Read(out, std::min(frames, frames_ - stream_.Position()));
+    frames = std::min(frames, frames_ - position_);
+    if (frames <= 0) return 0;
+    const int64_t n = dataEnded_ ? 0 : std::max<int64_t>(stream_.Read(out, frames), 0);
+    if (n < frames) {
+      dataEnded_ = true;
+      std::fill(out + n * Channels(), out + frames * Channels(), 0.0f);
+    }
+    position_ += frames;
+    return frames;
   }
-  bool Seek(int64_t frame) override { return stream_.Seek(std::min(frame, frames_)); }
+  bool Seek(int64_t frame) override {
+    frame = std::clamp<int64_t>(frame, 0, frames_);
+    // Past what the data holds, silence.
+    dataEnded_ = !stream_.Seek(frame);
+    position_ = frame;
+    return true;
+  }
 
  private:
   std::shared_ptr<const std::vector<unsigned char>> bytes_;
   SndStream stream_;
   int64_t frames_;
+  int64_t position_ = 0;
+  bool dataEnded_ = false;
 };
 
 }  // namespace

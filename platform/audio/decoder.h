@@ -53,18 +53,24 @@ class FrameSource {
 // compressed data and is decoded while it plays, so that memory does not
 // grow with a track's length; shorter ones (effects) are decoded whole.
 constexpr size_t kWholeSampleBytes = size_t{1} << 20;
-// Longest sample: about 13 hours at 44.1 kHz. Counting its frames decodes it
-// once, so the bound also bounds the time a load takes.
+// Longest sample: about 13 hours at 44.1 kHz. Counting its frames (where
+// the header does not give them) decodes it once, so the bound also bounds
+// the time a load takes.
 constexpr int64_t kMaxSampleFrames = int64_t{1} << 31;
 
-// Decodes the whole data. Sizes from the data's header are not trusted: the
-// buffer grows with what is actually decoded, up to `maxFrames`.
+// Decodes the whole data. The buffer grows with what is actually decoded,
+// up to `maxFrames`. Where the format's header gives the length exactly (a
+// WAV of fixed-size frames, Ogg Vorbis) that is the sound's length: the
+// decode stops there, and frames the data lacks are silence; elsewhere the
+// header is not trusted and the length is what decodes.
 Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out);
 
 // Decodes the data whole while its samples take at most `wholeBytes`; past
-// that, what was decoded is dropped and the rest only counted: `out` then
-// has its rate, channels and frames (up to `maxFrames`) but no samples. The
-// errors are DecodeWhole's.
+// that, `out` has its rate, channels and frames (up to `maxFrames`) but no
+// samples: the frames are the header's where it gives them exactly (only the
+// first frames are decoded then, to see that the data decodes), else what
+// was decoded is dropped and the rest only counted. The errors are
+// DecodeWhole's.
 Error DecodeOrMeasure(const void* data, size_t size, size_t wholeBytes, int64_t maxFrames, PcmData* out);
 
 // Whether the data opens as a sound and yields its first frame, without
@@ -76,8 +82,9 @@ Error ProbeSound(const void* data, size_t size);
 std::unique_ptr<FrameSource> OpenSoundStream(const void* data, size_t size, Error* error);
 
 // A source playing a sample that is decoded as it plays: it shares the
-// compressed bytes, and gives `frames` frames at most (the length that
-// DecodeOrMeasure counted), so that it reads as the whole decode would.
+// compressed bytes, and gives `frames` frames (the length DecodeOrMeasure
+// gave; silence where the data gives out before), so that it reads as the
+// whole decode would.
 std::unique_ptr<FrameSource> OpenSampleStream(std::shared_ptr<const std::vector<unsigned char>> bytes,
                                               int64_t frames, Error* error);
 

@@ -143,7 +143,8 @@ TEST(ShopFile, ThePriceSortsFirstAndBrokenGroupsAreSkipped) {
       "<game_shop_items>"
       "<group type=\"gui_object_openable\">"
       "<gui unique_id=\"7\"><buy_resource count=\"9\">ruby</buy_resource></gui>"  // no unique name
-      "<gui><gui_unique_name>g</gui_unique_name><buy_resource>silver</buy_resource></gui>"
+      "<gui unique_id=\"6\"><gui_unique_name>f</gui_unique_name><buy_resource>silver</buy_resource></gui>"
+      "<gui><gui_unique_name>g</gui_unique_name><buy_resource count=\"2\">tin</buy_resource></gui>"
       "</group>"
       "<group type=\"gui_object_skin\"><skin unique_id=\"1\"/></group>"  // no unique name
       "<group type=\"hats\"><gui_unique_name>h</gui_unique_name></group>"
@@ -158,10 +159,11 @@ TEST(ShopFile, ThePriceSortsFirstAndBrokenGroupsAreSkipped) {
   ReadShopItems(doc.RootElement(), &items, "shop.xml");
   EXPECT_EQ(items.moneyName, "silver") << "the first name in file order, even without a count";
   ASSERT_EQ(items.groups.size(), 2u);
-  ASSERT_EQ(items.groups[0].items.size(), 1u) << "a gui without gui_unique_name is skipped";
+  ASSERT_EQ(items.groups[0].items.size(), 1u)
+      << "a gui without gui_unique_name is skipped, one priced without a count is not offered";
   const TShopOpenableItem& item = items.groups[0].items[0];
   EXPECT_EQ(item.unique_id, -1);
-  EXPECT_TRUE(item.buy.empty()) << "a buy_resource without a count prices nothing";
+  EXPECT_EQ(item.buy, (TShopPrice{{"tin", 2}}));
   const TShopSkin& skin = items.groups[1].skins.skins.at(0);
   ASSERT_EQ(skin.buy.size(), 2u);
   EXPECT_EQ(skin.buy.begin()->first, "amber") << "the price is the name that sorts first";
@@ -303,13 +305,17 @@ const char* const kBadPrices[] = {"-2", "2147483648", "-2147483648", "abc", "", 
 
 TEST_F(Shop, AGoodPricedWithNoWholeCountIsNotOfferedWithALineNamingTheFileAndTheGood) {
   StartLog();
-  // Each price on a skin (beside a good price) and on an openable good;
-  // goods 1 and 3 stand on the page, the others are looked up.
+  // Each price on a skin (beside a good price) and on an openable good, and
+  // a price without a count, as for the pets; goods 1 and 3 stand on the
+  // page, the others are looked up.
+  std::vector<std::string> prices;
+  for (const char* count : kBadPrices)
+    prices.push_back(std::string("<buy_resource count=\"") + count + "\">gold</buy_resource>");
+  prices.push_back("<buy_resource>gold</buy_resource>");
   std::string skins, guis;
   std::vector<int> refused;
-  for (size_t i = 0; i < std::size(kBadPrices); ++i) {
-    const std::string price =
-        std::string("<buy_resource count=\"") + kBadPrices[i] + "\">gold</buy_resource>";
+  for (size_t i = 0; i < prices.size(); ++i) {
+    const std::string& price = prices[i];
     const int skin = i == 0 ? 1 : 10 + static_cast<int>(i), gui = i == 0 ? 3 : 30 + static_cast<int>(i);
     skins += "<skin unique_id=\"" + std::to_string(skin) +
              "\"><buy_resource count=\"1\">amber</buy_resource>" + price + "</skin>";

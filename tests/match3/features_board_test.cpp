@@ -4,6 +4,8 @@
 // moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,8 +128,10 @@ TEST_F(FeaturesBoard, ItsFlaggedCellsHoldTheirPiecesAndItStartsUnsolved) {
 }
 
 // Not every fill can be solved within the 40 moves by the solver, which
-// looks one set-up swap ahead; most are (of the seeds 1 to 40, each alone,
-// nine are not). These seeds' are; those of 1 and 5 need the look-ahead.
+// looks one set-up swap ahead and finds the bonus cells, which the board
+// does not draw, by playing where nothing has gone yet; most are (of the
+// seeds 1 to 40, played in turn, seven are not). These seeds' are; those of
+// 5 and 6 need the look-ahead.
 TEST_F(FeaturesBoard, SeededSwapsThatServeTheGoalSolveItWithinItsMoves) {
   if (!eng) GTEST_SKIP();
   for (const int seed : {1, 5, 6}) {
@@ -136,16 +140,16 @@ TEST_F(FeaturesBoard, SeededSwapsThatServeTheGoalSolveItWithinItsMoves) {
   }
 }
 
-// How often a plain cell has been hit is kept but not drawn: boards alike
-// but for those counts get the same swap (the solver goes by the hits it
-// has seen). The boards have every goal met but their frozen pieces.
-TEST_F(FeaturesBoard, TheSwapChosenDoesNotHangOnHitCountsTheBoardDoesNotShow) {
+// How often a plain cell has been hit is kept but not drawn, and so are the
+// level board's bonus cells: boards alike but for those get the same swap
+// (the solver goes by the hits it has seen), and a bonus cell left active,
+// which this board does not draw either, is not clicked. The boards have
+// every goal met but their frozen pieces.
+TEST_F(FeaturesBoard, TheSwapChosenDoesNotHangOnWhatTheBoardDoesNotShow) {
   if (!eng) GTEST_SKIP();
-  for (int seed = 1; seed <= 4; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
+  const auto prepare = [&](int seed) {
     eng->Random_Seed(seed);
-    ASSERT_TRUE(LoadBoard());
-    ASSERT_TRUE(game->Init());
+    if (!LoadBoard() || !game->Init()) return false;
     CMatch3Board& board = game->board;
     for (int cell = 0; cell < board.CellCount(); ++cell) {
       const size_t at = static_cast<size_t>(cell);
@@ -156,15 +160,68 @@ TEST_F(FeaturesBoard, TheSwapChosenDoesNotHangOnHitCountsTheBoardDoesNotShow) {
         board.SetPiece(cell, nullptr);
     }
     for (auto& [name, counter] : game->foundCounters) counter.first = counter.second;
-    const std::vector<int> none(static_cast<size_t>(board.CellCount()), 0);
-    int a = -1, b = -1;
-    ASSERT_TRUE(solve::FindGoalSwap(*game, none, &a, &b));
+    return true;
+  };
+  const auto plainCells = [&](const std::vector<int>& except, const std::function<void(size_t)>& each) {
+    const CMatch3Board& board = game->board;
     for (int cell = 0; cell < board.CellCount(); ++cell)
-      if (board.cellTypes[static_cast<size_t>(cell)] == M3_CELL_PLAIN)
-        board.peelCounts[static_cast<size_t>(cell)] = 3;
-    int hitA = -1, hitB = -1;
-    ASSERT_TRUE(solve::FindGoalSwap(*game, none, &hitA, &hitB));
-    EXPECT_EQ(std::make_pair(hitA, hitB), std::make_pair(a, b));
+      if (board.cellTypes[static_cast<size_t>(cell)] == M3_CELL_PLAIN && board.GetLayers(cell) <= 0 &&
+          std::find(except.begin(), except.end(), cell) == except.end())
+        each(static_cast<size_t>(cell));
+  };
+  const std::vector<int> none(49, 0);
+  struct Hidden {
+    const char* what;
+    std::function<void(const std::vector<int>& run)> change;
+  };
+  const Hidden hidden[] = {
+      {"hit counts", [&](const std::vector<int>&) { plainCells({}, [&](size_t at) { game->board.peelCounts[at] = 3; }); }},
+      {"bonus cells away from the swap's run",
+       [&](const std::vector<int>& run) {
+         plainCells(run, [&](size_t at) {
+           game->board.bonusIndices[at] = 1;
+           game->board.bonusStates[at] = 0;
+         });
+       }},
+  };
+  for (int seed = 1; seed <= 4; ++seed) {
+    for (const Hidden& h : hidden) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + h.what);
+      ASSERT_TRUE(prepare(seed));
+      int a = -1, b = -1;
+      ASSERT_TRUE(solve::FindGoalSwap(*game, none, &a, &b));
+      h.change(solve::RunCellsAfterSwap(game->board, a, b));
+      int hiddenA = -1, hiddenB = -1;
+      ASSERT_TRUE(solve::FindGoalSwap(*game, none, &hiddenA, &hiddenB));
+      EXPECT_EQ(std::make_pair(hiddenA, hiddenB), std::make_pair(a, b));
+    }
+    // The first cell the solver's hand presses on the board at rest, with
+    // and without an active bonus cell away from the swap.
+    struct Pointing : solve::Hand {
+      std::vector<engVector> presses;
+      void Move(const engVector&) override {}
+      void Press(const engVector& at) override { presses.push_back(at); }
+      void Release(const engVector&) override {}
+      void Frames(int) override {}
+    };
+    std::vector<engVector> firstPress;
+    for (const bool active : {false, true}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (active ? ", an active bonus cell" : ""));
+      ASSERT_TRUE(prepare(seed));
+      for (int i = 0; i < 600 && !(game->phase == M3_PHASE_PLAY && game->inputState == 0 &&
+                                   game->cascadeState == 0 && !game->piecesMoving);
+           ++i)
+        Frames(1);
+      int a = -1, b = -1;
+      ASSERT_TRUE(solve::FindGoalSwap(*game, none, &a, &b));
+      if (active) plainCells({a, b}, [&](size_t at) { game->board.bonusCells[at].active = true; });
+      solve::FeaturesBoardSolver solver;
+      Pointing hand;
+      for (int step = 0; step < 3 && hand.presses.empty(); ++step) ASSERT_TRUE(solver.Next(game.get(), hand));
+      ASSERT_FALSE(hand.presses.empty());
+      firstPress.push_back(hand.presses[0]);
+    }
+    EXPECT_EQ(firstPress[0], firstPress[1]);
   }
 }
 

@@ -18,8 +18,10 @@ class Match3Settled : public m3test::Match3Pointer {
  protected:
   // Starts the demo's board as the level does and runs frames until it has
   // rested in play for ten frames (at most forty seconds); false if it never
-  // does.
-  bool StartAndRest(unsigned seed) {
+  // does. With `swapped`, the player first swaps two pieces of the bottom
+  // row, one click on each, while the new board still moves; `swapped` then
+  // tells whether the swap began before the board rested.
+  bool StartAndRest(unsigned seed, bool* swapped = nullptr) {
     gWorldObjectRegistry.DeleteAllObjects();
     game = std::make_unique<CMatch3>();
     CurrentGame = game.get();
@@ -27,14 +29,35 @@ class Match3Settled : public m3test::Match3Pointer {
     if (!game->LoadDescription("Data/Maps/Demo/Match3/board.xml")) return false;
     game->timeLimit = 3600;
     if (!game->Init()) return false;
+    if (swapped) *swapped = false;
+    int clicks = 0, a = -1;
     for (int i = 0, quiet = 0; i < 2500; ++i) {
       const bool playing = game->phase == M3_PHASE_PLAY;
+      const bool moving = game->cascadeState != 0 || game->piecesMoving;
+      const CMatch3Board& board = game->board;
+      if (swapped && playing && moving && a < 0)
+        for (int x = 0, y = board.height - 1; x + 1 < board.width && a < 0; ++x) {
+          const CMatch3WorldObject* left = board.GetPieceAt(board.IndexOf(x, y));
+          const CMatch3WorldObject* right = board.GetPieceAt(board.IndexOf(x + 1, y));
+          if (left && right && !board.IsPieceFalling(left) && !board.IsPieceFalling(right)) a = board.IndexOf(x, y);
+        }
+      if (a >= 0 && clicks < 4) {
+        engVector at;
+        board.GetCellCentre(clicks < 2 ? a : a + 1, &at);
+        MoveTo(at);
+        if (clicks++ % 2 == 0)
+          PressAt(at);
+        else
+          ReleaseAt(at);
+      }
       Frames(1);
+      if (swapped && game->inputState == 1 && !*swapped)
+        *swapped = moving || game->cascadeState != 0 || game->piecesMoving;
       if (playing && game->phase == M3_PHASE_FLY_OUT) ++dealtAgain;
       const bool rest = game->phase == M3_PHASE_PLAY && game->inputState == 0 && game->cascadeState == 0 &&
                         !game->piecesMoving && !game->FindMatches();
       quiet = rest ? quiet + 1 : 0;
-      if (quiet == 10) return true;
+      if (quiet == 10 && (clicks == 4 || a < 0)) return true;
     }
     return false;
   }
@@ -61,6 +84,26 @@ TEST_F(Match3Settled, ANewBoardComesToRestWithAMoveAtEveryDifficulty) {
     }
   }
   EXPECT_GT(dealtAgain, 0) << "some of these seeds came to rest without a move at first";
+}
+
+// A swap made while the new board still fills holds its check back only
+// until the board rests: a board that rests without a move is dealt again
+// all the same (on hard and custom, whose runs are long, some do).
+TEST_F(Match3Settled, ASwapBeforeTheNewBoardRestsStillLeavesItAMove) {
+  if (!eng) GTEST_SKIP();
+  int early = 0;
+  for (int difficulty : {2, 3}) {
+    SetDifficulty(difficulty);
+    for (unsigned seed = 1; seed <= 150; ++seed) {
+      bool swapped = false;
+      ASSERT_TRUE(StartAndRest(seed, &swapped)) << "difficulty " << difficulty << ", seed " << seed;
+      early += swapped ? 1 : 0;
+      int a = -1, b = -1;
+      EXPECT_TRUE(FindSwap(&a, &b)) << "difficulty " << difficulty << ", seed " << seed << "\n" << Rows();
+    }
+  }
+  EXPECT_GT(early, 0) << "no swap began before a board rested";
+  EXPECT_GT(dealtAgain, 0) << "no board came to rest without a move";
 }
 
 // The level's board; the cells alone decide: too few in a line for a run, lines cut short by

@@ -1,7 +1,7 @@
-// The whole-game table's strategies for the card games, the two locks and
-// the jigsaw play from what the screen shows: two games that look the same
-// get the same first moves whatever their hidden faces, code or places, and
-// each is still played to its end.
+// The whole-game table's strategies for the card games, the two locks, the
+// jigsaw and the buttons play from what the screen shows: two games that
+// look the same get the same first moves whatever their hidden faces, code,
+// places or order, and each is still played to its end.
 #include "tests/minigames/solvers/mini_game_solvers.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "minigames/classic_puzzle.h"
 #include "minigames/combination_lock.h"
 #include "minigames/memory_game.h"
+#include "minigames/press_buttons.h"
 #include "profiles/profile.h"
 #include "schema/minigame_states.h"
 #include "services/play_hooks.h"
@@ -205,6 +206,35 @@ TEST_F(SolverPlay, TheJigsawsPiecesAreTriedOnTheCellsOfTheirSize) {
     MiniWindowGame = nullptr;
   }
   ExpectSameStart(runs, 1);
+}
+
+// The buttons' order is the one shown: an order changed behind the screen
+// once it was shown gets the shown presses first and, after the wrong
+// attempt has shown the new one, that one.
+TEST_F(SolverPlay, TheButtonsArePressedInTheOrderShown) {
+  if (!eng) GTEST_SKIP();
+  std::vector<std::vector<engVector>> runs;
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed once shown" : "as shown");
+    auto* game = Open<CPressButtonsGame>(Description(15));
+    ASSERT_NE(game, nullptr) << Log();
+    played = game;
+    presses.clear();
+    solve::ButtonsSolver solver;
+    bool solved = false;
+    for (int move = 0; move < 3000; ++move) {
+      if (changed && game->play_state == 1 && game->expected == std::vector<int>{2, 0, 3, 1})
+        game->expected = {1, 3, 0, 2};
+      if (!solver.Next(game, *this)) {
+        solved = game->IsSolved();
+        break;
+      }
+    }
+    EXPECT_TRUE(solved);
+    EXPECT_EQ(presses.size(), changed ? 8u : 4u);
+    runs.push_back(presses);
+  }
+  ExpectSameStart(runs, 4);
 }
 
 }  // namespace

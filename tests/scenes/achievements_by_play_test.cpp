@@ -288,7 +288,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}))
       << "what was earned stays in the save";
   AppShutdown();
-  const std::string log = test::ReadWholeFile(work + "demo/engine.log");
+  const std::string log = EngineLog();
   const auto lines = [&log](const std::string& text) {
     size_t count = 0;
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;

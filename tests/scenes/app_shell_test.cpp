@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,8 +71,9 @@ bool Contains(const std::string& text, const std::string& part) {
 
 class ShellRun : public test::DemoCopyTest {
  protected:
-  std::string EngineLog() const { return test::ReadWholeFile(work + "demo/engine.log"); }
-  std::vector<std::string> Steps() const { return StartupSteps(work + "demo/" + kStartupLogFile); }
+  std::vector<std::string> Steps() const { return StartupSteps(UserFile(kStartupLogFile)); }
+  // The demo's own per-user folder.
+  std::string DemoUserFolder() const { return work + "share/Demo Publishing/Demo Studio/demo_adventure/"; }
 };
 
 // What the run saw, frame by frame: the callbacks are the game's own,
@@ -190,9 +192,8 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
       "AppInit: plug-ins loaded",
       "AppInit: translate table loaded",
       "AppInit: game parameters loaded",
-      "AppInit: data checked",
-      "AppInit: main resources made",
-      // The first start: the per-user folder found, the first player made.
+      // The first start: the per-user folder found (the logs go there), the
+      // first player made.
       "Start GetGamePath Func",
       "GetUserName(buffer,&size);: ",
       "GetSystemDirectory(buffer2, size2);: /usr/lib",
@@ -201,6 +202,8 @@ TEST_F(ShellRun, ShowsBothLogosThenTheMenuAndShutsDownInOrder) {
       "Path Profile: ",
       "Profile Name: demo_adventure",
       "End GetGamePath Func",
+      "AppInit: data checked",
+      "AppInit: main resources made",
       "PROF:1",
       "PROF:3",
       "PROF:4",
@@ -426,14 +429,19 @@ TEST_F(ShellRun, PlayLoadsTheDemoLocationAndItsCountersAndItsPauseMenuLeadsOut) 
   EXPECT_FALSE(Contains(EngineLog(), "Play:")) << EngineLog();
 }
 
+// The second copy ends before it knows the per-user folder, where the
+// running copy's logs are: it says what it logged on stderr.
 TEST_F(ShellRun, ASecondCopyEndsAtOnce) {
   plat::InstanceLock running;
   ASSERT_TRUE(running.Acquire(InstanceLockPath(L"Hidden Object Adventure – Demo")));
+  fs::create_directories(DemoUserFolder());
+  test::WriteWholeFile(DemoUserFolder() + kEngineLogFile, "the running copy's lines\n");
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(GameMain("novfs log_adv"), -1);
-  EXPECT_TRUE(Contains(EngineLog(), "running already"));
-  const std::vector<std::string> steps = Steps();
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps.back(), "AppInit: a second copy ends");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Contains(said, "Start-up: the game is running already")) << said;
+  EXPECT_TRUE(Contains(said, "AppInit: a second copy ends")) << said;
+  EXPECT_EQ(test::ReadWholeFile(DemoUserFolder() + kEngineLogFile), "the running copy's lines\n");
   EXPECT_EQ(GetEngine(), nullptr) << "the engine was given back";
 }
 
@@ -462,6 +470,60 @@ TEST_F(ShellRun, ALockFileThatCannotBeMadeDoesNotStopTheGame) {
   AppShutdown();
 }
 
+// A data tree the player cannot write, as an installed game's is: the game
+// starts and reaches its menu; both logs are in the per-user folder and
+// begin with what was logged before that folder was known (here, a lock file
+// that cannot be made); the tree gains no file.
+TEST_F(ShellRun, OnAReadOnlyDataTreeTheLogsGoToThePerUserFolder) {
+  fs::remove_all("branding");  // no logos: the menu comes at once
+  test::WriteWholeFile(work + "not_a_folder", "");
+  setenv("XDG_RUNTIME_DIR", (work + "not_a_folder").c_str(), 1);
+  const auto treeFiles = [&] {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(work + "demo"))
+      files.push_back(fs::relative(entry.path(), work + "demo").string());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const std::vector<std::string> before = treeFiles();
+  const auto setWritable = [&](bool writable) {
+    for (const std::string& path : before)
+      fs::permissions(work + "demo/" + path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                      writable ? fs::perm_options::add : fs::perm_options::remove);
+    fs::permissions(work + "demo", fs::perms::owner_write,
+                    writable ? fs::perm_options::add : fs::perm_options::remove);
+  };
+  setWritable(false);
+  ASSERT_EQ(AppInit("novfs log_adv"), 0);
+  gWatch = Watch{};
+  gWatch.clock = &clock;
+  gWatch.lastFrame = 120;
+  Shell().engine->System_SetStateFunc(FUNC_FRAME, WatchedFrame);
+  Shell().engine->System_SetStateFunc(FUNC_RENDER, WatchedRender);
+  AppRun();
+  AppShutdown();
+  setWritable(true);
+  EXPECT_EQ(EngineTestAccess::ReferenceCount(), 0) << "every engine reference was given back";
+  EXPECT_FALSE(Shell().runFailed);
+  EXPECT_GT(gWatch.menuFrame, 0) << "the menu was reached";
+  std::vector<std::string> added;
+  const std::vector<std::string> after = treeFiles();
+  std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+  EXPECT_EQ(added, std::vector<std::string>{}) << "files the game wrote into its data tree";
+
+  const std::vector<std::string> log = Lines(test::ReadWholeFile(DemoUserFolder() + kEngineLogFile));
+  const auto started = std::find(log.begin(), log.end(), "ENG Started..");
+  ASSERT_NE(started, log.end()) << "no engine log in " << DemoUserFolder();
+  EXPECT_TRUE(std::any_of(log.begin(), started, [](const std::string& line) {
+    return Contains(line, "Start-up: the lock file ") && Contains(line, "can't be made");
+  })) << "the line logged before the folder was known";
+  EXPECT_EQ(log.back(), "The End.");
+  const std::vector<std::string> steps = StartupSteps(DemoUserFolder() + kStartupLogFile);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.front(), "AppInit: switches read");
+  EXPECT_EQ(steps.back(), "AppShutdown: done");
+}
+
 TEST_F(ShellRun, BadParametersAndDataChecksAtStartUp) {
   struct Case {
     const char* name;
@@ -484,7 +546,8 @@ TEST_F(ShellRun, BadParametersAndDataChecksAtStartUp) {
     SCOPED_TRACE(c.name);
     fs::remove("Data/Game_Param.xml");
     fs::remove("play.url");
-    fs::remove(kStartupLogFile);
+    for (const char* name : {kEngineLogFile, kStartupLogFile})
+      if (const std::string file = UserFile(name); !file.empty()) fs::remove(file);
     if (c.params) test::WriteWholeFile("Data/Game_Param.xml", c.params);
     if (c.playUrl) test::WriteWholeFile("play.url", c.playUrl);
     GetGameParams() = TGameParams{};
@@ -495,7 +558,7 @@ TEST_F(ShellRun, BadParametersAndDataChecksAtStartUp) {
     } else {
       EXPECT_EQ(GameMain("novfs log_adv"), -1);
     }
-    const std::string logs = EngineLog() + test::ReadWholeFile(kStartupLogFile);
+    const std::string logs = EngineLog() + test::ReadWholeFile(UserFile(kStartupLogFile));
     EXPECT_TRUE(Contains(logs, c.logged)) << logs;
     LoadPluginsFrom(ENG_VFS_FOLDER);
   }

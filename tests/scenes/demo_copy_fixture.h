@@ -82,8 +82,25 @@ class DemoCopyTest : public ::testing::Test {
     GameContext().Reset();
   }
 
-  // The test's folder, ending in "/": the tree is in "demo/".
+  // The test's folder, ending in "/": the tree is in "demo/", the per-user
+  // folders under "share/".
   std::string work;
+
+  // A file of the game's per-user folder (its logs, the players' files),
+  // whose name the game parameters give: the first of that name under
+  // "share/", or empty.
+  std::string UserFile(const std::string& name) const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(work + "share", ec))
+      if (entry.path().filename() == name) return entry.path().string();
+    return {};
+  }
+  // The engine log of the game run here; a run that left none fails.
+  std::string EngineLog() const {
+    const std::string path = UserFile("engine.log");
+    if (path.empty()) ADD_FAILURE() << "no engine log in the per-user folder under " << work << "share";
+    return path.empty() ? std::string() : ReadWholeFile(path);
+  }
   FakeClock clock;
 
  private:

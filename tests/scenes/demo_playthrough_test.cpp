@@ -577,7 +577,7 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   AppShutdown();
   // Nothing of the demo is reported as a fault on the way: the mini-games'
   // descriptions are not taken for scenes, nor a missing scene file asked for.
-  const std::string log = test::ReadWholeFile(work + "demo/engine.log");
+  const std::string log = EngineLog();
   for (const char* fault : {"no name given", ", no scene", "expected, found"})
     EXPECT_EQ(log.find(fault), std::string::npos) << fault;
 }

@@ -444,7 +444,7 @@ TEST_F(MapAndHubOnScreen, ABrokenMapOrHubFileKeepsItClosedAndPlayGoesOn) {
   EXPECT_TRUE(test::gRun.inRoom) << "the room starts without the map; " << test::gRun.log;
   EXPECT_EQ(s.step, 2) << test::gRun.log;
   EXPECT_EQ(starts, s.startsBeforeMap + 1) << "the map button leads into the room again; " << test::gRun.log;
-  const std::string log = test::ReadWholeFile(work + "demo/engine.log");
+  const std::string log = EngineLog();
   EXPECT_NE(log.find("no map rooms"), std::string::npos);
   EXPECT_NE(log.find("MapLevels.xml"), std::string::npos);
 }

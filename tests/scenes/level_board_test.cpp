@@ -200,7 +200,7 @@ TEST_F(LevelBoardTest, ABoardLeftMidPlayComesBackInANewShellWithItsPiecesAndPoin
   EXPECT_EQ(after.kinds, before.kinds);
   EXPECT_EQ(after.scoreText, before.scoreText);
   EXPECT_EQ(after.points, before.points);
-  const std::string log = ReadWholeFile(work + "demo/engine.log");
+  const std::string log = EngineLog();
   EXPECT_EQ(log.find("neither an XML text nor a readable file"), std::string::npos) << log;
 }
 

@@ -1050,7 +1050,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
   // The broken description: one line in the log, no window.
   EXPECT_FALSE(s.brokenPath.empty());
   EXPECT_FALSE(s.brokenOpened);
-  const std::string log = test::ReadWholeFile(work + "demo/" + kEngineLogFile);
+  const std::string log = EngineLog();
   size_t lines = 0;
   for (size_t at = log.find("can't be opened, its description"); at != std::string::npos;
        at = log.find("can't be opened, its description", at + 1))

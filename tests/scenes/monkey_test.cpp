@@ -360,7 +360,7 @@ class Monkey : public test::DemoCopyTest {
     EXPECT_EQ(gMonkey.blackFault, "") << "the picture stayed black";
     EXPECT_EQ(gMonkey.promptFault, "");
     AppShutdown();
-    const std::string log = test::ReadWholeFile(work + "demo/" + kEngineLogFile);
+    const std::string log = EngineLog();
     const std::vector<std::string> errors = ErrorLines(log, faults);
     std::string joined;
     for (const std::string& line : errors) joined += line + "\n";

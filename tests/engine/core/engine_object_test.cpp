@@ -164,6 +164,38 @@ TEST(EngineLog, CreatingTheLogEmptiesItAndABadFolderTurnsItOff) {
   eng->System_Release();
 }
 
+// A program that learns late where its log goes loses none of it: the
+// lines kept begin the file once it is named, or go to stderr with every
+// later line when no file comes of it.
+TEST(EngineLog, LinesKeptUntilTheFileIsNamedBeginItOrGoToStderr) {
+  ScopedFakePlatform fake;
+  const std::string dir = test::MakeTempFolder("EngineLogHeld");
+  ENG* eng = CreateEngine(ENG_VERSION);
+  HoldEngineLog(eng);
+  eng->System_Log("early %d", 1);
+  eng->System_SetStateString(STRING_LOG_FILE, (dir + "engine.log").c_str());
+  eng->System_Log("later");
+  EXPECT_EQ(test::ReadWholeFile(dir + "engine.log"), "early 1\nlater\n");
+
+  for (const char* name : {"missing/engine.log", static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(name ? name : "no name");
+    eng->System_SetStateString(STRING_LOG_FILE, nullptr);
+    HoldEngineLog(eng);
+    eng->System_Log("kept");
+    ::testing::internal::CaptureStderr();
+    eng->System_SetStateString(STRING_LOG_FILE, name ? (dir + name).c_str() : nullptr);
+    eng->System_Log("after");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "kept\nafter\n");
+  }
+  // Still kept when the engine ends.
+  eng->System_SetStateString(STRING_LOG_FILE, nullptr);
+  HoldEngineLog(eng);
+  eng->System_Log("last");
+  ::testing::internal::CaptureStderr();
+  eng->System_Release();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "last\n");
+}
+
 TEST(EngineLog, AnErrorTextIsNeverAFormat) {
   ScopedFakePlatform fake;
   const std::string path = test::MakeTempFolder("EngineLogFormat") + "engine.log";

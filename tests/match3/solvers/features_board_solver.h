@@ -1,12 +1,14 @@
 // The classic match-three board with a goal of problems (layers to peel,
 // bonus cells to clear, pieces that must leave, counters to fill) played
-// with a solve::Hand: once the board rests, a shown bonus is collected by a
-// click on its cell; else, of the neighbour swaps that make a run, the one
-// whose runs serve the goal most, by a click on each piece, or a swap
-// without a run that sets up a far better one for the next move. Pieces
-// that must leave are never swapped: they go down their own column. How
-// often each cell has been hit, which the board does not show, is counted
-// from the pieces seen going there and the layers seen peeled off it.
+// with a solve::Hand: once the board rests, of the neighbour swaps that make
+// a run, the one whose runs serve the goal most, by a click on each piece,
+// or a swap without a run that sets up a far better one for the next move.
+// Pieces that must leave are never swapped: they go down their own column.
+// What the board does not show is not read: how often each cell has been
+// hit is counted from the pieces seen going there and the layers seen
+// peeled off it, and the bonus cells, which the level's board does not
+// draw, are looked for by runs over cells where no piece has been seen
+// going yet.
 #pragma once
 
 #include <algorithm>
@@ -48,13 +50,29 @@ struct PlannedBoard {
   }
 };
 
+// Whether a problem the board shows is left: a layer to peel, a piece that
+// must leave, a counter not full.
+inline bool ShownProblemsLeft(const CMatch3& game) {
+  const CMatch3Board& board = game.board;
+  for (int cell = 0; cell < board.CellCount(); ++cell) {
+    if (GoalLayer(board, cell)) return true;
+    const CMatch3WorldObject* piece = board.GetPieceAt(cell);
+    if (piece && piece->desc && (piece->desc->fallen_down || piece->desc->artefact)) return true;
+  }
+  for (const auto& [name, counter] : game.foundCounters)
+    if (counter.first < counter.second) return true;
+  return false;
+}
+
 // What a run over these cells would do for the goal of the game; higher
 // is better, 0 for nothing but the run itself.
 inline int GoalServedByRun(const CMatch3& game, const std::vector<int>& run, const PlannedBoard& planned) {
   const CMatch3Board& board = game.board;
+  // Bonus cells are looked for where nothing has gone yet; once nothing
+  // shown is left to do, they are all that can be left.
+  const int unseen = ShownProblemsLeft(game) ? 20 : 100;
   int score = 0;
   for (int cell : run) {
-    const size_t at = static_cast<size_t>(cell);
     const int x = cell % board.width, y = cell / board.width;
     if (GoalLayer(board, cell)) score += 80;
     // A frozen piece peels once every cell round it has been hit more
@@ -69,8 +87,7 @@ inline int GoalServedByRun(const CMatch3& game, const std::vector<int>& run, con
             planned.Hits(cell) <= planned.Hits(frozen))
           score += 80;
       }
-    if (board.bonusIndices[at] > 0 && board.bonusStates[at] == 0)
-      score += board.GetLayers(cell) > 0 ? 40 : 100;
+    if (planned.Hits(cell) == 0 && board.GetLayers(cell) <= 0) score += unseen;
     // A piece that must leave stands above: it comes down.
     for (int above = y - 1; above >= 0; --above) {
       const CMatch3WorldObject* piece = planned.PieceAt(board.IndexOf(x, above));
@@ -189,14 +206,6 @@ class FeaturesBoardSolver : public Solver {
     if (!rest_.Rests(Idle(*game), hand)) return true;
     // Out of moves: the game's own end takes over.
     if (game->clickLimit > 0 && game->currentClicks >= game->clickLimit) return false;
-    engVector at;
-    for (int cell = 0; cell < game->board.CellCount(); ++cell)
-      if (game->board.IsBonusCellActive(cell) && game->board.GetCellCentre(cell, &at)) {
-        hand.Click(at);
-        hand.Frames(20);
-        rest_.Moved();
-        return true;
-      }
     int a = -1, b = -1;
     if (!FindGoalSwap(*game, hits_, &a, &b)) {
       hand.Frames(1);

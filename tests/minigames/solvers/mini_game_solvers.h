@@ -230,32 +230,58 @@ class StrangeSolver : public Solver {
   int drags_ = 0;
 };
 
-// The buttons: the shown order waited out, then pressed in turn.
+// The buttons: the order watched while it is shown (each button seen
+// lighting up, frame by frame), then pressed in turn. A showing after a
+// wrong attempt is a new order. A showing joined midway (the window opened
+// while it ran) may lack its start: the first button is pressed until a
+// wrong attempt shows the order again.
 class ButtonsSolver : public Solver {
  public:
   bool Next(CBaseGame* base, Hand& hand) override {
     auto* game = dynamic_cast<CPressButtonsGame*>(base);
-    if (!game || game->IsSolved() || ++steps_ > 400) return false;
-    // The player's turn comes after the order has been shown.
-    if (game->play_state != 1) shown_ = true;
-    if (!shown_ || game->play_state != 1 || next_ >= game->expected.size()) {
+    if (!game || game->IsSolved() || ++steps_ > 1500) return false;
+    std::vector<TSpriteStates>& buttons = game->Objects();
+    lit_.resize(buttons.size(), false);
+    look_.resize(buttons.size(), 0.0f);
+    // Not the player's turn: the order is being shown.
+    if (game->play_state != 1) {
+      if (!watching_) {
+        shown_.clear();
+        next_ = 0;
+        watching_ = true;
+        whole_ = game->play_state != 2;
+      }
+      for (size_t i = 0; i < buttons.size(); ++i) {
+        // Lit anew, or lit again while still lit (its look starts over).
+        const bool lit = buttons[i].interactionState == 2;
+        if (lit && (!lit_[i] || buttons[i].alpha < look_[i])) shown_.push_back(static_cast<int>(i));
+        lit_[i] = lit;
+        look_[i] = buttons[i].alpha;
+      }
+      hand.Frames(1);
+      return true;
+    }
+    watching_ = false;
+    if (whole_ && next_ >= shown_.size()) {
       hand.Frames(2);
       return true;
     }
-    const int i = game->expected[next_++];
+    const int button = whole_ ? shown_[next_++] : 0;
     engVector at;
-    if (i < 0 || static_cast<size_t>(i) >= game->Objects().size() ||
-        !PointOnPart(game, &game->Objects()[static_cast<size_t>(i)], &at))
-      return false;
+    if (buttons.empty() || !PointOnPart(game, &buttons[static_cast<size_t>(button)], &at)) return false;
     hand.Click(at);
     hand.Frames(15);
     return true;
   }
 
  private:
+  std::vector<int> shown_;
+  std::vector<bool> lit_;
+  std::vector<float> look_;
   size_t next_ = 0;
   int steps_ = 0;
-  bool shown_ = false;
+  bool watching_ = false;
+  bool whole_ = false;  // the showing watched was seen from its start
 };
 
 // A drag in steps: the pointer there, down (held a frame first, for a game

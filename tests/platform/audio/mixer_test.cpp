@@ -381,6 +381,23 @@ TEST_F(Layer, StreamsPlayFromTheCallersMemoryLoopAndSeek) {
 }
 
 
+// Just after a looping stream starts again the mixer still holds the end of
+// the pass before: its position reads that end until it is heard, then the
+// new pass.
+TEST_F(Layer, ALoopingStreamsPositionFollowsWhatIsHeardAcrossItsRestart) {
+  const std::string wav = FloatWav(audiotest::Ramp(3000, 0.0002f), 1, kRate);
+  const Handle st = lib.StreamCreate(wav.data(), wav.size(), audio::kFlagLoop);
+  ASSERT_NE(st, 0u);
+  ASSERT_TRUE(lib.ChannelPlay(st, true));
+  // At half the rate each frame of the sound spans two output frames.
+  ASSERT_TRUE(lib.ChannelSetAttributes(st, kRate / 2, audio::kKeepVolume, audio::kKeepPan));
+  Mix(lib, 2 * 3000 - 3);
+  for (int mixed = 2 * 3000 - 3; mixed < 2 * 3000 + 3; ++mixed) {
+    EXPECT_EQ(lib.ChannelGetPosition(st), (mixed / 2) % 3000) << "after " << mixed << " output frames";
+    Mix(lib, 1);
+  }
+}
+
 // ---- Samples decoded at their first use ----
 
 TEST_F(Layer, ADeferredSampleDecodesFromItsOwnCopyAtFirstUseAndPlaysAsAnEagerOne) {

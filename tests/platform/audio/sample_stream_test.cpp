@@ -195,6 +195,42 @@ TEST_F(AsWhole, PlaybacksVolumePausePitchAndPositionsOfALongSample) {
   }
 }
 
+// A long sample whose header gives its length (Ogg Vorbis here) takes it
+// from there, without decoding it to count it; one whose header does not
+// (FLAC's may be wrong) is counted. Damage in the middle tells them apart:
+// the Ogg track still reads its header's length and plays silence for the
+// frames its data lacks, the FLAC track reads what decodes. Whole or as it
+// plays, a sample reads the same.
+TEST_F(AsWhole, ALongSampleTakesItsLengthFromItsHeaderWhereTheFormatGivesIt) {
+  for (const Encoded& f : {kFormats[0], kFormats[1]}) {
+    SCOPED_TRACE(f.name);
+    std::string bytes = Encode(f, kLongFrames * 3);
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 64; ++i) bytes[i] = static_cast<char>(~bytes[i]);
+    const bool header = f.format == (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    for (AudioSystem* lib : {&streaming, &whole}) {
+      const Handle sample = lib->SampleLoad(bytes.data(), bytes.size(), 1, 0);
+      ASSERT_NE(sample, 0u);
+      audio::SampleInfo info;
+      ASSERT_TRUE(lib->SampleGetInfo(sample, &info));
+      if (header)
+        EXPECT_EQ(info.length, kLongFrames * 3);
+      else
+        EXPECT_LT(info.length, kLongFrames * 3) << "what decodes of the damaged track";
+      if (header) {
+        // Played through, it ends with silence where the data gave out.
+        const Handle channel = lib->SampleGetChannel(sample, false);
+        ASSERT_TRUE(lib->ChannelPlay(channel, true));
+        const std::vector<float> heard = audiotest::Mix(*lib, static_cast<int>(info.length) + 100);
+        EXPECT_EQ(lib->ChannelIsActive(channel), audio::kStopped);
+        const auto tail = heard.end() - 2 * 1100;
+        EXPECT_TRUE(std::all_of(tail, heard.end(), [](float v) { return v == 0.0f; }));
+        EXPECT_TRUE(std::any_of(heard.end() - 2 * 40000, tail, [](float v) { return v != 0.0f; }));
+      }
+      lib->SampleFree(sample);
+    }
+  }
+}
+
 TEST_F(AsWhole, DamagedLongDataLoadsAndPlaysAsTheWholeDecodeWouldOrFailsAlike) {
   for (const Encoded& f : kFormats) {
     // Long enough that what is left of it is still decoded as it plays.
