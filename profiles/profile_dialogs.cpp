@@ -74,9 +74,21 @@ bool CNewProfileDialog::Init() {
     nameEdit_->SetEndEditOnClickOutside(false);
     SubscribeTo(nameEdit_, GUI_EDIT_FINISHED, this, &OnNameEntered);
     SubscribeTo(nameEdit_, GUI_CHAR_REFUSED, this, &OnCharRefused);
+    SubscribeTo(nameEdit_, GUI_EDIT_CANCELLED, this, &OnEditCancelled);
   }
   ShowNote(nullptr);
   return true;
+}
+
+bool CNewProfileDialog::IsNameRequired() {
+  return ProfileCount() == 0 || !GetProfileManager().GetCurrentProfile() || FirstStartFlag || LostProfilesFlag;
+}
+
+// Escape in the field ends its editing; while the dialog cannot be
+// cancelled the field goes on taking the name.
+void CNewProfileDialog::OnEditCancelled(void* /*source*/, void* owner) {
+  auto* self = static_cast<CNewProfileDialog*>(owner);
+  if (self->nameEdit_ && self->IsEnabled() && IsNameRequired()) self->nameEdit_->BeginEdit();
 }
 
 void CNewProfileDialog::Update(float dt) {
@@ -130,7 +142,7 @@ int CNewProfileDialog::Show() {
     nameEdit_->BeginEdit();
   }
   if (CBaseGui* cancel = FindChild("button_cancel"))
-    cancel->SetEnabled(ProfileCount() != 0 && !FirstStartFlag && !LostProfilesFlag);
+    cancel->SetEnabled(!IsNameRequired());
   ShowNote(nullptr);
   SetDefaultName();
   EnableNameInput(true);
@@ -206,7 +218,10 @@ void CNewProfileDialog::Close(int result) {
       manager.CreateProfile(name, FirstRankTitle());
       manager.SelectProfile(name);
     }
-  } else if (!manager.GetCurrentProfile()) {
+  } else if (IsNameRequired()) {
+    // A key pressed for the logos or the movie before the question came
+    // must not answer it: the default name would stand and the question
+    // come back later, over a game already played under it.
     return;
   }
   CXDialog::Close(result);

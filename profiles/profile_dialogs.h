@@ -25,7 +25,8 @@ class CNewProfileDialog : public CXDialog {
   bool Init() override;
   // With OK: a usable name free in any case makes (or, after a start without
   // profiles, replaces) the player and selects it; otherwise the dialog
-  // stays open. Cancel stays open while there is no current profile.
+  // stays open. Cancel (its button, Escape) stays open while a name is
+  // required.
   void Close(int result) override;
   // An empty field with the suggested name in the second font.
   int Show() override;
@@ -45,6 +46,10 @@ class CNewProfileDialog : public CXDialog {
   void EnableNameInput(bool suggested);
 
   CEditField* GetNameEdit() const { return nameEdit_; }
+  // The player must name themselves before anything else: no profile yet,
+  // or the one made at start-up under the default name stands in for a
+  // first start's (or a lost list's) player. Cancel is refused then.
+  static bool IsNameRequired();
 
  protected:
   // Shows the named note and hides the other (none: both hidden).
@@ -56,6 +61,7 @@ class CNewProfileDialog : public CXDialog {
   static void OnSuggestionBackspace(void* source, void* owner);
   static void OnSuggestionKey(void* source, void* owner);
   static void OnCharRefused(void* source, void* owner);
+  static void OnEditCancelled(void* source, void* owner);
   // Queues the removal of the three suggestion subscriptions; true when the
   // suggestion is still shown.
   bool DropSuggestion();

@@ -2,8 +2,11 @@
 // input pushed as window events. A game whose start-up makes no player (the
 // "advertiser_type" 1 of its parameters) asks the name before anything is
 // written: Escape leaves the question open and no profile on disk; the
-// name's OK makes the profile. (The demo itself makes its first player at
-// start-up under the default name, which the confirmed name replaces.)
+// name's OK makes the profile. The demo itself makes its first player at
+// start-up under the default name, which the confirmed name replaces: Escape
+// pressed through the logos and the movie does not answer the question
+// either, the name typed after it is the player's, and the question does
+// not come back when the menu shows again.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "scenes/engine_callbacks.h"
 #include "scenes/scene_manager.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 
 namespace {
 
@@ -130,6 +134,107 @@ TEST_F(FirstStart, WithoutAPlayerMadeAtStartUpTheProfileIsWrittenWhenTheNameIsCo
   for (const std::string& file : gFirst.filesAfterOk)
     written = written || file.ends_with("player/player.prf");
   EXPECT_TRUE(written) << "the confirmed name's profile is on disk";
+}
+
+struct {
+  int step = 0, nameFrames = 0, menuFrames = 0, waits = 0;
+  bool movieSeen = false, openAfterEscapes = false, askedAgain = false;
+  std::wstring standIn, welcome;
+  std::vector<std::string> files;
+} gNamed;
+
+// A shown dialog of the play page's, settled, with the named button clicked.
+bool ClickPlayDialogButton(const char* dialog, const char* button) {
+  CXDialog* shown = SettledDialog(CGameController::kPlayPage, dialog);
+  return shown && ClickControl(shown->FindChild(button), std::string(dialog) + " " + button, 20);
+}
+
+bool NamedOnceFrame() {
+  gRun.clock->now += kFrameMs;
+  ++gRun.frames;
+  const bool end = FrameFunc() || gRun.frames >= gRun.lastFrame;
+  if (gRun.clickFrame != -1) {
+    StepClick();
+    return end;
+  }
+  if (gRun.frames < gRun.waitUntil) return end;
+  CSceneManager& scenes = GetSceneManager();
+  CBaseGui* name = GetGuiManager().FindControl(1, "new_profile_dialog");
+  const bool inMenu = scenes.GetCurrentType() == SCENE_MAIN_MENU;
+  switch (gNamed.step) {
+    case 0:  // Escape, again and again, over the logos, the movie and the question
+      if (GetGuiManager().GetCurrentPageIndex() == 4) gNamed.movieSeen = true;
+      if (gRun.frames % 16 == 0) PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+      if (gRun.frames % 16 == 1) PushKey(SDL_KEYUP, SDLK_ESCAPE);
+      if (!inMenu) break;
+      if (gNamed.nameFrames > 0 && !IsShown(name)) {
+        gNamed.step = 3;  // an Escape took the question away
+        break;
+      }
+      if (IsShown(name) && ++gNamed.nameFrames > 60 && gRun.frames % 16 == 4) {
+        gNamed.openAfterEscapes = true;
+        if (CProfile* profile = GetProfileManager().GetCurrentProfile()) gNamed.standIn = profile->name;
+        gNamed.step = 1;
+      }
+      break;
+    case 1:  // the player's name, typed over the suggested one
+      PushTyped("Alice");
+      Wait(5);
+      gNamed.step = 2;
+      break;
+    case 2:
+      Click(kNameOkX, kNameOkY, "name OK", 40);
+      gNamed.step = 3;
+      break;
+    case 3:  // the menu greets the player; Play
+      if (!inMenu || IsShown(name)) break;
+      gNamed.welcome = TextOf(GetGuiManager().FindControl(1, "name_welcome"));
+      Click(kPlayX, kPlayY, "Play", 40);
+      gNamed.step = 4;
+      break;
+    case 4:  // the map's Menu
+      if (scenes.GetCurrentType() != SCENE_PLAY || !LoadingFinished) break;
+      if (ClickPlayDialogButton("global_map_dialog", "button_menu")) gNamed.step = 5;
+      break;
+    case 5:  // the pause menu, when the map's Menu opens it
+      if (inMenu || ClickPlayDialogButton("menu_dialog", "button_menu")) gNamed.step = 6;
+      break;
+    default:  // the menu once more, for three seconds
+      if (!inMenu) break;
+      gNamed.askedAgain = gNamed.askedAgain || IsShown(name);
+      if (++gNamed.menuFrames < 60) break;
+      gNamed.files = ProfileFiles(gFirst.root);
+      return true;
+  }
+  return end;
+}
+
+TEST_F(FirstStart, EscapeForTheLogosAndTheMovieLeavesTheNameToBeAskedOnceBeforePlay) {
+  GetProfileManager().Clear();
+  gFirst = {};
+  gFirst.root = work + "share";
+  gNamed = {};
+  ASSERT_EQ(AppInit("novfs"), 0);
+  gRun.clock = &clock;
+  gRun.lastFrame = 1500;
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  eng->System_SetStateFunc(FUNC_FRAME, NamedOnceFrame);
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+  EXPECT_TRUE(gNamed.movieSeen) << "Escape was pressed over the first start's movie";
+  EXPECT_TRUE(gNamed.openAfterEscapes) << "Escape does not take the question away; " << gRun.log;
+  EXPECT_EQ(gNamed.standIn, L"Player") << "the stand-in made at start-up under the default name";
+  ASSERT_EQ(gNamed.menuFrames, 60) << "the menu came back after the map; step " << gNamed.step << "; " << gRun.log;
+  EXPECT_EQ(gNamed.welcome, L"Alice") << "the menu greets the name typed";
+  EXPECT_FALSE(gNamed.askedAgain) << "the name is asked once";
+  bool alice = false, standIn = false;
+  for (const std::string& file : gNamed.files) {
+    alice = alice || file.ends_with("Alice.prf");
+    standIn = standIn || file.find("Player") != std::string::npos;
+  }
+  EXPECT_TRUE(alice) << "the player's profile is on disk";
+  EXPECT_FALSE(standIn) << "the stand-in is gone";
 }
 
 }  // namespace
