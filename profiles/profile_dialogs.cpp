@@ -81,7 +81,8 @@ bool CNewProfileDialog::Init() {
 }
 
 bool CNewProfileDialog::IsNameRequired() {
-  return ProfileCount() == 0 || !GetProfileManager().GetCurrentProfile() || FirstStartFlag || LostProfilesFlag;
+  return ProfileCount() == 0 || !GetProfileManager().GetCurrentProfile() || FirstStartFlag ||
+         LostProfilesFlag;
 }
 
 // Escape in the field ends its editing; while the dialog cannot be
@@ -141,8 +142,7 @@ int CNewProfileDialog::Show() {
     nameEdit_->SetTextString(L"");
     nameEdit_->BeginEdit();
   }
-  if (CBaseGui* cancel = FindChild("button_cancel"))
-    cancel->SetEnabled(!IsNameRequired());
+  if (CBaseGui* cancel = FindChild("button_cancel")) cancel->SetEnabled(!IsNameRequired());
   ShowNote(nullptr);
   SetDefaultName();
   EnableNameInput(true);

@@ -127,6 +127,9 @@ void CProfile::InitNewProfile(const std::wstring& newName, const std::string& ne
   rankTitle = newRankTitle;
   ProfileRewards().ResetProfile(*this);
   InheritSoundOptions();
+  // A new player's games are relaxed until the player unticks it in the
+  // settings: a new game keeps the choice the profile holds.
+  options.relaxMode = 1;
   WriteProfileFile();
 }
 

@@ -493,11 +493,8 @@ void CAuthorizeScene::PlayWithoutSaving() {
 void CAuthorizeScene::BeginNewGame() {
   IProfileService& profiles = Profiles();
   if (!newGameRequested_ || !profiles.HasCurrentProfile()) return;
-  TProfileOptions options;
-  if (profiles.GetCurrentProfileOptions(&options)) {
-    options.relaxMode = true;
-    profiles.SetCurrentProfileOptions(options);
-  }
+  // Relax mode stays as the profile holds it: on for a new player, as the
+  // player left it in the settings otherwise.
   profiles.WriteCurrentProfile();
   EnableMenuButtons(false);
   BeginAction(kActionPlay);

@@ -83,7 +83,9 @@ class HintDialogs : public dialogtest::PlayPageTest {
   CProfile* MakeProfile() {
     EXPECT_TRUE(GetProfileManager().CreateProfile(L"Ann", "rank"));
     GetProfileManager().SelectProfile(L"Ann");
-    return GetProfileManager().GetCurrentProfile();
+    CProfile* ann = GetProfileManager().GetCurrentProfile();
+    if (ann) ann->options.relaxMode = 0;  // a game against the clock: its time hints show
+    return ann;
   }
 
   CBaseGui* back = nullptr;

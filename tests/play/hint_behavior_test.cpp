@@ -55,6 +55,7 @@ class HintBehaviorTest : public guitest::GuiTest {
     profiles.SelectProfile(L"Tutor");
     profile = profiles.GetCurrentProfile();
     ASSERT_NE(profile, nullptr);
+    profile->options.relaxMode = 0;  // a game against the clock: its time hints show
     CurrentGame = &game;
     gEventDispatcher.SubscribeAny(EVENT_KIND_GAME, GAME_TUTORIAL_ENDED, this, &CountEnded, false);
   }

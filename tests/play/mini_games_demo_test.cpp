@@ -70,6 +70,7 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
     ASSERT_TRUE(profiles.CreateProfile(L"Player", "rank"));
     profiles.SelectProfile(L"Player");
     profile = profiles.GetCurrentProfile();
+    profile->options.relaxMode = 0;  // a player who plays against the clock
     MiniGamesGroupIndex = 1;
     MiniGamesLevel = MiniGameLevelList.IndexOf(rooms[0], false);
     session = std::make_unique<CMiniGamesSession>();

@@ -106,6 +106,7 @@ class MiniGamesSessionTest : public guitest::GuiTest {
     ASSERT_TRUE(profiles.CreateProfile(L"Mini", "rank"));
     profiles.SelectProfile(L"Mini");
     profile = profiles.GetCurrentProfile();
+    profile->options.relaxMode = 0;  // a player who plays against the clock
     session.SetSceneChanger(&RecordScene);
     scenes().clear();
   }

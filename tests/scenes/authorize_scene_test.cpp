@@ -192,7 +192,7 @@ TEST_F(MenuTest, EachWayPlayLeadsIntoAGame) {
     // Play reads the same flag: in free play every game counts as done.
     EXPECT_EQ(GetGameState(7) == 1, c.freePlay);
     if (c.offerShown) continue;
-    EXPECT_EQ(Options().relaxMode, !c.saved && !c.freePlay) << "a new game is a relaxed one";
+    EXPECT_EQ(Options().relaxMode, 0) << "a new game keeps the relax mode the profile holds";
     EXPECT_FALSE(Control("Play")->IsEnabled()) << "the menu is off while play starts";
     Run(10);
     EXPECT_TRUE(PlayRequested());

@@ -225,7 +225,8 @@ TEST_F(FirstStart, EscapeForTheLogosAndTheMovieLeavesTheNameToBeAskedOnceBeforeP
   EXPECT_TRUE(gNamed.movieSeen) << "Escape was pressed over the first start's movie";
   EXPECT_TRUE(gNamed.openAfterEscapes) << "Escape does not take the question away; " << gRun.log;
   EXPECT_EQ(gNamed.standIn, L"Player") << "the stand-in made at start-up under the default name";
-  ASSERT_EQ(gNamed.menuFrames, 60) << "the menu came back after the map; step " << gNamed.step << "; " << gRun.log;
+  ASSERT_EQ(gNamed.menuFrames, 60) << "the menu came back after the map; step " << gNamed.step << "; "
+                                   << gRun.log;
   EXPECT_EQ(gNamed.welcome, L"Alice") << "the menu greets the name typed";
   EXPECT_FALSE(gNamed.askedAgain) << "the name is asked once";
   bool alice = false, standIn = false;

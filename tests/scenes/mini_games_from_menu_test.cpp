@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dialogs/mini_games_dialog.h"
+#include "gui/check_box.h"
 #include "gui/list_box.h"
 #include "gui/text.h"
 #include "play/mini_games_session.h"
@@ -195,6 +196,9 @@ TEST_F(MiniGamesFromMenu, GroupOneIsSearchedByClicksOnTheClockPlayedBackScoredAn
         click(gui.FindControl(1, "Settings"), "Settings");
       else if (s.step == 1 && test::DialogSettled(settings))
         click(settings->FindChild("ch_play_back"), "Play back");  // the room's play back is shown
+      else if (auto* relax = dynamic_cast<CCheckBox*>(settings->FindChild("ch_relax_mode"));
+               s.step == 2 && relax && relax->IsChecked())
+        test::ClickControl(relax, "Relax mode", 0);  // the rooms on their clock
       else if (s.step == 2)
         click(settings->FindChild("button_ok"), "settings OK");
       else if (s.step == 3 && !test::IsShown(settings))
