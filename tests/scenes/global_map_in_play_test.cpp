@@ -24,6 +24,7 @@
 #include "profiles/profile.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
+#include "world/find_object.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatch) {
   EXPECT_TRUE(s.cellarIsMatch);
 }
 
-TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAttic) {
+TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOneClickFinds) {
   MapClicks clicks;
   clicks.points = {{900, 150, "way up"}, {512, 385, "Attic"}};
   struct {
@@ -160,6 +161,8 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAttic) {
     int roomAfterWay = -1;
     bool atticOpen = false;
     int startedSub = -1;
+    int vaseFound = -1;
+    bool vaseTalked = false, vaseLeft = true;
   } s;
   clicks.beforeClick = [&](size_t index) {
     if (index != 1) return;
@@ -167,27 +170,45 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAttic) {
     const TGlobalMapSub* attic = MapPlaceNamed("Attic");
     s.atticOpen = attic && attic->available;
   };
-  test::gRun.afterFrame = [&] { clicks.AfterFrame(); };
+  test::gRun.afterFrame = [&] {
+    clicks.AfterFrame();
+    if (s.step == 2 && test::ConversationUp()) s.vaseTalked = true;
+  };
   test::gRun.steps = [&]() -> bool {
-    if (s.step == 0) {
-      CProfile* profile = GetProfileManager().GetCurrentProfile();
-      if (!profile) return true;
-      // Sub-location 0 complete, as its last level leaves it (the map
-      // button stores the room's progress from the record's flags).
-      if (TSubLocation* hall = FindSubLocation(CurrentLocation, 0)) hall->playFlags[1] = true;
-      profile->progress.locations[0].subFlagB = 1;
-      if (!test::ClickControl(MapButton(), "map button", 20)) return ++s.waits > 200;
-      s.step = 1;
-      return false;
+    auto* room = dynamic_cast<CFindObject*>(CurrentGame);
+    int x = 0, y = 0;
+    switch (s.step) {
+      case 0: {
+        CProfile* profile = GetProfileManager().GetCurrentProfile();
+        if (!profile) return true;
+        // Sub-location 0 complete, as its last level leaves it (the map
+        // button stores the room's progress from the record's flags).
+        if (TSubLocation* hall = FindSubLocation(CurrentLocation, 0)) hall->playFlags[1] = true;
+        profile->progress.locations[0].subFlagB = 1;
+        if (!test::ClickControl(MapButton(), "map button", 20)) return ++s.waits > 200;
+        s.step = 1;
+        return false;
+      }
+      case 1:  // the Attic; its vase, listed, clicked once
+        if (!clicks.Done() || !room || CurrentSubLocation != 1) return ++s.waits > 1000;
+        s.startedSub = CurrentSubLocation;
+        if (!test::ObjectPoint(room, "vase", &x, &y)) return true;
+        test::Click(x, y, "vase", 80);  // time for a line to show and go
+        s.step = 2;
+        return false;
+      default:
+        s.vaseFound = room ? room->foundCounts["vase"] : -1;
+        s.vaseLeft = room && test::ObjectPoint(room, "vase", &x, &y);
+        return true;
     }
-    if (!clicks.Done() || !CurrentGame || CurrentSubLocation != 1) return ++s.waits > 1000;
-    s.startedSub = CurrentSubLocation;
-    return true;
   };
   Play("novfs", 1500);
   EXPECT_EQ(s.roomAfterWay, 1) << test::gRun.log;
   EXPECT_TRUE(s.atticOpen);
   EXPECT_EQ(s.startedSub, 1) << test::gRun.log;
+  EXPECT_EQ(s.vaseFound, 1) << "one click finds the listed vase; " << test::gRun.log;
+  EXPECT_FALSE(s.vaseLeft) << "the vase leaves the Attic";
+  EXPECT_FALSE(s.vaseTalked) << "no line comes up in place of the find";
 }
 
 class MapAndHubOnScreen : public test::ScreenReadingTest {};
