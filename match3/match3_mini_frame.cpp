@@ -18,6 +18,7 @@
 #include "gui/xdialog.h"
 #include "match3/match3_mini.h"
 #include "match3/pointer_button.h"
+#include "match3/run_caption.h"
 #include "media/animation_manager.h"
 #include "play/toolbar_helpers.h"
 #include "play/game_controller.h"
@@ -506,6 +507,8 @@ void CMatch3Mini::RenderOverlay() {
       sprite->Render(at.x, at.y);
     }
   }
+  const float alpha = MiniWindowGame == this ? std::min(GameFadeAlpha, 255.0f) : 255.0f;
+  RenderRunCaption(board, MinRunLength(), static_cast<int>(alpha));
 }
 
 int CMatch3Mini::GetTargetCount(const THidingObjectDesc* d, int* /*need*/) {

@@ -14,6 +14,7 @@
 #include "engine/helpers/screen_transform.h"
 #include "gui/gui_manager.h"
 #include "match3/match3.h"
+#include "match3/run_caption.h"
 #include "media/animation_manager.h"
 #include "media/particle_effects.h"
 #include "play/game_controller.h"
@@ -272,6 +273,7 @@ void CMatch3::RenderGun() {
 void CMatch3::RenderOverlay() {
   const int alpha = PassAlpha();
   for (int fx : effects) gParticleEffectManager.Render(fx, &alpha, false);
+  RenderRunCaption(board, MinRunLength(), alpha);
 }
 
 void CMatch3::RenderCursorMarks() {

@@ -4,6 +4,7 @@ drawn here (shapes of tools/make_inventory_art.py):
 
   demo/Data/Gui/Hiding/tb_list_back.png     the search list's panel, 176 x 400
   demo/Data/Gui/Hiding/tb_desc_back.png     the description panel, 176 x 400
+  demo/Data/Gui/Hiding/run_plate.png        the plate of a match-three board's run caption, 320 x 32
   demo/Data/Gui/Hiding/tb_toggle_<s>.png    the inventory button, 48 x 48
   demo/Data/Gui/Hiding/tb_tab_inv_<s>.png   the two view tabs, 48 x 36
   demo/Data/Gui/Hiding/tb_tab_list_<s>.png
@@ -52,6 +53,10 @@ def main():
     desc.shape(box(0, 0, 176, 400, 14), rgb(0x6A5232))
     desc.shape(box(8, 8, 168, 392, 10), rgb(0xD8C8A0))
     out.append(("tb_desc_back.png", desc))
+    plate = Picture(320, 32)
+    plate.shape(box(0, 0, 320, 32, 10), rgb(0x1E2A3C))
+    plate.shape(box(3, 3, 317, 29, 8), rgb(0x2C3E58))
+    out.append(("run_plate.png", plate))
 
     for state, k in STATES:
         bag = Picture(48, 48)

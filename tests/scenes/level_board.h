@@ -136,6 +136,10 @@ struct BoardPlay {
   std::wstring title;
   std::wstring score;
   std::wstring opening;  // the board's title card, its text
+  // The caption over the board as the screen showed it when it was first
+  // read: its text and how many of its pixels stand out from its plate.
+  std::wstring caption;
+  int captionInk = -1;
   // The frame is drawn when the next frame's steps may read it.
   bool DrawNow() {
     CMatch3* game = LevelBoard();
@@ -149,6 +153,12 @@ struct BoardPlay {
   bool Read(const CMatch3& game, std::vector<int>* kinds) {
     if (!Resting(game) || drawnFrame != test::gRun.frames - 1) return false;
     *kinds = ShownKinds(game);
+    if (readings == 0)
+      if (CBaseGui* shown = GetGuiManager().FindControl(CGameController::kPlayPage, "match3_run_text")) {
+        caption = TextOf(shown);
+        captionInk = InkPixelsIn(static_cast<int>(shown->lastDrawnX), static_cast<int>(shown->lastDrawnY),
+                                 shown->size.width, shown->size.height);
+      }
     ++readings;
     if (*kinds != BoardKinds(game)) ++misread;
     return true;

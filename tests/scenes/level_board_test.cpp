@@ -6,7 +6,8 @@
 // list is found; then the board is read from the screen, each cell's piece
 // by the colour its centre shows, and a swap that makes a run of the
 // difficulty's length is clicked, "New board" taken when no move is left,
-// until "Level complete" shows. A board left mid-play for the menu comes
+// until "Level complete" shows; the board tells the run it takes above
+// itself. A board left mid-play for the menu comes
 // back in a new shell with the pieces and points it had, and the continue
 // question's picture shows the board with its pieces.
 #include "tests/scenes/level_board.h"
@@ -114,6 +115,10 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
     static const wchar_t* const kNames[] = {L"Easy", L"Normal", L"Hard", L"Custom"};
     const std::wstring clause = ClauseOf(board.opening, kNames[difficulty]);
     EXPECT_NE(clause.find(std::to_wstring(board.runLength)), std::wstring::npos) << board.opening;
+    // The board itself tells the run of the difficulty played, over its top.
+    EXPECT_NE(board.caption.find(std::to_wstring(board.runLength)), std::wstring::npos)
+        << std::string(board.caption.begin(), board.caption.end());
+    EXPECT_GT(board.captionInk, 150) << "the caption's letters stand out on its plate";
   }
 }
 

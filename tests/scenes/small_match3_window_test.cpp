@@ -34,7 +34,9 @@
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "tests/match3/solvers/small_board_solver.h"
+#include "tests/scenes/difficulty_choice.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "tests/support/engine_access.h"
 #include "world/base_game.h"
 #include "world/play_services.h"
@@ -213,6 +215,64 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
   EXPECT_FALSE(s.buttonsLeft) << "the mode buttons go with the board";
   EXPECT_EQ(gRun.solvedEvents, 1) << "game event {1, 15}";
   EXPECT_GT(LevelScore, s.scoreStart);
+}
+
+// On Normal a run must be four long: the board says so above itself as it
+// opens in the window, on a plate of its own.
+TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthWhereItOpens) {
+  GetProfileManager().Clear();
+  DifficultySteps normal;
+  normal.difficulty = 1;
+  gRun.beforePlay = [&] { return normal(); };
+  struct {
+    int step = 0, waits = 0;
+    std::wstring caption;
+    int ink = -1, boardTop = -1, captionBottom = -1;
+  } s;
+  gRun.drawNow = ScreenReadPending;
+  gRun.steps = [&]() -> bool {
+    auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
+    int x = 0, y = 0;
+    if (TutorialShown()) {
+      Click(512, 456, "tutorial OK", 10);
+      return false;
+    }
+    switch (s.step) {
+      case 0:  // the book
+        if (!ObjectPoint(CurrentGame, "book", &x, &y)) return true;
+        Click(x, y, "book", 0);
+        s.step = 1;
+        return false;
+      case 1: {  // the board at rest in its window: what its caption shows
+        if (!game || !Resting(*game) || GameFadeAlpha < 255.0f) return ++s.waits > 2000;
+        CBaseGui* caption = GetGuiManager().FindControl(CGameController::kPlayPage, "match3_run_text");
+        if (!caption) return true;
+        engVector top;
+        game->board.GetCellPosition(0, false, &top);
+        s.boardTop = static_cast<int>(top.y);
+        gScreenRead = [&s, caption] {
+          s.caption = TextOf(caption);
+          const int cx = static_cast<int>(caption->lastDrawnX), cy = static_cast<int>(caption->lastDrawnY);
+          s.captionBottom = cy + caption->size.height;
+          s.ink = InkPixelsIn(cx, cy, caption->size.width, caption->size.height);
+        };
+        s.step = 2;
+        return false;
+      }
+      default:
+        return !ScreenReadPending();
+    }
+  };
+  Play("novfs", 4000, ReadingRender);
+  ASSERT_TRUE(gRun.inRoom) << gRun.log;
+  ASSERT_EQ(s.step, 2) << gRun.log;
+  const CProfile* profile = GetProfileManager().GetCurrentProfile();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->options.difficulty, 1u);
+  EXPECT_EQ(CMatch3Mini::MinRunLength(), 4);
+  EXPECT_NE(s.caption.find(L"4"), std::wstring::npos) << "the caption tells the run of four";
+  EXPECT_GT(s.ink, 150) << "its letters stand out on its plate";
+  EXPECT_LE(s.captionBottom, s.boardTop) << "above the board";
 }
 
 // Closed by a click outside it before any swap and opened again by the book,
