@@ -197,10 +197,21 @@ bool CGameController::Load() {
   PendingLocationName.clear();
   if (!saveLoaded) StartNewLocation(profile);
 
-  // 8. Play begins on the global map, with the game step after it.
+  // 8. Play begins on the global map, with the game step after it; a saved
+  // game whose play stopped in a level goes on there, where the continue
+  // question's picture showed it.
   loaded_ = true;
   stepQueue_.clear();
-  ReturnToGlobalMap();
+  if (saveLoaded && ResumesInLevel(profile)) {
+    // The level starts as the map starts the place it enters.
+    profile->progress.GetGameProgress(CurrentPlayer).entrySubLocation = profile->progress.currentSubLocation;
+    ControllerState = STATE_IDLE;
+    CurrentSubLocation = -1;
+    CurrentGameNumber = -1;
+    levelWithoutMap_ = true;
+  } else {
+    ReturnToGlobalMap();
+  }
 
   // 9.-10.
   WireDialogsAndHud();
@@ -381,6 +392,9 @@ void CGameController::WireDialogsAndHud() {
   };
   for (const auto& [name, callback] : kMenuButtons) RegisterChild(menu, name, GUI_CLICK, callback);
   Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED, menu, &CGameController::OnMenuClosed);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_SHOWN, menu, &CGameController::OnMenuShown);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_SHOWN, control("global_map_dialog"),
+           &CGameController::OnGlobalMapShown);
 
   CBaseGui* offer = control("offer_dialog");
   if (offer) offer->SetTopmost(true);
@@ -447,6 +461,8 @@ void CGameController::Release() {
   if (IsAnySubGameRunning()) StoreOpenGameStates(-1);
   SaveObjectCounters();
   if (profile) {
+    // Where play stopped, for the next start: on the map, or in a level.
+    profile->progress.mapVisited = currentStep_ == kStepGlobalMap || !CurrentGame ? 1 : 0;
     if (currentStep_ == kStepGlobalMap)
       PlaySavedGame().SerializeSave(*profile);
     else
@@ -491,6 +507,15 @@ void CGameController::Release() {
   // from the map) and its mode do not follow into the menu or the next play.
   ControllerState = STATE_IDLE;
   ExtrasReplayMode = 0;
+}
+
+bool CGameController::ResumesInLevel(const CProfile* profile) {
+  if (!profile || NoSaveFlag || ExtrasReplayMode != 0) return false;
+  const CGameProgress& progress = profile->progress;
+  if (progress.mapVisited) return false;
+  // The sub-location of the level started last, with its progress kept.
+  const auto entry = progress.locations.find(progress.currentSubLocation);
+  return entry != progress.locations.end() && !entry->second.subFlagB;
 }
 
 void CGameController::CloseAllDialogs() {

@@ -194,6 +194,10 @@ class CGameController {
   void NextLevelStep();
   // Back to the global map: the game goes, the map's step runs.
   void ReturnToGlobalMap();
+  // A saved game goes on in the level where its play stopped, not on the
+  // map: it stopped in a level (not on the map) of a sub-location whose
+  // progress is kept and not complete (the one of the level started last).
+  static bool ResumesInLevel(const CProfile* profile);
   // The level the map leads to: the sub-location it chose (the current one
   // with the map switched off) at the game it chose, -1 for the
   // sub-location's current one.
@@ -463,6 +467,10 @@ class CGameController {
   static void OnMenuSettings(void* source, void* owner);
   static void OnMenuResume(void* source, void* owner);
   static void OnMenuClosed(void* source, void* owner);
+  // The pause menu came up over a level: the continue question's picture is
+  // taken of the level as play left it; the map shown: of the map.
+  static void OnMenuShown(void* source, void* owner);
+  static void OnGlobalMapShown(void* source, void* owner);
   static void OnMenuExit(void* source, void* owner);
   static void ToggleDeveloperSceneFlag(void* source, void* owner);
   static void ToggleDeveloperActiveFlag(void* source, void* owner);

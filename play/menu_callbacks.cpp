@@ -251,6 +251,16 @@ void CGameController::OnMenuClosed(void*, void*) {
   if (!ReleasingScene && IsHiddenObjectSearch(CurrentGame)) ProfileScreenshotRequest = true;
 }
 
+void CGameController::OnMenuShown(void*, void* owner) {
+  CGameController* self = Controller(owner);
+  if (!self || ReleasingScene || NoSaveFlag || !CurrentGame || self->currentStep_ == kStepGlobalMap) return;
+  ProfileScreenshotUnderDialogs = true;
+}
+
+void CGameController::OnGlobalMapShown(void*, void*) {
+  if (!ReleasingScene && !NoSaveFlag) ProfileScreenshotRequest = true;
+}
+
 void CGameController::OnMainMenuButton(void* source, void* owner) {
   if (GetGameParams().ios_test) {
     if (CXDialog* confirm = PageDialog("return_to_menu_confirm_dialog"); confirm && !confirm->IsEnabled())
@@ -266,6 +276,7 @@ void CGameController::LeaveLevelToMenu(void*, void* owner) {
   CloseOpen("global_map_dialog_locations", 1);
   // Play does not go on: the picture taken last stays.
   ProfileScreenshotRequest = false;
+  ProfileScreenshotUnderDialogs = false;
   if (self) self->snapshotWanted_ = false;
   if (IsHiddenObjectSearch(CurrentGame))
     gEventDispatcher.Fire(TGuiEvent{EVENT_KIND_GAME, GAME_LEVEL_GOES_ON, kNoSenderObject});

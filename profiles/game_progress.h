@@ -131,7 +131,7 @@ class CGameProgress {
   uint8_t match3Mode5IntroShown = 0;
   int hintCounter = 0;
   uint8_t inventoryIntroDone = 0;
-  uint8_t mapVisited = 0;
+  uint8_t mapVisited = 0;  // play stopped on the map (1) or in a level (0)
   std::string lastDialogName;
   std::string lastObjectName;
   std::string lastHintName;

@@ -199,6 +199,12 @@ void Darken() {
   MaxOverlayAlpha = std::max(MaxOverlayAlpha, RenderBlackOverlay(static_cast<int>(DarkenAlpha)));
 }
 
+// The profile's picture of where play is, into its folder's "screen".
+void SnapshotProfileScreen(ENG* eng) {
+  const std::wstring folder = ShellProfiles().GetCurrentProfileFolder();
+  if (!folder.empty()) eng->System_SnapshotTo((folder + L"screen").c_str());
+}
+
 unsigned Milliseconds() {
   return static_cast<unsigned>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now().time_since_epoch())
@@ -216,6 +222,9 @@ bool ShouldDarkenScene(size_t openDialogs, bool wantsBlackout, bool subSubLocati
   if (topVisible &&
       (topName == "hint_obj_dialog" || topName == "dialog_dialogs_obj" || topName == "dialog_dialogs"))
     return false;
+  // The map of the house covers the whole screen: nothing under it is seen,
+  // and its picture for the continue question is taken undimmed.
+  if (topVisible && topName == "global_map_dialog") return false;
   if (openDialogs == 1 && topState == kDialogZoomingOut) return false;
   return true;
 }
@@ -363,6 +372,12 @@ bool RenderFunc() {
   // The upper layer redraws the head-up display over the window's games:
   // under a dialog it is dimmed as much as the page it stands on.
   scenes.RenderUpperLayer();
+  // The picture of where play stopped: the page as play left it, taken
+  // before the pause menu that has just come up over it is drawn.
+  if (ProfileScreenshotUnderDialogs && gui.GetCurrentPageIndex() == kPlayPage && MaxOverlayAlpha == 0) {
+    ProfileScreenshotUnderDialogs = false;
+    if (!NoSaveFlag) SnapshotProfileScreen(eng);
+  }
   // A dialog over another: the dialogs drawn before the topmost modal one
   // are dimmed under it as deep as the scene is under them, so that only
   // the top one reads as the one that answers.
@@ -412,11 +427,12 @@ bool RenderFunc() {
 
   // The profile's picture of where play is waits for a frame of the play
   // page with nothing dimmed or faded over it (a dialog that just closed
-  // fades its dimming out over a few frames).
-  if (ProfileScreenshotRequest && !NoSaveFlag && gui.GetCurrentPageIndex() == kPlayPage && MaxOverlayAlpha == 0) {
+  // fades its dimming out over a few frames) and no dialog still opening or
+  // closing (the map fades in).
+  if (ProfileScreenshotRequest && !NoSaveFlag && gui.GetCurrentPageIndex() == kPlayPage && MaxOverlayAlpha == 0 &&
+      (!top || ShellDialogs().GetDialogState(top) == XDIALOG_IDLE)) {
     ProfileScreenshotRequest = false;
-    const std::wstring folder = ShellProfiles().GetCurrentProfileFolder();
-    if (!folder.empty()) eng->System_SnapshotTo((folder + L"screen").c_str());
+    SnapshotProfileScreen(eng);
   }
 
   scenes.RenderLast();

@@ -53,6 +53,7 @@ float& GameFadeAlpha = gContext.gameFadeAlpha;
 bool& StandaloneInventory = gContext.standaloneInventory;
 bool& MouseButtonReleased = gContext.mouseButtonReleased;
 bool& ProfileScreenshotRequest = gContext.profileScreenshotRequest;
+bool& ProfileScreenshotUnderDialogs = gContext.profileScreenshotUnderDialogs;
 unsigned char (&TutorialEventFlags)[6] = gContext.tutorialEventFlags;
 CBaseGame*& CurrentGame = gContext.currentGame;
 TGame*& CurrentGameDesc = gContext.currentGameDesc;

@@ -28,6 +28,7 @@ struct TGameContext {
   bool standaloneInventory = false;
   bool mouseButtonReleased = true;
   bool profileScreenshotRequest = false;
+  bool profileScreenshotUnderDialogs = false;
   unsigned char tutorialEventFlags[6] = {};
   CBaseGame* currentGame = nullptr;
   TGame* currentGameDesc = nullptr;

@@ -27,7 +27,12 @@ extern bool& ToolbarDisabled;      // the play toolbar is locked
 extern float& GameFadeAlpha;       // alpha 0-255 of the running game's drawing
 extern bool& StandaloneInventory;  // the inventory is page 2's own control
 extern bool& MouseButtonReleased;  // the left button is up
+// The profile's picture of where play is ("screen"), asked for: taken at the
+// end of a frame with nothing dimmed or faded over it; or, under dialogs,
+// before the frame's dialogs are drawn (the page as play left it when the
+// pause menu came up over it).
 extern bool& ProfileScreenshotRequest;
+extern bool& ProfileScreenshotUnderDialogs;
 extern unsigned char (&TutorialEventFlags)[6];  // events the tutorial watches for
 extern CBaseGame*& CurrentGame;                 // the game now played
 // The description of the level the controller started, with its run-time

@@ -333,6 +333,8 @@ TEST_F(GameControllerTest, LoadRegistersTheTableOnAPageHoldingEveryControl) {
       {"menu_dialog/button_active", K, GUI_CLICK, &C::ToggleDeveloperActiveFlag},
       {"menu_dialog/button_next_location", K, GUI_CLICK, &C::OnMenuNextLocation},
       {"menu_dialog", K, GUI_DIALOG_CLOSED, &C::OnMenuClosed},
+      {"menu_dialog", K, GUI_DIALOG_SHOWN, &C::OnMenuShown},
+      {"global_map_dialog", K, GUI_DIALOG_SHOWN, &C::OnGlobalMapShown},
       {"offer_dialog/button_easy", K, GUI_CLICK, &C::OnDifficultyBox},
       {"offer_dialog/button_norm", K, GUI_CLICK, &C::OnDifficultyBox},
       {"offer_dialog/button_hard", K, GUI_CLICK, &C::OnDifficultyBox},

@@ -46,6 +46,7 @@ void DirtyServices(TGameContext& c) {
   c.standaloneInventory = !c.standaloneInventory;
   c.mouseButtonReleased = !c.mouseButtonReleased;
   c.profileScreenshotRequest = !c.profileScreenshotRequest;
+  c.profileScreenshotUnderDialogs = !c.profileScreenshotUnderDialogs;
   c.tutorialEventFlags[0] += 7;
   c.currentGame = reinterpret_cast<CBaseGame*>(&gToken);
   c.currentGameDesc = reinterpret_cast<TGame*>(&gToken);

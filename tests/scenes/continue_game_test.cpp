@@ -8,6 +8,9 @@
 // still flying to the strip when the player quits is in it at the next start.
 // On the way: the question's plate leaves no wide band empty, and the
 // room's closing line speaks of the chest the key has opened.
+// The continue question's picture shows where play stopped, as the player
+// left it, and Continue goes on there: in the room (its curtain opened just
+// before the pause menu), or on the map.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,8 @@
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
 #include "world/score_counter.h"
+#include "world/world_object.h"
+#include "world/world_registry.h"
 
 namespace {
 
@@ -243,5 +248,133 @@ TEST_F(LeftInFlight, AnItemTakenJustBeforeQuittingIsInTheStripAtTheNextStart) {
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->count, 1) << "taken once, held once";
 }
+
+// Where play stops before the restart.
+struct StopCase {
+  const char* name;
+  bool onMap;  // on the map (its Menu), else in the room (the pause menu's "Main menu")
+};
+
+class ContinueWherePlayStopped : public ScreenReadingTest, public testing::WithParamInterface<StopCase> {};
+
+// The room's curtain, or null.
+CWorldObject* Curtain() {
+  CFindObject* room = ContinuedRoom();
+  return room ? gWorldObjectRegistry.FindObjectByType("curtain", room) : nullptr;
+}
+
+// Counts of the question's picture: the red of the closed curtain's middle
+// (the game's (90..150, 150..400)) and the map's parchment anywhere.
+struct PictureRead {
+  bool read = false;
+  int curtainRed = -1, parchment = -1, size = 0;
+};
+
+void ReadPicture(CBaseGui* image, PictureRead* out) {
+  const engVector at = image->GetScreenPosition(true);
+  // The picture as drawn: its sprite scaled into the control's box.
+  CEngSprite* sprite = image->GetCurrentSprite();
+  if (!sprite) return;
+  const int w = static_cast<int>(sprite->width * sprite->scaleX),
+            h = static_cast<int>(sprite->height * sprite->scaleY);
+  out->size = w * h;
+  const auto x = [&](int game) { return static_cast<int>(at.x) + game * w / 1024; };
+  const auto y = [&](int game) { return static_cast<int>(at.y) + game * h / 768; };
+  out->curtainRed = 0;
+  for (uint32_t p : ScreenRect(x(90), y(150), x(150) - x(90), y(400) - y(150))) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    out->curtainRed += r > 140 && g < 80 && b < 80 ? 1 : 0;
+  }
+  out->parchment = 0;
+  for (uint32_t p : ScreenRect(static_cast<int>(at.x), static_cast<int>(at.y), w, h)) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    out->parchment += r > 190 && g > 170 && b > 120 && r - b < 90 ? 1 : 0;
+  }
+  out->read = true;
+}
+
+TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
+  const StopCase& c = GetParam();
+  GetProfileManager().Clear();
+  struct {
+    int step = 0, waits = 0, leave = 0;
+    bool left = false;
+  } s;
+  gRun.steps = [&]() -> bool {
+    CFindObject* room = ContinuedRoom();
+    switch (s.step) {
+      case 0: {  // the tutorial's apple, found by the driver; then the curtain
+        int x = 0, y = 0;
+        if (!room || room->foundCounts["apple"] == 0) return ++s.waits > 600;
+        if (!ObjectPoint(room, "curtain", &x, &y)) return true;
+        Click(x, y, "curtain", 60);
+        s.step = 1;
+        return false;
+      }
+      case 1:  // the curtain open (its movie played), then
+        if (!Curtain() || Curtain()->GetCurrentState() != 1) return ++s.waits > 600;
+        Wait(40);
+        s.step = 2;
+        return false;
+      case 2:  // the map's button or the pause menu
+        if (c.onMap) {
+          CBaseGui* hud = GetGuiManager().FindControl(CGameController::kPlayPage, "right_menu");
+          if (!ClickControl(hud ? hud->FindChild("ButtonGlobalMap") : nullptr, "map button", 30)) return true;
+          s.step = 3;
+          return false;
+        }
+        s.left = LeaveForMenuStep(&s.leave);
+        return false;
+      default:
+        return false;
+    }
+  };
+  gRun.afterFrame = [&] {
+    if (c.onMap && s.step == 3 && gRun.clickFrame == -1 && gRun.frames >= gRun.waitUntil)
+      if (CXDialog* map = SettledDialog(CGameController::kPlayPage, "global_map_dialog"))
+        s.left = ClickControl(map->FindChild("button_menu"), "map's Menu", 30);
+    if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) gRun.done = true;
+  };
+  Play("novfs", 2500);
+  ASSERT_TRUE(s.left) << gRun.log;
+
+  // The next start: the question's picture, then Continue.
+  EndForRestart();
+  PictureRead picture;
+  bool mapBefore = false, curtainOpen = false;
+  int sub = -1, game = -1;
+  gRun.drawNow = ScreenReadPending;
+  gRun.afterFrame = [&] {
+    if (picture.read || ScreenReadPending() || gRun.continueClicked) return;
+    CXDialog* question = SettledDialog(1, "play_game_confirm_dialog");
+    CBaseGui* image = question ? question->FindChild("screen_image") : nullptr;
+    if (image) gScreenRead = [image, &picture] { ReadPicture(image, &picture); };
+  };
+  gRun.steps = [&] {
+    mapBefore = gRun.mapPressed;
+    sub = CurrentSubLocation;
+    game = CurrentGameNumber;
+    curtainOpen = Curtain() && Curtain()->GetCurrentState() == 1;
+    return true;
+  };
+  Play("novfs", 2500, ReadingRender);
+  ASSERT_TRUE(gRun.continueClicked) << gRun.log;
+  ASSERT_TRUE(picture.read) << gRun.log;
+  ASSERT_GT(picture.size, 0) << "the question shows a picture";
+  EXPECT_EQ(mapBefore, c.onMap) << "Continue goes on where play stopped; " << gRun.log;
+  EXPECT_EQ(sub, 0);
+  EXPECT_EQ(game, 0);
+  EXPECT_TRUE(curtainOpen) << "the room as it was left";
+  if (c.onMap) {
+    EXPECT_GT(picture.parchment, picture.size / 2) << "the picture shows the map";
+  } else {
+    EXPECT_LT(picture.parchment, picture.size / 4) << "the picture shows the room";
+    EXPECT_LT(picture.curtainRed, 20) << "the curtain as the player left it, open";
+  }
+}
+
+const StopCase kStops[] = {{"InTheRoom", false}, {"OnTheMap", true}};
+INSTANTIATE_TEST_SUITE_P(Stops, ContinueWherePlayStopped, testing::ValuesIn(kStops),
+                         [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

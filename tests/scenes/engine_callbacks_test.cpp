@@ -177,6 +177,7 @@ TEST(Darkening, WhenTheSceneDarkensBehindDialogs) {
       {"hidden hint object dialog", 1, false, false, "hint_obj_dialog", false, 1, true},
       {"conversation", 2, false, false, "dialog_dialogs", true, 1, false},
       {"conversation object", 1, false, false, "dialog_dialogs_obj", true, 1, false},
+      {"the map of the house", 1, false, false, "global_map_dialog", true, 1, false},
       {"sub-sub-location", 1, true, true, "exit_dialog", true, 1, false},
   };
   for (const Case& c : cases)

@@ -153,6 +153,8 @@ TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatch) {
   EXPECT_TRUE(s.cellarIsMatch);
 }
 
+// The Attic's vase, listed there, is found by one click; the Attic left for
+// the menu is where Continue goes on at the next start, without the map.
 TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOneClickFinds) {
   MapClicks clicks;
   clicks.points = {{900, 150, "way up"}, {512, 385, "Attic"}};
@@ -161,8 +163,8 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOne
     int roomAfterWay = -1;
     bool atticOpen = false;
     int startedSub = -1;
-    int vaseFound = -1;
-    bool vaseTalked = false, vaseLeft = true;
+    int vaseFound = -1, leave = 0;
+    bool vaseTalked = false, vaseLeft = true, left = false;
   } s;
   clicks.beforeClick = [&](size_t index) {
     if (index != 1) return;
@@ -173,6 +175,7 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOne
   test::gRun.afterFrame = [&] {
     clicks.AfterFrame();
     if (s.step == 2 && test::ConversationUp()) s.vaseTalked = true;
+    if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
   };
   test::gRun.steps = [&]() -> bool {
     auto* room = dynamic_cast<CFindObject*>(CurrentGame);
@@ -196,19 +199,36 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOne
         test::Click(x, y, "vase", 80);  // time for a line to show and go
         s.step = 2;
         return false;
-      default:
+      case 2:
         s.vaseFound = room ? room->foundCounts["vase"] : -1;
         s.vaseLeft = room && test::ObjectPoint(room, "vase", &x, &y);
-        return true;
+        s.step = 3;
+        [[fallthrough]];
+      default:  // the pause menu's "Main menu"
+        if (!s.left) s.left = test::LeaveForMenuStep(&s.leave);
+        return false;
     }
   };
-  Play("novfs", 1500);
+  Play("novfs", 2000);
   EXPECT_EQ(s.roomAfterWay, 1) << test::gRun.log;
   EXPECT_TRUE(s.atticOpen);
   EXPECT_EQ(s.startedSub, 1) << test::gRun.log;
   EXPECT_EQ(s.vaseFound, 1) << "one click finds the listed vase; " << test::gRun.log;
   EXPECT_FALSE(s.vaseLeft) << "the vase leaves the Attic";
   EXPECT_FALSE(s.vaseTalked) << "no line comes up in place of the find";
+  ASSERT_TRUE(s.left) << test::gRun.log;
+
+  // The next start: Continue goes on in the Attic.
+  EndForRestart();
+  int continuedIn = -1;
+  test::gRun.steps = [&] {
+    continuedIn = CurrentSubLocation;
+    return true;
+  };
+  Play("novfs", 1500);
+  EXPECT_TRUE(test::gRun.continueClicked) << test::gRun.log;
+  EXPECT_FALSE(test::gRun.mapPressed) << "no map after Continue; " << test::gRun.log;
+  EXPECT_EQ(continuedIn, 1) << "the Attic, where play stopped";
 }
 
 class MapAndHubOnScreen : public test::ScreenReadingTest {};

@@ -100,6 +100,14 @@ CFindObject* Attic() {
   return CurrentSubLocation == 1 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
 }
 
+// The place's level plays: Continue went on in it where play stopped.
+bool PlayingIn(const std::string& place) {
+  if (ControllerState != STATE_PLAYING) return false;
+  if (place == "Hall") return HallSteps::Room() != nullptr;
+  if (place == "Cellar") return board::LevelBoard() != nullptr;
+  return place == "Attic" && Attic() != nullptr;
+}
+
 CGlobalMapHidingDialog* SettledMap() {
   auto* map = dynamic_cast<CGlobalMapHidingDialog*>(GetGuiManager().FindControl(kPlayPage, "global_map_dialog"));
   return DialogSettled(map) && map->CBlackBlender::GetAlpha() <= 0.0f && map->GetDialogState() == XDIALOG_IDLE
@@ -112,7 +120,7 @@ CAuthorizeScene* MenuUp() {
   return menu && menu->GetState() == CAuthorizeScene::kMenuState ? menu : nullptr;
 }
 
-bool Free() { return test::gRun.clickFrame == -1 && test::gRun.frames >= test::gRun.waitUntil; }
+bool Free() { return gRun.clickFrame == -1 && gRun.frames >= gRun.waitUntil; }
 
 // A place of the map as drawn: its picture in colour (open) or grey, the
 // caption under it, the red arrow over it.
@@ -160,8 +168,8 @@ enum class Act {
   Puzzle,   // the painting's puzzle opened in the Hall
   Title,    // the next title card waited for (it stays up)
   MapRead,  // the map, once it shows, read
-  Restart,  // the game ended and started again: Continue, the map
-  Leave,    // the pause menu's Main menu, then Play and Continue: the map
+  Restart,  // the game ended and started again: Continue, where play stopped
+  Leave,    // the pause menu's Main menu, then Play and Continue, the same
   Menu,     // the map's Menu button: the rank, the records, the achievements
 };
 struct Step {
@@ -256,19 +264,19 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   const Step* Current() const { return run_.at < run_.road->steps.size() ? &run_.road->steps[run_.at] : nullptr; }
   void Fail(const std::string& what) {
     seen_.errors.push_back("step " + std::to_string(run_.at) + ": " + what + " (frame " +
-                           std::to_string(test::gRun.frames) + ")");
+                           std::to_string(gRun.frames) + ")");
   }
   void Next() {
     ++run_.at;
     run_.phase = 0;
     run_.waits = 0;
-    if (!Current()) test::gRun.done = true;
+    if (!Current()) gRun.done = true;
   }
   // A step that waits too long fails the road.
   bool TimedOut(int frames) {
     if (++run_.waits <= frames) return false;
     Fail("no way on");
-    test::gRun.done = true;
+    gRun.done = true;
     return true;
   }
 
@@ -463,6 +471,13 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     if (!step || !Free() || ScreenReadPending()) return;
     switch (step->act) {
       case Act::Choose: {
+        // Back after a restart or a leave in the place's level: Continue
+        // went on there, where play stopped, with no map between.
+        if (!SettledMap() && run_.kept.taken && gRun.continueClicked && PlayingIn(step->place)) {
+          CheckKept();
+          Next();
+          return;
+        }
         if (!SettledMap()) return;
         if (run_.phase == 0) {
           gScreenRead = [this] { CheckMap(ReadMap()); };
@@ -471,7 +486,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         }
         for (const TGlobalMapSub& place : GlobalMapShared().room.location)
           if (place.name == step->place) {
-            test::gRun.roomSub = place.sub_location;
+            gRun.roomSub = place.sub_location;
             Click(static_cast<int>(place.position.x) + (place.rect.right - place.rect.left) / 2,
                   static_cast<int>(place.position.y) + (place.rect.bottom - place.rect.top) / 2,
                   "map " + place.name, 20);
@@ -538,7 +553,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         if (!Quittable()) return;
         TakeKept();
         run_.restartNow = true;
-        test::gRun.done = true;
+        gRun.done = true;
         return;
       case Act::Leave:
         if (run_.phase == 0) {
@@ -546,7 +561,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           TakeKept();
         }
         if (LeaveForMenuStep(&run_.phase)) {
-          test::gRun.mapClicked = true;  // the map's place is the road's to click
+          gRun.mapClicked = true;  // the map's place is the road's to click
           Next();
         }
         return;
@@ -569,7 +584,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     if (const CProfile* profile = GetProfileManager().GetCurrentProfile()) run_.kept.total = profile->totalScore;
   }
 
-  // Back on the map after Continue: what was kept, as before.
+  // Back after Continue, on the map or in the level: what was kept, as before.
   void CheckKept() {
     if (!run_.kept.taken) return;
     run_.kept.taken = false;
@@ -656,9 +671,9 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
 
   // The run's hooks on the driver, for each start of the game.
   void Arm() {
-    test::gRun.scanRight = 820;  // the room's objects, not the right menu
-    test::gRun.mapClicked = true;  // the map's places are the road's to click
-    test::gRun.beforePlay = [this] {
+    gRun.scanRight = 820;  // the room's objects, not the right menu
+    gRun.mapClicked = true;  // the map's places are the road's to click
+    gRun.beforePlay = [this] {
       if (run_.difficultyChosen) return true;
       if (!run_.choose()) return false;
       run_.difficultyChosen = true;
@@ -666,9 +681,9 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         seen_.difficulty = static_cast<int>(profile->options.difficulty);
       return true;
     };
-    test::gRun.steps = [this] { return RoomStep(); };
-    test::gRun.drawNow = [this] { return run_.board.DrawNow() || ScreenReadPending(); };
-    test::gRun.afterFrame = [this] {
+    gRun.steps = [this] { return RoomStep(); };
+    gRun.drawNow = [this] { return run_.board.DrawNow() || ScreenReadPending(); };
+    gRun.afterFrame = [this] {
       // A title card the road waits for stays up.
       // (the one after a whole list too: the room ends and the next game's
       // card comes up before the road's next step).
@@ -676,7 +691,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
                                            (Current()->act == Act::Hall && seen_.hallDone &&
                                             run_.at + 1 < run_.road->steps.size() &&
                                             run_.road->steps[run_.at + 1].act == Act::Title));
-      test::gRun.closeTitleCards = !titleNext;
+      gRun.closeTitleCards = !titleNext;
       Watch();
       // Back on the map after Continue: what was kept, as before.
       if (run_.kept.taken && !run_.restartNow && SettledMap() && run_.at < run_.road->steps.size() &&
@@ -699,7 +714,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       if (!run_.restartNow) break;
       run_.restartNow = false;
       Next();
-      log_ += test::gRun.log + "| the game starts again | ";
+      log_ += gRun.log + "| the game starts again | ";
       EndForRestart();
     }
   }
@@ -709,9 +724,9 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   const Road& road = GetParam();
   PlayRoad(road);
   const Seen& s = seen_;
-  EXPECT_TRUE(s.errors.empty()) << ::testing::PrintToString(s.errors) << "\n" << log_ << test::gRun.log;
-  EXPECT_EQ(run_.at, road.steps.size()) << "the road ends; frame " << test::gRun.frames << ", scene "
-                                         << endScene_ << ", state " << endState_ << "; " << log_ << test::gRun.log;
+  EXPECT_TRUE(s.errors.empty()) << ::testing::PrintToString(s.errors) << "\n" << log_ << gRun.log;
+  EXPECT_EQ(run_.at, road.steps.size()) << "the road ends; frame " << gRun.frames << ", scene "
+                                         << endScene_ << ", state " << endState_ << "; " << log_ << gRun.log;
   // Each room's opening conversation once, before its finds; its closing
   // one once, after its whole list.
   int intros = 0, outros = 0;
@@ -778,12 +793,15 @@ const Road kRoads[] = {
      {Choose("Hall"), HallTo(2), kMap, Choose("Cellar"), BoardSwaps(1), kMap, Choose("Hall"), HallTo(4), kBoard, kCard,
       kAttic}},
     // A restart at each boundary: the map, the middle of the list, inside a
-    // puzzle, the board's title card, the level-end card; the Attic chosen
-    // as soon as it opens (the Hall's list done), the board after it.
+    // puzzle, the board's title card, the level-end card; Continue goes on
+    // where play stopped (the room, the board), the map where it stopped on
+    // it. The Attic chosen as soon as it opens (the Hall's list done, by the
+    // map from the board), the board after it.
     {"RestartAtEachBoundary",
      1,
-     {kRestart, Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), kPuzzle, kRestart, Choose("Hall"), HallTo(4),
-      kTitle, kRestart, Choose("Attic"), kAttic, Choose("Cellar"), kBoard, kRestart, kMapRead}},
+     {kRestart, Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), kPuzzle, kRestart, Choose("Hall"),
+      HallTo(4), kTitle, kRestart, Choose("Cellar"), kMap, Choose("Attic"), kAttic, Choose("Cellar"), kBoard,
+      kRestart, kMapRead}},
     // Leaving by the pause menu from the Hall and from the board, and back.
     {"LeaveAndComeBack", 1, {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), HallTo(4), kLeave, Choose("Cellar"), kBoard, kCard, kAttic}},
     // Each other difficulty once, the board first.

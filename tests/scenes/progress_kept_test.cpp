@@ -151,7 +151,8 @@ TEST_F(ProgressKept, AFinishedHallStaysFinishedThroughARestartAndAPlayerSwitch) 
     int step = 0, frames = 0;
     std::wstring rankShown, switchedTo, backTo;
     int hallInk = -1, atticGreen = -1;
-    bool hallFinished = false, atticOpen = false, cellarStarted = false;
+    bool hallFinished = false, atticOpen = false, cellarStarted = false, mapOpened = false;
+    int playing = 0;  // frames the Attic has played after Continue
   } m;
   const auto players = [] { return dynamic_cast<CProfileDialog*>(MenuControl("profile_dialog")); };
   const auto current = [] {
@@ -210,7 +211,8 @@ TEST_F(ProgressKept, AFinishedHallStaysFinishedThroughARestartAndAPlayerSwitch) 
         return true;
     }
   };
-  // The lead-in takes Play and Continue; the map is read, not clicked.
+  // The lead-in takes Play and Continue, which goes on in the Attic where
+  // play stopped; its map button opens the map, which is read, not clicked.
   test::gRun.mapClicked = true;
   test::gRun.drawNow = ScreenReadPending;
   test::gRun.afterFrame = [&] {
@@ -228,6 +230,13 @@ TEST_F(ProgressKept, AFinishedHallStaysFinishedThroughARestartAndAPlayerSwitch) 
       m.cellarStarted =
           dynamic_cast<CMatch3*>(CurrentGame) && CurrentSubLocation == 0 && ControllerState == STATE_PLAYING;
       test::gRun.done = m.cellarStarted;
+      return;
+    }
+    if (!m.mapOpened && CurrentSubLocation == 1 && ControllerState == STATE_PLAYING) {
+      // Once its title card is closed.
+      if (IsShown(GetGuiManager().FindControl(2, "title_game_dialog")) || ++m.playing < 20) return;
+      CBaseGui* hud = GetGuiManager().FindControl(2, "right_menu");
+      m.mapOpened = ClickControl(hud ? hud->FindChild("ButtonGlobalMap") : nullptr, "map button", 30);
       return;
     }
     auto* map = dynamic_cast<CGlobalMapHidingDialog*>(GetGuiManager().FindControl(2, "global_map_dialog"));

@@ -5,7 +5,7 @@
 // cards of the games that start, answers the
 // tutorial's requests to find objects, then calls the test's own steps once
 // per free frame until they answer true. A saved game is continued from the
-// menu's question.
+// menu's question: in the level where its play stopped, or on the map.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -85,8 +85,9 @@ struct RoomRun : LeadInState {
   // the software renderer, and the driven runs check the game's state. A
   // test that reads pixels draws every frame (1); one with its own drawing
   // function does so too, unless it says by drawNow which frames it reads:
-  // those are drawn besides one in drawEvery. drawNow is asked after the
-  // frame's update, before its drawing.
+  // those are drawn besides one in drawEvery (and so is a frame that takes
+  // the continue question's picture). drawNow is asked after the frame's
+  // update, before its drawing.
   int drawEvery = 16;
   std::function<bool()> drawNow;
 };
@@ -213,7 +214,8 @@ inline bool ObjectPoint(CBaseGame* game, const std::string& type, int* x, int* y
 }
 
 // One free frame of the lead-in: the logos, the first start's name, the
-// menu's Play (and Continue when a saved game asks), the map's Hall. The
+// menu's Play (and Continue when a saved game asks), the map's Hall (none
+// when Continue goes on in the level where play stopped). The
 // run's own `click(x, y, what)` and `wait(frames)` move, so each run keeps
 // its click rhythm and its log. True on the frame the room has started.
 template <class ClickFn, class WaitFn>
@@ -272,8 +274,10 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
     if (map && map->IsEnabled()) {
       s.mapPressed = true;
       wait(30);  // the dialog opens
+      return false;
     }
-    return false;
+    // A saved game whose play stopped in a level goes on there, no map.
+    return s.continueClicked && CurrentGame && ControllerState != STATE_IDLE;
   }
   if (map && map->IsEnabled()) {
     if (!s.mapClicked) {
@@ -415,7 +419,12 @@ inline bool DrivenFrame() {
   Drive();
   const bool end = FrameFunc();
   if (gRun.afterFrame) gRun.afterFrame();
-  if (gRun.drawNow && gRun.drawNow()) EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 1);
+  // A frame that takes the profile's picture is drawn: the picture is what
+  // the frame draws.
+  const bool picture = (ProfileScreenshotRequest || ProfileScreenshotUnderDialogs) &&
+                       GetGuiManager().GetCurrentPageIndex() == CGameController::kPlayPage;
+  if ((gRun.drawNow && gRun.drawNow()) || picture)
+    EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 1);
   return end || gRun.done || gRun.frames >= gRun.lastFrame;
 }
 
