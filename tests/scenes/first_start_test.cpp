@@ -102,6 +102,18 @@ class FirstStart : public DemoCopyTest {
   }
 };
 
+// The game from start-up, each frame run by `frame`, for up to `frames`.
+void RunFrom(FakeClock& clock, bool (*frame)(), int frames) {
+  ASSERT_EQ(AppInit("novfs"), 0);
+  gRun.clock = &clock;
+  gRun.lastFrame = frames;
+  ENG* eng = Shell().engine;
+  ASSERT_NE(eng, nullptr);
+  eng->System_SetStateFunc(FUNC_FRAME, frame);
+  AppRun();
+  EXPECT_FALSE(Shell().runFailed);
+}
+
 // The copy's parameters with the start-up that makes no player.
 void MakeNoPlayerAtStartUp(const std::string& work) {
   const std::string path = work + "demo/Data/Game_Param.xml";
@@ -118,14 +130,7 @@ TEST_F(FirstStart, WithoutAPlayerMadeAtStartUpTheProfileIsWrittenWhenTheNameIsCo
   GetProfileManager().Clear();
   gFirst = {};
   gFirst.root = work + "share";
-  ASSERT_EQ(AppInit("novfs"), 0);
-  gRun.clock = &clock;
-  gRun.lastFrame = 600;
-  ENG* eng = Shell().engine;
-  ASSERT_NE(eng, nullptr);
-  eng->System_SetStateFunc(FUNC_FRAME, FirstStartFrame);
-  AppRun();
-  EXPECT_FALSE(Shell().runFailed);
+  RunFrom(clock, FirstStartFrame, 600);
   ASSERT_EQ(gFirst.step, 4) << "the question was answered; " << gRun.log;
   EXPECT_TRUE(gFirst.openAfterEscape) << "Escape does not take the question away";
   EXPECT_EQ(gFirst.filesAfterEscape, std::vector<std::string>{}) << "nothing written before the name";
@@ -214,14 +219,7 @@ TEST_F(FirstStart, EscapeForTheLogosAndTheMovieLeavesTheNameToBeAskedOnceBeforeP
   gFirst = {};
   gFirst.root = work + "share";
   gNamed = {};
-  ASSERT_EQ(AppInit("novfs"), 0);
-  gRun.clock = &clock;
-  gRun.lastFrame = 1500;
-  ENG* eng = Shell().engine;
-  ASSERT_NE(eng, nullptr);
-  eng->System_SetStateFunc(FUNC_FRAME, NamedOnceFrame);
-  AppRun();
-  EXPECT_FALSE(Shell().runFailed);
+  RunFrom(clock, NamedOnceFrame, 1500);
   EXPECT_TRUE(gNamed.movieSeen) << "Escape was pressed over the first start's movie";
   EXPECT_TRUE(gNamed.openAfterEscapes) << "Escape does not take the question away; " << gRun.log;
   EXPECT_EQ(gNamed.standIn, L"Player") << "the stand-in made at start-up under the default name";

@@ -61,6 +61,18 @@ const TGlobalMapSub* MapPlaceNamed(const std::string& name) {
   return nullptr;
 }
 
+// Sub-location 0 marked as its last level leaves it (the map button stores
+// the room's progress from the record's flags): finished (flag 0) or
+// complete (flag 1); then the map button. False while it cannot be clicked.
+bool MarkHallThenOpenMap(int flag) {
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  if (!profile) return false;
+  if (TSubLocation* hall = FindSubLocation(CurrentLocation, 0)) hall->playFlags[flag] = true;
+  TLocationProgress& record = profile->progress.locations[0];
+  (flag == 0 ? record.subFlagA : record.subFlagB) = 1;
+  return test::ClickControl(MapButton(), "map button", 20);
+}
+
 // How many pixels of the rectangle pass the test.
 template <class Test>
 int MapPixelsIn(int x, int y, int w, int h, Test test) {
@@ -181,17 +193,10 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOne
     auto* room = dynamic_cast<CFindObject*>(CurrentGame);
     int x = 0, y = 0;
     switch (s.step) {
-      case 0: {
-        CProfile* profile = GetProfileManager().GetCurrentProfile();
-        if (!profile) return true;
-        // Sub-location 0 complete, as its last level leaves it (the map
-        // button stores the room's progress from the record's flags).
-        if (TSubLocation* hall = FindSubLocation(CurrentLocation, 0)) hall->playFlags[1] = true;
-        profile->progress.locations[0].subFlagB = 1;
-        if (!test::ClickControl(MapButton(), "map button", 20)) return ++s.waits > 200;
+      case 0:  // sub-location 0 complete
+        if (!MarkHallThenOpenMap(1)) return ++s.waits > 200;
         s.step = 1;
         return false;
-      }
       case 1:  // the Attic; its vase, listed, clicked once
         if (!clicks.Done() || !room || CurrentSubLocation != 1) return ++s.waits > 1000;
         s.startedSub = CurrentSubLocation;
@@ -296,13 +301,7 @@ TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
   test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.steps = [&]() -> bool {
     if (s.step > 0) return false;
-    CProfile* profile = GetProfileManager().GetCurrentProfile();
-    if (!profile) return true;
-    // Sub-location 0 finished, as its last level leaves it (the map button
-    // stores the room's progress from the record's flags).
-    if (TSubLocation* hall = FindSubLocation(CurrentLocation, 0)) hall->playFlags[0] = true;
-    profile->progress.locations[0].subFlagA = 1;
-    if (!test::ClickControl(MapButton(), "map button", 20)) return ++s.waits > 200;
+    if (!MarkHallThenOpenMap(0)) return ++s.waits > 200;  // sub-location 0 finished
     s.step = 1;
     return false;
   };

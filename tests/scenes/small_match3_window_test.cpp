@@ -83,6 +83,26 @@ bool Resting(CMatch3Mini& game) {
 
 class SmallMatch3Window : public test::RoomDriverTest {};
 
+// The first steps of a run with the board: the mode's tutorial page is
+// answered with its OK, and at step 0 the book is clicked (step 1 next).
+// True when the frame's input is given (the steps go on next frame), with
+// *ended set when the room has no book.
+bool TutorialOrBook(int* step, bool* ended) {
+  int x = 0, y = 0;
+  if (TutorialShown()) {
+    Click(512, 456, "tutorial OK", 10);
+    return true;
+  }
+  if (*step != 0) return false;
+  if (!ObjectPoint(CurrentGame, "book", &x, &y)) {
+    *ended = true;
+    return true;
+  }
+  Click(x, y, "book", 0);
+  *step = 1;
+  return true;
+}
+
 
 TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
   GetProfileManager().Clear();
@@ -232,17 +252,9 @@ TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthWhereItOpens) {
   gRun.drawNow = ScreenReadPending;
   gRun.steps = [&]() -> bool {
     auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
-    int x = 0, y = 0;
-    if (TutorialShown()) {
-      Click(512, 456, "tutorial OK", 10);
-      return false;
-    }
+    bool ended = false;
+    if (TutorialOrBook(&s.step, &ended)) return ended;
     switch (s.step) {
-      case 0:  // the book
-        if (!ObjectPoint(CurrentGame, "book", &x, &y)) return true;
-        Click(x, y, "book", 0);
-        s.step = 1;
-        return false;
       case 1: {  // the board at rest in its window: what its caption shows
         if (!game || !Resting(*game) || GameFadeAlpha < 255.0f) return ++s.waits > 2000;
         CBaseGui* caption = GetGuiManager().FindControl(CGameController::kPlayPage, "match3_run_text");
@@ -373,17 +385,9 @@ TEST_F(SmallMatch3Window, LeavingForTheMenuWithTheBoardOpenKeepsItsMovesInTheSav
   } s;
   gRun.steps = [&]() -> bool {
     auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
-    int x = 0, y = 0;
-    if (TutorialShown()) {
-      Click(512, 456, "tutorial OK", 10);
-      return false;
-    }
+    bool ended = false;
+    if (TutorialOrBook(&s.step, &ended)) return ended;
     switch (s.step) {
-      case 0:  // the book
-        if (!ObjectPoint(CurrentGame, "book", &x, &y)) return true;
-        Click(x, y, "book", 0);
-        s.step = 1;
-        return false;
       case 1: {  // one swap on the board at rest
         if (!game || !Resting(*game)) return ++s.waits > 2000;
         s.waits = 0;
