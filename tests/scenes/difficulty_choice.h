@@ -1,6 +1,7 @@
 // The difficulty chosen in the menu as a player chooses it: Settings, its
 // difficulty button, the difficulty's box in the offer (Custom: the custom
-// page's OK, its values as they are), the offer's OK, the settings' OK.
+// page's OK, its values as they are), the offer's OK, relax mode unticked
+// when asked, the settings' OK.
 #pragma once
 
 #include <functional>
@@ -18,6 +19,7 @@ namespace test {
 // default).
 struct DifficultySteps {
   int difficulty = 0;
+  bool relaxOff = false;  // untick relax mode: the games run their clock
   size_t step = 0;
   std::function<void(int x, int y, const char* what)> click = [](int x, int y, const char* what) {
     Click(x, y, what, 30);
@@ -31,6 +33,7 @@ struct DifficultySteps {
                                                                {"offer_dialog", kBoxes[difficulty]}};
     if (difficulty == 3) clicks.push_back({"CustomDifficlutyDialog", "button_ok"});
     clicks.push_back({"offer_dialog", "button_ok"});
+    if (relaxOff) clicks.push_back({"setting_dialog", "ch_relax_mode"});
     clicks.push_back({"setting_dialog", "button_ok"});
     const auto settled = [](const char* name) {
       CBaseGui* dialog = GetGuiManager().FindControl(1, name);

@@ -28,6 +28,7 @@
 #include "dialogs/global_map_dialog.h"
 #include "profiles/profile.h"
 #include "scenes/authorize_scene.h"
+#include "services/translate_table.h"
 #include "tests/scenes/difficulty_choice.h"
 #include "tests/scenes/hall_list.h"
 #include "tests/scenes/helper_hand.h"
@@ -181,6 +182,7 @@ struct Road {
   const char* name;
   int difficulty;  // 0 Easy, 1 Normal, 2 Hard, 3 Custom
   std::vector<Step> steps;
+  bool clock = false;  // relax mode unticked in the settings: the rooms run their clock
 };
 
 Step HallTo(int count) { return {Act::Hall, count, {}}; }
@@ -214,6 +216,7 @@ struct Seen {
   int cardRankInk = -1, cardTotalInk = -1, atticFirstFindPoints = -1;
   int okInk = -1, offersInk = -1;  // the card's OK caption; the replay's and the bonus's
   int difficulty = -1;              // as the profile holds it after the menu's settings
+  std::set<std::wstring> timeCaptions;  // what the rooms' clock caption read
   // The menu's reading at the end.
   std::wstring menuRank, recordsScore, recordsRank;
   int menuRankInk = -1, recordsScoreInk = -1;
@@ -307,6 +310,9 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           Fail("the Hall's points fell from " + std::to_string(seen_.hallPoints) + " to " + std::to_string(points));
         seen_.hallPoints = points;
       }
+      if (ControllerState == STATE_PLAYING && !MiniWindowActive)
+        if (CBaseGui* time = GetGuiManager().FindControl(kPlayPage, "text_time_left"); time && time->IsVisible())
+          seen_.timeCaptions.insert(TextOf(time));
     }
     if (CFindObject* attic = Attic()) {
       const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores")));
@@ -704,6 +710,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   void PlayRoad(const Road& road) {
     run_.road = &road;
     run_.choose.difficulty = road.difficulty;
+    run_.choose.relaxOff = road.clock;
     run_.board.runLength = 3 + road.difficulty;
     GetProfileManager().Clear();  // a new player
     for (int starts = 0; starts < 8 && Current(); ++starts) {
@@ -756,10 +763,17 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
     EXPECT_GT(s.okInk, 20);
     EXPECT_LT(s.offersInk, 5) << "no \"Replay\" nor \"Bonus\" without their buttons";
   }
-  // The rooms' finds score, a room begun after a board's card too.
+  // The rooms' finds score, a room begun after a board's card or
+  // continued after a restart too: each find the player clicked at least
+  // the room's click score (10).
   if (s.hallDone) {
-    EXPECT_GT(s.hallPoints, 0) << "the Hall's finds score";
+    EXPECT_GE(s.hallPoints, 10 * static_cast<int>(4 - s.foundByHelper.size())) << "the Hall's finds score";
   }
+  // The clock, as the settings left it: relax mode's caption or the time.
+  const std::wstring relaxed = gTranslateTable.Lookup("Relax Mode");
+  EXPECT_FALSE(s.timeCaptions.empty());
+  for (const std::wstring& caption : s.timeCaptions)
+    EXPECT_EQ(caption == relaxed, !road.clock) << "the Hall's time caption";
   if (s.atticDone) {
     EXPECT_GT(s.atticFirstFindPoints, 0) << "the Attic's first find scores";
   }
@@ -810,6 +824,12 @@ const Road kRoads[] = {
     // reward.
     {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic}},
     {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kAttic}},
+    // Relax mode unticked: the clock runs, and a room continued after a
+    // restart goes on with the time it had, its finds scoring.
+    {"ClockRunning",
+     1,
+     {Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kMapRead, kMenu},
+     true},
 };
 
 std::string RoadName(const testing::TestParamInfo<Road>& info) { return info.param.name; }
