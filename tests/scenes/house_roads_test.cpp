@@ -44,9 +44,10 @@ constexpr int kMenuPage = 1, kPlayPage = CGameController::kPlayPage;
 
 // ---- What the screen shows ----
 
-// The demo's ranks by total score (RankProfiles.xml), lowest first.
+// The demo's ranks by total score (RankProfiles.xml), lowest first: the
+// house played to its end reaches the second.
 const std::vector<std::wstring> kRanks = {L"Recruit", L"Seeker", L"Detective"};
-std::wstring RankFor(int total) { return total >= 5000 ? kRanks[2] : total >= 1000 ? kRanks[1] : kRanks[0]; }
+std::wstring RankFor(int total) { return total >= 5000 ? kRanks[2] : total >= 500 ? kRanks[1] : kRanks[0]; }
 int RankIndex(const std::wstring& rank) {
   const auto at = std::find(kRanks.begin(), kRanks.end(), rank);
   return at == kRanks.end() ? -1 : static_cast<int>(at - kRanks.begin());
@@ -257,6 +258,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     int menuStep = 0;
     DifficultySteps choose;
     bool difficultyChosen = false;
+    int startWaits = 0;  // frames of the menu at a start, before its rank is read
   };
   Run run_;
   Seen seen_;
@@ -520,9 +522,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           seen_.cardTotals += total;
           seen_.cardRank = TextOf(card->FindChild("rank"));
           seen_.ranks.push_back(seen_.cardRank);
-          // The rank the points shown so far earn: the rooms' and the cards'.
-          seen_.cardRankEarned = RankFor((seen_.hallDone ? seen_.hallPoints : 0) +
-                                         (seen_.atticDone ? seen_.atticPoints : 0) + seen_.cardTotals);
+          seen_.cardRankEarned = RankFor(EarnedSoFar());
           gScreenRead = [this, card] {
             seen_.cardRankInk = InkOf(card->FindChild("rank"));
             seen_.cardTotalInk = InkOf(card->FindChild("game_score"));
@@ -577,6 +577,11 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       default:
         return;
     }
+  }
+
+  // The points shown so far of the rooms and cards played to their end.
+  int EarnedSoFar() const {
+    return (seen_.hallDone ? seen_.hallPoints : 0) + (seen_.atticDone ? seen_.atticPoints : 0) + seen_.cardTotals;
   }
 
   // The finds, items, score and finished places before the game goes.
@@ -679,7 +684,18 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   void Arm() {
     gRun.scanRight = 820;  // the room's objects, not the right menu
     gRun.mapClicked = true;  // the map's places are the road's to click
+    run_.startWaits = 0;
     gRun.beforePlay = [this] {
+      // The menu's rank as a start shows it, never below what the points
+      // of the rooms and cards played so far earned.
+      if (run_.startWaits >= 0) {
+        if (++run_.startWaits < 20) return false;
+        run_.startWaits = -1;
+        const std::wstring rank = TextOf(GetGuiManager().FindControl(kMenuPage, "rank_text"));
+        seen_.ranks.push_back(rank);
+        if (RankIndex(rank) < RankIndex(RankFor(EarnedSoFar())))
+          Fail("the menu shows the rank " + std::string(rank.begin(), rank.end()) + " at a start");
+      }
       if (run_.difficultyChosen) return true;
       if (!run_.choose()) return false;
       run_.difficultyChosen = true;
@@ -818,8 +834,9 @@ const Road kRoads[] = {
       kRestart, kMapRead}},
     // Leaving by the pause menu from the Hall and from the board, and back.
     {"LeaveAndComeBack", 1, {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), HallTo(4), kLeave, Choose("Cellar"), kBoard, kCard, kAttic}},
-    // Each other difficulty once, the board first.
-    {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kMapRead, kMenu}},
+    // Each other difficulty once, the board first; the house's points reach
+    // the second rank, which the next start keeps.
+    {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kMapRead, kRestart, kMapRead, kMenu}},
     // The helper played when only the chest is left: its key opens it, not a
     // reward.
     {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic}},
