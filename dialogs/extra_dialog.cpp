@@ -181,19 +181,7 @@ void CExtraDialog::Render() {
 
 void CExtraDialog::DimUnderQuestion() {
   const uint32_t alpha = static_cast<uint32_t>(std::clamp(GetGameParams().black_alpha, 0.0f, 255.0f));
-  const float left = x, top = y, right = x + static_cast<float>(size.width), bottom = y + static_cast<float>(size.height);
-  const float xs[4] = {left, right, right, left};
-  const float ys[4] = {top, top, bottom, bottom};
-  TEngQuad quad;
-  quad.tex = nullptr;
-  quad.blend = BLEND_ALPHABLEND;
-  for (int i = 0; i < 4; ++i) {
-    quad.v[i].x = xs[i];
-    quad.v[i].y = ys[i];
-    quad.v[i].z = 0.5f;
-    quad.v[i].col = alpha << 24;
-  }
-  RenderQuadScreen(quad);
+  RenderRectScreen(x, y, x + static_cast<float>(size.width), y + static_cast<float>(size.height), alpha << 24);
 }
 
 // ---- Tabs ----

@@ -80,25 +80,14 @@ void CBlackBlender::Render() {
   if (a > MaxOverlayAlpha) MaxOverlayAlpha = a;
   if (alpha_ == 0.0f) return;
   const float w = GameSpaceWidth();
-  const float xs[4] = {-512.0f, w + 512.0f, w + 512.0f, -512.0f};
-  const float ys[4] = {0.0f, 0.0f, 1024.0f, 1024.0f};
   const uint32_t byte = static_cast<uint32_t>(a < 0 ? 0 : (a > 255 ? 255 : a));
   // The corners are given on the screen: taken back into game space here so
-  // that RenderQuadScreen lands them on the same screen points whatever the
-  // scale and scroll.
+  // that they land on the same screen points whatever the scale and scroll.
   const CScreenTransform& screen = GetScreenTransform();
-  TEngQuad quad;
-  quad.tex = nullptr;
-  quad.blend = BLEND_ALPHABLEND;
-  for (int i = 0; i < 4; ++i) {
-    engVector game;
-    screen.FromScreen(&game, engVector(xs[i], ys[i]));
-    quad.v[i].x = game.x;
-    quad.v[i].y = game.y;
-    quad.v[i].z = 0.5f;
-    quad.v[i].col = byte << 24;
-  }
-  RenderQuadScreen(quad);
+  engVector topLeft, bottomRight;
+  screen.FromScreen(&topLeft, engVector(-512.0f, 0.0f));
+  screen.FromScreen(&bottomRight, engVector(w + 512.0f, 1024.0f));
+  RenderRectScreen(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y, byte << 24);
 }
 
 void CBlackBlender::Reset() {

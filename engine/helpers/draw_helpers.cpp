@@ -80,6 +80,16 @@ void RenderQuadScreen(TEngQuad quad) {
   eng->Gfx_RenderQuad(&quad);
 }
 
+void RenderRectScreen(float left, float top, float right, float bottom, uint32_t colour) {
+  const float xs[4] = {left, right, right, left};
+  const float ys[4] = {top, top, bottom, bottom};
+  TEngQuad quad;
+  quad.tex = nullptr;
+  quad.blend = BLEND_ALPHABLEND;
+  for (int i = 0; i < 4; ++i) quad.v[i] = TEngVertex{xs[i], ys[i], 0.5f, colour, 0.0f, 0.0f};
+  RenderQuadScreen(quad);
+}
+
 void DrawThickLine(float x1, float y1, float x2, float y2, uint32_t colour, float width, float capWidth) {
   ENG* eng = GetEngine();
   if (!eng) return;

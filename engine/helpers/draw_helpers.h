@@ -33,6 +33,10 @@ void RenderSpriteScreen(CEngSprite* sprite, float x, float y, float rotation = 0
 // Draws a quad whose corner positions are in game space.
 void RenderQuadScreen(TEngQuad quad);
 
+// Fills the game-space rectangle with one colour (its alpha blends it over
+// what is drawn): a shade over a page, a dialog, the whole screen.
+void RenderRectScreen(float left, float top, float right, float bottom, uint32_t colour);
+
 // A line between two screen points drawn as its outline: with a width, the
 // two long sides width apart; with a cap width, the two end caps that wide.
 // The widths are game units (times the screen scale). Widths (0, 0) draw one

@@ -148,15 +148,7 @@ inline std::string ButtonsUnder(CInterface* layer, const ScreenBox& box) {
 inline double ContrastIn(const ScreenBox& box) {
   const std::vector<uint32_t> px = ScreenRect(box.x, box.y, box.w, box.h);
   if (px.empty()) return 0.0;
-  std::map<uint32_t, int> counts;
-  for (uint32_t p : px) ++counts[p | 0xFF000000u];
-  uint32_t ground = 0;
-  int most = 0;
-  for (const auto& [colour, count] : counts)
-    if (count > most) {
-      most = count;
-      ground = colour;
-    }
+  const uint32_t ground = MostCommonColour(px);
   const auto luminance = [](uint32_t argb) {
     double sum = 0.0;
     const double weights[3] = {0.0722, 0.7152, 0.2126};  // blue, green, red
@@ -204,15 +196,8 @@ inline int TallestBlankBand(const ScreenBox& box, int inset, int margin = 24) {
   if (px.empty() || w <= 0) return -1;
   int tallest = 0, run = 0;
   for (int row = 0; row < box.h; ++row) {
-    std::map<uint32_t, int> counts;
-    for (int col = 0; col < w; ++col) ++counts[px[static_cast<size_t>(row * w + col)] | 0xFF000000u];
-    uint32_t ground = 0;
-    int most = 0;
-    for (const auto& [colour, count] : counts)
-      if (count > most) {
-        most = count;
-        ground = colour;
-      }
+    const uint32_t* rowStart = px.data() + static_cast<size_t>(row * w);
+    const uint32_t ground = MostCommonColour(rowStart, rowStart + w);
     bool blank = true;
     for (int col = 0; col < w && blank; ++col) {
       const uint32_t p = px[static_cast<size_t>(row * w + col)];

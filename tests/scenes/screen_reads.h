@@ -70,13 +70,11 @@ inline int BrightPixelsIn(int x, int y, int w, int h, int level) {
   return count;
 }
 
-// How many pixels of the rectangle stand out from its most common colour
-// (by more than `margin` on a channel): text or a picture drawn over a plain
-// background, whatever the background's brightness.
-inline int InkPixelsIn(int x, int y, int w, int h, int margin = 48) {
-  const std::vector<uint32_t> px = ScreenRect(x, y, w, h);
+// The most common colour of the pixels [begin, end), opaque: the plate a
+// text or a picture is drawn on.
+inline uint32_t MostCommonColour(const uint32_t* begin, const uint32_t* end) {
   std::map<uint32_t, int> counts;
-  for (uint32_t p : px) ++counts[p | 0xFF000000u];
+  for (const uint32_t* p = begin; p != end; ++p) ++counts[*p | 0xFF000000u];
   uint32_t ground = 0;
   int most = 0;
   for (const auto& [colour, count] : counts)
@@ -84,6 +82,18 @@ inline int InkPixelsIn(int x, int y, int w, int h, int margin = 48) {
       most = count;
       ground = colour;
     }
+  return ground;
+}
+inline uint32_t MostCommonColour(const std::vector<uint32_t>& px) {
+  return MostCommonColour(px.data(), px.data() + px.size());
+}
+
+// How many pixels of the rectangle stand out from its most common colour
+// (by more than `margin` on a channel): text or a picture drawn over a plain
+// background, whatever the background's brightness.
+inline int InkPixelsIn(int x, int y, int w, int h, int margin = 48) {
+  const std::vector<uint32_t> px = ScreenRect(x, y, w, h);
+  const uint32_t ground = MostCommonColour(px);
   int ink = 0;
   for (uint32_t p : px)
     for (int shift = 0; shift < 24; shift += 8) {
