@@ -134,15 +134,15 @@ struct PlayRun : test::LeadInState {
   bool puzzleSolved = false;
   int skipWaits = 0;
 };
-PlayRun gRun;
+PlayRun gPlayRun;
 
 void StepClick();
 
 void StartClick(int x, int y, const char* what) {
-  gRun.clickFrame = gRun.frames;
-  gRun.x = gRun.toX = x;
-  gRun.y = gRun.toY = y;
-  gRun.clicks.push_back(std::to_string(gRun.frames) + " click " + std::to_string(x) + " " + std::to_string(y) +
+  gPlayRun.clickFrame = gPlayRun.frames;
+  gPlayRun.x = gPlayRun.toX = x;
+  gPlayRun.y = gPlayRun.toY = y;
+  gPlayRun.clicks.push_back(std::to_string(gPlayRun.frames) + " click " + std::to_string(x) + " " + std::to_string(y) +
                         " " + what);
   StepClick();
 }
@@ -150,16 +150,16 @@ void StartClick(int x, int y, const char* what) {
 // Motion, down, then up two frames later, so every frame sees the button
 // in one state.
 void StepClick() {
-  const int at = gRun.frames - gRun.clickFrame;
+  const int at = gPlayRun.frames - gPlayRun.clickFrame;
   if (at == 0) {
-    Push(SDL_MOUSEMOTION, gRun.x, gRun.y);
+    Push(SDL_MOUSEMOTION, gPlayRun.x, gPlayRun.y);
   } else if (at == 1) {
-    Push(SDL_MOUSEBUTTONDOWN, gRun.x, gRun.y);
+    Push(SDL_MOUSEBUTTONDOWN, gPlayRun.x, gPlayRun.y);
   } else if (at == 3) {
-    Push(SDL_MOUSEMOTION, gRun.toX, gRun.toY);
-    Push(SDL_MOUSEBUTTONUP, gRun.toX, gRun.toY);
-    gRun.clickFrame = -1;
-    gRun.waitUntil = gRun.frames + 10;
+    Push(SDL_MOUSEMOTION, gPlayRun.toX, gPlayRun.toY);
+    Push(SDL_MOUSEBUTTONUP, gPlayRun.toX, gPlayRun.toY);
+    gPlayRun.clickFrame = -1;
+    gPlayRun.waitUntil = gPlayRun.frames + 10;
   }
 }
 
@@ -187,90 +187,90 @@ bool FindObjectPoint(const std::string& type, int* x, int* y) {
 bool DriveBox() {
   int x = 0;
   int y = 0;
-  switch (gRun.boxStep) {
+  switch (gPlayRun.boxStep) {
     case 0:
     case 3:
       if (!FindObjectPoint("box", &x, &y)) return false;
       StartClick(x, y, "box");
-      gRun.waitUntil = gRun.frames + 30;  // the window grows
-      ++gRun.boxStep;
+      gPlayRun.waitUntil = gPlayRun.frames + 30;  // the window grows
+      ++gPlayRun.boxStep;
       return true;
     case 1:
     case 4: {
       if (!MiniWindowActive || !MiniWindowGame) {
-        gRun.boxStep = 7;  // it did not open
+        gPlayRun.boxStep = 7;  // it did not open
         return false;
       }
       CWorldObject* dial = FindGameObject(MiniWindowGame, "dial", &x, &y);
-      if (gRun.boxStep == 1) {
-        gRun.windowOpened = true;
+      if (gPlayRun.boxStep == 1) {
+        gPlayRun.windowOpened = true;
         if (!dial) return false;
         StartClick(x, y, "dial");
-        gRun.waitUntil = gRun.frames + 20;
+        gPlayRun.waitUntil = gPlayRun.frames + 20;
       } else {
-        gRun.windowReopened = true;
-        gRun.dialStateAfter = dial ? dial->stateIndex : -1;
+        gPlayRun.windowReopened = true;
+        gPlayRun.dialStateAfter = dial ? dial->stateIndex : -1;
       }
-      ++gRun.boxStep;
+      ++gPlayRun.boxStep;
       return true;
     }
     case 2:
     case 5: {
-      if (gRun.boxStep == 2)
+      if (gPlayRun.boxStep == 2)
         if (CWorldObject* dial = FindGameObject(MiniWindowGame, "dial", &x, &y))
-          gRun.dialState = dial->stateIndex;
+          gPlayRun.dialState = dial->stateIndex;
       CBaseGui* close = GetGuiManager().FindControl(2, "CloseMiniWindowBtn");
       if (!close || !close->IsVisible()) {
-        gRun.boxStep = 7;
+        gPlayRun.boxStep = 7;
         return false;
       }
       StartClick(static_cast<int>(close->x) + 20, static_cast<int>(close->y) + 20, "close button");
-      gRun.waitUntil = gRun.frames + 30;  // the window fades
-      ++gRun.boxStep;
+      gPlayRun.waitUntil = gPlayRun.frames + 30;  // the window fades
+      ++gPlayRun.boxStep;
       return true;
     }
     case 6:
-      if (MiniWindowActive && gRun.closeWaits++ < 100) return true;  // the fade to nothing
-      gRun.closeWaits = 0;
-      gRun.windowClosedByButton = !MiniWindowActive;
-      gRun.boxStep = gRun.windowReopened ? 7 : 3;
+      if (MiniWindowActive && gPlayRun.closeWaits++ < 100) return true;  // the fade to nothing
+      gPlayRun.closeWaits = 0;
+      gPlayRun.windowClosedByButton = !MiniWindowActive;
+      gPlayRun.boxStep = gPlayRun.windowReopened ? 7 : 3;
       return true;
     // The painting's puzzle: the skip button shows once its line is full,
     // and its press solves the puzzle and closes the window.
     case 7:
       if (!FindObjectPoint("painting", &x, &y)) {
-        gRun.boxStep = 12;
+        gPlayRun.boxStep = 12;
         return false;
       }
       StartClick(x, y, "painting");
-      gRun.waitUntil = gRun.frames + 30;
-      ++gRun.boxStep;
+      gPlayRun.waitUntil = gPlayRun.frames + 30;
+      ++gPlayRun.boxStep;
       return true;
     case 8:
-      gRun.paintingOpened = MiniWindowActive && MiniWindowGame;
-      gRun.boxStep = gRun.paintingOpened ? 9 : 11;
+      gPlayRun.paintingOpened = MiniWindowActive && MiniWindowGame;
+      gPlayRun.boxStep = gPlayRun.paintingOpened ? 9 : 11;
       return true;
     case 9: {
       CBaseGui* skip = GetGuiManager().FindControl(2, "SkipMiniWindowBtn");
       const bool offered = skip && skip->IsVisible() && skip->IsEnabled();
       if (!offered) {
-        if (gRun.skipWaits++ < 400) return true;  // the line fills
-        gRun.boxStep = 12;
+        if (gPlayRun.skipWaits++ < 400) return true;  // the line fills
+        gPlayRun.boxStep = 12;
         return false;
       }
-      gRun.skipOffered = true;
-      if (CGameController* controller = GetGameController()) gRun.skipFillAtOffer = controller->GetSkipFill();
+      gPlayRun.skipOffered = true;
+      if (CGameController* controller = GetGameController()) gPlayRun.skipFillAtOffer = controller->GetSkipFill();
       StartClick(static_cast<int>(skip->x) + 20, static_cast<int>(skip->y) + 20, "skip button");
-      gRun.waitUntil = gRun.frames + 10;
-      gRun.skipWaits = 0;
-      ++gRun.boxStep;
+      gPlayRun.waitUntil = gPlayRun.frames + 10;
+      gPlayRun.skipWaits = 0;
+      ++gPlayRun.boxStep;
       return true;
     }
     case 10:
-      if (MiniWindowGame && MiniWindowGame->IsSolved()) gRun.puzzleSolved = true;
-      if (MiniWindowActive && gRun.skipWaits++ < 200) return true;  // the win shows, the window fades
-      gRun.paintingSkipped = !MiniWindowActive;
-      gRun.boxStep = 12;
+      if (MiniWindowGame && MiniWindowGame->IsSolved()) gPlayRun.puzzleSolved = true;
+      if (MiniWindowActive && gPlayRun.skipWaits++ < 200) return true;  // the win shows, the window fades
+      gPlayRun.paintingSkipped = !MiniWindowActive;
+      gPlayRun.boxStep = 12;
       return true;
     default:
       return false;
@@ -289,35 +289,35 @@ std::string ItemAskedBy(const std::string& type) {
 }
 
 void DriveMatch3(CMatch3* game) {
-  gRun.match3Started = true;
-  if (game->IsSolved() && !gRun.match3Solved) {
-    gRun.match3Solved = true;
+  gPlayRun.match3Started = true;
+  if (game->IsSolved() && !gPlayRun.match3Solved) {
+    gPlayRun.match3Solved = true;
     // The level may end between a swap's two clicks (an award's points can
     // reach the goal on their own): that half swap is not a fault.
-    gRun.swapCut = gRun.swapSecond >= 0;
+    gPlayRun.swapCut = gPlayRun.swapSecond >= 0;
   }
-  if (ControllerState == STATE_LEVEL_END_WAIT || gRun.match3Solved) {
+  if (ControllerState == STATE_LEVEL_END_WAIT || gPlayRun.match3Solved) {
     CBaseGui* splash = GetGuiManager().FindControl(CGameController::kPlayPage, "exit_splash");
     CBaseGui* ok = splash ? splash->FindChild("button_ok") : nullptr;
-    if (!ok || !splash->IsVisible() || !splash->IsEnabled() || gRun.splashClicked) return;
+    if (!ok || !splash->IsVisible() || !splash->IsEnabled() || gPlayRun.splashClicked) return;
     const engVector at = ok->GetScreenPosition(true);
     if (auto* end = dynamic_cast<CLevelEndDialog*>(splash)) {
-      gRun.splashCircles = end->GetCircleCount();
-      if (auto* total = dynamic_cast<CText*>(splash->FindChild("game_score"))) gRun.splashTotal = total->GetTextW();
+      gPlayRun.splashCircles = end->GetCircleCount();
+      if (auto* total = dynamic_cast<CText*>(splash->FindChild("game_score"))) gPlayRun.splashTotal = total->GetTextW();
       if (auto* scores = dynamic_cast<CText*>(splash->FindChild("scores")))
-        gRun.splashScores = scores->GetTextW();
-      gRun.splashOkAt = ok->x;
+        gPlayRun.splashScores = scores->GetTextW();
+      gPlayRun.splashOkAt = ok->x;
     }
-    gRun.boardEarned = game->gameScore;
-    gRun.splashClicked = true;
+    gPlayRun.boardEarned = game->gameScore;
+    gPlayRun.splashClicked = true;
     StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "exit_splash OK");
     return;
   }
   // A swap's second piece follows its first.
   engVector centre;
-  if (gRun.swapSecond >= 0) {
-    game->board.GetCellCentre(gRun.swapSecond, &centre);
-    gRun.swapSecond = -1;
+  if (gPlayRun.swapSecond >= 0) {
+    game->board.GetCellCentre(gPlayRun.swapSecond, &centre);
+    gPlayRun.swapSecond = -1;
   } else {
     // The board is dealt at random: a swap that makes a run is looked for
     // once it rests ("No moves left" deals it anew).
@@ -326,23 +326,23 @@ void DriveMatch3(CMatch3* game) {
     if (newBoard && stuck->IsVisible() && stuck->IsEnabled()) {
       const engVector at = newBoard->GetScreenPosition(true);
       StartClick(static_cast<int>(at.x) + 70, static_cast<int>(at.y) + 22, "New board");
-      gRun.waitUntil = gRun.frames + 40;
+      gPlayRun.waitUntil = gPlayRun.frames + 40;
       return;
     }
     int a = -1;
     // A board whose goal is reached is about to end its level: a swap
     // begun now would be cut in half.
     if (ControllerState != STATE_PLAYING || !test::board::Resting(*game) || game->IsGoalReached() ||
-        gRun.swapClicks >= 40 ||
+        gPlayRun.swapClicks >= 40 ||
         !test::board::FindRunSwap(test::board::BoardKinds(*game), game->board.width, CMatch3::MinRunLength(),
-                                  &a, &gRun.swapSecond))
+                                  &a, &gPlayRun.swapSecond))
       return;
     game->board.GetCellCentre(a, &centre);
   }
-  const std::string what = "match-three swap " + std::to_string(gRun.swapClicks / 2 + 1);
-  ++gRun.swapClicks;
+  const std::string what = "match-three swap " + std::to_string(gPlayRun.swapClicks / 2 + 1);
+  ++gPlayRun.swapClicks;
   StartClick(static_cast<int>(centre.x), static_cast<int>(centre.y), what.c_str());
-  gRun.waitUntil = gRun.frames + 20;
+  gPlayRun.waitUntil = gPlayRun.frames + 20;
 }
 
 // Sub-location 1's first listed object that a click finds (no action of its
@@ -350,9 +350,9 @@ void DriveMatch3(CMatch3* game) {
 // points before and after the find.
 void DriveSecondRoom() {
   if (ControllerState != STATE_PLAYING) return;
-  if (!gRun.secondClicked.empty()) {
-    gRun.secondPointsAfter = gScoreCounter.Points();
-    gRun.secondDone = true;
+  if (!gPlayRun.secondClicked.empty()) {
+    gPlayRun.secondPointsAfter = gScoreCounter.Points();
+    gPlayRun.secondDone = true;
     return;
   }
   auto* room = dynamic_cast<CFindObject*>(CurrentGame);
@@ -363,61 +363,61 @@ void DriveSecondRoom() {
     if (!room || !object || object->GetActionKind() != -1 || !object->GetInventoryCastObj().empty() ||
         room->LeadsToOpenSubGame(object))
       continue;
-    gRun.secondTimeLeft = CurrentGame->GetTimeLeft();
-    gRun.secondPointsBefore = gScoreCounter.Points();
-    gRun.secondClicked = entry.type;
+    gPlayRun.secondTimeLeft = CurrentGame->GetTimeLeft();
+    gPlayRun.secondPointsBefore = gScoreCounter.Points();
+    gPlayRun.secondClicked = entry.type;
     StartClick(x, y, entry.type.c_str());
     return;
   }
 }
 
 void Drive() {
-  if (gRun.clickFrame != -1) {
+  if (gPlayRun.clickFrame != -1) {
     StepClick();
     return;
   }
-  if (gRun.frames < gRun.waitUntil) return;
+  if (gPlayRun.frames < gPlayRun.waitUntil) return;
   const bool inPlay = GetSceneManager().GetCurrentType() == SCENE_PLAY && LoadingFinished;
   // A game's title card is read and closed with its button.
   if (inPlay && test::TitleCardStep([](int x, int y, const char* what) {
         StartClick(x, y, what);
-        gRun.waitUntil = gRun.frames + 10;
+        gPlayRun.waitUntil = gPlayRun.frames + 10;
       }))
     return;
-  if (!gRun.levelStarted) {
-    const bool mapWasPressed = gRun.mapPressed;
+  if (!gPlayRun.levelStarted) {
+    const bool mapWasPressed = gPlayRun.mapPressed;
     const bool started = test::LeadInStep(
-        gRun, gRun.frames, [](int x, int y, const char* what) { StartClick(x, y, what); },
-        [](int frames) { gRun.waitUntil = gRun.frames + frames; });
-    if (!mapWasPressed && gRun.mapPressed) gRun.clicks.push_back(std::to_string(gRun.frames) + " wait map");
+        gPlayRun, gPlayRun.frames, [](int x, int y, const char* what) { StartClick(x, y, what); },
+        [](int frames) { gPlayRun.waitUntil = gPlayRun.frames + frames; });
+    if (!mapWasPressed && gPlayRun.mapPressed) gPlayRun.clicks.push_back(std::to_string(gPlayRun.frames) + " wait map");
     if (started) {
-      gRun.levelStarted = true;
-      gRun.listedAtStart = CurrentGame->listEntries.size();
-      gRun.waitUntil = gRun.frames + 30;  // the room fades in
+      gPlayRun.levelStarted = true;
+      gPlayRun.listedAtStart = CurrentGame->listEntries.size();
+      gPlayRun.waitUntil = gPlayRun.frames + 30;  // the room fades in
     }
     return;
   }
   if (!inPlay) return;
-  if (!gRun.gamesToOpen.empty()) {
+  if (!gPlayRun.gamesToOpen.empty()) {
     if (!CurrentGame || ControllerState != STATE_PLAYING) return;
-    if (gRun.nextToOpen > 0 && CurrentGameNumber == gRun.gamesToOpen[gRun.nextToOpen - 1] &&
-        (gRun.opened.empty() || gRun.opened.back().first != CurrentGameNumber))
-      gRun.opened.emplace_back(CurrentGameNumber, CurrentGame);
-    if (gRun.nextToOpen < gRun.gamesToOpen.size() &&
-        (gRun.nextToOpen == 0 || gRun.opened.size() == gRun.nextToOpen)) {
-      CurrentGame->requestedSubGame = gRun.gamesToOpen[gRun.nextToOpen++];
-      gRun.waitUntil = gRun.frames + 30;  // the game fades in
+    if (gPlayRun.nextToOpen > 0 && CurrentGameNumber == gPlayRun.gamesToOpen[gPlayRun.nextToOpen - 1] &&
+        (gPlayRun.opened.empty() || gPlayRun.opened.back().first != CurrentGameNumber))
+      gPlayRun.opened.emplace_back(CurrentGameNumber, CurrentGame);
+    if (gPlayRun.nextToOpen < gPlayRun.gamesToOpen.size() &&
+        (gPlayRun.nextToOpen == 0 || gPlayRun.opened.size() == gPlayRun.nextToOpen)) {
+      CurrentGame->requestedSubGame = gPlayRun.gamesToOpen[gPlayRun.nextToOpen++];
+      gPlayRun.waitUntil = gPlayRun.frames + 30;  // the game fades in
     }
     return;
   }
-  if (ControllerState == STATE_LEVEL_END_WAIT && !gRun.sawLevelEndWait) {
-    gRun.sawLevelEndWait = true;
-    gRun.roomPoints = gScoreCounter.Points();
+  if (ControllerState == STATE_LEVEL_END_WAIT && !gPlayRun.sawLevelEndWait) {
+    gPlayRun.sawLevelEndWait = true;
+    gPlayRun.roomPoints = gScoreCounter.Points();
   }
   if (CurrentSubLocation == 1 && CurrentGame) {
-    if (!gRun.secondStarted) {
-      gRun.secondStarted = true;
-      gRun.waitUntil = gRun.frames + 30;  // the room fades in
+    if (!gPlayRun.secondStarted) {
+      gPlayRun.secondStarted = true;
+      gPlayRun.waitUntil = gPlayRun.frames + 30;  // the room fades in
       return;
     }
     DriveSecondRoom();
@@ -428,16 +428,16 @@ void Drive() {
     return;
   }
   // Nothing left on the list: the goal is reached.
-  if (CurrentGame && CurrentSubLocation == 0 && CurrentGame->IsGoalReached()) gRun.listEmptied = true;
-  if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING || gRun.listEmptied) return;
+  if (CurrentGame && CurrentSubLocation == 0 && CurrentGame->IsGoalReached()) gPlayRun.listEmptied = true;
+  if (!CurrentGame || CurrentSubLocation != 0 || ControllerState != STATE_PLAYING || gPlayRun.listEmptied) return;
   // An item in hand goes onto the object that asked for it.
-  if (!gRun.carrying.empty()) {
+  if (!gPlayRun.carrying.empty()) {
     int x = 0;
     int y = 0;
-    if (FindObjectPoint(gRun.carrying, &x, &y)) StartClick(x, y, gRun.carrying.c_str());
-    gRun.clicked.insert(gRun.carrying);
-    gRun.carrying.clear();
-    gRun.waitUntil = gRun.frames + 40;
+    if (FindObjectPoint(gPlayRun.carrying, &x, &y)) StartClick(x, y, gPlayRun.carrying.c_str());
+    gPlayRun.clicked.insert(gPlayRun.carrying);
+    gPlayRun.carrying.clear();
+    gPlayRun.waitUntil = gPlayRun.frames + 40;
     return;
   }
   // The tutorial's hint asks for one object, and only that one takes a
@@ -447,19 +447,19 @@ void Drive() {
   if (step && step->hintShown && step->closeKind == ET_FIND_OBJ) {
     asked = step->param2;
     CBaseGui* splash = GetGuiManager().FindControl(CGameController::kPlayPage, "hint_splash");
-    if (splash && splash->IsVisible()) gRun.hintAsked = asked;
+    if (splash && splash->IsVisible()) gPlayRun.hintAsked = asked;
   }
   // The box waits until the tutorial lets other objects take a click.
-  if ((asked.empty() || gRun.boxStep != 0) && DriveBox()) return;
+  if ((asked.empty() || gPlayRun.boxStep != 0) && DriveBox()) return;
   // The first listed object not yet clicked, where its sprite covers; one
   // that asks for an item gets it: the item is clicked into the inventory,
   // taken from its cell and dropped on the object.
   for (const TFindListEntry& entry : CurrentGame->listEntries) {
-    if (gRun.clicked.count(entry.type) || (!asked.empty() && entry.type != asked)) continue;
+    if (gPlayRun.clicked.count(entry.type) || (!asked.empty() && entry.type != asked)) continue;
     int x = 0;
     int y = 0;
     if (!FindObjectPoint(entry.type, &x, &y)) {
-      gRun.unfound = entry.type;
+      gPlayRun.unfound = entry.type;
       continue;
     }
     const std::string item = ItemAskedBy(entry.type);
@@ -468,41 +468,41 @@ void Drive() {
       int cy = 0;
       if (test::StripItemPoint(item, &cx, &cy)) {
         StartClick(cx, cy, (item + " from its cell").c_str());
-        gRun.carrying = entry.type;
-        gRun.waitUntil = gRun.frames + 10;
+        gPlayRun.carrying = entry.type;
+        gPlayRun.waitUntil = gPlayRun.frames + 10;
         return;
       }
       // Taken already: it is still on its way into its cell.
-      if (gRun.taken.count(item) && gRun.itemWaits++ < 20) {
-        gRun.waitUntil = gRun.frames + 10;
+      if (gPlayRun.taken.count(item) && gPlayRun.itemWaits++ < 20) {
+        gPlayRun.waitUntil = gPlayRun.frames + 10;
         return;
       }
-      if (!gRun.taken.count(item) && FindObjectPoint(item, &x, &y)) {
-        gRun.taken.insert(item);
+      if (!gPlayRun.taken.count(item) && FindObjectPoint(item, &x, &y)) {
+        gPlayRun.taken.insert(item);
         StartClick(x, y, item.c_str());
-        gRun.waitUntil = gRun.frames + 60;  // the item flies into the inventory
+        gPlayRun.waitUntil = gPlayRun.frames + 60;  // the item flies into the inventory
         return;
       }
-      gRun.unfound = item;
+      gPlayRun.unfound = item;
       continue;
     }
-    gRun.clicked.insert(entry.type);
+    gPlayRun.clicked.insert(entry.type);
     StartClick(x, y, entry.type.c_str());
-    gRun.waitUntil = gRun.frames + 40;  // the object flies into the list
+    gPlayRun.waitUntil = gPlayRun.frames + 40;  // the object flies into the list
     return;
   }
 }
 
 bool DrivenFrame() {
-  gRun.clock->now += test::kFrameMs;
-  ++gRun.frames;
+  gPlayRun.clock->now += test::kFrameMs;
+  ++gPlayRun.frames;
   // The playthrough checks the game's state, not its pixels: one frame in 16
   // is drawn.
-  EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 16);
+  EngineTestAccess::DrawOneFrameIn(GetEngine(), gPlayRun.frames, 16);
   Drive();
   const bool end = FrameFunc();
-  const bool allOpened = !gRun.gamesToOpen.empty() && gRun.opened.size() == gRun.gamesToOpen.size();
-  return end || gRun.frames >= gRun.lastFrame || gRun.secondDone || allOpened;
+  const bool allOpened = !gPlayRun.gamesToOpen.empty() && gPlayRun.opened.size() == gPlayRun.gamesToOpen.size();
+  return end || gPlayRun.frames >= gPlayRun.lastFrame || gPlayRun.secondDone || allOpened;
 }
 
 class DemoPlaythrough : public test::DemoCopyTest {
@@ -511,9 +511,9 @@ class DemoPlaythrough : public test::DemoCopyTest {
 
 TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   ASSERT_EQ(AppInit("novfs"), 0);
-  gRun = PlayRun{};
-  gRun.clock = &clock;
-  gRun.lastFrame = 3000;
+  gPlayRun = PlayRun{};
+  gPlayRun.clock = &clock;
+  gPlayRun.lastFrame = 3000;
   ENG* eng = Shell().engine;
   ASSERT_NE(eng, nullptr);
   eng->System_SetStateFunc(FUNC_FRAME, DrivenFrame);
@@ -523,57 +523,57 @@ TEST_F(DemoPlaythrough, FromTheMenuThroughTheRoomToTheNextSubLocation) {
   // The clicks, for the replay on a real window.
   std::ofstream out(test::OutputFolder() + "play_demo_clicks.txt");
   out << "# frame action x y what (" << test::kFrameMs << " ms a frame)\n";
-  for (const std::string& line : gRun.clicks) out << line << "\n";
+  for (const std::string& line : gPlayRun.clicks) out << line << "\n";
   out.close();
 
-  EXPECT_TRUE(gRun.playPressed);
-  EXPECT_TRUE(gRun.mapPressed);
-  ASSERT_TRUE(gRun.levelStarted) << "the Hall on the map starts the room";
-  EXPECT_EQ(gRun.listedAtStart, 4u);
-  EXPECT_EQ(gRun.unfound, "") << "every listed object shows on the scene";
-  EXPECT_EQ(gRun.hintAsked, "apple") << "the tutorial's hint window asks for the apple";
-  EXPECT_TRUE(gRun.windowOpened) << "the box opens the dials in the window";
-  EXPECT_TRUE(gRun.windowClosedByButton);
-  EXPECT_TRUE(gRun.windowReopened);
-  EXPECT_NE(gRun.dialState, -1);
-  EXPECT_EQ(gRun.dialStateAfter, gRun.dialState) << "the dial keeps its turn";
-  EXPECT_TRUE(gRun.paintingOpened) << "the painting opens its swap puzzle in the window";
-  EXPECT_TRUE(gRun.skipOffered) << "the skip button shows once its line is full";
-  EXPECT_GE(gRun.skipFillAtOffer, 100.0f);
-  EXPECT_TRUE(gRun.paintingSkipped) << "the skip closes the window";
-  EXPECT_TRUE(gRun.puzzleSolved) << "the skip solves the puzzle";
+  EXPECT_TRUE(gPlayRun.playPressed);
+  EXPECT_TRUE(gPlayRun.mapPressed);
+  ASSERT_TRUE(gPlayRun.levelStarted) << "the Hall on the map starts the room";
+  EXPECT_EQ(gPlayRun.listedAtStart, 4u);
+  EXPECT_EQ(gPlayRun.unfound, "") << "every listed object shows on the scene";
+  EXPECT_EQ(gPlayRun.hintAsked, "apple") << "the tutorial's hint window asks for the apple";
+  EXPECT_TRUE(gPlayRun.windowOpened) << "the box opens the dials in the window";
+  EXPECT_TRUE(gPlayRun.windowClosedByButton);
+  EXPECT_TRUE(gPlayRun.windowReopened);
+  EXPECT_NE(gPlayRun.dialState, -1);
+  EXPECT_EQ(gPlayRun.dialStateAfter, gPlayRun.dialState) << "the dial keeps its turn";
+  EXPECT_TRUE(gPlayRun.paintingOpened) << "the painting opens its swap puzzle in the window";
+  EXPECT_TRUE(gPlayRun.skipOffered) << "the skip button shows once its line is full";
+  EXPECT_GE(gPlayRun.skipFillAtOffer, 100.0f);
+  EXPECT_TRUE(gPlayRun.paintingSkipped) << "the skip closes the window";
+  EXPECT_TRUE(gPlayRun.puzzleSolved) << "the skip solves the puzzle";
   EXPECT_EQ(AchievementTable().GetReceivedCount("nimble_hands"), 0)
       << "a skipped puzzle earns no award for solving it quickly";
-  EXPECT_TRUE(gRun.listEmptied) << "clicked: " << gRun.clicked.size();
-  EXPECT_TRUE(gRun.sawLevelEndWait);
-  EXPECT_TRUE(gRun.match3Started) << "the match-three game follows the room";
-  EXPECT_GE(gRun.swapClicks, 2) << "a swap at least";
-  EXPECT_EQ((gRun.swapClicks + (gRun.swapCut ? 1 : 0)) % 2, 0) << "whole swaps";
-  EXPECT_TRUE(gRun.match3Solved) << "300 points solve it";
-  EXPECT_TRUE(gRun.splashClicked) << "\"exit_splash\" shows";
+  EXPECT_TRUE(gPlayRun.listEmptied) << "clicked: " << gPlayRun.clicked.size();
+  EXPECT_TRUE(gPlayRun.sawLevelEndWait);
+  EXPECT_TRUE(gPlayRun.match3Started) << "the match-three game follows the room";
+  EXPECT_GE(gPlayRun.swapClicks, 2) << "a swap at least";
+  EXPECT_EQ((gPlayRun.swapClicks + (gPlayRun.swapCut ? 1 : 0)) % 2, 0) << "whole swaps";
+  EXPECT_TRUE(gPlayRun.match3Solved) << "300 points solve it";
+  EXPECT_TRUE(gPlayRun.splashClicked) << "\"exit_splash\" shows";
   // The level-end dialog's own class: the level's total and the row of
   // circles filled as far as the story is played (the first of two
   // locations, two of its three games: 14 x 2/3 / 2), and its continue
   // button at the continue point of the game parameters.
-  EXPECT_EQ(gRun.splashCircles, 4);
-  EXPECT_FALSE(gRun.splashTotal.empty());
-  EXPECT_FLOAT_EQ(gRun.splashOkAt, 240.0f);
-  EXPECT_TRUE(gRun.secondStarted) << "sub-location 1's level starts";
+  EXPECT_EQ(gPlayRun.splashCircles, 4);
+  EXPECT_FALSE(gPlayRun.splashTotal.empty());
+  EXPECT_FLOAT_EQ(gPlayRun.splashOkAt, 240.0f);
+  EXPECT_TRUE(gPlayRun.secondStarted) << "sub-location 1's level starts";
   // Started by the level end with no saved state of its own, its room has
   // the player's time on its clock, and a find there scores.
-  EXPECT_GT(gRun.secondTimeLeft, 0);
-  EXPECT_FALSE(gRun.secondClicked.empty()) << "a listed object shows in sub-location 1's room";
-  EXPECT_GT(gRun.secondPointsAfter, gRun.secondPointsBefore) << gRun.secondClicked << " scores";
+  EXPECT_GT(gPlayRun.secondTimeLeft, 0);
+  EXPECT_FALSE(gPlayRun.secondClicked.empty()) << "a listed object shows in sub-location 1's room";
+  EXPECT_GT(gPlayRun.secondPointsAfter, gPlayRun.secondPointsBefore) << gPlayRun.secondClicked << " scores";
   // The player's total holds each level's points once: the room's, and what
   // the board's own runs earned, which its level-end dialog shows.
   const CProfile* profile = GetProfileManager().GetCurrentProfile();
   ASSERT_NE(profile, nullptr);
-  EXPECT_GT(gRun.roomPoints, 0);
-  EXPECT_GT(gRun.boardEarned, 0);
-  std::wstring boardPoints = gRun.splashScores;
+  EXPECT_GT(gPlayRun.roomPoints, 0);
+  EXPECT_GT(gPlayRun.boardEarned, 0);
+  std::wstring boardPoints = gPlayRun.splashScores;
   std::erase(boardPoints, L',');
-  EXPECT_EQ(boardPoints, std::to_wstring(gRun.boardEarned));
-  EXPECT_EQ(profile->totalScore - gRun.roomPoints, gRun.boardEarned);
+  EXPECT_EQ(boardPoints, std::to_wstring(gPlayRun.boardEarned));
+  EXPECT_EQ(profile->totalScore - gPlayRun.roomPoints, gPlayRun.boardEarned);
   AppShutdown();
   // Nothing of the demo is reported as a fault on the way: the mini-games'
   // descriptions are not taken for scenes, nor a missing scene file asked for.
@@ -586,19 +586,19 @@ TEST_F(DemoPlaythrough, WithTheCheatsTheTestersListOpensEachSearchVariant) {
   // A first start: no player left from a run before.
   GetProfileManager().Clear();
   ASSERT_EQ(AppInit("novfs cheats_on"), 0);
-  gRun = PlayRun{};
-  gRun.clock = &clock;
-  gRun.lastFrame = 1500;
-  gRun.gamesToOpen = {5, 6, 7, 8, 9, 10, 11};
+  gPlayRun = PlayRun{};
+  gPlayRun.clock = &clock;
+  gPlayRun.lastFrame = 1500;
+  gPlayRun.gamesToOpen = {5, 6, 7, 8, 9, 10, 11};
   ENG* eng = Shell().engine;
   ASSERT_NE(eng, nullptr);
   // Each game is checked while it runs: the controller deletes it when the
   // next one starts.
   eng->System_SetStateFunc(FUNC_FRAME, [] {
-    const size_t before = gRun.opened.size();
+    const size_t before = gPlayRun.opened.size();
     const bool end = DrivenFrame();
-    if (gRun.opened.size() > before) {
-      const CBaseGame* game = gRun.opened.back().second;
+    if (gPlayRun.opened.size() > before) {
+      const CBaseGame* game = gPlayRun.opened.back().second;
       const char* kind = dynamic_cast<const CFindSilhouette*>(game)       ? "silhouettes"
                          : dynamic_cast<const CCoincidenceObjects*>(game) ? "coincidences"
                          : dynamic_cast<const CFindObjectLantern*>(game)  ? "lantern"
@@ -607,16 +607,16 @@ TEST_F(DemoPlaythrough, WithTheCheatsTheTestersListOpensEachSearchVariant) {
                          : dynamic_cast<const CAllToInventoryGame*>(game) ? "all to inventory"
                          : dynamic_cast<const CFindDistinction*>(game)    ? "differences"
                                                                           : "other";
-      gRun.openedKinds.push_back(kind);
+      gPlayRun.openedKinds.push_back(kind);
     }
     return end;
   });
   AppRun();
   EXPECT_FALSE(Shell().runFailed);
   std::string clicks;
-  for (const std::string& line : gRun.clicks) clicks += line + "; ";
-  ASSERT_TRUE(gRun.levelStarted) << clicks;
-  EXPECT_EQ(gRun.openedKinds, (std::vector<std::string>{"silhouettes", "coincidences", "lantern", "magnifier", "glass",
+  for (const std::string& line : gPlayRun.clicks) clicks += line + "; ";
+  ASSERT_TRUE(gPlayRun.levelStarted) << clicks;
+  EXPECT_EQ(gPlayRun.openedKinds, (std::vector<std::string>{"silhouettes", "coincidences", "lantern", "magnifier", "glass",
                                              "all to inventory", "differences"}));
   AppShutdown();
 }
