@@ -5,39 +5,25 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/helpers/held_log.h"
 #include "engine/helpers/text_convert.h"
 #include "engine/helpers/text_format.h"
 #include "services/game_context.h"
 
 namespace {
 
-// Where the start-up log goes: the working folder's file at first; held in
-// memory; a placed file; or stderr.
-enum class StartupLogPlace { kWorkingFolder, kHeld, kFile, kStderr };
-StartupLogPlace gPlace = StartupLogPlace::kWorkingFolder;
-std::string gHeldLines;
-std::string gLogPath = kStartupLogFile;
+// The start-up log: the working folder's file until it is held or placed.
+CHeldLog StartupDefault() {
+  CHeldLog log;
+  log.SetFile(kStartupLogFile);
+  return log;
+}
+CHeldLog gLog = StartupDefault();
 
 [[maybe_unused]] const bool gResetRegistered = [] {
-  AddGameContextReset([] {
-    gPlace = StartupLogPlace::kWorkingFolder;
-    gHeldLines.clear();
-    gLogPath = kStartupLogFile;
-  });
+  AddGameContextReset([] { gLog = StartupDefault(); });
   return true;
 }();
-
-void Append(const std::string& path, const std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "a+");
-  if (!file) return;
-  std::fputs(text.c_str(), file);
-  std::fclose(file);
-}
-
-void ToStderr(const std::string& text) {
-  std::fputs(text.c_str(), stderr);
-  std::fflush(stderr);
-}
 
 }  // namespace
 
@@ -59,29 +45,16 @@ void WriteStartupLog(const std::wstring& message) {
   localtime_r(&seconds, &local);
   const std::string line =
       FormatStartupLogLine(local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms), message);
-  switch (gPlace) {
-    case StartupLogPlace::kHeld: gHeldLines += line; return;
-    case StartupLogPlace::kStderr: ToStderr(line); return;
-    default: Append(gLogPath, line); return;
-  }
+  gLog.Write(line);
 }
 
-void HoldStartupLog() {
-  gPlace = StartupLogPlace::kHeld;
-  gHeldLines.clear();
-}
+void HoldStartupLog() { gLog.Hold(); }
 
 void PlaceStartupLog(const std::string& folder) {
-  const std::string lines = std::move(gHeldLines);
-  gHeldLines.clear();
-  if (folder.empty()) {
-    gPlace = StartupLogPlace::kStderr;
-    if (!lines.empty()) ToStderr(lines);
-    return;
-  }
-  gPlace = StartupLogPlace::kFile;
-  gLogPath = folder + "/" + kStartupLogFile;
-  if (!lines.empty()) Append(gLogPath, lines);
+  if (folder.empty())
+    gLog.ToStderr();
+  else
+    gLog.PlaceIn(folder + "/" + kStartupLogFile, false);
 }
 
-bool IsStartupLogHeld() { return gPlace == StartupLogPlace::kHeld; }
+bool IsStartupLogHeld() { return gLog.IsHeld(); }

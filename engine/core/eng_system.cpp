@@ -71,7 +71,8 @@ ENG_Impl::ENG_Impl() : platform_(CurrentPlatform()) {
 }
 
 ENG_Impl::~ENG_Impl() {
-  if (logHeld_) LogToStderr();
+  // No log file came: the lines kept go to stderr.
+  if (log_.IsHeld()) log_.ToStderr();
 }
 
 void ENG_Impl::SetScreenSize(int width, int height) {
@@ -121,53 +122,27 @@ void HoldEngineLog(ENG* eng) {
 
 void ENG_Impl::HoldLog() {
   ENG_GUARD();
-  if (logFile_.empty()) logHeld_ = true;
-}
-
-void ENG_Impl::LogToStderr() {
-  std::fputs(heldLog_.c_str(), stderr);
-  std::fflush(stderr);
-  heldLog_.clear();
-  logHeld_ = false;
-  logToStderr_ = true;
+  if (log_.GetPlace() != CHeldLog::Place::kFile) log_.Hold();
 }
 
 void ENG_Impl::System_Log(const char* format, ...) {
   ENG_GUARD();
-  if (!format) return;
-  // Lines kept for a file not named yet: a few kilobytes at start-up. Past
-  // a bound they go to stderr at once rather than be lost.
-  constexpr size_t kMaxHeldLog = size_t{1} << 20;
-  const bool held = logFile_.empty() && logHeld_ && heldLog_.size() < kMaxHeldLog;
-  FILE* f = nullptr;
-  if (!logFile_.empty()) {
-    f = std::fopen(logFile_.c_str(), "a");
-  } else if (!held && (logHeld_ || logToStderr_)) {
-    f = stderr;
-  }
+  if (!format || log_.GetPlace() == CHeldLog::Place::kNone) return;
   va_list ap;
   va_start(ap, format);
-  if (held) {
-    va_list copy;
-    va_copy(copy, ap);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length > 0) {
-      const size_t at = heldLog_.size();
-      heldLog_.resize(at + static_cast<size_t>(length) + 1);
-      std::vsnprintf(heldLog_.data() + at, static_cast<size_t>(length) + 1, format, ap);
-      heldLog_.resize(at + static_cast<size_t>(length));
-    }
-    heldLog_ += '\n';
-  } else if (f) {
-    std::vfprintf(f, format, ap);
-    std::fputs("\n", f);
-    if (f == stderr)
-      std::fflush(f);
-    else
-      std::fclose(f);
+  va_list copy;
+  va_copy(copy, ap);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string line;
+  if (length > 0) {
+    line.resize(static_cast<size_t>(length) + 1);
+    std::vsnprintf(line.data(), line.size(), format, ap);
+    line.resize(static_cast<size_t>(length));
   }
   va_end(ap);
+  line += '\n';
+  log_.Write(line);
 }
 
 // ---- States ----
@@ -338,18 +313,8 @@ void ENG_Impl::System_SetStateString(int state, const char* value) {
       iniFile_ = value ? resources_.PathOf(value) : "";
       return;
     case STRING_LOG_FILE: {
-      logFile_ = value ? resources_.PathOf(value) : "";
-      FILE* f = logFile_.empty() ? nullptr : std::fopen(logFile_.c_str(), "w");
-      if (!f) {
-        logFile_.clear();
-        if (logHeld_) LogToStderr();
-        return;
-      }
-      // The lines kept until now begin the file.
-      std::fputs(heldLog_.c_str(), f);
-      std::fclose(f);
-      heldLog_.clear();
-      logHeld_ = false;
+      // Started afresh, with the lines kept until now at its head.
+      log_.PlaceIn(value ? resources_.PathOf(value) : "", true);
       return;
     }
     default:
@@ -370,7 +335,7 @@ const char* ENG_Impl::System_GetStateString(int state) {
     case STRING_ICON: return iconSet_ ? ThreadCopy(icon_, 1) : nullptr;
     case STRING_TITLE: return ThreadCopy(title_, 2);
     case STRING_INI_FILE: return iniFile_.empty() ? nullptr : ThreadCopy(iniFile_, 3);
-    case STRING_LOG_FILE: return logFile_.empty() ? nullptr : ThreadCopy(logFile_, 4);
+    case STRING_LOG_FILE: return log_.Path().empty() ? nullptr : ThreadCopy(log_.Path(), 4);
     default: return nullptr;
   }
 }

@@ -23,6 +23,7 @@
 #include "engine/detail/eng_resources.h"
 #include "engine/detail/eng_sound.h"
 #include "engine/detail/eng_textures.h"
+#include "engine/helpers/held_log.h"
 
 namespace plat {
 class IOsHost;
@@ -233,9 +234,6 @@ class ENG_Impl final : public ENG {
   ENG_Impl(const ENG_Impl&) = delete;
   ENG_Impl& operator=(const ENG_Impl&) = delete;
 
-  // No log file comes: the lines kept, and every later line while none is
-  // named, go to stderr.
-  void LogToStderr();
   void ChangeFocus(bool activating);
   void OpenPowerStatus();
   void PollPowerStatus();
@@ -278,12 +276,8 @@ class ENG_Impl final : public ENG {
   int designWidth_ = 800, designHeight_ = 600;
   int screenWidth_ = 800, screenHeight_ = 600;
   std::string iniFile_;
-  std::string logFile_;
-  // The log's lines kept until its file is named (HoldEngineLog), and
-  // whether lines with no file go to stderr.
-  bool logHeld_ = false;
-  std::string heldLog_;
-  bool logToStderr_ = false;
+  // The log: its lines kept until its file is named (HoldEngineLog).
+  CHeldLog log_;
   int fpsSetting_ = 0;
   bool hideMouse_ = true;
   bool dontSuspend_ = false;
