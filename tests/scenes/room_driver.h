@@ -85,11 +85,18 @@ struct RoomRun : LeadInState {
   // the software renderer, and the driven runs check the game's state. A
   // test that reads pixels draws every frame (1); one with its own drawing
   // function does so too, unless it says by drawNow which frames it reads:
-  // those are drawn besides one in drawEvery (and so is a frame that takes
-  // the continue question's picture). drawNow is asked after the frame's
-  // update, before its drawing.
-  int drawEvery = 16;
+  // those are drawn besides one in drawEvery. drawNow is asked after the
+  // frame's update, before its drawing.
+  int drawEvery = 64;
   std::function<bool()> drawNow;
+  // The continue question's picture is taken by the frame's drawing, at
+  // whichever frame the screen has settled. One taken by a frame that was
+  // not drawn is of an older frame: it is asked for again, and the frames
+  // are drawn until it is taken.
+  bool pictureAsked = false;
+  bool underDialogsAsked = false;
+  bool lastFrameDrawn = true;
+  bool retakePicture = false;
 };
 inline RoomRun gRun;
 
@@ -413,18 +420,25 @@ inline void Drive() {
 }
 
 inline bool DrivenFrame() {
+  // Between the last frame's update and now only its drawing ran: a request
+  // gone since was taken there.
+  if (!gRun.lastFrameDrawn) {
+    if (gRun.pictureAsked && !ProfileScreenshotRequest) ProfileScreenshotRequest = gRun.retakePicture = true;
+    if (gRun.underDialogsAsked && !ProfileScreenshotUnderDialogs)
+      ProfileScreenshotUnderDialogs = gRun.retakePicture = true;
+  }
   gRun.clock->now += kFrameMs;
   ++gRun.frames;
   EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, gRun.drawEvery);
   Drive();
   const bool end = FrameFunc();
   if (gRun.afterFrame) gRun.afterFrame();
-  // A frame that takes the profile's picture is drawn: the picture is what
-  // the frame draws.
-  const bool picture = (ProfileScreenshotRequest || ProfileScreenshotUnderDialogs) &&
-                       GetGuiManager().GetCurrentPageIndex() == CGameController::kPlayPage;
-  if ((gRun.drawNow && gRun.drawNow()) || picture)
-    EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 1);
+  gRun.pictureAsked = ProfileScreenshotRequest;
+  gRun.underDialogsAsked = ProfileScreenshotUnderDialogs;
+  if (!gRun.pictureAsked && !gRun.underDialogsAsked) gRun.retakePicture = false;
+  const bool drawn = (gRun.drawNow && gRun.drawNow()) || gRun.retakePicture;
+  if (drawn) EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 1);
+  gRun.lastFrameDrawn = drawn || gRun.drawEvery <= 1 || gRun.frames % gRun.drawEvery == 0;
   return end || gRun.done || gRun.frames >= gRun.lastFrame;
 }
 
