@@ -149,7 +149,7 @@ int CEngScriptParser::ScanToken() {
 
   const char* here = text_.c_str() + pos_;
   for (const Keyword& k : kKeywords) {
-    if (TokenDiffers(k.text, here)) continue;
+    if (k.text[0] != *here || TokenDiffers(k.text, here)) continue;
     const size_t length = std::strlen(k.text);
     SetToken(k.kind, pos_, length);
     pos_ += length;
