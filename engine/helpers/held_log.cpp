@@ -20,9 +20,9 @@ void CHeldLog::SetFile(const std::string& path) {
 }
 
 void CHeldLog::Hold() {
+  // Lines held already stay held.
   place_ = Place::kHeld;
   path_.clear();
-  held_.clear();
 }
 
 void CHeldLog::Write(const std::string& text) {

@@ -13,7 +13,8 @@ class CHeldLog {
 
   // Lines go to the file from now on, as they come (nothing is held).
   void SetFile(const std::string& path);
-  // Lines are held from now on, until PlaceIn or ToStderr. Past 1 MiB held,
+  // Lines are held from now on, after any held already, until PlaceIn or
+  // ToStderr. Past 1 MiB held,
   // the next ones go to stderr as they come rather than be lost.
   void Hold();
   void Write(const std::string& text);

@@ -429,16 +429,16 @@ inline bool DrivenFrame() {
   }
   gRun.clock->now += kFrameMs;
   ++gRun.frames;
-  EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, gRun.drawEvery);
+  bool drawn = EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, gRun.drawEvery);
   Drive();
   const bool end = FrameFunc();
   if (gRun.afterFrame) gRun.afterFrame();
   gRun.pictureAsked = ProfileScreenshotRequest;
   gRun.underDialogsAsked = ProfileScreenshotUnderDialogs;
   if (!gRun.pictureAsked && !gRun.underDialogsAsked) gRun.retakePicture = false;
-  const bool drawn = (gRun.drawNow && gRun.drawNow()) || gRun.retakePicture;
-  if (drawn) EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 1);
-  gRun.lastFrameDrawn = drawn || gRun.drawEvery <= 1 || gRun.frames % gRun.drawEvery == 0;
+  if ((gRun.drawNow && gRun.drawNow()) || gRun.retakePicture)
+    drawn = EngineTestAccess::DrawOneFrameIn(GetEngine(), gRun.frames, 1);
+  gRun.lastFrameDrawn = drawn;
   return end || gRun.done || gRun.frames >= gRun.lastFrame;
 }
 

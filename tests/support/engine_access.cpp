@@ -34,8 +34,10 @@ void EngineTestAccess::SetProgramFolder(ENG* eng, const std::string& folder) {
 
 gpu::Device* EngineTestAccess::Device(ENG* eng) { return Impl(eng).graphics_.Device(); }
 
-void EngineTestAccess::DrawOneFrameIn(ENG* eng, int frame, int every) {
-  if (gpu::Device* device = eng ? Device(eng) : nullptr) device->SetDrawsSkipped(every > 1 && frame % every != 0);
+bool EngineTestAccess::DrawOneFrameIn(ENG* eng, int frame, int every) {
+  const bool drawn = every <= 1 || frame % every == 0;
+  if (gpu::Device* device = eng ? Device(eng) : nullptr) device->SetDrawsSkipped(!drawn);
+  return drawn;
 }
 
 uint32_t EngineTestAccess::BackBufferPixel(ENG* eng, int x, int y) {

@@ -30,8 +30,8 @@ class EngineTestAccess {
   static gpu::Device* Device(ENG* eng);
   // Lets the frame numbered `frame` draw only when it is one in `every`
   // (every frame when `every` is 1 or less): drawing is most of a frame's
-  // cost under the software renderer.
-  static void DrawOneFrameIn(ENG* eng, int frame, int every);
+  // cost under the software renderer. True when the frame draws.
+  static bool DrawOneFrameIn(ENG* eng, int frame, int every);
   // One pixel of the back buffer (ARGB); 0 when it can't be read.
   static uint32_t BackBufferPixel(ENG* eng, int x, int y);
   static int PresentedHeight(ENG* eng);

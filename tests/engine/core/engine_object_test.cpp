@@ -173,6 +173,7 @@ TEST(EngineLog, LinesKeptUntilTheFileIsNamedBeginItOrGoToStderr) {
   ENG* eng = CreateEngine(ENG_VERSION);
   HoldEngineLog(eng);
   eng->System_Log("early %d", 1);
+  HoldEngineLog(eng);  // a second hold keeps what the first held
   eng->System_SetStateString(STRING_LOG_FILE, (dir + "engine.log").c_str());
   eng->System_Log("later");
   EXPECT_EQ(test::ReadWholeFile(dir + "engine.log"), "early 1\nlater\n");
