@@ -95,7 +95,8 @@ CEngScriptParser::CEngScriptParser(const char* scriptName, const char* text, siz
 }
 
 bool CEngScriptParser::TokenDiffers(const char* keyword, const char* pos) {
-  return std::strncmp(keyword, pos, std::strlen(keyword)) != 0;
+  // The first letter settles most keywords without a length taken.
+  return keyword[0] != pos[0] || std::strncmp(keyword, pos, std::strlen(keyword)) != 0;
 }
 
 void CEngScriptParser::SetToken(int kind, size_t start, size_t length) {
@@ -149,7 +150,7 @@ int CEngScriptParser::ScanToken() {
 
   const char* here = text_.c_str() + pos_;
   for (const Keyword& k : kKeywords) {
-    if (k.text[0] != *here || TokenDiffers(k.text, here)) continue;
+    if (TokenDiffers(k.text, here)) continue;
     const size_t length = std::strlen(k.text);
     SetToken(k.kind, pos_, length);
     pos_ += length;
