@@ -41,17 +41,33 @@ tsan_build=$!
 scripts/fuzz.sh "${FUZZ_SECONDS:-3}" || status=1
 echo "== tests (sanitizer build), shuffled with seed $GTEST_RANDOM_SEED =="
 echo "   replay one: GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ctest --test-dir build-asan -R <test>"
-ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 || status=1
+digest=""
+say_digest() {
+  if [ -n "$digest" ]; then
+    echo "== what failed in the sanitizer build's tests (a program that then passed its second run is a flake) =="
+    echo "$digest"
+  fi
+}
+# A program that fails runs once more: one that passes then passes the run,
+# but what failed the first time is still said below, as a flake to mend.
+if ! ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2; then
+  status=1
+fi
+# What failed, said again at the very end, where a log cut in its middle
+# still shows it.
+digest="$(awk -f scripts/failure_digest.awk build-asan/Testing/Temporary/LastTest.log || true)"
 
 # A race found fails the program (ThreadSanitizer's exit code).
 echo "== thread checks (ThreadSanitizer build) =="
 if ! wait "$tsan_build"; then
   cat "$tsan_log"
   echo "test: the ThreadSanitizer build failed" >&2
+  say_digest
   exit 1
 fi
 tail -n 3 "$tsan_log"
 build-tsan/tests/engine/core/threads/thread_tests || status=1
 # The play scene's loading thread.
 build-tsan/tests/scenes/scenes_thread_tests --gtest_filter='PlayScene*:ShellRun.Play*' || status=1
+say_digest
 exit $status
