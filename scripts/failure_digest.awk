@@ -16,5 +16,5 @@
   next
 }
 function keep(line) { if (n < 120) kept[n++] = line }
-/: Failure$|ERROR: [A-Za-z]*Sanitizer|runtime error:|^SUMMARY: |^\[  FAILED  \]|^terminate called/ { keep($0); more = /Sanitizer/ ? 6 : 8; next }
+/: Failure$|ERROR: [A-Za-z]*Sanitizer|runtime error:|^SUMMARY: |^\[  FAILED  \]|^terminate called/ { keep($0); more = /FAILED/ ? 0 : /Sanitizer/ ? 6 : 8; next }
 more > 0 { keep($0); --more }
