@@ -3,6 +3,7 @@
 #include "dialogs/conversation_dialog.h"
 
 #include <algorithm>
+#include <cwctype>
 
 #include "dialogs/achievement_popups.h"
 #include "engine/core/eng.h"
@@ -95,6 +96,17 @@ void CDialogsDialog::OnBlackReached(void*, void* owner) {
 }
 
 void CDialogsDialog::OnSkipClicked(void*, void* owner) { static_cast<CDialogsDialog*>(owner)->Advance(); }
+
+float CDialogsDialog::ReadingSeconds(const std::wstring& text) {
+  size_t letters = 0;
+  for (wchar_t c : text)
+    if (!std::iswspace(static_cast<wint_t>(c))) ++letters;
+  if (letters == 0) return 0.0f;
+  // Spaces count as read too: the pace is of the whole line.
+  return kFirstLookSeconds + static_cast<float>(text.size()) / kReadCharsPerSecond;
+}
+
+bool CDialogsDialog::LineCovered() const { return overlayAlpha_ > 0.0f || CBlackBlender::GetAlpha() > 0.0f; }
 
 bool CDialogsDialog::LastDialogNoBlackBlender() const {
   return scriptEndsWithoutFade_;
@@ -278,8 +290,11 @@ void CDialogsDialog::ShowSpeech() {
   remaining_ = static_cast<float>(line.time);
   CText* box = line.type == 1 ? allText_ : (line.type == 0 ? persText_ : nullptr);
   if (!box) return;
-  box->SetTextString(gLocalization.GetText(line.speech.c_str()));
+  const std::wstring said = gLocalization.GetText(line.speech.c_str());
+  box->SetTextString(said);
   box->MoveTo(line.talk_pos.x, line.talk_pos.y);
+  // A script's time too short for its words is stretched to be read.
+  remaining_ = std::max(remaining_, ReadingSeconds(said));
 }
 
 void CDialogsDialog::Advance() {
@@ -395,7 +410,8 @@ void CDialogsDialog::Update(float dt) {
   switch (playState_) {
     case kSpeaking: {
       const bool clicked = heldBefore_ && !held;
-      remaining_ -= dt;
+      // The line's time is reading time: none passes while black hides it.
+      if (!LineCovered()) remaining_ -= dt;
       const bool continueClick =
           clicked && script_.Click_to_continue && skipButton_ && skipButton_->IsVisible();
       if (remaining_ < 0.0f || continueClick) playState_ = lastShotNoFade_ ? kAdvance : kFadingBetweenLines;

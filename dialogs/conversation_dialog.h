@@ -52,6 +52,13 @@ class CDialogsDialog : public CXDialog, public CBlackBlender {
     kMediaKindCount,
   };
   static constexpr float kFadeSpeed = 300.0f;
+  // A calm reading pace: a second to find the line, then twelve characters
+  // a second. A line stays at least this long, whatever its script says.
+  static constexpr float kFirstLookSeconds = 1.0f;
+  static constexpr float kReadCharsPerSecond = 12.0f;
+  // How long a text takes to read at that pace; 0 for a text with nothing
+  // to read.
+  static float ReadingSeconds(const std::wstring& text);
 
   CDialogsDialog();
   ~CDialogsDialog() override;
@@ -87,6 +94,8 @@ class CDialogsDialog : public CXDialog, public CBlackBlender {
   bool IsStartPending() const { return startPending_; }
   int GetShotIndex() const { return shot_; }
   int GetSpeechIndex() const { return speech_; }
+  // The time the line has left to be read; it runs only while no black of
+  // the dialog's own lies over the line.
   float GetRemainingTime() const { return remaining_; }
   float GetOverlayAlpha() const { return overlayAlpha_; }
   bool IsLastShotWithoutFade() const { return lastShotNoFade_; }
@@ -114,6 +123,9 @@ class CDialogsDialog : public CXDialog, public CBlackBlender {
   void StopChannels();
   void HideButtons();
   void UpdateMedia(float dt);
+  // Whether the dialog's own black (its fade, or the black between two
+  // lines) still lies over the line.
+  bool LineCovered() const;
   void DrawEntry(MediaKind kind, TConversationMedia& entry);
 
   int playState_ = kIdle;

@@ -158,15 +158,24 @@ TEST_F(Conversation, LinesFollowEachOtherAndTheCloseFadesToABlackScene) {
   EXPECT_FLOAT_EQ(persText->x, 40.0f);
   EXPECT_FLOAT_EQ(persText->y, 500.0f);
 
-  // The line's second runs out; between two lines of a shot that is not the
+  // The line's clock waits while the opening black clears (0.85 s), then
+  // runs its reading time ("first": 1 s + 5 letters at 12 a second, longer
+  // than its script's second); between two lines of a shot that is not the
   // last the dialog's own black rises first.
-  Steps(9);
-  EXPECT_EQ(talk->GetPlayState(), CDialogsDialog::kSpeaking);
-  Steps(3);
+  const float said = talk->GetRemainingTime();
+  EXPECT_NEAR(said, 1.0f + 5.0f / 12.0f, 0.01f);
+  Steps(8);
+  EXPECT_FLOAT_EQ(talk->GetRemainingTime(), said) << "no reading time passes under the black";
+  EXPECT_NEAR(StepUntil([&] { return talk->GetPlayState() != CDialogsDialog::kSpeaking; }), 1 + 15, 1);
   EXPECT_EQ(talk->GetPlayState(), CDialogsDialog::kFadingBetweenLines);
+  Step();
   EXPECT_GT(talk->GetOverlayAlpha(), 0.0f);
   EXPECT_EQ(talk->GetSpeechIndex(), 0);
   StepUntil([&] { return talk->GetSpeechIndex() == 1; });
+  // The black between the lines clears before the next line's clock runs.
+  const float second = talk->GetRemainingTime();
+  Steps(3);
+  EXPECT_FLOAT_EQ(talk->GetRemainingTime(), second);
   EXPECT_EQ(talk->GetSpeechIndex(), 1);
   EXPECT_TRUE(allText->IsVisible()) << "type 1 goes to the narrator's box";
   EXPECT_FALSE(persText->IsVisible());
@@ -236,15 +245,23 @@ TEST_F(Conversation, ScriptsEndAsTheirShotsAndFilesSay) {
     EXPECT_EQ(PlayDialogs().LastDialogNoBlackBlender(talk), c.noBlackBlender);
   }
 
-  // How long a line stays: 0 s ends on the first update, none written 2 s.
+  // How long a line stays: its script's time (none written: 2 s), but never
+  // less than its words take to read, a second to find the line and twelve
+  // characters a second ("only": 1.33 s); a line with no words keeps its
+  // time, 0 ending on the first update. The shots start without the black,
+  // which would hold the clock.
+  Shot longLine{{Line{"this line of 36 characters takes 4 s", 0, 1}}};
+  Shot silent{{Line{"", 0, 0}}};
   const struct {
     Shot shot;
     int frames;
-  } times[] = {{zeroTime, 1}, {defaultTime, 20}, {lastWithoutFade, 10}};
-  for (const auto& t : times) {
+  } times[] = {{zeroTime, 14}, {defaultTime, 20}, {lastWithoutFade, 14}, {longLine, 40}, {silent, 1}};
+  for (auto t : times) {
+    t.shot.noBlackStart = true;
     Play(ScriptXml({t.shot}));
     // Within a frame: ten steps of 0.1 s add up to about 1 s.
-    EXPECT_NEAR(StepUntil([&] { return talk->GetPlayState() != CDialogsDialog::kSpeaking; }), t.frames, 1);
+    EXPECT_NEAR(StepUntil([&] { return talk->GetPlayState() != CDialogsDialog::kSpeaking; }), t.frames, 1)
+        << t.shot.lines[0].speech;
     talk->Close(0);
   }
 }

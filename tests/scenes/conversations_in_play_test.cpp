@@ -1,9 +1,10 @@
 // The conversations, the object hint and the tutorial's bubble reached the
 // player's way: the room opens with its intro (a fade, the keeper's portrait
-// and lines, the buttons a second later; the pause menu opened over it dims
+// and lines, each on screen as long as its words take to read, the buttons a
+// second later; a click moves on sooner; the pause menu opened over it dims
 // its portrait, line and buttons as deep as the room), the bubble points at
 // the apple and hides under the conversation, the globe slides in its hint
-// and the vase talks.
+// and the vase talks as long as its line takes to read.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -53,10 +54,13 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
     bool vaseClicked = false, vaseTalked = false, vaseQuiet = false;
     int vaseState = -1, talksAfter = 0;
     int phase = 0, wait = 0;
+    int clickedAt = -1, movedOnAfter = -1;
+    int clickedLine = -1;
     std::wstring line;
     int pause = 0;
     std::map<std::string, double> talkAlone, talkUnderMenu;
   } s;
+  ConversationReading introReading, vaseReading;
   gRun.skipConversations = false;
   gRun.answerTutorial = false;
   gRun.steps = [&]() -> bool {
@@ -78,6 +82,23 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
       }
       CBaseGui* ok = intro->FindChild("button_ok");
       if (s.buttonsAfter < 0 && ok && ok->IsVisible()) s.buttonsAfter = s.introFrames;
+      // The first shot's lines read to their end; a second into the third
+      // line, a click on the room moves on.
+      const int line = intro->GetShotIndex() * 10 + intro->GetSpeechIndex();
+      if (s.clickedAt < 0) {
+        introReading.Watch(intro, gRun.frames);
+        if (line == 10 && intro->GetRemainingTime() < 5.0f) {
+          introReading.Stop();
+          s.clickedLine = line;
+          s.clickedAt = gRun.frames;
+          Click(300, 200, "the room under the conversation", 0);
+        }
+        return s.introFrames > 2000;
+      }
+      if (s.movedOnAfter < 0) {
+        if (line != s.clickedLine) s.movedOnAfter = gRun.frames - s.clickedAt;
+        return s.introFrames > 2000;
+      }
       // The pause menu over the conversation, then back to it.
       auto* menu = OnPlayPage<CXDialog>("menu_dialog");
       if (ok && ok->IsVisible() && s.introFrames > 60 && s.pause < 6 && menu) {
@@ -153,9 +174,13 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
       }
       return ++s.wait > 100;
     }
-    // Its line said (three seconds), the vase moves on to its quiet state: a
-    // later click elsewhere in the room starts nothing.
-    if (IsOpen(talk)) return ++s.wait > 400;
+    // Its line said and read, the vase moves on to its quiet state: a later
+    // click elsewhere in the room starts nothing.
+    if (IsOpen(talk)) {
+      vaseReading.Watch(talk, gRun.frames);
+      return ++s.wait > 400;
+    }
+    vaseReading.Closed();
     if (!s.vaseQuiet) {
       if (ObjectPoint(game, "vase", &x, &y))
         if (CWorldObject* vase = gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x),
@@ -176,6 +201,15 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
   EXPECT_EQ(s.talkUnderMenu.size(), s.talkAlone.size());
   EXPECT_EQ(DimmedLessThanTheScene(s.talkAlone, s.talkUnderMenu, GetGameParams().black_alpha), "")
       << "the conversation's portrait, line and buttons under the pause menu are dimmed as deep as the room";
+  // Each line stays until it can be read; a click moves on sooner (the
+  // black between two lines is 0.85 s; the line had 5 s left).
+  const double frame = kFrameMs / 1000.0;
+  EXPECT_EQ(introReading.LinesJudged(), 2) << gRun.log;
+  EXPECT_EQ(introReading.TooShort(frame), "");
+  EXPECT_EQ(vaseReading.LinesJudged(), 1);
+  EXPECT_EQ(vaseReading.TooShort(frame), "");
+  EXPECT_GT(s.movedOnAfter, 0) << gRun.log;
+  EXPECT_LT(s.movedOnAfter, 30) << "the click moved on sooner";
   EXPECT_TRUE(s.portraitSeen);
   EXPECT_TRUE(s.textSeen);
   EXPECT_FALSE(s.line.empty());

@@ -4,7 +4,8 @@
 // dialog as over the scene, a popup that draws nothing outside its own
 // rectangle and covers no button of the head-up display, a label that
 // stands out from its plate, a row clear of its plate's rim, a plate with no
-// wide empty band, and a dialog's glints clear of its words and buttons.
+// wide empty band, a dialog's glints clear of its words and buttons, and a
+// conversation's line on screen as long as its words take to read.
 #pragma once
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/media_hooks.h"
+#include "gui/text.h"
 #include "gui/xdialog.h"
 #include "tests/scenes/screen_reads.h"
 
@@ -261,5 +263,83 @@ inline int EmitterPixelsIn(CXDialog* dialog, const std::vector<ScreenBox>& boxes
   for (const ScreenBox& box : boxes) lit += BrightPixelsIn(box.x, box.y, box.w, box.h, 24);
   return lit;
 }
+
+// How long each line of a conversation could be read on screen, against
+// the time its words take at a calm pace: a second to find the line, then
+// twelve characters a second. Watch() is called once a frame while the
+// conversation is up; every `every` frames it reads the light of the shown
+// text box (pers_text or all_text): a line is readable on a read whose light
+// is near the most that line ever showed (no black over it). A line is
+// judged once the next one replaced it or the conversation closed; Stop()
+// drops the line under way (one the test cuts short).
+class ConversationReading {
+ public:
+  static constexpr double kFirstLookSeconds = 1.0;
+  static constexpr double kCharsPerSecond = 12.0;
+
+  explicit ConversationReading(int every = 5) : every_(every) {}
+
+  void Watch(CXDialog* talk, int frame) {
+    CText* shown = nullptr;
+    for (const char* name : {"pers_text", "all_text"})
+      if (auto* text = dynamic_cast<CText*>(talk ? talk->FindChild(name) : nullptr); text && text->IsVisible())
+        shown = text;
+    const std::wstring words = shown ? shown->GetTextW() : std::wstring();
+    if (words.empty()) return;
+    if (lines_.empty() || lines_.back().words != words) {
+      if (!lines_.empty()) lines_.back().ended = true;
+      lines_.push_back(Line{words, {}, false});
+    }
+    if (frame % every_ != 0 || gScreenRead) return;
+    const ScreenBox box = BoxOf(shown);
+    const size_t index = lines_.size() - 1;
+    gScreenRead = [this, box, index] {
+      lines_[index].light.push_back(BrightPixelsIn(box.x, box.y, box.w, box.h, 200));
+    };
+  }
+  // The conversation closed: its last line has ended.
+  void Closed() {
+    if (!lines_.empty()) lines_.back().ended = true;
+  }
+  void Stop() {
+    if (!lines_.empty() && !lines_.back().ended) lines_.pop_back();
+  }
+  int LinesJudged() const {
+    int judged = 0;
+    for (const Line& line : lines_) judged += line.ended ? 1 : 0;
+    return judged;
+  }
+  // The lines that could be read for less time than their words take
+  // (within one read), with both times; "" when none.
+  std::string TooShort(double frameSeconds) const {
+    std::string failures;
+    for (const Line& line : lines_) {
+      if (!line.ended) continue;
+      const int most = line.light.empty() ? 0 : *std::max_element(line.light.begin(), line.light.end());
+      int readable = 0;
+      for (int light : line.light) readable += most > 0 && light * 10 >= most * 9 ? 1 : 0;
+      const double seen = readable * every_ * frameSeconds;
+      const double needed = kFirstLookSeconds + static_cast<double>(line.words.size()) / kCharsPerSecond;
+      if (seen + every_ * frameSeconds < needed)
+        failures += "\"" + Narrow(line.words) + "\" read " + std::to_string(seen) + " s of " +
+                    std::to_string(needed) + " s; ";
+    }
+    return failures;
+  }
+
+ private:
+  static std::string Narrow(const std::wstring& wide) {
+    std::string narrow;
+    for (wchar_t c : wide) narrow += c < 128 ? static_cast<char>(c) : '?';
+    return narrow;
+  }
+  struct Line {
+    std::wstring words;
+    std::vector<int> light;  // bright pixels of its box, one a read
+    bool ended;
+  };
+  std::vector<Line> lines_;
+  int every_;
+};
 
 }  // namespace test
