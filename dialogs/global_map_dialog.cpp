@@ -410,6 +410,22 @@ int CGlobalMapHidingDialog::Show() {
   CXDialog::Show();
   leaving_ = false;
   locationComplete_ = false;
+  endViewShown_ = false;
+  endViewWait_ = 0.0f;
+  // The location played to its end: the map shows its end view once it has
+  // come in. After the last location the story is over from this moment
+  // on, whatever screen of its end the game is closed on. A map opened as
+  // the play scene goes (its last level moving on) is never seen: the next
+  // start shows the end.
+  CProfile* profile = MapProfile();
+  if (endsLocation_ && !NoSaveFlag && !ReleasingScene && ExtrasReplayMode == 0 && location_ && profile &&
+      IsLocationPlayedToEnd(*location_, profile->progress)) {
+    locationComplete_ = true;
+    if (NextLocationName().empty() && !profile->progress.gameCompleted) {
+      profile->progress.gameCompleted = 1;
+      PlaySavedGame().SerializeSave(*profile);
+    }
+  }
   CBlackBlender::Start(true, true, false, &kFadeSpeed);
   if (CGuiManager* gui = LiveGuiManager()) gui->CloseAllDialogsExcept(this);
   const bool mapOn = GetGameParams().global_map || NoSaveFlag;
@@ -507,6 +523,17 @@ void CGlobalMapHidingDialog::Update(float dt) {
     return;
   }
   CBlackBlender::Update(dt);
+  // The end view comes up over the map once the map has come in and the
+  // picture of it that the menu's question shows was taken (or a moment
+  // later); the map then only stands behind the end.
+  if (locationComplete_ && shown && !endViewShown_ && CBlackBlender::GetState() == kIdle &&
+      CBlackBlender::GetAlpha() <= 0.0f) {
+    endViewWait_ += std::max(dt, 0.0f);
+    if (!ProfileScreenshotRequest || endViewWait_ >= kEndViewLatest) {
+      endViewShown_ = true;
+      ShowEndView();
+    }
+  }
   float mx = 0.0f, my = 0.0f;
   GetGameMousePos(&mx, &my);
   const bool held = MapLeftHeld();
@@ -515,8 +542,9 @@ void CGlobalMapHidingDialog::Update(float dt) {
 }
 
 void CGlobalMapHidingDialog::HandleClicks(float mx, float my, bool held) {
-  // Nothing more is taken once a choice fades the map out.
-  if (CBlackBlender::GetState() == kDarkening) return;
+  // Nothing more is taken once a choice fades the map out, nor by the map
+  // that stands behind the location's end.
+  if (CBlackBlender::GetState() == kDarkening || locationComplete_) return;
   const bool released = wasHeld_ && !held;
   const bool pressed = held && !wasHeld_;
   if (released && location_) {
@@ -593,10 +621,14 @@ void CGlobalMapHidingDialog::OnBlackReached(void*, void* owner) {
   static_cast<CGlobalMapHidingDialog*>(owner)->FinishFade();
 }
 
+std::string CGlobalMapHidingDialog::NextLocationName() const {
+  const TPlayerBlockDesc* block = location_ ? FindPlayerBlock(*location_, CurrentPlayer) : nullptr;
+  return block ? gLevelList.GetNextLevelName(block->Name) : std::string();
+}
+
 void CGlobalMapHidingDialog::FinishFade() {
   if (leaving_) {
-    const TPlayerBlockDesc* block = location_ ? FindPlayerBlock(*location_, CurrentPlayer) : nullptr;
-    const std::string next = block ? gLevelList.GetNextLevelName(block->Name) : std::string();
+    const std::string next = NextLocationName();
     PendingLocationName = next;
     gScreenBackground.SetBackSprite(nullptr);
     if (!next.empty()) {
@@ -630,13 +662,15 @@ void CGlobalMapHidingDialog::OnMenuClicked(void*, void* owner) {
 
 void CGlobalMapHidingDialog::ShowEndView() {
   CProfile* profile = MapProfile();
-  if (endLocation_ && profile) {
-    wchar_t score[32];
-    std::swprintf(score, 32, L"%d", profile->totalScore);
-    MapSetText(endLocation_->FindChild("game_score"), score);
-    MapSetText(endLocation_->FindChild("rank"), MapWide(profile->rankTitle));
+  auto* view = dynamic_cast<CXDialog*>(endLocation_);
+  if (!view || !profile) {
+    ShowEndComics();
+    return;
   }
-  ShowEndComics();
+  MapSetText(view->FindChild("game_score"), FormatThousands(profile->totalScore));
+  MapSetText(view->FindChild("rank"), MapWide(profile->rankTitle));
+  // Its closing goes on to the ending comic.
+  if (!view->IsEnabled()) view->Show();
 }
 
 void CGlobalMapHidingDialog::OnEndLocationClosed(void*, void* owner) {

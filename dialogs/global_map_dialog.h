@@ -105,15 +105,19 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   static int SelectPlaceState(const TGlobalMapSub& place, bool hovered);
   static const TStateGlobalSub& StateOf(const TGlobalMapSub& place, int state);
 
-  // The end of the location: the end view (behind its flag), the end
-  // comics, leaving.
+  // The end of the location: the end view (raised by Show when every game
+  // of the location was played to its end), the end comics, leaving.
   void ShowEndView();
   void ShowEndComics();
   void LeaveLocation();
   void FinishFade();
-  // The flags nothing in play raises: the end view of a finished location
-  // and the hint overlay.
+  // The end view's flag (Show raises it) and the hint overlay, which
+  // nothing in play raises.
   void SetLocationComplete(bool on) { locationComplete_ = on; }
+  bool IsLocationComplete() const { return locationComplete_; }
+  // The location the end of this one leads to: the level after the player
+  // block's in the level list; empty after the last.
+  std::string NextLocationName() const;
   void SetHintOverlay(bool on) { hintOverlay_ = on; }
 
   int GetSelectedGame() const { return selectedGame_; }
@@ -157,6 +161,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   int endComicsState_ = 0;
   bool closedWithoutChoice_ = false;
   bool locationComplete_ = false;
+  bool endViewShown_ = false;
+  float endViewWait_ = 0.0f;  // seconds the settled map waited for its picture
+  static constexpr float kEndViewLatest = 1.0f;
   bool hintOverlay_ = false;
   float hintAlpha_ = 0.0f;
   bool builtShared_ = false;  // this dialog filled the shared room
@@ -167,6 +174,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   // The location list's handler listens for result 0: a chosen place closes
   // it with 0 too, the choice is read from the selection.
   bool closesWithZero_ = false;
+  // The map of one location ends it once every game was played; the list
+  // of locations ends none.
+  bool endsLocation_ = true;
 
  private:
   static void OnBlackReached(void* source, void* owner);
@@ -182,6 +192,7 @@ class CGlobalMapLocations : public CGlobalMapHidingDialog {
   CGlobalMapLocations() {
     wiresMenuButton_ = false;
     closesWithZero_ = true;
+    endsLocation_ = false;
   }
   ~CGlobalMapLocations() override;
 

@@ -513,6 +513,8 @@ bool CGameController::ResumesInLevel(const CProfile* profile) {
   if (!profile || NoSaveFlag || ExtrasReplayMode != 0) return false;
   const CGameProgress& progress = profile->progress;
   if (progress.mapVisited) return false;
+  // A location played to its end goes to its end, which the map shows.
+  if (IsLocationPlayedToEnd(CurrentLocation, progress)) return false;
   // The sub-location of the level started last, with its progress kept.
   const auto entry = progress.locations.find(progress.currentSubLocation);
   return entry != progress.locations.end() && !entry->second.subFlagB;

@@ -267,8 +267,7 @@ void CGameController::AdvanceToNextGame() {
   // on the way.
   CProfile* profile = Profile();
   const auto done = [profile](int subLocation, int number) {
-    const TLocationProgress* entry = profile ? profile->progress.FindLocationProgress(subLocation) : nullptr;
-    return entry && entry->openedGames.count(number) != 0;
+    return profile && IsGamePlayedToEnd(profile->progress, subLocation, number);
   };
   if (TSubLocation* sub = FindSubLocation(CurrentLocation, CurrentSubLocation)) {
     const int from = CurrentGameNumber;

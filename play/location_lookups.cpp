@@ -52,6 +52,22 @@ TSubLocation* SubLocationAt(std::vector<TSubLocation>& subLocations, int index) 
   return &subLocations[static_cast<size_t>(index)];
 }
 
+bool IsGamePlayedToEnd(const CGameProgress& progress, int subLocation, int game) {
+  const auto entry = progress.locations.find(subLocation);
+  return entry != progress.locations.end() && entry->second.openedGames.count(game) != 0;
+}
+
+bool IsLocationPlayedToEnd(const TLocation& location, const CGameProgress& progress) {
+  bool any = false;
+  for (const TSubLocation& sub : location.Location)
+    for (const TGame& game : sub.Games) {
+      if (game.sub_game) continue;
+      if (!IsGamePlayedToEnd(progress, sub.n, game.n)) return false;
+      any = true;
+    }
+  return any;
+}
+
 std::string GetConditionValue(const std::string& name, const std::string& condition) {
   const size_t at = condition.find(name);
   if (at == std::string::npos) return std::string();

@@ -27,6 +27,13 @@ TGame* FindFirstSceneGame(TSubLocation* subLocation);
 TGame* GameAt(std::vector<TGame>& games, int index);
 TSubLocation* SubLocationAt(std::vector<TSubLocation>& subLocations, int index);
 
+// The game of the sub-location was played to its end (its entry lists it
+// among the games done).
+bool IsGamePlayedToEnd(const CGameProgress& progress, int subLocation, int game);
+// Every game of the location that is played on its own (not a sub-game) was
+// played to its end: the location's story is over.
+bool IsLocationPlayedToEnd(const TLocation& location, const CGameProgress& progress);
+
 // The condition kinds by index, each with the name searched for in a
 // condition text: "subloc", "game", "sub", "window", "finish_window",
 // "min_emotion", "max_emotion".

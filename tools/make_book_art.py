@@ -29,6 +29,8 @@
                                                1024 x 768: the house under the
                                                sky of its hour, and the story
                                                told on a sheet at the top
+  demo/Data/Maps/Demo/Sprites/end_comic<n>.png the house's ending comic, two
+                                               pages drawn as the history's
 
 The words are drawn with the demo's own bitmap fonts (Data/Fonts/sans24 for
 the headings, sans16 for the text).
@@ -225,14 +227,21 @@ STORY = [
 ]
 # Each page's sky, from the evening to the night and the dawn.
 SKIES = [(0.55, 0.3, 0.2), (0.12, 0.14, 0.32), (0.75, 0.55, 0.45)]
+# The house's ending, shown once every room was searched: its words and its
+# sky, the night under the roof and the morning after.
+ENDING = [
+    ("The guest's letter", "Under the roof, beside the candle, lay a letter. The guest thanked whoever "
+     "would come after: the things left behind were clues, and you have followed every one.", SKIES[1]),
+    ("The house at rest", "Every room is searched and every secret found. The candle goes out, and the "
+     "house on the hill sleeps again. Thank you for playing!", SKIES[2]),
+]
 SHEET_X, SHEET_Y, SHEET_W, SHEET_H = 64, 40, 896, 140
 
 
-def comic(fonts, n):
-    """The house under the page's sky, its windows lit on the night page,
-    and the story's words on a sheet of paper at the top."""
+def comic(fonts, heading, text, sky):
+    """The house under the page's sky, its windows lit at night, and the
+    story's words on a sheet of paper at the top."""
     head, body = fonts
-    heading, text = STORY[n]
     title = head.stamp(heading, SHEET_X + 28, SHEET_Y + 20, {})
     ink, top = {}, SHEET_Y + 20 + head.height + 14
     lines = body.wrap(text, SHEET_W - 56)
@@ -240,8 +249,7 @@ def comic(fonts, n):
         raise ValueError("the story of \"%s\" runs off its sheet" % heading)
     for k, line in enumerate(lines):
         body.stamp(line, SHEET_X + 28, top + k * (body.height + 4), ink)
-    sky = SKIES[n]
-    lit = n == 1
+    lit = sky == SKIES[1]
 
     def shade(x, y):
         if SHEET_X <= x < SHEET_X + SHEET_W and SHEET_Y <= y < SHEET_Y + SHEET_H:
@@ -302,8 +310,11 @@ def main():
         more[os.path.join("Scripts", "StrategyGuide", "guide%d.png" % n)] = picture(200, 150, guide_picture(n))
         more[os.path.join("Scripts", "StrategyGuide", "caption%d.png" % n)] = picture(
             200, 24, caption(fonts[1], CAPTIONS[n]))
-    for n in range(len(STORY)):
-        more[os.path.join("Sprites", "comic%d.png" % n)] = picture(1024, 768, comic(fonts, n))
+    for n, (heading, text) in enumerate(STORY):
+        more[os.path.join("Sprites", "comic%d.png" % n)] = picture(1024, 768, comic(fonts, heading, text, SKIES[n]))
+    for n, (heading, text, sky) in enumerate(ENDING):
+        more[os.path.join("Maps", "Demo", "Sprites", "end_comic%d.png" % n)] = picture(
+            1024, 768, comic(fonts, heading, text, sky))
     for name, data in more.items():
         path = os.path.join(root, "Data", name)
         os.makedirs(os.path.dirname(path), exist_ok=True)

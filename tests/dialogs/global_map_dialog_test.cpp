@@ -521,8 +521,9 @@ TEST_F(GlobalMap, SwitchedOffOrReplayedTheMapClosesAtOnce) {
   }
 }
 
-TEST_F(GlobalMap, TheRaisedEndViewShowsTheComicsThenTheNextLocation) {
-  SetLevels({"Hero", "Next"});
+TEST_F(GlobalMap, ALocationPlayedToItsEndShowsItsEndViewTheComicsThenLeaves) {
+  // After the last location the story is over from the moment the map
+  // shows: the completed flag is saved before the end view comes up.
   CurrentLocation.Players_Desc_Blocks[0].comics_end = {"page"};
   auto* comics = Add<CComicsDialog>(Page(2), "comics_dialog", 0, 0, 1024, 768, GUI_TYPE_DIALOG);
   comics->SetVisible(false);
@@ -530,17 +531,48 @@ TEST_F(GlobalMap, TheRaisedEndViewShowsTheComicsThenTheNextLocation) {
   auto* end = Add<CXDialog>(Page(2), "end_location_dialog", 0, 0, 400, 200, GUI_TYPE_DIALOG);
   end->SetVisible(false);
   end->SetEnabled(false);
-  ClickableMap* map = Open();
-  map->SetLocationComplete(true);
-  map->ShowEndView();
-  EXPECT_EQ(map->GetEndComicsState(), 2);
-  EXPECT_TRUE(IsOpen(comics));
-  comics->CXDialog::Close(1);
-  EXPECT_TRUE(map->IsLeaving());
-  Run(map);
-  EXPECT_EQ(scenes.asked, std::vector<int>{5});
-  EXPECT_EQ(PendingLocationName, "Next");
-  EXPECT_TRUE(ann->progress.currentLocationName.empty());
+  ClickableMap* map = Make();
+  guitest::SoundRecorder sounds;
+  struct Case {
+    std::vector<std::string> levels;
+    int scene;  // where leaving goes
+    bool completed;
+  };
+  for (const Case& c : {Case{{"Hero", "Next"}, 5, false}, Case{{"Hero"}, 1, true}}) {
+    SCOPED_TRACE(c.levels.size());
+    SetLevels(c.levels);
+    scenes.asked.clear();
+    ann->progress = save.kept = CGameProgress{};
+    ann->progress.currentLocationName = "House";
+    // Every game but the last played: the map is a map.
+    for (int game : {0, 1, 2}) ann->progress.locations[0].openedGames.insert(game);
+    ann->progress.locations[1].openedGames.insert(0);
+    map->BuildMapRoom(CurrentLocation, resources.get());
+    map->SetLocation(&CurrentLocation);
+    map->Show();
+    EXPECT_FALSE(map->IsLocationComplete());
+    Run(map);
+    EXPECT_FALSE(IsOpen(end));
+    map->CXDialog::Close(0);
+    ann->progress.locations[1].openedGames.insert(1);
+    map->Show();
+    EXPECT_TRUE(map->IsLocationComplete());
+    EXPECT_EQ(save.kept.gameCompleted != 0, c.completed) << "written as the map shows";
+    EXPECT_FALSE(IsOpen(end)) << "the map comes in first";
+    Run(map);
+    EXPECT_TRUE(IsOpen(end));
+    map->Press(110, 110);
+    EXPECT_TRUE(MapSounds(sounds).empty()) << "the map behind the end takes no click";
+    end->Close(1);
+    EXPECT_EQ(map->GetEndComicsState(), 2);
+    EXPECT_TRUE(IsOpen(comics));
+    comics->CXDialog::Close(1);
+    EXPECT_TRUE(map->IsLeaving());
+    Run(map);
+    EXPECT_EQ(scenes.asked, std::vector<int>{c.scene});
+    EXPECT_TRUE(ann->progress.currentLocationName.empty());
+    EXPECT_EQ(ann->progress.gameCompleted != 0, c.completed);
+  }
 }
 
 // ---- The map of the locations ----

@@ -24,6 +24,7 @@
 
 #include "dialogs/achievement_popups.h"
 #include "dialogs/achievement_table.h"
+#include "dialogs/book_dialogs.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "profiles/profile.h"
@@ -172,7 +173,13 @@ enum class Act {
   MapRead,  // the map, once it shows, read
   Restart,  // the game ended and started again: Continue, where play stopped
   Leave,    // the pause menu's Main menu, then Play and Continue, the same
-  Menu,     // the map's Menu button: the rank, the records, the achievements
+  Menu,     // the menu (the map's Menu button first, unless the story's end
+            // brought it): the rank, the records, the achievements; after the
+            // end, Free play open and Play asking to start over
+  End,      // the end of the story over the map: the end view's score and
+            // rank, the ending comic's pages, then the menu (with a count:
+            // the game ends and starts again on the end view (1) or on the
+            // comic (2))
 };
 struct Step {
   Act act;
@@ -191,15 +198,16 @@ Step HelperSwaps(int swaps) { return {Act::Helper, swaps, {}}; }
 Step BoardSwaps(int swaps) { return {Act::Board, swaps, {}}; }
 Step Choose(const char* place) { return {Act::Choose, 0, place}; }
 Step Do(Act act) { return {act, 0, {}}; }
+Step EndRestartingOn(int screen) { return {Act::End, screen, {}}; }
 const Step kHelper = Do(Act::Helper), kMap = Do(Act::Map), kBoard = Do(Act::Board), kCard = Do(Act::Card),
            kAttic = Do(Act::Attic), kPuzzle = Do(Act::Puzzle), kTitle = Do(Act::Title), kMapRead = Do(Act::MapRead),
-           kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu);
+           kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu), kEnd = Do(Act::End);
 
 // A moment a player may quit at: the map or a card settled, a room taking
 // clicks, a puzzle open.
 bool Quittable() {
   if (GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished || ConversationUp()) return false;
-  return SettledMap() || SettledDialog(kPlayPage, "title_game_dialog") || SettledDialog(kPlayPage, "exit_splash") ||
+  return SettledMap() || SettledDialog(kPlayPage, "end_location_dialog") || SettledDialog(kPlayPage, "title_game_dialog") || SettledDialog(kPlayPage, "exit_splash") ||
          (MiniWindowActive && MiniWindowGame) || ControllerState == STATE_PLAYING;
 }
 
@@ -223,6 +231,16 @@ struct Seen {
   int menuRankInk = -1, recordsScoreInk = -1;
   std::set<std::string> earned, drawnReceived, drawnVivid;
   int mapReads = 0;
+  // The story's end: the end view's score and rank as drawn, the comic's
+  // pages (the ink of the words on each, its button's caption), the menu
+  // after it.
+  bool storyEnded = false;
+  std::wstring endScore, endRank;
+  int endScoreInk = -1, endRankInk = -1;
+  std::vector<int> comicWordsInk, comicButtonInk;
+  int comicPages = -1;
+  int freePlayEnabled = -1, freePlayClosedInk = -1;  // the button; the line saying it is closed
+  int restartQuestionInk = -1, continueEnabled = -1, menusAfterEnd = 0;
 };
 
 // What stood before a restart or a leave, compared after coming back.
@@ -519,7 +537,6 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           const int total = NumberIn(TextOf(card->FindChild("game_score")));
           if (total != seen_.cardScore + NumberIn(TextOf(card->FindChild("bonus"))))
             Fail("the card's total is not its score and bonus");
-          seen_.cardTotals += total;
           seen_.cardRank = TextOf(card->FindChild("rank"));
           seen_.ranks.push_back(seen_.cardRank);
           seen_.cardRankEarned = RankFor(EarnedSoFar());
@@ -544,6 +561,10 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         return;
       case Act::Board:
         if (!run_.board.complete) return;
+        // The card's total counts once the board is played to its end,
+        // whether the card is then read or the game ends on it.
+        if (CXDialog* card = SettledDialog(kPlayPage, "exit_splash"))
+          seen_.cardTotals += NumberIn(TextOf(card->FindChild("game_score")));
         seen_.boardDone = true;
         Next();
         return;
@@ -574,7 +595,78 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       case Act::Menu:
         MenuStep();
         return;
+      case Act::End:
+        EndStep(*step);
+        return;
       default:
+        return;
+    }
+  }
+
+  // The end of the story, from the map: the end view, the comic, the menu.
+  void EndStep(const Step& step) {
+    auto* comics = dynamic_cast<CComicsDialog*>(GetGuiManager().FindControl(kPlayPage, "comics_dialog"));
+    switch (run_.phase) {
+      case 0: {
+        CXDialog* view = SettledDialog(kPlayPage, "end_location_dialog");
+        if (!view) {
+          TimedOut(600);
+          return;
+        }
+        seen_.storyEnded = true;
+        Wait(10);
+        run_.phase = 1;
+        return;
+      }
+      case 1: {
+        CXDialog* view = SettledDialog(kPlayPage, "end_location_dialog");
+        if (!view) return;
+        seen_.endScore = TextOf(view->FindChild("game_score"));
+        seen_.endRank = TextOf(view->FindChild("rank"));
+        seen_.ranks.push_back(seen_.endRank);
+        gScreenRead = [this, view] {
+          seen_.endScoreInk = InkOf(view->FindChild("game_score"));
+          seen_.endRankInk = InkOf(view->FindChild("rank"));
+        };
+        if (step.count == 1) {
+          run_.phase = 90;
+          return;
+        }
+        if (ClickControl(view->FindChild("button_ok"), "end view OK", 20)) run_.phase = 2;
+        return;
+      }
+      case 2:  // a page of the comic, once it has come in
+        if (!comics || !IsShown(comics) || comics->GetState() != CComicsDialog::kShowing ||
+            comics->CBlackBlender::GetAlpha() > 0.0f) {
+          if (MenuUp()) run_.phase = 4;
+          else TimedOut(600);
+          return;
+        }
+        seen_.comicPages = comics->GetPageCount();
+        gScreenRead = [this, comics] {
+          // The words on the page's sheet, the button's caption.
+          seen_.comicWordsInk.push_back(InkPixelsIn(64, 40, 896, 140));
+          const bool last = comics->GetPage() + 1 >= comics->GetPageCount();
+          seen_.comicButtonInk.push_back(InkOf(comics->FindChild(last ? "label_close" : "label_next")));
+        };
+        run_.phase = 3;
+        return;
+      case 3:
+        if (!comics) return;
+        if (step.count == 2) {
+          run_.phase = 90;
+          return;
+        }
+        if (ClickControl(comics->FindChild("button_ok"), "comic's button", 20)) run_.phase = 2;
+        return;
+      case 4:
+        Next();
+        return;
+      default:  // the game ends on the end screen and starts again
+        if (!Quittable() && !(comics && IsShown(comics))) return;
+        TakeKept();
+        run_.restartNow = true;
+        gRun.done = true;
         return;
     }
   }
@@ -601,8 +693,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     run_.kept.taken = false;
     hallFindsToCheck_ = !seen_.hallDone;
     if (InventoryNames() != run_.kept.items) Fail("the inventory changed over the restart");
-    if (const CProfile* profile = GetProfileManager().GetCurrentProfile(); profile && profile->totalScore < run_.kept.total)
-      Fail("the score fell over the restart: " + std::to_string(profile->totalScore) + " after " +
+    if (const CProfile* profile = GetProfileManager().GetCurrentProfile(); profile && profile->totalScore != run_.kept.total)
+      Fail("the score changed over the restart: " + std::to_string(profile->totalScore) + " after " +
            std::to_string(run_.kept.total));
     for (const TGlobalMapSub& place : GlobalMapShared().room.location)
       if (run_.kept.finished.count(place.name) && run_.kept.finished[place.name] && !place.finished)
@@ -610,6 +702,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   }
 
   void MenuStep() {
+    if (run_.menuStep == 0 && MenuUp()) run_.menuStep = 1;  // the story's end brought it
     if (run_.menuStep == 0) {  // the map's Menu button
       if (!SettledMap()) return;
       ClickControl(SettledMap()->FindChild("button_menu"), "map Menu", 20);
@@ -670,7 +763,48 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         };
         run_.menuStep = 7;
         return;
-      case 7:
+      case 7: {
+        if (!seen_.storyEnded) {
+          Next();
+          return;
+        }
+        // After the end: Free play open, and Play asks to start over.
+        if (IsShown(page)) {
+          if (!ClickControl(page->FindChild("button_close"), "Achievements Close", 30)) run_.menuStep = 99;
+          return;
+        }
+        CBaseGui* freePlay = GetGuiManager().FindControl(kMenuPage, "FreePlay");
+        seen_.freePlayEnabled = freePlay && freePlay->IsEnabled() ? 1 : 0;
+        gScreenRead = [this] {
+          // Bright text over the menu's dark sky and its drifting motes.
+          if (CBaseGui* why = GetGuiManager().FindControl(kMenuPage, "text_free_play_closed")) {
+            const engVector at = why->GetScreenPosition(true);
+            seen_.freePlayClosedInk = BrightPixelsIn(static_cast<int>(at.x), static_cast<int>(at.y),
+                                                     why->size.width, why->size.height, 0xB0);
+          }
+        };
+        run_.menuStep = ClickControl(GetGuiManager().FindControl(kMenuPage, "Play"), "Play", 30) ? 8 : 99;
+        return;
+      }
+      case 8: {
+        CXDialog* confirm = SettledDialog(kMenuPage, "play_game_confirm_dialog");
+        if (!confirm) {
+          if (++run_.waits > 300) run_.menuStep = 99;
+          return;
+        }
+        CBaseGui* resume = confirm->FindChild("button_continue_game");
+        seen_.continueEnabled = resume && resume->IsEnabled() ? 1 : 0;
+        ++seen_.menusAfterEnd;
+        gScreenRead = [this, confirm] { seen_.restartQuestionInk = InkOf(confirm->FindChild("restart_game_text")); };
+        run_.menuStep = 9;
+        return;
+      }
+      case 9: {
+        CXDialog* confirm = SettledDialog(kMenuPage, "play_game_confirm_dialog");
+        run_.menuStep = confirm && ClickControl(confirm->FindChild("button_cancel"), "Back", 30) ? 10 : 99;
+        return;
+      }
+      case 10:
         Next();
         return;
       default:
@@ -686,6 +820,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     gRun.mapClicked = true;  // the map's places are the road's to click
     run_.startWaits = 0;
     gRun.beforePlay = [this] {
+      // The road's own reading of the menu: Play is not pressed.
+      if (Current() && Current()->act == Act::Menu) return false;
       // The menu's rank as a start shows it, never below what the points
       // of the rooms and cards played so far earned.
       if (run_.startWaits >= 0) {
@@ -807,45 +943,68 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
     EXPECT_EQ(s.drawnReceived, s.earned) << "the achievements page draws what the player earned";
     EXPECT_EQ(s.drawnVivid, s.earned) << "in full colour, the rest faded";
   }
+  // The story's end: the end view shows the score the records hold and its
+  // rank; the comic its words and button, page by page; then the menu with
+  // Free play open, and Play asking to start over.
+  EXPECT_TRUE(s.storyEnded) << "the house played to its end ends the story";
+  if (s.storyEnded) {
+    EXPECT_EQ(NumberIn(s.endScore), NumberIn(s.recordsScore)) << "the end view's score";
+    EXPECT_EQ(s.endRank, s.menuRank) << "the end view's rank";
+    EXPECT_GT(s.endScoreInk, 20);
+    EXPECT_GT(s.endRankInk, 20);
+    for (size_t i = 0; i < s.comicWordsInk.size(); ++i) {
+      EXPECT_GT(s.comicWordsInk[i], 2000) << "the words of the comic's page " << i;
+      EXPECT_GT(s.comicButtonInk[i], 20) << "the caption of the comic's button on page " << i;
+    }
+    EXPECT_EQ(s.freePlayEnabled, 1) << "Free play opens with the story's end";
+    EXPECT_LT(s.freePlayClosedInk, 40) << "no line says Free play is closed (it draws over 100 bright pixels)";
+    EXPECT_EQ(s.continueEnabled, 0) << "after the end, Play offers no Continue";
+    EXPECT_GT(s.restartQuestionInk, 20) << "Play asks whether to play the story again";
+  }
 }
 
 const Road kRoads[] = {
     // The story's order: the Hall with its helper, the board after its list,
-    // the Attic after the board; the map after the Attic; the menu.
-    {"StoryOrder", 1, {Choose("Hall"), HallTo(1), kHelper, HallTo(4), kBoard, kCard, kAttic, kMapRead, kMenu}},
+    // the Attic after the board; the end of the story; the menu.
+    {"StoryOrder", 1, {Choose("Hall"), HallTo(1), kHelper, HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
     // The board first, then the Hall, then the Attic.
-    {"CellarFirst", 1, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kMapRead, kMenu}},
+    {"CellarFirst", 1, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kEnd, kMenu}},
     // The board between two halves of the Hall's list, by the map, then the
     // Hall again from the half-played board; the board as it was left after
     // the Hall's list.
     {"CellarBetween",
      1,
      {Choose("Hall"), HallTo(2), kMap, Choose("Cellar"), BoardSwaps(1), kMap, Choose("Hall"), HallTo(4), kBoard, kCard,
-      kAttic}},
+      kAttic, kEnd, kMenu}},
     // A restart at each boundary: the map, the middle of the list, inside a
-    // puzzle, the board's title card, the level-end card; Continue goes on
-    // where play stopped (the room, the board), the map where it stopped on
-    // it. The Attic chosen as soon as it opens (the Hall's list done, by the
-    // map from the board), the board after it.
+    // puzzle, the board's title card, the level-end card of the last place
+    // (the next start shows the end), the end view; Continue goes on where
+    // play stopped (the room, the board), the map where it stopped on it. The Attic chosen as soon as it
+    // opens (the Hall's list done, by the map from the board), the board
+    // after it.
     {"RestartAtEachBoundary",
      1,
      {kRestart, Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), kPuzzle, kRestart, Choose("Hall"),
       HallTo(4), kTitle, kRestart, Choose("Cellar"), kMap, Choose("Attic"), kAttic, Choose("Cellar"), kBoard,
-      kRestart, kMapRead}},
+      kRestart, EndRestartingOn(1), kMenu}},
     // Leaving by the pause menu from the Hall and from the board, and back.
-    {"LeaveAndComeBack", 1, {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), HallTo(4), kLeave, Choose("Cellar"), kBoard, kCard, kAttic}},
+    {"LeaveAndComeBack",
+     1,
+     {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), HallTo(4), kLeave, Choose("Cellar"), kBoard, kCard, kAttic,
+      kEnd, kMenu}},
     // Each other difficulty once, the board first; the house's points reach
-    // the second rank, which the next start keeps.
-    {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kMapRead, kRestart, kMapRead, kMenu}},
+    // the second rank, which the next start keeps; the game ends on the
+    // ending comic.
+    {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, EndRestartingOn(2), kMenu}},
     // The helper played when only the chest is left: its key opens it, not a
     // reward.
-    {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic}},
-    {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kAttic}},
+    {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
+    {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
     // Relax mode unticked: the clock runs, and a room continued after a
     // restart goes on with the time it had, its finds scoring.
     {"ClockRunning",
      1,
-     {Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kMapRead, kMenu},
+     {Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu},
      true},
 };
 
