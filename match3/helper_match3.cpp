@@ -20,6 +20,7 @@
 #include "gui/multi_element.h"
 #include "gui/xdialog.h"
 #include "match3/match3_board.h"
+#include "match3/match3_deal.h"
 #include "match3/match3_modes.h"
 #include "media/animation_manager.h"
 #include "play/game_mode_factory.h"
@@ -225,16 +226,38 @@ void CGameMatch3FromHidden::BuildBoard() {
   const int count = desc.width * desc.height;
   cells.assign(static_cast<size_t>(count), THelperMatchCell());
   const engVector origin = BoardOrigin();
+  const std::vector<int> dealt = DealKinds();
   for (int j = 0; j < count; ++j) {
     THelperMatchCell& cell = cells[static_cast<size_t>(j)];
     const int column = j % desc.width, row = j / desc.width;
     cell.position = origin + engVector(static_cast<float>(column) * static_cast<float>(desc.width_segment),
                                        static_cast<float>(row) * static_cast<float>(desc.height_segment));
-    GiveRandomKind(j);
+    GiveKind(j, dealt[static_cast<size_t>(j)]);
     cell.layers = layer_object ? MatrixValue(desc.matrix_fill, j) : 0;
     cell.hitsNeeded = MatrixValue(desc.iterations_matrix, j);
     cell.piece.drawn = cell.position;
   }
+}
+
+std::vector<int> CGameMatch3FromHidden::DealKinds() const {
+  const int count = desc.width * desc.height;
+  // Kinds drawn alike are one kind to the deal: the first of them stands
+  // for them all.
+  Match3Deal deal;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    size_t first = 0;
+    while (first < k && !(FirstSprite(kinds[first]) && FirstSprite(kinds[first]) == FirstSprite(kinds[k]))) ++first;
+    if (first == k) deal.allowed.push_back(static_cast<int>(k));
+  }
+  deal.kinds.assign(static_cast<size_t>(count), -1);
+  deal.holds.assign(static_cast<size_t>(count), 1);
+  deal.fixed.assign(static_cast<size_t>(count), 0);
+  deal.swappable.assign(kinds.size(), 1);
+  deal.runLength = 3;
+  const CMatch3Board board = PlainMatch3Board(desc.width, desc.height);
+  if (!FillDeal(board, &deal) || !DealMoveIfNone(board, &deal))
+    LogHelper("Helper match-three: its kinds cannot be dealt without a line or with a move");
+  return deal.kinds;
 }
 
 bool CGameMatch3FromHidden::BoardReady() const {

@@ -158,6 +158,9 @@ class CGameMatch3FromHidden : public CTemplateMiniGame {
   static void OnHelpClicked(void* source, void* owner);
   void SortTemplateObjects();
   void BuildBoard();
+  // The kinds of a new board, one a cell: no line of three, a swap that
+  // makes one (match3_deal.h); -1 for every cell without kinds.
+  std::vector<int> DealKinds() const;
   void UpdatePointer(int under, const engVector& mouse);
   void UpdateCellAnimations(float dt);
   void UpdateInput(float dt, int under, const engVector& mouse);

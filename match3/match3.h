@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "match3/match3_board.h"
+#include "match3/match3_deal.h"
 #include "match3/match3_modes.h"
 #include "minigames/puzzle_game.h"
 #include "schema/minigame_desc.h"
@@ -35,28 +36,6 @@ enum Match3Phase : int {
   M3_PHASE_TAKE_OVER = 2,
   M3_PHASE_SETTLE = 3,
   M3_PHASE_INTRO = 4,
-};
-
-// A hint: a cell and the neighbour whose piece would take its place
-// (x, y, nx, ny); a group hint cell is (x, y, -1, -1).
-struct Match3Candidate {
-  int v[4] = {-1, -1, -1, -1};
-};
-
-// What the move search reads of a board: per cell the kind of the piece
-// standing there (kNoPiece: none) and whether that piece may change places
-// (a description without artefact or mutex).
-struct Match3KindGrid {
-  static constexpr int kNoPiece = -2;
-  std::vector<int> kinds;
-  std::vector<char> swappable;
-};
-
-// A move dealt into a fill: the cells of a line from `first`, `step` apart
-// (as many as the run needs); the cell `odd` among them takes another kind,
-// and the piece of `neighbour`, swapped into it, completes the run.
-struct Match3Plant {
-  int first = 0, step = 1, odd = 0, neighbour = 0;
 };
 
 // The goal names, index = goal.
@@ -120,10 +99,16 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // custom; 0 without a profile).
   static CProfile* Profile();
   static int Difficulty();
-  // 3 plus the difficulty: 3 to 6.
-  static int MinRunLength();
+  // The difficulty the board in play was dealt for (the profile's until a
+  // board is dealt): a board keeps its run length and the kinds of its new
+  // pieces until the next new board, whatever the profile says meanwhile,
+  // since a board dealt for long runs holds shorter ones that would clear
+  // themselves.
+  int BoardDifficulty() const;
+  // 3 plus the board's difficulty: 3 to 6.
+  int MinRunLength() const;
   // The kinds the fill (or, with forSpawn, a new piece) draws from: plain
-  // kinds from the difficulty's index of random_objects on, but never fewer
+  // kinds from the board difficulty's index of random_objects on, but never fewer
   // than the last two there are (one kind alone would match without end).
   std::vector<int> DrawableKinds(bool forSpawn) const;
   // The index of the name in random_objects, -1 for none.
@@ -145,15 +130,16 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   // A classic fill that holds no move of the run length gets one dealt over
   // cells it does not fix; when the description's fixed pieces leave no room,
   // over those of them the fill may draw as well (logged once).
-  void DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
-                      const std::vector<int>& allowed);
+  void DealAMove(Match3Deal* deal);
+  // Whether the fill brings a saved board's pieces back.
+  bool RestoresPieces() const;
   // Whether a fill deals a new board of its own (the classic mode, no saved
   // board coming back), which must hold a move.
   bool DealsNewBoard() const;
-  // The move dealt with a board may be lost while its holes fill and new
-  // pieces fall: a new board that comes to rest without a move, before the
-  // player has swapped, is dealt again (at most kMaxDeadDeals times in a row,
-  // then the restart offer is left to find it).
+  // The move dealt with a board may be lost while the holes its description
+  // leaves fill and new pieces fall: a new board that comes to rest without
+  // a move, before the player has swapped, is dealt again (at most
+  // kMaxDeadDeals times in a row, then the restart offer is left to find it).
   void DealAgainIfDeadAtRest();
   static constexpr int kMaxDeadDeals = 8;
   void CollectArtefacts();
@@ -250,28 +236,9 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   void FindGroupHint();
   // The board's pieces for the move search.
   Match3KindGrid PieceGrid() const;
-  // A fill's kinds (-1: none) with the cell types it fills, as the pieces
-  // made from them will stand.
-  Match3KindGrid FillGrid(const std::vector<int>& kinds, const std::vector<int>& types) const;
-  // The classic moves of the grid: swaps that complete a run of m.
-  void CollectMoves(const Match3KindGrid& grid, int m, std::vector<Match3Candidate>* list) const;
-  void CollectSwapCandidates(const Match3KindGrid& grid, int x, int y, std::vector<Match3Candidate>* list,
-                             int kind, int length, bool horizontal) const;
-  bool AddSwapCandidate(const Match3KindGrid& grid, int x, int y, int nx, int ny, int kind,
-                        std::vector<Match3Candidate>* list) const;
-  // Whether a line of the grid already holds a run of m.
-  bool HasReadyRun(const Match3KindGrid& grid, int m) const;
-  // Every place a move of m may be dealt on the board's cells not fixed
-  // (none fixed when the list is empty).
-  static std::vector<Match3Plant> PlantPlaces(const CMatch3Board& board, const std::vector<char>& fixed,
-                                              int m);
   // Whether the description's cells can hold a move of m at all, whatever
   // pieces stand on them.
   static bool LayoutHoldsMove(const TWordsDesc& layout, int m);
-  // Deals a move of m into the kinds at a random place and of random kinds,
-  // making no run at once; false when no place takes one.
-  bool PlantMove(std::vector<int>* kinds, const std::vector<int>& types, const std::vector<char>& fixed,
-                 const std::vector<int>& allowed, int m) const;
   bool IsSwapVisible(const Match3Candidate& candidate) const;
   bool IsGroupVisible(const std::set<CMatch3WorldObject*>& group) const;
   // Whether the shown hint marks the cell.
@@ -426,6 +393,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   TWordsDesc description;
   std::string descriptionName;  // the file (or text) it was read from, for log lines
   bool deadFillLogged = false;  // a fill without room for a move was logged
+  bool holeFillLogged = false;  // a fill that left cells empty was logged
   bool newBoardUnchecked = false;  // dealt, not yet seen at rest
   int deadDealsInARow = 0;         // new boards that came to rest without a move
   CMatch3Board board;
@@ -477,6 +445,7 @@ class CMatch3 : public Match3Base, public IMatch3BoardSide {
   bool snapPieces = true;  // the first placement is instant
   bool restored = false;
   bool restoredPieces = false;
+  int dealtDifficulty = -1;  // the board's difficulty; -1: none dealt yet
 
   // ---- Pointer and modes ----
   CMatch3WorldObject* hoveredPiece = nullptr;

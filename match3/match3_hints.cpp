@@ -36,12 +36,6 @@ float RandomFloat(float a, float b) {
 
 bool OnScreen(const engVector& p) { return p.x >= 0.0f && p.x <= 1024.0f && p.y >= 0.0f && p.y <= 768.0f; }
 
-// Cells whose type stops a hint window or a hinted group.
-bool StopsHint(int type) {
-  return type == M3_CELL_FROZEN || type == M3_CELL_FROZEN_HARD || type == M3_CELL_WALL ||
-         type == M3_CELL_PASSIVE;
-}
-
 }  // namespace
 
 // ---- Border ----
@@ -85,7 +79,7 @@ void CMatch3::FindHint() {
   if (playMode == M3_MODE_STRETCH || playMode == M3_MODE_GUN) return;
 
   std::vector<Match3Candidate> candidates;
-  CollectMoves(PieceGrid(), m, &candidates);
+  CollectMoves(board, PieceGrid(), m, &candidates);
   if (candidates.empty()) {
     noMove = true;
     return;
@@ -98,186 +92,9 @@ void CMatch3::FindHint() {
 }
 
 Match3KindGrid CMatch3::PieceGrid() const {
-  Match3KindGrid grid;
-  const size_t cells = static_cast<size_t>(board.CellCount());
-  grid.kinds.assign(cells, Match3KindGrid::kNoPiece);
-  grid.swappable.assign(cells, 0);
-  for (size_t cell = 0; cell < cells; ++cell) {
-    const CMatch3WorldObject* piece = board.GetPieceAt(static_cast<int>(cell));
-    if (!piece) continue;
-    grid.kinds[cell] = piece->pieceKind;
-    grid.swappable[cell] = piece->desc && !piece->desc->artefact && piece->desc->mutex == 0;
-  }
-  return grid;
-}
-
-Match3KindGrid CMatch3::FillGrid(const std::vector<int>& kinds, const std::vector<int>& types) const {
-  Match3KindGrid grid;
-  const size_t cells = static_cast<size_t>(board.CellCount());
-  grid.kinds.assign(cells, Match3KindGrid::kNoPiece);
-  grid.swappable.assign(cells, 0);
-  const auto& list = description.random_objects;
-  for (size_t cell = 0; cell < cells && cell < kinds.size() && cell < types.size(); ++cell) {
-    const int kind = kinds[cell], type = types[cell];
-    // The cells the fill leaves empty.
-    if (kind < 0 || static_cast<size_t>(kind) >= list.size() || type <= 0 || type == M3_CELL_DIVIDER)
-      continue;
-    if (!board.fill.empty() && board.fill[cell] == 0) continue;
-    grid.kinds[cell] = kind;
-    const THidingObjectDesc* d = gWorldObjectRegistry.FindDescByName(list[static_cast<size_t>(kind)].c_str());
-    grid.swappable[cell] = d && !d->artefact && d->mutex == 0;
-  }
-  return grid;
-}
-
-void CMatch3::CollectMoves(const Match3KindGrid& grid, int m, std::vector<Match3Candidate>* list) const {
-  // Counts the kinds of a window; a cell that stops hints ends its scan.
-  auto window = [&](int x, int y, int dx, int dy) {
-    std::vector<std::pair<int, int>> counts;  // kind, count
-    for (int i = 0; i < m; ++i) {
-      const int cell = board.IndexOf(x + i * dx, y + i * dy);
-      if (StopsHint(board.GetCellType(cell))) return;
-      const int kind = grid.kinds[static_cast<size_t>(cell)];
-      if (kind == Match3KindGrid::kNoPiece) continue;
-      auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == kind; });
-      if (it == counts.end())
-        counts.push_back({kind, 1});
-      else
-        ++it->second;
-    }
-    if (counts.size() != 2) return;
-    for (const auto& [kind, count] : counts)
-      if (count == m - 1) CollectSwapCandidates(grid, x, y, list, kind, m, dx == 1);
-  };
-  for (int y = 0; y < board.height; ++y)
-    for (int x = 0; x + m <= board.width; ++x) window(x, y, 1, 0);
-  for (int x = 0; x < board.width; ++x)
-    for (int y = 0; y + m <= board.height; ++y) window(x, y, 0, 1);
-}
-
-void CMatch3::CollectSwapCandidates(const Match3KindGrid& grid, int x, int y,
-                                    std::vector<Match3Candidate>* list, int kind, int length,
-                                    bool horizontal) const {
-  for (int i = 0; i < length; ++i) {
-    const int cx = horizontal ? x + i : x;
-    const int cy = horizontal ? y : y + i;
-    const size_t cell = static_cast<size_t>(board.IndexOf(cx, cy));
-    if (grid.kinds[cell] == Match3KindGrid::kNoPiece || grid.kinds[cell] == kind || !grid.swappable[cell])
-      continue;
-    const bool first = i == 0, last = i == length - 1;
-    if (horizontal) {
-      if (cy > 0) AddSwapCandidate(grid, cx, cy, cx, cy - 1, kind, list);
-      if (cy + 1 < board.height) AddSwapCandidate(grid, cx, cy, cx, cy + 1, kind, list);
-      if (first) AddSwapCandidate(grid, cx, cy, cx - 1, cy, kind, list);
-      if (last) AddSwapCandidate(grid, cx, cy, cx + 1, cy, kind, list);
-    } else {
-      if (cx > 0) AddSwapCandidate(grid, cx, cy, cx - 1, cy, kind, list);
-      if (cx + 1 < board.width) AddSwapCandidate(grid, cx, cy, cx + 1, cy, kind, list);
-      if (first) AddSwapCandidate(grid, cx, cy, cx, cy - 1, kind, list);
-      if (last) AddSwapCandidate(grid, cx, cy, cx, cy + 1, kind, list);
-    }
-  }
-}
-
-bool CMatch3::AddSwapCandidate(const Match3KindGrid& grid, int x, int y, int nx, int ny, int kind,
-                               std::vector<Match3Candidate>* list) const {
-  const int cell = board.IndexOf(nx, ny);
-  if (cell < 0 || grid.kinds[static_cast<size_t>(cell)] != kind || !grid.swappable[static_cast<size_t>(cell)])
-    return false;
-  const int type = board.GetCellType(cell);
-  if (type != M3_CELL_PLAIN && type != M3_CELL_COUNTER) return false;
-  list->push_back({{x, y, nx, ny}});
-  return true;
-}
-
-// ---- Dealing a move ----
-
-bool CMatch3::HasReadyRun(const Match3KindGrid& grid, int m) const {
-  auto line = [&](int length, auto cellAt) {
-    int count = 0, last = Match3KindGrid::kNoPiece;
-    for (int i = 0; i < length; ++i) {
-      const int kind = grid.kinds[static_cast<size_t>(cellAt(i))];
-      count = kind >= 0 && kind == last ? count + 1 : 1;
-      last = kind;
-      if (kind >= 0 && count >= m) return true;
-    }
-    return false;
-  };
-  for (int x = 0; x < board.width; ++x)
-    if (line(board.height, [&](int y) { return board.IndexOf(x, y); })) return true;
-  for (int y = 0; y < board.height; ++y)
-    if (line(board.width, [&](int x) { return board.IndexOf(x, y); })) return true;
-  return false;
-}
-
-std::vector<Match3Plant> CMatch3::PlantPlaces(const CMatch3Board& board, const std::vector<char>& fixed,
-                                              int m) {
-  // A cell of the run: drawn by the fill, holding a piece that matches.
-  auto runCell = [&](int cell) {
-    const size_t at = static_cast<size_t>(cell);
-    if (cell < 0 || (at < fixed.size() && fixed[at])) return false;
-    const int raw = board.cellTypes[at], type = board.GetCellType(cell);
-    if (raw <= 0 || type <= 0 || type == M3_CELL_DIVIDER || StopsHint(type)) return false;
-    if (board.locks[at] != 0 || board.IsBonusCellActive(cell)) return false;
-    return board.fill.empty() || board.fill[at] != 0;
-  };
-  // The neighbour's piece is swapped in: its cell must let it go.
-  auto swapCell = [&](int cell) {
-    const int type = board.GetCellType(cell);
-    return runCell(cell) && (type == M3_CELL_PLAIN || type == M3_CELL_COUNTER);
-  };
-  std::vector<Match3Plant> places;
-  for (const bool horizontal : {true, false}) {
-    const int along = horizontal ? board.width : board.height,
-              across = horizontal ? board.height : board.width;
-    auto at = [&](int a, int c) { return horizontal ? board.IndexOf(a, c) : board.IndexOf(c, a); };
-    for (int c = 0; c < across; ++c)
-      for (int start = 0; start + m <= along; ++start) {
-        bool usable = true;
-        for (int i = 0; i < m && usable; ++i) usable = runCell(at(start + i, c));
-        if (!usable) continue;
-        for (int i = 0; i < m; ++i) {
-          // The neighbours the hint search offers: across the line, and
-          // along it past the window's ends.
-          std::vector<int> neighbours = {at(start + i, c - 1), at(start + i, c + 1)};
-          if (i == 0) neighbours.push_back(at(start - 1, c));
-          if (i == m - 1) neighbours.push_back(at(start + m, c));
-          for (int neighbour : neighbours)
-            if (neighbour >= 0 && swapCell(neighbour))
-              places.push_back({at(start, c), horizontal ? 1 : board.width, i, neighbour});
-        }
-      }
-  }
-  return places;
-}
-
-bool CMatch3::PlantMove(std::vector<int>* kinds, const std::vector<int>& types,
-                        const std::vector<char>& fixed, const std::vector<int>& allowed, int m) const {
-  if (allowed.size() < 2) return false;
-  std::vector<Match3Plant> places = PlantPlaces(board, fixed, m);
-  const int n = static_cast<int>(allowed.size());
-  while (!places.empty()) {
-    const size_t pick = static_cast<size_t>(BoardRandomInt(0, static_cast<int>(places.size()) - 1));
-    const Match3Plant place = places[pick];
-    places[pick] = places.back();
-    places.pop_back();
-    // The run's kind at random, and the odd cell's among the others, each
-    // tried from a random one on.
-    const int k = BoardRandomInt(0, n - 1);
-    const int offset = BoardRandomInt(0, n - 2);
-    for (int t = 0; t < n - 1; ++t) {
-      const int other = (k + 1 + (offset + t) % (n - 1)) % n;
-      std::vector<int> trial = *kinds;
-      for (int i = 0; i < m; ++i)
-        trial[static_cast<size_t>(place.first + i * place.step)] =
-            allowed[static_cast<size_t>(i == place.odd ? other : k)];
-      trial[static_cast<size_t>(place.neighbour)] = allowed[static_cast<size_t>(k)];
-      if (HasReadyRun(FillGrid(trial, types), m)) continue;
-      *kinds = std::move(trial);
-      return true;
-    }
-  }
-  return false;
+  return PieceKindGrid(board, [](const CMatch3WorldObject* piece) {
+    return piece->desc && !piece->desc->artefact && piece->desc->mutex == 0;
+  });
 }
 
 bool CMatch3::LayoutHoldsMove(const TWordsDesc& layout, int m) {

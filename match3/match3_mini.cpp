@@ -228,10 +228,14 @@ int CMatch3Mini::GoalKindFromName(const std::string& name) {
 
 CProfile* CMatch3Mini::Profile() { return GetProfileManager().GetCurrentProfile(); }
 
-int CMatch3Mini::MinRunLength() {
+int CMatch3Mini::ProfileDifficulty() {
   const CProfile* profile = Profile();
-  return 3 + (profile ? static_cast<int>(std::min<uint32_t>(profile->options.difficulty, 2)) : 0);
+  return profile ? static_cast<int>(std::min<uint32_t>(profile->options.difficulty, 3)) : 0;
 }
+
+int CMatch3Mini::BoardDifficulty() const { return dealtDifficulty >= 0 ? dealtDifficulty : ProfileDifficulty(); }
+
+int CMatch3Mini::MinRunLength() const { return 3 + std::min(BoardDifficulty(), 2); }
 
 int CMatch3Mini::GetKindIndex(const std::string& name) const {
   const auto& list = description.random_objects;
@@ -361,6 +365,8 @@ void CMatch3Mini::ChangeGameType(CBaseGui* control) {
     gunPiece = nullptr;
   }
   std::fill(savedState.objects_matrix.begin(), savedState.objects_matrix.end(), -1);
+  // The new board is dealt, not the saved one brought back.
+  hasSavedState = false;
   previousPieces.clear();
   for (int cell = 0; cell < board.CellCount(); ++cell)
     if (CMatch3WorldObject* piece = board.GetPieceAt(cell)) previousPieces[cell] = piece;

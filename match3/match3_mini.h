@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "match3/match3_board.h"
+#include "match3/match3_deal.h"
 #include "minigames/puzzle_game.h"
 #include "schema/minigame_desc.h"
 #include "schema/minigame_states.h"
@@ -54,6 +55,10 @@ class CMatch3Mini : public CPuzzleGame {
 
   // ---- Game interface ----
   bool Init() override;
+  // A match-three game takes the inventory's items itself: an item carried
+  // from its slot of the strip is let go on the board by the release, and
+  // the game uses it (UseBonus).
+  bool IgnoresSceneScroll() override { return true; }
   void Update(float dt) override;
   void RenderBoard() override;
   void RenderOverlay() override;
@@ -63,6 +68,10 @@ class CMatch3Mini : public CPuzzleGame {
   bool GetModeFlag() override { return clickLimitReached; }
   bool IsGoalReached() override { return solved; }
   bool IsNotBusy() override { return boardState == M3B_IDLE; }
+  // The window's picture, the board's cells, and what the board shows beside
+  // them for the player (its counters' slots): a click there is the game's,
+  // not one outside the window that closes it.
+  bool IsMouseOverGameArea() override;
   void RotateField(int direction) override { RotateField(direction != 0); }
   void ApplyPlayMode() override { ChangeGameType(nullptr); }
   int GetTargetCount(const THidingObjectDesc* desc, int* need) override;
@@ -84,8 +93,14 @@ class CMatch3Mini : public CPuzzleGame {
   void ParseBoardMatrices();
   static int GoalKindFromName(const std::string& name);
   static CProfile* Profile();
-  // 3 plus the profile's difficulty, capped at 2.
-  static int MinRunLength();
+  // The difficulty the board in play was dealt for (the profile's until a
+  // board is dealt): the board keeps its run length until the next new
+  // board, whatever the profile says meanwhile.
+  int BoardDifficulty() const;
+  // The current profile's difficulty (0 easy to 3 custom; 0 without one).
+  static int ProfileDifficulty();
+  // 3 plus the board's difficulty, capped at 2.
+  int MinRunLength() const;
   int GetKindIndex(const std::string& name) const;
   bool IsSpecialCounterType(const THidingObjectDesc* desc) const;
   bool GetSpecialCounterName(int cell, std::string* name) const;
@@ -96,10 +111,10 @@ class CMatch3Mini : public CPuzzleGame {
   int GetCellIterationsOrMax(int column, int row) const;
   bool CanHoldPiece(int column, int row) const;
   void BuildBoard();
-  // Kinds per cell (-1: none); the types a special cell without layers left
-  // reads as plain.
-  void ChooseKinds(std::vector<int>* kinds);
-  bool CanPlaceKind(const std::vector<int>& kinds, int cell, int kind) const;
+  // The kinds of a new board per cell (-1: none): special cells draw among
+  // the kinds of their flag, fixed counters keep theirs, the others are
+  // dealt without a run of the run length (match3_deal.h).
+  Match3Deal DealKinds();
   std::vector<int> OrdinaryKinds() const;
   CMatch3WorldObject* SpawnPiece(int cell, const char* name);
   void Refill();
@@ -200,6 +215,9 @@ class CMatch3Mini : public CPuzzleGame {
   TMatch3Serialize savedState;
   bool hasSavedState = false;
   bool restoring = false;
+  int dealtDifficulty = -1;     // the board's difficulty; -1: none dealt yet
+  bool holeFillLogged = false;  // a deal that left cells empty was logged
+  bool deadFillLogged = false;  // a deal without room for a move was logged
 
   // ---- Parameters ----
   std::string bonusArtefact;

@@ -72,26 +72,19 @@ std::vector<int> CMatch3Mini::OrdinaryKinds() const {
   return kinds;
 }
 
-bool CMatch3Mini::CanPlaceKind(const std::vector<int>& kinds, int cell, int kind) const {
-  const int x = cell % board.width, y = cell / board.width;
-  for (auto [dx, dy] : {std::pair{0, 1}, {1, 0}}) {
-    int seen = 0;
-    for (int d : {-2, -1, 1, 2}) {
-      const int other = board.IndexOf(x + d * dx, y + d * dy);
-      if (other >= 0 && kinds[static_cast<size_t>(other)] == kind) ++seen;
-    }
-    if (seen >= 2) return false;
-  }
-  return true;
-}
-
-void CMatch3Mini::ChooseKinds(std::vector<int>* kinds) {
+Match3Deal CMatch3Mini::DealKinds() {
   const auto& list = description.random_objects;
-  const std::vector<int> ordinary = OrdinaryKinds();
-  for (int cell = 0; cell < board.CellCount(); ++cell) {
-    const int raw = board.cellTypes[static_cast<size_t>(cell)];
+  const int n = board.CellCount();
+  Match3Deal deal;
+  deal.kinds.assign(static_cast<size_t>(n), -1);
+  deal.holds.assign(static_cast<size_t>(n), 0);
+  deal.fixed.assign(static_cast<size_t>(n), 0);
+  for (int cell = 0; cell < n; ++cell) {
+    const size_t at = static_cast<size_t>(cell);
+    const int raw = board.cellTypes[at];
     if (raw <= 0 || raw == M3_CELL_DIVIDER || board.IsBonusCellActive(cell)) continue;
-    int& kind = (*kinds)[static_cast<size_t>(cell)];
+    deal.holds[at] = board.fill.empty() || board.fill[at] != 0;
+    int& kind = deal.kinds[at];
     const bool special = raw == 2 || raw == 3 || raw == 5 || raw == 7 || raw == 9;
     const bool peeled = (raw == 2 || raw == 3 || raw == 5) && board.GetLayers(cell) <= 0;
     if (special && !peeled) {
@@ -103,17 +96,24 @@ void CMatch3Mini::ChooseKinds(std::vector<int>* kinds) {
           fits.push_back(static_cast<int>(k));
       }
       if (!fits.empty()) kind = fits[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(fits.size()) - 1))];
-    } else {
-      std::vector<int> candidates;
-      for (int k : ordinary)
-        if (CanPlaceKind(*kinds, cell, k)) candidates.push_back(k);
-      // A cell no kind fits stays empty (fewer than three ordinary kinds).
-      if (!candidates.empty())
-        kind = candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
+      // A special cell without a kind of its flag stays empty.
+      deal.fixed[at] = 1;
     }
-    std::string fixed;
-    if (GetSpecialCounterName(cell, &fixed)) kind = GetKindIndex(fixed);
+    std::string fixedName;
+    if (GetSpecialCounterName(cell, &fixedName)) {
+      kind = GetKindIndex(fixedName);
+      deal.fixed[at] = 1;
+    }
   }
+  deal.allowed = OrdinaryKinds();
+  for (const std::string& name : list) deal.swappable.push_back(!IsProtectedPiece(DescOf(name)));
+  deal.runLength = MinRunLength();
+  if (!FillDeal(board, &deal) && !holeFillLogged) {
+    holeFillLogged = true;
+    LogMini("Small match-three: its pieces leave some cells no kind without a run of " +
+            std::to_string(deal.runLength) + "; they start empty");
+  }
+  return deal;
 }
 
 void CMatch3Mini::BuildBoard() {
@@ -123,9 +123,17 @@ void CMatch3Mini::BuildBoard() {
   wearCells.clear();
   if (restoring) description.gun_default_strings = 0;
   const int n = board.CellCount();
-  std::vector<int> kinds(static_cast<size_t>(n), -1);
-  ChooseKinds(&kinds);
   const bool savedKinds = hasSavedState && static_cast<int>(savedState.objects_matrix.size()) == n;
+  // A board brought back keeps the difficulty it was dealt for; a new one
+  // is dealt for the profile's.
+  if (!savedKinds || dealtDifficulty < 0) dealtDifficulty = ProfileDifficulty();
+  Match3Deal deal = DealKinds();
+  // A new board of the classic mode comes with a move of its run length.
+  if (!hasSavedState && playMode == 0 && !DealMoveIfNone(board, &deal) && !deadFillLogged) {
+    deadFillLogged = true;
+    LogMini("Small match-three: no move of " + std::to_string(deal.runLength) + " can be dealt on its cells");
+  }
+  const std::vector<int>& kinds = deal.kinds;
   const auto& list = description.random_objects;
   for (int cell = 0; cell < n; ++cell) {
     const int raw = board.cellTypes[static_cast<size_t>(cell)];
@@ -396,7 +404,7 @@ void CMatch3Mini::SetPieceState(int cell, CMatch3WorldObject* piece, int state, 
     std::vector<int> kinds(static_cast<size_t>(board.CellCount()), -1);
     for (int c = 0; c < board.CellCount(); ++c)
       if (const CMatch3WorldObject* p = board.GetPieceAt(c)) kinds[static_cast<size_t>(c)] = p->pieceKind;
-    const bool fits = piece->pieceKind >= 0 && CanPlaceKind(kinds, cell, piece->pieceKind);
+    const bool fits = piece->pieceKind >= 0 && KindFitsAt(board, kinds, cell, piece->pieceKind);
     SpawnPiece(cell, fits ? description.random_objects[static_cast<size_t>(piece->pieceKind)].c_str() : nullptr);
   }
 }

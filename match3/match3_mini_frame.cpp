@@ -326,8 +326,12 @@ void CMatch3Mini::Update(float dt) {
     buttonWasDown = PointerButtonDown();
     return;
   }
-  highlighted.clear();
-  draggedBonus = nullptr;
+  // A carried item keeps what it would hit until it is let go, whatever the
+  // board does meanwhile: the release uses them (UseBonus).
+  if (!dragging) {
+    highlighted.clear();
+    draggedBonus = nullptr;
+  }
   for (int cell = 0; cell < board.CellCount(); ++cell)
     if (CMatch3WorldObject* piece = board.GetPieceAt(cell); piece && !gWorldObjectRegistry.IsLiveObject(piece))
       board.SetPiece(cell, nullptr);
@@ -509,6 +513,22 @@ void CMatch3Mini::RenderOverlay() {
   }
   const float alpha = MiniWindowGame == this ? std::min(GameFadeAlpha, 255.0f) : 255.0f;
   RenderRunCaption(board, MinRunLength(), static_cast<int>(alpha));
+}
+
+bool CMatch3Mini::IsMouseOverGameArea() {
+  if (CPuzzleGame::IsMouseOverGameArea()) return true;
+  engVector mouse;
+  GetGameMousePos(&mouse.x, &mouse.y);
+  int column = 0, row = 0;
+  if (board.PointToCell(mouse.x, mouse.y, false, &column, &row)) return true;
+  if (!backCounterSprite) return false;
+  const CEngSprite& slot = *backCounterSprite;
+  for (const TCellCounterGui& entry : description.find_counters_interface_pos) {
+    if (!findCounters.count(entry.counter_type)) continue;
+    const float left = entry.position.x - slot.hotX, top = entry.position.y - slot.hotY;
+    if (mouse.x >= left && mouse.x < left + slot.width && mouse.y >= top && mouse.y < top + slot.height) return true;
+  }
+  return false;
 }
 
 int CMatch3Mini::GetTargetCount(const THidingObjectDesc* d, int* /*need*/) {

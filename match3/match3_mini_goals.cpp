@@ -128,50 +128,20 @@ void CMatch3Mini::FindHint() {
     FindGroupHint();
     return;
   }
-  if (playMode != 0 || MinRunLength() != 3) return;
-  auto kindAt = [&](int x, int y) {
-    const int cell = board.IndexOf(x, y);
-    if (cell < 0) return -1;
-    const int type = board.GetCellType(cell), raw = board.cellTypes[static_cast<size_t>(cell)];
-    if (type != M3_CELL_PLAIN && type != M3_CELL_COUNTER) return -1;
-    if (raw == 9 || raw == 10) return -1;
-    const CMatch3WorldObject* piece = board.GetPieceAt(cell);
-    if (!piece || piece->accepted || IsProtectedPiece(piece->desc)) return -1;
-    return piece->pieceKind;
-  };
-  // Every swap of two neighbours that makes a run of three.
-  std::vector<std::array<int, 4>> moves;
-  auto runAt = [&](int x, int y, int kind, int sx, int sy) {
-    for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
-      int n = 1;
-      for (int s = 1;; ++s) {
-        const int px = x + s * dx, py = y + s * dy;
-        if ((px == sx && py == sy) || kindAt(px, py) != kind) break;
-        ++n;
-      }
-      for (int s = 1;; ++s) {
-        const int px = x - s * dx, py = y - s * dy;
-        if ((px == sx && py == sy) || kindAt(px, py) != kind) break;
-        ++n;
-      }
-      if (n >= 3) return true;
-    }
-    return false;
-  };
-  for (int y = 0; y < board.height; ++y)
-    for (int x = 0; x < board.width; ++x)
-      for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}}) {
-        const int a = kindAt(x, y), b = kindAt(x + dx, y + dy);
-        if (a < 0 || b < 0 || a == b) continue;
-        if (runAt(x + dx, y + dy, a, x, y) || runAt(x, y, b, x + dx, y + dy))
-          moves.push_back({x, y, x + dx, y + dy});
-      }
+  if (playMode != 0) return;
+  // The swaps that complete a run of the board's length, whatever it is: a
+  // board without one offers a new board (UpdateRestartOffer).
+  std::vector<Match3Candidate> moves;
+  CollectMoves(board, PieceKindGrid(board, [](const CMatch3WorldObject* piece) {
+                 return !piece->accepted && !IsProtectedPiece(piece->desc);
+               }),
+               MinRunLength(), &moves);
   if (moves.empty()) {
     noMoves = true;
     return;
   }
-  const auto& move = moves[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(moves.size()) - 1))];
-  std::copy(move.begin(), move.end(), hintMove);
+  const Match3Candidate& move = moves[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(moves.size()) - 1))];
+  std::copy(std::begin(move.v), std::end(move.v), hintMove);
 }
 
 void CMatch3Mini::UpdateHints(float dt) {

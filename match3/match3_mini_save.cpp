@@ -3,6 +3,7 @@
 // mini-game state text and read back from a stored record.
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/eng.h"
@@ -33,6 +34,7 @@ std::string CMatch3Mini::SaveState() {
   }
   savedState.current_clicks = currentClicks;
   savedState.accepted_counters = acceptedCounters;
+  savedState.run_length = MinRunLength();
   return WriteXmlDocumentText("Serialize", savedState);
 }
 
@@ -48,6 +50,9 @@ bool CMatch3Mini::LoadState(const char* text) {
   savedState = std::move(read);
   currentClicks = savedState.current_clicks;
   acceptedCounters = savedState.accepted_counters;
+  // The board keeps the run length it was dealt for; a save without one
+  // takes the current difficulty's when the board is built.
+  dealtDifficulty = savedState.run_length >= 3 ? std::min(savedState.run_length - 3, 2) : -1;
   return true;
 }
 

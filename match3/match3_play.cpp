@@ -51,7 +51,9 @@ int CMatch3::Difficulty() {
   return profile ? static_cast<int>(std::min<uint32_t>(profile->options.difficulty, 3)) : 0;
 }
 
-int CMatch3::MinRunLength() { return 3 + Difficulty(); }
+int CMatch3::BoardDifficulty() const { return dealtDifficulty >= 0 ? dealtDifficulty : Difficulty(); }
+
+int CMatch3::MinRunLength() const { return 3 + BoardDifficulty(); }
 
 std::vector<int> CMatch3::DrawableKinds(bool forSpawn) const {
   std::vector<int> kinds;
@@ -61,7 +63,8 @@ std::vector<int> CMatch3::DrawableKinds(bool forSpawn) const {
     const bool counter = forSpawn ? IsSpecialCounterType(d) : specialCounterTypes.count(list[k]) != 0;
     if (IsPlainKind(d) && !counter) kinds.push_back(static_cast<int>(k));
   }
-  const auto first = std::find_if(kinds.begin(), kinds.end(), [](int k) { return k >= Difficulty(); });
+  const int difficulty = BoardDifficulty();
+  const auto first = std::find_if(kinds.begin(), kinds.end(), [&](int k) { return k >= difficulty; });
   const auto keep = std::min(first, kinds.end() - std::min<std::ptrdiff_t>(2, std::ssize(kinds)));
   kinds.erase(kinds.begin(), keep);
   return kinds;
@@ -465,34 +468,34 @@ void CMatch3::FillBoard() {
   std::vector<int> kinds(static_cast<size_t>(n), -1);
   std::vector<int> types = board.cellTypes;
   AssignKinds(&kinds, &types);
+  // A board brought back keeps the difficulty it was dealt for; a new one
+  // is dealt for the profile's.
+  if (!RestoresPieces() || dealtDifficulty < 0) dealtDifficulty = Difficulty();
 
-  std::vector<char> fixed(static_cast<size_t>(n), 0);
-  for (int cell = 0; cell < n; ++cell)
-    fixed[static_cast<size_t>(cell)] = kinds[static_cast<size_t>(cell)] != -1;
-  const std::vector<int> allowed = DrawableKinds(false);
-  const auto& list = description.random_objects;
-
-  // No kind twice within two cells along a line: no run at the start.
-  auto twice = [&](int cell, int kind, int dx, int dy) {
-    const int x = cell % board.width, y = cell / board.width;
-    int seen = 0;
-    for (int d : {-2, -1, 1, 2}) {
-      const int other = board.IndexOf(x + d * dx, y + d * dy);
-      if (other >= 0 && kinds[static_cast<size_t>(other)] == kind) ++seen;
-    }
-    return seen >= 2;
-  };
+  Match3Deal deal;
+  deal.fixed.assign(static_cast<size_t>(n), 0);
+  deal.holds.assign(static_cast<size_t>(n), 0);
   for (int cell = 0; cell < n; ++cell) {
-    const int type = types[static_cast<size_t>(cell)];
-    if (kinds[static_cast<size_t>(cell)] != -1 || type <= 0 || type == M3_CELL_DIVIDER) continue;
-    std::vector<int> candidates;
-    for (int kind : allowed)
-      if (!twice(cell, kind, 0, 1) && !twice(cell, kind, 1, 0)) candidates.push_back(kind);
-    if (!candidates.empty())
-      kinds[static_cast<size_t>(cell)] =
-          candidates[static_cast<size_t>(BoardRandomInt(0, static_cast<int>(candidates.size()) - 1))];
+    const size_t at = static_cast<size_t>(cell);
+    deal.fixed[at] = kinds[at] != -1;
+    const int type = types[at];
+    deal.holds[at] = type > 0 && type != M3_CELL_DIVIDER && (board.fill.empty() || board.fill[at] != 0);
   }
-  DealMoveIfNone(&kinds, types, fixed, allowed);
+  deal.kinds = std::move(kinds);
+  deal.allowed = DrawableKinds(false);
+  const auto& list = description.random_objects;
+  for (const std::string& name : list) {
+    const THidingObjectDesc* d = DescOf(name);
+    deal.swappable.push_back(d && !d->artefact && d->mutex == 0);
+  }
+  deal.runLength = MinRunLength();
+  if (!FillDeal(board, &deal) && !holeFillLogged) {
+    holeFillLogged = true;
+    LogMatch3Problem("Match-three description \"" + descriptionName + "\": its pieces leave some cells no kind " +
+                     "without a run of " + std::to_string(deal.runLength) + "; they start empty");
+  }
+  if (DealsNewBoard()) DealAMove(&deal);
+  kinds = std::move(deal.kinds);
   newBoardUnchecked = DealsNewBoard();
 
   for (int cell = 0; cell < n; ++cell) {
@@ -528,37 +531,34 @@ void CMatch3::FillBoard() {
   }
 }
 
-void CMatch3::DealMoveIfNone(std::vector<int>* kinds, const std::vector<int>& types,
-                             const std::vector<char>& fixed, const std::vector<int>& allowed) {
-  if (!DealsNewBoard()) return;
-  const int m = MinRunLength();
-  std::vector<Match3Candidate> moves;
-  CollectMoves(FillGrid(*kinds, types), m, &moves);
-  if (!moves.empty() || PlantMove(kinds, types, fixed, allowed, m)) return;
+void CMatch3::DealAMove(Match3Deal* deal) {
+  if (DealMoveIfNone(board, deal)) return;
   // The description's own pieces stand wherever a move could go: those of
   // them that the fill may draw as well give way to one.
-  std::vector<char> kept = fixed;
+  std::vector<char> kept = deal->fixed;
   bool released = false;
   for (const TSpecialCounter& counter : description.special_counters_pos) {
     const int cell = board.IndexOf(counter.x, counter.y);
     const int kind = GetKindIndex(counter.type_name);
-    if (cell < 0 || !counter.random || std::find(allowed.begin(), allowed.end(), kind) == allowed.end())
+    if (cell < 0 || !counter.random || std::find(deal->allowed.begin(), deal->allowed.end(), kind) == deal->allowed.end())
       continue;
     released = released || kept[static_cast<size_t>(cell)];
     kept[static_cast<size_t>(cell)] = 0;
   }
-  const bool dealt = released && PlantMove(kinds, types, kept, allowed, m);
+  const bool dealt = released && PlantMove(board, deal, kept);
   if (deadFillLogged) return;
   deadFillLogged = true;
-  LogMatch3Problem(
-      "Match-three description \"" + descriptionName + "\": " +
-      (dealt ? "its fixed pieces leave no move of " + std::to_string(m) + "; one is dealt over them"
-             : "no move of " + std::to_string(m) + " can be dealt on its cells"));
+  const std::string m = std::to_string(deal->runLength);
+  LogMatch3Problem("Match-three description \"" + descriptionName + "\": " +
+                   (dealt ? "its fixed pieces leave no move of " + m + "; one is dealt over them"
+                          : "no move of " + m + " can be dealt on its cells"));
 }
+
+bool CMatch3::RestoresPieces() const { return restoredPieces && !saved.objects_matrix.empty(); }
 
 bool CMatch3::DealsNewBoard() const {
   // A saved board comes back as it was left.
-  return playMode == M3_MODE_CLASSIC && !(restoredPieces && !saved.objects_matrix.empty());
+  return playMode == M3_MODE_CLASSIC && !RestoresPieces();
 }
 
 void CMatch3::DealAgainIfDeadAtRest() {
@@ -568,7 +568,7 @@ void CMatch3::DealAgainIfDeadAtRest() {
   if (inputState != 0 || cascadeState != 0 || piecesMoving || FindMatches()) return;
   newBoardUnchecked = false;
   std::vector<Match3Candidate> moves;
-  CollectMoves(PieceGrid(), MinRunLength(), &moves);
+  CollectMoves(board, PieceGrid(), MinRunLength(), &moves);
   if (!moves.empty()) {
     deadDealsInARow = 0;
     return;

@@ -1,6 +1,7 @@
 // The match-three game's saved state: the board's hits, bonus states and
 // piece kinds, the found counts and the two live counters, as one
 // "Serialize" text; and the restore of a game from it.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/eng.h"
@@ -35,6 +36,7 @@ std::string CMatch3::SaveState() {
   }
   saved.current_clicks = currentClicks;
   saved.accepted_counters = acceptedCounters;
+  saved.run_length = MinRunLength();
   // Printed in memory: no file is written on the way.
   return WriteMiniGameState(saved);
 }
@@ -56,6 +58,7 @@ bool CMatch3::LoadFromRecord(TLocationProgress* record, bool /*inside*/) {
     if (!why.empty()) LogMatch3Problem(which + ": " + why + "; it starts afresh");
     restored = false;
     restoredPieces = false;
+    dealtDifficulty = -1;
     saved = TMatch3Serialize{};
     return false;
   };
@@ -79,6 +82,9 @@ bool CMatch3::LoadFromRecord(TLocationProgress* record, bool /*inside*/) {
   }
   currentClicks = saved.current_clicks;
   acceptedCounters = saved.accepted_counters;
+  // The board keeps the run length it was dealt for; a save without one
+  // takes the current difficulty's when the board is filled.
+  dealtDifficulty = saved.run_length >= 3 ? std::min(saved.run_length - 3, 3) : -1;
   return true;
 }
 

@@ -67,4 +67,5 @@ void DeclareXmlMembers(MemberTiXmlBinding<TMatch3Serialize>& b) {
   b.Required("current_clicks", &TMatch3Serialize::current_clicks);
   b.Required("accepted_counters", &TMatch3Serialize::accepted_counters);
   b.Required("open_hints", &TMatch3Serialize::open_hints);
+  b.Optional("run_length", &TMatch3Serialize::run_length);
 }

@@ -111,6 +111,9 @@ struct TMatch3Serialize {
   int current_clicks = 0;
   int accepted_counters = 0;
   std::vector<int> open_hints;
+  // The run length the board was dealt for; 0 in saves made before it was
+  // kept (the board then takes the current difficulty's).
+  int run_length = 0;
 
   bool operator==(const TMatch3Serialize&) const = default;
 };

@@ -342,6 +342,50 @@ TEST_F(HelperMatch3, TheStartIsRerolledUntilNoLineIsLeft) {
   EXPECT_EQ(again->CountLayered(), 48);
 }
 
+// Over many seeds (the helper's lines are three long whatever the
+// difficulty): every cell has a kind, no line of three stands at once, and
+// a swap of two neighbours makes one.
+TEST_F(HelperMatch3, EveryNewBoardIsFullWithoutALineAndHoldsASwapThatMakesOne) {
+  if (!eng) GTEST_SKIP();
+  const auto lineAt = [](const std::vector<std::string>& rows, int x, int y) {
+    const char k = rows[static_cast<size_t>(y)][static_cast<size_t>(x)];
+    const auto at = [&](int cx, int cy) {
+      return cx >= 0 && cy >= 0 && cx < kW && cy < kH && rows[static_cast<size_t>(cy)][static_cast<size_t>(cx)] == k;
+    };
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+      int run = 1;
+      for (int s = 1; at(x + s * dx, y + s * dy); ++s) ++run;
+      for (int s = 1; at(x - s * dx, y - s * dy); ++s) ++run;
+      if (run >= 3) return true;
+    }
+    return false;
+  };
+  for (int seed = 1; seed <= 200; ++seed) {
+    eng->Random_Seed(seed);
+    CGameMatch3FromHidden* g = OpenHelper();
+    ASSERT_NE(g, nullptr) << Log();
+    const std::vector<std::string> rows = Kinds(g);
+    bool full = true, lined = false, swap = false;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        full = full && rows[static_cast<size_t>(y)][static_cast<size_t>(x)] >= '0';
+        lined = lined || lineAt(rows, x, y);
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+          if (x + dx >= kW || y + dy >= kH) continue;
+          std::vector<std::string> swapped = rows;
+          std::swap(swapped[static_cast<size_t>(y)][static_cast<size_t>(x)],
+                    swapped[static_cast<size_t>(y + dy)][static_cast<size_t>(x + dx)]);
+          swap = swap || lineAt(swapped, x, y) || lineAt(swapped, x + dx, y + dy);
+        }
+      }
+    std::string shown;
+    for (const std::string& row : rows) shown += row + "\n";
+    ASSERT_TRUE(full && !lined && swap) << "seed " << seed << (full ? "" : ", a cell without a kind")
+                                        << (lined ? ", a line at once" : "") << (swap ? "" : ", no swap") << "\n"
+                                        << shown;
+  }
+}
+
 TEST_F(HelperMatch3, PiecesCoverOneDistanceASecondAtAnyFrameRate) {
   if (!eng) GTEST_SKIP();
   float moved[2] = {0.0f, 0.0f};

@@ -161,7 +161,7 @@ class Match3Play : public animtest::MediaEngineTest {
     return piece && !piece->accepted ? piece->pieceKind : -1;
   }
   bool MakesRun(int a, int b) const {
-    const int m = CMatch3::MinRunLength();
+    const int m = game->MinRunLength();
     for (int cell : {a, b}) {
       const int x = cell % game->board.width, y = cell / game->board.width;
       const int kind = KindAt(x, y, a, b);

@@ -268,6 +268,33 @@ TEST_F(MiniSave, TheSavedBoardComesBackAndABoardOfAnotherSizeStartsAfresh) {
   EXPECT_EQ(pieces, 8);  // the kinds chosen afresh: no kind fits the blocked cell
 }
 
+// Left on Normal and opened again on Easy, the small board keeps its run of
+// four: its runs of three do not clear themselves. Dealt again, the board
+// is Easy's, and a whole new board, not the saved one's empty cells.
+TEST_F(MiniSave, ABoardLeftOnNormalComesBackOnEasyWithItsRunOfFourUntilItIsDealtAgain) {
+  if (!eng) GTEST_SKIP();
+  const BoardText b{{"0001", "1112", "0001", "2220"}};
+  SetDifficulty(1);
+  Make(b);
+  TLocationProgress record;
+  record.gameDescription = m3test::DescriptionText(b);
+  record.sceneState = mini->SaveState();
+  SetDifficulty(0);
+  mini = std::make_unique<CMatch3Mini>();
+  ASSERT_TRUE(mini->LoadFromRecord(&record, false));
+  mini->BuildBoard();
+  Settle();
+  EXPECT_EQ(Kinds(), b.rows);
+  EXPECT_EQ(mini->MinRunLength(), 4);
+  EXPECT_FALSE(mini->FindMatches()) << "runs of three are no runs on this board";
+
+  mini->ChangeGameType(nullptr);
+  EXPECT_EQ(mini->MinRunLength(), 3);
+  for (int cell = 0; cell < mini->board.CellCount(); ++cell)
+    EXPECT_NE(mini->board.GetPieceAt(cell), nullptr) << "cell " << cell;
+  EXPECT_FALSE(mini->FindMatches());
+}
+
 TEST_F(MiniSave, TheCellIdsAreTheCounterEntriesWithAnIndex) {
   if (!eng) GTEST_SKIP();
   Make(BoardText{{"01", "23"}});

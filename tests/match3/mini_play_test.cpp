@@ -447,21 +447,32 @@ TEST_F(MiniPlay, GoalsAreTestedAtRestAndAcceptedPiecesIgnorePeeledLayers) {
   EXPECT_FALSE(mini->solved);
 }
 
-TEST_F(MiniPlay, ClassicHintsNeedAMinimumOfThree) {
+// On every difficulty: on Normal a run must be four long, and a board
+// without such a swap says it has no move (the new-board offer follows).
+TEST_F(MiniPlay, ClassicHintsAreSwapsThatMakeARunOfTheBoardsLength) {
   if (!eng) GTEST_SKIP();
-  Make(BoardText{{"0010", "1232"}});
-  mini->playMode = 0;
-  mini->FindHint();
-  EXPECT_FALSE(mini->noMoves);
-  EXPECT_NE(mini->hintMove[0], -1);
-  SetDifficulty(1);
-  mini->FindHint();
-  EXPECT_FALSE(mini->noMoves);
-  EXPECT_EQ(mini->hintMove[0], -1);
-  SetDifficulty(0);
-  Make(BoardText{{"01", "23"}});
-  mini->FindHint();
-  EXPECT_TRUE(mini->noMoves);
+  struct {
+    int difficulty;
+    std::vector<std::string> rows;
+    bool moves;
+  } cases[] = {
+      {0, {"0010", "1232"}, true},
+      {1, {"0010", "1232"}, false},
+      {1, {"00100", "33033"}, true},
+      {0, {"01", "23"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows[0] + "/" + c.rows[1] + " on difficulty " + std::to_string(c.difficulty));
+    SetDifficulty(c.difficulty);
+    Make(BoardText{c.rows});
+    mini->playMode = 0;
+    mini->FindHint();
+    EXPECT_EQ(mini->noMoves, !c.moves);
+    EXPECT_EQ(mini->hintMove[0] != -1, c.moves);
+    if (!c.moves || c.difficulty != 1) continue;
+    // The hinted swap: the middle of the top row with the piece under it.
+    EXPECT_EQ((std::vector<int>(mini->hintMove, mini->hintMove + 4)), (std::vector<int>{2, 0, 2, 1}));
+  }
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST_F(Match3Rules, TheDemoBoardIsDealtAMoveOfItsRunLengthAtEveryDifficultyAndAn
         for (char kind : row) EXPECT_TRUE(kind == '.' || c.kinds.find(kind) != std::string::npos) << row;
       EXPECT_FALSE(game->FindMatches()) << "no run waits";
       int a = -1, b = -1;
-      EXPECT_TRUE(FindSwap(&a, &b)) << "a swap makes a run of " << CMatch3::MinRunLength();
+      EXPECT_TRUE(FindSwap(&a, &b)) << "a swap makes a run of " << game->MinRunLength();
       game->FindHint();
       EXPECT_FALSE(game->noMove);
 

@@ -110,6 +110,49 @@ TEST_F(Match3Save, ASavedBoardComesBackAsItWasLeftAndNoFileAppears) {
   EXPECT_EQ(game->foundCounters["m3_green"], (std::pair<int, int>{0, 2}));
 }
 
+// A player left the board on Hard and chose Easy: the board comes back with
+// Hard's run of five, so its runs of three stay until a swap makes a run of
+// five; the next new board is dealt for Easy. A save from before the run
+// length was kept takes the difficulty it comes back on.
+TEST_F(Match3Save, ABoardLeftOnHardComesBackOnEasyWithItsRunOfFiveAndScoresOnlyAfterASwap) {
+  if (!eng) GTEST_SKIP();
+  const Rows rows = {"222322", "333233", "222322", "333233", "222322", "333233"};
+  const std::string description = m3test::DescriptionText(BoardText{rows});
+  SetDifficulty(2);
+  Make(BoardText{rows});
+  const std::string text = game->SaveState();
+  std::string older = text;
+  older.erase(older.find("<run_length>"), older.find("</run_length>") + 13 - older.find("<run_length>"));
+  ASSERT_EQ(older.find("run_length"), std::string::npos);
+
+  SetDifficulty(0);
+  gWorldObjectRegistry.DeleteAllObjects();
+  ASSERT_TRUE(Restore(text, description, {}));
+  EXPECT_EQ(game->MinRunLength(), 5);
+  Frames(240);  // the intro, and two seconds at rest
+  EXPECT_EQ(Kinds(), rows);
+  EXPECT_EQ(game->gameScore, 0) << "no points without a swap";
+  // The swap of the two middle pieces of the top rows makes two rows of six.
+  for (const int y : {0, 1}) {
+    MoveTo(Centre(3, y));
+    Frames(1);
+    PressAt(Centre(3, y));
+    Frames(2);
+    ReleaseAt(Centre(3, y));
+    Frames(2);
+  }
+  Frames(120);
+  EXPECT_GE(game->gameScore, 600) << "twelve pieces in two runs of six";
+
+  // A new board: Easy's.
+  game->ChangeGameType(nullptr);
+  EXPECT_EQ(game->MinRunLength(), 3);
+
+  gWorldObjectRegistry.DeleteAllObjects();
+  ASSERT_TRUE(Restore(older, description, {}));
+  EXPECT_EQ(game->MinRunLength(), 3);
+}
+
 TEST_F(Match3Save, ARestoredGunGameHasItsPiecesAndNoPendingPassesAFreshOneStartsEmpty) {
   if (!eng) GTEST_SKIP();
   BoardText board{{"01.", "...", "..."}};

@@ -1,6 +1,8 @@
-// The level's board as the player first gets it: a new board that has come to
-// rest (holes filled, new pieces fallen, runs cleared) holds a move at every
-// difficulty, and a layout that can hold none is refused when it loads.
+// The level's board as the player first gets it: a new board rests at once
+// with a move and no points at every difficulty; one whose description
+// leaves holes comes to rest (holes filled, new pieces fallen, runs cleared)
+// with a move all the same, a swap made meanwhile included; and a layout that
+// can hold none is refused when it loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,12 +23,12 @@ class Match3Settled : public m3test::Match3Pointer {
   // does. With `swapped`, the player first swaps two pieces of the bottom
   // row, one click on each, while the new board still moves; `swapped` then
   // tells whether the swap began before the board rested.
-  bool StartAndRest(unsigned seed, bool* swapped = nullptr) {
+  bool StartAndRest(unsigned seed, bool* swapped = nullptr, const char* path = "Data/Maps/Demo/Match3/board.xml") {
     gWorldObjectRegistry.DeleteAllObjects();
     game = std::make_unique<CMatch3>();
     CurrentGame = game.get();
     eng->Random_Seed(seed);
-    if (!game->LoadDescription("Data/Maps/Demo/Match3/board.xml")) return false;
+    if (!game->LoadDescription(path)) return false;
     game->timeLimit = 3600;
     if (!game->Init()) return false;
     if (swapped) *swapped = false;
@@ -69,9 +71,10 @@ class Match3Settled : public m3test::Match3Pointer {
   }
 };
 
-// Hard and custom draw two kinds for runs of five and six: the move dealt
-// with the board was lost now and then while its holes filled.
-TEST_F(Match3Settled, ANewBoardComesToRestWithAMoveAtEveryDifficulty) {
+// Hard and custom draw two kinds for runs of five and six: the fill left
+// cells empty where neither kind fitted, and the pieces that filled them
+// made runs that scored without a swap or took the dealt move away.
+TEST_F(Match3Settled, ANewBoardRestsWithAMoveAndNoPointsAtEveryDifficulty) {
   if (!eng) GTEST_SKIP();
   for (int difficulty : {0, 1, 2, 3}) {
     SetDifficulty(difficulty);
@@ -81,22 +84,28 @@ TEST_F(Match3Settled, ANewBoardComesToRestWithAMoveAtEveryDifficulty) {
       EXPECT_TRUE(FindSwap(&a, &b)) << "difficulty " << difficulty << ", seed " << seed << "\n" << Rows();
       EXPECT_EQ(game->boardSettled, 1);
       EXPECT_EQ(game->deadDealsInARow, 0);
+      EXPECT_EQ(game->gameScore, 0) << "difficulty " << difficulty << ", seed " << seed;
     }
   }
-  EXPECT_GT(dealtAgain, 0) << "some of these seeds came to rest without a move at first";
+  EXPECT_EQ(dealtAgain, 0) << "every new board comes with its move";
 }
 
-// A swap made while the new board still fills holds its check back only
-// until the board rests: a board that rests without a move is dealt again
-// all the same (on hard and custom, whose runs are long, some do).
-TEST_F(Match3Settled, ASwapBeforeTheNewBoardRestsStillLeavesItAMove) {
+// A board whose description leaves a row empty fills it with pieces drawn
+// as they fall. A swap made while it fills holds its check back only until
+// the board rests: a board that rests without a move is dealt again all the
+// same (on hard and custom, whose runs are long, some do).
+TEST_F(Match3Settled, ASwapBeforeANewBoardWithHolesRestsStillLeavesItAMove) {
   if (!eng) GTEST_SKIP();
+  BoardText holes{std::vector<std::string>(6, "......")};
+  holes.fill = std::string(12, '1') + std::string(6, '0') + std::string(18, '1');
+  PutDocument("Data/Maps/Demo/Match3/holes.xml", m3test::DescriptionText(holes));
   int early = 0;
   for (int difficulty : {2, 3}) {
     SetDifficulty(difficulty);
     for (unsigned seed = 1; seed <= 150; ++seed) {
       bool swapped = false;
-      ASSERT_TRUE(StartAndRest(seed, &swapped)) << "difficulty " << difficulty << ", seed " << seed;
+      ASSERT_TRUE(StartAndRest(seed, &swapped, "Data/Maps/Demo/Match3/holes.xml"))
+          << "difficulty " << difficulty << ", seed " << seed;
       early += swapped ? 1 : 0;
       int a = -1, b = -1;
       EXPECT_TRUE(FindSwap(&a, &b)) << "difficulty " << difficulty << ", seed " << seed << "\n" << Rows();

@@ -334,7 +334,7 @@ void DriveMatch3(CMatch3* game) {
     // begun now would be cut in half.
     if (ControllerState != STATE_PLAYING || !test::board::Resting(*game) || game->IsGoalReached() ||
         gPlayRun.swapClicks >= 40 ||
-        !test::board::FindRunSwap(test::board::BoardKinds(*game), game->board.width, CMatch3::MinRunLength(),
+        !test::board::FindRunSwap(test::board::BoardKinds(*game), game->board.width, game->MinRunLength(),
                                   &a, &gPlayRun.swapSecond))
       return;
     game->board.GetCellCentre(a, &centre);

@@ -62,7 +62,7 @@ struct BoardPlay {
     } else {
       int first = -1;
       if (!board::Resting(game) || game.IsGoalReached() ||
-          !board::FindRunSwap(board::BoardKinds(game), game.board.width, CMatch3::MinRunLength(), &first,
+          !board::FindRunSwap(board::BoardKinds(game), game.board.width, game.MinRunLength(), &first,
                               &second))
         return false;
       game.board.GetCellCentre(first, &centre);

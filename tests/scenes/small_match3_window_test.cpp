@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "engine/core/eng.h"
 #include "gui/gui_manager.h"
+#include "gui/multi_element.h"
 #include "gui/xdialog.h"
 #include "match3/match3_mini.h"
 #include "play/game_controller.h"
@@ -35,10 +37,12 @@
 #include "services/play_hooks.h"
 #include "tests/match3/solvers/small_board_solver.h"
 #include "tests/scenes/difficulty_choice.h"
+#include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "tests/support/engine_access.h"
 #include "world/base_game.h"
+#include "world/item_flights.h"
 #include "world/play_services.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
@@ -237,23 +241,59 @@ TEST_F(SmallMatch3Window, TheBookOpensTheSmallBoardWhoseGoalClosesTheWindow) {
   EXPECT_GT(LevelScore, s.scoreStart);
 }
 
+// The kinds of the small board, row after row ('.' for an empty cell).
+std::vector<int> MiniKinds(const CMatch3Mini& game) {
+  std::vector<int> kinds;
+  for (int cell = 0; cell < game.board.CellCount(); ++cell) {
+    const CMatch3WorldObject* piece = game.board.GetPieceAt(cell);
+    kinds.push_back(piece ? piece->pieceKind : -1);
+  }
+  return kinds;
+}
+
+// Whether a line of the kinds (width w) holds m equal pieces in a row.
+bool HoldsRun(const std::vector<int>& kinds, int w, int m) {
+  const int h = static_cast<int>(kinds.size()) / w;
+  for (int cell = 0; cell < w * h; ++cell)
+    for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}}) {
+      int run = 1;
+      const int x = cell % w, y = cell / w;
+      while (x + run * dx < w && y + run * dy < h && kinds[cell] >= 0 &&
+             kinds[static_cast<size_t>(cell + run * (dx + dy * w))] == kinds[static_cast<size_t>(cell)])
+        ++run;
+      if (run >= m) return true;
+    }
+  return false;
+}
+
 // On Normal a run must be four long: the board says so above itself as it
-// opens in the window, on a plate of its own.
-TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthWhereItOpens) {
+// opens in the window, on a plate of its own. A click on a slot the board
+// shows beside it (a counter's) keeps the window open; a power-up the board
+// gave is taken from its slot of the strip and used on the board with two
+// clicks; and a board left without a run of four to make is offered anew
+// after a quiet spell, its button deals a new board with a move of four.
+TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthKeepsItsSlotsAndIsDealtAgainWhenStuck) {
   GetProfileManager().Clear();
   DifficultySteps normal;
   normal.difficulty = 1;
   gRun.beforePlay = [&] { return normal(); };
+  // No swap of these makes a run of three, let alone four.
+  const std::vector<std::string> stuck = {"012301", "230123", "012301", "230123", "012301", "230123"};
   struct {
     int step = 0, waits = 0;
     std::wstring caption;
-    int ink = -1, boardTop = -1, captionBottom = -1;
+    int ink = -1, boardTop = -1, captionBottom = -1, runLength = -1;
+    bool keptOpen = false, carried = false, bombSpent = false, openAfterBomb = false, offered = false;
+    int scoreBefore = -1, scoreAfter = -1, dropCell = -1;
+    std::vector<int> stuckKinds, dealt;
   } s;
   gRun.drawNow = ScreenReadPending;
   gRun.steps = [&]() -> bool {
     auto* game = dynamic_cast<CMatch3Mini*>(MiniWindowGame);
     bool ended = false;
     if (TutorialOrBook(&s.step, &ended)) return ended;
+    int x = 0, y = 0;
+    engVector at;
     switch (s.step) {
       case 1: {  // the board at rest in its window: what its caption shows
         if (!game || !Resting(*game) || GameFadeAlpha < 255.0f) return ++s.waits > 2000;
@@ -262,6 +302,7 @@ TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthWhereItOpens) {
         engVector top;
         game->board.GetCellPosition(0, false, &top);
         s.boardTop = static_cast<int>(top.y);
+        s.runLength = game->MinRunLength();
         gScreenRead = [&s, caption] {
           s.caption = TextOf(caption);
           const int cx = static_cast<int>(caption->lastDrawnX), cy = static_cast<int>(caption->lastDrawnY);
@@ -271,20 +312,103 @@ TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthWhereItOpens) {
         s.step = 2;
         return false;
       }
+      case 2:  // the first counter's slot, right of the board
+        if (ScreenReadPending()) return false;
+        if (!game || game->description.find_counters_interface_pos.empty()) return true;
+        at = game->description.find_counters_interface_pos.front().position;
+        Click(static_cast<int>(at.x), static_cast<int>(at.y), "counter slot", 30);
+        s.step = 3;
+        return false;
+      case 3:  // a power-up the board gives, as its hidden bonuses give one
+        if (!game || !MiniWindowActive) return true;
+        s.keptOpen = true;
+        at = engVector(512, 384);
+        AddObjectToInventory("bomb", game, &at, 0, false, nullptr, 0, false, true);
+        s.waits = 0;
+        s.step = 4;
+        return false;
+      case 4:  // taken from its slot of the strip
+        if (!game || !Resting(*game) || !StripItemPoint("bomb", &x, &y)) return ++s.waits > 400;
+        s.scoreBefore = game->gameScore;
+        Click(x, y, "bomb from its slot", 6);
+        s.step = 5;
+        return false;
+      case 5: {  // carried to the corner cell, then let go there
+        CMultiElement* strip = CMultiElement::GetInventoryWidget();
+        if (!game || !strip || strip->GetDragState() != DRAG_CARRIED) return true;
+        s.carried = true;
+        s.dropCell = game->board.IndexOf(0, 0);
+        game->board.GetCellCentre(s.dropCell, &at);
+        PushMouseMotion(static_cast<int>(at.x), static_cast<int>(at.y));
+        Wait(4);
+        s.step = 6;
+        return false;
+      }
+      case 6:
+        if (!game) return true;
+        game->board.GetCellCentre(s.dropCell, &at);
+        Click(static_cast<int>(at.x), static_cast<int>(at.y), "bomb on the board", 10);
+        s.waits = 0;
+        s.step = 7;
+        return false;
+      case 7: {  // the board left without a move
+        if (!game || !Resting(*game)) return ++s.waits > 1000;
+        s.openAfterBomb = MiniWindowActive;
+        s.scoreAfter = game->gameScore;
+        CMultiElement* strip = CMultiElement::GetInventoryWidget();
+        s.bombSpent = strip && strip->IndexOfItem("bomb") < 0;
+        for (int cell = 0; cell < game->board.CellCount(); ++cell) {
+          if (CMatch3WorldObject* piece = game->board.GetPieceAt(cell)) {
+            game->board.SetPiece(cell, nullptr);
+            gWorldObjectRegistry.RemoveObject(piece, true);
+          }
+          const char kind = stuck[static_cast<size_t>(cell / 6)][static_cast<size_t>(cell % 6)];
+          game->SpawnPiece(cell, game->description.random_objects[static_cast<size_t>(kind - '0')].c_str());
+        }
+        s.stuckKinds = MiniKinds(*game);
+        s.waits = 0;
+        s.step = 8;
+        return false;
+      }
+      case 8: {  // after the quiet spell the offer of a new board, taken
+        CBaseGui* offer = GetGuiManager().FindControl(CGameController::kPlayPage, "restart_splash");
+        if (!game || !offer || !offer->IsVisible()) return ++s.waits > 800;
+        s.offered = true;
+        Click(512, 446, "new board", 10);
+        s.waits = 0;
+        s.step = 9;
+        return false;
+      }
+      case 9:
+        if (!game || !Resting(*game) || MiniKinds(*game) == s.stuckKinds) return ++s.waits > 2000;
+        s.dealt = MiniKinds(*game);
+        return true;
       default:
         return !ScreenReadPending();
     }
   };
-  Play("novfs", 4000, ReadingRender);
+  Play("novfs", 6000, ReadingRender);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_EQ(s.step, 2) << gRun.log;
+  ASSERT_GE(s.step, 2) << gRun.log;
   const CProfile* profile = GetProfileManager().GetCurrentProfile();
   ASSERT_NE(profile, nullptr);
   EXPECT_EQ(profile->options.difficulty, 1u);
-  EXPECT_EQ(CMatch3Mini::MinRunLength(), 4);
+  EXPECT_EQ(s.runLength, 4);
   EXPECT_NE(s.caption.find(L"4"), std::wstring::npos) << "the caption tells the run of four";
   EXPECT_GT(s.ink, 150) << "its letters stand out on its plate";
   EXPECT_LE(s.captionBottom, s.boardTop) << "above the board";
+
+  EXPECT_TRUE(s.keptOpen) << "a click on the board's slot is no click outside the window; " << gRun.log;
+  ASSERT_TRUE(s.carried) << "a click on its slot of the strip takes the power-up; " << gRun.log;
+  EXPECT_TRUE(s.openAfterBomb);
+  EXPECT_TRUE(s.bombSpent) << gRun.log;
+  EXPECT_GT(s.scoreAfter, s.scoreBefore) << "the pieces round the corner are gone";
+  ASSERT_TRUE(s.offered) << "a board without a move of four offers a new one; " << gRun.log;
+  ASSERT_EQ(s.dealt.size(), 36u) << gRun.log;
+  EXPECT_EQ(std::count(s.dealt.begin(), s.dealt.end(), -1), 0) << "every cell has a piece";
+  EXPECT_FALSE(HoldsRun(s.dealt, 6, 4)) << "no run of four at once";
+  int a = -1, b = -1;
+  EXPECT_TRUE(test::board::FindRunSwap(s.dealt, 6, 4, &a, &b)) << "a swap makes a run of four";
 }
 
 // Closed by a click outside it before any swap and opened again by the book,

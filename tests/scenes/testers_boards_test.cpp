@@ -83,7 +83,7 @@ TEST_F(TestersBoards, ABoardOpenedFromADeveloperListTakesClicksAndStaysOpen) {
         int a = -1;
         if (!match || !test::board::Resting(*match) ||
             !test::board::FindRunSwap(test::board::BoardKinds(*match), match->board.width,
-                                      CMatch3::MinRunLength(), &a, &s.secondCell))
+                                      match->MinRunLength(), &a, &s.secondCell))
           return false;
         s.board = match;
         s.kindsBefore = test::board::BoardKinds(*match);
