@@ -9,6 +9,7 @@
 #include "engine/core/eng.h"
 #include "engine/gfx/animation.h"
 #include "engine/gfx/draw_recorder.h"
+#include "engine/helpers/random_stream.h"
 #include "engine/helpers/xml_files.h"
 #include "engine/resources/resource_manager.h"
 
@@ -27,7 +28,8 @@ const char* ElementText(const TiXmlElement* e) {
   return text ? text : "";
 }
 
-float RandomFloat(float a, float b) {
+float RandomFloat(RandomStream* pauses, float a, float b) {
+  if (pauses) return pauses->Float(a, b);
   ENG* eng = GetEngine();
   return eng ? eng->Random_Float(a, b) : a;
 }
@@ -370,7 +372,7 @@ void CAnimationManager::ReadBackState(AnimationPlayState* state) {
   state->forward = desc->forward;
 }
 
-void CAnimationManager::AdvanceState(float dt, AnimationDesc* desc) {
+void CAnimationManager::AdvanceState(float dt, AnimationDesc* desc, RandomStream* pauses) {
   Lock lock(mutex_);
   LastUpdateEnded = false;
   if (!desc) return;
@@ -378,7 +380,7 @@ void CAnimationManager::AdvanceState(float dt, AnimationDesc* desc) {
   if (!anim) return;
   const int direction = desc->forward ? 0 : ANIM_REV;
   anim->SetMode((anim->mode & ~ANIM_REV) | direction, false);
-  anim->Update(dt);
+  anim->Update(dt, pauses);
 
   const bool ended = desc->forward
                          ? anim->wrapped || (anim->currentFrame == anim->frameCount - 1 && !anim->playing)
@@ -410,14 +412,14 @@ void CAnimationManager::AdvanceState(float dt, AnimationDesc* desc) {
   first->Play();
   first->sinceLastFrame = -leftover;
   first->SetMode((first->mode & ~ANIM_REV) | direction, false);
-  first->pauseLeft = RandomFloat(first->pauseMin, first->pauseMax);
+  first->pauseLeft = RandomFloat(pauses, first->pauseMin, first->pauseMax);
 }
 
 void CAnimationManager::UpdateState(AnimationPlayState* state, float dt) {
   CEngAnimation* anim = StateAnimation(*state);
   if (!state->playing || !anim) return;
   ApplyState(*state, anim);
-  AdvanceState(dt, state->desc);
+  AdvanceState(dt, state->desc, state->pauses);
   ReadBackState(state);
 }
 
@@ -426,6 +428,11 @@ void CAnimationManager::Update(int id, float dt) {
   // A call that advances nothing reports no end.
   LastUpdateEnded = false;
   if (AnimationPlayState* state = StateOf(id)) UpdateState(state, dt);
+}
+
+void CAnimationManager::DrawPausesFrom(int id, RandomStream* stream) {
+  Lock lock(mutex_);
+  if (AnimationPlayState* state = StateOf(id)) state->pauses = stream;
 }
 
 void CAnimationManager::RenderDescription(AnimationDesc* desc, float x, float y, float rotation, float scale,

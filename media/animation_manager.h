@@ -17,6 +17,7 @@
 #include <vector>
 
 class CEngAnimation;
+class RandomStream;
 class CEngResourceManager;
 class CAnimationManager;
 
@@ -76,6 +77,7 @@ struct AnimationPlayState {
   float rotation = 0.0f, x = 0.0f, y = 0.0f;  // free-running entries only
   bool forward = true;                        // false plays every part backwards
   float pauseLeft = 0.0f;
+  RandomStream* pauses = nullptr;  // where its pauses are drawn from; null: the engine's stream
 };
 
 struct AnimationInstance {
@@ -113,6 +115,10 @@ class CAnimationManager {
   // Not playing, at part 0, frame 0 (the scene animations wait this way).
   void Stop(int id);
   void Update(int id, float dt);
+  // The instance draws its pauses from `stream` (kept by the caller while the
+  // instance lives) instead of the engine's stream, which belongs to the
+  // main thread: for an instance advanced on another thread.
+  void DrawPausesFrom(int id, RandomStream* stream);
   // Draws the current frame with its hot spot at (x, y); scale null is 1,
   // alpha null is opaque.
   void Render(int id, float x, float y, float rotation = 0.0f, const float* scale = nullptr,
@@ -137,8 +143,9 @@ class CAnimationManager {
   // The key's play state, made from its description when missing; null when
   // the key has no owner or description or the first part is missing.
   AnimationPlayState* AddPlayState(const AnimationKey& key);
-  // One step of the sequence on a description whose state has been applied.
-  void AdvanceState(float dt, AnimationDesc* desc);
+  // One step of the sequence on a description whose state has been applied;
+  // pauses drawn from `pauses`, or the engine's stream without one.
+  void AdvanceState(float dt, AnimationDesc* desc, RandomStream* pauses = nullptr);
 
   // The free-running list: advanced every frame, drawn by the scene's list.
   void UpdateAutoStates(float dt);

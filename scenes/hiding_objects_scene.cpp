@@ -116,6 +116,7 @@ bool CHidingObjectsScene::Load(const char* path) {
     loadingAnimation_ = gAnimationManager.CreateInstance(params.add_to_loading_anim.c_str());
   loadingMovie_ = params.movie_loading.empty() ? nullptr : ShellMovies().GetInstance(params.movie_loading);
   if (loadingAnimation_ != -1) {
+    gAnimationManager.DrawPausesFrom(loadingAnimation_, &loadingPauses_);
     gAnimationManager.Stop(loadingAnimation_);
     gAnimationManager.Play(loadingAnimation_, true);
     loadingAnimationRunning_ = true;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/eng_types.h"
+#include "engine/helpers/random_stream.h"
 #include "media/black_blender.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/play_seams.h"
@@ -79,6 +80,9 @@ class CHidingObjectsScene : public CBaseGameInitializatorScene, public CBlackBle
 
   std::atomic<bool> LoadingInProgress{false};
   int loadingAnimation_ = -1;
+  // The loading animation's pauses: it runs on the loading thread, which
+  // must not draw from the play's stream (the main thread deals from it).
+  RandomStream loadingPauses_;
   bool loadingAnimationRunning_ = false;
   CMovieInstance* loadingMovie_ = nullptr;
   std::unique_ptr<IPlayController> controller_;

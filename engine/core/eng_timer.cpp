@@ -1,26 +1,21 @@
 // The ten indexed timers, the random generator and the ini file.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/ini_file.h"
 #include "engine/detail/eng_impl.h"
+#include "engine/helpers/random_stream.h"
 #include "platform/os/clock.h"
 
 namespace {
 
-// One generator for the whole process, shared by every engine object. Each
-// step is one atomic exchange, so two threads never draw the same value.
-std::atomic<uint32> g_seed{0};
-
-uint32 StepSeed() {
-  uint32 seed = g_seed.load();
-  uint32 next;
-  do {
-    next = seed * 214013u + 2531011u;
-  } while (!g_seed.compare_exchange_weak(seed, next));
-  return next;
-}
+// The play's random stream: one for the whole process, shared by every
+// engine object, and drawn from by the main thread only. It takes neither a
+// lock nor an atomic step on purpose: the boards are dealt from it, and a
+// draw from another thread would make a deal depend on that thread's timing;
+// unguarded, such a draw is a race the thread checker's build reports. Other
+// threads keep a stream of their own (engine/helpers/random_stream.h).
+uint32 g_seed = 0;
 
 bool ValidTimer(int i) { return i >= 0 && i < ENG_TIMER_COUNT; }
 
@@ -74,28 +69,14 @@ int ENG_Impl::Timer_GetFPS() {
   return fps_;
 }
 
+// The stream's three operations take no engine lock (see g_seed).
 void ENG_Impl::Random_Seed(int seed) {
-  ENG_GUARD();
-  g_seed.store(seed != 0 ? static_cast<uint32>(seed) : clock_->Milliseconds());
+  g_seed = seed != 0 ? static_cast<uint32>(seed) : clock_->Milliseconds();
 }
 
-int ENG_Impl::Random_Int(int min, int max) {
-  ENG_GUARD();
-  const uint32 seed = StepSeed();
-  const uint32 value = seed ^ (seed >> 15);
-  // Unsigned arithmetic: no overflow, and the whole 32-bit range (a span of
-  // 0) gives the value itself instead of dividing by zero.
-  const uint32 span = static_cast<uint32>(max) - static_cast<uint32>(min) + 1u;
-  const uint32 offset = span == 0 ? value : value % span;
-  return static_cast<int>(static_cast<uint32>(min) + offset);
-}
+int ENG_Impl::Random_Int(int min, int max) { return RandomIntFrom(&g_seed, min, max); }
 
-float ENG_Impl::Random_Float(float min, float max) {
-  ENG_GUARD();
-  const uint32 seed = StepSeed();
-  constexpr float kInv = 1.0f / 65535.0f;
-  return min + (max - min) * static_cast<float>(seed >> 16) * kInv;
-}
+float ENG_Impl::Random_Float(float min, float max) { return RandomFloatFrom(&g_seed, min, max); }
 
 // ---- The ini file ----
 

@@ -1,6 +1,8 @@
 // CEngAnimation: frame placement on the texture grid and frame stepping.
 #include "engine/gfx/animation.h"
 
+#include "engine/helpers/random_stream.h"
+
 CEngAnimation::CEngAnimation(TextureHandle texture, int frames, float fps, float x, float y,
                              float w, float h)
     : CEngSprite(texture, x, y, w, h) {
@@ -79,14 +81,19 @@ void CEngAnimation::PlaceFrame(int n, bool window, float w, float h) {
   SetTexCoords(u / texWidth, v / texHeight, (u + rw) / texWidth, (v + rh) / texHeight);
 }
 
-void CEngAnimation::Update(float dt) {
+float CEngAnimation::DrawPause(RandomStream* pauses) const {
+  if (pauses) return pauses->Float(pauseMin, pauseMax);
+  return eng_ ? eng_->Random_Float(pauseMin, pauseMax) : pauseMin;
+}
+
+void CEngAnimation::Update(float dt, RandomStream* pauses) {
   if (!playing) return;
   pauseLeft -= dt;
   if (pauseLeft > 0) return;
   wrapped = false;
   if (sinceLastFrame == -1) {
     sinceLastFrame = 0;
-    pauseLeft = eng_ ? eng_->Random_Float(pauseMin, pauseMax) : pauseMin;
+    pauseLeft = DrawPause(pauses);
   } else {
     sinceLastFrame += dt;
   }
@@ -106,7 +113,7 @@ void CEngAnimation::Update(float dt) {
     }
     if (stop) {
       playing = false;
-      pauseLeft = eng_ ? eng_->Random_Float(pauseMin, pauseMax) : pauseMin;
+      pauseLeft = DrawPause(pauses);
       break;
     }
     SetFrame(currentFrame + step);

@@ -6,6 +6,8 @@
 
 #include "engine/gfx/sprite.h"
 
+class RandomStream;
+
 // Mode bits; the eight combinations are the script's FORWARD/REVERSE,
 // NOPINGPONG/PINGPONG and NOLOOP/LOOP.
 enum EngAnimationMode : int {
@@ -35,7 +37,9 @@ class CEngAnimation : public CEngSprite {
   // Shows the current frame through a texture window of width x height,
   // keeping the frame grid.
   void SetFrameRect(float w, float h);
-  void Update(float dt);
+  // Pauses are drawn from `pauses`, or from the engine's stream (the main
+  // thread's) without one: a thread other than the main one passes its own.
+  void Update(float dt, RandomStream* pauses = nullptr);
 
   // All fields are open: the game's animation service reads and sets them.
   int imageWidth = 0;         // the width of the texture's image
@@ -51,6 +55,7 @@ class CEngAnimation : public CEngSprite {
   int currentFrame = 0;
 
  private:
+  float DrawPause(RandomStream* pauses) const;
   // Places frame n, through a window of w x h texels when window is set.
   void PlaceFrame(int n, bool window, float w, float h);
 };

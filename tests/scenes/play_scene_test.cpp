@@ -19,6 +19,7 @@
 #include "engine/resources/resource_manager.h"
 #include "gui/button.h"
 #include "gui/list_box.h"
+#include "match3/match3_deal.h"
 #include "media/animation_manager.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/engine_callbacks.h"
@@ -165,6 +166,57 @@ TEST_F(PlaySceneTest, TheLoadingThreadDrawsWhileTheControllerLoadsAndIsJoinedBef
   const std::vector<Quad> next = Quads(draws);
   EXPECT_TRUE(std::none_of(next.begin(), next.end(), [](const Quad& q) { return Near(q.left, kBarX); }));
   EXPECT_EQ(std::count(play.calls.begin(), play.calls.end(), "controller update"), 1);
+}
+
+// The loading screen's looping animation runs on the loading thread and
+// draws its pauses from a stream of its own: boards dealt on the main thread
+// while it loops are the boards their seed deals with no loading thread, and
+// the thread checker's build finds the two threads sharing nothing there.
+TEST_F(PlaySceneTest, BoardsDealtBesideTheLoadingAnimationAreTheBoardsTheirSeedDeals) {
+  // Two frames at 200 a second and a pause of one or two milliseconds:
+  // many rounds, each drawing pauses, while the boards are dealt.
+  test::ServedFiles()["spin.png"] = test::EncodePng(test::Pixels(16 * 8, 0xFF20A0FFu), 16, 8);
+  test::ServedFiles()["spin.res"] =
+      "Texture tex_spin { filename = spin.png }\n"
+      "Animation anim_spin { texture = tex_spin rect = 0, 0, 8, 8 frames = 2 fps = 200 mode = FORWARD, LOOP "
+      "min_limit = 0.001 max_limit = 0.002 }\n";
+  test::FileServer::Get().Put("spin.xml",
+                              "<Animation><Resource path=\"spin.res\"><part><name>anim_spin</name></part>"
+                              "</Resource></Animation>");
+  test::FileServer::Get().Put("animations.xml",
+                              "<Animations><Animation><name>spin</name><path>spin.xml</path></Animation></Animations>");
+  test::FileServer::InstallVfs();
+  ASSERT_TRUE(gAnimationManager.LoadDescriptions("animations.xml"));
+  GetGameParams().add_to_loading_anim = "spin";
+  // A board of two kinds for runs of six, as Custom deals the level's.
+  const CMatch3Board board = PlainMatch3Board(6, 6);
+  const auto deal = [&board] {
+    Match3Deal d;
+    d.kinds.assign(36, -1);
+    d.holds.assign(36, 1);
+    d.fixed.assign(36, 0);
+    d.allowed = {0, 1};
+    d.swappable = {1, 1};
+    d.runLength = 6;
+    FillDeal(board, &d);
+    DealMoveIfNone(board, &d);
+    return d.kinds;
+  };
+  constexpr int kSeed = 361269139;
+  std::vector<std::vector<int>> beside;
+  play.onLoad = [&] {
+    eng->Random_Seed(kSeed);
+    while (beside.size() < 100 || CHidingObjectsScene::LoadingFramesDrawn() < 40) beside.push_back(deal());
+    return true;
+  };
+  CHidingObjectsScene* made = MakePlayScene();
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made->GetLoadingAnimation(), -1);
+  GetGameParams().add_to_loading_anim.clear();
+  GetSceneManager().ReleaseScene();
+  gAnimationManager.UnloadAll();
+  eng->Random_Seed(kSeed);
+  for (size_t i = 0; i < beside.size(); ++i) ASSERT_EQ(deal(), beside[i]) << "board " << i;
 }
 
 TEST_F(PlaySceneTest, TheBarFillsWithTheSumOfTheSharesAndItsCursorRidesItsEnd) {

@@ -84,14 +84,17 @@ std::multimap<std::string, Definition> OperationDefinitions(const std::set<std::
 TEST(EngineLock, EveryOperationOfTheInterfaceBeginsWithTheGuard) {
   const std::set<std::string> names = InterfaceOperations();
   ASSERT_GT(names.size(), 130u);  // the header was read
+  // The random stream is the main thread's alone: unguarded, a draw from
+  // another thread is a race the thread checker's build reports.
+  const std::set<std::string> mainThreadOnly = {"Random_Seed", "Random_Int", "Random_Float"};
   const auto definitions = OperationDefinitions(names);
   for (const std::string& name : names) {
     const auto range = definitions.equal_range(name);
     ASSERT_EQ(std::distance(range.first, range.second), 1)
         << "ENG_Impl::" << name << " must be defined once, out of line, in engine/";
-    EXPECT_TRUE(range.first->second.guarded)
+    EXPECT_EQ(range.first->second.guarded, !mainThreadOnly.count(name))
         << "ENG_Impl::" << name << " in " << range.first->second.file
-        << " does not begin with ENG_GUARD();";
+        << (mainThreadOnly.count(name) ? " begins with ENG_GUARD();" : " does not begin with ENG_GUARD();");
   }
 }
 
@@ -161,17 +164,17 @@ TEST(EngineLock, ABatchHoldsTheLockAcrossItsCallsAndAPauseGivesItBack) {
   {
     const EngineCallBatch batch;
     EXPECT_TRUE(EngineTestAccess::LockHeldByThisThread());
-    eng->Random_Seed(7);  // nested: only a level more
+    eng->Timer_GetTime(0);  // nested: only a level more
     EXPECT_TRUE(EngineTestAccess::LockHeldByThisThread());
     {
       const EngineBatchPause pause;
       EXPECT_FALSE(EngineTestAccess::LockHeldByThisThread());
-      std::thread t([eng] { eng->Random_Seed(8); });
+      std::thread t([eng] { eng->Timer_GetTime(0); });
       t.join();  // would never end if the pause kept a level
     }
     EXPECT_TRUE(EngineTestAccess::LockHeldByThisThread());
     other = std::thread([&] {
-      eng->Random_Seed(9);
+      eng->Timer_GetTime(0);
       otherCalled = true;
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -218,7 +221,7 @@ TEST(EngineLock, ReferencesTakenAndGivenBackOnManyThreadsAddUp) {
       for (int i = 0; i < 500; ++i) {
         ENG* eng = CreateEngine(ENG_VERSION);
         if (eng != held) ADD_FAILURE() << "a second engine object";
-        eng->Random_Int(0, 9);
+        eng->Timer_GetTime(0);
         eng->System_Release();
       }
     });

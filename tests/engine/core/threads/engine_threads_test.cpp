@@ -39,7 +39,8 @@ std::string DataName(int i) { return "data/item" + std::to_string(i) + ".bin"; }
 std::string DataOf(int i) { return std::string(static_cast<size_t>(100 + i), static_cast<char>('a' + i)); }
 
 // What a loading thread does with item i: the texture by name with its pixels
-// and mask, a resource file, a path, a setting and a random number. Failures
+// and mask, a resource file, a path and a setting (random numbers are the
+// main thread's: engine/helpers/random_stream.h). Failures
 // are counted, not asserted, off the test's thread.
 TextureHandle LoadItem(ENG* eng, const std::string& folder, int i, std::atomic<int>* failures) {
   TextureHandle tex = eng->Texture_Load(TextureName(i).c_str(), 0, false);
@@ -54,8 +55,6 @@ TextureHandle LoadItem(ENG* eng, const std::string& folder, int i, std::atomic<i
   if (std::string(eng->Resource_MakePath(DataName(i).c_str())) != folder + DataName(i)) ++*failures;
   eng->Ini_SetInt("Loading", "last", i);
   if (eng->Ini_GetInt("Loading", "last", -1) != i) ++*failures;
-  const int r = eng->Random_Int(0, 9);
-  if (r < 0 || r > 9) ++*failures;
   return tex;
 }
 
