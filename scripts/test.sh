@@ -44,13 +44,13 @@ echo "   replay one: GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ctest 
 digest=""
 say_digest() {
   if [ -n "$digest" ]; then
-    echo "== what failed in the sanitizer build's tests (a program that then passed its second run is a flake) =="
+    echo "== what failed in the sanitizer build's tests =="
     echo "$digest"
   fi
 }
-# A program that fails runs once more: one that passes then passes the run,
-# but what failed the first time is still said below, as a flake to mend.
-if ! ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2; then
+# Each program runs once: a failure fails the run, a flake included (it is a
+# fault of the game or of its test, to mend, not to run again).
+if ! ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600; then
   status=1
 fi
 # What failed, said again at the very end, where a log cut in its middle
