@@ -260,6 +260,7 @@ void CGlobalMapHidingDialog::Release() {
   builtShared_ = false;
   ReleaseLevelMovie();
   levelSprites_.clear();
+  doneStamp_ = nullptr;
   panel_ = nullptr;
   location_ = nullptr;
 }
@@ -393,6 +394,7 @@ int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManage
     if (PlaceGamesDone(place, gMapShared.room.location)) place.finished = true;
   }
   LookUpPlaceLooks(resources, true);
+  doneStamp_ = MapSprite(resources, kDoneStampSprite);
   for (TGlobalMapSub& place : gMapShared.room.location) {
     int soft = 1;
     place.available = CheckSubLocationConditions(place.n, location, &soft);
@@ -740,18 +742,25 @@ void CGlobalMapHidingDialog::Render() {
     const TStateGlobalSub& state = StateOf(place, SelectPlaceState(place, static_cast<int>(i) == hovered));
     if (state.spriteRef && place.conditionsMet)
       RenderSprite(state.spriteRef, place.position.x, place.position.y);
+    // A place played to its end carries the stamp at its top right corner.
+    if (place.finished && place.conditionsMet && doneStamp_)
+      RenderSprite(doneStamp_, place.position.x + static_cast<float>(place.rect.right) - kStampInset,
+                   place.position.y + kStampInset);
     // Every place the player can see is named; an open, unfinished one
-    // with its counter.
+    // with its counter, a finished one says so.
     if (descName_ && place.conditionsMet) {
-      std::string text = place.default_name_desc;
+      std::wstring text = MapWide(place.default_name_desc);
       // A match-three place starts one game of a sub-location that other
       // places share: the sub-location's counter is not its own.
       const TLocationProgress* entry = profile && !place.is_match3 && !place.finished
                                            ? profile->progress.FindLocationProgress(place.n)
                                            : nullptr;
-      if (entry && !entry->progressText.empty()) text += " " + entry->progressText;
+      if (place.finished)
+        text += L" " + gTranslateTable.Lookup("MapPlaceDone");
+      else if (entry && !entry->progressText.empty())
+        text += L" " + MapWide(entry->progressText);
       if (state.fontRef) descName_->SetFontOverride(state.fontRef);
-      descName_->SetTextString(MapWide(text));
+      descName_->SetTextString(text);
       descName_->SetPosition(place.text_position.x, place.text_position.y);
       // Drawn now, under its place: drawn with the other children, the one
       // control would show only the last place's caption.

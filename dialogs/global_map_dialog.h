@@ -166,6 +166,11 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   static constexpr float kEndViewLatest = 1.0f;
   bool hintOverlay_ = false;
   float hintAlpha_ = 0.0f;
+  // The stamp over a finished place, from the map's resources (none: no
+  // stamp), its centre this far in from the place's top right corner.
+  static constexpr const char* kDoneStampSprite = "spt_map_done";
+  static constexpr float kStampInset = 34.0f;
+  CEngSprite* doneStamp_ = nullptr;
   bool builtShared_ = false;  // this dialog filled the shared room
   bool roomBuilt_ = false;    // the last build made a room
   // The menu button is wired here; the play controller wires the location

@@ -13,6 +13,9 @@
                                                  demo and demo2 of the
                                                  location list
   demo/Data/Maps/Demo/Sprites/map_mark.png      a level mark, 32 x 32
+  demo/Data/Maps/Demo/Sprites/map_done.png      the stamp over a place played
+                                                 to its end: a green seal with
+                                                 a white tick, 72 x 72
   demo/Data/Maps/Demo/Sprites/map_glow.png      the warm glow round the flame
                                                  of the map's candle (its
                                                  level movie), 64 x 64
@@ -149,6 +152,29 @@ def mark():
     return encode_png(32, 32, pixel)
 
 
+def done_stamp(size=72):
+    """A green seal with a white tick and a darker rim."""
+    c = size / 2
+
+    def pixel(x, y):
+        px, py = x + 0.5 - c, y + 0.5 - c
+        d = math.hypot(px, py)
+        a = clamp(c - 1 - d)
+        if a <= 0:
+            return (0, 0, 0, 0)
+        # The tick: a short stroke down to the right, a long one up.
+        def near(ax, ay, bx, by, width):
+            vx, vy = bx - ax, by - ay
+            t = clamp(((px - ax) * vx + (py - ay) * vy) / (vx * vx + vy * vy))
+            return math.hypot(px - ax - t * vx, py - ay - t * vy) < width
+        if near(-17, 0, -5, 13, 5) or near(-5, 13, 19, -14, 5):
+            return (255, 255, 255, int(a * 255))
+        if d > c - 7:
+            return (20, 100, 40, int(a * 255))
+        return (30, 150, 60, int(a * 255))
+    return encode_png(size, size, pixel)
+
+
 def glow():
     """A warm light fading out from its middle."""
     def pixel(x, y):
@@ -182,6 +208,7 @@ def main():
         if name in CLOSED_LOOKS:
             write("map_%s_off.png" % name, place_plate(colour, icon, 2))
     write("map_mark.png", mark())
+    write("map_done.png", done_stamp())
     write("map_glow.png", glow())
     anims = os.path.join(demo, "Data", "Sprites", "Animations")
     os.makedirs(anims, exist_ok=True)

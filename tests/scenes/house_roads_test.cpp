@@ -126,13 +126,18 @@ CAuthorizeScene* MenuUp() {
 bool Free() { return gRun.clickFrame == -1 && gRun.frames >= gRun.waitUntil; }
 
 // A place of the map as drawn: its picture in colour (open) or grey, the
-// caption under it, the red arrow over it.
+// stamp of a place played to its end, the caption under it (what it reads,
+// among the captions the place may show), the red arrow over it.
 struct PlaceLook {
   bool finished = false;  // what the map holds; the picture tells open from closed
-  int coloured = -1, caption = -1, arrow = -1;
-  std::string counter;  // the progress text the caption carries
+  int coloured = -1, caption = -1, arrow = -1, stamp = -1;
+  std::wstring reads;  // the caption as the screen shows it; empty when none of the candidates
+  bool covered = false;  // an achievement's popup lies over the place's picture or caption
 };
 using MapLook = std::map<std::string, PlaceLook>;
+
+// The number of things a room's list names, by place.
+const std::map<std::string, int> kListLengths = {{"Hall", 4}, {"Attic", 3}};
 
 MapLook ReadMap() {
   MapLook look;
@@ -148,10 +153,26 @@ MapLook ReadMap() {
                             [](int r, int g, int b) { return std::max({r, g, b}) < 110; });
     seen.arrow = PixelsIn(place.position.x, place.position.y - 70, w, 70,
                           [](int r, int g, int b) { return r > 180 && g < 100 && b < 100; });
-    if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
-      if (const auto entry = profile->progress.locations.find(place.n);
-          entry != profile->progress.locations.end() && !place.is_match3 && !place.finished)
-        seen.counter = entry->second.progressText;
+    // The stamp's green seal, at the picture's top right corner.
+    seen.stamp = PixelsIn(place.position.x + w - 72, place.position.y, 72, 72,
+                          [](int r, int g, int b) { return g > 120 && r < 80 && b < 100; });
+    for (CAchievementDialog* popup : AchievementPopups().Shown()) {
+      if (!popup || !popup->IsVisible()) continue;
+      const engVector at = popup->GetScreenPosition(true);
+      if (at.x < place.position.x + w && at.x + popup->size.width > place.position.x &&
+          at.y < place.text_position.y + 28 && at.y + popup->size.height > place.position.y)
+        seen.covered = true;
+    }
+    std::vector<std::wstring> captions;
+    const std::wstring name(place.default_name_desc.begin(), place.default_name_desc.end());
+    captions = {name, name + L" " + gTranslateTable.Lookup("MapPlaceDone")};
+    if (const auto list = kListLengths.find(place.name); list != kListLengths.end())
+      for (int found = 0; found <= list->second; ++found)
+        captions.push_back(name + L" (" + std::to_wstring(found) + L"/" + std::to_wstring(list->second) + L")");
+    // The caption's ink at its darkest (the floor plan's walls are lighter).
+    seen.reads = TextAmong(place.state_general.fontRef, static_cast<int>(place.text_position.x),
+                           static_cast<int>(place.text_position.y), 200, 28, captions,
+                           [](uint32_t p) { return BrightestChannel(p) < 76; });
   }
   return look;
 }
@@ -219,6 +240,8 @@ struct Seen {
   bool talkUp = false;
   std::set<std::string> hallFound, foundByHelper;
   bool hallDone = false, boardDone = false, atticDone = false;
+  bool hallBegun = false, atticBegun = false;  // the room was entered
+  size_t atticFound = 0;
   int hallPoints = 0, atticPoints = 0, cardTotals = 0, cardScore = 0;
   std::vector<std::wstring> ranks;  // every rank read, in order
   std::wstring cardTitle, cardRank, cardRankEarned;
@@ -316,6 +339,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     }
     seen_.talkUp = talk != nullptr;
     if (CFindObject* hall = HallSteps::Room()) {
+      seen_.hallBegun = true;
       if (hallFindsToCheck_ && ControllerState == STATE_PLAYING) {
         hallFindsToCheck_ = false;
         if (FoundTypes(hall) != run_.kept.hallFound) Fail("the Hall's finds changed over the restart");
@@ -335,6 +359,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           seen_.timeCaptions.insert(TextOf(time));
     }
     if (CFindObject* attic = Attic()) {
+      seen_.atticBegun = true;
+      if (!MiniWindowActive) seen_.atticFound = FoundTypes(attic).size();
       const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores")));
       if (points >= 0) {
         if (seen_.atticFirstFindPoints < 0 && !FoundTypes(attic).empty()) seen_.atticFirstFindPoints = points;
@@ -365,17 +391,30 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       const bool done = played.count(place.name) && played.at(place.name);
       if (drawn.finished && !done) Fail(place.name + " is drawn finished before its game ended");
       if (!drawn.finished && done) Fail(place.name + " is not drawn finished after its game ended");
+      // A finished place carries the stamp and says so under it; an
+      // unfinished room its counter as its list stands, once it was begun.
+      if (!drawn.covered) {
+        if ((drawn.stamp > 1500) != done)
+          Fail(place.name + (done ? " has no stamp" : " has a stamp") + " (" + std::to_string(drawn.stamp) + ")");
+        const std::wstring name(place.default_name_desc.begin(), place.default_name_desc.end());
+        std::wstring caption = name;
+        if (done) {
+          caption += L" " + gTranslateTable.Lookup("MapPlaceDone");
+        } else if (const auto list = kListLengths.find(place.name); list != kListLengths.end()) {
+          const bool begun = place.name == "Hall" ? seen_.hallBegun : seen_.atticBegun;
+          const size_t found = place.name == "Hall" ? seen_.hallFound.size() : seen_.atticFound;
+          if (begun) caption += L" (" + std::to_wstring(found) + L"/" + std::to_wstring(list->second) + L")";
+        }
+        if (drawn.reads != caption)
+          Fail(place.name + "'s caption reads \"" + std::string(drawn.reads.begin(), drawn.reads.end()) +
+               "\" where \"" + std::string(caption.begin(), caption.end()) + "\" is due");
+      }
       // The Attic opens with the ground floor's sub-location, which the
       // Hall's whole list completes (its board may follow later).
       const bool mayOpen = place.name != "Attic" || seen_.hallDone;
       const bool open = drawn.coloured > 10000;
       if (mayOpen != open) Fail(place.name + (open ? " is drawn open too early" : " is not drawn open"));
       if (drawn.caption < 20) Fail(place.name + " has no caption one can read under it");
-      if (place.name == "Hall" && !drawn.finished) {
-        const std::string counter = "(" + std::to_string(seen_.hallFound.size()) + "/4)";
-        if (!drawn.counter.empty() && drawn.counter != counter)
-          Fail("the Hall's counter reads " + drawn.counter + " where its list shows " + counter);
-      }
       if (next.empty() && mayOpen && !done) next = place.name;
     }
     if (arrowAt != next) Fail("the arrow stands over '" + arrowAt + "', the place to play next is '" + next + "'");

@@ -8,12 +8,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/gfx/font.h"
 #include "gui/text.h"
 #include "platform/gpu/device.h"
 #include "tests/scenes/room_driver.h"
@@ -104,6 +107,72 @@ inline int InkPixelsIn(int x, int y, int w, int h, int margin = 48) {
       }
     }
   return px.empty() ? -1 : ink;
+}
+
+// Which of the candidate texts the rectangle of the screen shows, drawn in
+// the font: the screen's ink (the pixels that pass `ink`) against each
+// candidate's glyphs (their texels at least `opaque` opaque), each set taken
+// from the top left corner of its ink and nudged by up to two pixels; the
+// candidate whose glyphs and the screen's ink overlap most (as a share of
+// both together), when that share is at least `least`; empty otherwise.
+template <class InkTest>
+std::wstring TextAmong(CEngFont* font, int x, int y, int w, int h, const std::vector<std::wstring>& candidates,
+                       InkTest ink, int opaque = 200, float least = 0.6f) {
+  ENG* eng = GetEngine();
+  const std::vector<uint32_t> px = ScreenRect(x, y, w, h);
+  if (!font || !eng || px.size() != static_cast<size_t>(w) * h) return {};
+  using Points = std::set<std::pair<int, int>>;
+  // A set of points moved so that its ink's top left corner is (0, 0).
+  const auto fromCorner = [](const Points& points) {
+    int left = INT_MAX, top = INT_MAX;
+    for (const auto& [px0, py0] : points) left = std::min(left, px0), top = std::min(top, py0);
+    Points moved;
+    for (const auto& [px0, py0] : points) moved.insert({px0 - left, py0 - top});
+    return moved;
+  };
+  Points shown;
+  for (int row = 0; row < h; ++row)
+    for (int col = 0; col < w; ++col)
+      if (ink(px[static_cast<size_t>(row) * w + col])) shown.insert({col, row});
+  if (shown.empty()) return {};
+  shown = fromCorner(shown);
+  const TextureHandle texture = font->GetTexture();
+  const int tw = eng->Texture_GetWidth(texture), th = eng->Texture_GetHeight(texture);
+  const uint32* texels = eng->Texture_Lock(texture, true);
+  if (!texels) return {};
+  std::wstring best;
+  float bestShare = least;
+  for (const std::wstring& text : candidates) {
+    std::vector<TFontGlyphDraw> glyphs;
+    font->Layout(0.0f, 0.0f, 0, text.c_str(), nullptr, nullptr, nullptr, nullptr, &glyphs);
+    Points drawn;
+    for (const TFontGlyphDraw& glyph : glyphs) {
+      const CEngSprite* sprite = font->GetGlyph(glyph.chr);
+      if (!sprite) continue;
+      for (int gy = 0; gy < static_cast<int>(sprite->height); ++gy)
+        for (int gx = 0; gx < static_cast<int>(sprite->width); ++gx) {
+          const int tx = static_cast<int>(sprite->texX) + gx, ty = static_cast<int>(sprite->texY) + gy;
+          if (tx < 0 || ty < 0 || tx >= tw || ty >= th ||
+              static_cast<int>(texels[static_cast<size_t>(ty) * tw + tx] >> 24) < opaque)
+            continue;
+          drawn.insert({static_cast<int>(glyph.x - sprite->hotX) + gx, static_cast<int>(glyph.y - sprite->hotY) + gy});
+        }
+    }
+    if (drawn.empty()) continue;
+    drawn = fromCorner(drawn);
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        int both = 0;
+        for (const auto& [px0, py0] : drawn) both += shown.count({px0 + dx, py0 + dy}) ? 1 : 0;
+        const float share = static_cast<float>(both) / static_cast<float>(drawn.size() + shown.size() - both);
+        if (share > bestShare) {
+          bestShare = share;
+          best = text;
+        }
+      }
+  }
+  eng->Texture_Unlock(texture);
+  return best;
 }
 
 // Golden pixels (the demo key's colour) in the rectangle; -1 when unread.
