@@ -576,16 +576,9 @@ void CGlobalMapHidingDialog::ChoosePlace(TGlobalMapSub& place) {
     storedResult_ = true;
     if (profile) profile->progress.GetGameProgress(CurrentPlayer).entrySubLocation = place.sub_location;
     CBlackBlender::Start(false, false, false, &kFadeSpeed);
-    // A board played to its end is played afresh; one left half-played
-    // comes back as it was left.
-    if (place.played && place.finished && profile) {
-      if (TLocationProgress* entry = profile->progress.FindLocationProgress(place.sub_location)) {
-        entry->gameStates.erase(place.start_game);
-        entry->gameStatesB.erase(place.start_game);
-      }
-      place.played = false;
-      PlaySavedGame().SerializeSave(*profile);
-    }
+    // The board comes back as its record holds it: a board played to its
+    // end keeps no scene and starts afresh, one left half-played (a replay
+    // too) comes back as it was left.
     return;
   }
   if (place.finished) {

@@ -383,9 +383,10 @@ void CGameController::CountLevelPoints() {
   // it gains after (a cascade finishing during the wait) are added when the
   // wait ends and when the level-end dialog shows them. A sub-game's points
   // are part of the level it belongs to and come with that level; a level
-  // saved complete and loaded again had its points counted before.
+  // saved complete and loaded again, or played again after its end, had its
+  // points counted before.
   CProfile* profile = GetProfileManager().GetCurrentProfile();
-  if (!profile || (CurrentGameDesc && CurrentGameDesc->sub_game) || pointsCounted_) return;
+  if (!profile || (CurrentGameDesc && CurrentGameDesc->sub_game) || pointsCounted_ || playedAgain_) return;
   const int points = gScoreCounter.Points();
   if (points <= pointsInTotal_) return;
   profile->totalScore = static_cast<int>(std::clamp<long long>(

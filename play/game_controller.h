@@ -578,6 +578,9 @@ class CGameController {
   // The level was loaded from a record saved complete: its points reached
   // the profile's total before, so its end adds none.
   bool pointsCounted_ = false;
+  // The level's game was played to its end before this start (a board
+  // chosen again on the map): its points reach no total a second time.
+  bool playedAgain_ = false;
   // How many of the level's points have reached the profile's total so far.
   int pointsInTotal_ = 0;
   bool solveNow_ = false;

@@ -1,6 +1,9 @@
 // The level end: the level-end dialog, what its closing decides, the way on
 // to the next game, sub-location or the map, the replay and the skip, and
 // what the controller's black fade does at full black.
+#include <map>
+#include <string>
+
 #include "engine/core/eng.h"
 #include "engine/helpers/text_convert.h"
 #include "gui/base_gui.h"
@@ -192,6 +195,16 @@ void CGameController::AdvanceAfterLevel() {
     CurrentGame->foundCounts.clear();
   }
   StoreCurrentGameProgress(true);
+  // The game played to its end keeps its record of games but no scene to
+  // come back to: played again (a board chosen on the map) it starts
+  // afresh, and a replay left half-way then keeps the scene it was left in.
+  // (Written now: the next level's start reads the save again.)
+  if (profile && finishedNumber != -1)
+    if (TLocationProgress* entry = profile->progress.FindLocationProgress(CurrentSubLocation)) {
+      for (std::map<int, std::string>* scenes : {&entry->gameStates, &entry->gameStatesB})
+        if (const auto kept = scenes->find(finishedNumber); kept != scenes->end()) kept->second.clear();
+      PlaySavedGame().WriteSave(*profile);
+    }
   const int playedSub = CurrentSubLocation;
   AdvanceToNextGame();
   if (CurrentSubLocation == -1) {

@@ -237,6 +237,7 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   bool recordLoaded = false;
   pointsCounted_ = false;
   pointsInTotal_ = 0;
+  playedAgain_ = profile && !game->sub_game && IsGamePlayedToEnd(profile->progress, subLocation, game->n);
   if (resume && savedText.empty()) {
     // The game is new and the objects of the one before went with it, so
     // its scene is loaded here too, or it would play an empty room.

@@ -365,7 +365,8 @@ TEST_F(GlobalMap, APlainPlaceStartsItsSubLocationAndTheCellarItsGame) {
   Run(map);
   EXPECT_EQ(closes.codes, std::vector<int>{GUI_DIALOG_CLOSED_OK});
 
-  // Played to its end: its game starts afresh.
+  // Played to its end and played again: the record decides how it comes
+  // back (a finished board keeps no scene), the map changes nothing.
   closes.codes.clear();
   ann->progress.locations[0].openedGames.insert(2);
   map->BuildMapRoom(CurrentLocation, resources.get());
@@ -373,8 +374,8 @@ TEST_F(GlobalMap, APlainPlaceStartsItsSubLocationAndTheCellarItsGame) {
   map->Show();
   map->Press(310, 110);
   EXPECT_EQ(map->GetSelectedGame(), 2);
-  EXPECT_EQ(save.writes, 1);
-  EXPECT_EQ(save.kept.locations[0].gameStates.count(2), 0u);
+  EXPECT_EQ(save.writes, 0);
+  EXPECT_EQ(ann->progress.locations[0].gameStates.count(2), 1u);
   Run(map);
   EXPECT_EQ(closes.codes, std::vector<int>{GUI_DIALOG_CLOSED_OK});
   EXPECT_EQ(PlayDialogs().GetGlobalMapChosenGame(map), 2);

@@ -186,7 +186,10 @@ enum class Act {
   Map,      // the head-up display's map button, from a room
   Choose,   // the place on the map
   Board,    // the Cellar's board played until its card shows (with a count:
-            // that many swaps, the board left half-played)
+            // that many swaps, the board left half-played; -1: none, the
+            // board left as it was dealt); a board left
+            // half-played before comes back as it was left, and one played
+            // to its end before adds nothing to the records
   Card,     // the level-end card read and closed
   Attic,    // the Attic's list
   Puzzle,   // the painting's puzzle opened in the Hall
@@ -194,6 +197,7 @@ enum class Act {
   MapRead,  // the map, once it shows, read
   Restart,  // the game ended and started again: Continue, where play stopped
   Leave,    // the pause menu's Main menu, then Play and Continue, the same
+  Finished,  // a finished place chosen on the map: its help tells it is done
   Menu,     // the menu (the map's Menu button first, unless the story's end
             // brought it): the rank, the records, the achievements; after the
             // end, Free play open and Play asking to start over
@@ -218,6 +222,7 @@ Step HallTo(int count) { return {Act::Hall, count, {}}; }
 Step HelperSwaps(int swaps) { return {Act::Helper, swaps, {}}; }
 Step BoardSwaps(int swaps) { return {Act::Board, swaps, {}}; }
 Step Choose(const char* place) { return {Act::Choose, 0, place}; }
+Step ChooseFinished(const char* place) { return {Act::Finished, 0, place}; }
 Step Do(Act act) { return {act, 0, {}}; }
 Step EndRestartingOn(int screen) { return {Act::End, screen, {}}; }
 const Step kHelper = Do(Act::Helper), kMap = Do(Act::Map), kBoard = Do(Act::Board), kCard = Do(Act::Card),
@@ -241,6 +246,9 @@ struct Seen {
   std::set<std::string> hallFound, foundByHelper;
   bool hallDone = false, boardDone = false, atticDone = false;
   bool hallBegun = false, atticBegun = false;  // the room was entered
+  std::vector<int> boardLeft;  // the board's kinds as it was left half-played
+  std::wstring finishedText;   // the help of the finished place chosen
+  int finishedHelpInk = -1;
   size_t atticFound = 0;
   int hallPoints = 0, atticPoints = 0, cardTotals = 0, cardScore = 0;
   std::vector<std::wstring> ranks;  // every rank read, in order
@@ -299,6 +307,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     int menuStep = 0;
     DifficultySteps choose;
     bool difficultyChosen = false;
+    int swapsAtStart = 0;
     int startWaits = 0;  // frames of the menu at a start, before its rank is read
   };
   Run run_;
@@ -317,6 +326,12 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     run_.phase = 0;
     run_.waits = 0;
     if (!Current()) gRun.done = true;
+    // Each board played has a card of its own; a number of swaps counts
+    // from the step's start.
+    if (Current() && Current()->act == Act::Board) {
+      run_.board.complete = false;
+      run_.swapsAtStart = run_.board.swaps;
+    }
   }
   // A step that waits too long fails the road.
   bool TimedOut(int frames) {
@@ -491,13 +506,24 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
             Next();
             return false;
         }
-      case Act::Board:
-        if (step->count > 0 && run_.board.swaps >= step->count && run_.board.second < 0) {
-          Wait(40);  // the swap's pieces come to rest
+      case Act::Board: {
+        CMatch3* game = board::LevelBoard();
+        // A board left half-played comes back as the screen showed it.
+        if (game && !seen_.boardLeft.empty()) {
+          std::vector<int> kinds;
+          if (!run_.board.Read(*game, &kinds)) return false;
+          if (kinds != seen_.boardLeft) Fail("the board does not come back as it was left");
+          seen_.boardLeft.clear();
+        }
+        if (game && step->count != 0 && run_.board.swaps - run_.swapsAtStart >= std::max(step->count, 0) &&
+            run_.board.second < 0) {
+          if (!board::Resting(*game)) return false;  // the swap's pieces come to rest
+          seen_.boardLeft = board::BoardKinds(*game);
           Next();
           return false;
         }
         return run_.board();
+      }
       case Act::Attic: {
         CFindObject* attic = Attic();
         if (!attic || seen_.atticDone) return false;
@@ -601,11 +627,15 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       case Act::Board:
         if (!run_.board.complete) return;
         // The card's total counts once the board is played to its end,
-        // whether the card is then read or the game ends on it.
-        if (CXDialog* card = SettledDialog(kPlayPage, "exit_splash"))
+        // whether the card is then read or the game ends on it; a board
+        // played again adds nothing.
+        if (CXDialog* card = SettledDialog(kPlayPage, "exit_splash"); card && !seen_.boardDone)
           seen_.cardTotals += NumberIn(TextOf(card->FindChild("game_score")));
         seen_.boardDone = true;
         Next();
+        return;
+      case Act::Finished:
+        FinishedStep(*step);
         return;
       case Act::Title:
         if (SettledDialog(kPlayPage, "title_game_dialog")) Next();
@@ -638,6 +668,44 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         EndStep(*step);
         return;
       default:
+        return;
+    }
+  }
+
+  // A finished place chosen on the map: the help panel names it and says
+  // it is done; its button closes it, back to the map.
+  void FinishedStep(const Step& step) {
+    CXDialog* help = SettledDialog(kPlayPage, "help_dialog");
+    switch (run_.phase) {
+      case 0:
+        if (!SettledMap()) return;
+        for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+          if (place.name == step.place) {
+            if (!place.finished) Fail(place.name + " is chosen as finished but is not");
+            Click(static_cast<int>(place.position.x) + (place.rect.right - place.rect.left) / 2,
+                  static_cast<int>(place.position.y) + (place.rect.bottom - place.rect.top) / 2,
+                  "finished " + place.name, 20);
+            seen_.finishedText = std::wstring(place.finish_text.begin(), place.finish_text.end());
+            run_.phase = 1;
+            return;
+          }
+        Fail("no place " + step.place);
+        Next();
+        return;
+      case 1:
+        if (!help) {
+          TimedOut(200);
+          return;
+        }
+        if (TextOf(help->FindChild("rich_text")) != seen_.finishedText) Fail("the finished place's help tells another text");
+        gScreenRead = [this, help] { seen_.finishedHelpInk = InkOf(help->FindChild("rich_text")); };
+        run_.phase = 2;
+        return;
+      case 2:
+        if (help && ClickControl(help->FindChild("button_ok"), "help OK", 20)) run_.phase = 3;
+        return;
+      default:
+        if (SettledMap()) Next();
         return;
     }
   }
@@ -982,6 +1050,9 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
     EXPECT_EQ(s.drawnReceived, s.earned) << "the achievements page draws what the player earned";
     EXPECT_EQ(s.drawnVivid, s.earned) << "in full colour, the rest faded";
   }
+  if (!s.finishedText.empty()) {
+    EXPECT_GT(s.finishedHelpInk, 20) << "the finished place's help draws its text";
+  }
   // The story's end: the end view shows the score the records hold and its
   // rank; the comic its words and button, page by page; then the menu with
   // Free play open, and Play asking to start over.
@@ -1006,8 +1077,14 @@ const Road kRoads[] = {
     // The story's order: the Hall with its helper, the board after its list,
     // the Attic after the board; the end of the story; the menu.
     {"StoryOrder", 1, {Choose("Hall"), HallTo(1), kHelper, HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
-    // The board first, then the Hall, then the Attic.
-    {"CellarFirst", 1, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kEnd, kMenu}},
+    // The board first, then the Hall; from the Attic by the map, the
+    // finished Hall chosen (its help), then the finished board played
+    // again (dealt afresh), left by the pause menu and chosen again, as it
+    // was left, to its card: the records as they were; the Attic.
+    {"CellarFirst",
+     1,
+     {Choose("Cellar"), kBoard, kCard, HallTo(4), kMap, ChooseFinished("Hall"), Choose("Cellar"), BoardSwaps(-1),
+      kLeave, Choose("Cellar"), kBoard, kCard, kAttic, kEnd, kMenu}},
     // The board between two halves of the Hall's list, by the map, then the
     // Hall again from the half-played board; the board as it was left after
     // the Hall's list.
