@@ -2,6 +2,7 @@
 #include "dialogs/extra_dialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +11,7 @@
 #include "dialogs/extras_manager.h"
 #include "engine/core/eng.h"
 #include "engine/core/safe_file.h"
+#include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/text_convert.h"
@@ -18,6 +20,7 @@
 #include "engine/resources/vfs_files.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
+#include "gui/button.h"
 #include "gui/status_check.h"
 #include "gui/text.h"
 #include "minigames/template_mini_game.h"
@@ -54,6 +57,69 @@ void SetUsable(CBaseGui* control, bool usable) {
 }
 
 CExtraDialog* ExtraOwner(void* owner) { return static_cast<CExtraDialog*>(owner); }
+
+// A text for the player's eyes: the home folder written as "~".
+std::string ShownPaths(std::string text) {
+  std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (home.size() <= 1) return text;
+  home += '/';
+  for (size_t at = text.find(home); at != std::string::npos; at = text.find(home, at + 2))
+    text.replace(at, home.size(), "~/");
+  return text;
+}
+
+// The text spread over the lines, each piece ending after a space or a "/"
+// where it can, so that it fits its line's width: a folder's name is read
+// whole however long it is. What the last line cannot hold ends in "...".
+// Lines left over are emptied.
+void SpreadOverLines(const std::wstring& text, const std::vector<CText*>& lines) {
+  size_t at = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    CText* line = lines[i];
+    if (!line) continue;
+    while (at < text.size() && text[at] == L' ') ++at;
+    const std::wstring rest = text.substr(std::min(at, text.size()));
+    CEngFont* font = line->GetFont();
+    const float width = static_cast<float>(line->size.width);
+    const auto fits = [font, width](const std::wstring& piece) {
+      return !font || font->GetStringWidth(piece.c_str()) <= width;
+    };
+    std::wstring piece = rest;
+    if (!fits(rest)) {
+      if (i + 1 == lines.size()) {
+        while (!piece.empty() && !fits(piece + L"...")) piece.pop_back();
+        piece += L"...";
+      } else {
+        size_t end = 1, broken = 0;
+        while (end < rest.size() && fits(rest.substr(0, end + 1))) ++end;
+        for (size_t k = end; k > 0 && !broken; --k)
+          if (rest[k - 1] == L' ' || rest[k - 1] == L'/') broken = k;
+        piece = rest.substr(0, broken ? broken : end);
+      }
+    }
+    at += std::min(piece.size(), rest.size());
+    while (!piece.empty() && piece.back() == L' ') piece.pop_back();
+    line->SetTextString(piece);
+  }
+}
+
+std::wstring Wide(const std::string& text) {
+  std::wstring wide;
+  Utf8ToWide(text, wide);
+  return wide;
+}
+
+// The page's words with "%s" standing for the given words (the page's
+// text is never used as a format).
+std::wstring FillWords(std::wstring text, const std::wstring& words) {
+  const size_t at = text.find(L"%s");
+  return at == std::wstring::npos ? text + L" " + words : text.replace(at, 2, words);
+}
+
+constexpr const char* kWallpaperWords = "the wallpaper";
+constexpr const char* kConceptWords = "the concept picture";
+constexpr const char* kTuneWords = "the tune";
 
 }  // namespace
 
@@ -109,6 +175,18 @@ bool CExtraDialog::Init() {
     confirm->SetManualRender(true);
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, confirm, this, callback, true);
   }
+  // The outcome of a save, said over the page until its OK.
+  saveResult_ = dynamic_cast<CXDialog*>(FindChild("save_result_dialog"));
+  if (saveResult_) saveResult_->SetManualRender(true);
+  // The mark of the shown tab is drawn by the dialog over that tab: as a
+  // control of its own it would take the tab's clicks.
+  tabMark_ = FindChild("tab_mark");
+  if (tabMark_) tabMark_->SetVisible(false);
+  // The question's words for the folder, kept to be filled at each asking.
+  whereWords_.clear();
+  for (CXDialog* confirm : {setConfirm_, saveConfirm_, trackConfirm_})
+    if (auto* words = confirm ? dynamic_cast<CText*>(confirm->FindChild("text_where_2")) : nullptr)
+      whereWords_[confirm] = words->GetTextW();
   gEventDispatcher.Subscribe(EVENT_KIND_GAME, 0, static_cast<CBlackBlender*>(this), this, &OnBlack, true);
   return true;
 }
@@ -158,6 +236,13 @@ void CExtraDialog::AtChildPlace(CBaseGui* control, Call&& call) {
 
 void CExtraDialog::Render() {
   CXDialog::Render();
+  // The shown tab's mark, centred on its button.
+  CBaseGui* tab = currentTab_ >= 1 && currentTab_ <= kExtraTabCount ? tabButtons_[currentTab_] : nullptr;
+  if (tabMark_ && tab && tab->IsVisible()) {
+    tabMark_->x = tab->x + static_cast<float>(tab->size.width - tabMark_->size.width) / 2.0f;
+    tabMark_->y = tab->y + static_cast<float>(tab->size.height - tabMark_->size.height) / 2.0f;
+    AtChildPlace(tabMark_, [this] { tabMark_->Render(); });
+  }
   if (image_ && picture_ && image_->IsVisible() && picture_->width > 0.0f && picture_->height > 0.0f) {
     const TGuiRect& rect = image_->pageSize;
     AtChildPlace(image_, [this, &rect] {
@@ -169,7 +254,7 @@ void CExtraDialog::Render() {
   }
   for (CBaseGui* panel : musicPanels_)
     if (panel->IsEnabled() && panel->IsVisible()) AtChildPlace(panel, [panel] { panel->Render(); });
-  for (CXDialog* confirm : {setConfirm_, saveConfirm_, trackConfirm_}) {
+  for (CXDialog* confirm : {setConfirm_, saveConfirm_, trackConfirm_, saveResult_}) {
     if (!confirm || !confirm->IsVisible() || !confirm->IsManualRender()) continue;
     // The question is modal: what lies under it is dimmed as the game dims
     // a page under its dialog, so that nothing there looks clickable.
@@ -207,39 +292,40 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
   SetShown(left_, show);
   SetShown(right_, show);
   SetShown(action, show);
-  const bool counted = tab == ET_WALLPAPERS || tab == ET_CONCEPT_ART;
-  if (counted) {
-    SetShown(count_, false);
-    SetShown(locked_, false);
-  }
+  // Every picture tab counts its pages: where the shown one stands among
+  // them, and how many are still locked.
+  SetShown(count_, false);
+  SetShown(locked_, false);
   SetUsable(action, false);
   if (!show) return;
   currentItem_ = -1;
   const TExtraGroup* group = ExtrasManager().FindGroup(tab);
-  if (!group) {
-    SetUsable(left_, false);
-    SetUsable(right_, false);
-    return;
-  }
-  if (!group->enabled) {
+  if (group && !group->enabled) {
     ShowPicture(group->disabled_image_spt_name);
-  } else if (const int first = group->GetFirstEnabled(); first >= 0) {
+  } else if (const int first = group ? group->GetFirstEnabled() : -1; first >= 0) {
     ShowItem(first);
-    if (counted) SetShown(count_, true);
+    SetShown(count_, true);
     SetUsable(action, true);
     // The count takes in the locked pages, which the arrows pass over: the
     // page says how many are still to be found.
     const int stillLocked = static_cast<int>(group->items.size()) - group->GetEnabledCount();
-    if (counted && locked_ && stillLocked > 0) {
+    if (locked_ && stillLocked > 0) {
       locked_->SetTextString(FillCounts(lockedText_, {stillLocked}));
       locked_->SetVisible(true);
     }
-  } else {
+  } else if (group) {
     ShowPicture(group->enabled_image_spt_name);
   }
-  const bool arrows = group->enabled && group->items.size() >= 2 && group->GetEnabledCount() >= 2;
-  SetUsable(left_, arrows);
-  SetUsable(right_, arrows);
+  UpdateArrows(group);
+}
+
+void CExtraDialog::UpdateArrows(const TExtraGroup* group) {
+  bool before = false, after = false;
+  if (group && group->enabled && currentItem_ >= 0)
+    for (int p = 0; p < static_cast<int>(group->items.size()); ++p)
+      if (p != currentItem_ && group->GetItem(p)->enabled) (p < currentItem_ ? before : after) = true;
+  SetUsable(left_, before);
+  SetUsable(right_, after);
 }
 
 CBaseGui* CExtraDialog::ActionButton(int tab) const {
@@ -268,6 +354,7 @@ void CExtraDialog::ShowItem(int position) {
   ShowPicture(item->spt_name);
   if (count_)
     count_->SetTextString(FormatTextW(L"%d / %d", position + 1, static_cast<int>(group->items.size())));
+  UpdateArrows(group);
 }
 
 void CExtraDialog::ShowPrevious() {
@@ -313,77 +400,122 @@ bool CExtraDialog::IsSafeSaveName(const std::string& name) {
   return true;
 }
 
-std::string CExtraDialog::SaveFolder(SaveKind kind) {
+std::string CExtraDialog::SaveFolderPath(SaveKind kind, std::string* why) {
   // Pictures go where the desktop keeps the user's pictures; tracks to the
   // documents folder. Each falls back as the platform says, to the home
   // folder last.
   const std::string userFolder =
       kind == kSavePicture ? plat::UserPicturesFolder() : plat::UserDocumentsFolder();
   if (userFolder.empty()) {
-    ExtraDialogLog("the user's folders are unknown (no HOME): nothing is saved");
+    if (why) *why = "the user's folders are unknown (no home folder)";
     return {};
   }
   const TGameParams& params = GetGameParams();
   std::string name = SafeFolderName(params.game_tech_name);
   if (name.empty()) name = SafeFolderName(params.game_name);
   if (name.empty()) name = "HiddenObjectGame";
-  const fs::path folder = fs::path(userFolder) / name;
+  return (fs::path(userFolder) / name).string();
+}
+
+std::string CExtraDialog::SaveFolder(SaveKind kind, std::string* why) {
+  const std::string path = SaveFolderPath(kind, why);
+  if (path.empty()) return {};
+  const fs::path folder(path);
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(folder, ec);
   if (fs::is_symlink(status)) {
-    ExtraDialogLog("the folder " + folder.string() + " is a link: nothing is saved");
+    if (why) *why = "the folder " + path + " is a link";
     return {};
   }
-  if (!fs::exists(status)) fs::create_directory(folder, ec);
-  if (!fs::is_directory(fs::symlink_status(folder, ec))) {
-    ExtraDialogLog("the folder " + folder.string() + " cannot be made: nothing is saved");
+  const bool existed = fs::exists(status);
+  if (!existed) fs::create_directory(folder, ec);
+  std::error_code made;
+  if (!fs::is_directory(fs::symlink_status(folder, made))) {
+    if (why)
+      *why = "the folder " + path + " cannot be made (" +
+             (existed ? std::string("a file has its name") : ec.message()) + ")";
     return {};
   }
-  return folder.string();
+  return path;
 }
 
-bool CExtraDialog::SaveDataFile(const std::string& source, const std::string& saveName, SaveKind kind) {
+bool CExtraDialog::SaveDataFile(const std::string& source, const std::string& saveName, SaveKind kind,
+                                std::string* detail) {
   if (!IsSafeSaveName(saveName)) {
-    ExtraDialogLog("the file name \"" + saveName + "\" is refused: nothing is saved");
+    *detail = "the file name \"" + saveName + "\" is refused";
     return false;
   }
-  const std::string folder = SaveFolder(kind);
+  const std::string folder = SaveFolder(kind, detail);
   if (folder.empty()) return false;
   const std::string target = folder + "/" + saveName;
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(target, ec))) {
-    ExtraDialogLog(target + " is a link: nothing is saved");
+    *detail = target + " is a link";
     return false;
   }
   uint32 size = 0;
   void* buffer = VfsReadFile(source.c_str(), &size);
   if (!buffer) {
-    ExtraDialogLog(source + " cannot be read: nothing is saved");
+    *detail = "the game's file " + source + " cannot be read";
     return false;
   }
   const std::string bytes(static_cast<const char*>(buffer), size);
   VfsFreeBuffer(buffer);
-  return WriteFileWhole(target, bytes);
+  std::string error;
+  if (!WriteFileWhole(target, bytes, &error)) {
+    *detail = target + " cannot be written (" + error + ")";
+    return false;
+  }
+  *detail = target;
+  return true;
 }
 
-bool CExtraDialog::SavePicture(int groupType) {
+bool CExtraDialog::SaveResult(const char* what, bool saved, const std::string& detail) {
+  lastSaved_ = saved;
+  lastSaveDetail_ = detail;
+  ExtraDialogLog(std::string(what) + (saved ? " is saved as " : " is not saved: ") + detail);
+  if (!saveResult_) return saved;
+  SetShown(saveResult_->FindChild("text_saved"), saved);
+  SetShown(saveResult_->FindChild("text_not_saved"), !saved);
+  SpreadOverLines(Wide(ShownPaths(detail)),
+                  {dynamic_cast<CText*>(saveResult_->FindChild("text_result_1")),
+                   dynamic_cast<CText*>(saveResult_->FindChild("text_result_2")),
+                   dynamic_cast<CText*>(saveResult_->FindChild("text_result_3"))});
+  saveResult_->Show();
+  return saved;
+}
+
+bool CExtraDialog::AskWhere(CXDialog* question, SaveKind kind, const char* what) {
+  std::string why;
+  const std::string folder = SaveFolderPath(kind, &why);
+  if (folder.empty()) return SaveResult(what, false, why);
+  SpreadOverLines(FillWords(whereWords_[question], Wide(ShownPaths(folder))),
+                  {dynamic_cast<CText*>(question->FindChild("text_where_2")),
+                   dynamic_cast<CText*>(question->FindChild("text_where_3"))});
+  question->Show();
+  return true;
+}
+
+bool CExtraDialog::SavePicture(int groupType, const char* what) {
   const TExtraGroup* group = ExtrasManager().FindGroup(groupType);
   const TExtraItem* item = group ? group->GetItem(currentItem_) : nullptr;
-  if (!item || !item->enabled || !resources_) return false;
-  const char* file = resources_->GetSpriteTextureFile(item->spt_name.c_str());
-  if (!file) return false;
-  return SaveDataFile(file, item->save_filename, kSavePicture);
+  if (!item || !item->enabled) return SaveResult(what, false, "no unlocked picture is shown");
+  const char* file = resources_ ? resources_->GetSpriteTextureFile(item->spt_name.c_str()) : nullptr;
+  if (!file) return SaveResult(what, false, "the picture \"" + item->spt_name + "\" has no file");
+  std::string detail;
+  const bool saved = SaveDataFile(file, item->save_filename, kSavePicture, &detail);
+  return SaveResult(what, saved, detail);
 }
 
 // The desktop wallpaper is never changed: the picture is only saved.
-bool CExtraDialog::SaveAndSetWallpaper() { return SavePicture(ET_WALLPAPERS); }
+bool CExtraDialog::SaveAndSetWallpaper() { return SavePicture(ET_WALLPAPERS, kWallpaperWords); }
 
-bool CExtraDialog::SaveConceptArt() { return SavePicture(ET_CONCEPT_ART); }
+bool CExtraDialog::SaveConceptArt() { return SavePicture(ET_CONCEPT_ART, kConceptWords); }
 
 void CExtraDialog::OnSetWallpaper() {
   if (currentTab_ != ET_WALLPAPERS) return;
   if (setConfirm_)
-    setConfirm_->Show();
+    AskWhere(setConfirm_, kSavePicture, kWallpaperWords);
   else
     SaveAndSetWallpaper();
 }
@@ -391,7 +523,7 @@ void CExtraDialog::OnSetWallpaper() {
 void CExtraDialog::OnSaveConceptArt() {
   if (currentTab_ != ET_CONCEPT_ART) return;
   if (saveConfirm_)
-    saveConfirm_->Show();
+    AskWhere(saveConfirm_, kSavePicture, kConceptWords);
   else
     SaveConceptArt();
 }
@@ -563,22 +695,30 @@ void CExtraDialog::OnSaveTrack(CBaseGui* button) {
     SaveTrack(button);
     return;
   }
-  if (!ItemOfButton(button, &askedTrack_)) return;
-  trackConfirm_->Show();
+  if (!ItemOfButton(button, &askedTrack_)) {
+    SaveResult(kTuneWords, false, "the button names no tune of the bonus list");
+    return;
+  }
+  AskWhere(trackConfirm_, kSaveTrack, kTuneWords);
 }
 
 bool CExtraDialog::SaveTrack(CBaseGui* button) {
   int id = -1;
-  return ItemOfButton(button, &id) && SaveTrackOf(id);
+  if (!ItemOfButton(button, &id)) return SaveResult(kTuneWords, false, "the button names no tune of the bonus list");
+  return SaveTrackOf(id);
 }
 
 bool CExtraDialog::SaveTrackOf(int id) {
   const TExtraGroup* group = ExtrasManager().FindGroup(ET_MUSIC);
   const TExtraItem* item = group ? group->GetItem(id) : nullptr;
-  const std::string* name = item ? item->FindAttribute("music_name") : nullptr;
-  const char* file = name ? GetSoundManager().FindSoundFile(name->c_str()) : nullptr;
-  if (!file) return false;
-  return SaveDataFile(file, item->save_filename, kSaveTrack);
+  if (!item) return SaveResult(kTuneWords, false, "the tune is not in the bonus list");
+  const std::string* name = item->FindAttribute("music_name");
+  if (!name) return SaveResult(kTuneWords, false, "the tune has no sound name in the bonus list");
+  const char* file = GetSoundManager().FindSoundFile(name->c_str());
+  if (!file) return SaveResult(kTuneWords, false, "the sound \"" + *name + "\" is not declared");
+  std::string detail;
+  const bool saved = SaveDataFile(file, item->save_filename, kSaveTrack, &detail);
+  return SaveResult(kTuneWords, saved, detail);
 }
 
 void CExtraDialog::UpdateMusicProgress() {

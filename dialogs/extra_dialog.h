@@ -4,9 +4,11 @@
 // picture is saved into the game's folder under the user's pictures; music
 // tracks play, stop and are saved from one panel each (clones of
 // "music_element_panel"); free-search scenes and puzzles start as a replay
-// without saving. Main thread only.
+// without saving. Every save ends with a word on the screen and in the log:
+// where the file went, or why there is none. Main thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +50,8 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   // picture is saved at once.
   void OnSetWallpaper();
   void OnSaveConceptArt();
-  // Save the shown wallpaper or concept picture; true when written.
+  // Save the shown wallpaper or concept picture; true when written. The
+  // outcome is said (SaveResult).
   bool SaveAndSetWallpaper();
   bool SaveConceptArt();
   // The music panels' buttons. A track's save asks first, as a picture's
@@ -59,6 +62,10 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   bool SaveTrack(CBaseGui* button);
   // The track of that id saved; true when written.
   bool SaveTrackOf(int id);
+  // The last save's outcome: the file written, or why there is none (empty
+  // before the first save).
+  bool LastSaveWritten() const { return lastSaved_; }
+  const std::string& LastSaveDetail() const { return lastSaveDetail_; }
 
   int GetTab() const { return currentTab_; }
   int GetCurrentItem() const { return currentItem_; }
@@ -71,11 +78,13 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
 
   // What is saved: a picture (wallpaper, concept art) or a music track.
   enum SaveKind : int { kSavePicture = 0, kSaveTrack = 1 };
-  // The folder the pictures or tracks go to (made when missing): the user's
-  // pictures folder (pictures) or documents folder (tracks), and the game's
-  // folder name. Empty (logged) when it is unknown, cannot be made or is a
-  // link.
-  static std::string SaveFolder(SaveKind kind);
+  // The folder the pictures or tracks go to: the user's pictures folder
+  // (pictures) or documents folder (tracks), and the game's folder name.
+  // Empty, with the reason in *why, when the user's folders are unknown.
+  static std::string SaveFolderPath(SaveKind kind, std::string* why = nullptr);
+  // That folder, made when missing. Empty, with the reason in *why, when it
+  // is unknown, cannot be made or is a link.
+  static std::string SaveFolder(SaveKind kind, std::string* why = nullptr);
   // Whether a file name from data may be written into the save folder: a
   // plain base name, no separators, no "..", not hidden.
   static bool IsSafeSaveName(const std::string& name);
@@ -107,6 +116,15 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   // The tab's action: "btn_set" (wallpapers), "btn_save" (concept art),
   // "btn_play" (free search, puzzles).
   CBaseGui* ActionButton(int tab) const;
+  // Each arrow usable only while an unlocked item lies on its side of the
+  // shown one.
+  void UpdateArrows(const TExtraGroup* group);
+  // The question before a save, its lines saying the folder the file goes
+  // to; without a folder the failure is said at once. False then.
+  bool AskWhere(CXDialog* question, SaveKind kind, const char* what);
+  // Says a save's outcome: in the log, and on the page's
+  // "save_result_dialog" (the file written, or why there is none).
+  bool SaveResult(const char* what, bool saved, const std::string& detail);
   void DestroyMusicPanels();
   void UpdateMusicProgress();
   // The panel back to its resting look: Play shown, Stop hidden, bar at 0.
@@ -116,9 +134,11 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   void ResumeBackgroundMusic();
   // The item a panel button stands for (group 3, by its id property).
   const TExtraItem* ItemOfButton(CBaseGui* button, int* id);
-  bool SavePicture(int group);
-  // Writes a file of the data unchanged into the save folder.
-  bool SaveDataFile(const std::string& source, const std::string& saveName, SaveKind kind);
+  bool SavePicture(int group, const char* what);
+  // Writes a file of the data unchanged into the save folder; *detail is the
+  // file written, or why there is none.
+  static bool SaveDataFile(const std::string& source, const std::string& saveName, SaveKind kind,
+                           std::string* detail);
   // Runs the call with the control placed where this dialog's children are.
   template <class Call>
   void AtChildPlace(CBaseGui* control, Call&& call);
@@ -138,6 +158,11 @@ class CExtraDialog : public CXDialog, public CBlackBlender {
   CXDialog* setConfirm_ = nullptr;
   CXDialog* saveConfirm_ = nullptr;
   CXDialog* trackConfirm_ = nullptr;
+  CXDialog* saveResult_ = nullptr;  // "save_result_dialog"
+  CBaseGui* tabMark_ = nullptr;     // "tab_mark", drawn by the dialog over the shown tab
+  std::map<CXDialog*, std::wstring> whereWords_;  // each question's words for the folder ("%s")
+  bool lastSaved_ = false;
+  std::string lastSaveDetail_;
   int askedTrack_ = -1;  // the track the question is about
   CBaseGui* tabButtons_[6] = {};
   std::vector<CBaseGui*> musicPanels_;  // the panels below, in item order

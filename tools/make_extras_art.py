@@ -8,6 +8,9 @@ drawn here:
                                            2 pressed, 4 disabled); the same
                                            for the action buttons
                                            (action_<n>.png, 120 x 36)
+  demo/Data/Gui/Extra/tab_mark.png        the mark of the shown tab, 138 x 44:
+                                           a glow round the tab and a bar
+                                           under its word, clear elsewhere
   demo/Data/Gui/Extra/left_<n>.png        the arrows, 48 x 48, per state
   demo/Data/Gui/Extra/right_<n>.png
   demo/Data/Gui/Extra/wall_<k>.png        the three wallpapers, 320 x 200
@@ -39,7 +42,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from png_writer import clamp  # noqa: E402
-from make_dialog_art import Picture, plate, rgb, mix  # noqa: E402
+from make_dialog_art import Picture, plate, rgb, mix, rounded_rect_distance  # noqa: E402
 
 STATES = {0: 0.0, 1: 0.25, 2: -0.2, 4: None}
 
@@ -54,6 +57,27 @@ def button(w, h, base, state):
         bottom = mix(top, (0.0, 0.0, 0.0), 0.35)
         rim = rgb(0xE2CC8E)
     return plate(w, h, 8, 2, top, bottom, rim, 1.0)
+
+
+def tab_mark(w, h, tab_w, tab_h):
+    """A bright rim round a tab of tab_w x tab_h centred in the picture,
+    fading outwards, and a bar under the tab's word; clear elsewhere, so
+    the tab shows through."""
+    pic = Picture(w, h)
+    ox, oy = (w - tab_w) / 2, (h - tab_h) / 2
+    glow = rgb(0xF6DC7A)
+    for y in range(h):
+        for x in range(w):
+            d = rounded_rect_distance(x + 0.5 - ox, y + 0.5 - oy, tab_w, tab_h, 8)
+            alpha = 0.0
+            if -1.0 <= d <= ox:
+                alpha = clamp(1.0 - max(d, 0.0) / ox)
+            bar = abs(x + 0.5 - w / 2) <= tab_w * 0.3 and oy + tab_h - 7 <= y < oy + tab_h - 4
+            if bar:
+                alpha = 1.0
+            if alpha > 0:
+                pic.px[y * w + x] = (glow[0], glow[1], glow[2], alpha)
+    return pic
 
 
 def paint(pic, inside, colour):
@@ -205,6 +229,7 @@ def main():
         out.append((gui + "right_%d.png" % state, arrow(48, state, True)))
         for kind in ("play", "stop", "save"):
             out.append((gui + "track_%s_%d.png" % (kind, state), track_button(kind, state)))
+    out.append((gui + "tab_mark.png", tab_mark(138, 44, 130, 36)))
     bar = Picture(300, 10)
     for y in range(10):
         for x in range(300):

@@ -8,9 +8,10 @@
 #include "engine/core/eng.h"
 #include "platform/os/files.h"
 
-bool WriteFileWhole(const std::string& path, std::string_view contents) {
+bool WriteFileWhole(const std::string& path, std::string_view contents, std::string* reason) {
   std::string error;
   if (plat::WriteWholeFile(path, contents, &error)) return true;
+  if (reason) *reason = error;
   ENG* eng = GetEngine();
   if (!eng) return false;
   // The writer may fail after its rename (the folder sync): the new contents

@@ -8,8 +8,9 @@
 
 // Writes through a temporary beside the target and a rename (see
 // plat::WriteWholeFile): the target holds either its old or its new
-// contents. A failure is logged; false then.
-bool WriteFileWhole(const std::string& path, std::string_view contents);
+// contents. A failure is logged; false then, with the reason in *error when
+// it is given.
+bool WriteFileWhole(const std::string& path, std::string_view contents, std::string* error = nullptr);
 
 enum class FileRead {
   Read,      // *bytes holds the whole file

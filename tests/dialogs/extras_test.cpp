@@ -263,20 +263,22 @@ TEST_F(BonusMenu, TheArrowsSkipLockedWallpapers) {
     const char* arrow;
     const wchar_t* count;
     const char* sprite;
+    bool left, right;  // the arrows usable after the move
   };
   // Items 0 and 2 unlocked, 1 locked: the arrows go from one unlocked to the
-  // other and stop at either end.
+  // other and stop at either end, where the arrow with nothing more on its
+  // side is off.
   const Move moves[] = {
-      {"btn_right", L"3 / 3", "spt_extra_wall_3"},
-      {"btn_right", L"3 / 3", "spt_extra_wall_3"},
-      {"btn_left", L"1 / 3", "spt_extra_wall_1"},
-      {"btn_left", L"1 / 3", "spt_extra_wall_1"},
+      {"btn_right", L"3 / 3", "spt_extra_wall_3", true, false},
+      {"btn_right", L"3 / 3", "spt_extra_wall_3", true, false},
+      {"btn_left", L"1 / 3", "spt_extra_wall_1", false, true},
+      {"btn_left", L"1 / 3", "spt_extra_wall_1", false, true},
   };
   Open(Group("ET_WALLPAPERS", 3, 0b101));
   EXPECT_EQ(dialog->GetTab(), ET_WALLPAPERS);
   EXPECT_EQ(Count(), L"1 / 3");
   ASSERT_NE(dialog->GetShownPicture(), nullptr) << "the first wallpaper's sprite of the dialog's resources";
-  EXPECT_TRUE(Usable("btn_left") && Usable("btn_right"));
+  EXPECT_TRUE(!Usable("btn_left") && Usable("btn_right"));
   CEngResourceManager* resources = dialog->GetChildInterface()->GetResourceManager();
   for (const Move& move : moves) {
     SCOPED_TRACE(std::string(move.arrow) + " to " + move.sprite);
@@ -284,6 +286,8 @@ TEST_F(BonusMenu, TheArrowsSkipLockedWallpapers) {
     EXPECT_EQ(Count(), move.count);
     EXPECT_EQ(dialog->GetShownPicture(), resources->GetSprite(move.sprite));
     EXPECT_TRUE(Usable("btn_set"));
+    EXPECT_EQ(Usable("btn_left"), move.left);
+    EXPECT_EQ(Usable("btn_right"), move.right);
   }
   EXPECT_EQ(dialog->GetCurrentItem(), 0);
 

@@ -1,14 +1,20 @@
 // The bonus menu reached the player's way: the menu's Extras shows the first
 // wallpaper alone (no arrows) and says how many are still locked, saves it
-// into the pictures folder (the question hides the button that asked it, so
-// one Save shows, and dims the tabs under it), a track plays with its bar and
-// stops, and its Save asks as the picture's does; the room's frame and sketch
-// unlock the second wallpaper and concept picture, which the menu's arrows
-// then show on the screen, passing over the still locked third wallpaper.
+// into the pictures folder (the question names that folder, hides the button
+// that asked it, so one Save shows, and dims the tabs under it), a track
+// plays with its bar and stops, and its Save asks as the picture's does;
+// every save then says on the screen and in the log where the file went, or
+// why there is none (a documents folder that cannot be made, a tune's file
+// gone from the data). The room's frame and sketch unlock the second
+// wallpaper and concept picture, which the menu's arrows then show on the
+// screen, passing over the still locked third wallpaper; an arrow is drawn
+// usable only while there is more on its side, the shown tab is marked, and
+// the free search and the puzzles count their pages too.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,12 +46,59 @@ std::wstring ShownText(CExtraDialog* dialog, const char* name) {
 std::wstring CountText(CExtraDialog* dialog) { return ShownText(dialog, "text_count"); }
 std::wstring LockedText(CExtraDialog* dialog) { return ShownText(dialog, "text_locked"); }
 
+// The lines of a dialog's text controls, as shown, joined as they read:
+// a line broken after a "/" goes on without a space (the dialog spreads a
+// long folder name over them).
+std::string ShownLines(CBaseGui* dialog, std::initializer_list<const char*> names) {
+  std::wstring joined;
+  for (const char* name : names)
+    if (auto* text = dynamic_cast<CText*>(dialog->FindChild(name));
+        text && text->IsVisible() && !text->GetTextW().empty()) {
+      if (!joined.empty() && joined.back() != L'/') joined += L' ';
+      joined += text->GetTextW();
+    }
+  return std::string(joined.begin(), joined.end());
+}
+
+// What a save's word says on the screen: its heading, its lines and whether
+// the lines are drawn (ink in the first line's box).
+struct SaveWord {
+  std::string heading, lines;
+  int ink = -1;
+};
+SaveWord ReadSaveWord(CBaseGui* word) {
+  SaveWord read;
+  for (const char* heading : {"text_saved", "text_not_saved"})
+    if (CBaseGui* text = word->FindChild(heading); text && text->IsVisible()) read.heading = heading;
+  read.lines = ShownLines(word, {"text_result_1", "text_result_2", "text_result_3"});
+  return read;
+}
+int InkOf(CBaseGui* control) {
+  const test::ScreenBox box = test::BoxOf(control);
+  return test::InkPixelsIn(box.x, box.y, box.w, box.h);
+}
+
 // The brightness of the five tabs as drawn, by name.
 std::map<std::string, double> TabMeans(CExtraDialog* dialog) {
   std::map<std::string, double> means;
   for (const char* name : {"btn_wallpapers", "btn_concept_art", "btn_music", "btn_free_search", "btn_puzzles"})
     means[name] = test::MeanBrightestIn(test::BoxOf(dialog->FindChild(name)));
   return means;
+}
+
+// The tabs drawn with the mark of the shown tab: a bright gold glow just
+// outside the tab's top edge, beyond the plate's own rim, where the bonus
+// menu's plate is dark.
+std::string MarkedTabs(CExtraDialog* dialog) {
+  std::string marked;
+  for (const char* name : {"btn_wallpapers", "btn_concept_art", "btn_music", "btn_free_search", "btn_puzzles"}) {
+    const test::ScreenBox tab = test::BoxOf(dialog->FindChild(name));
+    const std::vector<uint32_t> px = test::ScreenRect(tab.x + 20, tab.y - 2, tab.w - 40, 1);
+    int glowing = 0;
+    for (uint32_t p : px) glowing += ((p >> 16) & 0xFF) > 0x90 && ((p >> 8) & 0xFF) > 0x80 ? 1 : 0;
+    if (!px.empty() && glowing == static_cast<int>(px.size())) marked += std::string(name) + " ";
+  }
+  return marked;
 }
 
 // The tabs a question's dim left brighter than half of what they were.
@@ -87,6 +140,11 @@ class ExtrasInMenu : public test::ScreenReadingTest {
       setenv(name, (work + folder).c_str(), 1);
       std::filesystem::create_directories(work + folder);
     }
+    // The home folder is the test's: the screen shows the folders under it
+    // as "~/".
+    const char* home = std::getenv("HOME");
+    savedEnv_.emplace_back("HOME", home ? std::optional<std::string>(home) : std::nullopt);
+    setenv("HOME", work.c_str(), 1);
   }
   void TearDown() override {
     for (const auto& [name, value] : savedEnv_)
@@ -164,7 +222,28 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
     bool stopped = false, playBack = false, savedFolder = false;
     bool oneSave = false;
     std::string overlaps;
+    std::string wallpaperWhere;  // the question's folder, as shown
+    // The word after each save: the wallpaper, the tune, the tune with the
+    // documents folder a file, the second tune with its file gone.
+    SaveWord words[4];
+    int word = 0;
   } s;
+  // The second tune's file is gone from the game's data.
+  std::filesystem::remove(work + "demo/Data/Sounds/extra_track_2.ogg");
+  const std::string docs = work + "docs";
+  // The word after a save, read when drawn; its OK, then the step given.
+  const auto readWord = [&s](CExtraDialog* dialog, int next) {
+    CBaseGui* word = dialog->FindChild("save_result_dialog");
+    if (!test::DialogSettled(word)) return;
+    if (s.words[s.word].ink < 0) {
+      s.words[s.word] = ReadSaveWord(word);
+      test::gScreenRead = [&s, word] { s.words[s.word].ink = InkOf(word->FindChild("text_result_1")); };
+      return;
+    }
+    ++s.word;
+    test::ClickControl(word->FindChild("button_ok"), "the word's OK", 20);
+    s.step = next;
+  };
   test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
     if (!InMenu() || test::ScreenReadPending()) return;
@@ -208,12 +287,15 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
         const test::ScreenBox asked = test::BoxOf(dialog->FindChild("btn_set")), over = test::BoxOf(confirm);
         s.oneSave = asked.x >= over.x && asked.y >= over.y && asked.x + asked.w <= over.x + over.w &&
                     asked.y + asked.h <= over.y + over.h;
+        s.wallpaperWhere = ShownLines(confirm, {"text_where_2", "text_where_3"});
         test::ClickControl(confirm->FindChild("button_ok"), "save it", 20);
         s.step = 11;
         return;
       }
       case 11:
         s.savedPicture = std::filesystem::exists(work + "pics/demo_adventure/wallpaper_1.png");
+        return readWord(dialog, 12);
+      case 12:
         test::ClickControl(dialog->FindChild("btn_music"), "Music tab", 10);
         s.step = 2;
         return;
@@ -261,6 +343,27 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
       }
       case 6:
         s.savedFolder = std::filesystem::exists(work + "docs/demo_adventure/morning_tune.ogg");
+        return readWord(dialog, 21);
+      case 21:  // the documents folder a file: the tune cannot be saved
+      case 23:  // the second tune, whose file is gone
+        if (s.step == 21) {
+          setenv("XDG_DOCUMENTS_DIR", (work + "pics/demo_adventure/wallpaper_1.png").c_str(), 1);
+        } else {
+          setenv("XDG_DOCUMENTS_DIR", docs.c_str(), 1);
+        }
+        ClickPanelButton(dialog->FindMusicPanel(s.step == 21 ? 0 : 1), "ButtonSave", "save a tune");
+        ++s.step;
+        return;
+      case 22:
+      case 24: {
+        CBaseGui* confirm = dialog->FindChild("save_track_confirm_dialog");
+        if (test::DialogSettled(confirm)) {
+          test::ClickControl(confirm->FindChild("button_ok"), "save the tune", 20);
+          return;
+        }
+        return readWord(dialog, s.step + 1);
+      }
+      default:
         test::gRun.done = true;
         return;
     }
@@ -284,6 +387,32 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
   EXPECT_TRUE(s.trackAsked) << "the track's save asks where it goes";
   EXPECT_TRUE(s.trackWaited) << "and writes nothing before the answer";
   EXPECT_TRUE(s.savedFolder) << "the track goes to the game's folder of the documents";
+  // Each save says where the file went, or why there is none, on the
+  // screen and in the log.
+  EXPECT_EQ(s.wallpaperWhere, "in ~/pics/demo_adventure?") << "the question names the real folder";
+  const struct {
+    const char* heading;
+    std::string lines;
+    std::string logged;
+  } kWords[] = {
+      {"text_saved", "~/pics/demo_adventure/wallpaper_1.png",
+       "the wallpaper is saved as " + work + "pics/demo_adventure/wallpaper_1.png"},
+      {"text_saved", "~/docs/demo_adventure/morning_tune.ogg",
+       "the tune is saved as " + work + "docs/demo_adventure/morning_tune.ogg"},
+      {"text_not_saved",
+       "the folder ~/pics/demo_adventure/wallpaper_1.png/demo_adventure cannot be made (Not a directory)",
+       "the tune is not saved: the folder " + work + "pics/demo_adventure/wallpaper_1.png/demo_adventure"},
+      {"text_not_saved", "the game's file Data/Sounds/extra_track_2.ogg cannot be read",
+       "the tune is not saved: the game's file Data/Sounds/extra_track_2.ogg cannot be read"},
+  };
+  const std::string log = EngineLog();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.words[i].heading, kWords[i].heading) << test::gRun.log;
+    EXPECT_EQ(s.words[i].lines, kWords[i].lines);
+    EXPECT_GT(s.words[i].ink, 20) << "the word is drawn";
+    EXPECT_NE(log.find("Bonus menu: " + kWords[i].logged), std::string::npos) << log;
+  }
 }
 
 TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
@@ -297,7 +426,15 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
     std::wstring wallsLocked, conceptsLocked;
     bool wallArrows = false, conceptArrows = false;
     Picture wallRead[3], conceptRead[2];
-    Arrows wallArrowsDrawn, conceptArrowsDrawn;
+    // The arrows as drawn: on the first wallpaper, on the second (the third
+    // is locked), on the first and on the second concept picture.
+    Arrows arrowsDrawn[4];
+    // The tab drawn marked on each tab shown: wallpapers, concept art, free
+    // search, puzzles; the counts of the last two, and whether drawn.
+    std::string marked[4];
+    std::wstring searchCount, puzzleCount;
+    int searchCountInk = -1;
+    Arrows searchArrows;
     std::string state;
   } s;
   // Clicks the room's object of that type, then goes on to the next step.
@@ -351,17 +488,16 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
       test::gRun.done = true;
       return;
     }
-    const auto arrowsOn = [dialog] {
-      return dialog->FindChild("btn_left")->IsEnabled() && dialog->FindChild("btn_right")->IsEnabled();
-    };
-    // Reads the picture into `into` (and the arrows into `arrows`) when the
-    // next frame is drawn, and clicks the dialog's button of that name.
-    const auto readThenClick = [&s, dialog](Picture* into, const char* button, Arrows* arrows = nullptr) {
-      if (into)
-        test::gScreenRead = [into, arrows, dialog] {
-          *into = ReadPicture(dialog);
-          if (arrows) *arrows = ReadArrows(dialog);
-        };
+    // Reads the picture into `into` (the arrows into `arrows`, the marked
+    // tab into `marked`) when the next frame is drawn, and clicks the
+    // dialog's button of that name.
+    const auto readThenClick = [&s, dialog](Picture* into, const char* button, Arrows* arrows = nullptr,
+                                            std::string* marked = nullptr) {
+      test::gScreenRead = [into, arrows, marked, dialog] {
+        if (into) *into = ReadPicture(dialog);
+        if (arrows) *arrows = ReadArrows(dialog);
+        if (marked) *marked = MarkedTabs(dialog);
+      };
       test::ClickControl(dialog->FindChild(button), button, 10);
       ++s.step;
     };
@@ -376,11 +512,11 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
         if (!test::DialogSettled(dialog)) return;
         s.walls[0] = CountText(dialog);
         s.wallsLocked = LockedText(dialog);
-        s.wallArrows = arrowsOn();
-        return readThenClick(&s.wallRead[0], "btn_right", &s.wallArrowsDrawn);
+        s.wallArrows = dialog->FindChild("btn_right")->IsEnabled();
+        return readThenClick(&s.wallRead[0], "btn_right", &s.arrowsDrawn[0], &s.marked[0]);
       case 6:
         s.walls[1] = CountText(dialog);
-        return readThenClick(&s.wallRead[1], "btn_right");
+        return readThenClick(&s.wallRead[1], "btn_right", &s.arrowsDrawn[1]);
       case 7:
         s.walls[2] = CountText(dialog);
         return readThenClick(nullptr, "btn_left");
@@ -390,11 +526,22 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
       case 9:
         s.concepts[0] = CountText(dialog);
         s.conceptsLocked = LockedText(dialog);
-        s.conceptArrows = arrowsOn();
-        return readThenClick(&s.conceptRead[0], "btn_right", &s.conceptArrowsDrawn);
+        s.conceptArrows = dialog->FindChild("btn_right")->IsEnabled();
+        return readThenClick(&s.conceptRead[0], "btn_right", &s.arrowsDrawn[2], &s.marked[1]);
       case 10:
         s.concepts[1] = CountText(dialog);
-        test::gScreenRead = [&s, dialog] { s.conceptRead[1] = ReadPicture(dialog); };
+        return readThenClick(&s.conceptRead[1], "btn_free_search", &s.arrowsDrawn[3]);
+      case 11:  // the free search's page: its count, drawn, and no arrows
+        s.searchCount = CountText(dialog);
+        readThenClick(nullptr, "btn_puzzles", &s.searchArrows, &s.marked[2]);
+        test::gScreenRead = [&s, dialog, marks = test::gScreenRead] {
+          marks();
+          s.searchCountInk = InkOf(dialog->FindChild("text_count"));
+        };
+        return;
+      case 12:
+        s.puzzleCount = CountText(dialog);
+        test::gScreenRead = [&s, dialog] { s.marked[3] = MarkedTabs(dialog); };
         ++s.step;
         return;
       default:
@@ -408,10 +555,29 @@ TEST_F(ExtrasInMenu, TheRoomsFrameAndSketchUnlockPicturesTheArrowsThenShow) {
   EXPECT_TRUE(s.saved) << "the player's documents follow the unlocks";
   EXPECT_EQ(s.walls[0], L"1 / 3") << s.state << "; " << test::gRun.log;
   EXPECT_TRUE(s.wallArrows) << "two unlocked wallpapers: the arrows work";
-  for (const Arrows* drawn : {&s.wallArrowsDrawn, &s.conceptArrowsDrawn}) {
-    EXPECT_GT(drawn->left, kBlueArrow) << "the previous arrow drawn usable";
-    EXPECT_GT(drawn->right, kBlueArrow) << "the next arrow drawn usable";
+  // An arrow is drawn usable only while there is more to see on its side.
+  const struct {
+    bool left, right;
+  } kArrows[] = {{false, true}, {true, false}, {false, true}, {true, false}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const Arrows& drawn = s.arrowsDrawn[i];
+    EXPECT_TRUE(kArrows[i].left ? drawn.left > kBlueArrow : drawn.left >= 0 && drawn.left < kGreyArrow)
+        << "the previous arrow: " << drawn.left;
+    EXPECT_TRUE(kArrows[i].right ? drawn.right > kBlueArrow : drawn.right >= 0 && drawn.right < kGreyArrow)
+        << "the next arrow: " << drawn.right;
   }
+  // The shown tab is marked, and only it.
+  EXPECT_EQ(s.marked[0], "btn_wallpapers ");
+  EXPECT_EQ(s.marked[1], "btn_concept_art ");
+  EXPECT_EQ(s.marked[2], "btn_free_search ");
+  EXPECT_EQ(s.marked[3], "btn_puzzles ");
+  // The free search and the puzzles count their pages too.
+  EXPECT_EQ(s.searchCount, L"1 / 1");
+  EXPECT_GT(s.searchCountInk, 20) << "the count is drawn";
+  EXPECT_TRUE(s.searchArrows.left >= 0 && s.searchArrows.left < kGreyArrow && s.searchArrows.right < kGreyArrow)
+      << "one page: both arrows drawn grey";
+  EXPECT_EQ(s.puzzleCount, L"1 / 1");
   EXPECT_EQ(s.wallsLocked, L"1 more to find in the house");
   EXPECT_EQ(s.conceptsLocked, L"(hidden)") << "every concept picture found: nothing said";
   EXPECT_EQ(s.walls[1], L"2 / 3");
