@@ -589,7 +589,8 @@ void CGameController::UpdateHudTexts() {
     wchar_t score[32];
     std::swprintf(score, 32, L"%d", gScoreCounter.Points() + lastGainedScore_);
     SetText(control("text_scores"), score);
-    if ((profile && profile->options.relaxMode) || NoSaveFlag) {
+    // A replay without saving keeps its clock unless the player relaxes.
+    if (profile && profile->options.relaxMode) {
       SetText(control("text_time_left"), gTranslateTable.Lookup("Relax Mode"));
     } else {
       SetText(control("text_time_left"),

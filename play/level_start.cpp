@@ -294,6 +294,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   // 16. The background and what the game is given.
   if (!StepGameRecord) StepGameRecord = game;
   ShowGameBackground(*game);
+  // A level started while its location still loads (a replay of the bonus
+  // menu starts so) would keep the loading screen's picture: the background
+  // takes no picture until the loading ends, so it comes then.
+  if (!gLocationReady) pendingBackground_ = game;
   CurrentGame->params = game->game_params;
   CurrentGame->subGames = game->subgames;
   CurrentGame->levelTimeLimit = static_cast<float>(game->level_time);

@@ -7,7 +7,9 @@
 // clicks, the level's end is confirmed and the menu comes back with the
 // bonus menu open on the puzzles tab. The save file is untouched. The tab's
 // thumbnail is the puzzle's own picture, and a replay left by its close
-// button or by the pause menu's "Main menu" comes back to the tab too.
+// button or by the pause menu's "Main menu" comes back to the tab too. The
+// free search of the Hall is drawn over the Hall's picture with its clock
+// when relax mode is off.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "schema/game_params.h"
 #include "schema/location_records.h"
 #include "services/frame_flags.h"
+#include "services/translate_table.h"
 #include "tests/puzzles/solvers/demo_solvers.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
@@ -351,6 +354,102 @@ TEST_F(ExtrasReplay, LeftByItsCloseOrByTheMainMenuTheReplayComesBackToTheTab) {
   EXPECT_TRUE(s.closeShown) << "the replay has its close; " << test::gRun.log;
   EXPECT_EQ(s.tabAfterClose, ET_PUZZLES) << "its close leads back to the tab";
   EXPECT_EQ(s.tabAfterMenu, ET_PUZZLES) << "and so does the pause menu's Main menu";
+}
+
+// The free search of the Hall, played from the bonus menu by a player who
+// unticked relax mode in the settings: the room is drawn over its own
+// picture, not over the menu's, and its clock shows: "Relax Mode" is said
+// only while relax mode is on.
+TEST_F(ExtrasReplay, TheFreeSearchShowsTheHallOverItsPictureWithItsClock) {
+  struct {
+    int step = 0, since = 0;
+    bool roomUnder = false;
+    uint32_t floor = 0;  // the average colour of a bare stretch of the Hall's floor
+    std::wstring caption;
+    int captionInk = -1;
+    bool relaxed = true;
+  } s;
+  const char* const settingsClicks[] = {"Settings", "ch_relax_mode", "button_ok"};
+  test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
+  test::gRun.drawNow = test::ScreenReadPending;
+  test::gRun.afterFrame = [&] {
+    if (test::ScreenReadPending() || test::AnswerNameOnce()) return;
+    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
+    ++s.since;
+    CSceneManager& scenes = GetSceneManager();
+    auto* extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
+    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
+      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras || s.since < 30) return;
+      CBaseGui* settings = GetGuiManager().FindControl(1, "setting_dialog");
+      switch (s.step) {
+        case 0:  // the settings: relax mode unticked on its square, OK
+        case 1:
+        case 2: {
+          if (s.step > 0 && !test::DialogSettled(settings)) return;
+          CBaseGui* control = s.step == 0 ? GetGuiManager().FindControl(1, settingsClicks[0])
+                                          : settings->FindChild(settingsClicks[s.step]);
+          if (s.step == 1) {
+            const engVector at = control->GetScreenPosition(true);
+            test::Click(static_cast<int>(at.x) + 14, static_cast<int>(at.y) + 14, "relax mode", 20);
+          } else {
+            test::ClickControl(control, settingsClicks[s.step], 30);
+          }
+          ++s.step;
+          return;
+        }
+        case 3:
+          if (IsShown(settings)) return;
+          if (CProfile* player = GetProfileManager().GetCurrentProfile()) s.relaxed = player->options.relaxMode;
+          test::ClickControl(GetGuiManager().FindControl(1, "Extra"), "Extras", 20);
+          s.step = 4;
+          return;
+        case 4:
+          if (!IsShown(extras)) return;
+          test::ClickControl(extras->FindChild("btn_free_search"), "free search tab", 20);
+          s.step = 5;
+          return;
+        case 5:
+          test::ClickControl(extras->FindChild("btn_play"), "Play", 0);
+          s.step = 6;
+          s.since = 0;
+          return;
+        default:
+          if (s.since > 600) test::gRun.done = true;
+          return;
+      }
+    }
+    if (scenes.GetCurrentType() != SCENE_PLAY || !LoadingFinished || !CurrentGame) return;
+    if (s.step == 6) {
+      if (s.since < 60) return;
+      if (const TGame* room = CurrentGameDesc; room && !room->Backgrounds.empty() && LocationResources())
+        s.roomUnder = gScreenBackground.GetBackSprite() != nullptr &&
+                      gScreenBackground.GetBackSprite() ==
+                          LocationResources()->GetSprite(room->Backgrounds.front().c_str());
+      CBaseGui* time = GetGuiManager().FindControl(CGameController::kPlayPage, "text_time_left");
+      if (!time) time = test::HudButton("text_time_left");
+      s.caption = test::TextOf(time);
+      test::gScreenRead = [&s, time] {
+        s.floor = AverageColour(20, 690, 100, 60);
+        if (time) {
+          const test::ScreenBox box = test::BoxOf(time);
+          s.captionInk = test::InkPixelsIn(box.x, box.y, box.w, box.h);
+        }
+      };
+      s.step = 7;
+      return;
+    }
+    test::gRun.done = true;
+  };
+  Play("novfs", 3000, test::ReadingRender);
+  EXPECT_FALSE(s.relaxed) << "relax mode unticked; " << test::gRun.log;
+  EXPECT_TRUE(s.roomUnder) << "the Hall's picture under the free search; " << test::gRun.log;
+  const int red = static_cast<int>((s.floor >> 16) & 0xFF), blue = static_cast<int>(s.floor & 0xFF);
+  EXPECT_GT(red, blue + 15) << "the Hall's brown floor drawn, not the menu's night: " << std::hex << s.floor;
+  EXPECT_NE(s.caption, gTranslateTable.Lookup("Relax Mode")) << "relax mode is off";
+  EXPECT_EQ(s.caption.rfind(gTranslateTable.Lookup("Time"), 0), 0u)
+      << "the clock: " << std::string(s.caption.begin(), s.caption.end());
+  EXPECT_GT(s.captionInk, 20) << "drawn";
 }
 
 }  // namespace extras_replay
