@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "dialogs/achievement_table.h"
 #include "dialogs/count_text.h"
@@ -48,6 +49,20 @@ void SetChildText(CBaseGui* parent, const char* name, const std::wstring& text, 
   if (auto* label = dynamic_cast<CText*>(parent->FindChild(name))) {
     label->SetTextString(text);
     if (spacing) label->SetLineSpacing(*spacing);
+  }
+}
+
+// The controls of that name in the interface and those nested in its
+// controls; dialogs, layers of their own, are passed over.
+void CollectNamed(CInterface* iface, const std::vector<std::string>& names, std::vector<CBaseGui*>* found) {
+  if (!iface) return;
+  for (CBaseGui* control : iface->Controls()) {
+    if (!control || control->GetControlType() == GUI_TYPE_DIALOG) continue;
+    if (std::find(names.begin(), names.end(), control->GetName()) != names.end() &&
+        std::find(found->begin(), found->end(), control) == found->end())
+      found->push_back(control);
+    if (CInterface* children = control->GetChildInterface(); children && children != iface)
+      CollectNamed(children, names, found);
   }
 }
 
@@ -243,11 +258,36 @@ bool CAchievementsDialog::Init() {
 }
 
 void CAchievementsDialog::OnBlack(void* /*source*/, void* owner) {
-  static_cast<CAchievementsDialog*>(owner)->CXDialog::Close(1);
+  auto* self = static_cast<CAchievementsDialog*>(owner);
+  self->CoverLabels(false);
+  self->CXDialog::Close(1);
+}
+
+void CAchievementsDialog::CoverLabels(bool cover) {
+  if (!cover) {
+    for (const auto& [label, wasVisible] : covered_) label->SetVisible(wasVisible);
+    covered_.clear();
+    return;
+  }
+  if (!covered_.empty()) return;
+  // The page's "covered_labels": words of the page under it that name a
+  // control there (the way back's caption, the first item's name). Nothing
+  // under the page is pointed at while it shows, so they go with it.
+  std::vector<std::string> names;
+  std::istringstream words(GetProperty("covered_labels"));
+  for (std::string name; words >> name;) names.push_back(name);
+  if (names.empty()) return;
+  std::vector<CBaseGui*> labels;
+  CollectNamed(CurrentPage(), names, &labels);
+  for (CBaseGui* label : labels) {
+    covered_.emplace_back(label, label->IsVisible());
+    label->SetVisible(false);
+  }
 }
 
 int CAchievementsDialog::Show() {
   CBlackBlender::Reset();
+  CoverLabels(true);
   const int shown = CXDialog::Show();
   CProfile* profile = GetProfileManager().GetCurrentProfile();
   // During play the profile in memory holds finds not saved yet: only the

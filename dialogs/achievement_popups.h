@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,10 @@ class CAchievementsDialog : public CXDialog, public CBlackBlender {
 
  private:
   static void OnBlack(void* source, void* owner);
+  // Hides the labels of the page under it that its "covered_labels" names
+  // (true), or gives them back their visibility (false).
+  void CoverLabels(bool cover);
+  std::vector<std::pair<CBaseGui*, bool>> covered_;  // each hidden label and whether it showed
   std::vector<TAchievementEntry*> received_;
   CToolTip* toolTip_ = nullptr;
   std::map<std::string, TDrawn> drawing_;

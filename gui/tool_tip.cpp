@@ -54,6 +54,7 @@ void CToolTip::CopyFrom(const CToolTip& other) {
   if (&other == this) return;
   CXDialog::CopyFrom(other);
   middleHeight_ = other.middleHeight_;
+  descriptionBottom_ = other.descriptionBottom_;
   // The copy's children are its own (cloned after this copy); until then it
   // names none, so nothing of the original is laid out through it.
   up_ = middle_ = down_ = descSprite_ = nullptr;
@@ -85,11 +86,18 @@ void CToolTip::SetDescription(const std::wstring& text) {
     height = TextHeight(description_);
   }
   middleHeight_ = description_->y + height;
+  descriptionBottom_ = middleHeight_;
 }
 
 void CToolTip::SetExtraText(const std::wstring& text) {
   if (!extra_) return;
   extra_->SetText(text.c_str());
+  // The tip fits its texts: an extra line stands right under the
+  // description, however many lines that took, and no extra line takes no
+  // room (at its page place it would leave a blank band, or cover a long
+  // description).
+  if (text.empty()) return;
+  if (descriptionBottom_ > 0.0f) extra_->y = descriptionBottom_;
   middleHeight_ = extra_->y + TextHeight(extra_);
 }
 

@@ -38,8 +38,9 @@ class CToolTip : public CXDialog {
   // Only with the description text and all three pieces: the middle height
   // becomes the description's y plus its measured height.
   void SetDescription(const std::wstring& text);
-  // Only with the extra text: the middle height becomes its y plus its text
-  // height.
+  // Only with the extra text. An empty one changes nothing more; another
+  // moves under the description (once that is set) and the middle height
+  // becomes its y plus its text height.
   void SetExtraText(const std::wstring& text);
   void SetTextLineSpacing(int pixels);
 
@@ -58,6 +59,7 @@ class CToolTip : public CXDialog {
   CBaseGui* middle_ = nullptr;
   CBaseGui* down_ = nullptr;
   float middleHeight_ = kDefaultMiddleHeight;
+  float descriptionBottom_ = 0.0f;  // the description's y plus its height, once set
   CBaseGui* descSprite_ = nullptr;  // looked up, not used here
   CText* title_ = nullptr;
   CText* description_ = nullptr;

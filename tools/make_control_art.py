@@ -110,10 +110,10 @@ def main():
             box = tick(box, rgb(mark), 3.0)
         out.append(("Data/Gui/Authorize/check_%d.png" % state, widened(box, 200)))
     out.append(("Data/Gui/Dialogs/tip_up.png",
-                plate(240, 24, 8, 1, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 0.92, flat=True)))
-    out.append(("Data/Gui/Dialogs/tip_middle.png", band(240, 120, 0x2A2238, 0.92, rim=0xD8C28A)))
+                plate(240, 24, 8, 1, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 1.0, flat=True)))
+    out.append(("Data/Gui/Dialogs/tip_middle.png", band(240, 120, 0x2A2238, 1.0, rim=0xD8C28A)))
     out.append(("Data/Gui/Dialogs/tip_down.png",
-                plate(240, 24, 8, 1, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 0.92, flat=True)))
+                plate(240, 24, 8, 1, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 1.0, flat=True)))
     for name, pic in out:
         # The tool tip's ends are the top and bottom halves of one rounded plate.
         if name.endswith("tip_up.png") or name.endswith("tip_down.png"):

@@ -24,10 +24,17 @@ collection screen, all drawn here:
                                                 600 x 420
   demo/Data/Gui/Achievements/popup_back.png    the achievement popup's plate,
                                                 300 x 104 (a text of two lines)
-  demo/Data/Gui/Achievements/btn_<n>.png       the popups' page button and the
-                                                page's close button, 96 x 28,
+  demo/Data/Gui/Achievements/btn_<n>.png       the popups' page button, 96 x 28,
                                                 per visual state n (0 normal,
-                                                1 hover, 2 pressed)
+                                                1 hover, 2 pressed); the page's
+                                                close button is the menu
+                                                dialogs' (make_dialog_art.py)
+  demo/Data/Gui/Achievements/hover_mask.png    where a picture of the page
+                                                answers the mouse: its whole
+                                                64 x 64 square, so that a
+                                                thin picture (the curtain, the
+                                                glass) shows its tool tip
+                                                wherever it is pointed at
   demo/Data/Gui/Achievements/amulet_<k>.png    the amulet's two halves
                                                 (k = 1 left, 2 right), 96 x 96
                                                 each, drawn so that together
@@ -185,6 +192,9 @@ def main():
         if name != "statue":
             out.append((folder + name + "_off.png", greyed(draw(64))))
     out.append((folder + "statue_off.png", statue(64, (0.35, 0.35, 0.38, 0.8))))
+    mask = Picture(64, 64)
+    mask.px = [(1.0, 1.0, 1.0, 1.0)] * (64 * 64)
+    out.append((folder + "hover_mask.png", mask))
     out.append((folder + "page_back.png",
                 plate(600, 420, 26, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)))
     out.append((folder + "popup_back.png",

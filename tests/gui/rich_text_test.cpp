@@ -180,6 +180,17 @@ TEST_F(ToolTip, TheMiddlePieceGrowsWithTheTextsAndThePiecesOverlapByOnePixel) {
 
   tip->SetExtraText(L"last");  // the extra text comes last and decides
   EXPECT_EQ(tip->GetMiddleHeight(), 70.0f + 20.0f);
+
+  // The tip fits its texts: a one-line description takes the extra line up
+  // under it, and no extra line takes no room.
+  CBaseGui* extra = tip->FindChild("extra_text");
+  tip->SetDescription(L"ab");
+  tip->SetExtraText(L"last");
+  EXPECT_EQ(extra->y, 30.0f + 20.0f);
+  EXPECT_EQ(tip->GetMiddleHeight(), 30.0f + 20.0f + 20.0f);
+  tip->SetDescription(L"ab");
+  tip->SetExtraText(L"");
+  EXPECT_EQ(tip->GetMiddleHeight(), 30.0f + 20.0f);
 }
 
 TEST_F(ToolTip, WithoutItsPiecesTheDescriptionIsNotSet) {
