@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -111,6 +112,40 @@ void ToPuzzlesTab(int* step, CExtraDialog* extras) {
 }
 
 class ExtrasReplay : public test::ScreenReadingTest {};
+
+// A frame of a replay test that leaves the menu's Extras: free once the
+// name is answered, no screen read is pending and no click waits; then
+// *since counts it. In the menu, ready once it takes clicks with the bonus
+// menu there and 30 free frames have passed.
+struct ReplayFrame {
+  bool free = false, inMenu = false, menuReady = false;
+  CExtraDialog* extras = nullptr;
+};
+ReplayFrame ReadReplayFrame(int* since) {
+  ReplayFrame frame;
+  if (test::ScreenReadPending() || test::AnswerNameOnce()) return frame;
+  if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return frame;
+  frame.free = true;
+  ++*since;
+  CSceneManager& scenes = GetSceneManager();
+  frame.extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
+  frame.inMenu = scenes.GetCurrentType() == SCENE_MAIN_MENU;
+  auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
+  frame.menuReady = frame.inMenu && menu && menu->GetState() == CAuthorizeScene::kMenuState && frame.extras &&
+                    *since >= 30;
+  return frame;
+}
+
+// What the replay tests share: the driver leaves Play alone, the screen is
+// drawn for a pending read, and each free frame goes to `onFrame`.
+void OnReplayFrames(int* since, std::function<void(const ReplayFrame&)> onFrame) {
+  test::gRun.playPressed = test::gRun.playClicked = true;
+  test::gRun.drawNow = test::ScreenReadPending;
+  test::gRun.afterFrame = [since, onFrame] {
+    const ReplayFrame frame = ReadReplayFrame(since);
+    if (frame.free) onFrame(frame);
+  };
+}
 
 TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTheTab) {
   struct {
@@ -295,17 +330,10 @@ TEST_F(ExtrasReplay, LeftByItsCloseOrByTheMainMenuTheReplayComesBackToTheTab) {
     int tabAfterClose = -1, tabAfterMenu = -1;
     int leavePhase = 0;
   } s;
-  test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
-  test::gRun.drawNow = test::ScreenReadPending;
-  test::gRun.afterFrame = [&] {
-    if (test::ScreenReadPending() || test::AnswerNameOnce()) return;
-    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
-    ++s.since;
-    CSceneManager& scenes = GetSceneManager();
-    auto* extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
-    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
-      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras || s.since < 30) return;
+  OnReplayFrames(&s.since, [&](const ReplayFrame& frame) {
+    CExtraDialog* extras = frame.extras;
+    if (frame.inMenu) {
+      if (!frame.menuReady) return;
       switch (s.step) {
         case 0:
         case 1:
@@ -332,7 +360,7 @@ TEST_F(ExtrasReplay, LeftByItsCloseOrByTheMainMenuTheReplayComesBackToTheTab) {
           return;
       }
     }
-    if (scenes.GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
+    if (GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
     if (!MiniWindowActive || GameFadeAlpha < 255.0f || s.since < 60) {
       if (s.since > 600) test::gRun.done = true;
       return;
@@ -349,7 +377,7 @@ TEST_F(ExtrasReplay, LeftByItsCloseOrByTheMainMenuTheReplayComesBackToTheTab) {
       s.step = 7;
       s.since = 0;
     }
-  };
+  });
   Play("novfs", 3000, test::ReadingRender);
   EXPECT_TRUE(s.closeShown) << "the replay has its close; " << test::gRun.log;
   EXPECT_EQ(s.tabAfterClose, ET_PUZZLES) << "its close leads back to the tab";
@@ -370,17 +398,10 @@ TEST_F(ExtrasReplay, TheFreeSearchShowsTheHallOverItsPictureWithItsClock) {
     bool relaxed = true;
   } s;
   const char* const settingsClicks[] = {"Settings", "ch_relax_mode", "button_ok"};
-  test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
-  test::gRun.drawNow = test::ScreenReadPending;
-  test::gRun.afterFrame = [&] {
-    if (test::ScreenReadPending() || test::AnswerNameOnce()) return;
-    if (test::gRun.clickFrame != -1 || test::gRun.frames < test::gRun.waitUntil) return;
-    ++s.since;
-    CSceneManager& scenes = GetSceneManager();
-    auto* extras = dynamic_cast<CExtraDialog*>(GetGuiManager().FindControl(1, CExtraDialog::kName));
-    if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
-      auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
-      if (!menu || menu->GetState() != CAuthorizeScene::kMenuState || !extras || s.since < 30) return;
+  OnReplayFrames(&s.since, [&](const ReplayFrame& frame) {
+    CExtraDialog* extras = frame.extras;
+    if (frame.inMenu) {
+      if (!frame.menuReady) return;
       CBaseGui* settings = GetGuiManager().FindControl(1, "setting_dialog");
       switch (s.step) {
         case 0:  // the settings: relax mode unticked on its square, OK
@@ -419,7 +440,7 @@ TEST_F(ExtrasReplay, TheFreeSearchShowsTheHallOverItsPictureWithItsClock) {
           return;
       }
     }
-    if (scenes.GetCurrentType() != SCENE_PLAY || !LoadingFinished || !CurrentGame) return;
+    if (GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished || !CurrentGame) return;
     if (s.step == 6) {
       if (s.since < 60) return;
       if (const TGame* room = CurrentGameDesc; room && !room->Backgrounds.empty() && LocationResources())
@@ -440,7 +461,7 @@ TEST_F(ExtrasReplay, TheFreeSearchShowsTheHallOverItsPictureWithItsClock) {
       return;
     }
     test::gRun.done = true;
-  };
+  });
   Play("novfs", 3000, test::ReadingRender);
   EXPECT_FALSE(s.relaxed) << "relax mode unticked; " << test::gRun.log;
   EXPECT_TRUE(s.roomUnder) << "the Hall's picture under the free search; " << test::gRun.log;
