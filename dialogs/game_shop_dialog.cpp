@@ -9,6 +9,7 @@
 #include "engine/core/eng.h"
 #include "engine/gfx/font.h"
 #include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/text_convert.h"
 #include "engine/helpers/text_format.h"
 #include "engine/resources/data_name.h"
 #include "engine/resources/main_resources.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr const char* kShopRoot = "game_shop_items";
 constexpr const char* kGoodKey = "shop_item_unique_id";
+// The line that says what the last purchase gave.
+constexpr const char* kBoughtText = "text_bought";
 
 // Optional sign and leading digits, kept within 32 bits; 0 when none lead.
 int ShopDecimal(const char* text) {
@@ -211,6 +214,7 @@ std::vector<CBaseGui*> CGameShopDialog::GoodControls() {
 }
 
 int CGameShopDialog::Show() {
+  if (auto* said = dynamic_cast<CText*>(FindChild(kBoughtText))) said->SetTextString(L"");
   for (CBaseGui* good : GoodControls())
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, good, this, &OnItemClick, true);
   return CXDialog::Show();
@@ -322,7 +326,16 @@ void CGameShopDialog::ConfirmBuy() {
   std::string name;
   int amount = 0;
   ShopPriceOf(*price, &name, &amount);
-  if (progress->SpendResource(name, amount)) TogglePurchase(kind, pendingId_);
+  if (!progress->SpendResource(name, amount)) return;
+  TogglePurchase(kind, pendingId_);
+  // The purchase says what it gave: the good's own words ("bought_text").
+  for (CBaseGui* good : GoodControls())
+    if (ShopDecimal(good->GetProperty(kGoodKey).c_str()) == pendingId_)
+      if (auto* said = dynamic_cast<CText*>(FindChild(kBoughtText))) {
+        std::wstring words;
+        Utf8ToWide(good->GetProperty("bought_text"), words);
+        said->SetTextString(words);
+      }
 }
 
 void CGameShopDialog::ApplyPurchases() {

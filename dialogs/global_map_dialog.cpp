@@ -564,8 +564,20 @@ void CGlobalMapHidingDialog::HandleClicks(float mx, float my, bool held) {
   const int hit = HitTestPlace(mx, my);
   if (hit < 0) return;
   TGlobalMapSub& place = gMapShared.room.location[hit];
-  if (!place.available) return;
+  if (!place.available) {
+    // A closed place says why, where the map gives the words.
+    if (!place.disable_text.empty()) ShowPlaceWords(place.disable_caption, place.disable_text);
+    return;
+  }
   ChoosePlace(place);
+}
+
+void CGlobalMapHidingDialog::ShowPlaceWords(const std::string& caption, const std::string& text) {
+  if (auto* help = dynamic_cast<CXDialog*>(MapPageControl("help_dialog"))) {
+    MapSetText(help->FindChild("rich_text"), MapWide(text));
+    MapSetText(help->FindChild("rich_text_level"), MapWide(caption));
+    help->Show();
+  }
 }
 
 void CGlobalMapHidingDialog::ChoosePlace(TGlobalMapSub& place) {
@@ -582,11 +594,7 @@ void CGlobalMapHidingDialog::ChoosePlace(TGlobalMapSub& place) {
     return;
   }
   if (place.finished) {
-    if (auto* help = dynamic_cast<CXDialog*>(MapPageControl("help_dialog"))) {
-      MapSetText(help->FindChild("rich_text"), MapWide(place.finish_text));
-      MapSetText(help->FindChild("rich_text_level"), MapWide(place.finish_caption));
-      help->Show();
-    }
+    ShowPlaceWords(place.finish_caption, place.finish_text);
     return;
   }
   if (!place.conditionsMet) return;

@@ -136,6 +136,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   // places on the press.
   void HandleClicks(float mx, float my, bool held);
   void ChoosePlace(TGlobalMapSub& place);
+  // The play page's help panel with a place's caption and words: what a
+  // finished place tells, or why a closed one is closed.
+  void ShowPlaceWords(const std::string& caption, const std::string& text);
   // The shared room's places with their looks looked up.
   static void LookUpPlaceLooks(CEngResourceManager* resources, bool allFonts);
   // "desc_name" drawn where it stands now (each place's caption in turn).

@@ -9,6 +9,7 @@
 #include "engine/gfx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/localization.h"
 #include "engine/resources/data_name.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
@@ -41,6 +42,21 @@ CProfile* LabProfile() { return GetProfileManager().GetCurrentProfile(); }
 CScaleFadeEffect* LabEffect(TLabDesc& element) { return dynamic_cast<CScaleFadeEffect*>(element.effect.Get()); }
 
 const std::vector<std::unique_ptr<CEngParticleSystem>> kNoLabParticles;
+
+// What a purchase gave, in the location's words ("lab_bought_<name>"), else
+// plainly: a bought artefact flies out of sight, so the words tell where.
+std::wstring BoughtWords(const TLabDesc& element) {
+  const std::string token = "lab_bought_" + element.name;
+  std::wstring words = gLocalization.GetText(token.c_str());
+  if (words == std::wstring(token.begin(), token.end()))
+    words = L"Bought: " + std::wstring(element.name.begin(), element.name.end()) +
+            (element.artefact ? L", now in your inventory" : L", now in the laboratory");
+  return words;
+}
+
+void SetLabText(CXDialog* dialog, const char* name, const std::wstring& text) {
+  if (auto* control = dynamic_cast<CText*>(dialog->FindChild(name))) control->SetTextString(text);
+}
 
 }  // namespace
 
@@ -119,6 +135,7 @@ bool CLaboratoryDialog::LoadDesc(const std::string& path) {
 
 int CLaboratoryDialog::Show() {
   const int shown = CXDialog::Show();
+  SetLabText(this, "text_bought", L"");
   RebuildShopList();
   return shown;
 }
@@ -236,6 +253,7 @@ void CLaboratoryDialog::Buy() {
     GetSoundManager().PlaySound("buy_shop", false);
     element->runtimeFlags[0] = true;
   }
+  SetLabText(this, "text_bought", BoughtWords(*element));
   selected_ = nullptr;
   RebuildShopList();
 }

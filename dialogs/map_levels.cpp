@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dialogs/global_map_dialog.h"
+#include "dialogs/notepad_dialog.h"
 #include "engine/core/eng.h"
 #include "engine/core/eng_batch.h"
 #include "engine/gfx/font.h"
@@ -26,6 +27,7 @@
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
 #include "services/sound_manager.h"
+#include "services/translate_table.h"
 #include "world/base_game.h"
 
 namespace {
@@ -196,13 +198,24 @@ bool CMapLevels::Init() {
 void CMapLevels::OnOk(void*, void* owner) { static_cast<CMapLevels*>(owner)->CloseChosen(); }
 void CMapLevels::OnPets(void*, void*) { ShowPlayDialog(kPetsPanel); }
 void CMapLevels::OnShop(void*, void*) { ShowPlayDialog(kShopPanel); }
-void CMapLevels::OnDossier(void*, void*) {}
+void CMapLevels::OnDossier(void*, void*) {
+  // The dossiers are the notepad's: it opens on them, over the hub.
+  if (CGlobalHelpDialog* notepad = Notepad()) {
+    notepad->Show();
+    notepad->SetView(CGlobalHelpDialog::kDossierView);
+  }
+}
+
+CGlobalHelpDialog* CMapLevels::Notepad() {
+  CGuiManager* gui = LiveGuiManager();
+  return gui ? dynamic_cast<CGlobalHelpDialog*>(gui->FindControl(kPlayPage, kNotepadPanel)) : nullptr;
+}
 void CMapLevels::OnAchievements(void*, void*) { ShowPlayDialog(kAwardsPanel); }
 
 bool CMapLevels::IsPanelShown() {
   CGuiManager* gui = LiveGuiManager();
   if (!gui) return false;
-  for (const char* name : {kPetsPanel, kShopPanel, kAwardsPanel}) {
+  for (const char* name : {kPetsPanel, kShopPanel, kAwardsPanel, kNotepadPanel}) {
     const CBaseGui* panel = gui->FindControl(kPlayPage, name);
     if (panel && panel->IsVisible() && panel->IsEnabled()) return true;
   }
@@ -219,6 +232,9 @@ int CMapLevels::Show() {
   // stays closed and play goes on.
   if (!LoadMapLevels(kFile)) return 0;
   const int shown = CXDialog::Show();
+  // Without a notepad to open, Dossier would do nothing: it is not drawn.
+  for (const char* name : {"Button_Dossier", "label_Button_Dossier"})
+    if (CBaseGui* part = FindChild(name)) part->SetVisible(Notepad() != nullptr);
   if (CurrentGame) {
     const int game = CurrentGame->GetGameNumber();
     bool found = false;
@@ -386,6 +402,15 @@ void CMapLevels::UpdateLevel(float dt) {
   const bool held = input.LeftDown();
   int chosen = -1;
   for (TMapLevelControl& control : *controls) {
+    // A locked game takes no click, but the mouse over it opens the frame
+    // that says why it is locked.
+    if (control.kind == TMapLevelControl::kGame && control.state == TMapLevelControl::kLocked &&
+        !control.stateSprites.empty() && control.stateSprites.front()) {
+      CEngSprite* first = control.stateSprites.front();
+      const engVector point = mouse - (engVector(x + control.position.x, y + control.position.y) -
+                                       engVector(first->hotX, first->hotY));
+      if (SpritePixelHit(first, &point, 1.0f, 0.1f, false)) hovered_ = &control;
+    }
     if (!control.stateSprites.empty() && control.stateSprites.front() &&
         control.state != TMapLevelControl::kLocked) {
       CEngSprite* first = control.stateSprites.front();
@@ -424,6 +449,22 @@ void CMapLevels::ChooseGame(int game) {
   if (CurrentGame) CurrentGame->requestedNextGame = game;
   SwitchGameRequest = true;
   CloseChosen();
+}
+
+std::vector<std::wstring> CMapLevels::FrameLines() const {
+  std::vector<std::wstring> lines;
+  CProfile* profile = HubProfile();
+  if (!profile || !hovered_) return lines;
+  const auto words = [](const char* key, const wchar_t* fallback) {
+    std::wstring text = gTranslateTable.Lookup(key);
+    return text.empty() ? std::wstring(fallback) : text;
+  };
+  if (hovered_->state == TMapLevelControl::kLocked)
+    return {words("HubGameLocked", L"Not open yet: it opens once you have found it in the room.")};
+  if (profile->options.activeTaskIndication == 0) return lines;
+  lines = TaskLines();
+  if (lines.empty()) lines.push_back(words("HubNoTasks", L"No tasks found here yet."));
+  return lines;
 }
 
 std::vector<std::wstring> CMapLevels::TaskLines() const {
@@ -492,15 +533,16 @@ void CMapLevels::RenderTaskFrame() {
   float hundredths = frameScale_ * 100.0f;
   ApproachScalar(&hundredths, 100.0f, 400.0f);
   frameScale_ = hundredths / 100.0f;
-  const bool showTasks = profile->options.activeTaskIndication != 0;
+  // The frame always says something: an empty one reads as a gauge. Long
+  // lines are broken to the width of the task text.
   std::vector<std::wstring> lines;
-  float textHeight = 0.0f;
   CEngFont* font = text->GetFont();
+  for (const std::wstring& line : FrameLines())
+    for (const std::wstring& part : BreakToWidth(line, font, static_cast<float>(text->size.width)))
+      lines.push_back(part);
+  if (lines.empty()) return;
   const float lineHeight = font ? font->GetHeight() : static_cast<float>(text->size.height);
-  if (showTasks) {
-    lines = TaskLines();
-    textHeight = static_cast<float>(lines.size()) * (lineHeight + kTaskLineGap);
-  }
+  const float textHeight = static_cast<float>(lines.size()) * (lineHeight + kTaskLineGap);
   const float s = frameScale_;
   const float fx = x + hovered_->position.x + frameOffset_.x;
   const float fy = y + hovered_->position.y + frameOffset_.y;
@@ -513,7 +555,7 @@ void CMapLevels::RenderTaskFrame() {
   if (hovered_->miniFrame)
     HubDrawSprite(hovered_->miniFrame, fx + hovered_->miniFrameOffset.x * s, fy + hovered_->miniFrameOffset.y * s,
                   white, s, s);
-  if (s >= 1.0f && showTasks) {
+  if (s >= 1.0f) {
     const float tx = text->x, ty = text->y;
     float lineY = centreY;
     for (const std::wstring& line : lines) {
@@ -524,5 +566,5 @@ void CMapLevels::RenderTaskFrame() {
     }
     text->SetPosition(tx, ty);
   }
-  gCursorSet.Select(gCursorSet.IndexOf("spt_cursor_hand-finger"));
+  if (hovered_->state != TMapLevelControl::kLocked) gCursorSet.Select(gCursorSet.IndexOf("spt_cursor_hand-finger"));
 }

@@ -17,6 +17,7 @@
 #include "media/black_blender.h"
 
 class CEngResourceManager;
+class CGlobalHelpDialog;
 class CEngSprite;
 class TiXmlElement;
 
@@ -76,6 +77,8 @@ class CMapLevels : public CXDialog, public CBlackBlender {
   static constexpr const char* kPetsPanel = "PetsDialog";
   static constexpr const char* kShopPanel = "GameShopDialog";
   static constexpr const char* kAwardsPanel = "achievements_dialog";
+  // Dossier opens the notepad on its dossiers.
+  static constexpr const char* kNotepadPanel = "notepad_dialog";
   static constexpr float kTaskLineGap = 5.0f;
 
   CMapLevels();
@@ -110,6 +113,9 @@ class CMapLevels : public CXDialog, public CBlackBlender {
   float GetFrameScale() const { return frameScale_; }
   // The task lines the frame lists for the hovered game.
   std::vector<std::wstring> TaskLines() const;
+  // What the frame says of the hovered game: why a locked one is locked;
+  // else, while tasks are shown, its tasks, or that none was found yet.
+  std::vector<std::wstring> FrameLines() const;
   CEngResourceManager* Resources() const { return resources_.get(); }
 
  private:
@@ -119,6 +125,7 @@ class CMapLevels : public CXDialog, public CBlackBlender {
   static void OnDossier(void* source, void* owner);
   static void OnAchievements(void* source, void* owner);
   static void ShowPlayDialog(const char* name);
+  static CGlobalHelpDialog* Notepad();
   // Whether one of those panels is open.
   static bool IsPanelShown();
   void ResolveControl(TMapLevelControl& control);

@@ -374,6 +374,9 @@ void CGlobalHelpDialog::UpdateButtons() {
   prevEnabled_ = position != 0 && count > 0;
   SwitchButton(FindChild("button_next"), nextEnabled_);
   SwitchButton(FindChild("button_prev"), prevEnabled_);
+  // The object view's words about its page show with it.
+  for (const char* name : {"object_caption", "object_hint"})
+    if (CBaseGui* words = FindChild(name)) words->SetVisible(view_ == kObjectView);
 }
 
 void CGlobalHelpDialog::OnNext(void*, void* owner) { static_cast<CGlobalHelpDialog*>(owner)->Turn(true); }
@@ -450,11 +453,22 @@ void CGlobalHelpDialog::Render() {
   }
   CXDialog::Render();
   // The objects over the children: the base draws the plate among them.
+  // Each is named under its picture ("obj_<name>" of the location's
+  // words): an outline alone does not say what is to be found.
+  auto* label = dynamic_cast<CText*>(FindChild("object_name"));
   if (view_ == kObjectView && objectPage_ >= 0 && objectPage_ < static_cast<int>(objectPages_.size()))
     for (const TNotepadObject& object : objectPages_[objectPage_]) {
       if (!object.spriteVisible) continue;
       CEngSprite* sprite = object.found ? object.spriteVisible : object.spriteInvisible;
       if (sprite) RenderSprite(sprite, x + object.x, y + object.y);
+      if (!label) continue;
+      const CEngSprite* shape = sprite ? sprite : object.spriteVisible;
+      label->SetTextString(gLocalization.GetText(("obj_" + object.name).c_str()));
+      label->SetPosition(x + object.x + (shape->width - static_cast<float>(label->size.width)) / 2.0f,
+                         y + object.y + shape->height + kObjectNameGap);
+      label->SetVisible(true);
+      label->Render();
+      label->SetVisible(false);
     }
   CBlackBlender::Render();
 }

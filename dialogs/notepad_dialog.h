@@ -34,6 +34,8 @@ struct TNotepadObject {
 class CGlobalHelpDialog : public CXDialog, public CBlackBlender {
  public:
   static constexpr int kRenderOrder = 50;
+  // Between an object's picture and its name under it.
+  static constexpr float kObjectNameGap = 6.0f;
   static constexpr float kFlipDelay = 255.0f;
   static constexpr float kFlipSpeed = 500.0f;  // per second
   enum View : int { kPagesView = 0, kDossierView = 1, kObjectView = 2 };

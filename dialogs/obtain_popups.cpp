@@ -100,7 +100,13 @@ void CObtainPopup::Close(int result) {
 void CObtainPopup::Present(const std::wstring& text, bool hasText, const std::string& icon) {
   elapsed_ = 0.0f;
   if (hasText)
-    if (auto* label = dynamic_cast<CText*>(FindChild("text_desc"))) label->SetTextString(text);
+    if (auto* label = dynamic_cast<CText*>(FindChild("text_desc"))) {
+      // A text wider than its place is broken into lines that fit.
+      std::wstring lines;
+      for (const std::wstring& line : BreakToWidth(text, label->GetFont(), static_cast<float>(label->size.width)))
+        lines += (lines.empty() ? L"" : L"\n") + line;
+      label->SetTextString(lines);
+    }
   if (!icon.empty()) {
     CInterface* children = GetChildInterface();
     CEngResourceManager* resources = children ? children->GetResourceManager() : nullptr;

@@ -258,3 +258,29 @@ void CText::StopTyping() {
   media.MoveEmitter(fxEmitter_, engVector(kParticleReset, kParticleReset), true);
   text_.effectRunning = false;
 }
+
+std::vector<std::wstring> BreakToWidth(const std::wstring& text, const CEngFont* font, float width) {
+  if (const size_t end = text.find(L'\n'); end != std::wstring::npos) {
+    std::vector<std::wstring> lines = BreakToWidth(text.substr(0, end), font, width);
+    for (std::wstring& line : BreakToWidth(text.substr(end + 1), font, width)) lines.push_back(std::move(line));
+    return lines;
+  }
+  if (!font || width <= 0.0f || font->GetStringWidth(text.c_str()) <= width) return {text};
+  std::vector<std::wstring> lines;
+  std::wstring current;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t space = text.find(L' ', at);
+    const std::wstring word = text.substr(at, space == std::wstring::npos ? std::wstring::npos : space - at);
+    at = space == std::wstring::npos ? text.size() : space + 1;
+    const std::wstring longer = current.empty() ? word : current + L" " + word;
+    if (!current.empty() && font->GetStringWidth(longer.c_str()) > width) {
+      lines.push_back(current);
+      current = word;
+    } else {
+      current = longer;
+    }
+  }
+  if (!current.empty()) lines.push_back(current);
+  return lines;
+}

@@ -137,3 +137,8 @@ class CText : public CBaseGui {
 
   int fxEmitter_ = -1;
 };
+
+// The text cut at its line breaks, then at its spaces into lines no wider
+// than `width` in the font; a word wider than that stands on a line of its
+// own. Without a font or a width, only at its line breaks.
+std::vector<std::wstring> BreakToWidth(const std::wstring& text, const CEngFont* font, float width);

@@ -586,9 +586,12 @@ void CGameController::UpdateHudTexts() {
     SetText(control("text_money"), labelled("Money", profile->progress.money));
   }
   if (CurrentGame) {
+    // The points are named: a bare number under the list says nothing.
+    std::wstring title = gTranslateTable.Lookup("Score");
+    if (title.empty()) title = L"Score";
     wchar_t score[32];
-    std::swprintf(score, 32, L"%d", gScoreCounter.Points() + lastGainedScore_);
-    SetText(control("text_scores"), score);
+    std::swprintf(score, 32, L": %d", gScoreCounter.Points() + lastGainedScore_);
+    SetText(control("text_scores"), title + score);
     // A replay without saving keeps its clock unless the player relaxes.
     if (profile && profile->options.relaxMode) {
       SetText(control("text_time_left"), gTranslateTable.Lookup("Relax Mode"));

@@ -108,7 +108,11 @@ void CGameController::RestartNotepadParticle() {
 void HideTemplateButton() { Show(Control("template_btn"), false); }
 
 void ShowMatch3ModeButtons(bool shown) {
-  for (const char* name : kMatch3ModeButtons) Show(Control(name), shown);
+  // Each button's name, "label_<button>" beside it, goes with it.
+  for (const char* name : kMatch3ModeButtons) {
+    Show(Control(name), shown);
+    Show(Control((std::string("label_") + name).c_str()), shown);
+  }
 }
 
 void HideMatch3BoardButtons() {
@@ -131,5 +135,6 @@ void ShowMatch3MovesLeft(int clickLimit, int clicks) {
 
 void SetMatch3ModeButtonsAlpha(int alpha) {
   for (const char* name : kMatch3ModeButtons)
-    if (CBaseGui* button = Control(name)) button->SetAlpha(alpha);
+    for (CBaseGui* part : {Control(name), Control((std::string("label_") + name).c_str())})
+      if (part) part->SetAlpha(alpha);
 }

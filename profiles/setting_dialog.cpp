@@ -286,6 +286,13 @@ void CSettingDialog::OnSpecialEffects(void* source, void* /*owner*/) {
 }
 
 void CSettingDialog::OnAuthors(void* /*source*/, void* /*owner*/) {
+  // Beside the difficulty, Help tells at once what the difficulties mean,
+  // where the menu page has those words; else the help book.
+  CGuiManager* gui = LiveGuiManager();
+  if (auto* words = dynamic_cast<CXDialog*>(gui ? gui->FindControl(kMenuPage, kDifficultyWords) : nullptr)) {
+    words->Show();
+    return;
+  }
   IProfileDialogHooks& hooks = ProfileDialogHooks();
   if (hooks.IsMainMenuCurrent())
     hooks.BeginShowHelp();

@@ -16,6 +16,8 @@ class CStatusCheck;
 class CSettingDialog : public CXDialog {
  public:
   static constexpr int kMenuPage = 1;
+  // The menu page's dialog of what the difficulties mean.
+  static constexpr const char* kDifficultyWords = "difficulty_help";
   // A desktop smaller than this at start-up keeps full screen on.
   static constexpr int kMinWindowedDesktopWidth = 1024;
   static constexpr int kMinWindowedDesktopHeight = 700;

@@ -80,6 +80,11 @@ def item(name, lit):
         brown = glow(rgb(0xA07040))
         for k in range(4):
             pic.shape(ring(32, 32, 8 + k * 5, 4), brown)
+    elif name == "elixir":  # the laboratory's keepsake: a violet flask
+        pic.shape(box(27, 10, 37, 30, 2), glow(rgb(0x8090A0)))
+        pic.shape(disc(32, 40, 16), glow(rgb(0x8090A0)))
+        pic.shape(disc(32, 41, 13), glow(rgb(0xC86AD8)))
+        pic.shape(box(25, 6, 39, 11, 2), glow(rgb(0x6A5040)))
     else:  # lantern
         pic.shape(box(20, 14, 44, 54, 4), glow(rgb(0x506070)))
         pic.shape(box(24, 20, 40, 48, 2), glow(rgb(0xF0D070)))
@@ -90,7 +95,7 @@ def item(name, lit):
 def main():
     demo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "demo")
     out = []
-    for name in ("key", "rope", "lantern"):
+    for name in ("key", "rope", "lantern", "elixir"):
         out.append(("Data/Sprites/Inventory/item_%s.png" % name, item(name, False)))
         out.append(("Data/Sprites/Inventory/item_%s-hover.png" % name, item(name, True)))
 

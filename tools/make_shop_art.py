@@ -15,7 +15,9 @@
   demo/Data/Gui/Hiding/inv_skin_<k>.png            the inventory bar dressed in
                                                     each skin, 520 x 90
   demo/Data/Gui/Hiding/shop_lamp.png               the lamp bought in the shop,
-                                                    standing by the HUD, 48 x 96
+                                                    standing by the HUD, 48 x 96,
+                                                    lit; shop_lamp_off.png the
+                                                    same, out
   demo/Data/Gui/Dialogs/PetsDialog/pets_back.png   the pets' plate, 560 x 400
   demo/Data/Gui/Dialogs/PetsDialog/strip_back.png  the strip of pictures,
                                                     360 x 88
@@ -268,6 +270,7 @@ def main():
     out.append((shop + "good_lamp.png", lamp(64, 64, True)))
     out.append((shop + "tick.png", tick(32)))
     out.append((hiding + "shop_lamp.png", lamp(48, 96, True)))
+    out.append((hiding + "shop_lamp_off.png", lamp(48, 96, False)))
 
     out.append((pets + "pets_back.png", plate(560, 400, 24, 3, rgb(0x34402E), rgb(0x1A2218), rgb(0xE2CC8E), 1.0)))
     out.append((pets + "strip_back.png", plate(360, 88, 12, 2, rgb(0x202A1C), rgb(0x151C12), rgb(0x8A9A70), 0.9)))

@@ -151,9 +151,11 @@ TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
   EXPECT_EQ(locked.state, TMapLevelControl::kLocked) << "not played, with a locked look";
   EXPECT_NE(locked.lockedParticle, -1);
   MouseFrame(hub, 100 + 260 + 32, 100 + 160 + 32, true);
-  EXPECT_EQ(locked.state, TMapLevelControl::kLocked) << "a locked game ignores the mouse";
-  EXPECT_EQ(hub->GetHovered(), nullptr);
+  EXPECT_EQ(locked.state, TMapLevelControl::kLocked) << "a locked game takes no click";
   EXPECT_TRUE(hub->IsVisible());
+  EXPECT_EQ(hub->GetHovered(), &locked) << "but the mouse over it opens the frame that says why";
+  ASSERT_EQ(hub->FrameLines().size(), 1u);
+  EXPECT_NE(hub->FrameLines()[0].find(L"Not open yet"), std::wstring::npos);
 
   // The arrow back (at 32, 300) turns the page.
   MouseFrame(hub, 100 + 32 + 24, 100 + 300 + 24, true);

@@ -143,9 +143,9 @@ TEST_F(DemoPlayPage, TheToolbarShowsTheSearchListAndAFlightEndsOverIt) {
   EXPECT_NE(dynamic_cast<CBackGround*>(GetDescPanelBack()), nullptr);
   EXPECT_NE(dynamic_cast<CRichText*>(GetDescPanel()->FindChild("place_desc")), nullptr);
   EXPECT_NE(dynamic_cast<CButton*>(GetInventoryButton2()), nullptr);
-  EXPECT_NE(dynamic_cast<CCheckBox*>(GetInventoryButton()), nullptr);
-  for (const char* name : {"SearchListBtn", "LockBtn"})
-    EXPECT_NE(dynamic_cast<CCheckBox*>(panel->FindChild(name)), nullptr) << name;
+  // The inventory has its own bar: no view tabs and no lock to switch it.
+  EXPECT_EQ(GetInventoryButton(), nullptr);
+  for (const char* name : {"SearchListBtn", "LockBtn"}) EXPECT_EQ(panel->FindChild(name), nullptr) << name;
   EXPECT_NE(gui.FindControl(2, "right_menu")->FindChild("remaining_obj"), nullptr);
   // The developers' tools, hidden.
   EXPECT_NE(dynamic_cast<CBaseListBox*>(gui.FindControl(2, "list_comp")), nullptr);

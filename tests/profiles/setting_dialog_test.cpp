@@ -213,6 +213,15 @@ TEST_F(SettingDialog, TheDifficultyIsShownTranslatedOrInPlainWords) {
 
 TEST_F(SettingDialog, HelpAndDifficultyButtonsAskTheMenuOrTheController) {
   Open();
+  // Help beside the difficulty: the page's words on the difficulties, at once.
+  auto* words = Find<CXDialog>("difficulty_help");
+  ASSERT_NE(words, nullptr);
+  Click(Child(dialog, "button_authors"));
+  EXPECT_TRUE(IsOpen("difficulty_help"));
+  EXPECT_EQ(hooks.helps, 0) << "not the help book";
+  words->Close(1);
+  // A page without those words: the help book, from the menu or in play.
+  words->SetName("elsewhere");
   Click(Child(dialog, "button_authors"));
   Click(Child(dialog, "button_play_mode"));
   EXPECT_EQ(hooks.helps, 1);

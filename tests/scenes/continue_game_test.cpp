@@ -158,7 +158,7 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
   EXPECT_TRUE(s.levelDone) << "the chest opens with the key and the level ends; " << gRun.log;
   EXPECT_FALSE(HoldsItem("key")) << "the key was used";
   EXPECT_GT(s.roomPoints, s.scoreLeft) << "points before the leave and after it";
-  EXPECT_EQ(s.roomPointsShown, std::to_wstring(s.roomPoints)) << "the head-up display shows them";
+  EXPECT_EQ(s.roomPointsShown, L"Score: " + std::to_wstring(s.roomPoints)) << "the head-up display shows them";
   ASSERT_TRUE(s.leftAgain) << gRun.log;
 
   // The game started again: the player's total as the save gives it back,

@@ -84,7 +84,7 @@ TEST_F(DialogsInPlay, TheRoomsTitleCardAndTheCurtainsCoins) {
   EXPECT_NE(gRun.log.find("title card"), std::string::npos) << "the room opens with its title card: " << gRun.log;
   EXPECT_TRUE(s.provider) << "start-up installs the dialogs' provider";
   ASSERT_TRUE(s.seen) << gRun.log;
-  EXPECT_EQ(s.text, L"8 coins, 2 of 10 left");
+  EXPECT_EQ(s.text, L"8 gold coins found;\n2 of 10 still hidden") << "the coins named, on two lines that fit";
   EXPECT_TRUE(s.gone);
   // "achiev_dlg_life_time" is 4 seconds: 80 frames of 50 ms, give or take
   // the frame the grant lands in.

@@ -240,10 +240,13 @@ class MapAndHubOnScreen : public test::ScreenReadingTest {};
 
 // The map as the lead-in opens it, before its Hall is clicked: the level's
 // caption over the plan, and the level's movie, the candle by the Cellar,
-// whose glow changes between two reads.
+// whose glow changes between two reads; the closed Attic, clicked, says why
+// in the help panel.
 constexpr int kCaptionX = 312, kCaptionY = 20, kCaptionW = 400, kCaptionH = 40;
 constexpr int kCandleX = 864, kCandleY = 552, kCandleW = 32, kCandleH = 96;
 constexpr int kGlowX = 848, kGlowY = 530, kGlowW = 64, kGlowH = 40;
+// The play page's help panel over the map.
+constexpr int kHelpX = 302, kHelpY = 274, kHelpW = 420;
 
 TEST_F(MapAndHubOnScreen, TheMapShowsTheLevelsCaptionAndItsMovie) {
   struct {
@@ -251,10 +254,35 @@ TEST_F(MapAndHubOnScreen, TheMapShowsTheLevelsCaptionAndItsMovie) {
     int caption = -1, wax = -1;
     std::wstring captionText;
     std::vector<uint32_t> glowBefore, glowAfter;
+    int atticStep = 0, atticWaits = 0;
+    std::wstring closedCaption, closedText;
+    int closedTextInk = -1;
   } s;
   test::gRun.drawNow = test::ScreenReadPending;
   test::gRun.afterFrame = [&] {
     if (test::gRun.inRoom || GetSceneManager().GetCurrentType() != SCENE_PLAY || !LoadingFinished) return;
+    // The closed Attic, once the glow is read; the lead-in waits meanwhile.
+    if (s.mapFrames >= 4 && s.atticStep < 3) {
+      test::Wait(2);
+      if (test::gRun.clickFrame != -1 || test::ScreenReadPending()) return;
+      CBaseGui* help = MapPageControl("help_dialog");
+      if (s.atticStep == 0) {
+        test::Click(512, 235, "closed Attic", 0);
+        s.atticStep = 1;
+      } else if (s.atticStep == 1) {
+        // Read once it has stood a moment, as a player would.
+        if (++s.atticWaits > 120) s.atticStep = 3;
+        if (!test::DialogSettled(help) || s.atticWaits < 20) return;
+        s.closedCaption = test::TextOf(help->FindChild("rich_text_level"));
+        s.closedText = test::TextOf(help->FindChild("rich_text"));
+        test::gScreenRead = [&s] { s.closedTextInk = test::InkPixelsIn(kHelpX + 20, kHelpY + 64, kHelpW - 40, 40); };
+        test::ClickControl(help->FindChild("button_ok"), "help's Close", 0);
+        s.atticStep = 2;
+      } else if (!test::IsShown(help)) {
+        s.atticStep = 3;
+      }
+      return;
+    }
     CGlobalMapHidingDialog* map = MapOnPlayPage();
     if (!map || !test::DialogSettled(map) || map->CBlackBlender::GetAlpha() > 0.0f ||
         test::gRun.clickFrame != -1)
@@ -280,13 +308,15 @@ TEST_F(MapAndHubOnScreen, TheMapShowsTheLevelsCaptionAndItsMovie) {
   EXPECT_GT(s.wax, 300) << "the movie's candle";
   ASSERT_FALSE(s.glowBefore.empty());
   EXPECT_NE(s.glowBefore, s.glowAfter) << "its glow swells and eases";
+  EXPECT_EQ(s.closedCaption, L"The Attic is closed") << test::gRun.log;
+  EXPECT_EQ(s.closedText, L"The way up opens once the Hall's list is done.");
+  EXPECT_GT(s.closedTextInk, 40) << "the reason on the panel";
   EXPECT_TRUE(test::gRun.inRoom) << "the Hall still starts the room; " << test::gRun.log;
 }
 
 // Sub-location 0 finished: a click on the Hall opens the play page's help
 // panel with the place's caption and text over the map; closed, the map
 // takes the next click (the Cellar starts its game).
-constexpr int kHelpX = 302, kHelpY = 274, kHelpW = 420;
 
 TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
   MapClicks clicks;
@@ -353,11 +383,14 @@ TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
 }
 
 // The hub's page of the painting's puzzle (game 2): locked (sparks) while
-// the player has not opened the puzzle, open (its blue look) once the
-// painting opened it in the window.
+// the player has not opened the puzzle, and the mouse over it says why;
+// open (its blue look) once the painting opened it in the window.
 constexpr int kHubX = 212, kHubY = 174;
 constexpr int kHubArrowX = kHubX + 520 + 24, kHubArrowY = kHubY + 300 + 24;
 constexpr int kPuzzleX = kHubX + 260, kPuzzleY = kHubY + 160, kPuzzleSide = 64;
+// Where the frame over the puzzle writes its lines: the hub file's frame
+// offset (70, 0), the frame's top (16) and the text's inset (12).
+constexpr int kFrameTextX = kPuzzleX + 70 + 12, kFrameTextY = kPuzzleY + 16;
 
 TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
   struct {
@@ -365,6 +398,8 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
     int lockedState = -1, openState = -1, currentState = -1;
     int lockedBlue = -1, openBlue = -1;
     bool paintingClicked = false, puzzleOpened = false;
+    std::vector<std::wstring> lockedLines;
+    int lockedWordsInk = -1;
   } s;
   test::gRun.drawNow = test::ScreenReadPending;
   const auto next = [&](int step) {
@@ -401,10 +436,22 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
           (before ? s.lockedBlue : s.openBlue) =
               MapPixelsIn(kPuzzleX, kPuzzleY, kPuzzleSide, kPuzzleSide, HubBlue);
         };
-        if (before) test::ClickControl(levels->FindChild("button_ok"), "hub's Close", 10);
-        next(before ? 3 : 7);
+        if (before) {
+          // The mouse over the locked puzzle opens the frame that says why.
+          test::PushMouseMotion(kPuzzleX + kPuzzleSide / 2, kPuzzleY + kPuzzleSide / 2);
+          next(8);
+          return false;
+        }
+        next(7);
         return false;
       }
+      case 8:
+        if (s.since < 10) return false;
+        s.lockedLines = levels->FrameLines();
+        test::gScreenRead = [&s] { s.lockedWordsInk = test::InkPixelsIn(kFrameTextX, kFrameTextY, 164, 72); };
+        test::ClickControl(levels->FindChild("button_ok"), "hub's Close", 10);
+        next(3);
+        return false;
       case 3:  // the painting opens its puzzle in the window, closed again
         if (test::IsShown(levels)) return s.since > 100;
         if (!s.paintingClicked) {
@@ -429,6 +476,8 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
   Play("novfs", 2500, test::ReadingRender);
   EXPECT_EQ(s.lockedState, TMapLevelControl::kLocked) << test::gRun.log;
   EXPECT_EQ(s.lockedBlue, 0) << "no open look over the sparks";
+  EXPECT_EQ(s.lockedLines, (std::vector<std::wstring>{L"Not open yet: it opens once you have found it in the room."}));
+  EXPECT_GT(s.lockedWordsInk, 200) << "the frame over the locked puzzle says why on the screen";
   EXPECT_TRUE(s.puzzleOpened) << test::gRun.log;
   EXPECT_EQ(s.currentState, TMapLevelControl::kCurrent) << "the room's game stays the current one";
   EXPECT_EQ(s.openState, TMapLevelControl::kNormal) << test::gRun.log;

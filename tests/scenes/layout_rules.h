@@ -4,12 +4,15 @@
 // dialog as over the scene, a popup that draws nothing outside its own
 // rectangle and covers no button of the head-up display, a label that
 // stands out from its plate, a row clear of its plate's rim, a plate with no
-// wide empty band, a dialog's glints clear of its words and buttons, and a
-// conversation's line on screen as long as its words take to read.
+// wide empty band, a dialog's glints clear of its words and buttons, a
+// conversation's line on screen as long as its words take to read, and
+// every number shown with a name beside it.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cwctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -262,6 +265,44 @@ inline int EmitterPixelsIn(CXDialog* dialog, const std::vector<ScreenBox>& boxes
   int lit = 0;
   for (const ScreenBox& box : boxes) lit += BrightPixelsIn(box.x, box.y, box.w, box.h, 24);
   return lit;
+}
+
+// The shown texts of the layer (a page, or the inside of a dialog) that
+// show a number with no name: digits and signs without a letter of their
+// own, and no shown text with letters on their row to their left, nor just
+// above their middle. As "name 'text'; "; "" when every number is named.
+inline std::string NumbersWithoutNames(CInterface* layer) {
+  const auto letters = [](const std::wstring& text) {
+    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(c) != 0; });
+  };
+  std::vector<CText*> texts;
+  WalkShown(layer, [&](CBaseGui* control) {
+    if (auto* text = dynamic_cast<CText*>(control); text && !text->GetTextW().empty()) texts.push_back(text);
+  });
+  std::string unnamed;
+  for (CText* number : texts) {
+    const std::wstring shown = number->GetTextW();
+    if (letters(shown) || std::none_of(shown.begin(), shown.end(), [](wchar_t c) { return std::iswdigit(c); }))
+      continue;
+    const ScreenBox at = BoxOf(number);
+    const bool named = std::any_of(texts.begin(), texts.end(), [&](CText* label) {
+      if (label == number || !letters(label->GetTextW())) return false;
+      const ScreenBox by = BoxOf(label);
+      const bool sameRow = by.y < at.y + at.h && at.y < by.y + by.h && by.x < at.x;
+      // A caption just above names the number under its middle, not a
+      // wide heading that happens to reach over it.
+      const int centres = std::abs((by.x + by.w / 2) - (at.x + at.w / 2));
+      const bool above = centres <= std::min(by.w, at.w) / 2 + 8 && by.y + by.h <= at.y + 4 &&
+                         at.y - (by.y + by.h) <= at.h;
+      return sameRow || above;
+    });
+    if (!named) {
+      unnamed += number->GetName() + " '";
+      for (wchar_t c : shown) unnamed += c < 128 ? static_cast<char>(c) : '?';
+      unnamed += "'; ";
+    }
+  }
+  return unnamed;
 }
 
 // How long each line of a conversation could be read on screen, against

@@ -99,6 +99,9 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     std::string overlaps;
     Ink firstRow, namedRow;
     int exitFrames = 0, glintsOverWords = 0, glintReads = 0, rowRoom = -2;
+    int difficultyWordsAfter = -1, difficultyWordsInk = -1;
+    std::wstring difficultyTitle;
+    std::string settingsUnnamed = "unread";
   } s;
   gRun.playPressed = gRun.playClicked = true;  // the driver leaves Play alone
   gRun.drawNow = test::ScreenReadPending;
@@ -264,8 +267,31 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         test::ClickControl(MenuControl("offer_dialog")->FindChild("button_ok"), "offer OK", 30);
         next(10);
         return;
-      case 10:
+      case 10:  // the settings' values named; Help beside the difficulty
         if (test::IsShown(MenuControl("offer_dialog"))) return;
+        s.settingsUnnamed = test::NumbersWithoutNames(MenuControl("setting_dialog")->GetChildInterface());
+        test::ClickControl(MenuControl("setting_dialog")->FindChild("button_authors"), "Help", 0);
+        next(40);
+        return;
+      case 40: {  // tells what the difficulties mean, at once
+        CBaseGui* words = MenuControl("difficulty_help");
+        if (!test::DialogSettled(words)) {
+          if (s.since > 100) next(41);
+          return;
+        }
+        s.difficultyWordsAfter = s.since;
+        s.difficultyTitle = test::TextOf(words->FindChild("title"));
+        test::gScreenRead = [&s, words] {
+          s.difficultyWordsInk = 0;
+          for (const char* name : {"text_easy", "text_normal", "text_hard", "text_custom"})
+            s.difficultyWordsInk += TextPixelsOf(words->FindChild(name));
+        };
+        test::ClickControl(words->FindChild("button_ok"), "difficulties OK", 30);
+        next(41);
+        return;
+      }
+      case 41:
+        if (test::IsShown(MenuControl("difficulty_help"))) return;
         test::ClickControl(MenuControl("setting_dialog")->FindChild("button_ok"), "settings OK", 30);
         next(11);
         return;
@@ -383,6 +409,11 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_GT(s.musicPixels, 20) << where;
   EXPECT_GT(s.soundPixels, 20);
   EXPECT_GT(s.besideOthers, 80) << "the effects, surroundings and voices sliders show their values too";
+  EXPECT_EQ(s.settingsUnnamed, "") << "each value of the settings has its name on its row";
+  EXPECT_EQ(s.difficultyTitle, L"The difficulties") << where;
+  EXPECT_GE(s.difficultyWordsAfter, 0) << "Help beside the difficulty tells what the difficulties mean";
+  EXPECT_LT(s.difficultyWordsAfter, 20) << "at once, not after a fade";
+  EXPECT_GT(s.difficultyWordsInk, 800) << "in words on the screen";
   EXPECT_TRUE(s.okLabel) << "the offer from the settings reads OK";
   EXPECT_FALSE(s.playLabel);
   EXPECT_GT(s.okLabelPixels, 10);

@@ -3,8 +3,8 @@
 // the book on the newest, its arrows reach every page (each written in
 // words, its counter in ink that reads on the book's plate), OK closes it,
 // and the room's objects clicked in the scene count as found in the object
-// view, whose counter counts its own pages; each view's tab carries its
-// name.
+// view, whose counter counts its own pages and which names each object under
+// its picture and says what the page is; each view's tab carries its name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +58,8 @@ struct Probe {
   uint32_t applePixel = 0;
   std::wstring objectLabel;
   std::string unnamedTabs = "unread";
+  std::string unnamedObjects = "unread";
+  int objectCaptionInk = -1;
 };
 Probe gProbe;
 
@@ -117,6 +119,16 @@ bool ProbedRender() {
         if (!control || InkPixelsIn(box.x + 4, box.y + 8, box.w - 8, box.h - 10) < 40)
           gProbe.unnamedTabs += std::string(tab) + " ";
       }
+      // Each object's name under its picture, and the page's heading.
+      gProbe.unnamedObjects.clear();
+      for (const auto& page : dynamic_cast<CGlobalHelpDialog*>(notepad)->GetObjectPages())
+        for (const TNotepadObject& object : page) {
+          const int under = static_cast<int>(notepad->y + object.y) + 64 + 4;
+          if (InkPixelsIn(static_cast<int>(notepad->x + object.x) - 24, under, 112, 24) < 40)
+            gProbe.unnamedObjects += object.name + " ";
+        }
+      if (CBaseGui* caption = notepad->FindChild("object_caption"); caption && caption->IsVisible())
+        gProbe.objectCaptionInk = InkPixelsIn(BoxOf(caption).x, BoxOf(caption).y, caption->size.width, 28);
     }
   }
   if (gProbe.readPage) {
@@ -280,6 +292,8 @@ TEST_F(NotepadInPlay, TheClueObjectsPagesOpenInTheBookAndClickedObjectsAreFound)
   EXPECT_EQ(s.found, (std::vector<bool>{true, true, false}));
   EXPECT_EQ(gProbe.objectLabel, L"Page 1 of 1") << "the object view counts its own pages";
   EXPECT_EQ(gProbe.unnamedTabs, "") << "every view tab says which view it opens";
+  EXPECT_EQ(gProbe.unnamedObjects, "") << "each object is named under its picture";
+  EXPECT_GT(gProbe.objectCaptionInk, 100) << "the object page says what it is";
   // The found apple is drawn in its colours on the object tab.
   const uint32_t apple = gProbe.applePixel;
   EXPECT_GT((apple >> 16) & 0xFF, 0xB0u) << std::hex << apple;

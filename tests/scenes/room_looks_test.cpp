@@ -7,7 +7,9 @@
 // the pause menu, the hub or its pets' panel lie under one point, and the
 // pause menu dims every control of the head-up display as deep as the room;
 // under the hub its own button shows no hover look, and each of the hub's
-// games has its name written under it.
+// games has its name written under it. Every number the room shows has its
+// name beside it, and no control stands there that would do nothing: the
+// inventory has its own bar, so no tabs or lock switch it beside the list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -67,6 +69,7 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     int hubCloseBelowPets = -1;
     bool petsClose = false;
     std::map<std::string, double> hudBefore, hudUnderMenu, hudUnderHub;
+    std::string unnamedNumbers = "unread", idleControls = "unread";
     int hubGames = 0;
     std::string unnamedGames;
     std::string overlaps;
@@ -114,6 +117,12 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     switch (s.step) {
       case 0:  // the search list's rows under the panel's rim
         checkButtons("room");
+        s.unnamedNumbers = test::NumbersWithoutNames(GetGuiManager().GetPage(2));
+        s.idleControls.clear();
+        test::WalkShown(GetGuiManager().GetPage(2), [&s](CBaseGui* control) {
+          for (const char* idle : {"InventoryBtn", "SearchListBtn", "LockBtn"})
+            if (control->GetName() == idle) s.idleControls += control->GetName() + " ";
+        });
         test::gScreenRead = [&s, menuBox] {
           s.listTopText = test::BrightPixelsIn(kListX, kListTop + 4, kListW, 8, 0xB0);
           s.listRows = test::BrightPixelsIn(kListX, kListTop + 12, kListW, 100, 0xB0);
@@ -234,6 +243,8 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
   EXPECT_FALSE(s.bubbleUnderCard) << "no tutorial bubble while the title card shows";
   EXPECT_LT(s.aboveCard, 0x70) << "nothing light stands behind the card's top edge";
   EXPECT_EQ(s.listTopText, 0) << "no text on the list panel's rim";
+  EXPECT_EQ(s.unnamedNumbers, "") << "every number the room shows is named";
+  EXPECT_EQ(s.idleControls, "") << "no view tab or lock with nothing to switch";
   EXPECT_GT(s.listRows, 100) << "the rows drawn below it";
   EXPECT_GT(s.plateRim, 0xC0) << "the pause menu's plate, its rim at its left edge; " << where;
   EXPECT_GT(s.hudBefore.size(), 10u) << where;

@@ -138,6 +138,9 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     unsigned owlAtRest = 99, owlClicked = 99, owlRestedAgain = 99;
     int owlEyes = -1, owlEyesBlinking = -1;
     bool owlNamed = false;
+    std::wstring lampWords;
+    uint32_t lampLit = 0;
+    std::string shopNumbers = "unread";
   } s;
   test::gRun.steps = [&]() -> bool {
     auto* game = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
@@ -224,6 +227,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
               }
             });
             if (CBaseGui* money = shop->FindChild("MoneyCount")) s.goldWords = WordsAt(shop, test::BoxOf(money), 0);
+            s.shopNumbers = test::NumbersWithoutNames(shop->GetChildInterface());
           };
           s.sub = 1;
           return false;
@@ -289,6 +293,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         break;
       case 12:
         s.goldAfterLamp = gold();
+        s.lampWords = test::TextOf(shop->FindChild("text_bought"));
         ClickControl(shop->FindChild("good_skin_2"), "second skin", 10);
         break;
       case 13:
@@ -398,10 +403,18 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
       case 24:  // the lamp by the head-up display
         Probe();
         break;
-      case 25:
+      case 25:  // the lamp, clicked, lights up
         s.lampAtLamp = gShopPetsProbe.lamp;
+        Click(798, 716, "lamp", 4);
+        break;
+      case 26:
+        Probe();
+        break;
+      case 27:
+        s.lampLit = gShopPetsProbe.lamp;
+        Click(798, 716, "lamp again", 4);
         ++s.step;
-        [[fallthrough]];
+        return false;
       default:
         if (!s.left) s.left = LeaveForMenuStep(&s.leave);
         return false;
@@ -422,6 +435,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_EQ(s.unwordedNames, "") << "and its name is drawn";
   EXPECT_NE(s.priceWords.find(L"gold"), std::wstring::npos) << "the prices' row says they are in gold";
   EXPECT_NE(s.goldWords.find(L"gold"), std::wstring::npos) << "the player's gold is labelled";
+  EXPECT_EQ(s.shopNumbers, "") << "every number of the shop is named";
   EXPECT_GT(s.shopAlone.size(), 3u) << test::gRun.log;
   EXPECT_GT(s.shopUnderQuestion.size(), 1u) << "some of the shop lies clear of the question";
   EXPECT_EQ(test::DimmedLessThanTheScene(s.shopAlone, s.shopUnderQuestion, alpha), "")
@@ -457,6 +471,9 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_TRUE(s.lampShown) << "the lamp stands by the head-up display once the shop closes";
   EXPECT_NE(s.lampAtLamp, s.roomAtLamp) << "and it is drawn there";
   EXPECT_EQ(s.underLamp, "") << "over no control of the head-up display";
+  EXPECT_NE(s.lampWords.find(L"lamp"), std::wstring::npos) << "the purchase says what it gave";
+  EXPECT_GT((s.lampLit >> 8) & 0xFF, ((s.lampAtLamp >> 8) & 0xFF) + 40) << "a click lights the lamp; " << std::hex
+                                                                         << s.lampAtLamp << " " << s.lampLit;
   EXPECT_TRUE(s.petOffered) << test::gRun.log;
   EXPECT_EQ(s.goldAfterCat, 0) << test::gRun.log;
   EXPECT_TRUE(s.woke);

@@ -267,7 +267,8 @@ bool HoldsRun(const std::vector<int>& kinds, int w, int m) {
 }
 
 // On Normal a run must be four long: the board says so above itself as it
-// opens in the window, on a plate of its own. A click on a slot the board
+// opens in the window, on a plate of its own, and each of the five mode
+// buttons down the left edge has its name beside it. A click on a slot the board
 // shows beside it (a counter's) keeps the window open; a power-up the board
 // gave is taken from its slot of the strip and used on the board with two
 // clicks; and a board left without a run of four to make is offered anew
@@ -283,6 +284,7 @@ TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthKeepsItsSlotsAndIsDea
     int step = 0, waits = 0;
     std::wstring caption;
     int ink = -1, boardTop = -1, captionBottom = -1, runLength = -1;
+    std::string unnamedModes = "unread";
     bool keptOpen = false, carried = false, bombSpent = false, openAfterBomb = false, offered = false;
     int scoreBefore = -1, scoreAfter = -1, dropCell = -1;
     std::vector<int> stuckKinds, dealt;
@@ -308,6 +310,15 @@ TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthKeepsItsSlotsAndIsDea
           const int cx = static_cast<int>(caption->lastDrawnX), cy = static_cast<int>(caption->lastDrawnY);
           s.captionBottom = cy + caption->size.height;
           s.ink = InkPixelsIn(cx, cy, caption->size.width, caption->size.height);
+          s.unnamedModes.clear();
+          for (const char* mode : {"classic_btn", "group_btn", "spend_btn", "stretch_btn", "gun_btn"}) {
+            CBaseGui* box = GetGuiManager().FindControl(CGameController::kPlayPage, mode);
+            if (!IsShown(box)) continue;
+            // Right of the box, on its row.
+            if (InkPixelsIn(static_cast<int>(box->x) + box->size.width + 4, static_cast<int>(box->y), 90,
+                            box->size.height) < 30)
+              s.unnamedModes += std::string(mode) + " ";
+          }
         };
         s.step = 2;
         return false;
@@ -397,6 +408,7 @@ TEST_F(SmallMatch3Window, OnNormalTheBoardTellsItsRunLengthKeepsItsSlotsAndIsDea
   EXPECT_NE(s.caption.find(L"4"), std::wstring::npos) << "the caption tells the run of four";
   EXPECT_GT(s.ink, 150) << "its letters stand out on its plate";
   EXPECT_LE(s.captionBottom, s.boardTop) << "above the board";
+  EXPECT_EQ(s.unnamedModes, "") << "each mode button is named beside it";
 
   EXPECT_TRUE(s.keptOpen) << "a click on the board's slot is no click outside the window; " << gRun.log;
   ASSERT_TRUE(s.carried) << "a click on its slot of the strip takes the power-up; " << gRun.log;

@@ -61,7 +61,7 @@ TEST_F(ObjectDescriptions, TheDemoRoomLoadsItsObjectsIntoFieldOne) {
   registry.LoadMapObjects("Data/Maps/Demo/Objects.xml", "Data/Maps/Demo/Objects.res");
   {
     CLoadingLock lock;
-    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 42 / 43);
+    EXPECT_FLOAT_EQ(LoadingProgress[0], 75.0f * 43 / 44);
   }
   test::RecordingGame game;
   // The flame plays an animation of the list.
