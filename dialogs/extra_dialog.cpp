@@ -20,7 +20,6 @@
 #include "engine/resources/vfs_files.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
-#include "gui/button.h"
 #include "gui/status_check.h"
 #include "gui/text.h"
 #include "minigames/template_mini_game.h"

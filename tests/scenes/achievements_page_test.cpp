@@ -286,12 +286,19 @@ TEST_F(AchievementsPage, OverTheRoomItLeavesNoLabelOfTheRoomOnScreen) {
         s.step = 7;
         return false;
       }
-      case 7:  // the page, once the other awards' popups are gone
-        if (!DialogSettled(page) || !AchievementPopups().Shown().empty() || !AchievementPopups().Waiting().empty())
-          return ++s.waits > 3000;
+      case 7: {  // the page, once the other awards' popups are clicked away
+        if (!DialogSettled(page)) return ++s.waits > 600;
+        const std::vector<CAchievementDialog*>& shown = AchievementPopups().Shown();
+        if (!shown.empty()) {
+          if (shown.front()->GetDialogState() == XDIALOG_IDLE)
+            Click(static_cast<int>(shown.front()->x) + 40, static_cast<int>(shown.front()->y) + 50, "a popup", 2);
+          return ++s.waits > 1200;
+        }
+        if (!AchievementPopups().Waiting().empty()) return ++s.waits > 1200;
         readLabels(&s.under);
         s.step = 8;
         return false;
+      }
       case 8:
         ClickControl(page->FindChild("button_close"), "the page's Close", 20);
         s.step = 9;
