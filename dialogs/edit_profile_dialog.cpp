@@ -26,13 +26,15 @@ int CEditProfileDialog::Show() {
 }
 
 void CEditProfileDialog::Close(int result) {
+  if (IsAnswered()) return;
   std::wstring name;
   CProfileManager& manager = GetProfileManager();
   if (result != 0) {
-    if (!HasName()) return;
-    name = GetNameEdit()->GetText();
-    // Trailing blanks go, as in the list's own rename.
-    while (!name.empty() && name.back() == L' ') name.pop_back();
+    if (!HasName()) {
+      ShowNote(kNoteEmpty);
+      return;
+    }
+    name = TrimmedProfileName(GetNameEdit()->GetText());
     CProfile* existing = manager.FindProfile(name);
     if (existing && existing != profile_) {
       GetNameEdit()->BeginEdit();

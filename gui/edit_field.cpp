@@ -7,6 +7,7 @@
 
 #include "engine/core/eng.h"
 #include "engine/core/keys.h"
+#include "engine/gfx/font.h"
 #include "engine/helpers/text_convert.h"
 #include "gui/detail/text_number.h"
 #include "gui/gui_manager.h"
@@ -23,7 +24,16 @@ bool CEditField::Init() {
   Utf8ToWide(GetProperty("available_chars"), chars);
   edit_.accepted.clear();
   edit_.accepted.insert(chars.begin(), chars.end());
+  edit_.fontLetters = GuiTextToInt(GetProperty("font_letters")) != 0;
   return true;
+}
+
+bool CEditField::Accepts(wchar_t c) const {
+  if (edit_.accepted.count(c)) return true;
+  if (!edit_.fontLetters || !IsLetterOrDigit(c)) return false;
+  // The font decides: a letter it cannot draw would show as nothing.
+  const CEngFont* font = GetMainFont();
+  return font && font->GetGlyph(c);
 }
 
 std::unique_ptr<CBaseGui> CEditField::Clone() {
@@ -145,7 +155,7 @@ void CEditField::OnChar(int chr) {
   // was never meant for the text.
   const bool printable = chr >= 0x20 && chr != 0x7F;
   Refusal refusal = REFUSED_NONE;
-  if (!edit_.accepted.count(c))
+  if (!Accepts(c))
     refusal = REFUSED_CHARACTER;
   else if (edit_.maxLength >= 0 && text_.wideText.size() >= static_cast<size_t>(edit_.maxLength) + 1)
     refusal = REFUSED_LENGTH;

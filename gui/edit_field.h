@@ -4,7 +4,8 @@
 // "char_count" of them; each change raises an event: 10 editing finished
 // (Enter or a click outside), 11 cancelled (Escape), 12 character inserted,
 // 13 character erased by Backspace, 14 caret moved. A printable character it
-// does not take raises 21, with the reason kept for the owner to show.
+// does not take raises 21, with the reason kept for the owner to show. With
+// "font_letters" it also takes every letter and digit its main font draws.
 #pragma once
 
 #include <memory>
@@ -25,7 +26,8 @@ class CEditField : public CText {
   // A click with "auto_edit" begins editing; a click outside ends it (event
   // 10) unless that is switched off. Then the text's update.
   void Update(float dt) override;
-  // The text's keys, then "auto_edit", "char_count", "available_chars".
+  // The text's keys, then "auto_edit", "char_count", "available_chars",
+  // "font_letters".
   bool Init() override;
   std::unique_ptr<CBaseGui> Clone() override;
   // Enter, Escape, Backspace and the accepted characters while editing.
@@ -52,6 +54,9 @@ class CEditField : public CText {
   int GetMaxLength() const { return edit_.maxLength; }
   bool IsAutoEdit() const { return edit_.autoEdit; }
   const std::set<wchar_t>& AcceptedChars() const { return edit_.accepted; }
+  // One of "available_chars", or with "font_letters" a letter or digit the
+  // main font has a picture for.
+  bool Accepts(wchar_t c) const;
   Refusal GetLastRefusal() const { return lastRefusal_; }
 
   void CopyFrom(const CEditField& other);
@@ -73,6 +78,7 @@ class CEditField : public CText {
     bool autoEdit = false;
     int maxLength = -1;
     std::set<wchar_t> accepted;
+    bool fontLetters = false;
     bool endEditOnClickOutside = true;
     bool unread = false;
   };

@@ -52,6 +52,7 @@ class CProfile {
   void InitNewProfile(const std::wstring& newName, const std::string& newRankTitle);
   // Writes "<name>.prf" into the profile's folder (made when missing); false
   // (logged) for a refused name, no per-user folder or a failed write.
+  // Nothing (true) while the profile awaits its name.
   bool WriteProfileFile() const;
   // Fills the profile from a ".prf" (inheriting the sound options first),
   // then updates the rank title and writes the file again. False, with the
@@ -87,6 +88,10 @@ class CProfile {
   TProfileOptions options;
   CGameProgress progress;
   int totalScore = 0;
+  // The stand-in made under the default name when a start finds no profile:
+  // nothing of it is written until the player names it, so a game closed
+  // before that asks the name again at its next start.
+  bool awaitsName = false;
 
   bool operator==(const CProfile&) const = default;
 
@@ -126,7 +131,7 @@ class CProfileManager {
   // names none. Null without profiles. Valid until that profile is removed
   // or renamed.
   CProfile* GetCurrentProfile();
-  // The profile whose name equals ignoring case, or null.
+  // The profile whose name equals ignoring case (of any script), or null.
   CProfile* FindProfile(const std::wstring& name);
   // Makes, writes and stores a new profile (not selected); false, with a
   // log line, for a name the name rule refuses.
@@ -141,7 +146,11 @@ class CProfileManager {
   void ValidateCurrentName();
 
   bool OptionsFileExists();
+  // Nothing (true) while the current profile awaits its name.
   bool WriteOptionsFile();
+  // The stand-in that awaited a name is the player's now: written, with
+  // the options file, from here on.
+  void KeepStandIn(const std::wstring& name);
   std::wstring ReadOptionsFile();
   // "<game path>/Profiles/<current name>/"; empty without a profile.
   std::wstring GetCurrentProfileFolder();
@@ -156,6 +165,9 @@ class CProfileManager {
   void Clear();
 
  private:
+  // CreateProfile, or (awaitsName) the stand-in of a start without profiles.
+  bool MakeProfile(const std::wstring& name, const std::string& rankTitle, bool awaitsName);
+
   std::vector<TPlayerRank> ranks_;
   std::map<std::wstring, std::string> foundProfileFiles_;
   std::map<std::wstring, CProfile> profiles_;

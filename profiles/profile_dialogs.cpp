@@ -23,16 +23,12 @@
 
 namespace {
 
-std::wstring WithoutTrailingBlanks(std::wstring text) {
-  while (!text.empty() && text.back() == L' ') text.pop_back();
-  return text;
-}
-
-// The name rule on a name with its trailing blanks, which it lets pass.
+// The name rule on a name as it will be kept, without the blanks around it.
 bool IsNameUsable(const std::wstring& name) {
-  if (WithoutTrailingBlanks(name).empty()) return false;
+  const std::wstring kept = TrimmedProfileName(name);
+  if (kept.empty()) return false;
   std::string why;
-  return IsUsableProfileName(name, &why);
+  return IsUsableProfileName(kept, &why);
 }
 
 // The title of the lowest rank; empty while there are no ranks.
@@ -80,27 +76,43 @@ bool CNewProfileDialog::Init() {
   return true;
 }
 
+std::wstring TrimmedProfileName(const std::wstring& name) {
+  const size_t first = name.find_first_not_of(L' ');
+  if (first == std::wstring::npos) return {};
+  return name.substr(first, name.find_last_not_of(L' ') - first + 1);
+}
+
 bool CNewProfileDialog::IsNameRequired() {
   return ProfileCount() == 0 || !GetProfileManager().GetCurrentProfile() || FirstStartFlag ||
          LostProfilesFlag;
 }
 
-// Escape in the field ends its editing; while the dialog cannot be
-// cancelled the field goes on taking the name.
+// Escape in the field ends its editing; the dialog's own Cancel follows
+// (the frame's Escape), and the field takes the name again while the
+// dialog stays.
 void CNewProfileDialog::OnEditCancelled(void* /*source*/, void* owner) {
-  auto* self = static_cast<CNewProfileDialog*>(owner);
-  if (self->nameEdit_ && self->IsEnabled() && IsNameRequired()) self->nameEdit_->BeginEdit();
+  static_cast<CNewProfileDialog*>(owner)->KeepEditing();
+}
+
+void CNewProfileDialog::KeepEditing() {
+  if (nameEdit_ && IsEnabled() && IsVisible() && GetDialogState() != XDIALOG_ZOOM_OUT &&
+      !nameEdit_->IsEditing())
+    nameEdit_->BeginEdit();
 }
 
 void CNewProfileDialog::Update(float dt) {
   if (okButton_) okButton_->SetEnabled(HasName());
   if (noteShown_ && (!nameEdit_ || nameEdit_->GetText() != notedName_)) ShowNote(nullptr);
+  // The question is answered or cancelled, never left without its caret:
+  // whatever ended the typing (Return on a refused name, a key), it goes on
+  // while the dialog is the one that answers.
+  KeepEditing();
   CXDialog::Update(dt);
 }
 
 void CNewProfileDialog::ShowNote(const char* name) {
   noteShown_ = false;
-  for (const char* note : {kNoteCharacter, kNoteLength}) {
+  for (const char* note : {kNoteCharacter, kNoteLength, kNoteEmpty, kNoteRequired}) {
     const bool shown = name && std::string_view(name) == note;
     if (CBaseGui* text = FindChild(note)) {
       text->SetVisible(shown);
@@ -142,7 +154,9 @@ int CNewProfileDialog::Show() {
     nameEdit_->SetTextString(L"");
     nameEdit_->BeginEdit();
   }
-  if (CBaseGui* cancel = FindChild("button_cancel")) cancel->SetEnabled(!IsNameRequired());
+  // Cancel stays offered while a name is required: it says then why the
+  // question stays (a greyed button said nothing).
+  if (CBaseGui* cancel = FindChild("button_cancel")) cancel->SetEnabled(true);
   ShowNote(nullptr);
   SetDefaultName();
   EnableNameInput(true);
@@ -183,17 +197,30 @@ void CNewProfileDialog::OnSuggestionKey(void* /*source*/, void* owner) {
 
 void CNewProfileDialog::OnNameEntered(void* /*source*/, void* owner) {
   auto* self = static_cast<CNewProfileDialog*>(owner);
-  if (!self->HasName()) return;
+  if (!self->HasName()) {
+    // Return on a blank name: the field goes on, and says what it wants.
+    self->ShowNote(kNoteEmpty);
+    self->KeepEditing();
+    return;
+  }
   self->Close(1);
   self->DropSuggestion();
 }
 
+bool CNewProfileDialog::IsAnswered() const { return !IsEnabled() || GetDialogState() == XDIALOG_ZOOM_OUT; }
+
 void CNewProfileDialog::Close(int result) {
+  // Return reaches the field and the dialog's OK in one frame: the second
+  // answer would find the name just made "taken".
+  if (IsAnswered()) return;
   CProfileManager& manager = GetProfileManager();
   if (result != 0) {
-    if (!HasName()) return;
-    // The name as typed: trailing blanks stay part of it.
-    const std::wstring name = nameEdit_->GetText();
+    if (!HasName()) {
+      ShowNote(kNoteEmpty);
+      return;
+    }
+    // The name as kept: no blanks before or after it.
+    const std::wstring name = TrimmedProfileName(nameEdit_->GetText());
     if (FirstStartFlag) {
       // The player's name replaces the one made under the default name.
       if (CProfile* current = manager.GetCurrentProfile()) {
@@ -209,7 +236,9 @@ void CNewProfileDialog::Close(int result) {
         nameEdit_->BeginEdit();
         return;
       }
-      LostProfilesFlag = false;  // the profile of that name stays
+      // The profile of that name stays, and is kept from now on.
+      manager.KeepStandIn(manager.FindProfile(name)->name);
+      LostProfilesFlag = false;
     } else {
       if (LostProfilesFlag) {
         manager.DeleteProfile(DefaultPlayerName());
@@ -219,9 +248,12 @@ void CNewProfileDialog::Close(int result) {
       manager.SelectProfile(name);
     }
   } else if (IsNameRequired()) {
-    // A key pressed for the logos or the movie before the question came
-    // must not answer it: the default name would stand and the question
-    // come back later, over a game already played under it.
+    // No player to go back to: the question stays and says why. (A key
+    // pressed for the logos or the movie must not answer it either: the
+    // default name would stand and the question come back later, over a
+    // game already played under it.)
+    ShowNote(kNoteRequired);
+    KeepEditing();
     return;
   }
   CXDialog::Close(result);
@@ -340,6 +372,9 @@ void CProfileDialog::UpdateSelectedRow(CProfile* profile) {
 
 void CProfileDialog::OnNew() {
   if (ProfileCount() >= MaxProfiles()) return;
+  // One new row at a time: a second press (a double click) would leave a
+  // blank row above the one being typed.
+  if (CBaseListBox* list = GetList(); list && list->GetState() != LISTBOX_IDLE) return;
   if (GetGameParams().authorize_menu_behavior && FindOnMenuPage("new_profile_dialog")) {
     ShowOnMenuPage("new_profile_dialog");
     return;
@@ -371,7 +406,7 @@ void CProfileDialog::BeginRename(bool clearText) {
 void CProfileDialog::CommitRename(CBaseListBox* list) {
   CListBoxBaseElement* row = list->GetItem(list->GetSelectedIndex());
   if (!row) return;
-  const std::wstring name = WithoutTrailingBlanks(row->text);
+  const std::wstring name = TrimmedProfileName(row->text);
   CProfileManager& manager = GetProfileManager();
   // A name the name rule refuses is taken like an empty one: typing resumes.
   if (!IsNameUsable(name)) {
@@ -380,19 +415,20 @@ void CProfileDialog::CommitRename(CBaseListBox* list) {
   }
   auto* rowProfile = reinterpret_cast<CProfile*>(row->value);
   CProfile* existing = manager.FindProfile(name);
+  // Another player's name, in any case: said, and the row is typed on (a
+  // new row was dropped without a word).
+  if (existing && existing != rowProfile) {
+    list->SetEditState(LISTBOX_EDIT_REQUESTED);
+    ShowOnMenuPage("profile_already_exist_dialog");
+    return;
+  }
+  row->text = name;
   if (rowProfile) {
-    if (existing && existing != rowProfile) {
-      list->SetEditState(LISTBOX_EDIT_REQUESTED);
-      ShowOnMenuPage("profile_already_exist_dialog");
-      return;
-    }
     const std::wstring oldName = rowProfile->name;
     if (oldName != name && !manager.RenameProfile(oldName, name)) {
       // The files could not follow: the row keeps the old name.
       row->text = oldName;
     }
-  } else if (existing) {
-    list->RemoveSelectedItemSilently();
   } else {
     manager.CreateProfile(name, FirstRankTitle());
   }

@@ -16,6 +16,9 @@ class CBaseListBox;
 class CEditField;
 class CProfile;
 
+// The name as a player's name is kept: without the blanks before and after it.
+std::wstring TrimmedProfileName(const std::wstring& name);
+
 class CNewProfileDialog : public CXDialog {
  public:
   static constexpr int kMenuPage = 1;
@@ -25,8 +28,9 @@ class CNewProfileDialog : public CXDialog {
   bool Init() override;
   // With OK: a usable name free in any case makes (or, after a start without
   // profiles, replaces) the player and selects it; otherwise the dialog
-  // stays open. Cancel (its button, Escape) stays open while a name is
-  // required.
+  // stays open and says why (a note, or "profile_already_exist_dialog").
+  // Cancel (its button, Escape) stays open while a name is required, and
+  // says so.
   void Close(int result) override;
   // An empty field with the suggested name in the second font.
   int Show() override;
@@ -35,9 +39,13 @@ class CNewProfileDialog : public CXDialog {
   // until the name changes.
   static constexpr const char* kNoteCharacter = "text_note_char";
   static constexpr const char* kNoteLength = "text_note_length";
+  // Return or OK with no name typed.
+  static constexpr const char* kNoteEmpty = "text_note_empty";
+  // Cancel (or Escape) while no player can be gone back to.
+  static constexpr const char* kNoteRequired = "text_note_required";
 
-  // The field's text, trailing blanks aside, is not empty and the name rule
-  // takes it.
+  // The field's text, without the blanks around it, is not empty and the
+  // name rule takes it.
   bool HasName() const;
   // "default_player_name" lower-cased in the field, the caret at its end.
   void SetDefaultName();
@@ -52,8 +60,14 @@ class CNewProfileDialog : public CXDialog {
   static bool IsNameRequired();
 
  protected:
-  // Shows the named note and hides the other (none: both hidden).
+  // Shows the named note and hides the others (none: all hidden).
   void ShowNote(const char* name);
+  // The field takes the name again if its typing ended while the dialog
+  // still asks (and is not on its way out).
+  void KeepEditing();
+  // Closed, or zooming out after its answer: a second Close in the same
+  // frame (Return reaches the field and the OK) changes nothing.
+  bool IsAnswered() const;
 
  private:
   static void OnNameEntered(void* source, void* owner);

@@ -5,9 +5,10 @@
 #include <system_error>
 
 #include "engine/core/eng.h"
-#include "engine/helpers/seam_list.h"
 #include "engine/core/safe_file.h"
 #include "engine/helpers/number_format.h"
+#include "engine/helpers/seam_list.h"
+#include "engine/helpers/text_convert.h"
 #include "platform/os/text.h"
 #include "profiles/profile.h"
 #include "profiles/profile_files.h"
@@ -134,6 +135,7 @@ void CProfile::InitNewProfile(const std::wstring& newName, const std::string& ne
 }
 
 bool CProfile::WriteProfileFile() const {
+  if (awaitsName) return true;
   const std::string folder = ProfileFolderPath(name);
   if (folder.empty()) {
     Log("The profile " + Utf8(name) + " has no folder to be written to");
@@ -223,7 +225,7 @@ void CProfileManager::Init() {
     StartupLog("PROF:3");
     if (ranks_.empty()) StartupLog("Error: No Rank Array! Crash! :)");
     const std::wstring name = plat::Utf8ToWideString(params.default_player_name);
-    CreateProfile(name, ranks_.empty() ? std::string() : ranks_.front().name);
+    MakeProfile(name, ranks_.empty() ? std::string() : ranks_.front().name, true);
     SelectProfile(name);
     StartupLog("PROF:4");
     WriteOptionsFile();
@@ -284,19 +286,24 @@ CProfile* CProfileManager::GetCurrentProfile() {
 }
 
 CProfile* CProfileManager::FindProfile(const std::wstring& name) {
-  const std::wstring wanted = ToLowerWide(name);
+  const std::wstring wanted = FoldCase(name);
   for (auto& [key, profile] : profiles_)
-    if (ToLowerWide(key) == wanted) return &profile;
+    if (FoldCase(key) == wanted) return &profile;
   return nullptr;
 }
 
 bool CProfileManager::CreateProfile(const std::wstring& name, const std::string& rankTitle) {
+  return MakeProfile(name, rankTitle, false);
+}
+
+bool CProfileManager::MakeProfile(const std::wstring& name, const std::string& rankTitle, bool awaitsName) {
   std::string why;
   if (!IsUsableProfileName(name, &why)) {
     Log("No profile is made for the name " + Utf8(name) + ": " + why);
     return false;
   }
   CProfile profile;
+  profile.awaitsName = awaitsName;
   profile.InitNewProfile(name, rankTitle);
   profiles_[name] = std::move(profile);
   ProfileRewards().ReloadAchievements();
@@ -323,6 +330,7 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
   const CProfile old = profiles_.at(oldName);
   CProfile renamed = old;
   renamed.name = newName;
+  renamed.awaitsName = false;  // a stand-in renamed has its player's name
   const std::string oldFolder = ProfileFolderPath(oldName);
   const std::string newFolder = ProfileFolderPath(newName);
   if (oldFolder.empty() || newFolder.empty()) return false;
@@ -353,6 +361,14 @@ bool CProfileManager::DeleteProfile(const std::wstring& name) {
   return true;
 }
 
+void CProfileManager::KeepStandIn(const std::wstring& name) {
+  CProfile* profile = FindProfile(name);
+  if (!profile || !profile->awaitsName) return;
+  profile->awaitsName = false;
+  profile->WriteProfileFile();
+  WriteOptionsFile();
+}
+
 void CProfileManager::ValidateCurrentName() {
   if (!FindProfile(currentName_)) currentName_.clear();
 }
@@ -364,6 +380,7 @@ bool CProfileManager::OptionsFileExists() {
 }
 
 bool CProfileManager::WriteOptionsFile() {
+  if (const CProfile* current = FindProfile(currentName_); current && current->awaitsName) return true;
   const std::string path = OptionsFilePath();
   return !path.empty() && WriteFileWhole(path, EncodeOptionsFile(currentName_));
 }

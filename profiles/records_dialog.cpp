@@ -7,6 +7,7 @@
 
 #include "engine/core/eng.h"
 #include "engine/core/safe_file.h"
+#include "engine/gfx/font.h"
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/number_format.h"
 #include "engine/helpers/text_convert.h"
@@ -144,6 +145,22 @@ int CRecordsDialog::Show() {
   return 0;
 }
 
+namespace {
+
+// The text as it fits the column's width in the column's font: whole, or
+// cut with "…" so that a wide name does not run into the next column.
+std::wstring FitColumn(CBaseGui* column, const std::wstring& text) {
+  auto* label = dynamic_cast<CText*>(column);
+  const CEngFont* font = label ? label->GetFont() : nullptr;
+  const float width = static_cast<float>(column->size.width);
+  if (!font || width <= 0.0f || font->GetStringWidth(text.c_str()) <= width) return text;
+  std::wstring cut = text;
+  while (!cut.empty() && font->GetStringWidth((cut + L"\u2026").c_str()) > width) cut.pop_back();
+  return cut + L"\u2026";
+}
+
+}  // namespace
+
 void CRecordsDialog::Render() {
   CXDialog::Render();
   CBaseGui* columns[] = {numColumn_, nameColumn_, rankColumn_, scoreColumn_, timeColumn_};
@@ -169,8 +186,8 @@ void CRecordsDialog::Render() {
     std::wstring rank;
     Utf8ToWide(row.profile->rankTitle, rank);
     texts[0] += row.placeLabel + L"@";
-    texts[1] += row.profile->name + L"@";
-    texts[2] += rank + L"@";
+    texts[1] += FitColumn(nameColumn_, row.profile->name) + L"@";
+    texts[2] += FitColumn(rankColumn_, rank) + L"@";
     texts[3] += row.scoreLabel + L"@";
     texts[4] += FormatClock(row.playSeconds) + L"@";
   }

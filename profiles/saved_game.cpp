@@ -513,7 +513,7 @@ std::string CProfile::SaveFilePath() const {
 }
 
 bool CProfile::SerializeSave(bool read) {
-  if (!read && NoSaveFlag) return false;
+  if (!read && (NoSaveFlag || awaitsName)) return false;
   const std::string path = SaveFilePath();
   if (path.empty()) {
     Log("The profile " + plat::WideToUtf8String(name) + " has no folder for its saved game");

@@ -2,6 +2,9 @@
 // at the first zero and at 4095 units.
 #include "engine/helpers/text_convert.h"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <cstring>
 
 #include "platform/os/text.h"
@@ -60,4 +63,33 @@ bool Utf8ToAnsi(const std::string& in, std::string& out) {
     return true;
   }
   return Utf8ToAnsiChars(in.c_str(), out, 512);
+}
+
+namespace {
+
+// The classes of a UTF-8 character table, made once; the program's own
+// locale stays the "C" one. Null where the system has none.
+locale_t UnicodeTable() {
+  static const locale_t table = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return table;
+}
+
+}  // namespace
+
+std::wstring FoldCase(std::wstring text) {
+  const locale_t table = UnicodeTable();
+  for (wchar_t& c : text) {
+    if (table)
+      c = static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), table));
+    else if (c >= L'A' && c <= L'Z')
+      c = static_cast<wchar_t>(c - L'A' + L'a');
+  }
+  return text;
+}
+
+bool IsLetterOrDigit(wchar_t c) {
+  if (const locale_t table = UnicodeTable()) return iswalnum_l(static_cast<wint_t>(c), table) != 0;
+  if ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z')) return true;
+  // Latin-1's letters (not × and ÷) and the Latin extensions A and B.
+  return (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }

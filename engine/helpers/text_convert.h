@@ -23,3 +23,11 @@ bool AnsiToUtf8(const std::string& in, std::string& out);  // always true
 bool Utf8ToAnsiChars(const char* in, std::string& out, int limit);
 // An empty text gives an empty result; otherwise Utf8ToAnsiChars with 512.
 bool Utf8ToAnsi(const std::string& in, std::string& out);  // always true
+
+// Whether the character is a letter or a digit of any script (é, ß, Ж, 5),
+// by the Unicode classes of the "C.UTF-8" character table; where the system
+// lacks that table, the ASCII and Latin letters and digits only.
+bool IsLetterOrDigit(wchar_t c);
+// The text with every letter in its small form, by the same table (where it
+// lacks, the ASCII letters only): names compared ignoring case.
+std::wstring FoldCase(std::wstring text);

@@ -2,22 +2,25 @@
 #include <SDL2/SDL.h>
 
 #include <bitset>
-
+#include <deque>
 #include <string>
 
 #include "platform/os/desktop.h"
 #include "platform/os/fit.h"
-#include "platform/os/window_size.h"
 #include "platform/os/keymap.h"
 #include "platform/os/os_host.h"
 #include "platform/os/text.h"
+#include "platform/os/window_size.h"
 
 namespace plat {
 namespace {
 
-int DecodeFirstCodePoint(const char* utf8) {
-  const std::wstring w = Utf8ToWideString(utf8);
-  return w.empty() ? 0 : static_cast<int>(w[0]);
+// The characters of a text event, in order.
+std::deque<int> CodePoints(const char* utf8) {
+  std::deque<int> out;
+  for (wchar_t c : Utf8ToWideString(utf8))
+    if (c != 0) out.push_back(static_cast<int>(c));
+  return out;
 }
 
 class SdlOsHost final : public IOsHost {
@@ -138,6 +141,7 @@ class SdlOsHost final : public IOsHost {
 
   bool PollEvent(OsEvent* out) override {
     if (!initialised_) return false;
+    if (TakePendingCharacter(out)) return true;
     SDL_Event e;
     // Events that mean nothing to the engine are skipped, so that one call
     // still hands over at most one engine event.
@@ -304,20 +308,41 @@ class SdlOsHost final : public IOsHost {
         ToLogical(e.wheel.mouseX, e.wheel.mouseY, &out->x, &out->y);
         return true;
       }
+      case SDL_TEXTINPUT:
+        // Text with no key of its own (a character the keyboard map lacks,
+        // a composed one, an emoji): each character comes as a key-down
+        // that carries it and no key.
+        for (int chr : CodePoints(e.text.text)) pendingText_.push_back(chr);
+        return TakePendingCharacter(out);
       default:
         return false;
     }
   }
 
+  bool TakePendingCharacter(OsEvent* out) {
+    if (pendingText_.empty()) return false;
+    *out = OsEvent{};
+    out->type = OsEventType::KeyDown;
+    out->chr = pendingText_.front();
+    pendingText_.pop_front();
+    return true;
+  }
+
   // A key-down carries the character it types: the text the system made
-  // for it when that text follows at once, else the fallback table.
-  static int KeyCharacter(const SDL_Keysym& sym) {
+  // for it when that text follows at once (more characters of it follow as
+  // key-downs of their own), else the fallback table.
+  int KeyCharacter(const SDL_Keysym& sym) {
     SDL_Event next;
     if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
         next.type == SDL_TEXTINPUT) {
       SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-      const int chr = DecodeFirstCodePoint(next.text.text);
-      if (chr != 0) return chr;
+      std::deque<int> typed = CodePoints(next.text.text);
+      if (!typed.empty()) {
+        const int chr = typed.front();
+        typed.pop_front();
+        pendingText_.insert(pendingText_.end(), typed.begin(), typed.end());
+        return chr;
+      }
     }
     return FallbackCharacter(sym.sym, sym.scancode, sym.mod);
   }
@@ -328,6 +353,8 @@ class SdlOsHost final : public IOsHost {
   // events.
   unsigned heldButtons_ = 0;
   std::bitset<256> heldKeys_;
+  // Characters of a text event still to be handed over, one a call.
+  std::deque<int> pendingText_;
   Uint32 windowId_ = 0;
   int logicalW_ = 0, logicalH_ = 0;
 };

@@ -100,8 +100,12 @@ class MenuPageTest : public guitest::GuiTest {
 
   // The manager started on the folder (the first start makes "Player"),
   // then the demo's menu page loaded and made current.
-  void StartMenu() {
+  // A start on the fixture's folder; with `named`, the player the first
+  // start made is kept under its name, as once the name question is
+  // answered with it (else it waits for the name, written nowhere).
+  void StartMenu(bool named = true) {
     GetProfileManager().Init();
+    if (named) GetProfileManager().KeepStandIn(GetProfileManager().CurrentName());
     LoadMenuPage();
   }
   void LoadMenuPage() {

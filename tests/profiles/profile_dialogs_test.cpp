@@ -1,5 +1,5 @@
 // The players dialog and the new player's name on the demo's menu page: the
-// suggested name, blank, taken and trailing-blank names, the two kinds of
+// suggested name, blank, taken and blank-edged names, the two kinds of
 // start without players, the limit on players, deleting the last one and
 // renaming in place.
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ using menutest::MenuPageTest;
 class NewProfileDialog : public MenuPageTest {
  protected:
   void Open() {
-    StartMenu();
+    StartMenu(false);
     dialog = Find<CNewProfileDialog>("new_profile_dialog");
     ASSERT_NE(dialog, nullptr) << Log();
     field = dialog->GetNameEdit();
@@ -102,28 +102,38 @@ TEST_F(NewProfileDialog, ABlankIsTypedAndARefusedKeySaysWhy) {
   EXPECT_FALSE(lengthNote->IsVisible()) << "a new name starts without a note";
 }
 
-TEST_F(NewProfileDialog, BlankAndRefusedNamesMakeNothing) {
+TEST_F(NewProfileDialog, BlankAndRefusedNamesMakeNothingAndTheQuestionGoesOn) {
   Open();
   CBaseGui* ok = Child(dialog, "button_ok");
+  CBaseGui* note = Child(dialog, CNewProfileDialog::kNoteEmpty);
   ASSERT_NE(ok, nullptr);
+  ASSERT_NE(note, nullptr);
   for (const wchar_t* name : {L"   ", L"", L"a/b", L"x.prf"}) {
     SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
     Enter(name);
     EXPECT_FALSE(ok->IsEnabled());
     EXPECT_TRUE(IsOpen("new_profile_dialog")) << "Enter is ignored";
+    EXPECT_TRUE(note->IsVisible()) << "and says what it wants";
+    EXPECT_TRUE(field->IsEditing()) << "the field takes the name on";
     dialog->Close(1);
     EXPECT_TRUE(IsOpen("new_profile_dialog")) << "OK keeps it open";
   }
   EXPECT_EQ(Names(), std::vector<std::wstring>{L"Player"});
+  // Cancel with no player to go back to: the question stays, and says why.
+  dialog->Close(0);
+  Step();
+  EXPECT_TRUE(IsOpen("new_profile_dialog"));
+  EXPECT_TRUE(Child(dialog, CNewProfileDialog::kNoteRequired)->IsVisible());
+  EXPECT_TRUE(field->IsEditing());
 }
 
-TEST_F(NewProfileDialog, ANameKeepsItsTrailingBlankAndATakenNameInAnyCaseIsRefused) {
+TEST_F(NewProfileDialog, TheBlanksAroundANameGoAndATakenNameInAnyCaseIsRefused) {
   Open();
   FirstStartFlag = false;
-  Enter(L"Ann ");
+  Enter(L"  Ann ");
   EXPECT_FALSE(IsOpen("new_profile_dialog"));
-  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann ", L"Player"}));
-  EXPECT_EQ(GetProfileManager().CurrentName(), L"Ann ");
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Player"}));
+  EXPECT_EQ(GetProfileManager().CurrentName(), L"Ann");
 
   ASSERT_TRUE(GetProfileManager().CreateProfile(L"Bob", "Recruit"));
   dialog->Show();
@@ -131,13 +141,12 @@ TEST_F(NewProfileDialog, ANameKeepsItsTrailingBlankAndATakenNameInAnyCaseIsRefus
   EXPECT_TRUE(IsOpen("new_profile_dialog"));
   EXPECT_TRUE(IsOpen("profile_already_exist_dialog"));
   EXPECT_TRUE(field->IsEditing()) << "the name stays in editing";
-  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann ", L"Bob", L"Player"}));
+  EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Player"}));
 }
 
 TEST_F(NewProfileDialog, AFirstStartReplacesThePlayerMadeUnderTheDefaultName) {
   Open();
   ASSERT_TRUE(FirstStartFlag);
-  EXPECT_FALSE(Child(dialog, "button_cancel")->IsEnabled()) << "a player is required";
   Enter(L"Anna");
   EXPECT_FALSE(FirstStartFlag);
   EXPECT_EQ(Names(), std::vector<std::wstring>{L"Anna"});
@@ -159,7 +168,8 @@ TEST_F(NewProfileDialog, AfterLostProfilesTheDefaultPlayerIsKeptOrReplaced) {
     SCOPED_TRACE(std::string(c.typed, c.typed + std::wcslen(c.typed)));
     fs::remove_all(profiles);
     GetProfileManager().Clear();
-    GetProfileManager().Init();      // the first start: options.cfg written
+    GetProfileManager().Init();                  // the first start
+    GetProfileManager().KeepStandIn(L"Player");  // named: options.cfg written
     fs::remove_all(profiles + "Player");
     GetProfileManager().Clear();
     FirstStartFlag = false;
@@ -247,14 +257,19 @@ TEST_F(ProfileDialog, ANewRowIsNamedInPlaceWithoutItsTrailingBlank) {
   EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Bob", L"Player", L"Ann"}));
   EXPECT_EQ(list->Items()[2].value, reinterpret_cast<intptr_t>(GetProfileManager().FindProfile(L"Ann")));
 
-  // A blank name reopens the row; a taken one drops it and makes nothing.
+  // A blank name reopens the row; a taken one says so and the row is typed
+  // on; nothing is made.
   Click(Child(dialog, "button_new"));
+  Click(Child(dialog, "button_new"));  // one new row at a time
+  EXPECT_EQ(list->GetItemCount(), 4);
   TypeIntoRow(L"   ");
   EXPECT_EQ(list->GetState(), LISTBOX_EDITING) << "typing resumes on the row";
   EXPECT_TRUE(list->GetEditField()->IsEditing());
   EXPECT_EQ(list->GetItemCount(), 4);
   TypeIntoRow(L"bob");
-  EXPECT_EQ(Rows(), (std::vector<std::wstring>{L"Bob", L"Player", L"Ann"}));
+  EXPECT_TRUE(IsOpen("profile_already_exist_dialog"));
+  EXPECT_EQ(list->GetItemCount(), 4);
+  EXPECT_NE(list->GetState(), LISTBOX_IDLE) << "the row is typed on";
   EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Ann", L"Bob", L"Player"}));
 }
 

@@ -68,6 +68,17 @@ TEST_F(ProfileManagerTest, TheFirstStartMakesThePlayerAndTheSecondSelectsIt) {
   ASSERT_NE(m.GetCurrentProfile(), nullptr);
   EXPECT_EQ(m.GetCurrentProfile()->name, L"Player");
   EXPECT_EQ(m.GetCurrentProfile()->rankTitle, "Recruit");
+  // The stand-in waits for the player's name, written nowhere: a game
+  // closed before the name starts afresh and asks it again.
+  EXPECT_TRUE(m.GetCurrentProfile()->WriteProfileFile());
+  EXPECT_TRUE(m.GetCurrentProfile()->awaitsName);
+  EXPECT_FALSE(fs::exists(profiles + "/options.cfg"));
+  EXPECT_FALSE(fs::exists(profiles + "/Player"));
+  Restart();
+  EXPECT_TRUE(FirstStartFlag);
+  // Kept under that name (the name question's answer): written from now on.
+  m.KeepStandIn(L"player");
+  EXPECT_FALSE(m.GetCurrentProfile()->awaitsName);
   EXPECT_EQ(Read("options.cfg"), std::string("\x06\0\0\0Player", 10));
   EXPECT_TRUE(fs::is_regular_file(profiles + "/Player/Player.prf"));
   EXPECT_EQ(m.GetCurrentProfileFolder(), fs::path(profiles + "/Player/").wstring());
@@ -130,6 +141,7 @@ TEST_F(ProfileManagerTest, TheRankEarnedComesBackAtTheNextStartAndAReadNeverLowe
     SCOPED_TRACE(c.what);
     fs::remove_all(profiles);
     CProfileManager& m = Restart();  // Player
+    m.KeepStandIn(L"Player");
     CProfile* player = m.GetCurrentProfile();
     ASSERT_NE(player, nullptr);
     player->progress.score = c.score;
@@ -225,7 +237,7 @@ TEST_F(ProfileManagerTest, DeletingTheCurrentFallsBackToTheFirstLeft) {
 }
 
 TEST_F(ProfileManagerTest, DamagedFilesAreSetAsideAndLeftoversRemoved) {
-  Restart();  // Player
+  Restart().KeepStandIn(L"Player");
   auto put = [&](const std::string& name, const std::string& bytes) {
     fs::create_directories(fs::path(profiles + "/" + name).parent_path());
     test::WriteWholeFile(profiles + "/" + name, bytes);
@@ -257,6 +269,7 @@ TEST_F(ProfileManagerTest, WithoutAPerUserFolderNothingIsWritten) {
   GameContext().Reset();
   CProfileManager& m = GetProfileManager();
   m.Init();
+  m.KeepStandIn(L"Player");
   EXPECT_EQ(GetGamePath(), L"");
   // The player plays, but nothing outlives the game.
   ASSERT_NE(m.GetCurrentProfile(), nullptr);

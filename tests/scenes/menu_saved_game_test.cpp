@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "profiles/profile.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_profiles.h"
@@ -39,6 +40,7 @@ class MenuSavedGameTest : public scenetest::SceneTest {
     StartLog();
     SetProfileService(&ShellProfileManager());
     ShellProfileManager().Init();
+    GetProfileManager().KeepStandIn(L"Player");  // a player who has played
     BuildMenuPage();
   }
   void TearDown() override {
