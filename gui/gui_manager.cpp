@@ -17,6 +17,7 @@
 #include "gui/gui_types.h"
 #include "gui/xdialog.h"
 #include "schema/sound_desc.h"
+#include "services/frame_flags.h"
 #include "services/screen_layout.h"
 #include "services/sound_manager.h"
 
@@ -323,10 +324,23 @@ float CGuiManager::FrameTime() { return tWalkHasFrameTime ? tWalkFrameTime : Eng
 
 float GuiFrameTime() { return CGuiManager::FrameTime(); }
 
+void CGuiManager::DropRepeatedClick() {
+  constexpr int kLeft = GUI_MOUSE_LEFT;
+  if (clickGuard_ == ClickGuard::kArmed && input_.pressed[kLeft])
+    clickGuard_ = LeftPressRepeats ? ClickGuard::kDropping : ClickGuard::kOff;
+  ClickDropped = clickGuard_ == ClickGuard::kDropping;
+  if (!ClickDropped) return;
+  const bool released = input_.released[kLeft];
+  input_.pressed[kLeft] = input_.down[kLeft] = input_.released[kLeft] = false;
+  // A third click of the same run is dropped as well.
+  if (released) clickGuard_ = ClickGuard::kArmed;
+}
+
 void CGuiManager::UpdateControls(float dt) {
   // The buttons pressed in the update before are history now.
   ClickedControlSet.clear();
   if (!GetPage(currentPage_)) return;
+  DropRepeatedClick();
   WalkGuard guard;
   const WalkFrameTime frameTime;
   GetPage(currentPage_)->Animate(dt);
@@ -338,6 +352,12 @@ void CGuiManager::UpdateControls(float dt) {
     top->SetEnabled(true);
     ENG* eng = GetEngine();
     top->Update(eng ? eng->Timer_GetDelta(top->GetTimerUpdateId()) : dt);
+    // A click that closed it (or set it zooming out) is taken once: what
+    // repeats it reaches nothing under it.
+    const bool clicked = input_.LeftPressed() || input_.LeftReleased();
+    const bool gone =
+        ModalDialogList.empty() || ModalDialogList.back() != top || top->GetDialogState() == XDIALOG_ZOOM_OUT;
+    if (clicked && gone) clickGuard_ = ClickGuard::kArmed;
   } else if (CInterface* page = GetPage(currentPage_)) {
     page->Update(dt);
   }
@@ -551,11 +571,6 @@ bool CGuiManager::FindControlFlags(int page, const std::string& name, bool* enab
   if (enabled) *enabled = control->IsEnabled();
   if (visible) *visible = control->IsVisible();
   return true;
-}
-
-void CGuiManager::CloseDialog(int page, const std::string& name, int result) {
-  CBaseGui* control = FindControl(page == kCurrentPage ? currentPage_ : page, name);
-  if (CXDialog* dialog = dynamic_cast<CXDialog*>(control)) dialog->Close(result);
 }
 
 std::string CGuiManager::GetTopModalDialogName() {

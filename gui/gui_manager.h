@@ -156,7 +156,6 @@ class CGuiManager final : public IGuiService {
   // ---- What the services ask (IGuiService) ----
   int GetCurrentPage() override { return currentPage_; }
   bool FindControlFlags(int page, const std::string& name, bool* enabled, bool* visible) override;
-  void CloseDialog(int page, const std::string& name, int result) override;
   std::string GetTopModalDialogName() override;
   // What the engine's helpers ask: the visual state of a button among the
   // children of a page's control (the cursor set reads the tutorial's skip
@@ -187,6 +186,14 @@ class CGuiManager final : public IGuiService {
   void EndWalk();
   void Flush();
   void UpdateControls(float dt);
+  // The presses that repeat a click which closed a dialog (the rest of a
+  // double or triple click) are taken out of this frame's input.
+  void DropRepeatedClick();
+
+  // After a click that closed a dialog: armed until a press that starts a
+  // new click; dropping from a press that repeats it until its release.
+  enum class ClickGuard { kOff, kArmed, kDropping };
+  ClickGuard clickGuard_ = ClickGuard::kOff;
 
   int currentPage_ = -1;
   TGuiInput input_;

@@ -18,6 +18,7 @@
 #include "gui/xdialog.h"
 #include "schema/object_records.h"
 #include "services/event_dispatcher.h"
+#include "services/frame_flags.h"
 #include "services/play_hooks.h"
 #include "services/screen_layout.h"
 #include "services/world_hooks.h"
@@ -364,6 +365,9 @@ void CBaseListBox::OnEditFinished(void* /*source*/, void* owner) {
 
 void CBaseListBox::OnEditCancelled(void* /*source*/, void* owner) {
   auto* self = static_cast<CBaseListBox*>(owner);
+  // The row's typing is the layer Escape closes: the dialog the list stands
+  // in stays.
+  EscapeTaken = true;
   self->list_.state = LISTBOX_IDLE;
   self->list_.namingInPlace = false;
   CListBoxBaseElement* item = self->GetItem(self->list_.selected);

@@ -148,9 +148,10 @@ void CGameController::Update(float dt) {
 void CGameController::UpdateChores(float dt) {
   ENG* eng = GetEngine();
   const TGameParams& params = GetGameParams();
-  // 1. The input gate of the menu dialogs.
+  // 1. The input gate of the menu dialogs (and of the rest of a double click
+  // that closed a dialog, which the GUI drops).
   if (eng) {
-    if (MenuDialogOpen()) {
+    if (MenuDialogOpen() || ClickDropped) {
       eng->Input_SetEnabled(false);
       inputDisabled_ = true;
     } else if (inputDisabled_) {

@@ -319,6 +319,8 @@ void CGameController::WireDialogsAndHud() {
   RegisterChild(control("setting_dialog"), "button_play_mode", GUI_CLICK, &CGameController::ShowDifficultyDialog);
   Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_OK, control("CustomDifficlutyDialog"),
            &CGameController::OnCustomDifficultyClosed);
+  Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED_CANCEL, control("CustomDifficlutyDialog"),
+           &CGameController::OnCustomDifficultyCancelled);
   click(hud("ButtonPause"), &RequestPause);
   click(hud("ButtonMap"), &CGameController::ShowLaboratoryDialog);
   click(hud("ButtonMenu"), &CGameController::OnMenuButton);

@@ -438,6 +438,7 @@ class CGameController {
   // ---- Handlers (source, the controller) ----
   static void ShowDifficultyDialog(void* source, void* owner);
   static void OnCustomDifficultyClosed(void* source, void* owner);
+  static void OnCustomDifficultyCancelled(void* source, void* owner);
   static void ShowLaboratoryDialog(void* source, void* owner);
   static void OnMenuButton(void* source, void* owner);
   static void OnSkipLevelButton(void* source, void* owner);

@@ -186,6 +186,8 @@ void CGameController::OnDifficultyBox(void* source, void* owner) {
   if (auto* box = dynamic_cast<CCheckBox*>(control)) {
     // A toggle box only selects; OK applies.
     box->SetChecked(true);
+    if (difficulty == kDifficultyCustom && choice.pending != kDifficultyCustom)
+      choice.beforeCustom = choice.pending;
     choice.pending = difficulty;
     if (difficulty != kDifficultyCustom) return;
     // Without the custom dialog the custom box latches like the others and
@@ -220,6 +222,13 @@ void CGameController::OnCustomDifficultyClosed(void*, void* owner) {
   if (const TCustomDifficultyAccess& access = GetCustomDifficultyAccess(); access.get)
     access.get(PageDialog(kCustomDialog), &choice.custom);
   choice.pending = kDifficultyCustom;
+  ShowDifficultyDialog(nullptr, owner);
+}
+
+void CGameController::OnCustomDifficultyCancelled(void*, void* owner) {
+  CGameController* self = Controller(owner);
+  if (!self) return;
+  self->difficulty_.pending = self->difficulty_.beforeCustom;
   ShowDifficultyDialog(nullptr, owner);
 }
 

@@ -34,6 +34,9 @@ void ApplyCustomDifficulty(const TCustomDifficulty& custom, TProfileOptions* opt
 // not yet applied (-1: none, the profile's is shown) and the custom values.
 struct TDifficultyChoice {
   int pending = -1;
+  // What was pending when Custom opened its page over the offer: the
+  // page's cancel brings the offer back with it.
+  int beforeCustom = -1;
   TCustomDifficulty custom;
 };
 

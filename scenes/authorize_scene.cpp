@@ -222,6 +222,8 @@ void CAuthorizeScene::RegisterDialogHandlers() {
     scene->chosenDifficulty_ = kCustom;
     scene->ShowDifficultyDialog();
   });
+  SubscribeClose(kCustomDialog, GUI_DIALOG_CLOSED_CANCEL,
+                 [](void*, void* owner) { Scene(owner)->ReturnFromCustom(); });
   for (const char* name : {"help_global", "achievements_dialog", "comics_dialog"}) {
     SubscribeClose(name, GUI_DIALOG_CLOSED_OK, fadeBack);
     SubscribeClose(name, GUI_DIALOG_CLOSED_CANCEL, fadeBack);
@@ -539,6 +541,7 @@ void CAuthorizeScene::OnDifficultyClicked(CBaseGui* box, int value) {
       TProfileOptions options;
       if (chosenDifficulty_ != kCustom && Profiles().GetCurrentProfileOptions(&options))
         custom_ = CustomDifficultyOf(options);
+      choiceBeforeCustom_ = chosenDifficulty_;
       chosenDifficulty_ = kCustom;
       if (offerDialog_) offerDialog_->Close(1);
       MenuDialogs().SetCustomDifficulty(dialog, custom_);
@@ -588,6 +591,14 @@ void CAuthorizeScene::ShowDifficultyDialog() {
   if (CBaseGui* play = offerDialog_->FindChild("label_play")) play->SetVisible(newGameRequested_);
   if (CBaseGui* ok = offerDialog_->FindChild("label_ok")) ok->SetVisible(!newGameRequested_);
   offerDialog_->Show();
+}
+
+void CAuthorizeScene::ReturnFromCustom() {
+  chosenDifficulty_ = choiceBeforeCustom_;
+  ShowDifficultyDialog();
+  if (!offerDialog_ || chosenDifficulty_ < kEasy || chosenDifficulty_ > kCustom) return;
+  if (auto* box = dynamic_cast<CCheckBox*>(offerDialog_->FindChild(kDifficultyBoxes[chosenDifficulty_])))
+    box->SetChecked(true);
 }
 
 void CAuthorizeScene::RestartGame() {

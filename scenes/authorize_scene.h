@@ -63,6 +63,9 @@ class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
   void PlayWithoutSaving();
   void BeginNewGame();
   void ShowDifficultyDialog();
+  // The custom page's cancel: it stood over the offer, which comes back
+  // with the choice it held before Custom was ticked.
+  void ReturnFromCustom();
   void ApplyDifficulty(int value);
   void RestartGame();
   void RunPendingAction();
@@ -142,6 +145,7 @@ class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
   float skipDelay_ = 0.0f;
   bool skipButtonsShown_ = false;
   int chosenDifficulty_ = kEasy;
+  int choiceBeforeCustom_ = kEasy;
   TCustomDifficulty custom_;
   bool newGameRequested_ = false;
   int state_ = kMenuState;

@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kPressedState = 2;
+constexpr const char* kPauseMenu = "menu_dialog";
+constexpr int kPauseMenuOrder = 100;  // over whatever else the room shows
 
 }  // namespace
 
@@ -69,6 +71,11 @@ bool CBaseGameScene::Load(const char* path) {
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_MOUSE_OVER, menu, this, &CBaseGameScene::OnMenuHover,
                                true);
   }
+  if (CBaseGui* pause = gui.FindControl(kPage, "ButtonPause"))
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, pause, this, &CBaseGameScene::OnPause, true);
+  if (CBaseGui* menu = gui.FindControl(kPage, kPauseMenu); menu && menu->FindChild("button_menu"))
+    gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, menu->FindChild("button_menu"), this,
+                               &CBaseGameScene::OnMenu, true);
   if (CBaseGui* settings = gui.FindControl(kPage, "ButtonSettings"))
     gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, settings, this, &CBaseGameScene::OnSettings,
                                true);
@@ -86,6 +93,21 @@ void CBaseGameScene::OnMenu(void* /*source*/, void* /*owner*/) {
 
 void CBaseGameScene::OnMenuHover(void* /*source*/, void* /*owner*/) {
   GetSoundManager().PlaySound("menu_btn_rollover", false);
+}
+
+void CBaseGameScene::OnPause(void* /*source*/, void* owner) {
+  static_cast<CBaseGameScene*>(owner)->ShowPauseMenu();
+}
+
+bool CBaseGameScene::ShowPauseMenu() {
+  auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(kPage, kPauseMenu));
+  if (!menu) return false;
+  if (!menu->IsEnabled()) {
+    menu->SetRenderOrder(kPauseMenuOrder);
+    menu->Show();
+    GetSoundManager().PauseMusic();
+  }
+  return true;
 }
 
 void CBaseGameScene::OnSettings(void* /*source*/, void* /*owner*/) {

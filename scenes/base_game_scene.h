@@ -1,8 +1,9 @@
 // The scenes that host play: the two initializer steps the play scene
 // derives from (the scene's own background "spt_back_default" over "GrayBG"
 // of its resources), and the mini-games mode (page 0, the world scene
-// "Data/Maps/World.xml", the menu and settings buttons, the mini-games
-// session and the brown dim drawn while the session dims the scene).
+// "Data/Maps/World.xml", the menu, pause and settings buttons, the pause
+// menu, the mini-games session and the brown dim drawn while the session
+// dims the scene).
 #pragma once
 
 #include <memory>
@@ -46,11 +47,16 @@ class CBaseGameScene : public CBaseScene {
 
   IMiniGamesSession& Session() { return *session_; }
   float GetDimAlpha() const { return dimAlpha_; }
+  // The pause menu "menu_dialog" over the room (its music paused): while it
+  // shows, as while any dialog does, the session stands still. False when
+  // the page has none.
+  bool ShowPauseMenu();
 
  private:
   static void OnMenu(void* source, void* owner);
   static void OnMenuHover(void* source, void* owner);
   static void OnSettings(void* source, void* owner);
+  static void OnPause(void* source, void* owner);
 
   std::unique_ptr<IMiniGamesSession> session_;
   CEngSprite* dim_ = nullptr;

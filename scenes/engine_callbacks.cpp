@@ -22,6 +22,7 @@
 #include "media/lights.h"
 #include "media/particle_effects.h"
 #include "scenes/app_shell.h"
+#include "scenes/escape_key.h"
 #include "scenes/scene_manager.h"
 #include "scenes/shell_drawing.h"
 #include "scenes/shell_seams.h"
@@ -39,11 +40,8 @@ namespace {
 // GUI pages by number.
 constexpr int kMenuPage = 1;
 constexpr int kPlayPage = 2;
-constexpr int kSplashPage = 3;
-constexpr int kIntroPage = 4;
-constexpr int kNoFilePage = 5;
 
-constexpr int kDialogOnTop = 100;    // render order of the dialogs Escape opens
+constexpr int kDialogOnTop = 100;    // render order of the pause menu over everything
 constexpr int kUnfocusedDim = 0xAA;  // the black over everything without the focus
 constexpr int kDialogZoomingOut = 4;
 // The smallest desktop the game is made for.
@@ -82,41 +80,6 @@ auto WithInputEnabled(ENG* eng, F work) {
 }
 
 bool DesktopKnown() { return Shell().desktopWidth > 0 && Shell().desktopHeight > 0; }
-
-// Escape by the current page; true ends the main loop.
-bool HandleEscape() {
-  if (IsBlockingDialogOpen()) {
-    CloseBlockingDialog();
-    return false;
-  }
-  CGuiManager& gui = GetGuiManager();
-  switch (gui.GetCurrentPageIndex()) {
-    case kMenuPage:
-      ShowDialogIfClosed(kMenuPage, "exit_dialog", kDialogOnTop);
-      return false;
-    case kPlayPage: {
-      if (IsOpen(gui.FindControl(kPlayPage, "exit_dialog"))) return false;
-      CloseDialogIfOpen(kPlayPage, "setting_dialog", 0);
-      CXDialog* menu = FindDialog(kPlayPage, "menu_dialog");
-      if (menu && !IsOpen(menu)) {
-        menu->SetRenderOrder(kDialogOnTop);
-        menu->Show();
-        GetSoundManager().PauseMusic();
-      }
-      return false;
-    }
-    case kSplashPage:
-      gui.CloseAllDialogsExcept(nullptr);
-      GetSceneManager().ChangeScene(SCENE_MAIN_MENU, false);
-      return false;
-    case kIntroPage:
-    case kNoFilePage:
-      return false;
-    default:
-      // Page 0 or none: the game ends, through the normal shutdown.
-      return true;
-  }
-}
 
 // Alt+Enter: the profile's full-screen option flips; a desktop smaller than
 // the game keeps it in full screen and says why.
@@ -279,7 +242,12 @@ bool FrameFunc() {
     return false;
   }
 
+  // Escape answers the screen as the player saw it when pressing: before the
+  // GUI and the scene move on in this frame, and only when no control that
+  // was handed the key used it already.
+  EscapeTaken = false;
   ForwardKeyboardInput();
+  if (WithInputEnabled(eng, [&] { return eng->Input_KeyDown(ENGK_ESCAPE); }) && !EscapeTaken) HandleEscape();
   float mx = 0, my = 0;
   GetGameMousePos(&mx, &my);
   CBaseGui* hit = nullptr;
@@ -307,9 +275,6 @@ bool FrameFunc() {
     ShowDialogIfClosed(kMenuPage, "screen_resolution", -1);
     gFrame.resolutionWarningShown = true;
   }
-
-  const bool escape = WithInputEnabled(eng, [&] { return eng->Input_KeyDown(ENGK_ESCAPE); });
-  if (escape && HandleEscape()) return true;
 
   UpdateCursorMedia(dt);
   ShellDevTools().EndFrame();

@@ -7,8 +7,8 @@
 
 #include <string>
 
-// True ends the main loop: Escape on GUI page 0 (or with no page) ends the
-// game through the normal shutdown.
+// True ends the main loop (the menu's way out, RequestGameEnd); no key ends
+// it: Escape follows its one rule (escape_key.h).
 bool FrameFunc();
 bool RenderFunc();
 bool FocusLostFunc();

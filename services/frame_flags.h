@@ -22,3 +22,14 @@ extern float& DarkenAlpha;
 // flag (and SwitchGameRequest). Raise the flag with the alpha.
 extern float& SceneBlackoutAlpha;
 extern bool& SceneBlackoutFlag;
+// This frame's Escape was used by a control that answers it itself (a list's
+// row being named gives up its typing): the frame callback leaves it alone.
+// Cleared by the frame callback before the keys are handed out.
+extern bool& EscapeTaken;
+// This frame's press of the left button goes on a double (or triple) click
+// the system counted; set by the keyboard forwarding, which reads the press.
+extern bool& LeftPressRepeats;
+// The GUI drops this frame's left button: the press repeats a click that
+// closed a dialog, and must reach nothing that lay under it (the scene
+// neither).
+extern bool& ClickDropped;

@@ -95,6 +95,9 @@ bool& MouseOverButton = gContext.mouseOverButton;
 bool& MusicResumeRequest = gContext.musicResumeRequest;
 float& SceneBlackoutAlpha = gContext.sceneBlackoutAlpha;
 bool& SceneBlackoutFlag = gContext.sceneBlackoutFlag;
+bool& EscapeTaken = gContext.escapeTaken;
+bool& LeftPressRepeats = gContext.leftPressRepeats;
+bool& ClickDropped = gContext.clickDropped;
 
 bool& CheatsOn = gContext.cheatsOn;
 bool& DevKeyF4 = gContext.devKeyF4;

@@ -71,6 +71,9 @@ struct TGameContext {
   bool musicResumeRequest = false;
   float sceneBlackoutAlpha = 0.0f;
   bool sceneBlackoutFlag = false;
+  bool escapeTaken = false;
+  bool leftPressRepeats = false;
+  bool clickDropped = false;
 
   // ---- Developer flags (dev_flags.h, service_seams.h) ----
   bool cheatsOn = false;

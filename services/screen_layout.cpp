@@ -1,5 +1,5 @@
 // The screen layout, the game-space mouse, the black bars, the keyboard
-// forwarding and the Escape dialogs.
+// forwarding.
 #include "services/screen_layout.h"
 
 #include <algorithm>
@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/eng.h"
+#include "engine/core/keys.h"
 #include "engine/helpers/screen_transform.h"
 #include "platform/os/desktop.h"
 #include "schema/game_params.h"
+#include "services/frame_flags.h"
 #include "services/service_seams.h"
 
 namespace {
@@ -150,6 +152,8 @@ void SetGameClipping(const engRect* area) {
 }
 
 bool IsGameMouseButtonHeld() {
+  // The rest of a double click that closed a dialog reaches no scene.
+  if (ClickDropped) return false;
   ENG* eng = GetEngine();
   return eng && (eng->Input_GetKeyState(ENGK_LEFT_MOUSE_BUTTON) || eng->Input_KeyDown(ENGK_LEFT_MOUSE_BUTTON));
 }
@@ -203,8 +207,12 @@ bool ForwardKeyboardInput() {
   // outpace the frame rate, and the frame drains all waiting events.
   std::vector<TEngInputEvent> presses;
   TEngInputEvent event;
-  while (eng->Input_GetEvent(&event))
+  LeftPressRepeats = false;
+  while (eng->Input_GetEvent(&event)) {
     if (event.type == INPUT_KEYDOWN || event.type == INPUT_MBUTTONDOWN) presses.push_back(event);
+    if (event.type == INPUT_MBUTTONDOWN && event.key == ENGK_LEFT_MOUSE_BUTTON)
+      LeftPressRepeats = (event.flags & INP_REPEAT) != 0;
+  }
   if (!LoadingFinished) return false;
   IGuiService& gui = GetGuiService();
   for (const TEngInputEvent& press : presses) {
@@ -212,90 +220,6 @@ bool ForwardKeyboardInput() {
     if (press.key != 0) gui.OnKey(press.key);
   }
   return false;
-}
-
-namespace {
-
-enum class DialogTest { kOpen, kVisible };
-
-struct BlockingDialog {
-  int page;  // IGuiService::kCurrentPage for the current page
-  const char* name;
-  DialogTest test;
-  int result;  // the result it is closed with
-};
-
-constexpr int kCurrent = IGuiService::kCurrentPage;
-
-// The dialogs that keep Escape from the game, in the order they are asked.
-constexpr BlockingDialog kOpenTests[] = {
-    {kCurrent, "screen_resolution", DialogTest::kOpen, 0},
-    {kCurrent, "resolution_windowed_mode", DialogTest::kOpen, 0},
-    {1, "new_profile_dialog", DialogTest::kVisible, 0},
-    {1, "edit_profile_dialog", DialogTest::kVisible, 0},
-    {1, "delete_profile_confirm_dialog", DialogTest::kVisible, 0},
-    {1, "records", DialogTest::kVisible, 0},
-    {2, "help_global", DialogTest::kVisible, 0},
-    {kCurrent, "exit_dialog", DialogTest::kOpen, 0},
-    {kCurrent, "profile_dialog", DialogTest::kOpen, 0},
-    {kCurrent, "setting_dialog", DialogTest::kOpen, 0},
-    {2, "menu_dialog", DialogTest::kOpen, 0},
-    {2, "CustomDifficlutyDialog", DialogTest::kOpen, 0},
-    {2, "offer_dialog", DialogTest::kOpen, 0},
-    {2, "notepad_dialog", DialogTest::kVisible, 0},
-    {1, "CustomDifficlutyDialog", DialogTest::kVisible, 0},
-    {1, "offer_dialog", DialogTest::kOpen, 0},
-    {1, "play_game_confirm_dialog", DialogTest::kVisible, 0},
-    {1, "comics_dialog", DialogTest::kOpen, 0},
-};
-
-// Which of them Escape closes, in this order, and with which result. The two
-// lists differ on purpose: when the first finds a dialog and this one does
-// not, Escape does nothing in that frame.
-constexpr BlockingDialog kCloseOrder[] = {
-    {kCurrent, "screen_resolution", DialogTest::kVisible, 0},
-    {kCurrent, "resolution_windowed_mode", DialogTest::kVisible, 0},
-    {1, "new_profile_dialog", DialogTest::kVisible, 0},
-    {1, "edit_profile_dialog", DialogTest::kVisible, 0},
-    {1, "delete_profile_confirm_dialog", DialogTest::kVisible, 0},
-    {1, "records", DialogTest::kVisible, 0},
-    {2, "help_global", DialogTest::kVisible, 0},
-    {kCurrent, "exit_dialog", DialogTest::kOpen, 0},
-    {1, "profile_dialog", DialogTest::kOpen, 0},
-    {2, "CustomDifficlutyDialog", DialogTest::kOpen, 0},
-    {2, "offer_dialog", DialogTest::kOpen, 0},
-    {1, "CustomDifficlutyDialog", DialogTest::kVisible, 0},
-    {1, "offer_dialog", DialogTest::kOpen, 1},
-    {kCurrent, "setting_dialog", DialogTest::kOpen, 0},
-    {2, "menu_dialog", DialogTest::kOpen, 0},
-    {2, "notepad_dialog", DialogTest::kVisible, 0},
-    {1, "play_game_confirm_dialog", DialogTest::kOpen, 1},
-    // The history comic ends, through its fade, as its page says.
-    {1, "comics_dialog", DialogTest::kOpen, 0},
-};
-
-bool Passes(IGuiService& gui, const BlockingDialog& d) {
-  bool enabled = false, visible = false;
-  if (!gui.FindControlFlags(d.page, d.name, &enabled, &visible)) return false;
-  return d.test == DialogTest::kOpen ? enabled : visible;
-}
-
-}  // namespace
-
-bool IsBlockingDialogOpen() {
-  IGuiService& gui = GetGuiService();
-  for (const BlockingDialog& d : kOpenTests)
-    if (Passes(gui, d)) return true;
-  return false;
-}
-
-void CloseBlockingDialog() {
-  IGuiService& gui = GetGuiService();
-  for (const BlockingDialog& d : kCloseOrder) {
-    if (!Passes(gui, d)) continue;
-    gui.CloseDialog(d.page, d.name, d.result);
-    return;
-  }
 }
 
 std::string WideToNarrow(const std::wstring& wide) {

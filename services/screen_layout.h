@@ -3,8 +3,8 @@
 // size). In a window it maps one to one onto the client area; in full screen
 // the engine's view transform stretches it over the desktop, or, on desktops
 // wider than 3:2, scales it evenly and centres it between black bars. Also
-// the mouse in game space, the bars' drawing, the keyboard forwarding to the
-// GUI and the dialogs that take Escape before the game does.
+// the mouse in game space, the bars' drawing and the keyboard forwarding to
+// the GUI.
 #pragma once
 
 #include <string>
@@ -48,7 +48,8 @@ void UpdateScreenLayout();
 // and the left bar's offset of the current layout taken off.
 void GetGameMousePos(float* x, float* y);
 // The left button as the scene reads it: held, or pressed this frame (a
-// press and release within one frame still counts as held for that frame).
+// press and release within one frame still counts as held for that frame);
+// never while the GUI drops the press (ClickDropped).
 bool IsGameMouseButtonHeld();
 // Converts the game-space point to client pixels in place and moves the
 // mouse there.
@@ -65,10 +66,6 @@ void DrawBlackBar(float x1, float y1, float x2, float y2);
 // Hands this frame's characters and keys to the GUI once loading has finished.
 // Returns false.
 bool ForwardKeyboardInput();
-
-// Whether a dialog that takes Escape is open; closes the first such dialog.
-bool IsBlockingDialogOpen();
-void CloseBlockingDialog();
 
 // The low byte of each character.
 std::string WideToNarrow(const std::wstring& wide);

@@ -14,7 +14,6 @@ class NoGui final : public IGuiService {
  public:
   int GetCurrentPage() override { return -1; }
   bool FindControlFlags(int, const std::string&, bool*, bool*) override { return false; }
-  void CloseDialog(int, const std::string&, int) override {}
   std::string GetTopModalDialogName() override { return std::string(); }
   void OnChar(int) override {}
   void OnKey(int) override {}

@@ -122,8 +122,6 @@ class IGuiService : public IEngineGuiHooks {
   // Whether the page (kCurrentPage: the current one) has a control of that
   // name; its enabled ("open") and visible flags when it has.
   virtual bool FindControlFlags(int page, const std::string& name, bool* enabled, bool* visible) = 0;
-  // Closes the named dialog of the page with the result.
-  virtual void CloseDialog(int page, const std::string& name, int result) = 0;
   // The name of the topmost modal dialog, empty while none is open.
   virtual std::string GetTopModalDialogName() = 0;
   // This frame's character and key, for the focused control.

@@ -28,6 +28,8 @@
                                              420 x 320
   demo/Data/Sprites/final_image.png         the final card's picture, 400 x 300
   demo/Data/Gui/Hiding/menu_back.png        the pause menu's plate, 240 x 288
+  demo/Data/Gui/Hiding/pause_back.png       the mini-games mode's pause menu's
+                                             plate (two buttons), 240 x 168
   demo/Data/Gui/Authorize/row_mark.png      the rim round the selected row of
                                              the players list, 288 x 28
 
@@ -192,6 +194,8 @@ def main():
     out.append(("Data/Sprites/final_image.png", landscape(400, 300)))
     out.append(("Data/Gui/Hiding/menu_back.png",
                 plate(240, 288, 22, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 0.94)))
+    out.append(("Data/Gui/Hiding/pause_back.png",
+                plate(240, 168, 22, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 0.94)))
     out.append(("Data/Gui/Authorize/row_mark.png",
                 plate(288, 28, 8, 2, rgb(0xE2CC8E), rgb(0xE2CC8E), rgb(0xF2DDA0), 0.18, flat=True)))
 

@@ -545,13 +545,12 @@ TEST_F(GuiManager, TheServicesFindAndCloseDialogsThroughIt) {
   EXPECT_EQ(services.GetTopModalDialogName(), "menu_dialog");
   EXPECT_EQ(GetGuiManager().FindUniqueControl("menu"), menu);
 
-  services.CloseDialog(2, "menu_dialog", 1);
+  menu->Close(1);
   EXPECT_EQ(events, (std::vector<int>{7, 9}));
   EXPECT_TRUE(ModalDialogList.empty());
   EXPECT_EQ(services.GetTopModalDialogName(), "");
-  services.CloseDialog(2, "menu_dialog", 0);  // neither shown nor enabled: nothing
+  menu->Close(0);  // neither shown nor enabled: nothing
   EXPECT_EQ(events.size(), 2u);
-  services.CloseDialog(2, "no_such_dialog", 0);
 
   // By unique name, and the page's sounds stopped and forgotten.
   GetGuiManager().ShowUniqueControls("menu", true);

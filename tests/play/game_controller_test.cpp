@@ -281,6 +281,7 @@ TEST_F(GameControllerTest, LoadRegistersTheTableOnAPageHoldingEveryControl) {
   std::vector<Registration> expected = {
       {"setting_dialog/button_play_mode", K, GUI_CLICK, &C::ShowDifficultyDialog},
       {"CustomDifficlutyDialog", K, GUI_DIALOG_CLOSED_OK, &C::OnCustomDifficultyClosed},
+      {"CustomDifficlutyDialog", K, GUI_DIALOG_CLOSED_CANCEL, &C::OnCustomDifficultyCancelled},
       {"hud/ButtonPause", K, GUI_CLICK, &RequestPause},
       {"hud/ButtonMap", K, GUI_CLICK, &C::ShowLaboratoryDialog},
       {"hud/ButtonMenu", K, GUI_CLICK, &C::OnMenuButton},

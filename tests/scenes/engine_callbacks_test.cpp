@@ -7,6 +7,9 @@
 #include <string>
 
 #include "engine/gfx/sprite.h"
+#include "gui/button.h"
+#include "gui/edit_field.h"
+#include "gui/list_box.h"
 #include "media/black_blender.h"
 #include "scenes/authorize_scene.h"
 #include "scenes/scene_manager.h"
@@ -29,6 +32,8 @@ class CallbacksTest : public guitest::GuiTest {
         CXDialog* d = Add<CXDialog>(Page(page), name);
         d->SetVisible(false);
         d->SetEnabled(false);
+        // Its own way out, which Escape presses.
+        Add<CButton>(Children(d, Page(page)), "button_cancel");
       }
     }
   }
@@ -54,9 +59,10 @@ TEST_F(CallbacksTest, EscapeOnEachPage) {
     bool ends;
     const char* opens;  // the dialog of the page it opens, or null
   };
+  // No page ends the game: without a screen to answer, Escape does nothing.
   const Case cases[] = {
-      {-1, true, nullptr}, {0, true, nullptr},  {1, false, "exit_dialog"}, {2, false, "menu_dialog"},
-      {3, false, nullptr}, {4, false, nullptr}, {5, false, nullptr},
+      {-1, false, nullptr}, {0, false, nullptr}, {1, false, "exit_dialog"}, {2, false, "menu_dialog"},
+      {3, false, nullptr},  {4, false, nullptr}, {5, false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("page " + std::to_string(c.page));
@@ -83,16 +89,34 @@ TEST_F(CallbacksTest, EscapeOnEachPage) {
 }
 
 TEST_F(CallbacksTest, EscapeClosesAnOpenExitDialogAndLeavesThePauseMenuShut) {
-  auto* exit1 = static_cast<CXDialog*>(GetGuiManager().FindControl(1, "exit_dialog"));
-  OpenDialog(exit1);
-  EXPECT_FALSE(EscapeOn(1));
-  EXPECT_FALSE(IsOpen(1, "exit_dialog")) << "the second Escape closes what the first opened";
+  for (int page : {1, 2}) {
+    SCOPED_TRACE(page);
+    auto* leave = static_cast<CXDialog*>(GetGuiManager().FindControl(page, "exit_dialog"));
+    leave->Show();
+    // The dialog's cancel closes it, as a click on it would.
+    gEventDispatcher.Subscribe(
+        EVENT_KIND_CONTROL, GUI_CLICK, leave->FindChild("button_cancel"), leave,
+        [](void*, void* owner) { static_cast<CXDialog*>(owner)->Close(0); }, true);
+    EXPECT_FALSE(EscapeOn(page));
+    EXPECT_FALSE(IsOpen(page, "exit_dialog")) << "the second Escape closes what the first opened";
+    EXPECT_FALSE(IsOpen(page, "menu_dialog"));
+  }
+}
 
-  auto* exit2 = static_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_dialog"));
-  OpenDialog(exit2);
-  GetGuiManager().SwitchPage(2);
-  EXPECT_FALSE(EscapeOn(2));
-  EXPECT_FALSE(IsOpen(2, "menu_dialog"));
+TEST_F(CallbacksTest, AKeyThatAControlTookIsLeftAlone) {
+  // A list's row being named gives up its typing on Escape; the dialog it
+  // stands in stays, and the screen asks nothing.
+  auto* list = Add<CBaseListBox>(Page(1), "list");
+  auto* edit = Add<CEditField>(Children(list, Page(1)), "edit");
+  gEventDispatcher.Subscribe(
+      EVENT_KIND_CONTROL, GUI_EDIT_CANCELLED, edit, list, [](void*, void*) { EscapeTaken = true; }, true);
+  edit->BeginEdit();
+  LoadingFinished = true;
+  EXPECT_FALSE(EscapeOn(1));
+  EXPECT_FALSE(edit->IsEditing());
+  EXPECT_FALSE(IsOpen(1, "exit_dialog")) << "the key was the row's";
+  EXPECT_FALSE(EscapeOn(1));
+  EXPECT_TRUE(IsOpen(1, "exit_dialog")) << "the next one is the screen's";
 }
 
 TEST_F(CallbacksTest, WithoutTheFocusThePlayPausesAndEverythingIsDimmed) {

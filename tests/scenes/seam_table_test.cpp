@@ -152,7 +152,6 @@ class GuiService : public IGuiService {
  public:
   int GetCurrentPage() override { return -1; }
   bool FindControlFlags(int, const std::string&, bool*, bool*) override { return false; }
-  void CloseDialog(int, const std::string&, int) override {}
   std::string GetTopModalDialogName() override { return {}; }
   void OnChar(int) override {}
   void OnKey(int) override {}

@@ -235,7 +235,8 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         s.sub = 0;
         ClickControl(shop->FindChild("good_skin_1"), "skin", 10);
         break;
-      case 9: {  // the buy question over the shop, then the pause menu over both
+      case 9: {  // the buy question over the shop, then the pause menu over both (the
+                 // window loses the focus: Escape would answer the question)
         auto* question = dynamic_cast<CXDialog*>(ShopPetsControl("GameShopBuyDialog"));
         auto* menu = dynamic_cast<CXDialog*>(ShopPetsControl("menu_dialog"));
         if (!question || !menu) return true;
@@ -252,11 +253,11 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
             s.sub = 1;
             return false;
           case 1:
-            test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+            EngineTestAccess::ChangeFocus(GetEngine(), false);
             s.sub = 2;
             return false;
           case 2:
-            test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
+            EngineTestAccess::ChangeFocus(GetEngine(), true);
             Wait(20);
             s.sub = 3;
             return false;

@@ -229,59 +229,6 @@ TEST_F(EngineTest, EveryKeyTypedWithinOneFrameReachesTheGuiInOrder) {
   EXPECT_EQ(gui.keys, std::vector<int>({'T', 'E', 'S', 'T', 'E', 'R'}));
 }
 
-struct DialogCase {
-  const char* name;
-  int currentPage;
-  std::vector<std::tuple<int, const char*, bool, bool>> controls;  // page, name, enabled, visible
-  bool blocking;
-  std::vector<test::FakeGuiService::Closed> closed;
-};
-
-void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
-
-class BlockingDialogs : public ::testing::TestWithParam<DialogCase> {};
-
-TEST_P(BlockingDialogs, OpenTestAndTheOneDialogEscapeCloses) {
-  const DialogCase& c = GetParam();
-  test::FakeGuiService gui;
-  gui.currentPage = c.currentPage;
-  for (const auto& [page, name, enabled, visible] : c.controls) gui.Put(page, name, enabled, visible);
-  EXPECT_EQ(IsBlockingDialogOpen(), c.blocking);
-  CloseBlockingDialog();
-  EXPECT_EQ(gui.closed, c.closed);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BlockingDialogs,
-    ::testing::Values(
-        DialogCase{"None", 2, {{2, "exit_dialog", false, true}}, false, {}},
-        DialogCase{
-            "ExitDialogOfTheCurrentPage", 2, {{2, "exit_dialog", true, true}}, true, {{2, "exit_dialog", 0}}},
-        DialogCase{"OfferOnTheMenuClosesWithOne",
-                   2,
-                   {{1, "offer_dialog", true, false}},
-                   true,
-                   {{1, "offer_dialog", 1}}},
-        DialogCase{"FirstOfTheCloseOrderOnly",
-                   1,
-                   {{1, "profile_dialog", true, true}, {1, "new_profile_dialog", false, true}},
-                   true,
-                   {{1, "new_profile_dialog", 0}}},
-        DialogCase{"SettingsBeforeTheInGameMenu",
-                   2,
-                   {{2, "menu_dialog", true, true}, {2, "setting_dialog", true, true}},
-                   true,
-                   {{2, "setting_dialog", 0}}},
-        // The lists disagree: open by the first, nothing for Escape to close.
-        DialogCase{"ConfirmVisibleButNotOpen", 1, {{1, "play_game_confirm_dialog", false, true}}, true, {}},
-        DialogCase{"ProfileDialogOfThePlayPage", 2, {{2, "profile_dialog", true, true}}, true, {}},
-        DialogCase{"ResolutionVisibleButNotOpen",
-                   3,
-                   {{3, "screen_resolution", false, true}},
-                   false,
-                   {{3, "screen_resolution", 0}}}),
-    [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
-
 TEST(WideToNarrow, KeepsTheLowByteOfEachCharacter) {
   EXPECT_EQ(WideToNarrow(L"Ab\u20ac\u00e9"), std::string("Ab\xac\xe9"));
   EXPECT_EQ(WideToNarrow(L""), "");

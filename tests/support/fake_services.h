@@ -46,9 +46,6 @@ class FakeGuiService : public IGuiService {
     *visible = it->second.visible;
     return true;
   }
-  void CloseDialog(int page, const std::string& name, int result) override {
-    closed.push_back({Resolve(page), name, result});
-  }
   std::string GetTopModalDialogName() override { return topModal; }
   void OnChar(int chr) override { chars.push_back(chr); }
   void OnKey(int key) override { keys.push_back(key); }
@@ -57,17 +54,9 @@ class FakeGuiService : public IGuiService {
     controls[{page, name}] = Control{enabled, visible};
   }
 
-  struct Closed {
-    int page;
-    std::string name;
-    int result;
-    bool operator==(const Closed&) const = default;
-  };
-
   int currentPage = 1;
   std::map<std::pair<int, std::string>, Control> controls;
   std::string topModal;
-  std::vector<Closed> closed;
   std::vector<int> chars, keys;
 
  private:

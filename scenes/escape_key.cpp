@@ -1,0 +1,159 @@
+// Escape: the topmost dialog's own Cancel or Close, else the screen's answer.
+#include "scenes/escape_key.h"
+
+#include <string_view>
+
+#include "gui/base_gui.h"
+#include "gui/button.h"
+#include "gui/gui_manager.h"
+#include "gui/xdialog.h"
+#include "scenes/authorize_scene.h"
+#include "scenes/base_game_scene.h"
+#include "scenes/scene_manager.h"
+#include "services/sound_manager.h"
+
+namespace {
+
+// GUI pages by number.
+constexpr int kMiniGamesPage = 0;
+constexpr int kMenuPage = 1;
+constexpr int kPlayPage = 2;
+constexpr int kSplashPage = 3;
+constexpr int kIntroPage = 4;
+constexpr int kMoviePage = 5;
+
+constexpr int kDialogOnTop = 100;  // render order of the dialogs Escape opens
+
+// Dialogs whose way out is not a child named as a cancel or a close: the
+// child Escape presses (its OK, which only closes it), or, with none, the
+// result it closes with. A dialog whose only button moves play on (a level's
+// card, the house's end, a conversation, a prompt) takes no Escape: play
+// pauses over it.
+struct EscapeClose {
+  const char* dialog;
+  const char* button;
+  int result;
+};
+constexpr EscapeClose kEscapeCloses[] = {
+    // Pages and notes whose OK only closes them (Help, Records, the
+    // mini-games menu, the hub, the notepad, the mini-games' map page...).
+    {"help_global", "button_ok", 0},
+    {"records", "button_ok", 0},
+    {"mini_games_dialog", "button_ok", 0},
+    {"help_dialog", "button_ok", 0},
+    {"global_map_dialog", "button_ok", 0},  // the house's map has none: play pauses over it
+    {"map_levels_dialog", "button_ok", 0},
+    {"notepad_dialog", "button_ok", 0},
+    {"profile_already_exist_dialog", "button_ok", 0},
+    {"resolution_windowed_mode", "button_ok", 0},
+    {"GameShopNoMoneyDialog", "button_ok", 0},
+    {"minigame_help_dialog", "button_ok", 0},
+    {"HelperGame_Help_Dialog", "button_ok", 0},
+    {"show_all_game_dialog", "button_ok", 0},
+    // Questions whose No is no button: the low resolution's OK quits, the
+    // difficulty offer's only button starts with the choice, a comic's (the
+    // history's, the house's ending) turns the page.
+    {"screen_resolution", nullptr, 0},
+    {"offer_dialog", nullptr, 1},
+    {"comics_dialog", nullptr, 0},
+};
+
+// The names a dialog's own cancel or close carries, in the order asked.
+constexpr const char* kCancelNames[] = {"button_cancel", "button_close", "Button_Close", "btn_close"};
+
+CXDialog* FindDialog(int page, const char* name) {
+  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(page, name));
+}
+
+bool IsUsable(const CBaseGui* control) { return control && control->IsEnabled() && control->IsVisible(); }
+
+// The button pressed as by a click: its sound, then its click's handlers.
+bool PressIfUsable(CBaseGui* control) {
+  auto* button = dynamic_cast<CButton*>(control);
+  if (!IsUsable(button)) return false;
+  button->PlayPressSound();
+  button->Press();
+  return true;
+}
+
+// The pause menu of the play page, as its head-up display's button shows it.
+bool ShowPlayPause() {
+  CXDialog* menu = FindDialog(kPlayPage, "menu_dialog");
+  if (!menu) return false;
+  if (!menu->IsEnabled()) {
+    menu->SetRenderOrder(kDialogOnTop);
+    menu->Show();
+    GetSoundManager().PauseMusic();
+  }
+  return true;
+}
+
+bool ShowLeaveQuestion() {
+  CXDialog* leave = FindDialog(kMenuPage, "exit_dialog");
+  if (!leave) return false;
+  if (!leave->IsEnabled()) {
+    leave->SetRenderOrder(kDialogOnTop);
+    leave->Show();
+  }
+  return true;
+}
+
+// The menu's movie (the first-run one, or the new game's) cut short as its
+// Skip does; false with none running.
+bool SkipMenuMovie() {
+  auto* menu = dynamic_cast<CAuthorizeScene*>(GetSceneManager().GetCurrentScene());
+  if (!menu || !menu->GetMovie() || menu->IsMovieHandedOver()) return false;
+  menu->OnSkip();
+  return true;
+}
+
+}  // namespace
+
+bool EscapeDialog(CXDialog* dialog) {
+  if (!dialog) return false;
+  // One already on its way out takes this press too: the one under it was
+  // not what the player saw.
+  if (dialog->GetDialogState() == XDIALOG_ZOOM_OUT) return true;
+  const std::string& name = dialog->GetName();
+  for (const EscapeClose& rule : kEscapeCloses) {
+    if (name != rule.dialog) continue;
+    if (rule.button) {
+      if (PressIfUsable(dialog->FindChild(rule.button))) return true;
+      continue;  // no such OK here: the dialog's cancel, if any, below
+    }
+    dialog->Close(rule.result);
+    return true;
+  }
+  const int cancelId = dialog->GetCancelId();
+  if (cancelId != -1 && PressIfUsable(dialog->GetChildById(cancelId))) return true;
+  for (const char* cancel : kCancelNames)
+    if (PressIfUsable(dialog->FindChild(cancel))) return true;
+  return false;
+}
+
+EscapeResult HandleEscape() {
+  CGuiManager& gui = GetGuiManager();
+  const int page = gui.GetCurrentPageIndex();
+  if (page < 0) return EscapeResult::kNothing;
+  if (EscapeDialog(gui.GetTopModalDialog())) return EscapeResult::kDialogClosed;
+  switch (page) {
+    case kMenuPage:
+      if (SkipMenuMovie()) return EscapeResult::kSkipped;
+      return ShowLeaveQuestion() ? EscapeResult::kLeaveQuestion : EscapeResult::kNothing;
+    case kPlayPage:
+      return ShowPlayPause() ? EscapeResult::kPauseMenu : EscapeResult::kNothing;
+    case kMiniGamesPage: {
+      auto* mode = dynamic_cast<CBaseGameScene*>(GetSceneManager().GetCurrentScene());
+      return mode && mode->ShowPauseMenu() ? EscapeResult::kPauseMenu : EscapeResult::kNothing;
+    }
+    case kSplashPage:
+      gui.CloseAllDialogsExcept(nullptr);
+      GetSceneManager().ChangeScene(SCENE_MAIN_MENU, false);
+      return EscapeResult::kSkipped;
+    case kIntroPage:
+    case kMoviePage:
+      return SkipMenuMovie() ? EscapeResult::kSkipped : EscapeResult::kNothing;
+    default:
+      return EscapeResult::kNothing;
+  }
+}
