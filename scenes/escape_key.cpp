@@ -38,6 +38,7 @@ constexpr EscapeClose kEscapeCloses[] = {
     // Pages and notes whose OK only closes them (Help, Records, the
     // mini-games menu, the hub, the notepad, the mini-games' map page...).
     {"help_global", "button_ok", 0},
+    {"difficulty_help", "button_ok", 0},  // the words on the difficulties, over Settings
     {"records", "button_ok", 0},
     {"mini_games_dialog", "button_ok", 0},
     {"help_dialog", "button_ok", 0},

@@ -1,17 +1,17 @@
 // One key, the same answer on every screen, in one run from start-up as a
 // player goes: the logos, the movie, the first start's name question (Escape,
-// Return on an empty name, then a name), each page and dialog of the menu
-// and a dialog over another (Help, the difficulty and Custom over Settings;
-// the players' own questions), the room with its dialogs, puzzles and
-// boards, the continue and restart questions, and each state of a timed
-// mini-games room (before Go, searching, play back, card). Each row reaches
-// its screen the player's way, presses Escape once (or Return, or
+// Return on an empty name, then a name), each page and dialog of the menu and
+// a dialog over another (the difficulties' Help, the difficulty and Custom
+// over Settings; the players' own questions), the room with its dialogs,
+// puzzles and boards, the continue and restart questions, and each state of a
+// timed mini-games room (before Go, searching, play back, card). Each row
+// reaches its screen the player's way, presses Escape once (or Return, or
 // double-clicks an OK) and reads the screen: the dialogs open after it, the
 // box of the one it closed showing again what lay under it (or of the one it
 // opened showing it), what the one below still holds, the pause menu or the
-// leave question where nothing else took the key, and the game running on.
-// The mini-games room's clock, read off the screen, stands still while its
-// pause menu shows.
+// leave question where nothing else took the key, and the game running on. The
+// mini-games room's clock, read off the screen, stands still while its pause
+// menu shows.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -647,7 +647,7 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
         ClickAt(kMenu, "setting_dialog", "ch_play_back", 0)},
        ClickOn(kMenu, "setting_dialog", "button_authors"),
        kMenu,
-       "help_global",
+       "difficulty_help",
        Press::kEscape,
        nullptr,
        "setting_dialog",
