@@ -142,7 +142,7 @@ TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
   EXPECT_EQ(current.lockedParticleName, "menu_embers") << "a fourth name that is no sprite is a particle effect";
   EXPECT_EQ(current.stateSprites.size(), 3u);
 
-  // Game 0 at (120, 150) and game 1 at (300, 200) on the first page, 64 x 64.
+  // Game 0 at (120, 150) and game 1 at (290, 200) on the first page, 64 x 64.
   PlayGame(5);
   hub->Close(0);
   hub->Show();
@@ -150,7 +150,7 @@ TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
   const TMapLevelControl& locked = Control(hub, 1, 0);
   EXPECT_EQ(locked.state, TMapLevelControl::kLocked) << "not played, with a locked look";
   EXPECT_NE(locked.lockedParticle, -1);
-  MouseFrame(hub, 100 + 260 + 32, 100 + 160 + 32, true);
+  MouseFrame(hub, 100 + 200 + 32, 100 + 160 + 32, true);
   EXPECT_EQ(locked.state, TMapLevelControl::kLocked) << "a locked game takes no click";
   EXPECT_TRUE(hub->IsVisible());
   EXPECT_EQ(hub->GetHovered(), &locked) << "but the mouse over it opens the frame that says why";
@@ -162,7 +162,7 @@ TEST_F(HubTest, TheCurrentGameIsMarkedAndTheLockedOnesIgnoreTheMouse) {
   ASSERT_EQ(hub->GetCurrentLevel(), 0);
   const TMapLevelControl& open = Control(hub, 0, 1);
   EXPECT_EQ(open.state, TMapLevelControl::kNormal) << "no locked look: game 1 stays open";
-  MouseFrame(hub, 100 + 300 + 32, 100 + 200 + 32, false);
+  MouseFrame(hub, 100 + 290 + 32, 100 + 200 + 32, false);
   EXPECT_EQ(open.state, TMapLevelControl::kHover);
   EXPECT_EQ(hub->GetHovered(), &open);
   MouseFrame(hub, 10, 10, false);
@@ -185,7 +185,7 @@ TEST_F(HubTest, APressOnAnotherGameChoosesItAndOnTheCurrentOneNothing) {
   EXPECT_EQ(game.requestedNextGame, -1);
   EXPECT_FALSE(SwitchGameRequest);
 
-  MouseFrame(hub, 100 + 300 + 32, 100 + 200 + 32, true);
+  MouseFrame(hub, 100 + 290 + 32, 100 + 200 + 32, true);
   EXPECT_EQ(game.requestedNextGame, 1);
   EXPECT_TRUE(SwitchGameRequest);
   EXPECT_TRUE(hub->IsChosen());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -382,15 +383,19 @@ TEST_F(MapAndHubOnScreen, AFinishedHallOpensItsHelpAndTheMapGoesOn) {
   EXPECT_EQ(s.cellarGame, 1) << "after the help, the map takes the Cellar; " << test::gRun.log;
 }
 
-// The hub's page of the painting's puzzle (game 2): locked (sparks) while
-// the player has not opened the puzzle, and the mouse over it says why;
-// open (its blue look) once the painting opened it in the window.
+// The hub's page of the painting's puzzle (game 2): locked (sparks over a
+// grey disc) while the player has not opened the puzzle, and the mouse over
+// it says why in a frame that leaves the puzzle's name clear; open (its blue
+// look) once the painting opened it in the window.
 constexpr int kHubX = 212, kHubY = 174;
 constexpr int kHubArrowX = kHubX + 520 + 24, kHubArrowY = kHubY + 300 + 24;
-constexpr int kPuzzleX = kHubX + 260, kPuzzleY = kHubY + 160, kPuzzleSide = 64;
+constexpr int kPuzzleX = kHubX + 200, kPuzzleY = kHubY + 160, kPuzzleSide = 64;
 // Where the frame over the puzzle writes its lines: the hub file's frame
-// offset (70, 0), the frame's top (16) and the text's inset (12).
-constexpr int kFrameTextX = kPuzzleX + 70 + 12, kFrameTextY = kPuzzleY + 16;
+// offset (84, 0), the frame's top (16) and the text's inset (12).
+constexpr int kFrameTextX = kPuzzleX + 84 + 12, kFrameTextY = kPuzzleY + 16;
+// The words of the puzzle's name: its caption at (152, 230) writes them in
+// the 104 pixels from its 24th.
+constexpr int kPuzzleNameX = kHubX + 152 + 24, kPuzzleNameY = kHubY + 230, kPuzzleNameW = 104, kPuzzleNameH = 24;
 
 TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
   struct {
@@ -400,6 +405,8 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
     bool paintingClicked = false, puzzleOpened = false;
     std::vector<std::wstring> lockedLines;
     int lockedWordsInk = -1;
+    uint32_t lockedDisc = 0;
+    int nameInk = -1, frameOverName = -1;
   } s;
   test::gRun.drawNow = test::ScreenReadPending;
   const auto next = [&](int step) {
@@ -448,7 +455,17 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
       case 8:
         if (s.since < 10) return false;
         s.lockedLines = levels->FrameLines();
-        test::gScreenRead = [&s] { s.lockedWordsInk = test::InkPixelsIn(kFrameTextX, kFrameTextY, 164, 72); };
+        test::gScreenRead = [&s] {
+          s.lockedWordsInk = test::InkPixelsIn(kFrameTextX, kFrameTextY, 164, 72);
+          s.lockedDisc = test::MostCommonColour(
+              test::ScreenRect(kPuzzleX + kPuzzleSide / 2 - 8, kPuzzleY + kPuzzleSide / 2 - 8, 16, 16));
+          s.nameInk = test::InkPixelsIn(kPuzzleNameX, kPuzzleNameY, kPuzzleNameW, kPuzzleNameH);
+          // The frame's plate is bluer than green there (the hub's ground is
+          // green, the words white, the sparks golden).
+          s.frameOverName = 0;
+          for (uint32_t p : test::ScreenRect(kPuzzleNameX, kPuzzleNameY, kPuzzleNameW, kPuzzleNameH))
+            s.frameOverName += (p & 0xFF) > ((p >> 8) & 0xFF) + 8 && ((p >> 16) & 0xFF) < 0x60 ? 1 : 0;
+        };
         test::ClickControl(levels->FindChild("button_ok"), "hub's Close", 10);
         next(3);
         return false;
@@ -478,6 +495,11 @@ TEST_F(MapAndHubOnScreen, TheHubOpensThePaintingsPuzzleOncePlayed) {
   EXPECT_EQ(s.lockedBlue, 0) << "no open look over the sparks";
   EXPECT_EQ(s.lockedLines, (std::vector<std::wstring>{L"Not open yet: it opens once you have found it in the room."}));
   EXPECT_GT(s.lockedWordsInk, 200) << "the frame over the locked puzzle says why on the screen";
+  const int discR = (s.lockedDisc >> 16) & 0xFF, discG = (s.lockedDisc >> 8) & 0xFF, discB = s.lockedDisc & 0xFF;
+  EXPECT_TRUE(discR >= 0x50 && std::abs(discR - discG) < 24 && std::abs(discG - discB) < 24)
+      << "the locked puzzle is drawn, a grey disc under its sparks: " << std::hex << s.lockedDisc;
+  EXPECT_GT(s.nameInk, 200) << "the puzzle's name is drawn";
+  EXPECT_EQ(s.frameOverName, 0) << "the frame leaves the puzzle's name clear";
   EXPECT_TRUE(s.puzzleOpened) << test::gRun.log;
   EXPECT_EQ(s.currentState, TMapLevelControl::kCurrent) << "the room's game stays the current one";
   EXPECT_EQ(s.openState, TMapLevelControl::kNormal) << test::gRun.log;

@@ -117,7 +117,7 @@ TEST_F(HubAndLabInPlay, TheHubShowsTheTasksAndTakesAChoiceAndTheFindsPayTheFlask
         return false;
       case 5:
         s.lines = hub->TaskLines();
-        Click(212 + 300 + 32, 174 + 200 + 32, "game 1 on the hub", 5);
+        Click(212 + 290 + 32, 174 + 200 + 32, "game 1 on the hub", 5);
         s.step = 6;
         return false;
       case 6:
