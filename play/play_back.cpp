@@ -1,12 +1,28 @@
 #include "play/play_back.h"
 
+#include "engine/core/eng.h"
 #include "engine/helpers/vector.h"
 #include "media/particle_effects.h"
+
+CPlayBackRecording::~CPlayBackRecording() { Clear(); }
 
 void CPlayBackRecording::Clear() {
   sprites_.clear();
   animations_.clear();
   particles_.clear();
+  // Without an engine its textures have gone with it.
+  if (ENG* eng = GetEngine())
+    for (TextureHandle texture : held_) eng->Texture_Free(texture);
+  held_.clear();
+}
+
+bool CPlayBackRecording::Hold(const CEngSprite& sprite) {
+  const TextureHandle texture = sprite.quad.tex;
+  if (!texture || held_.count(texture)) return true;
+  ENG* eng = GetEngine();
+  if (!eng || !eng->Texture_AddRef(texture)) return false;
+  held_.insert(texture);
+  return true;
 }
 
 void CPlayBackRecording::BeginFrame() {
@@ -21,12 +37,13 @@ void CPlayBackRecording::BeginFrame() {
 
 void CPlayBackRecording::RecordSprite(const CEngSprite& sprite, float x, float y, float rotation, float hscale,
                                       float vscale) {
-  if (!sprites_.empty()) sprites_.back().push_back({sprite, x, y, rotation, hscale, vscale});
+  if (!sprites_.empty() && Hold(sprite)) sprites_.back().push_back({sprite, x, y, rotation, hscale, vscale});
 }
 
 void CPlayBackRecording::RecordAnimation(const char* name, int frame, const CEngSprite& picture, float x, float y,
                                          float rotation, float scale) {
-  if (!animations_.empty()) animations_.back().push_back({name ? name : "", frame, picture, x, y, rotation, scale});
+  if (!animations_.empty() && Hold(picture))
+    animations_.back().push_back({name ? name : "", frame, picture, x, y, rotation, scale});
 }
 
 void CPlayBackRecording::RecordParticles(int handle, float x, float y, bool toScreen) {

@@ -2,11 +2,14 @@
 // (its sprites, its animations' frames and its particle systems), kept while
 // the recording is installed as the draw recorder, and one recorded frame
 // drawn again on request. The newest frames are kept, at most kMaxFrames.
-// Main thread only.
+// The recording holds a reference on every texture its sprites draw, given
+// back when it is cleared: a found object's pictures may go with the object
+// while the play back still draws them. Main thread only.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,12 @@ class CPlayBackRecording final : public IDrawRecorder {
   // Two minutes at sixty frames a second.
   static constexpr size_t kMaxFrames = 7200;
 
+  CPlayBackRecording() = default;
+  ~CPlayBackRecording() override;
+  CPlayBackRecording(const CPlayBackRecording&) = delete;
+  CPlayBackRecording& operator=(const CPlayBackRecording&) = delete;
+
+  // The frames go and the textures' references are given back.
   void Clear();
   // Starts a frame: what is recorded until the next one belongs to it.
   void BeginFrame();
@@ -52,6 +61,11 @@ class CPlayBackRecording final : public IDrawRecorder {
     float x, y;
     bool toScreen;
   };
+  // Takes a reference on the sprite's texture the first time it is seen;
+  // false when the texture is not the engine's (any more): such a sprite is
+  // not kept.
+  bool Hold(const CEngSprite& sprite);
+
   template <class T>
   static bool Holds(const std::deque<std::vector<T>>& list, int frame) {
     return frame >= 0 && static_cast<size_t>(frame) < list.size();
@@ -60,4 +74,5 @@ class CPlayBackRecording final : public IDrawRecorder {
   std::deque<std::vector<TSpriteDraw>> sprites_;
   std::deque<std::vector<TAnimationDraw>> animations_;
   std::deque<std::vector<TParticleDraw>> particles_;
+  std::set<TextureHandle> held_;
 };

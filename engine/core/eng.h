@@ -180,6 +180,10 @@ class ENG {
   virtual TextureHandle Texture_Load(const char* nameOrData, uint32 size = 0,
                                      bool mipmaps = false) = 0;
   virtual void Texture_Free(TextureHandle tex, int ignored = 0) = 0;
+  // One more reference on a listed texture, given back by Texture_Free: a
+  // holder that draws the texture later keeps it alive meanwhile. False (no
+  // reference) for a texture that is not listed.
+  virtual bool Texture_AddRef(TextureHandle tex) = 0;
   virtual int Texture_GetWidth(TextureHandle tex, bool imageSize = false) = 0;
   virtual int Texture_GetHeight(TextureHandle tex, bool imageSize = false) = 0;
   virtual uint32* Texture_Lock(TextureHandle tex, bool readOnly = true, int left = 0, int top = 0,

@@ -193,6 +193,7 @@ class ENG_Impl final : public ENG {
                                        const char* name) override;
   TextureHandle Texture_Load(const char* nameOrData, uint32 size, bool mipmaps) override;
   void Texture_Free(TextureHandle tex, int ignored) override;
+  bool Texture_AddRef(TextureHandle tex) override;
   int Texture_GetWidth(TextureHandle tex, bool imageSize) override;
   int Texture_GetHeight(TextureHandle tex, bool imageSize) override;
   uint32* Texture_Lock(TextureHandle tex, bool readOnly, int left, int top, int width, int height) override;

@@ -97,6 +97,7 @@ class EngTextures {
   TextureHandle LoadFromMemory(const void* data, uint32 size, TEngImageInfo* info, const char* name);
   TextureHandle Load(const char* nameOrData, uint32 size);
   void Free(TextureHandle tex);
+  bool AddRef(TextureHandle tex);
   int GetWidth(TextureHandle tex, bool imageSize);
   int GetHeight(TextureHandle tex, bool imageSize);
   uint32* Lock(TextureHandle tex, bool readOnly, int left, int top, int width, int height);

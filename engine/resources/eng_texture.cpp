@@ -401,6 +401,12 @@ void EngTextures::Free(TextureHandle tex) {
   if (pending) eng_.Resources().Free(pending);
 }
 
+bool EngTextures::AddRef(TextureHandle tex) {
+  if (!IsListed(tex)) return false;
+  ++tex->references;
+  return true;
+}
+
 int EngTextures::GetWidth(TextureHandle tex, bool imageSize) {
   if (!IsListed(tex)) return 1;
   if (imageSize) return tex->width;
@@ -701,6 +707,11 @@ TextureHandle ENG_Impl::Texture_Load(const char* nameOrData, uint32 size, bool /
 void ENG_Impl::Texture_Free(TextureHandle tex, int /*ignored*/) {
   ENG_GUARD();
   textures_.Free(tex);
+}
+
+bool ENG_Impl::Texture_AddRef(TextureHandle tex) {
+  ENG_GUARD();
+  return textures_.AddRef(tex);
 }
 
 int ENG_Impl::Texture_GetWidth(TextureHandle tex, bool imageSize) {

@@ -25,13 +25,16 @@
 #include "play/mini_games_session.h"
 #include "platform/os/os_host.h"
 #include "profiles/profile.h"
+#include "schema/game_params.h"
 #include "services/event_dispatcher.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
 #include "tests/support/anim_engine_fixture.h"
+#include "tests/support/engine_access.h"
 #include "tests/support/test_paths.h"
 #include "world/world_install.h"
 #include "world/world_object.h"
+#include "world/sprite_cache.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -258,18 +261,41 @@ TEST_F(MiniGamesDemo, TheClockEndsARoomWithItsBonusOnlyWhenSomethingWasFound) {
   EXPECT_TRUE(session->IsRunning());
 }
 
+size_t TexturesListed(ENG* eng) {
+  size_t count = 0, pixels = 0, masks = 0, pending = 0;
+  EngineTestAccess::TextureMemory(eng, &count, &pixels, &masks, &pending);
+  return count;
+}
+
+// The demo's found objects fly to their list lines (its game parameters).
+struct FlyingFinds {
+  FlyingFinds() { GetGameParams().hidden_object_fly = true; }
+  ~FlyingFinds() { GetGameParams().hidden_object_fly = before; }
+  bool before = GetGameParams().hidden_object_fly;
+};
+
 TEST_F(MiniGamesDemo, StopPlaysBackWhatTheSearchDrewThenTheRoomStartsAsAtGo) {
+  const FlyingFinds flying;
   StartGroupOne();
   profile->options.playBack = 1;
   ClickButton("ButtonGo");
+  const size_t texturesAtGo = TexturesListed(eng);
   Wait(100);  // two seconds: the lamp's sparkle fires in them
   ClickObject("apple");
-  Wait(10);
+  // The cup's picture is its own (the apple's is the help panel's too): it
+  // goes with the cup once the cup has flown to its line.
+  std::vector<CWorldObject*> cups;
+  ASSERT_TRUE(gWorldObjectRegistry.CollectObjectsByType("cup", &cups, session->GetRoom()) && !cups.empty());
+  const TextureHandle cupTexture = cups.front()->GetRenderSprite()->quad.tex;
+  ClickObject("cup");
+  for (int frame = 0; frame < 200 && CachedTextureCount("Data/Maps/Demo/Sprites/cup.png") > 0; ++frame) Wait(1);
   const CPlayBackRecording& recording = session->GetRecording();
   ASSERT_GE(recording.SpriteFrames(), 100u);
   EXPECT_EQ(recording.AnimationFrames(), recording.SpriteFrames());
   EXPECT_EQ(recording.ParticleFrames(), recording.SpriteFrames());
   ASSERT_FALSE(RoomHolds("apple"));
+  ASSERT_EQ(CachedTextureCount("Data/Maps/Demo/Sprites/cup.png"), 0) << "the cup's picture has left the room";
+  EXPECT_TRUE(EngineTestAccess::IsTextureListed(eng, cupTexture)) << "the recording keeps what it draws";
 
   ClickButton("ButtonStop");
   EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlayBack);
@@ -303,6 +329,7 @@ TEST_F(MiniGamesDemo, StopPlaysBackWhatTheSearchDrewThenTheRoomStartsAsAtGo) {
   EXPECT_TRUE(RoomHolds("apple"));
   EXPECT_EQ(session->GetRoom()->FoundCount(), 0);
   EXPECT_EQ(recording.SpriteFrames(), 0u);
+  EXPECT_EQ(TexturesListed(eng), texturesAtGo) << "the recording gave its textures back";
   EXPECT_TRUE(GetGuiManager().FindControl(0, "ButtonGo")->IsVisible());
   EXPECT_EQ(ListLines(true), (std::vector<std::wstring>{L"Apple", L"Cup", L"Vase"}));
 }

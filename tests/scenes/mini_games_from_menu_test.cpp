@@ -3,9 +3,10 @@
 // starts the mini-games mode at that group's first room, drawn over its
 // background. Then group 1 played as a player plays it, read off the
 // screen: the room's objects with arrows over them and its list, Go and the
-// clock, a find by a click, Stop's play back of what the search drew, the
-// room again as at Go, every object found, the points counted up, the card
-// with the points and the room's bonus, and the next room.
+// clock, finds by clicks, Stop's play back of what the search drew (drawn to
+// its end after the found objects' pictures have gone with them), the room
+// again as at Go, every object found, the points counted up, the card with
+// the points and the room's bonus, and the next room.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,12 +238,16 @@ TEST_F(MiniGamesFromMenu, GroupOneIsSearchedByClicksOnTheClockPlayedBackScoredAn
         clickObject("apple");
         return;
       case 8:
-        if (s.since < 10) return;
-        s.appleLeft = !roomHolds("apple");
+        if (s.since < 5) return;
+        clickObject("cup");
+        return;
+      case 9:  // Stop once the finds have flown to their lines and gone with their pictures
+        if (roomHolds("apple") || roomHolds("cup") || !session->GetRoom()->flights.empty() || s.since < 5) return;
+        s.appleLeft = true;
         s.listedAfterFind = ListedLines();
         click(gui.FindControl(0, "ButtonStop"), "Stop");
         return;
-      case 9:  // the play back, backwards, then the room as at Go
+      case 10:  // the play back, drawn backwards to its end, then the room as at Go
         if (session->GetState() == CMiniGamesSession::kPlayBack) {
           s.playedBack = true;
           ++s.playBackFrames;
@@ -255,19 +260,19 @@ TEST_F(MiniGamesFromMenu, GroupOneIsSearchedByClicksOnTheClockPlayedBackScoredAn
         s.listedAfterRestart = ListedLines();
         click(gui.FindControl(0, "ButtonGo"), "Go again");
         return;
-      case 10:
+      case 11:
         if (s.since < 5) return;
         clickObject("apple");
         return;
-      case 11:
+      case 12:
         if (s.since < 5) return;
         clickObject("cup");
         return;
-      case 12:
+      case 13:
         if (s.since < 5) return;
         clickObject("vase");
         return;
-      case 13:  // the points counted up, then the card
+      case 14:  // the points counted up, then the card
         if (!test::DialogSettled(card) || s.since < 10) return;
         searching = false;
         s.scoreAfter = NumberIn(text("score"));
@@ -276,7 +281,7 @@ TEST_F(MiniGamesFromMenu, GroupOneIsSearchedByClicksOnTheClockPlayedBackScoredAn
         s.cardTotal = NumberIn(TextOf(card->FindChild("game_score")));
         click(card->FindChild("button_ok"), "card OK", true);
         return;
-      case 14:  // the group's next room
+      case 15:  // the group's next room
         if (s.since < 30) return;
         s.nextRoom = session->GetCurrentLevel()->name;
         s.nextHasBell = roomHolds("bell");
@@ -298,8 +303,8 @@ TEST_F(MiniGamesFromMenu, GroupOneIsSearchedByClicksOnTheClockPlayedBackScoredAn
   EXPECT_EQ(s.clockAtGo, L"Time 00:01:30");
   EXPECT_TRUE(s.arrowGone) << "the arrows show for the first three seconds";
   EXPECT_EQ(s.clockLater, L"Time 00:01:27") << "the clock counts down from Go";
-  EXPECT_TRUE(s.appleLeft) << "the click found the apple";
-  EXPECT_EQ(s.listedAfterFind, (std::vector<std::wstring>{L"Cup", L"Vase"}));
+  EXPECT_TRUE(s.appleLeft) << "the clicks found the apple and the cup";
+  EXPECT_EQ(s.listedAfterFind, (std::vector<std::wstring>{L"Vase"}));
   EXPECT_TRUE(s.playedBack) << "step " << s.step << ": " << test::gRun.log;
   EXPECT_GT(s.playBackFrames, 2);
   EXPECT_TRUE(s.appleInPlayBack) << "the play back draws the recorded apple";

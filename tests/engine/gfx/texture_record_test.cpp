@@ -11,12 +11,16 @@ TEST_F(GfxTest, CreatedTexturesAreCountedAndFreedWithTheirLastReference) {
   EXPECT_EQ(tex->references, 1);
   EXPECT_EQ(eng->Texture_GetWidth(tex, true), 16);
   EXPECT_EQ(eng->Texture_GetHeight(tex, false), 8);
-  ++tex->references;  // as a second load by name would
+  // A holder's reference keeps the texture after its owner's free.
+  EXPECT_TRUE(eng->Texture_AddRef(tex));
+  EXPECT_EQ(tex->references, 2);
   eng->Texture_Free(tex, 0);
   EXPECT_TRUE(EngineTestAccess::IsTextureListed(eng, tex));
   eng->Texture_Free(tex, 0);
   EXPECT_FALSE(EngineTestAccess::IsTextureListed(eng, tex));
   eng->Texture_Free(tex, 0);  // no longer listed: ignored
+  EXPECT_FALSE(eng->Texture_AddRef(tex));
+  EXPECT_FALSE(eng->Texture_AddRef(nullptr));
   EXPECT_EQ(eng->Texture_GetWidth(tex, true), 1);
   EXPECT_EQ(eng->Texture_GetWidth(nullptr, false), 1);
 }
