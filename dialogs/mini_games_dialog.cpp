@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "dialogs/dialogs_shell.h"
+#include "engine/helpers/number_format.h"
 #include "engine/helpers/text_convert.h"
 #include "engine/helpers/text_format.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
 #include "services/event_dispatcher.h"
 #include "services/play_hooks.h"
+#include "services/translate_table.h"
 
 namespace {
 
@@ -49,24 +51,29 @@ int CMiniGameDialog::Show() {
       if (&room == last) break;
     }
   }
+  const CProfile* profile = GetProfileManager().GetCurrentProfile();
   for (int group = 1; group <= kGroupCount; ++group) {
     const TLevelEntry* room = GroupRoom(group);
     if (CBaseGui* button = FindChild(MiniGroupControlName("G", group).c_str())) {
       button->SetAnimation(room ? kOpenLook : kClosedLook);
       button->SetEnabled(room != nullptr);
     }
-    auto* caption = dynamic_cast<CText*>(FindChild(MiniGroupControlName("GT", group).c_str()));
-    if (!caption) continue;
-    if (!room) {
-      caption->SetTextString(L"");
-      continue;
+    const TMiniGamesStanding standing = MiniGameLevelList.Standing(profile, group);
+    std::wstring caption, line;
+    if (room) {
+      // The room it starts at; how far the player has come and the points
+      // kept (apart from the story's score).
+      Utf8ToWide(GetRoomCaption(*room), caption);
+      line = FormatTextW(L"%ls: %d / %d   %ls: %ls", gTranslateTable.Lookup("Rooms done").c_str(),
+                         standing.done, standing.rooms, gTranslateTable.Lookup("Points").c_str(),
+                         FormatThousands(standing.points).c_str());
+    } else if (standing.rooms == 0) {
+      caption = gTranslateTable.Lookup("MiniGamesNoRooms");
     }
-    int inGroup = 0;
-    for (const TLevelEntry& other : records)
-      if (other.mini_game && other.group == group) ++inGroup;
-    std::wstring title;
-    Utf8ToWide(GetRoomCaption(*room), title);
-    caption->SetTextString(FormatTextW(L"%ls (%d/%d)", title.c_str(), room->number, inGroup));
+    if (auto* text = dynamic_cast<CText*>(FindChild(MiniGroupControlName("GT", group).c_str())))
+      text->SetTextString(caption);
+    if (auto* text = dynamic_cast<CText*>(FindChild(MiniGroupControlName("GP", group).c_str())))
+      text->SetTextString(line);
   }
   return shown;
 }

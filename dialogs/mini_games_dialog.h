@@ -1,8 +1,10 @@
 // The main menu's window of the mini-games mode ("mini_games_dialog"): six
-// group buttons "G1" to "G6" with their captions "GT1" to "GT6". A group is
-// open once the player's progress has reached one of its mini-game rooms; a
-// click on an open group starts the mini-games mode at that room. Main
-// thread only.
+// group buttons "G1" to "G6" with their captions "GT1" to "GT6" and lines
+// "GP1" to "GP6". A group is open once the player's progress has reached
+// one of its mini-game rooms; its caption names the room it starts at and
+// its line the rooms done and the points kept. A group without rooms is
+// closed and says so. A click on an open group starts the mini-games mode
+// at that room. Main thread only.
 #pragma once
 
 #include <map>
@@ -18,8 +20,8 @@ class CMiniGameDialog : public CXDialog {
 
   // Listens to the clicks of "G1" to "G6".
   bool Init() override;
-  // Finds the room that opens each group, then sets the buttons' looks and
-  // the captions.
+  // Finds the room that opens each group, then sets the buttons' looks, the
+  // captions and the lines.
   int Show() override;
 
   // The room that opens a group (1 to 6), null while it is closed.

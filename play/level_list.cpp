@@ -2,10 +2,13 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "play/detail/play_text.h"
+#include "profiles/profile.h"
 #include "schema/xml_loading.h"
 
 
@@ -143,6 +146,22 @@ const TMiniGameLevel* CMiniGameLevelList::FindNext(const TMiniGameLevel* record,
 const TMiniGameLevel* CMiniGameLevelList::GetFirst() const {
   const std::vector<TLevelEntry>& records = levels_.Records();
   return records.empty() ? nullptr : &records.front();
+}
+
+TMiniGamesStanding CMiniGameLevelList::Standing(const CProfile* profile, int group) const {
+  TMiniGamesStanding standing;
+  long long points = 0;
+  for (const TMiniGameLevel& level : levels_.Records()) {
+    if (!level.grouped || level.group != group) continue;
+    ++standing.rooms;
+    if (!profile) continue;
+    auto kept = profile->miniGamesRooms.find(level.name);
+    if (kept == profile->miniGamesRooms.end()) continue;
+    standing.done += kept->second.done ? 1 : 0;
+    points += kept->second.points;
+  }
+  standing.points = static_cast<int>(std::clamp<long long>(points, INT32_MIN, INT32_MAX));
+  return standing;
 }
 
 void CMiniGameLevelList::CollectGrouped(std::vector<const TMiniGameLevel*>* list) const {

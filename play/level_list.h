@@ -80,6 +80,16 @@ class CLevelList {
   const TLevelEntry* currentRoom_ = nullptr;
 };
 
+class CProfile;
+
+// What a player has of a group of mini-games rooms: its rooms, those done
+// and the points its cards gave (the profile keeps them by room).
+struct TMiniGamesStanding {
+  int rooms = 0;
+  int done = 0;
+  int points = 0;
+};
+
 // The mini-games mode's list: every record of a level list, `grouped` where
 // "mini_game" is set.
 class CMiniGameLevelList {
@@ -95,6 +105,9 @@ class CMiniGameLevelList {
   const TMiniGameLevel* GetFirst() const;
   // The grouped records in order (the list emptied first).
   void CollectGrouped(std::vector<const TMiniGameLevel*>* list) const;
+  // The player's standing in a group (1 to 6) of grouped records; no
+  // profile has done nothing.
+  TMiniGamesStanding Standing(const CProfile* profile, int group) const;
 
  private:
   CLevelList& levels_;

@@ -3,7 +3,6 @@
 #include "play/mini_games_session.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "engine/core/eng.h"
 #include "engine/gfx/draw_recorder.h"
@@ -348,6 +347,8 @@ void CMiniGamesSession::Update(float dt) {
   switch (state_) {
     case kPlaying:
       levelEnded_ = 0;
+      // The score counts each find as it is made.
+      if (running_ && room_) scoreShown_ = static_cast<float>(room_->Points());
       if (!currentLevel_)
         countArrows = false;
       else if (running_ && room_ && (room_->IsCleared() || room_->IsTimeUp()))
@@ -387,10 +388,9 @@ void CMiniGamesSession::Update(float dt) {
 }
 
 void CMiniGamesSession::EndSearch() {
-  // Ended by its last find, or by the clock with something found: the room
-  // is done and earns its bonus; by the clock with nothing found, it is
-  // played back and starts again.
-  levelEnded_ = room_->IsCleared() || room_->FoundCount() > 0 ? 1 : 0;
+  // Ended by its last find (the room is done and earns its bonus) or by
+  // the clock (its finds' points only).
+  levelEnded_ = room_->IsCleared() ? 1 : 0;
   MiniGamesScore = room_->Points();
   state_ = kScoreCount;
   running_ = false;
@@ -436,7 +436,11 @@ void CMiniGamesSession::Render() {
   }
   if (scoreText_)
     if (CProfile* profile = Profile(); profile) {
-      const int shown = profile->totalScore + static_cast<int>(scoreShown_);
+      // The group's kept points and the room's not kept yet.
+      const int kept = MiniGamesGroupIndex != -1
+                           ? MiniGameLevelList.Standing(profile, MiniGamesGroupIndex).points
+                           : profile->MiniGamesPoints();
+      const int shown = kept + static_cast<int>(scoreShown_);
       SetText(scoreText_, FormatTextW(L"%ls: %d", gTranslateTable.Lookup("Score").c_str(), shown));
     }
 }
@@ -448,17 +452,17 @@ void CMiniGamesSession::OnLevelEnd() {
     lists->Clear();
     lists->Update(0.0f);
   }
-  if (levelEnded_ == 0) {
-    state_ = kPlayBack;
-    playBackPending_ = true;
-    MiniGamesScore = 0;
-    return;
-  }
   if (CXDialog* splash = PageDialog("exit_splash")) {
-    // The card: what the finds scored, the room's bonus and the time played.
-    PlayDialogs().SetLevelEndValues(splash, MiniGamesScore,
-                                    MiniGamesLevelBonus(MiniGameLevelList.IndexOf(currentLevel_, false)),
-                                    room_ ? room_->SecondsPlayed() : 0.0f);
+    // The card: what the finds scored, the room's bonus when its list was
+    // found to the end, and the time played. The profile keeps them now,
+    // whatever closes the card.
+    roomDone_ = levelEnded_ != 0;
+    const int bonus =
+        roomDone_ ? std::max(0, MiniGamesLevelBonus(MiniGameLevelList.IndexOf(currentLevel_, false))) : 0;
+    KeepRoomPoints(MiniGamesScore + bonus, roomDone_);
+    scoreShown_ = 0.0f;
+    SetCardTexts(splash, roomDone_);
+    PlayDialogs().SetLevelEndValues(splash, MiniGamesScore, bonus, room_ ? room_->SecondsPlayed() : 0.0f);
     // The mode has no replay and no bonus game: its card goes on by OK.
     for (const std::string name : {"button_replay", "button_bonus"}) {
       ShowEnable(splash->FindChild(name), false);
@@ -471,10 +475,14 @@ void CMiniGamesSession::OnLevelEnd() {
 
 void CMiniGamesSession::OnExitSplashClosed(bool accepted) {
   if (!accepted) return;
-  const TMiniGameLevel* next = MiniGameLevelList.FindNext(currentLevel_, MiniGamesGroupIndex);
-  const int index = MiniGameLevelList.IndexOf(currentLevel_, false);
-  if (index >= 0) AddRoomScore(MiniGamesLevelBonus(index) + MiniGamesScore);
   MiniGamesScore = 0;
+  if (!roomDone_) {
+    // The clock ended it: played back as Stop plays it back (Go cuts it
+    // short), then as at Go again.
+    Stop();
+    return;
+  }
+  const TMiniGameLevel* next = MiniGameLevelList.FindNext(currentLevel_, MiniGamesGroupIndex);
   if (next) {
     StartLevel(next, true, false, false);
     WriteLevelSave(next);
@@ -492,15 +500,28 @@ void CMiniGamesSession::OnExitSplashClosed(bool accepted) {
   }
 }
 
-void CMiniGamesSession::AddRoomScore(int points) {
+void CMiniGamesSession::KeepRoomPoints(int points, bool done) {
   CProfile* profile = Profile();
-  if (!profile) return;
-  profile->totalScore = static_cast<int>(
-      std::clamp<long long>(static_cast<long long>(profile->totalScore) + points, INT_MIN, INT_MAX));
-  profile->progress.score = profile->totalScore;
-  profile->RaiseRankTitle();
-  // Kept with the saved game once the player has one (a story begun).
-  profile->SerializeSave(false);
+  if (!profile || !currentLevel_) return;
+  if (!profile->KeepMiniGamesPoints(currentLevel_->name, points, done))
+    if (ENG* eng = GetEngine())
+      eng->System_Log("Mini-games: the points of the room \"%s\" could not be written to the player's file",
+                      currentLevel_->name.c_str());
+}
+
+void CMiniGamesSession::SetCardTexts(CXDialog* card, bool done) {
+  SetText(card->FindChild("title"), gTranslateTable.Lookup(done ? "Level complete" : "Time is up"));
+  // The story's card draws its rank circles on the progress row; this one
+  // says how far the group has come.
+  CBaseGui* progress = card->FindChild("progress");
+  const bool grouped = MiniGamesGroupIndex != -1 && progress;
+  if (grouped) {
+    const TMiniGamesStanding standing = MiniGameLevelList.Standing(Profile(), MiniGamesGroupIndex);
+    SetText(progress, FormatTextW(L"%ls: %d / %d", gTranslateTable.Lookup("Rooms done").c_str(),
+                                  standing.done, standing.rooms));
+  }
+  if (progress) progress->SetVisible(grouped);
+  if (CBaseGui* label = card->FindChild("label_progress")) label->SetVisible(grouped);
 }
 
 void CMiniGamesSession::Release() {

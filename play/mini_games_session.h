@@ -6,12 +6,15 @@
 //
 // A room (CMiniGamesRoom) shows its objects and lists what is to be found;
 // arrows point at them for the first seconds. "ButtonGo" starts the search
-// on the room's clock: the last find, or the clock at 0, ends it. A room
-// with something found has its points counted (state 3), then, after the
-// end delay, its level-end card "exit_splash" with the room's bonus; its OK
-// adds both to the profile's score and goes on to the next room. A room
-// ended by the clock with nothing found, or stopped by "ButtonStop", plays
-// back what the search drew, backwards, and starts again as it was at Go.
+// on the room's clock: the last find, or the clock at 0, ends it. The score
+// shows the group's kept points and each find as it is made. After the end
+// delay the room's level-end card "exit_splash" shows its points: with the
+// room's bonus when its list was found to the end ("Level complete", and
+// its OK goes on to the group's next room), without when the clock ended it
+// ("Time is up", and its OK plays the room back and starts it again). The
+// points are kept by the profile the moment the card shows them, apart from
+// the story's score. A room stopped by "ButtonStop" plays back what the
+// search drew, backwards, and starts again as it was at Go.
 #pragma once
 
 #include <map>
@@ -111,8 +114,12 @@ class CMiniGamesSession {
   void EndSearch();
   // The arrows over the objects still to find.
   void PlaceArrows();
-  // Adds the room's points and bonus to the profile's score.
-  void AddRoomScore(int points);
+  // The profile keeps the card's points for the room (apart from the story's
+  // score), with whether its list was found to the end.
+  void KeepRoomPoints(int points, bool done);
+  // The card's title, and its progress row: how many rooms of the group
+  // are done.
+  void SetCardTexts(CXDialog* card, bool done);
 
   int bobDirection_ = 1;
   float bobOffset_ = 0.0f;
@@ -121,6 +128,8 @@ class CMiniGamesSession {
   CBaseGui* scoreText_ = nullptr;
   CBaseGui* levelLabel_ = nullptr;
   int levelEnded_ = 0;
+  // The room whose card shows was found to its end (not ended by the clock).
+  bool roomDone_ = false;
   float endDelay_ = 0.0f;
   float arrowTime_ = 0.0f;
   CEngSprite* arrowSprite_ = nullptr;

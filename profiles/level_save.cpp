@@ -1,4 +1,7 @@
-// The mini-games mode's level save: written, never read back.
+// The mini-games mode's level save (written, never read back) and the
+// mini-games points the profile keeps.
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -47,3 +50,17 @@ bool CProfile::WriteLevelSave(const std::string* roomName) {
 const TLevelSave* CProfile::ReadLevelSave(bool /*groupChosen*/) const { return nullptr; }
 
 const TMiniGamesProgress* CProfile::GetMiniGamesProgress() const { return nullptr; }
+
+bool CProfile::KeepMiniGamesPoints(const std::string& room, int points, bool done) {
+  TMiniGamesRoomRecord& record = miniGamesRooms[room];
+  record.points = static_cast<int32_t>(
+      std::clamp<long long>(static_cast<long long>(record.points) + points, INT32_MIN, INT32_MAX));
+  if (done) record.done = 1;
+  return WriteProfileFile();
+}
+
+int CProfile::MiniGamesPoints() const {
+  long long sum = 0;
+  for (const auto& [room, record] : miniGamesRooms) sum += record.points;
+  return static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
+}

@@ -20,6 +20,15 @@ struct TSubLocation;
 struct TLevelSave;
 struct TMiniGamesProgress;
 
+// What the mini-games mode keeps of one room the player has played: the
+// points its cards gave, every time, and whether its list was once found to
+// its end.
+struct TMiniGamesRoomRecord {
+  int32_t points = 0;
+  uint8_t done = 0;
+  bool operator==(const TMiniGamesRoomRecord&) const = default;
+};
+
 class CProfile {
  public:
   // Copies the whole block into `options`, then applies its sounds.
@@ -83,6 +92,15 @@ class CProfile {
   const TLevelSave* ReadLevelSave(bool groupChosen) const;
   const TMiniGamesProgress* GetMiniGamesProgress() const;
 
+  // The mini-games points are kept apart from the story's score (they never
+  // raise the rank) and in ".prf", so that they stay whether a story was
+  // begun or not. A card's points are added to its room's record, the room
+  // counts as done once its list was found to the end, and ".prf" is
+  // written; false when it could not be.
+  bool KeepMiniGamesPoints(const std::string& room, int points, bool done);
+  // Every room's points together.
+  int MiniGamesPoints() const;
+
   std::wstring name;
   std::string rankTitle;
   TProfileOptions options;
@@ -92,6 +110,8 @@ class CProfile {
   // nothing of it is written until the player names it, so a game closed
   // before that asks the name again at its next start.
   bool awaitsName = false;
+  // By the room's name in the level list.
+  std::map<std::string, TMiniGamesRoomRecord> miniGamesRooms;
 
   bool operator==(const CProfile&) const = default;
 

@@ -259,7 +259,10 @@ bool DecodeOptionsFile(std::string_view bytes, std::wstring* name) {
 // Layout: the name and the rank title (each a uint32 length and UTF-8
 // bytes), then 54 bytes of options. The order is the file's, not the
 // record's: the picture set comes before the four switches the record holds
-// first, and the play mode is one byte.
+// first, and the play mode is one byte. Then, only once the player has
+// played a mini-games room, the rooms' records: a uint32 count and per room
+// its name, its points (uint32) and its done flag (one byte); a file
+// without them (an older one, or a player who never played one) has none.
 std::string EncodeProfileFile(const CProfile& profile) {
   const TProfileOptions& o = profile.options;
   std::string out;
@@ -281,6 +284,14 @@ std::string EncodeProfileFile(const CProfile& profile) {
   PutF32(out, o.hintRechargeSeconds);
   PutU8(out, o.tutorialEnabled);
   PutU8(out, o.activeTaskIndication);
+  if (!profile.miniGamesRooms.empty()) {
+    PutU32(out, static_cast<uint32_t>(profile.miniGamesRooms.size()));
+    for (const auto& [room, record] : profile.miniGamesRooms) {
+      PutText(out, room);
+      PutU32(out, static_cast<uint32_t>(record.points));
+      PutU8(out, record.done);
+    }
+  }
   return out;
 }
 
@@ -335,6 +346,22 @@ bool DecodeProfileFile(std::string_view bytes, CProfile* profile, std::string* w
       [&] { return in.F32(&o.hintRechargeSeconds); },
       [&] { return in.U8(&o.tutorialEnabled); },
       [&] { return in.U8(&o.activeTaskIndication); },
+      [&] {
+        uint32_t count = 0;
+        // A room takes nine bytes at least: a count past what the file holds
+        // is damage, not a loop over nothing.
+        if (!in.U32(&count) || count > in.Left() / 9) return false;
+        read.miniGamesRooms.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+          std::string room;
+          uint32_t points = 0;
+          uint8_t done = 0;
+          if (!in.Text(&room) || !in.U32(&points) || !in.U8(&done)) return false;
+          read.miniGamesRooms[room] =
+              TMiniGamesRoomRecord{static_cast<int32_t>(points), done ? uint8_t{1} : uint8_t{0}};
+        }
+        return true;
+      },
   };
   for (const auto& field : fields) {
     if (in.AtEnd()) break;

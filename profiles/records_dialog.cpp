@@ -114,6 +114,7 @@ bool CRecordsDialog::Init() {
   rankColumn_ = FindChild("rank");
   scoreColumn_ = FindChild("score");
   timeColumn_ = FindChild("left_time");
+  miniGamesColumn_ = FindChild("mini_score");
   return true;
 }
 
@@ -128,6 +129,7 @@ int CRecordsDialog::Show() {
     TRecordRow row;
     row.profile = profile;
     row.scoreLabel = FormatThousands(profile->totalScore);
+    row.miniGamesLabel = FormatThousands(profile->MiniGamesPoints());
     row.playSeconds = static_cast<int32_t>(profile->progress.playTime);
     rows_.push_back(std::move(row));
   }
@@ -163,9 +165,9 @@ std::wstring FitColumn(CBaseGui* column, const std::wstring& text) {
 
 void CRecordsDialog::Render() {
   CXDialog::Render();
-  CBaseGui* columns[] = {numColumn_, nameColumn_, rankColumn_, scoreColumn_, timeColumn_};
-  for (CBaseGui* column : columns)
-    if (!column) return;
+  CBaseGui* columns[] = {numColumn_, nameColumn_, rankColumn_, scoreColumn_, timeColumn_, miniGamesColumn_};
+  for (size_t c = 0; c < 5; ++c)
+    if (!columns[c]) return;
 
   // The table stands where the dialog's content stands while the dialog is
   // drawn scaled about its centre.
@@ -179,7 +181,7 @@ void CRecordsDialog::Render() {
     originY += children->y;
   }
 
-  std::wstring texts[5];
+  std::wstring texts[6];
   const size_t shown = std::min(rows_.size(), kShownRows);
   for (size_t i = 0; i < shown; ++i) {
     const TRecordRow& row = rows_[i];
@@ -190,9 +192,11 @@ void CRecordsDialog::Render() {
     texts[2] += FitColumn(rankColumn_, rank) + L"@";
     texts[3] += row.scoreLabel + L"@";
     texts[4] += FormatClock(row.playSeconds) + L"@";
+    texts[5] += row.miniGamesLabel + L"@";
   }
-  for (size_t c = 0; c < 5; ++c) {
+  for (size_t c = 0; c < 6; ++c) {
     CBaseGui* column = columns[c];
+    if (!column) continue;
     const float keepX = column->x, keepY = column->y;
     column->SetPosition(originX + keepX * s, originY + keepY * s);
     if (auto* text = dynamic_cast<CText*>(column)) text->SetTextString(texts[c]);

@@ -1,7 +1,8 @@
 // The main menu's two read-only dialogs: the continue question with the
 // snapshot of where play stopped (CPlayGameConfirmDialog,
 // "play_game_confirm_dialog") and the table of records, one line per
-// profile, best score first (CRecordsDialog). Main thread only.
+// profile, best story score first, the mini-games points beside it
+// (CRecordsDialog). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,7 @@ class CPlayGameConfirmDialog : public CXDialog {
 struct TRecordRow {
   CProfile* profile = nullptr;  // held by the profile manager
   std::wstring scoreLabel;
+  std::wstring miniGamesLabel;
   std::wstring placeLabel;
   int32_t playSeconds = 0;
 };
@@ -54,7 +56,8 @@ class CRecordsDialog : public CXDialog {
   static constexpr size_t kShownRows = 10;
 
   ~CRecordsDialog() override;
-  // The five columns: "num", "name", "rank", "score", "left_time".
+  // The columns: "num", "name", "rank", "score" (the story's), "left_time"
+  // and, when the page has it, "mini_score" (the mini-games points).
   bool Init() override;
   // The rows again from every profile's saved game.
   int Show() override;
@@ -69,5 +72,6 @@ class CRecordsDialog : public CXDialog {
   CBaseGui* rankColumn_ = nullptr;
   CBaseGui* scoreColumn_ = nullptr;
   CBaseGui* timeColumn_ = nullptr;
+  CBaseGui* miniGamesColumn_ = nullptr;
   std::vector<TRecordRow> rows_;
 };

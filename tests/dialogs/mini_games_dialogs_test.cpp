@@ -15,7 +15,9 @@
 #include "gui/button.h"
 #include "play/level_list.h"
 #include "play/mini_games_session.h"
+#include "profiles/profile.h"
 #include "services/play_hooks.h"
+#include "services/translate_table.h"
 #include "tests/profiles/menu_page_fixture.h"
 
 namespace {
@@ -54,26 +56,41 @@ class MiniGamesMenu : public menutest::MenuPageTest {
     if (window) window->Show();
     return window;
   }
-  static std::wstring Caption(CMiniGameDialog* window, int group) {
-    auto* text = Child<CText>(window, ("GT" + std::to_string(group)).c_str());
+  // The group's caption, or its line under it.
+  static std::wstring Caption(CMiniGameDialog* window, int group, const char* prefix = "GT") {
+    auto* text = Child<CText>(window, (prefix + std::to_string(group)).c_str());
     return text ? text->GetTextW() : L"(no caption)";
   }
+  static constexpr const wchar_t* kNoRooms = L"Closed: no rooms in this group";
   MiniGamesSceneRequests scenes;
 };
 
 TEST_F(MiniGamesMenu, TheDemosGroupsOpenWithCaptionsAndG1StartsTheModeAtItsFirstRoom) {
   ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
-  CMiniGameDialog* window = OpenWindow();
+  ASSERT_TRUE(gTranslateTable.Load());
+  StartMenu();
+  // What the player's cards gave: the first room done twice, the second
+  // ended by the clock once; group 2's room not played.
+  CProfile* player = GetProfileManager().GetCurrentProfile();
+  ASSERT_NE(player, nullptr);
+  player->KeepMiniGamesPoints("MiniRoom1", 1300, true);
+  player->KeepMiniGamesPoints("MiniRoom1", 1300, true);
+  player->KeepMiniGamesPoints("MiniRoom2", 50, false);
+  auto* window = Find<CMiniGameDialog>("mini_games_dialog");
   ASSERT_NE(window, nullptr) << Log();
-  EXPECT_EQ(Caption(window, 1), L"Room of the apple (1/2)");
-  EXPECT_EQ(Caption(window, 2), L"Room of the candle (1/1)");
+  window->Show();
+  EXPECT_EQ(Caption(window, 1), L"Room of the apple");
+  EXPECT_EQ(Caption(window, 1, "GP"), L"Rooms done: 1 / 2   Points: 2,650");
+  EXPECT_EQ(Caption(window, 2), L"Room of the candle");
+  EXPECT_EQ(Caption(window, 2, "GP"), L"Rooms done: 0 / 1   Points: 0");
   for (int group = 1; group <= 6; ++group) {
     auto* button = Child<CButton>(window, ("G" + std::to_string(group)).c_str());
     ASSERT_NE(button, nullptr) << group;
     EXPECT_EQ(button->IsEnabled(), group <= 2) << group;
     EXPECT_EQ(button->GetState(), group <= 2 ? BUTTON_NORMAL : BUTTON_DISABLED) << group;
     if (group > 2) {
-      EXPECT_EQ(Caption(window, group), L"") << group;
+      EXPECT_EQ(Caption(window, group), kNoRooms) << "a closed group says why, " << group;
+      EXPECT_EQ(Caption(window, group, "GP"), L"") << group;
     }
   }
 
@@ -94,9 +111,8 @@ TEST_F(MiniGamesMenu, EachGroupOpensAtItsFirstRoomAndOnlyG1ToG6Count) {
   CMiniGameDialog* window = OpenWindow();
   ASSERT_NE(window, nullptr) << Log();
   EXPECT_EQ(window->GroupRoom(1), &gLevelList.Records()[2]) << "a later room of the group does not replace it";
-  EXPECT_EQ(Caption(window, 1), L"Apple (4/2)");
-  EXPECT_EQ(Caption(window, 2), L"");
-  EXPECT_EQ(Caption(window, 3), L"Bell (2/1)");
+  EXPECT_EQ(Caption(window, 1), L"Apple");
+  EXPECT_EQ(Caption(window, 3), L"Bell");
   EXPECT_EQ(window->GroupRoom(7), nullptr);
 
   // A closed group does nothing; G3 then chooses its room.
@@ -116,13 +132,15 @@ TEST_F(MiniGamesMenu, EachGroupOpensAtItsFirstRoomAndOnlyG1ToG6Count) {
 
 TEST_F(MiniGamesMenu, WithoutAPlayerEveryGroupIsClosed) {
   ASSERT_TRUE(gLevelList.Load("Data/Scripts/Game/Maps.xml"));
+  ASSERT_TRUE(gTranslateTable.Load());
   LoadMenuPage();
   auto* window = Find<CMiniGameDialog>("mini_games_dialog");
   ASSERT_NE(window, nullptr) << Log();
   window->Show();
   for (int group = 1; group <= 6; ++group) {
     EXPECT_FALSE(Child(window, ("G" + std::to_string(group)).c_str())->IsEnabled()) << group;
-    EXPECT_EQ(Caption(window, group), L"") << group;
+    EXPECT_EQ(Caption(window, group), group <= 2 ? L"" : kNoRooms) << group;
+    EXPECT_EQ(Caption(window, group, "GP"), L"") << group;
   }
 }
 

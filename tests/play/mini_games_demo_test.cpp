@@ -197,6 +197,9 @@ TEST_F(MiniGamesDemo, PressesFindTheRoomsObjectsWithTheComboAndTheLastEndsTheRoo
   ClickObject("apple");
   EXPECT_EQ(room->Points(), 50);
   EXPECT_EQ(ListLines(true), (std::vector<std::wstring>{L"Cup", L"Vase"}));
+  session->Render();
+  EXPECT_TRUE(TextOf(GetGuiManager().FindControl(0, "score")).ends_with(L": 50"))
+      << "the score counts the find at once";
   ClickObject("cup");
   EXPECT_EQ(room->Points(), 50 + 100);
   Wait(30);
@@ -214,23 +217,26 @@ TEST_F(MiniGamesDemo, PressesFindTheRoomsObjectsWithTheComboAndTheLastEndsTheRoo
   ASSERT_NE(card, nullptr);
   for (int frame = 0; frame < 60 && !card->IsEnabled(); ++frame) Wait(1);
   EXPECT_TRUE(card->IsEnabled());
-  EXPECT_NE(TextOf(GetGuiManager().FindControl(0, "score")).find(L"300"), std::wstring::npos);
-  // Its OK adds the points and the room's bonus (the third record) to the
-  // profile once, and the group's next room follows.
-  const int before = profile->totalScore;
+  // The card's points and the room's bonus (the third record) are kept the
+  // moment it shows, apart from the story's score; its OK adds nothing and
+  // the group's next room follows.
+  const TMiniGamesRoomRecord kept{300 + MiniGamesLevelBonus(2), 1};
+  EXPECT_EQ(profile->miniGamesRooms["MiniRoom1"], kept);
+  EXPECT_TRUE(TextOf(GetGuiManager().FindControl(0, "score")).ends_with(L": 1300"));
   session->OnExitSplashClosed(true);
-  EXPECT_EQ(profile->totalScore, before + 300 + MiniGamesLevelBonus(2));
+  EXPECT_EQ(profile->miniGamesRooms["MiniRoom1"], kept);
+  EXPECT_EQ(profile->totalScore, 0);
   EXPECT_EQ(session->GetCurrentLevel(), rooms[1]);
   EXPECT_TRUE(RoomHolds("bell"));
   EXPECT_FALSE(RoomHolds("vase")) << "the room before went with its objects";
 }
 
-TEST_F(MiniGamesDemo, TheClockEndsARoomWithItsBonusOnlyWhenSomethingWasFound) {
+TEST_F(MiniGamesDemo, TheClockEndsARoomWithACardOfItsOwnThatPaysNoBonus) {
   StartGroupOne();
   auto* card = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(0, "exit_splash"));
   ASSERT_NE(card, nullptr);
-  // Nothing found when the clock runs out: no card, the room is played
-  // back and waits again with its whole time.
+  // Nothing found when the clock runs out: the card; its OK plays the room
+  // back and it waits again with its whole time.
   ClickButton("ButtonGo");
   session->Update(89.0f);
   EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
@@ -238,20 +244,27 @@ TEST_F(MiniGamesDemo, TheClockEndsARoomWithItsBonusOnlyWhenSomethingWasFound) {
   session->Update(1.0f);
   EXPECT_EQ(session->GetState(), CMiniGamesSession::kScoreCount);
   Wait(60);
-  EXPECT_FALSE(card->IsEnabled());
+  ASSERT_TRUE(card->IsEnabled());
+  EXPECT_EQ(profile->miniGamesRooms["MiniRoom1"], (TMiniGamesRoomRecord{0, 0}));
+  card->Close(1);
+  Wait(60);
   EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
   EXPECT_FALSE(session->IsRunning());
   EXPECT_NE(TextOf(GetGuiManager().FindControl(0, "left_time")).find(FormatClock(90)), std::wstring::npos);
-  EXPECT_EQ(profile->totalScore, 0);
 
-  // One find, then the clock: the room is done, with its points and bonus.
+  // One find, then the clock: the find's points without the bonus; the room
+  // is not done and comes again.
   ClickButton("ButtonGo");
   ClickObject("cup");
   session->Update(90.0f);
   Wait(60);
-  EXPECT_TRUE(card->IsEnabled());
-  session->OnExitSplashClosed(true);
-  EXPECT_EQ(profile->totalScore, 50 + MiniGamesLevelBonus(2));
+  ASSERT_TRUE(card->IsEnabled());
+  EXPECT_EQ(profile->miniGamesRooms["MiniRoom1"], (TMiniGamesRoomRecord{50, 0}));
+  card->Close(1);
+  Wait(60);
+  EXPECT_EQ(session->GetCurrentLevel(), rooms[0]);
+  EXPECT_TRUE(RoomHolds("cup"));
+  EXPECT_EQ(profile->totalScore, 0);
 
   // Relax mode has no clock: the room waits for its finds.
   profile->options.relaxMode = 1;

@@ -205,35 +205,44 @@ TEST_F(MiniGamesSessionTest, GoKeepsASnapshotAndStopPlaysBackIntoARestart) {
   EXPECT_NEAR(session.GetArrowTime(), 3.0f - 0.016f, 1e-4f);  // restarted, then counted
 }
 
-TEST_F(MiniGamesSessionTest, LevelEndsGoToTheNextRoomThenBackToTheMenu) {
-  session.StartLevel(&Record(1), false, false, false);
-  // Not ended by the level: the level end plays back.
+TEST_F(MiniGamesSessionTest, LevelEndsKeepTheirPointsAtTheCardAndGoOnOnlyWhenTheRoomIsDone) {
+  Choose(1, 1);
+  session.Load();
+  // Ended by the clock: the card with the finds' points and no bonus, kept
+  // the moment it shows; its OK plays the room back.
   MiniGamesScore = 70;
   session.SetState(CMiniGamesSession::kEndDelay);
   session.Update(0.6f);
+  EXPECT_TRUE(splash->IsEnabled());
+  EXPECT_EQ(profile->miniGamesRooms["Room1"], (TMiniGamesRoomRecord{70, 0}));
+  session.OnExitSplashClosed(true);
   EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlayBack);
   EXPECT_EQ(MiniGamesScore, 0);
-  EXPECT_FALSE(splash->IsEnabled());
+  EXPECT_EQ(session.GetCurrentLevel(), &Record(1));
 
-  // Ended: the level-end dialog, then the next room with the score kept.
+  // Found to its end: the card with the bonus, then the group's next room.
   session.StartLevel(&Record(1), false, false, false);
   MiniGamesScore = 30;
   session.SetState(CMiniGamesSession::kEndDelay);
   session.SetLevelEnded(true);
   session.OnLevelEnd();
   EXPECT_TRUE(splash->IsEnabled());
+  EXPECT_EQ(profile->miniGamesRooms["Room1"], (TMiniGamesRoomRecord{70 + 30 + MiniGamesLevelBonus(1), 1}));
   session.OnExitSplashClosed(false);
   EXPECT_EQ(session.GetCurrentLevel(), &Record(1));
   session.OnExitSplashClosed(true);
   EXPECT_EQ(session.GetCurrentLevel(), &Record(2));
-  EXPECT_EQ(profile->totalScore, MiniGamesLevelBonus(1) + 30) << "the room's points and bonus, in the profile";
+  EXPECT_EQ(profile->MiniGamesPoints(), 70 + 30 + MiniGamesLevelBonus(1)) << "kept once, not again at OK";
+  EXPECT_EQ(profile->totalScore, 0) << "the story's score is not the mini-games'";
   EXPECT_TRUE(scenes().empty());
-  // After the last room: the main menu, and the first room waits again. Its
-  // card added its bonus alone: the points before were added once.
+  // After the group's last room: the main menu, and the first room waits.
+  session.SetState(CMiniGamesSession::kEndDelay);
+  session.SetLevelEnded(true);
+  session.OnLevelEnd();
   session.OnExitSplashClosed(true);
   EXPECT_EQ(scenes(), std::vector<int>{1});
   EXPECT_EQ(session.GetCurrentLevel(), &Record(0));
-  EXPECT_EQ(profile->totalScore, MiniGamesLevelBonus(1) + 30 + MiniGamesLevelBonus(2));
+  EXPECT_EQ(profile->miniGamesRooms["Room2"], (TMiniGamesRoomRecord{MiniGamesLevelBonus(2), 1}));
 }
 
 TEST_F(MiniGamesSessionTest, TheClockEndsARunningRoomAndWithNothingFoundItStartsAgain) {
@@ -253,9 +262,12 @@ TEST_F(MiniGamesSessionTest, TheClockEndsARunningRoomAndWithNothingFoundItStarts
   EXPECT_FALSE(session.IsRunning());
   EXPECT_FALSE(Button("ButtonStop")->IsVisible()) << "nothing left to stop";
   EXPECT_FALSE(Button("ButtonPause")->IsEnabled());
-  // Nothing was found: no card, no bonus; the room starts again.
+  // Nothing was found: the card says so, no bonus; its OK starts the room
+  // again.
   for (int frame = 0; frame < 20; ++frame) session.Update(0.1f);
-  EXPECT_FALSE(splash->IsEnabled());
+  EXPECT_TRUE(splash->IsEnabled());
+  splash->Close(1);
+  for (int frame = 0; frame < 20; ++frame) session.Update(0.1f);
   EXPECT_EQ(session.GetState(), CMiniGamesSession::kPlaying);
   EXPECT_TRUE(Button("ButtonGo")->IsVisible());
   EXPECT_NE(time->GetTextW().find(FormatClock(2)), std::wstring::npos);

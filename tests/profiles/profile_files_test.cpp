@@ -142,6 +142,42 @@ TEST(ProfileFiles, AShortFileLoadsOnlyWhenItEndsAfterAWholeField) {
   EXPECT_FALSE(DecodeOptionsFile("\x01\x00", &name));
 }
 
+TEST(ProfileFiles, MiniGamesPointsFollowTheOptionsOnlyOnceARoomWasPlayed) {
+  const std::string golden = Fixture("Anna.prf");
+  CProfile player = Anna();
+  player.miniGamesRooms["MiniRoom1"] = {1300, 1};
+  player.miniGamesRooms["MiniRoom2"] = {50, 0};
+  const std::string block =
+      U32(2) + U32(9) + "MiniRoom1" + U32(1300) + '\x01' + U32(9) + "MiniRoom2" + U32(50) + '\x00';
+  const std::string written = EncodeProfileFile(player);
+  ASSERT_EQ(written, golden + block);
+  CProfile read;
+  std::string why;
+  ASSERT_TRUE(DecodeProfileFile(written, &read, &why)) << why;
+  EXPECT_EQ(read, player);
+
+  // A file without them (an older one) reads with none; one cut inside
+  // them, or counting more rooms than it holds, is damaged.
+  struct Case {
+    std::string bytes;
+    bool loads;
+  };
+  const Case cases[] = {
+      {golden, true},
+      {golden + U32(0), true},
+      {golden + block.substr(0, block.size() - 1), false},
+      {golden + block.substr(0, 6), false},
+      {golden + U32(0xFFFFFFFFu) + block.substr(4), false},
+  };
+  for (const Case& c : cases) {
+    CProfile fresh;
+    EXPECT_EQ(DecodeProfileFile(c.bytes, &fresh, nullptr), c.loads) << c.bytes.size();
+    if (c.loads) {
+      EXPECT_TRUE(fresh.miniGamesRooms.empty()) << c.bytes.size();
+    }
+  }
+}
+
 TEST(ProfileFiles, LongTextsAreReadInPiecesThatEachEndAtTheirFirstZero) {
   // 5000 bytes: a piece of 4096 and one of 904; a zero inside the second
   // ends only that piece.

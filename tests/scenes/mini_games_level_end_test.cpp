@@ -2,9 +2,9 @@
 // has begun the story leaves it, starts the game again, opens the menu's
 // Mini-games, takes the first group, closes the help panel, presses Go and
 // finds the room's three objects; the room is done, and its card shows the
-// room's totals, the player's rank and the row of circles of the story room
-// the player is in, drawn over the room. Its OK goes on to the group's next
-// room.
+// room's totals, the player's rank and, on its progress row, how many rooms
+// of the group are done, drawn over the room. Its OK goes on to the group's
+// next room; the story's score stays as it was.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -29,23 +29,23 @@ std::wstring CardText(CBaseGui* card, const char* name) {
   return text ? text->GetTextW() : L"(no text)";
 }
 
-// Three points of the screen read after a drawing while asked for: inside
-// the card's plate, the middle of its first rank circle, and the same row
-// past the fourteenth circle.
+// What the screen shows after a drawing while asked for: a point inside
+// the card's plate, and the ink of its progress row (where the story's card
+// draws its rank circles).
 struct CardProbe {
   bool wanted = false;
-  uint32_t plate = 0, circle = 0, pastCircles = 0;
+  uint32_t plate = 0;
+  int progressInk = 0;
 };
 CardProbe gCardProbe;
 
-// The card stands at (202, 254); circle i at (148 + 30 i, 125) within it,
-// 24 pixels wide.
+// The card stands at (202, 254); its progress row at (148, 126) within it,
+// 440 by 24.
 bool CardRender() {
   const bool result = RenderFunc();
   if (gCardProbe.wanted) {
     gCardProbe.plate = test::ScreenPixel(202 + 40, 254 + 150);
-    gCardProbe.circle = test::ScreenPixel(202 + 148 + 12, 254 + 125 + 12);
-    gCardProbe.pastCircles = test::ScreenPixel(202 + 148 + 30 * 14 + 12, 254 + 125 + 12);
+    gCardProbe.progressInk = test::InkPixelsIn(202 + 148, 254 + 126, 440, 24);
     gCardProbe.wanted = false;
   }
   return result;
@@ -65,7 +65,7 @@ class MiniGamesLevelEnd : public test::RoomDriverTest {
   }
 };
 
-TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
+TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheGroupsProgress) {
   // The story begun: the room, then the menu.
   int leave = 0;
   bool left = false;
@@ -85,10 +85,12 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
     int step = 0, since = 0;
     bool shown = false, roomAfter = false;
     std::string firstRoom, nextRoom;
-    std::wstring scores, bonus, total, rank, expectedRank;
+    std::wstring scores, bonus, total, rank, expectedRank, progress;
     bool replayShown = true;
     int circles = -1;
-    uint32_t roomAtPlate = 0, cardAtPlate = 0, circle = 0, pastCircles = 0;
+    uint32_t roomAtPlate = 0, cardAtPlate = 0;
+    int progressInk = 0;
+    int storyBefore = -1, storyAfter = -2;
   } s;
   const auto click = [&](CBaseGui* control, const char* what) {
     test::ClickControl(control, what, 0);
@@ -118,6 +120,8 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
       case 2:  // the room with its help panel
         if (s.since < 30 || !test::IsShown(help)) return;
         s.firstRoom = session->GetCurrentLevel()->name;
+        if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+          s.storyBefore = profile->totalScore;
         click(help->FindChild("button_ok"), "help OK");
         return;
       case 3:
@@ -146,6 +150,7 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
         s.bonus = CardText(card, "bonus");
         s.total = CardText(card, "game_score");
         s.rank = CardText(card, "rank");
+        s.progress = CardText(card, "progress");
         if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
           Utf8ToWide(profile->rankTitle, s.expectedRank);
         const CBaseGui* replayLabel = card->FindChild("label_button_replay");
@@ -158,14 +163,15 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
       }
       case 7:
         s.cardAtPlate = gCardProbe.plate;
-        s.circle = gCardProbe.circle;
-        s.pastCircles = gCardProbe.pastCircles;
+        s.progressInk = gCardProbe.progressInk;
         click(card->FindChild("button_ok"), "card OK");
         return;
       case 8:  // the group's next room
         if (s.since < 20) return;
         s.nextRoom = session->GetCurrentLevel()->name;
         s.roomAfter = !test::IsShown(card);
+        if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+          s.storyAfter = profile->totalScore;
         test::gRun.done = true;
         return;
       default:
@@ -184,9 +190,12 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheCircles) {
   EXPECT_FALSE(s.replayShown) << "no replay in the mode";
   EXPECT_EQ(s.circles, 0) << "no story room finished before the player's (its games are not loaded here)";
   EXPECT_NE(s.cardAtPlate, s.roomAtPlate) << "the card is drawn over the room";
-  EXPECT_EQ(s.circle, s.pastCircles) << "no circle drawn where the first would stand";
+  EXPECT_EQ(s.progress, L"Rooms done: 1 / 2")
+      << "the progress row tells the group's rooms, not the story's ranks";
+  EXPECT_GT(s.progressInk, 20) << "and is drawn";
   EXPECT_EQ(s.nextRoom, "MiniRoom2");
   EXPECT_TRUE(s.roomAfter);
+  EXPECT_EQ(s.storyAfter, s.storyBefore) << "the story's score is not the mini-games'";
 }
 
 }  // namespace mini_games_level_end
