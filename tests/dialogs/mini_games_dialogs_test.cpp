@@ -108,10 +108,12 @@ TEST_F(MiniGamesMenu, EachGroupOpensAtItsFirstRoomAndOnlyG1ToG6Count) {
                           MiniRoom("first1", 1, 4, "Apple"),   MiniRoom("seven", 7, 1, "group seven"),
                           StoryRoom("B"),                      MiniRoom("second1", 1, 9, "Pear"),
                           MiniRoom("only3", 3, 2, "Bell")};
+  ASSERT_TRUE(gTranslateTable.Load());
   CMiniGameDialog* window = OpenWindow();
   ASSERT_NE(window, nullptr) << Log();
   EXPECT_EQ(window->GroupRoom(1), &gLevelList.Records()[2]) << "a later room of the group does not replace it";
   EXPECT_EQ(Caption(window, 1), L"Apple");
+  EXPECT_EQ(Caption(window, 2), kNoRooms) << "no room of group 2 in the list";
   EXPECT_EQ(Caption(window, 3), L"Bell");
   EXPECT_EQ(window->GroupRoom(7), nullptr);
 
