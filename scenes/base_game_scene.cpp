@@ -13,6 +13,7 @@
 #include "gui/button.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
+#include "scenes/escape_key.h"
 #include "scenes/scene_manager.h"
 #include "schema/scene_document.h"
 #include "services/event_dispatcher.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kPressedState = 2;
 constexpr const char* kPauseMenu = "menu_dialog";
-constexpr int kPauseMenuOrder = 100;  // over whatever else the room shows
 
 }  // namespace
 
@@ -99,16 +99,7 @@ void CBaseGameScene::OnPause(void* /*source*/, void* owner) {
   static_cast<CBaseGameScene*>(owner)->ShowPauseMenu();
 }
 
-bool CBaseGameScene::ShowPauseMenu() {
-  auto* menu = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(kPage, kPauseMenu));
-  if (!menu) return false;
-  if (!menu->IsEnabled()) {
-    menu->SetRenderOrder(kPauseMenuOrder);
-    menu->Show();
-    GetSoundManager().PauseMusic();
-  }
-  return true;
-}
+bool CBaseGameScene::ShowPauseMenu() { return ShowOnTop(kPage, kPauseMenu, true); }
 
 void CBaseGameScene::OnSettings(void* /*source*/, void* /*owner*/) {
   if (auto* dialog = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(kPage, "setting_dialog")))

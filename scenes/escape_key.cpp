@@ -22,7 +22,7 @@ constexpr int kSplashPage = 3;
 constexpr int kIntroPage = 4;
 constexpr int kMoviePage = 5;
 
-constexpr int kDialogOnTop = 100;  // render order of the dialogs Escape opens
+constexpr int kDialogOnTop = 100;  // render order of a pause menu or a question over the rest
 
 // Dialogs whose way out is not a child named as a cancel or a close: the
 // child Escape presses (its OK, which only closes it), or, with none, the
@@ -77,27 +77,20 @@ bool PressIfUsable(CBaseGui* control) {
   return true;
 }
 
-// The pause menu of the play page, as its head-up display's button shows it.
-bool ShowPlayPause() {
-  CXDialog* menu = FindDialog(kPlayPage, "menu_dialog");
-  if (!menu) return false;
-  if (!menu->IsEnabled()) {
-    menu->SetRenderOrder(kDialogOnTop);
-    menu->Show();
-    GetSoundManager().PauseMusic();
+}  // namespace
+
+bool ShowOnTop(int page, const char* name, bool pauseMusic) {
+  CXDialog* dialog = FindDialog(page, name);
+  if (!dialog) return false;
+  if (!dialog->IsEnabled()) {
+    dialog->SetRenderOrder(kDialogOnTop);
+    dialog->Show();
+    if (pauseMusic) GetSoundManager().PauseMusic();
   }
   return true;
 }
 
-bool ShowLeaveQuestion() {
-  CXDialog* leave = FindDialog(kMenuPage, "exit_dialog");
-  if (!leave) return false;
-  if (!leave->IsEnabled()) {
-    leave->SetRenderOrder(kDialogOnTop);
-    leave->Show();
-  }
-  return true;
-}
+namespace {
 
 // The menu's movie (the first-run one, or the new game's) cut short as its
 // Skip does; false with none running.
@@ -140,9 +133,9 @@ EscapeResult HandleEscape() {
   switch (page) {
     case kMenuPage:
       if (SkipMenuMovie()) return EscapeResult::kSkipped;
-      return ShowLeaveQuestion() ? EscapeResult::kLeaveQuestion : EscapeResult::kNothing;
+      return ShowOnTop(kMenuPage, "exit_dialog", false) ? EscapeResult::kLeaveQuestion : EscapeResult::kNothing;
     case kPlayPage:
-      return ShowPlayPause() ? EscapeResult::kPauseMenu : EscapeResult::kNothing;
+      return ShowOnTop(kPlayPage, "menu_dialog", true) ? EscapeResult::kPauseMenu : EscapeResult::kNothing;
     case kMiniGamesPage: {
       auto* mode = dynamic_cast<CBaseGameScene*>(GetSceneManager().GetCurrentScene());
       return mode && mode->ShowPauseMenu() ? EscapeResult::kPauseMenu : EscapeResult::kNothing;

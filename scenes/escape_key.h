@@ -25,3 +25,8 @@ EscapeResult HandleEscape();
 // with no way out but an answer that moves play on (a conversation, a level's
 // card), which leaves Escape to the screen under it.
 bool EscapeDialog(CXDialog* dialog);
+
+// The page's dialog shown over everything else on it (a pause menu, the
+// leave question), the music paused with it when asked; one already open
+// stays as it is. False when the page has no such dialog.
+bool ShowOnTop(int page, const char* name, bool pauseMusic);

@@ -25,6 +25,8 @@ class CallbacksTest : public guitest::GuiTest {
  protected:
   void SetUp() override {
     GuiTest::SetUp();
+    // A whole-game test run before may have ended its loop.
+    FrameState() = TFrameState{};
     GetSceneManager().ReleaseScene();
     GetSceneManager().ChangeScene(SCENE_NONE, true);
     for (int page : {1, 2}) {
