@@ -347,7 +347,7 @@ struct Runner {
   // drifting leaf is in one of them at most.
   void ReadTwice(std::vector<Pixels>* reads, int next, const std::function<void()>& also = {}) {
     const Row& r = rows[row];
-    gScreenRead = [this, &r, reads, also] {
+    gScreenRead = [&r, reads, also] {
       reads->push_back(BoxPixels(r));
       if (also && reads->size() == 2) also();
     };
@@ -387,7 +387,7 @@ struct Runner {
         }
         o.reached = true;
         o.openBefore = OpenDialogs();
-        gScreenRead = [this, &r, &o] {
+        gScreenRead = [&r, &o] {
           if (r.before) r.before();
           o.shown = BoxPixels(r);
         };
