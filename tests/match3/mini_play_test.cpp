@@ -74,7 +74,7 @@ TEST_F(MiniPlay, TheDemoBoardHasALayeredRowABonusCellTwoFindCountersAndCellBacks
     EXPECT_EQ(b.GetCellTypeAt(x, 2), M3_CELL_COUNTER);
     EXPECT_EQ(b.GetLayers(b.IndexOf(x, 2)), 1);
   }
-  EXPECT_EQ(b.bonusIndices[35], 1);
+  EXPECT_EQ(b.bonusIndices[21], 1);
   EXPECT_EQ(mini->description.find_counters_interface_pos.size(), 2u);
   EXPECT_NE(mini->backCounterSprite, nullptr);
   EXPECT_NE(mini->layerSprites[0], nullptr);
