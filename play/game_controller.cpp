@@ -124,6 +124,7 @@ bool CGameController::Load() {
   }
   InstallPlayAnswers(this);
   lastMusicTrack_.clear();
+  if (ENG* eng = GetEngine()) musicPicks_ = RandomStream(static_cast<uint32_t>(eng->Random_Int(1, 0x7FFFFFFF)));
   // The toolbar answers to this controller and starts with its inventory shut.
   toolbarPanel_ = dynamic_cast<CToolbarPanel*>(gui.FindControl(kPlayPage, "toolbar_panel"));
   if (toolbarPanel_) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/helpers/call_site.h"
+#include "engine/helpers/random_stream.h"
 #include "media/black_blender.h"
 #include "play/menu_callbacks.h"
 #include "schema/global_object_records.h"
@@ -688,6 +689,10 @@ class CGameController {
   CWorldObject* heldConversationObject_ = nullptr;
   uint64_t heldConversationSerial_ = 0;
   std::string lastMusicTrack_;
+  // The tracks are picked from a stream of their own: a track ends when the
+  // sound device has played it, a moment no frame count decides, and a draw
+  // from the play's stream then would change the boards dealt after it.
+  RandomStream musicPicks_;
   std::vector<TDrawRecord>* drawLog_ = nullptr;
   // Global objects.
   std::vector<TGlobalObjectFindEntry> globalObjects_;

@@ -854,9 +854,8 @@ bool CGameController::ChooseNextMusicTrack(std::string* name, float* pause) {
     candidates.push_back(i);
   }
   if (candidates.empty()) return false;
-  ENG* eng = GetEngine();
   const int last = static_cast<int>(candidates.size()) - 1;
-  const size_t k = candidates[static_cast<size_t>(eng ? std::clamp(eng->Random_Int(0, last), 0, last) : 0)];
+  const size_t k = candidates[static_cast<size_t>(std::clamp(musicPicks_.Int(0, last), 0, last))];
   *name = tracks[k];
   lastMusicTrack_ = *name;
   *pause = k < pauses.size() ? pauses[k] : 0.0f;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1015,6 +1016,27 @@ TEST_F(MiniWindowTest, OneTrackRepeatsTwoAlternateAndAMissingPauseIsZero) {
     for (size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << "two alternate";
     for (size_t i = 0; i < played.size(); ++i) EXPECT_FLOAT_EQ(waits[i], played[i] == "a" ? 1.5f : 0.0f);
   }
+}
+
+// A track ends when the sound device has played it, a moment no frame count
+// decides: its successor is picked without a draw from the play's stream, so
+// the boards dealt after it are the ones their seed deals.
+TEST_F(MiniWindowTest, PickingTheNextTrackLeavesThePlayStreamAsItWas) {
+  if (!eng) GTEST_SKIP();
+  CurrentLocation.MusicArray = {"a", "b", "c"};
+  CurrentLocation.PauseMusicArray = {};
+  eng->Random_Seed(77);
+  const int next = eng->Random_Int(0, 1 << 30);
+  eng->Random_Seed(77);
+  std::set<std::string> played;
+  std::string name;
+  float pause = 0.0f;
+  for (int i = 0; i < 12; ++i) {
+    ASSERT_TRUE(SelectNextMusicTrack(&name, &pause));
+    played.insert(name);
+  }
+  EXPECT_EQ(played.size(), 3u) << "each track comes";
+  EXPECT_EQ(eng->Random_Int(0, 1 << 30), next);
 }
 
 }  // namespace

@@ -249,6 +249,9 @@ TEST_F(MiniWindowMatch3, ABombEarnedOnTheBoardIsDraggedFromTheStripOntoIt) {
     switch (s.step) {
       case 0:
         if (!CurrentGame || MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
+        // The deal and the fills after it, fixed here: the room's own draws
+        // before the opening are not this test's business.
+        GetEngine()->Random_Seed(1);
         if (!OpenFeatures()) return true;
         s.waits = 0;
         s.step = 1;
