@@ -105,6 +105,66 @@ void FoldFrames(const float* in, int inCh, int64_t n, float* out, int outCh) {
 
 int FoldedChannels(int channels) { return channels == 1 ? 1 : 2; }
 
+// ---- Ogg pages ----
+
+// The Ogg page checksum (CRC-32, polynomial 0x04C11DB7, no reflection), with
+// the page's own checksum field counted as zeros.
+uint32_t OggPageCrc(const unsigned char* page, size_t length) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < length; ++i) {
+    crc ^= static_cast<uint32_t>(i >= 22 && i < 26 ? 0 : page[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+uint64_t LittleEndian(const unsigned char* bytes, int count) {
+  uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// An intact page that starts at `at`: its granule position (-1 when no packet
+// ends on it) and its stream's serial number.
+bool OggPageAt(const unsigned char* data, size_t size, size_t at, int64_t* granule, uint32_t* serial) {
+  constexpr size_t kHeader = 27;
+  if (size < kHeader || at > size - kHeader || std::memcmp(data + at, "OggS", 4) != 0 || data[at + 4] != 0)
+    return false;
+  const size_t segments = data[at + 26];
+  if (at + kHeader + segments > size) return false;
+  size_t length = kHeader + segments;
+  for (size_t i = 0; i < segments; ++i) length += data[at + kHeader + i];
+  if (at + length > size) return false;
+  if (OggPageCrc(data + at, length) != static_cast<uint32_t>(LittleEndian(data + at + 22, 4))) return false;
+  *granule = static_cast<int64_t>(LittleEndian(data + at + 6, 8));
+  *serial = static_cast<uint32_t>(LittleEndian(data + at + 14, 4));
+  return true;
+}
+
+// The granule positions of the last two intact pages of one stream that end
+// a packet, searched in the file's last two pages' worth of bytes (a page
+// holds at most 65307). False when there are not two.
+bool LastOggGranules(const unsigned char* data, size_t size, int64_t* before, int64_t* last) {
+  constexpr size_t kTwoPages = 2 * 65307 + 1;
+  const size_t stop = size > kTwoPages ? size - kTwoPages : 0;
+  bool haveLast = false;
+  uint32_t lastSerial = 0;
+  for (size_t at = size; at-- > stop;) {
+    int64_t granule = -1;
+    uint32_t serial = 0;
+    if (!OggPageAt(data, size, at, &granule, &serial) || granule < 0) continue;
+    if (!haveLast) {
+      haveLast = true;
+      lastSerial = serial;
+      *last = granule;
+    } else if (serial == lastSerial && granule <= *last) {
+      *before = granule;
+      return true;
+    }
+  }
+  return false;
+}
+
 class SndStream final : public FrameSource {
  public:
   SndStream(const void* data, size_t size) {
@@ -122,27 +182,29 @@ class SndStream final : public FrameSource {
     if (!sf_) return false;
     if (!PlausibleInfo(info_)) return false;
     channels_ = FoldedChannels(info_.channels);
+    frames_ = info_.frames;
+    if (IsOggVorbis() && info_.frames > 0 && info_.frames != SF_COUNT_MAX) frames_ = CheckedOggLength();
     return true;
   }
 
   int Channels() const override { return channels_; }
   int Rate() const override { return info_.samplerate; }
-  int64_t Length() const override { return info_.frames > 0 ? info_.frames : -1; }
+  int64_t Length() const override { return frames_ > 0 ? frames_ : -1; }
   // The length where the format's header gives it exactly, else -1: a WAV
   // of fixed-size frames (libsndfile bounds its data chunk by the file), and
-  // Ogg Vorbis, whose last page holds it (libsndfile gives no length for a
-  // stream cut short).
+  // Ogg Vorbis, whose last page holds it, as far as its data reaches
+  // (libsndfile gives no length for a stream cut short).
   int64_t ExactLength() const {
-    if (info_.frames <= 0 || info_.frames == SF_COUNT_MAX) return -1;
+    if (frames_ <= 0 || frames_ == SF_COUNT_MAX) return -1;
     const int major = info_.format & SF_FORMAT_TYPEMASK;
     const int sub = info_.format & SF_FORMAT_SUBMASK;
-    if (major == SF_FORMAT_OGG) return sub == SF_FORMAT_VORBIS ? info_.frames : -1;
+    if (major == SF_FORMAT_OGG) return sub == SF_FORMAT_VORBIS ? frames_ : -1;
     if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64) return -1;
     switch (sub) {
       case SF_FORMAT_PCM_U8: case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_16: case SF_FORMAT_PCM_24:
       case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: case SF_FORMAT_DOUBLE: case SF_FORMAT_ULAW:
       case SF_FORMAT_ALAW:
-        return info_.frames;
+        return frames_;
       default:
         return -1;
     }
@@ -178,11 +240,34 @@ class SndStream final : public FrameSource {
   }
 
  private:
+  bool IsOggVorbis() const {
+    return (info_.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG &&
+           (info_.format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS;
+  }
+
+  // The length the last page claims, checked against the data: decoded from
+  // the page before it to the real end (one page, not the whole sound). A
+  // claim past that end (a damaged or doctored last page) would play as
+  // silence up to it and hold a loop back for as long.
+  int64_t CheckedOggLength() {
+    const int64_t claimed = info_.frames;
+    int64_t before = 0, last = 0;
+    if (!LastOggGranules(file_.data, static_cast<size_t>(file_.size), &before, &last) || before > claimed)
+      return claimed;
+    if (sf_seek(sf_, before, SEEK_SET) != before) return claimed;
+    int64_t reached = before;
+    std::vector<float> chunk(static_cast<size_t>(4096) * static_cast<size_t>(info_.channels));
+    for (sf_count_t n = 0; reached < claimed && (n = sf_readf_float(sf_, chunk.data(), 4096)) > 0;) reached += n;
+    sf_seek(sf_, 0, SEEK_SET);
+    return std::min(claimed, reached);
+  }
+
   MemoryFile file_;
   SF_VIRTUAL_IO io_{};
   SF_INFO info_{};
   SNDFILE* sf_ = nullptr;
   int channels_ = 0;
+  int64_t frames_ = 0;  // the length: the header's, checked where it can be
   int64_t position_ = 0;
   std::vector<float> temp_;
 };

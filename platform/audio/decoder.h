@@ -60,8 +60,9 @@ constexpr int64_t kMaxSampleFrames = int64_t{1} << 31;
 
 // Decodes the whole data. The buffer grows with what is actually decoded,
 // up to `maxFrames`. Where the format's header gives the length exactly (a
-// WAV of fixed-size frames, Ogg Vorbis) that is the sound's length: the
-// decode stops there, and frames the data lacks are silence; elsewhere the
+// WAV of fixed-size frames, Ogg Vorbis as far as the data of its last pages
+// reaches) that is the sound's length: the decode stops there, and frames
+// the data lacks before it (a damaged page) are silence; elsewhere the
 // header is not trusted and the length is what decodes.
 Error DecodeWhole(const void* data, size_t size, int64_t maxFrames, PcmData* out);
 

@@ -231,6 +231,66 @@ TEST_F(AsWhole, ALongSampleTakesItsLengthFromItsHeaderWhereTheFormatGivesIt) {
   }
 }
 
+// An Ogg Vorbis file whose last page claims `claimed` frames: its granule
+// position rewritten and the page's checksum made again, so that the page
+// reads as intact.
+std::string WithClaimedLength(std::string ogg, int64_t claimed) {
+  const size_t at = ogg.rfind("OggS");
+  if (at == std::string::npos || at + 27 > ogg.size()) return {};
+  auto* page = reinterpret_cast<unsigned char*>(ogg.data() + at);
+  size_t length = 27 + page[26];
+  for (size_t i = 0; i < page[26]; ++i) length += page[27 + i];
+  for (int i = 0; i < 8; ++i) page[6 + i] = static_cast<unsigned char>(static_cast<uint64_t>(claimed) >> (8 * i));
+  for (int i = 22; i < 26; ++i) page[i] = 0;
+  uint32_t crc = 0;
+  for (size_t i = 0; i < length; ++i) {
+    crc ^= static_cast<uint32_t>(page[i]) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) page[22 + i] = static_cast<unsigned char>(crc >> (8 * i));
+  return ogg;
+}
+
+// A long track (3 s) whose last page claims 10 minutes plays to its real
+// end and, looping, starts again at once. Whole or as it plays, it reads
+// the same.
+TEST_F(AsWhole, AnOggWhoseLastPageClaimsMoreThanItHoldsPlaysToItsRealEndAndLoops) {
+  constexpr int kReal = kLongFrames;
+  const std::string honest = Encode(kFormats[0], kReal);
+  const std::string lying = WithClaimedLength(honest, int64_t{600} * kRate);
+  ASSERT_FALSE(lying.empty());
+  for (const uint32_t loadFlags : {0u, audio::kFlagDecodeOnFirstUse}) {
+    SCOPED_TRACE(loadFlags ? "decoded at first use" : "decoded at load");
+    streamingHandles.clear();
+    wholeHandles.clear();
+    Both(
+        [&](AudioSystem& lib, std::vector<Handle>& h) {
+          h.push_back(lib.SampleLoad(lying.data(), lying.size(), 1, loadFlags | audio::kFlagLoop));
+          h.push_back(lib.SampleGetChannel(h[0], false));
+          lib.ChannelPlay(h[1], true);
+        },
+        0, "loaded");
+    audio::SampleInfo info;
+    ASSERT_TRUE(streaming.SampleGetInfo(streamingHandles[0], &info));
+    // The decoder may give the last block whole: up to one block more.
+    EXPECT_GE(info.length, kReal);
+    EXPECT_LE(info.length, kReal + 4096);
+    EXPECT_EQ(streaming.SampleMemoryInUse().decodedBytes, 0u) << "decoded as it plays";
+    Both([](AudioSystem&, std::vector<Handle>&) {}, kReal - 500, "to the real end");
+    const std::vector<float> across = audiotest::Mix(streaming, kRate);
+    EXPECT_EQ(across, audiotest::Mix(whole, kRate)) << "a second across the loop point";
+    Both([](AudioSystem&, std::vector<Handle>&) {}, 0, "after it");
+    // No stretch of a tenth of a second is silent: the loop starts at once.
+    size_t quiet = 0, longest = 0;
+    for (size_t i = 0; i + 1 < across.size(); i += 2) {
+      quiet = across[i] == 0.0f && across[i + 1] == 0.0f ? quiet + 1 : 0;
+      longest = std::max(longest, quiet);
+    }
+    EXPECT_LT(longest, static_cast<size_t>(kRate / 10));
+    Both([](AudioSystem& lib, std::vector<Handle>& h) { lib.SampleFree(h[0]); }, 0, "freed");
+  }
+}
+
 TEST_F(AsWhole, DamagedLongDataLoadsAndPlaysAsTheWholeDecodeWouldOrFailsAlike) {
   for (const Encoded& f : kFormats) {
     // Long enough that what is left of it is still decoded as it plays.
