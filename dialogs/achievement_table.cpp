@@ -105,6 +105,9 @@ bool CAchievementTable::Load(const char* file) {
     entry.desc_dialog = Localized(item, "desc_dialog");
     if (entry.desc_dialog.empty()) entry.desc_dialog = entry.desc;
     entry.delta_h = Integer(ChildText(item, "delta_h"));
+    for (const TiXmlElement* former = item->FirstChildElement("former_name"); former;
+         former = former->NextSiblingElement("former_name"))
+      if (const char* text = former->GetText(); text && *text) entry.formerNames.emplace_back(text);
     entries_.push_back(std::move(entry));
   }
   return true;
@@ -114,6 +117,13 @@ TAchievementEntry* CAchievementTable::FindByName(const std::string& name) {
   for (TAchievementEntry& entry : entries_)
     if (entry.name == name) return &entry;
   return nullptr;
+}
+
+std::string CAchievementTable::CurrentName(const std::string& name) const {
+  for (const TAchievementEntry& entry : entries_)
+    for (const std::string& former : entry.formerNames)
+      if (former == name) return entry.name;
+  return name;
 }
 
 int CAchievementTable::GetReceivedCount(const std::string& name) {

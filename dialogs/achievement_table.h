@@ -32,6 +32,9 @@ struct TAchievementEntry {
   std::wstring text_parts;  // "%d" takes the received count; never a format
   std::wstring desc_dialog;
   int delta_h = 0;
+  // Names the achievement had before (elements "former_name"): a save
+  // written then reads them as this one.
+  std::vector<std::string> formerNames;
 };
 
 class CAchievementTable {
@@ -50,6 +53,9 @@ class CAchievementTable {
   void Clear();
 
   TAchievementEntry* FindByName(const std::string& name);
+  // The name of now of an achievement known by a former name; any other
+  // name as it is.
+  std::string CurrentName(const std::string& name) const;
   int GetReceivedCount(const std::string& name);
   // Counts follow the current profile's achievements map.
   void RefreshFromProfile();

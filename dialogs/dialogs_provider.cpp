@@ -320,6 +320,10 @@ void CDialogsProvider::RevealNotepadObject(const std::string& name) {
 
 int CDialogsProvider::GetReceivedCount(const std::string& name) { return AchievementTable().GetReceivedCount(name); }
 
+std::string CDialogsProvider::CurrentAwardName(const std::string& name) {
+  return AchievementTable().CurrentName(name);
+}
+
 bool CDialogsProvider::Award(const std::string& name) { return AchievementTable().Award(name); }
 
 bool CDialogsProvider::FindByName(const std::string& name, TAchievementInfo* info) {

@@ -73,6 +73,7 @@ class CDialogsProvider final : public IPlayDialogs {
   void RemoveGameTask(const std::string& text) override;
   // Both floors ask the same question of the achievement table.
   int GetReceivedCount(const std::string& name) override;
+  std::string CurrentAwardName(const std::string& name) override;
   bool Award(const std::string& name) override;
   bool FindByName(const std::string& name, TAchievementInfo* info) override;
   bool PushAchievementPopup(const std::string& name) override;

@@ -19,6 +19,8 @@ class IProfileRewards {
   virtual void ReloadAchievements() {}
   // How often the achievement of that name was received; 0 when unknown.
   virtual int GetReceivedCount(const std::string& /*name*/) { return 0; }
+  // The name of now of an achievement a save knows by a former name.
+  virtual std::string CurrentAwardName(const std::string& name) { return name; }
 };
 
 // Null puts the neutral one back; a second, different provider is refused.

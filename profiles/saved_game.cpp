@@ -507,6 +507,21 @@ bool DecodeSavedGame(std::string_view bytes, CGameProgress* progress, std::strin
 
 // ---- The profile's file ----
 
+namespace {
+
+// Achievements renamed since the save was written come back under their
+// names of now; one held under both names keeps the higher count.
+void AdoptCurrentAwardNames(std::map<std::string, int>& achievements) {
+  std::map<std::string, int> adopted;
+  for (const auto& [name, count] : achievements) {
+    const auto [at, added] = adopted.emplace(ProfileRewards().CurrentAwardName(name), count);
+    if (!added) at->second = std::max(at->second, count);
+  }
+  achievements = std::move(adopted);
+}
+
+}  // namespace
+
 std::string CProfile::SaveFilePath() const {
   const std::string folder = ProfileFolderPath(name);
   return folder.empty() ? std::string() : folder + "/" + plat::WideToUtf8String(name) + ".save";
@@ -554,6 +569,7 @@ bool CProfile::SerializeSave(bool read) {
     return false;
   }
   progress = std::move(readProgress);
+  AdoptCurrentAwardNames(progress.achievements);
   totalScore = progress.score;
   RaiseRankTitle();
   // The bonus content follows the documents just read, for the player only.

@@ -4,8 +4,9 @@
 // first, whose movie lowers the music and leaves the head-up display as it
 // is, so that its buttons stay beside the coins' popup, then the
 // list quickly) and sees the popups; the third opens the menu's Achievements
-// page and finds there what the room gave, read from the saved game, and
-// every other achievement in its grey look; the
+// page and finds there what the room gave, read from the saved game (the
+// medal lit although the save knows it by its former name), and every other
+// achievement in its grey look; the
 // fourth, with the table damaged and the rules missing, plays on without
 // awarding anything and keeps what the player earned.
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "media/movie_instance.h"
 #include "media/movie_manager.h"
 #include "profiles/profile.h"
+#include "profiles/saved_game.h"
 #include "scenes/authorize_scene.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
@@ -194,7 +196,20 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   EXPECT_GT(Green(gProbe.pixel), Blue(gProbe.pixel) + 0x20) << std::hex << gProbe.pixel;
   EndForRestart();
 
-  // 3. The third start: the menu's Achievements page.
+  // 3. The third start: the menu's Achievements page, on a save written as
+  // before the medals were renamed (Quick eye under its name of then).
+  {
+    std::string path;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(work + "share"))
+      if (entry.path().extension() == ".save") path = entry.path().string();
+    CGameProgress progress;
+    std::string why;
+    ASSERT_TRUE(DecodeSavedGame(ReadWholeFile(path), &progress, &why)) << path << ": " << why;
+    ASSERT_EQ(progress.achievements.count("quick_eye"), 1u);
+    progress.achievements["medal_1_quick_eye"] = progress.achievements["quick_eye"];
+    progress.achievements.erase("quick_eye");
+    WriteWholeFile(path, EncodeSavedGame(progress));
+  }
   gRun.playPressed = gRun.playClicked = true;
   struct {
     bool clicked = false;
@@ -244,7 +259,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   Play("novfs", 1500, &ProbingRender);
   ASSERT_TRUE(gRun.done) << gRun.log;
   EXPECT_EQ(m.saved, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}))
-      << "the level's awards are in the saved game";
+      << "the level's awards are in the saved game, the medal under its name of now";
   EXPECT_TRUE(m.countersKept) << "the tracker's counters of the room come back";
   EXPECT_EQ(m.drawnReceived, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}));
   EXPECT_EQ(m.drawnGrey, (std::set<std::string>{"clear_sight", "nimble_hands", "star_collector",
@@ -285,7 +300,9 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   EXPECT_NE(gRun.log.find("Continue"), std::string::npos) << "the saved game is taken up: " << gRun.log;
   EXPECT_TRUE(d.played && d.left && gRun.done) << gRun.log;
   EXPECT_EQ(d.popups, 0u) << "nothing is awarded";
-  EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}))
+  // Without the table the medal's former name is not known: it stays as
+  // the save holds it.
+  EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}))
       << "what was earned stays in the save";
   AppShutdown();
   const std::string log = EngineLog();
