@@ -25,9 +25,15 @@ namespace fs = std::filesystem;
 namespace {
 
 std::wstring gGamePath;
+// The folder could not be had: said once, not asked for again in this run
+// (every save would ask and say it again).
+bool gGamePathMissing = false;
 
 [[maybe_unused]] const bool gResetRegistered = [] {
-  AddGameContextReset([] { gGamePath.clear(); });
+  AddGameContextReset([] {
+    gGamePath.clear();
+    gGamePathMissing = false;
+  });
   return true;
 }();
 
@@ -167,7 +173,7 @@ std::string SafeFolderName(const std::string& name) {
 }
 
 std::wstring GetGamePath() {
-  if (!gGamePath.empty()) return gGamePath;
+  if (!gGamePath.empty() || gGamePathMissing) return gGamePath;
   StartupLog("Start GetGamePath Func");
   const plat::OsVersion os = plat::GetOsVersion();
   if (os.name.empty()) return {};
@@ -179,6 +185,7 @@ std::wstring GetGamePath() {
   const std::string data = plat::UserDataFolder();
   if (data.empty()) {
     Log("The per-user folder is unknown: neither XDG_DATA_HOME nor HOME is set; nothing is saved");
+    gGamePathMissing = true;
     return {};
   }
   const TGameParams& params = GetGameParams();
@@ -198,6 +205,7 @@ std::wstring GetGamePath() {
   fs::create_directories(path, ec);
   if (!fs::is_directory(path, ec)) {
     Log("The per-user folder " + path.string() + " can't be made; nothing is saved");
+    gGamePathMissing = true;
     return {};
   }
   StartupLog("Path Profile: " + path.string());

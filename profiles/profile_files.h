@@ -24,7 +24,8 @@ std::string SafeFolderName(const std::string& name);
 // one left out); with all three empty, "game_name", else "HiddenObjectGame",
 // so that it is never the data folder itself. Made when missing and kept
 // once known. Empty when the data folder is unknown or the folder cannot be
-// made (logged): there are no per-user files then.
+// made (logged once; not tried again in the run): there are no per-user
+// files then.
 std::wstring GetGamePath();
 // The game path followed by "/Profiles"; empty without a game path.
 std::wstring GetProfileRoot();

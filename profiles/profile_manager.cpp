@@ -138,7 +138,8 @@ bool CProfile::WriteProfileFile() const {
   if (awaitsName) return true;
   const std::string folder = ProfileFolderPath(name);
   if (folder.empty()) {
-    Log("The profile " + Utf8(name) + " has no folder to be written to");
+    // Without a per-user folder at all that was said once; not at each write.
+    if (!GetProfileRoot().empty()) Log("The profile " + Utf8(name) + " has no folder to be written to");
     return false;
   }
   std::error_code ec;

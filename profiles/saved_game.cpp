@@ -531,7 +531,9 @@ bool CProfile::SerializeSave(bool read) {
   if (!read && (NoSaveFlag || awaitsName)) return false;
   const std::string path = SaveFilePath();
   if (path.empty()) {
-    Log("The profile " + plat::WideToUtf8String(name) + " has no folder for its saved game");
+    // Without a per-user folder at all that was said once; not at each save.
+    if (!GetProfileRoot().empty())
+      Log("The profile " + plat::WideToUtf8String(name) + " has no folder for its saved game");
     return false;
   }
   std::error_code ec;

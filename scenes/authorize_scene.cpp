@@ -35,6 +35,7 @@ constexpr const char* kRestartDialog = "restart_game_confirm_dialog";
 constexpr const char* kOfferDialog = "offer_dialog";
 constexpr const char* kCustomDialog = "CustomDifficlutyDialog";
 constexpr const char* kNewProfileDialog = "new_profile_dialog";
+constexpr const char* kNoSaveFolderDialog = "no_save_folder_dialog";
 constexpr const char* kSkipButton = "ButtonSkip";
 constexpr const char* kSkipToContinueButton = "ButtonSkipToContinue";
 constexpr int kExtrasTabRequestFirst = 5;  // request 5 opens tab 4, 6 tab 5
@@ -158,6 +159,7 @@ bool CAuthorizeScene::Load(const char* path) {
   } else {
     RegisterMenuHandlers();
     OfferNewProfile();
+    SayNothingIsSaved();
   }
 
   if (ExtrasReturnRequest == kExtrasTabRequestFirst || ExtrasReturnRequest == kExtrasTabRequestFirst + 1) {
@@ -329,6 +331,12 @@ void CAuthorizeScene::OfferNewProfile() {
   MenuDialogs().EnableProfileNameInput(dialog, true);
 }
 
+void CAuthorizeScene::SayNothingIsSaved() {
+  if (NoSaveFolderSaid || !ShellProfiles().GetGamePath().empty()) return;
+  NoSaveFolderSaid = true;
+  ShowDialog(kNoSaveFolderDialog);
+}
+
 // ---- Frames ----
 
 void CAuthorizeScene::AdvanceMovie(float dt) {
@@ -363,6 +371,7 @@ void CAuthorizeScene::Update(float dt) {
       ApplyMenuPageStates();
       RegisterMenuHandlers();
       OfferNewProfile();
+      SayNothingIsSaved();
     }
     return;
   }

@@ -24,6 +24,8 @@ class CXDialog;
 
 // Whether the first-run movie has been shown in this process.
 extern bool& FirstRunMoviePlayed;
+// Whether the menu has said in this process that nothing can be saved.
+extern bool& NoSaveFolderSaid;
 
 class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
  public:
@@ -122,6 +124,9 @@ class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
   void RegisterConfirmHandlers();
   // The new-profile dialog while a no-profile flag is raised.
   void OfferNewProfile();
+  // Without a per-user folder nothing is saved: the menu says so once a
+  // run, over the first start's name question.
+  void SayNothingIsSaved();
   // The difficulty and its options written into the current profile.
   bool WriteDifficulty(int value);
   void OnDifficultyClicked(CBaseGui* box, int value);

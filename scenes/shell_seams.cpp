@@ -47,6 +47,7 @@ struct TScenesContext {
   CEngSprite* blackSprite = nullptr;
   std::unique_ptr<Thread> loadingThread;
   bool firstRunMoviePlayed = false;
+  bool noSaveFolderSaid = false;
 };
 TScenesContext gScenesPart;
 
@@ -57,6 +58,7 @@ bool& SceneSaveRequestMode3 = gScenesPart.sceneSaveRequestMode3;
 CEngSprite*& gBlackSprite = gScenesPart.blackSprite;
 std::unique_ptr<Thread>& LoadingThread = gScenesPart.loadingThread;
 bool& FirstRunMoviePlayed = gScenesPart.firstRunMoviePlayed;
+bool& NoSaveFolderSaid = gScenesPart.noSaveFolderSaid;
 
 namespace {
 

@@ -6,20 +6,25 @@
 // start-up under the default name, which the confirmed name replaces: Escape
 // pressed through the logos and the movie does not answer the question
 // either, the name typed after it is the player's, and the question does
-// not come back when the menu shows again.
+// not come back when the menu shows again. Without a per-user folder the
+// game plays and says once that nothing is saved.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "profiles/profile.h"
+#include "world/find_object.h"
 #include "scenes/app_shell.h"
 #include "scenes/engine_callbacks.h"
 #include "scenes/scene_manager.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 
@@ -234,6 +239,83 @@ TEST_F(FirstStart, EscapeForTheLogosAndTheMovieLeavesTheNameToBeAskedOnceBeforeP
   }
   EXPECT_TRUE(alice) << "the player's profile is on disk";
   EXPECT_FALSE(standIn) << "the stand-in is gone";
+}
+
+class NoPerUserFolder : public RoomDriverTest {
+ protected:
+  void SetUp() override {
+    RoomDriverTest::SetUp();
+    if (const char* home = std::getenv("HOME")) home_ = home;
+  }
+  void TearDown() override {
+    if (home_)
+      setenv("HOME", home_->c_str(), 1);
+    else
+      unsetenv("HOME");
+    RoomDriverTest::TearDown();
+  }
+
+ private:
+  std::optional<std::string> home_;
+};
+
+// No XDG_DATA_HOME and a home under which no folder can be made: the game
+// plays (the name, the map, the room's first find), the menu says once, over
+// the name question, that nothing is saved (not again when play goes back to
+// it), and the log, on stderr here, says it once.
+TEST_F(NoPerUserFolder, TheGamePlaysAndSaysOnceOnScreenAndInTheLogThatNothingIsSaved) {
+  GetProfileManager().Clear();
+  unsetenv("XDG_DATA_HOME");
+  WriteWholeFile(work + "not_a_folder", "");
+  setenv("HOME", (work + "not_a_folder/home").c_str(), 1);
+  struct {
+    int shown = 0, leave = 0, menuFrames = 0, ink = -1;
+    bool wasShown = false, found = false, left = false;
+    std::wstring title, reason;
+  } s;
+  gRun.afterFrame = [&] {
+    CBaseGui* notice = GetGuiManager().FindControl(1, "no_save_folder_dialog");
+    const bool shown = IsShown(notice);
+    if (shown && !s.wasShown) ++s.shown;
+    s.wasShown = shown;
+    if (s.title.empty() && DialogSettled(notice)) {
+      s.title = TextOf(notice->FindChild("title"));
+      s.reason = TextOf(notice->FindChild("reason"));
+      gScreenRead = [&s, notice] {
+        const ScreenBox box = BoxOf(notice);
+        s.ink = InkPixelsIn(box.x, box.y, box.w, box.h / 2);
+      };
+    }
+    if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) gRun.done = ++s.menuFrames > 60;
+  };
+  gRun.steps = [&]() -> bool {
+    auto* room = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+    if (!s.found) {
+      // The tutorial's apple, found by the driver.
+      s.found = room && room->foundCounts["apple"] > 0;
+      return !room && gRun.frames > 2000;
+    }
+    if (!s.left) s.left = LeaveForMenuStep(&s.leave);
+    return false;
+  };
+  gRun.drawNow = ScreenReadPending;
+  ::testing::internal::CaptureStderr();
+  Play("novfs", 3000, ReadingRender);
+  AppShutdown();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(s.found) << "the game plays; " << gRun.log;
+  EXPECT_TRUE(s.left && s.menuFrames > 60) << "and goes back to the menu; " << gRun.log;
+  EXPECT_EQ(s.shown, 1) << "the menu says it once";
+  EXPECT_EQ(s.title, L"Nothing will be saved.");
+  EXPECT_NE(s.reason.find(L"can't be made"), std::wstring::npos) << testing::PrintToString(s.reason);
+  EXPECT_GT(s.ink, 200) << "its words are drawn";
+  size_t lines = 0;
+  for (size_t at = said.find("nothing is saved"); at != std::string::npos; at = said.find("nothing is saved", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << said;
+  // Nor does each save say again that it has nowhere to go.
+  EXPECT_EQ(said.find("has no folder"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(work + "share")) << "nothing was written";
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ struct LeadInState {
   int nameClickFrame = -1;  // the frame the lead-in clicked the name's OK
   bool nameSeen = false, playPressed = false, playClicked = false, mapPressed = false, mapClicked = false;
   bool continueSeen = false, continueClicked = false;
+  bool noticeSeen = false, noticeClosed = false;  // the menu's word that nothing is saved
   int roomSub = 0;  // the sub-location the lead-in ends in (the map's click starts it)
   // The test's own steps in the menu before Play (a difficulty chosen), one
   // call a free frame until they answer true.
@@ -237,6 +238,21 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
     return false;
   }
   if (type == SCENE_MAIN_MENU) {
+    // Without a per-user folder the menu first says that nothing is saved:
+    // read, then OK.
+    auto* notice = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "no_save_folder_dialog"));
+    if (notice && notice->IsEnabled()) {
+      if (!s.noticeSeen) {
+        s.noticeSeen = true;
+        wait(30);
+      } else if (CBaseGui* ok = notice->FindChild("button_ok"); ok && !s.noticeClosed) {
+        s.noticeClosed = true;
+        const engVector at = ok->GetScreenPosition(true);
+        click(static_cast<int>(at.x + ok->size.width / 2), static_cast<int>(at.y + ok->size.height / 2),
+              "nothing is saved: OK");
+      }
+      return false;
+    }
     auto* name = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(1, "new_profile_dialog"));
     if (name && name->IsEnabled()) {
       if (!s.nameSeen) {
