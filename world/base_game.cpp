@@ -123,6 +123,16 @@ int CBaseGame::GetSpecialTypeKind() const {
 
 int CBaseGame::GetGameNumber() const { return desc ? desc->n : -1; }
 
+void CBaseGame::NoteHintUsed() {
+  if (const int n = GetGameNumber(); n >= 0) numberTable[-1 - n] = 1;
+}
+
+bool CBaseGame::WasHintUsed() const {
+  const int n = GetGameNumber();
+  const auto found = n >= 0 ? numberTable.find(-1 - n) : numberTable.end();
+  return found != numberTable.end() && found->second != 0;
+}
+
 bool CBaseGame::Init() {
   CAnimationManager& animations = GetAnimationManager();
   if (arrowAnim == -1) arrowAnim = animations.CreateInstance("translate_arrow");

@@ -168,6 +168,11 @@ class CBaseGame {
   int GetSpecialTypeKind() const;
   // The description's number, -1 without one.
   int GetGameNumber() const;
+  // A hint asked for in this game, kept in `numberTable` (so with the
+  // level's saved state) under the key -1 - the game's number: keys of game
+  // numbers are 0 and up. "Without help" awards are not given after one.
+  void NoteHintUsed();
+  bool WasHintUsed() const;
 
   // ---- Prompts and awards ----
   void ParsePromptTriggers(const std::string& text);

@@ -13,6 +13,7 @@
 #include "schema/game_params.h"
 #include "schema/global_object_records.h"
 #include "schema/object_records.h"
+#include "services/play_hooks.h"
 #include "services/sound_manager.h"
 #include "services/translate_table.h"
 #include "world/base_game.h"
@@ -168,7 +169,9 @@ void CBaseGame::CheckAchievement(int kind) {
   std::string result;
   switch (kind) {
     case ACHIEVEMENT_END:
-      if (autoFoundCount <= 0 && !rules.empty()) result = rules.begin()->second;
+      // Its award is for a search without help: no object found for the
+      // player and no hint asked for.
+      if (autoFoundCount <= 0 && !WasHintUsed() && !rules.empty()) result = rules.begin()->second;
       break;
     case ACHIEVEMENT_ATTENTIVENESS: {
       int best = -1;
@@ -237,16 +240,24 @@ void CBaseGame::CheckAchievement(int kind) {
 
 bool CBaseGame::AwardAchievement(const std::string& text, int dialogNumber) {
   IDialogServices& dialogs = DialogServices();
-  if (!dialogs.Award(text)) return false;
-  const int trophy = TrophyKindOf(text);
-  if (trophy > 0) {
+  CProfile* profile = CurrentProfile();
+  // A trophy passed over by one of its kind is refused before the table
+  // counts and pays it.
+  if (const int trophy = TrophyKindOf(text); trophy > 0) {
     for (const std::string& given : gameAwards)
       if (TrophyKindOf(given) == trophy && given >= text) return false;
-    if (CProfile* profile = CurrentProfile())
+    if (profile)
       for (const auto& [name, count] : profile->progress.achievements)
-        // The table may have just recorded this very award; it refuses one
-        // earned before, so only the others of its kind are weighed here.
+        // The table refuses this very award when it was earned before.
         if (name != text && TrophyKindOf(name) == trophy && name >= text) return false;
+  }
+  if (!dialogs.Award(text)) return false;
+  // Earned now: recorded and saved at once, so that it is paid once (the
+  // table refuses what the profile holds), the page shows it earned and a
+  // restart keeps it. Play that saves nothing (a replay) keeps nothing.
+  if (profile && !NoSaveFlag) {
+    profile->RecordAchievement(text, dialogs.GetReceivedCount(text));
+    PlayServices().WriteSave();
   }
   gameAwards.insert(text);
   if (GetGameParams().achievement_new) return dialogs.PushAchievementPopup(text);

@@ -179,6 +179,7 @@ void CFindObject::UseHint() {
   hintTarget = nullptr;
   hintSecondTarget = nullptr;
   if (CheckGoal()) return;
+  NoteHintUsed();
 
   hintTimer = 3.0f;
   hintState = 1;

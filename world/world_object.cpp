@@ -243,12 +243,9 @@ void CWorldObject::SetState(int index) {
   if (state.loop_sound) loopSoundChannel = GetSoundManager().PlaySound(state.sound_fx.c_str(), true);
   if (!state.delete_game_task.empty()) DialogServices().RemoveGameTask(state.delete_game_task);
   if (!state.add_game_task.empty()) DialogServices().AddGameTask(state.add_game_task);
-  if (!state.achievement_get.empty() && CurrentGame) {
-    // The Parts name no award dialog for a state: it shows in the first one.
-    CProfile* profile = GetProfileManager().GetCurrentProfile();
-    if (profile && CurrentGame->AwardAchievement(state.achievement_get, kStateAwardDialog))
-      profile->RecordAchievement(state.achievement_get, DialogServices().GetReceivedCount(state.achievement_get));
-  }
+  // No award dialog is named for a state: it shows in the first one.
+  if (!state.achievement_get.empty() && CurrentGame && GetProfileManager().GetCurrentProfile())
+    CurrentGame->AwardAchievement(state.achievement_get, kStateAwardDialog);
   PlayServices().RefreshMoveLocationIndicator();
   if (FindActionKind(state.mode) == kActionEarthquake) {
     PlayServices().ShakeScreen(std::strtof(state.mode_param.c_str(), nullptr));

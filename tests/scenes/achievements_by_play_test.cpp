@@ -3,7 +3,9 @@
 // the menu; the second plays the demo room with pushed clicks (the curtain
 // first, whose movie lowers the music and leaves the head-up display as it
 // is, so that its buttons stay beside the coins' popup, then the
-// list quickly) and sees the popups; the third opens the menu's Achievements
+// list quickly) and sees the popups, each award in the profile as it pops
+// up, the curtain's opening the page that shows it earned; the third opens
+// the menu's Achievements
 // page and finds there what the room gave, read from the saved game (the
 // medal lit although the save knows it by its former name), and every other
 // achievement in its grey look; the
@@ -20,6 +22,7 @@
 #include "dialogs/achievement_manager.h"
 #include "dialogs/achievement_popups.h"
 #include "dialogs/achievement_table.h"
+#include "gui/gui_interface.h"
 #include "gui/text.h"
 #include "media/movie_instance.h"
 #include "media/movie_manager.h"
@@ -27,6 +30,7 @@
 #include "profiles/saved_game.h"
 #include "scenes/authorize_scene.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
 
 namespace {
@@ -49,6 +53,11 @@ bool ProbingRender() {
   if (gProbe.wanted && !gProbe.read) {
     gProbe.pixel = EngineTestAccess::BackBufferPixel(GetEngine(), gProbe.x, gProbe.y);
     gProbe.read = true;
+  }
+  if (test::gScreenRead) {
+    const std::function<void()> read = std::move(test::gScreenRead);
+    test::gScreenRead = nullptr;
+    read();
   }
   return result;
 }
@@ -104,7 +113,13 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
     std::set<std::wstring> popups;
     int quickEyeX = -1, quickEyeY = -1;
     bool levelDone = false;
+    int pageStep = 0;
+    std::set<std::string> unrecorded;
+    bool curtainLit = false;
   } s;
+  const auto playPage = [] {
+    return dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(2, "achievements_dialog"));
+  };
   const auto clickObject = [&](const std::string& type, int wait) {
     int x = 0, y = 0;
     CFindObject* room = Room();
@@ -118,6 +133,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   };
   gRun.steps = [&]() -> bool {
     CFindObject* room = Room();
+    if (s.pageStep > 0 && s.pageStep < 4) return false;  // the page over the room
     switch (s.step) {
       case 0:  // the tutorial's apple is found by the driver; then the curtain
         if (!room || room->foundCounts["apple"] == 0) return ++s.waits > 600;
@@ -177,10 +193,45 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
       gProbe.y = static_cast<int>(quick->y + (icon ? icon->y : 16.0f)) + 30;
       gProbe.wanted = true;
     }
+    // Each award is in the profile the moment its popup shows; the curtain's
+    // popup opens the page, which shows it earned.
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    for (CAchievementDialog* popup : AchievementPopups().Shown())
+      if (auto* text = dynamic_cast<CText*>(popup->FindChild("rich_text_name")))
+        for (const auto& [title, name] : {std::pair{L"Quick eye", "quick_eye"}, {L"Keen searcher", "keen_searcher"},
+                                          {L"Curtain raiser", "curtain_raiser"}})
+          if (text->GetTextW() == title && !(profile && profile->progress.achievements.count(name)))
+            s.unrecorded.insert(name);
+    if (gRun.clickFrame != -1 || gRun.frames < gRun.waitUntil) return;
+    CAchievementsDialog* page = playPage();
+    if (s.pageStep == 0) {
+      CAchievementDialog* curtain = PopupTitled(L"Curtain raiser");
+      CBaseGui* button = curtain ? curtain->FindChild("ShowAchievementsDialogBtn") : nullptr;
+      CInterface* inside = curtain ? curtain->GetChildInterface() : nullptr;
+      if (!button || !inside) return;
+      // The button's middle: the popup's place, its contents' and the button's.
+      Click(static_cast<int>(curtain->x + inside->x + button->x) + button->size.width / 2,
+            static_cast<int>(curtain->y + inside->y + button->y) + button->size.height / 2, "the curtain's page", 10);
+      s.pageStep = 1;
+    } else if (s.pageStep == 1 && DialogSettled(page)) {
+      test::gScreenRead = [&s, page] {
+        for (const CAchievementsDialog::TDrawStep& drawn : page->DrawSteps())
+          if (drawn.entry && drawn.entry->name == "curtain_raiser")
+            s.curtainLit = drawn.sprite == drawn.entry->sprite && !drawn.halfAlpha;
+      };
+      s.pageStep = 2;
+    } else if (s.pageStep == 2 && !test::ScreenReadPending()) {
+      if (ClickControl(page->FindChild("button_close"), "close the page", 10)) s.pageStep = 3;
+    } else if (s.pageStep == 3 && !IsShown(page)) {
+      s.pageStep = 4;
+    }
   };
-  gRun.drawNow = [] { return gProbe.wanted && !gProbe.read; };
+  gRun.drawNow = [] { return (gProbe.wanted && !gProbe.read) || test::ScreenReadPending(); };
   Play("novfs", 5000, &ProbingRender);
   EXPECT_TRUE(s.curtainOpen) << gRun.log;
+  EXPECT_EQ(s.pageStep, 4) << "the popup's button opened the page, which closed; " << gRun.log;
+  EXPECT_EQ(s.unrecorded, std::set<std::string>{}) << "each award is in the profile the moment it pops up";
+  EXPECT_TRUE(s.curtainLit) << "and the page its popup opens shows it earned";
   EXPECT_FALSE(s.lockedDuring) << "the curtain's movie leaves the head-up display as it is";
   EXPECT_EQ(s.volumeDuring, s.volumeBefore / 2) << "and lowers the music by half";
   EXPECT_FALSE(s.lockedAfter);

@@ -7,7 +7,9 @@
 // new shell, the player's saved total holds the room's points once. An item
 // still flying to the strip when the player quits is in it at the next start.
 // On the way: the question's plate leaves no wide band empty, and the
-// room's closing line speaks of the chest the key has opened.
+// room's closing line speaks of the chest the key has opened. A hint taken
+// before the leave keeps "Keen searcher" (a search without help) from the
+// room's end after the continue.
 // The continue question's picture shows where play stopped, as the player
 // left it, and Continue goes on there: in the room (its curtain opened just
 // before the pause menu), or on the map.
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "dialogs/achievement_popups.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
@@ -54,6 +57,7 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
     std::wstring roomPointsShown;
     bool leftForMenu = false, pictureShown = false, keyShownBack = false, tutorialQuiet = false;
     bool foundBack = false, bellFound = false, levelDone = false, leftAgain = false, continued = false;
+    bool hinted = false, keenPopup = false, keenKept = true;
     int blankBand = -1;
     std::wstring closingLine;
   } s;
@@ -75,8 +79,15 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
         if (!room || room->foundCounts["cup"] == 0) return ++s.waits > 600;
         s.step = clickObject("key", 60) ? 2 : 99;
         return s.step == 99;
-      case 2:  // the key lands in the inventory
+      case 2: {  // the key lands in the inventory; a hint once the button takes one
         if (!HoldsItem("key") || !room || !room->flights.empty()) return ++s.waits > 600;
+        CBaseGui* hint = HudButton("ButtonHint");
+        if (!hint || !hint->IsEnabled()) return ++s.waits > 1200;
+        s.hinted = ClickControl(hint, "hint", 80, true);
+        s.step = 20;
+        return false;
+      }
+      case 20:
         s.scoreLeft = gScoreCounter.Points();
         s.step = 3;
         [[fallthrough]];
@@ -114,6 +125,8 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
       case 8:  // the list is done and play goes on to the next level
         if (room) return ++s.waits > 600;
         s.levelDone = CurrentSubLocation == 0 && CurrentGameNumber != 0;
+        if (CProfile* profile = GetProfileManager().GetCurrentProfile())
+          s.keenKept = profile->progress.achievements.count("keen_searcher") != 0;
         s.step = 9;
         [[fallthrough]];
       default:  // left again, for a new shell
@@ -138,6 +151,8 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
         s.roomPointsShown = shown->GetTextW();
     }
     if (s.leftAgain && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) gRun.done = true;
+    for (CAchievementDialog* popup : AchievementPopups().Shown())
+      s.keenPopup = s.keenPopup || TextOf(popup->FindChild("rich_text_name")) == L"Keen searcher";
   };
   gRun.drawNow = ScreenReadPending;
   Play("novfs", 4000, ReadingRender);
@@ -156,6 +171,9 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
   EXPECT_TRUE(s.tutorialQuiet) << "the tutorial does not ask again for the apple";
   EXPECT_TRUE(s.bellFound);
   EXPECT_TRUE(s.levelDone) << "the chest opens with the key and the level ends; " << gRun.log;
+  EXPECT_TRUE(s.hinted) << gRun.log;
+  EXPECT_FALSE(s.keenPopup) << "no \"Keen searcher\" after a hint, also across the continue";
+  EXPECT_FALSE(s.keenKept);
   EXPECT_FALSE(HoldsItem("key")) << "the key was used";
   EXPECT_GT(s.roomPoints, s.scoreLeft) << "points before the leave and after it";
   EXPECT_EQ(s.roomPointsShown, L"Score: " + std::to_wstring(s.roomPoints)) << "the head-up display shows them";

@@ -11,6 +11,9 @@
 // their price's gold and the player's gold; the buy question dims the shop
 // under it, and the pause menu over the question dims both; the owl the
 // basket gave blinks when clicked, its name drawn above it, not over it.
+// The first coin spent earns the Patron: in the profile and its save at
+// once, its points paid once (the level's score on screen) over the
+// purchases after it and a restart.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,12 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/achievement_popups.h"
+#include "dialogs/achievement_table.h"
 #include "dialogs/game_shop_dialog.h"
 #include "dialogs/pets_dialog.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/popup_dialogs.h"
 #include "gui/text.h"
+#include "platform/os/text.h"
 #include "profiles/profile.h"
+#include "profiles/saved_game.h"
 #include "schema/game_params.h"
 #include "services/frame_flags.h"
 #include "tests/scenes/layout_rules.h"
@@ -101,6 +108,17 @@ std::wstring WordsAt(CXDialog* shop, const test::ScreenBox& box, int below) {
   return words;
 }
 
+constexpr const char* kPatron = "statue_first_purchase";
+
+// The level's score as the head-up display writes it (its last number).
+int ScoreShown() {
+  const std::wstring text = test::TextOf(ShopPetsControl("text_scores"));
+  const size_t end = text.find_last_of(L"0123456789");
+  if (end == std::wstring::npos) return -1;
+  const size_t start = text.find_last_not_of(L"0123456789", end);
+  return std::stoi(text.substr(start == std::wstring::npos ? 0 : start + 1, end + 1));
+}
+
 // Asks for the next drawing's pixels, two frames on.
 void Probe() {
   gShopPetsProbe.wanted = true;
@@ -129,6 +147,8 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     std::string shopOverlaps;
     std::wstring catPopupText, catHoverText;
     int goldAfterSkin = -1, goldAfterLamp = -1, goldAfterCat = -1, storedCat = -1;
+    int scoreBeforeBuying = -1, scoreAfterSkin = -1, scoreAfterLamp = -1, scoreAfterCat = -1;
+    bool patronAtOnce = false, patronSaved = false, patronPopup = false;
     int sub = 0;
     std::set<std::string> hudButtons;
     std::string hudGoneUnderCoins = "unread", hudUnderCoins = "unread";
@@ -233,6 +253,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
           return false;
         }
         s.sub = 0;
+        s.scoreBeforeBuying = ScoreShown();
         ClickControl(shop->FindChild("good_skin_1"), "skin", 10);
         break;
       case 9: {  // the buy question over the shop, then the pause menu over both (the
@@ -284,10 +305,20 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         }
         break;
       }
-      case 10:
+      case 10: {  // the Patron: recorded and saved at once
         s.goldAfterSkin = gold();
+        s.scoreAfterSkin = ScoreShown();
+        s.patronAtOnce = profile->progress.achievements.count(kPatron) == 1;
+        CGameProgress saved;
+        std::string why;
+        s.patronSaved = DecodeSavedGame(ReadWholeFile(UserFile(plat::WideToUtf8String(profile->name) + ".save")),
+                                        &saved, &why) &&
+                        saved.achievements.count(kPatron) == 1;
+        for (CAchievementDialog* popup : AchievementPopups().Shown())
+          s.patronPopup = s.patronPopup || test::TextOf(popup->FindChild("rich_text_name")) == L"Patron";
         ClickControl(shop->FindChild("good_lamp"), "lamp", 10);
         break;
+      }
       case 11:
         s.lampAsked = ShopPetsShown(ShopPetsControl("GameShopBuyDialog"));
         ClickDialogButton("GameShopBuyDialog", "button_ok", "buy lamp", 20);
@@ -295,6 +326,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
       case 12:
         s.goldAfterLamp = gold();
         s.lampWords = test::TextOf(shop->FindChild("text_bought"));
+        s.scoreAfterLamp = ScoreShown();
         ClickControl(shop->FindChild("good_skin_2"), "second skin", 10);
         break;
       case 13:
@@ -339,6 +371,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         break;
       case 19:
         s.goldAfterCat = gold();
+        s.scoreAfterCat = ScoreShown();
         s.woke = pets->Pets().at(0).current == 2 || pets->Pets().at(0).current == 3;
         Wait(40);
         break;
@@ -482,6 +515,14 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_TRUE(s.purred);
   EXPECT_TRUE(s.restedAgain);
   EXPECT_EQ(s.storedCat, 3) << "the cat's state goes back to its resource";
+  EXPECT_TRUE(s.patronPopup) << "the first coin spent earns the Patron; " << test::gRun.log;
+  EXPECT_TRUE(s.patronAtOnce) << "recorded in the profile at once";
+  EXPECT_TRUE(s.patronSaved) << "and in its saved game";
+  EXPECT_GE(s.scoreBeforeBuying, 0);
+  EXPECT_EQ(s.scoreAfterSkin, s.scoreBeforeBuying + AchievementTable().FindByName(kPatron)->score)
+      << "its points are paid";
+  EXPECT_EQ(s.scoreAfterLamp, s.scoreAfterSkin) << "once: the lamp pays nothing more";
+  EXPECT_EQ(s.scoreAfterCat, s.scoreAfterSkin) << "nor the cat";
   ASSERT_TRUE(s.left) << "step " << s.step << "; " << test::gRun.log;
 
   // The game started again: Play, Continue, the Hall; the lamp still bought.
@@ -489,6 +530,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   struct {
     bool bought = false, shown = false, read = false;
     uint32_t lampAtLamp = 0;
+    int score = -1;
   } back;
   test::gRun.steps = [&]() -> bool {
     if (!dynamic_cast<CFindObject*>(CurrentGame) || ControllerState != STATE_PLAYING) return false;
@@ -504,6 +546,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     CBaseGui* lamp = GetGuiManager().FindUniqueControl("shop_lamp");
     back.shown = lamp && lamp->IsVisible();
     back.lampAtLamp = gShopPetsProbe.lamp;
+    back.score = ScoreShown();
     return true;
   };
   test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
@@ -512,6 +555,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_TRUE(back.bought) << "the lamp stays bought and in use; " << test::gRun.log;
   EXPECT_TRUE(back.shown);
   EXPECT_EQ(back.lampAtLamp, s.lampAtLamp) << "and drawn by the head-up display";
+  EXPECT_EQ(back.score, s.scoreAfterCat) << "the level's points come back with the Patron's once";
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST_F(BaseGame, FindsAllAwardsOnlyOnAnExactTotal) {
   }
 }
 
-TEST_F(BaseGame, TrophiesOfAKindPassOnlyInByteOrder) {
+TEST_F(BaseGame, TrophiesOfAKindPassOnlyInByteOrderAndEachAwardIsRecordedAtOnce) {
   CProfile* profile = MakeProfile();
   ASSERT_NE(profile, nullptr);
   profile->progress.achievements["wincup_m"] = 1;
@@ -286,13 +286,23 @@ TEST_F(BaseGame, TrophiesOfAKindPassOnlyInByteOrder) {
       {"", false},  // the table refuses an empty name
   };
   std::set<std::string> expected;
+  std::vector<std::string> asked;
   for (const auto& step : steps) {
     SCOPED_TRACE(step.text);
     // No achievement record: the award itself ends false either way.
     EXPECT_FALSE(game.AwardAchievement(step.text, 1));
     if (step.taken) expected.insert(step.text);
+    if (step.taken || !*step.text) asked.push_back(step.text);
     EXPECT_EQ(game.gameAwards, expected);
   }
+  // A trophy the rule refuses never reaches the table, which would pay it;
+  // each award the table takes is in the profile and saved at once.
+  EXPECT_EQ(dialogs.awarded, asked);
+  std::set<std::string> recorded;
+  for (const auto& [name, count] : profile->progress.achievements) recorded.insert(name);
+  expected.insert("wincup_m");
+  EXPECT_EQ(recorded, expected);
+  EXPECT_EQ(play.saves, static_cast<int>(expected.size()) - 1);
   const struct {
     const char* text;
     int kind;
