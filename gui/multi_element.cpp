@@ -909,21 +909,8 @@ void CMultiElement::Render() {
 
   ENG* eng = GetEngine();
   const engVector origin = GetScreenPosition(true) + hotSpot_;
-  if (eng) {
-    float cx = origin.x, cy = origin.y, cw = pickArea_.x, ch = pickArea_.y;
-    TProfileOptions options;
-    if (cw > 0 && ch > 0 && GetProfileService().GetCurrentProfileOptions(&options) && options.fullScreen) {
-      const TScreenLayout& layout = GetScreenLayout();
-      const float gameH = layout.lastGameHeight, gameW = layout.lastGameWidth;
-      const float s = gameH > 0 ? static_cast<float>(layout.screenHeight) / gameH : 1.0f;
-      cx = cx * s + (static_cast<float>(layout.screenWidth) - gameW * s) / 2.0f;
-      cy *= s;
-      cw *= s;
-      ch *= s;
-    }
-    eng->Gfx_SetClipping(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(cw),
-                         static_cast<int>(ch));
-  }
+  const engRect pickArea(origin.x, origin.y, origin.x + pickArea_.x, origin.y + pickArea_.y);
+  SetGameClipping(&pickArea);
 
   const int count = static_cast<int>(cells_.size());
   const bool smooth = GetGameParams().smooth_increase_invobject;

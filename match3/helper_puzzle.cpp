@@ -522,20 +522,9 @@ void CHelperPuzzle::RenderProgressObjects() {
 void CHelperPuzzle::RenderStrip() {
   ENG* eng = GetEngine();
   const engVector origin = desc.Puzzle.field_data.position;
-  float cx = origin.x + static_cast<float>(stripLeft), cy = origin.y + static_cast<float>(stripTop);
-  float cw = static_cast<float>(stripWidth), ch = static_cast<float>(stripHeight);
-  CProfile* profile = GetProfileManager().GetCurrentProfile();
-  if (profile && profile->options.fullScreen) {
-    const TScreenLayout& layout = GetScreenLayout();
-    int gameW = 0, gameH = 0;
-    GetGameScreenSize(&gameW, &gameH);
-    const float s = gameH > 0 ? static_cast<float>(layout.screenHeight) / static_cast<float>(gameH) : 1.0f;
-    cx = cx * s + (static_cast<float>(layout.screenWidth) - static_cast<float>(gameW) * s) / 2.0f;
-    cy *= s;
-    cw *= s;
-    ch *= s;
-  }
-  if (eng) eng->Gfx_SetClipping(static_cast<int>(cx), static_cast<int>(cy), static_cast<int>(cw), static_cast<int>(ch));
+  const float cx = origin.x + static_cast<float>(stripLeft), cy = origin.y + static_cast<float>(stripTop);
+  const engRect strip(cx, cy, cx + static_cast<float>(stripWidth), cy + static_cast<float>(stripHeight));
+  SetGameClipping(&strip);
   const uint32_t white = 0xFFFFFFFFu;
   const TStripSlot* flying = nullptr;
   for (const TStripSlot& slot : slots) {

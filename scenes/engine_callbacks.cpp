@@ -144,15 +144,6 @@ void UpdateSystemCursor(ENG* eng) {
   eng->System_SetStateBool(BOOL_HIDE_MOUSE, !show);
 }
 
-void RenderBars() {
-  const TScreenLayout& layout = GetScreenLayout();
-  const engRect& l = layout.leftBar;
-  const engRect& r = layout.rightBar;
-  if (l.x2 == 0 && l.y2 == 0 && r.x2 == 0 && r.y2 == 0) return;
-  DrawBlackBar(l.x1, l.y1, l.x2, l.y2);
-  DrawBlackBar(r.x1, r.y1, r.x2, r.y2);
-}
-
 void RenderCursorHolder() {
   if (CEngGui* holder = gCursorSet.Holder(); holder && CursorShown) holder->Render();
 }
@@ -308,7 +299,7 @@ bool RenderFunc() {
 
   if (!LoadingFinished) {
     scenes.RenderBeforeLower();
-    RenderBars();
+    DrawLayoutBars();
     RenderCursorHolder();
     eng->Gfx_EndScene();
     return false;
@@ -381,7 +372,7 @@ bool RenderFunc() {
     if (CBaseGui* view = gui.FindControl(kPlayPage, "game_obj_state"); view && view->IsVisible())
       view->Render();
 
-  RenderBars();
+  DrawLayoutBars();
   if (gCursorSet.Holder() && CursorShown) {
     float mx = 0, my = 0;
     GetGameMousePos(&mx, &my);

@@ -54,15 +54,6 @@ void DrawScenePass() {
   GetSceneManager().RenderAfterMiddle();
 }
 
-void DrawBars() {
-  const TScreenLayout& layout = GetScreenLayout();
-  const engRect& l = layout.leftBar;
-  const engRect& r = layout.rightBar;
-  if (l.x2 == 0 && l.y2 == 0 && r.x2 == 0 && r.y2 == 0) return;
-  DrawBlackBar(l.x1, l.y1, l.x2, l.y2);
-  DrawBlackBar(r.x1, r.y1, r.x2, r.y2);
-}
-
 }  // namespace
 
 CHidingObjectsScene::CHidingObjectsScene() : controller_(MakePlayController()), editor_(MakeSceneEditor()) {}
@@ -176,7 +167,7 @@ void CHidingObjectsScene::DrawLoadingFrame(float dt) {
   if (!eng->Gfx_BeginScene(nullptr)) return;
   eng->Gfx_Clear(0);
   RenderBeforeLower();
-  DrawBars();
+  DrawLayoutBars();
   // The mouse as the engine last saw it: events are read by the main thread
   // only, after the load.
   if (CEngGui* holder = gCursorSet.Holder()) holder->Render();

@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kWideWidth = 1280;
 constexpr int kWideHeight = 800;
-constexpr float kWideDesktopAspect = 1.5f;
-constexpr float kBarHeight = 1024.0f;  // the bars' fixed height in game space
+// The side bars reach this far down in game space, below any game size.
+constexpr float kBarHeight = 1024.0f;
 
 TScreenLayout gLayout;
 DesktopSizeSource gDesktopSource = nullptr;
@@ -94,8 +94,8 @@ void UpdateScreenLayout() {
   GetScreenTransform().Init(gLayout.screenWidth, gLayout.screenHeight);
   SceneExtent[0] = static_cast<float>(gLayout.screenWidth);
   gLayout.stretchX = gLayout.stretchY = 0.0f;
-  gLayout.leftBar = engRect(0, 0, 0, 0);
-  gLayout.rightBar = engRect(0, 0, 0, 0);
+  gLayout.offsetX = gLayout.offsetY = 0.0f;
+  gLayout.leftBar = gLayout.rightBar = gLayout.topBar = gLayout.bottomBar = engRect(0, 0, 0, 0);
 
   if (eng->System_GetStateBool(BOOL_WINDOWED)) {
     eng->Gfx_SetTransform(0, 0, 0, 0, 0, 1, 1);
@@ -114,19 +114,23 @@ void UpdateScreenLayout() {
   DesktopSize(&desktopWidth, &desktopHeight);
   const float dw = static_cast<float>(desktopWidth), dh = static_cast<float>(desktopHeight);
 
-  float dx = 0.0f;
-  if (dw / dh <= kWideDesktopAspect) {
-    gLayout.stretchX = dw / gw;
-    gLayout.stretchY = dh / gh;
-  } else {
-    // Even scaling by the smaller excess; the bars fill what is left.
-    const float s = (dh - gh > dw - gw) ? 1.0f + (dw - gw) / gw : 1.0f + (dh - gh) / gh;
-    gLayout.stretchX = gLayout.stretchY = s;
-    dx = (dw - s * gw) / 2.0f;
+  // One scale both ways, as large as the desktop takes: stretched unevenly
+  // (a 5:4 desktop's 1.25 by 1.33) circles became ellipses. Bars fill what
+  // is left, at the sides or above and below.
+  const float s = std::min(dw / gw, dh / gh);
+  gLayout.stretchX = gLayout.stretchY = s;
+  const float dx = std::max(0.0f, (dw - s * gw) / 2.0f), dy = std::max(0.0f, (dh - s * gh) / 2.0f);
+  gLayout.offsetX = dx;
+  gLayout.offsetY = dy;
+  if (dx >= 0.5f) {
     gLayout.leftBar = engRect(-dx / s, 0, 0, kBarHeight);
     gLayout.rightBar = engRect(gw, 0, gw + dx / s, kBarHeight);
   }
-  eng->Gfx_SetTransform(0, 0, dx, 0, 0, gLayout.stretchX, gLayout.stretchY);
+  if (dy >= 0.5f) {
+    gLayout.topBar = engRect(0, -dy / s, gw, 0);
+    gLayout.bottomBar = engRect(0, gh, gw, gh + dy / s);
+  }
+  eng->Gfx_SetTransform(0, 0, dx, dy, 0, s, s);
   gLayout.lastGameWidth = gw;
   gLayout.lastGameHeight = gh;
 }
@@ -140,11 +144,10 @@ void SetGameClipping(const engRect* area) {
   }
   float x1 = area->x1, y1 = area->y1, x2 = area->x2, y2 = area->y2;
   if (gLayout.stretchX > 0.0f && gLayout.stretchY > 0.0f) {
-    const float dx = -gLayout.leftBar.x1 * gLayout.stretchX;
-    x1 = x1 * gLayout.stretchX + dx;
-    x2 = x2 * gLayout.stretchX + dx;
-    y1 *= gLayout.stretchY;
-    y2 *= gLayout.stretchY;
+    x1 = x1 * gLayout.stretchX + gLayout.offsetX;
+    x2 = x2 * gLayout.stretchX + gLayout.offsetX;
+    y1 = y1 * gLayout.stretchY + gLayout.offsetY;
+    y2 = y2 * gLayout.stretchY + gLayout.offsetY;
   }
   const int left = static_cast<int>(std::floor(x1)), top = static_cast<int>(std::floor(y1));
   eng->Gfx_SetClipping(left, top, std::max(1, static_cast<int>(std::ceil(x2)) - left),
@@ -163,16 +166,16 @@ void GetGameMousePos(float* x, float* y) {
   if (!x || !y || !eng) return;
   eng->Input_GetMousePos(x, y);
   if (!IsFullScreenLayout()) return;
-  *x = *x / gLayout.stretchX + gLayout.leftBar.x1;
-  *y = *y / gLayout.stretchY;
+  *x = (*x - gLayout.offsetX) / gLayout.stretchX;
+  *y = (*y - gLayout.offsetY) / gLayout.stretchY;
 }
 
 void SetGameMousePos(float* x, float* y) {
   ENG* eng = GetEngine();
   if (!x || !y || !eng) return;
   if (IsFullScreenLayout()) {
-    *x = (*x - gLayout.leftBar.x1) * gLayout.stretchX;
-    *y = *y * gLayout.stretchY;
+    *x = *x * gLayout.stretchX + gLayout.offsetX;
+    *y = *y * gLayout.stretchY + gLayout.offsetY;
   }
   eng->Input_SetMousePos(*x, *y);
 }
@@ -198,6 +201,11 @@ void DrawBlackBar(float x1, float y1, float x2, float y2) {
     quad.v[i] = TEngVertex{p.x, p.y, 0.5f, 0xFF000000u, 0.0f, 0.0f};
   }
   eng->Gfx_RenderQuad(&quad);
+}
+
+void DrawLayoutBars() {
+  for (const engRect* bar : {&gLayout.leftBar, &gLayout.rightBar, &gLayout.topBar, &gLayout.bottomBar})
+    if (bar->x2 != bar->x1 && bar->y2 != bar->y1) DrawBlackBar(bar->x1, bar->y1, bar->x2, bar->y2);
 }
 
 bool ForwardKeyboardInput() {

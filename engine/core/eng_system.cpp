@@ -753,7 +753,8 @@ void ENG_Impl::SaveSnapshot(const std::string& path, bool limitCrop) {
   if (!device || !device->IsCreated() || !graphics_.DeviceThreadAllowed("System_Snapshot")) return;
   const int bw = device->BackBufferWidth();
   const int bh = device->BackBufferHeight();
-  // Keep the design's aspect: cut the bars at the sides of wide displays. A
+  // Keep the design's aspect: cut the bars at the sides of wide displays,
+  // and (the picture's own cut) those above and below on narrower ones. A
   // design height of 0 keeps the whole width.
   float crop = designHeight_ > 0 ? static_cast<float>(designWidth_) * bh / designHeight_
                                  : static_cast<float>(bw);
@@ -762,10 +763,15 @@ void ENG_Impl::SaveSnapshot(const std::string& path, bool limitCrop) {
   int width = static_cast<int>(crop);
   if (left < 0) left = 0;
   if (left + width > bw) width = bw - left;
-  if (width <= 0 || bh <= 0) return;
+  int top = 0, height = bh;
+  if (limitCrop && designWidth_ > 0 && designHeight_ > 0) {
+    height = std::min(bh, static_cast<int>(static_cast<float>(width) * designHeight_ / designWidth_ + 0.5f));
+    top = (bh - height) / 2;
+  }
+  if (width <= 0 || height <= 0) return;
   std::vector<uint32> pixels;
-  if (!device->ReadBackBuffer(left, 0, width, bh, &pixels)) return;
+  if (!device->ReadBackBuffer(left, top, width, height, &pixels)) return;
   std::string error;
-  if (!WriteJpegFile(path, pixels.data(), width, bh, 90, &error))
+  if (!WriteJpegFile(path, pixels.data(), width, height, 90, &error))
     System_Log("Can't save snapshot %s: %s", path.c_str(), error.c_str());
 }

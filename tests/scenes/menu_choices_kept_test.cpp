@@ -8,6 +8,7 @@
 // played, before and after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cwchar>
 #include <functional>
@@ -18,6 +19,8 @@
 #include "gui/check_box.h"
 #include "gui/status_check.h"
 #include "profiles/profile.h"
+#include "platform/gpu/device.h"
+#include "services/screen_layout.h"
 #include "world/score_counter.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
@@ -354,6 +357,65 @@ TEST_F(MenuChoicesKept, RecordsShowTheFinishedLevelsPointsAndTheTimePlayed) {
   EXPECT_LE(seconds(s.before.time), 2 * kRoomFrames * test::kFrameMs / 1000);
   EXPECT_EQ(s.after.score, s.before.score) << "after a restart, the same row";
   EXPECT_EQ(s.after.time, s.before.time);
+}
+
+// A 5:4 desktop, as a player's 1280 x 1024 screen.
+bool FiveByFourDesktop(int* width, int* height) {
+  *width = 1280;
+  *height = 1024;
+  return true;
+}
+
+// Full screen ticked in the settings on a 5:4 desktop: the picture keeps its
+// proportions, 1280 x 960 with black bars of 32 rows above and below, read
+// off the screen.
+TEST_F(MenuChoicesKept, FullScreenOnAFiveByFourDesktopKeepsThePicturesProportions) {
+  constexpr int kMenu = 1;
+  SetDesktopSizeSource(&FiveByFourDesktop);
+  struct {
+    int width = 0, height = 0;
+    int barInk = -1, pictureTop = -1, pictureBottom = -1, pictureLeft = -1, pictureRight = -1;
+  } s;
+  // The brightest channel of a row's or a column's pixels.
+  const auto rowBright = [](int y) { return test::BrightestIn(0, y, 1280, 1); };
+  const auto columnBright = [](int x) { return test::BrightestIn(x, 40, 1, 940); };
+  Script script;
+  script.steps = {
+      [&] { return test::ClickControl(Control(kMenu, "Settings"), "Settings", 20); },
+      [&] { return ClickIn(kMenu, "setting_dialog", "ch_fullscreen"); },
+      [&] {
+        test::gScreenRead = [&] {
+          if (gpu::Device* device = EngineTestAccess::Device(GetEngine())) {
+            s.width = device->BackBufferWidth();
+            s.height = device->BackBufferHeight();
+          }
+          s.barInk = std::max(test::BrightestIn(0, 0, 1280, 32), test::BrightestIn(0, 992, 1280, 32));
+          s.pictureTop = rowBright(32);
+          s.pictureBottom = rowBright(991);
+          // (Its outermost column of pixels is dark.)
+          s.pictureLeft = columnBright(2);
+          s.pictureRight = columnBright(1277);
+        };
+        return true;
+      },
+      [&] { return !test::ScreenReadPending(); },
+  };
+  gRun.drawNow = [] { return test::ScreenReadPending() || std::exchange(gDrawNext, false); };
+  gRun.afterFrame = [&script] {
+    if (!InMenu()) return;
+    script.Run();
+    if (script.Done()) gRun.done = true;
+  };
+  Play("novfs", 1500, test::ReadingRender);
+  SetDesktopSizeSource(nullptr);
+  ASSERT_TRUE(script.Done()) << "step " << script.at << ": " << gRun.log;
+  EXPECT_EQ(s.width, 1280);
+  EXPECT_EQ(s.height, 1024);
+  EXPECT_LE(s.barInk, 8) << "black above and below the picture";
+  EXPECT_GT(s.pictureTop, 8) << "the picture starts below the bar";
+  EXPECT_GT(s.pictureBottom, 8) << "and ends above the other";
+  EXPECT_GT(s.pictureLeft, 8) << "from the screen's left edge";
+  EXPECT_GT(s.pictureRight, 8) << "to its right: 1280 by 960, the game's 4:3";
 }
 
 }  // namespace menu_choices

@@ -1,6 +1,6 @@
 // The screen layout: the numbers of each window mode and desktop, the mouse
-// in game space, the black bars on screen, the keyboard forwarding and the
-// dialogs that take Escape.
+// in game space, the drawing cut to a game rectangle, the black bars on
+// screen and the keyboard forwarding.
 #include "services/screen_layout.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,8 @@ struct LayoutCase {
   bool wide;
   int screenWidth, screenHeight;  // given to the engine
   float stretchX, stretchY;
-  float barWidth;        // of each bar, in game points
+  float barWidth;        // of each bar at the sides, in game points
+  float barHeight;       // of each bar above and below
   float mouseX, mouseY;  // client pixels ...
   float gameX, gameY;    // ... and where they are in game space
 };
@@ -84,6 +85,27 @@ TEST_P(Layout, ScreenSizeStretchBarsAndMouse) {
     EXPECT_EQ(l.leftBar, engRect(0, 0, 0, 0));
     EXPECT_EQ(l.rightBar, engRect(0, 0, 0, 0));
   }
+  const float gameHeight = c.wide ? 800.0f : 768.0f;
+  if (c.barHeight > 0) {
+    EXPECT_NEAR(l.topBar.y1, -c.barHeight, 0.01f);
+    EXPECT_EQ(l.topBar.y2, 0.0f);
+    EXPECT_EQ(l.topBar.x2, gameWidth);
+    EXPECT_EQ(l.bottomBar.y1, gameHeight);
+    EXPECT_NEAR(l.bottomBar.y2, gameHeight + c.barHeight, 0.01f);
+  } else {
+    EXPECT_EQ(l.topBar, engRect(0, 0, 0, 0));
+    EXPECT_EQ(l.bottomBar, engRect(0, 0, 0, 0));
+  }
+
+  // Drawing cut to a game rectangle is cut where the layout shows it.
+  const float s = c.stretchX > 0 ? c.stretchX : 1.0f;
+  const engRect area(100, 50, 300, 250);
+  RunFrame([&] { SetGameClipping(&area); });
+  const gpu::Viewport cut = EngineTestAccess::Viewport(eng);
+  EXPECT_NEAR(cut.x, 100 * s + c.barWidth * s, 1.0f);
+  EXPECT_NEAR(cut.y, 50 * s + c.barHeight * s, 1.0f);
+  EXPECT_NEAR(cut.width, 200 * s, 1.0f);
+  EXPECT_NEAR(cut.height, 200 * s, 1.0f);
 
   fake.os.QueueMouse(plat::OsEventType::MouseMove, static_cast<int>(c.mouseX), static_cast<int>(c.mouseY));
   float x = -1, y = -1;
@@ -102,19 +124,25 @@ TEST_P(Layout, ScreenSizeStretchBarsAndMouse) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Layout,
     ::testing::Values(
-        // Wider than 3:2: even scale by the smaller excess, centred between bars.
-        LayoutCase{"Desktop1920x1080", 1920, 1080, false, false, 1920, 1080, 1.40625f, 1.40625f, 170.6667f,
+        // One even scale, as large as the desktop takes, centred between
+        // bars: at the sides of a wider desktop ...
+        LayoutCase{"Desktop1920x1080", 1920, 1080, false, false, 1920, 1080, 1.40625f, 1.40625f, 170.6667f, 0,
                    240, 540, 0, 384},
-        LayoutCase{"Desktop1920x1080Wide", 1920, 1080, false, true, 1920, 1080, 1.35f, 1.35f, 71.1111f, 96,
+        LayoutCase{"Desktop1920x1080Wide", 1920, 1080, false, true, 1920, 1080, 1.35f, 1.35f, 71.1111f, 0, 96,
                    1079, 0, 799.259f},
-        // 3:2 or narrower: stretched to fill, unevenly.
-        LayoutCase{"Desktop1280x1024", 1280, 1024, false, false, 1280, 1024, 1.25f, 1.333333f, 0, 640, 512,
-                   512, 384},
-        LayoutCase{"Desktop1440x960", 1440, 960, false, false, 1440, 960, 1.40625f, 1.25f, 0, 1440 - 1, 480,
-                   1023.289f, 384},
+        LayoutCase{"Desktop1440x960", 1440, 960, false, false, 1440, 960, 1.25f, 1.25f, 64, 0, 1359, 480,
+                   1023.2f, 384},
+        // ... above and below on a narrower (5:4) one.
+        LayoutCase{"Desktop1280x1024", 1280, 1024, false, false, 1280, 1024, 1.25f, 1.25f, 0, 25.6f, 640, 1023,
+                   512, 792.8f},
+        LayoutCase{"Desktop1280x1024Wide", 1280, 1024, false, true, 1280, 1024, 1.0f, 1.0f, 0, 112, 0, 112, 0,
+                   0},
+        // Exactly the game's shape: no bars.
+        LayoutCase{"Desktop2048x1536", 2048, 1536, false, false, 2048, 1536, 2.0f, 2.0f, 0, 0, 2047, 1535,
+                   1023.5f, 767.5f},
         // In a window the game space is the client area.
-        LayoutCase{"Window", 1920, 1080, true, false, 1024, 768, 0, 0, 0, 300, 200, 300, 200},
-        LayoutCase{"WindowWide", 1920, 1080, true, true, 1280, 800, 0, 0, 0, 1279, 799, 1279, 799}),
+        LayoutCase{"Window", 1920, 1080, true, false, 1024, 768, 0, 0, 0, 0, 300, 200, 300, 200},
+        LayoutCase{"WindowWide", 1920, 1080, true, true, 1280, 800, 0, 0, 0, 0, 1279, 799, 1279, 799}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 class LayoutWithoutProfile : public EngineTest {

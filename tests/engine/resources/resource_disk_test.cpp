@@ -7,6 +7,7 @@
 
 #include "engine/resources/image_codec.h"
 #include "platform/gpu/device.h"
+#include "platform/os/text.h"
 #include "tests/engine/resources/resource_fixture.h"
 
 namespace {
@@ -183,6 +184,51 @@ TEST(SnapshotNames, CountTheShotsTheSearchFinds) {
   eng->System_Snapshot(nullptr);
   EXPECT_TRUE(std::filesystem::exists(dir + "shot003.jpg"));
   eng->System_Release();
+}
+
+// The continue question's picture keeps the design's shape: of a screen
+// wider than it, the middle without the side bars; of one narrower (a 5:4
+// desktop in full screen), the middle without the bars above and below.
+TEST(SnapshotTo, ThePictureLeavesTheBarsOut) {
+  const struct {
+    const char* name;
+    int screenWidth, screenHeight;
+    int barX, barY;  // the picture's place on the screen, between the bars
+    int width, height;
+  } cases[] = {{"wider", 96, 48, 16, 0, 64, 48}, {"narrower", 80, 64, 0, 2, 80, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = test::MakeTempFolder(std::string("SnapshotTo_") + c.name);
+    ENG* eng = CreateEngine(ENG_VERSION);
+    eng->System_SetStateBool(BOOL_SHOW_SPLASH, false);
+    eng->System_SetStateBool(BOOL_WINDOWED, true);
+    eng->System_SetStateInt(INT_SCREEN_WIDTH, c.screenWidth);
+    eng->System_SetStateInt(INT_SCREEN_HEIGHT, c.screenHeight);
+    eng->System_SetStateInt(INT_DESIGN_WIDTH, 64);
+    eng->System_SetStateInt(INT_DESIGN_HEIGHT, 48);
+    ASSERT_TRUE(eng->System_Initiate()) << eng->System_GetErrorMessage();
+    // Black bars around a white picture.
+    ASSERT_TRUE(eng->Gfx_BeginScene());
+    eng->Gfx_Clear(0xFF000000u);
+    TEngQuad quad;
+    quad.tex = nullptr;
+    quad.blend = BLEND_DEFAULT;
+    const float x1 = static_cast<float>(c.barX), y1 = static_cast<float>(c.barY);
+    const float x2 = static_cast<float>(c.screenWidth - c.barX), y2 = static_cast<float>(c.screenHeight - c.barY);
+    const float xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
+    for (int i = 0; i < 4; ++i) quad.v[i] = TEngVertex{xs[i], ys[i], 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f};
+    eng->Gfx_RenderQuad(&quad);
+    eng->Gfx_EndScene();
+    eng->System_SnapshotTo(plat::Utf8ToWideString(dir + "screen").c_str());
+    const std::string shot = test::ReadWholeFile(dir + "screen");
+    DecodedImage image;
+    ASSERT_TRUE(DecodeImage(shot.data(), shot.size(), &image, nullptr));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    // No black edge: the corners are the picture's white.
+    for (const uint32_t corner : {image.argb.front(), image.argb.back()}) EXPECT_GT(corner & 0xFF, 0xC0u);
+    eng->System_Release();
+  }
 }
 
 }  // namespace
