@@ -583,6 +583,9 @@ class CGameController {
   // The level's game was played to its end before this start (a board
   // chosen again on the map): its points reach no total a second time.
   bool playedAgain_ = false;
+  // The search list was hidden for a game that searches none; the next
+  // search shows it again.
+  bool listHiddenForGame_ = false;
   // How many of the level's points have reached the profile's total so far.
   int pointsInTotal_ = 0;
   bool solveNow_ = false;

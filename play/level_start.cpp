@@ -306,9 +306,19 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   if (block) CurrentGame->promptScope = {block->Name, CurrentSubLocation, game->n};
   if (block) CurrentGame->prompts = block->promts;
 
-  // 17.-18. The search list, then Init.
-  if (!game->game_desc_local.empty() && toolbarPanel_)
-    if (CBaseGui* list = toolbarPanel_->FindChild("list_game")) list->SetVisible(true);
+  // 17.-18. The search list, then Init. A game that searches no list (a
+  // match-three board) shows none: the lines of the room played before
+  // stay with that room, which writes them again when it comes back.
+  if (CBaseGui* list = toolbarPanel_ ? toolbarPanel_->FindChild("list_game") : nullptr) {
+    if (!IsHiddenObjectSearch(CurrentGame) && game->game_desc_local.empty()) {
+      list->Clear();
+      if (list->IsVisible()) listHiddenForGame_ = true;
+      list->SetVisible(false);
+    } else if (!game->game_desc_local.empty() || listHiddenForGame_) {
+      list->SetVisible(true);
+      listHiddenForGame_ = false;
+    }
+  }
   StepGameRecord = game;
   for (const char* name : {"Image", "Picture", "Cells"}) ShowControl(PageControl(name), false);
   ReleaseCircles();

@@ -247,6 +247,7 @@ struct Seen {
   bool hallDone = false, boardDone = false, atticDone = false;
   bool hallBegun = false, atticBegun = false;  // the room was entered
   std::vector<int> boardLeft;  // the board's kinds as it was left half-played
+  int listBesideBoard = 0, boardReads = 0;  // the list's plate beside the board, at most
   std::wstring finishedText;   // the help of the finished place chosen
   int finishedHelpInk = -1;
   size_t atticFound = 0;
@@ -508,6 +509,13 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         }
       case Act::Board: {
         CMatch3* game = board::LevelBoard();
+        // No room's list beside the board: the list's plate (a deep blue)
+        // is not drawn where it stands in a room.
+        if (game && run_.board.drawnFrame == gRun.frames - 1 && board::Resting(*game)) {
+          seen_.boardReads++;
+          seen_.listBesideBoard = std::max(seen_.listBesideBoard,
+                                           PixelsIn(836, 272, 176, 388, [](int r, int, int b) { return b > 60 && b > r + 30; }));
+        }
         // A board left half-played comes back as the screen showed it.
         if (game && !seen_.boardLeft.empty()) {
           std::vector<int> kinds;
@@ -1049,6 +1057,10 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
     EXPECT_EQ(s.recordsRank, s.menuRank);
     EXPECT_EQ(s.drawnReceived, s.earned) << "the achievements page draws what the player earned";
     EXPECT_EQ(s.drawnVivid, s.earned) << "in full colour, the rest faded";
+  }
+  if (s.boardDone) {
+    EXPECT_GT(s.boardReads, 0);
+    EXPECT_LT(s.listBesideBoard, 500) << "a room's list beside the board";
   }
   if (!s.finishedText.empty()) {
     EXPECT_GT(s.finishedHelpInk, 20) << "the finished place's help draws its text";
