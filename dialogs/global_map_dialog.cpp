@@ -1,6 +1,7 @@
 #include "dialogs/global_map_dialog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "dialogs/dialogs_provider.h"
@@ -425,6 +426,12 @@ int CGlobalMapHidingDialog::Show() {
     locationComplete_ = true;
     if (NextLocationName().empty() && !profile->progress.gameCompleted) {
       profile->progress.gameCompleted = 1;
+      // The story's end is worth its own points, once; the end view shows
+      // them and the rank they earn.
+      const long long total = static_cast<long long>(profile->totalScore) + GetGameParams().story_end_score;
+      profile->totalScore = static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
+      profile->progress.score = profile->totalScore;  // the save keeps the total
+      profile->RaiseRankTitle();
       PlaySavedGame().SerializeSave(*profile);
     }
   }

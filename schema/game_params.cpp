@@ -211,6 +211,7 @@ void DeclareXmlMembers(MemberTiXmlBinding<TGameParams>& b) {
   b.Optional("resource_obtain_dialog", &TGameParams::resource_obtain_dialog);
   b.Optional("pet_obtain_dialog", &TGameParams::pet_obtain_dialog);
   b.Optional("HACK_Quillmoor_1", &TGameParams::HACK_Quillmoor_1);
+  b.Optional("story_end_score", &TGameParams::story_end_score);
 }
 
 bool LoadGameParams(const char* path) {

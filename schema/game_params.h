@@ -243,6 +243,9 @@ struct TGameParams {
   std::vector<std::string> pet_obtain_dialog;  // GUI name of the pet popup
   // game progress is keyed by the game's "return_to_game_n" where that is not -1
   bool HACK_Quillmoor_1 = false;
+  // points the story's end adds to the player's score, once: the rank that
+  // the house played to its end earns, which no part of it reaches
+  int story_end_score = 0;
 
   // Run-time fields, filled once at start-up: one animation instance per name
   // of Cursors_Anims and one particle emitter per name of Cursors_Particles.

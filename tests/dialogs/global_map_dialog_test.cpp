@@ -74,6 +74,7 @@ struct KeptSave : IPlaySavedGame {
   bool WriteSave(CProfile& profile) override { return SerializeSave(profile); }
   bool SerializeSave(CProfile& profile) override {
     kept = profile.progress;
+    profile.totalScore = kept.score;  // as a written save sets it
     ++writes;
     return true;
   }
@@ -534,15 +535,25 @@ TEST_F(GlobalMap, ALocationPlayedToItsEndShowsItsEndViewTheComicsThenLeaves) {
   end->SetEnabled(false);
   ClickableMap* map = Make();
   guitest::SoundRecorder sounds;
+  // The story's end is worth its points once, and the rank they reach.
+  GetGameParams().story_end_score = 5000;
+  test::FileServer::Get().Put("ranks.xml",
+                              "<Ranks><Rank><Name>Recruit</Name><MinScores>0</MinScores></Rank>"
+                              "<Rank><Name>Seeker</Name><MinScores>5000</MinScores></Rank></Ranks>");
+  ASSERT_TRUE(GetProfileManager().LoadRanks("ranks.xml"));
   struct Case {
     std::vector<std::string> levels;
     int scene;  // where leaving goes
     bool completed;
+    int score;
+    const char* rank;
   };
-  for (const Case& c : {Case{{"Hero", "Next"}, 5, false}, Case{{"Hero"}, 1, true}}) {
+  for (const Case& c : {Case{{"Hero", "Next"}, 5, false, 300, "Recruit"}, Case{{"Hero"}, 1, true, 5300, "Seeker"}}) {
     SCOPED_TRACE(c.levels.size());
     SetLevels(c.levels);
     scenes.asked.clear();
+    ann->totalScore = 300;
+    ann->rankTitle = "Recruit";
     ann->progress = save.kept = CGameProgress{};
     ann->progress.currentLocationName = "House";
     // Every game but the last played: the map is a map.
@@ -559,6 +570,10 @@ TEST_F(GlobalMap, ALocationPlayedToItsEndShowsItsEndViewTheComicsThenLeaves) {
     map->Show();
     EXPECT_TRUE(map->IsLocationComplete());
     EXPECT_EQ(save.kept.gameCompleted != 0, c.completed) << "written as the map shows";
+    map->CXDialog::Close(0);
+    map->Show();  // shown again: the points came once
+    EXPECT_EQ(ann->totalScore, c.score);
+    EXPECT_EQ(ann->rankTitle, c.rank);
     EXPECT_FALSE(IsOpen(end)) << "the map comes in first";
     Run(map);
     EXPECT_TRUE(IsOpen(end));

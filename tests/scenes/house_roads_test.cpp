@@ -46,9 +46,11 @@ constexpr int kMenuPage = 1, kPlayPage = CGameController::kPlayPage;
 // ---- What the screen shows ----
 
 // The demo's ranks by total score (RankProfiles.xml), lowest first: the
-// house played to its end reaches the second.
+// points the story's end adds (Game_Param.xml) reach the second, the rooms
+// and the board alone never do.
 const std::vector<std::wstring> kRanks = {L"Recruit", L"Seeker", L"Detective"};
-std::wstring RankFor(int total) { return total >= 5000 ? kRanks[2] : total >= 500 ? kRanks[1] : kRanks[0]; }
+constexpr int kStoryEndScore = 5000;
+std::wstring RankFor(int total) { return total >= 20000 ? kRanks[2] : total >= 5000 ? kRanks[1] : kRanks[0]; }
 int RankIndex(const std::wstring& rank) {
   const auto at = std::find(kRanks.begin(), kRanks.end(), rank);
   return at == kRanks.end() ? -1 : static_cast<int>(at - kRanks.begin());
@@ -788,7 +790,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
 
   // The points shown so far of the rooms and cards played to their end.
   int EarnedSoFar() const {
-    return (seen_.hallDone ? seen_.hallPoints : 0) + (seen_.atticDone ? seen_.atticPoints : 0) + seen_.cardTotals;
+    return (seen_.hallDone ? seen_.hallPoints : 0) + (seen_.atticDone ? seen_.atticPoints : 0) + seen_.cardTotals +
+           (seen_.storyEnded ? kStoryEndScore : 0);
   }
 
   // The finds, items, score and finished places before the game goes.
@@ -1049,7 +1052,7 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
     EXPECT_GE(RankIndex(s.ranks[i]), RankIndex(s.ranks[i - 1])) << "rank " << i;
   // The menu: the points each screen showed, their rank.
   if (!s.menuRank.empty()) {
-    const int total = s.hallPoints + s.cardTotals + s.atticPoints;
+    const int total = s.hallPoints + s.cardTotals + s.atticPoints + (s.storyEnded ? kStoryEndScore : 0);
     EXPECT_EQ(NumberIn(s.recordsScore), total) << "the records' score";
     EXPECT_GT(s.recordsScoreInk, 20) << "the records draw the score";
     EXPECT_EQ(s.menuRank, RankFor(total)) << "the menu's rank";
