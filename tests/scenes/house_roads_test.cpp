@@ -284,6 +284,7 @@ struct Kept {
   std::vector<std::string> items;
   std::map<std::string, bool> finished;
   int total = -1;
+  bool completed = false;  // the story's end reached
 };
 
 std::vector<std::string> InventoryNames() {
@@ -802,7 +803,10 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     run_.kept.finished.clear();
     for (const TGlobalMapSub& place : GlobalMapShared().room.location)
       run_.kept.finished[place.name] = place.finished;
-    if (const CProfile* profile = GetProfileManager().GetCurrentProfile()) run_.kept.total = profile->totalScore;
+    if (const CProfile* profile = GetProfileManager().GetCurrentProfile()) {
+      run_.kept.total = profile->totalScore;
+      run_.kept.completed = profile->progress.gameCompleted != 0;
+    }
   }
 
   // Back after Continue, on the map or in the level: what was kept, as before.
@@ -811,7 +815,13 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     run_.kept.taken = false;
     hallFindsToCheck_ = !seen_.hallDone;
     if (InventoryNames() != run_.kept.items) Fail("the inventory changed over the restart");
-    if (const CProfile* profile = GetProfileManager().GetCurrentProfile(); profile && profile->totalScore != run_.kept.total)
+    // A save whose places were all played ends the story at this Continue,
+    // which adds the end's points; nothing else changes the score.
+    const auto endPoints = [this](const CProfile& profile) {
+      return profile.progress.gameCompleted && !run_.kept.completed ? kStoryEndScore : 0;
+    };
+    if (const CProfile* profile = GetProfileManager().GetCurrentProfile();
+        profile && profile->totalScore != run_.kept.total + endPoints(*profile))
       Fail("the score changed over the restart: " + std::to_string(profile->totalScore) + " after " +
            std::to_string(run_.kept.total));
     for (const TGlobalMapSub& place : GlobalMapShared().room.location)
