@@ -434,7 +434,9 @@ int CGameController::NotebookAnimKind(const TGameParams& params) {
 
 // ---- Release ----
 
-void CGameController::Release() {
+void CGameController::BeginRelease() {
+  // Begun already (the continue question's picture at the game's end).
+  if (ReleasingScene) return;
   // 1. The toolbar unlocked; no hint-ready particle.
   if (ToolbarDisabled) LockToolbar(false);
   ToolbarDisabled = false;
@@ -456,6 +458,11 @@ void CGameController::Release() {
   } else {
     MiniGamesScore = 0;
   }
+}
+
+void CGameController::Release() {
+  BeginRelease();
+  CProfile* profile = CurrentProfile();
   // 6.-7. The items still on their way land, the window games' states and
   // the counts are stored, then the progress, before any game goes: the save
   // written here is the one kept, so an item taken just before leaving is in
@@ -510,6 +517,18 @@ void CGameController::Release() {
   // from the map) and its mode do not follow into the menu or the next play.
   ControllerState = STATE_IDLE;
   ExtrasReplayMode = 0;
+}
+
+bool CGameController::PrepareClosePicture() {
+  if (!CurrentProfile() || NoSaveFlag || ReleasingScene || !CurrentGame) return false;
+  // The release begins as the game ends: a finished level moves on, so the
+  // picture is of the level Continue goes to, as it is entered.
+  BeginRelease();
+  snapshotWanted_ = false;
+  // On the map its own picture stands.
+  if (currentStep_ == kStepGlobalMap || !CurrentGame) return false;
+  ProfileScreenshotUnderDialogs = true;
+  return true;
 }
 
 bool CGameController::ResumesInLevel(const CProfile* profile) {

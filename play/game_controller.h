@@ -167,6 +167,14 @@ class CGameController {
   bool Load();
   // Stores the progress, then releases the level and what the load made.
   void Release();
+  // The release's first steps: the dialogs closed, a finished level moved
+  // on. Once only: the release goes on from there.
+  void BeginRelease();
+  // The game ends (its window closed, the pause menu's Exit): the release
+  // begins and the continue question's picture is asked for, of the level
+  // Continue will go to, under its dialogs. False when no picture is wanted
+  // (nothing saved, the map's own picture stands).
+  bool PrepareClosePicture();
   // The frame step as far as it exists: the controller's fader.
   void Update(float dt);
   // The head-up display's part that exists: the object counters.

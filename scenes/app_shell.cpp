@@ -410,6 +410,8 @@ void AppRun() {
 void AppShutdown() {
   ENG* eng = gShell.engine;
   if (!eng) return;
+  // The continue question's picture while the window and the level stand.
+  if (gShell.started) TakeClosingPicture();
   // What shutdown takes away may be asked for on the way out.
   EndSeamChecks();
   // 1-3. Popups, the start-up objects, the cursor animation.

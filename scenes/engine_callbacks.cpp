@@ -21,6 +21,7 @@
 #include "media/black_blender.h"
 #include "media/lights.h"
 #include "media/particle_effects.h"
+#include "play/game_controller.h"
 #include "scenes/app_shell.h"
 #include "scenes/escape_key.h"
 #include "scenes/scene_manager.h"
@@ -273,6 +274,15 @@ bool FrameFunc() {
 }
 
 void RequestGameEnd() { gFrame.endRequested = true; }
+
+void TakeClosingPicture() {
+  CGameController* play = GetSceneManager().GetGameController();
+  if (!play || !LoadingFinished || !play->PrepareClosePicture()) return;
+  // Drawn at once, while the window stands: the frame the player saw last,
+  // or the next level as it is entered. Nothing waits on the way out.
+  RenderFunc();
+  ProfileScreenshotUnderDialogs = false;
+}
 
 bool RenderFunc() {
   ENG* eng = GetEngine();

@@ -20,6 +20,11 @@ bool GfxRestoreFunc();
 // shutdown (the menu's way out).
 void RequestGameEnd();
 
+// The game ends, however it was left (its window closed, the menu's way
+// out): in play the continue question's picture is taken of where Continue
+// will go.
+void TakeClosingPicture();
+
 // Whether the scene is darkened behind the open dialogs, from what the
 // render callback sees: the number of open modal dialogs, the scene's wish,
 // whether "subsublocation_dlg" of page 2 is visible, and the topmost

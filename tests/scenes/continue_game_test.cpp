@@ -12,10 +12,14 @@
 // room's end after the continue.
 // The continue question's picture shows where play stopped, as the player
 // left it, and Continue goes on there: in the room (its curtain opened just
-// before the pause menu), or on the map.
+// before the pause menu, or before the window was closed: the picture is the
+// screen as it stood), or on the map. A window closed on the board's end
+// card: the picture is the next room, as Continue opens it.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -25,6 +29,7 @@
 #include "profiles/profile.h"
 #include "profiles/records_dialog.h"
 #include "tests/scenes/layout_rules.h"
+#include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -270,7 +275,9 @@ TEST_F(LeftInFlight, AnItemTakenJustBeforeQuittingIsInTheStripAtTheNextStart) {
 // Where play stops before the restart.
 struct StopCase {
   const char* name;
-  bool onMap;  // on the map (its Menu), else in the room (the pause menu's "Main menu")
+  bool onMap;   // on the map (its Menu), else in the room (the pause menu's "Main menu")
+  bool closed;  // the window closed there instead; continued, the room is played to its board's
+                // end card and the window closed again there
 };
 
 class ContinueWherePlayStopped : public ScreenReadingTest, public testing::WithParamInterface<StopCase> {};
@@ -281,11 +288,49 @@ CWorldObject* Curtain() {
   return room ? gWorldObjectRegistry.FindObjectByType("curtain", room) : nullptr;
 }
 
+// A picture in coarse cells: the mean colour of each of 8 x 6 cells of a
+// rectangle of the screen, to hold the continue question's picture against
+// a whole screen however each is scaled.
+struct Cells {
+  static constexpr int kW = 8, kH = 6;
+  std::vector<int> rgb;  // kW * kH cells, three channels each; empty when unread
+};
+
+Cells CellsOf(int x, int y, int w, int h) {
+  Cells out;
+  const std::vector<uint32_t> px = ScreenRect(x, y, w, h);
+  if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * h) return out;
+  std::vector<long> sum(Cells::kW * Cells::kH * 3, 0), count(Cells::kW * Cells::kH, 0);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      const int cell = j * Cells::kH / h * Cells::kW + i * Cells::kW / w;
+      const uint32_t p = px[static_cast<size_t>(j) * w + i];
+      for (int c = 0; c < 3; ++c) sum[cell * 3 + c] += (p >> (16 - 8 * c)) & 0xFF;
+      ++count[cell];
+    }
+  for (size_t k = 0; k < sum.size(); ++k) out.rgb.push_back(static_cast<int>(sum[k] / std::max(count[k / 3], 1L)));
+  return out;
+}
+
+// The largest difference of a cell's channel between two pictures; -1 when
+// either is unread.
+int Farthest(const Cells& a, const Cells& b) {
+  if (a.rgb.empty() || a.rgb.size() != b.rgb.size()) return -1;
+  int most = 0;
+  for (size_t k = 0; k < a.rgb.size(); ++k) most = std::max(most, std::abs(a.rgb[k] - b.rgb[k]));
+  return most;
+}
+
+// The game's whole screen in cells.
+Cells ScreenCells() { return CellsOf(0, 0, 1024, 768); }
+
 // Counts of the question's picture: the red of the closed curtain's middle
-// (the game's (90..150, 150..400)) and the map's parchment anywhere.
+// (the game's (90..150, 150..400)) and the map's parchment anywhere; the
+// whole picture in cells.
 struct PictureRead {
   bool read = false;
   int curtainRed = -1, parchment = -1, size = 0;
+  Cells cells;
 };
 
 void ReadPicture(CBaseGui* image, PictureRead* out) {
@@ -308,7 +353,17 @@ void ReadPicture(CBaseGui* image, PictureRead* out) {
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     out->parchment += r > 190 && g > 170 && b > 120 && r - b < 90 ? 1 : 0;
   }
+  out->cells = CellsOf(static_cast<int>(at.x), static_cast<int>(at.y), w, h);
   out->read = true;
+}
+
+// The continue question's picture read once it has settled, before its
+// Continue.
+void ReadQuestionPicture(PictureRead* picture) {
+  if (picture->read || ScreenReadPending() || gRun.continueClicked) return;
+  CXDialog* question = SettledDialog(1, "play_game_confirm_dialog");
+  CBaseGui* image = question ? question->FindChild("screen_image") : nullptr;
+  if (image) gScreenRead = [image, picture] { ReadPicture(image, picture); };
 }
 
 TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
@@ -317,7 +372,9 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
   struct {
     int step = 0, waits = 0, leave = 0;
     bool left = false;
+    Cells atClose;  // the screen as the window closed
   } s;
+  gRun.drawNow = ScreenReadPending;
   gRun.steps = [&]() -> bool {
     CFindObject* room = ContinuedRoom();
     switch (s.step) {
@@ -334,7 +391,12 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
         Wait(40);
         s.step = 2;
         return false;
-      case 2:  // the map's button or the pause menu
+      case 2:  // the window closed (the screen read as it stands), the map's button or the pause menu
+        if (c.closed) {
+          gScreenRead = [&s] { s.atClose = ScreenCells(); };
+          s.step = 4;
+          return false;
+        }
         if (c.onMap) {
           CBaseGui* hud = GetGuiManager().FindControl(CGameController::kPlayPage, "right_menu");
           if (!ClickControl(hud ? hud->FindChild("ButtonGlobalMap") : nullptr, "map button", 30)) return true;
@@ -342,6 +404,12 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
           return false;
         }
         s.left = LeaveForMenuStep(&s.leave);
+        return false;
+      case 4:
+        if (ScreenReadPending()) return false;
+        PushWindowClose();
+        s.left = true;
+        s.step = 5;
         return false;
       default:
         return false;
@@ -353,29 +421,79 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
         s.left = ClickControl(map->FindChild("button_menu"), "map's Menu", 30);
     if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) gRun.done = true;
   };
-  Play("novfs", 2500);
+  Play("novfs", 2500, ReadingRender);
   ASSERT_TRUE(s.left) << gRun.log;
+  if (c.closed) {
+    EXPECT_LT(gRun.frames, 2500) << "the game ends with its window";
+  }
 
-  // The next start: the question's picture, then Continue.
+  // The next start: the question's picture, then Continue. A closed window
+  // goes on: the room played to its end, its board to its end card, and the
+  // window closed there.
   EndForRestart();
   PictureRead picture;
   bool mapBefore = false, curtainOpen = false;
   int sub = -1, game = -1;
-  gRun.drawNow = ScreenReadPending;
-  gRun.afterFrame = [&] {
-    if (picture.read || ScreenReadPending() || gRun.continueClicked) return;
-    CXDialog* question = SettledDialog(1, "play_game_confirm_dialog");
-    CBaseGui* image = question ? question->FindChild("screen_image") : nullptr;
-    if (image) gScreenRead = [image, &picture] { ReadPicture(image, &picture); };
-  };
-  gRun.steps = [&] {
-    mapBefore = gRun.mapPressed;
-    sub = CurrentSubLocation;
-    game = CurrentGameNumber;
-    curtainOpen = Curtain() && Curtain()->GetCurrentState() == 1;
+  struct {
+    int step = 0, waits = 0;
+    bool closedAtCard = false;
+  } e;
+  board::BoardPlay boardPlay;
+  const auto clickObject = [](const char* type, int wait) {
+    int x = 0, y = 0;
+    CFindObject* room = ContinuedRoom();
+    if (!room || !ObjectPoint(room, type, &x, &y)) return false;
+    Click(x, y, type, wait);
     return true;
   };
-  Play("novfs", 2500, ReadingRender);
+  const auto found = [](const char* type) { return ContinuedRoom() && ContinuedRoom()->foundCounts[type] > 0; };
+  gRun.drawNow = [&] { return ScreenReadPending() || boardPlay.DrawNow(); };
+  gRun.afterFrame = [&] {
+    ReadQuestionPicture(&picture);
+    if (e.step != 6 || gRun.clickFrame != -1 || gRun.frames < gRun.waitUntil) return;
+    boardPlay.Watch();
+    if (!boardPlay.complete || e.closedAtCard) return;
+    PushWindowClose();
+    e.closedAtCard = true;
+  };
+  gRun.steps = [&]() -> bool {
+    switch (e.step) {
+      case 0:
+        mapBefore = gRun.mapPressed;
+        sub = CurrentSubLocation;
+        game = CurrentGameNumber;
+        curtainOpen = Curtain() && Curtain()->GetCurrentState() == 1;
+        if (!c.closed) return true;
+        e.step = clickObject("cup", 30) ? 1 : 99;
+        return e.step == 99;
+      case 1:
+        if (!found("cup")) return ++e.waits > 800;
+        e.step = clickObject("key", 40) ? 2 : 99;
+        return e.step == 99;
+      case 2:
+        if (!ContinuedRoom() || !ContinuedRoom()->flights.empty()) return ++e.waits > 800;
+        e.step = clickObject("bell", 30) ? 3 : 99;
+        return e.step == 99;
+      case 3: {
+        int x = 0, y = 0;
+        if (!found("bell") || !StripItemPoint("key", &x, &y)) return ++e.waits > 800;
+        Click(x, y, "key from its cell", 10);
+        e.step = 4;
+        return false;
+      }
+      case 4:
+        e.step = clickObject("chest", 20) ? 5 : 99;
+        return e.step == 99;
+      case 5:  // the board after the list
+        if (!board::LevelBoard()) return ++e.waits > 1500;
+        e.step = 6;
+        [[fallthrough]];
+      default:
+        boardPlay();
+        return ++e.waits > 4000;
+    }
+  };
+  Play("novfs", 6000, ReadingRender);
   ASSERT_TRUE(gRun.continueClicked) << gRun.log;
   ASSERT_TRUE(picture.read) << gRun.log;
   ASSERT_GT(picture.size, 0) << "the question shows a picture";
@@ -389,9 +507,44 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
     EXPECT_LT(picture.parchment, picture.size / 4) << "the picture shows the room";
     EXPECT_LT(picture.curtainRed, 20) << "the curtain as the player left it, open";
   }
+  if (!c.closed) return;
+  const int offRoom = Farthest(picture.cells, s.atClose);
+  EXPECT_GE(offRoom, 0) << "the screen was read at the close";
+  EXPECT_LT(offRoom, 24) << "the picture is the room as the screen showed it at the close";
+  ASSERT_TRUE(e.closedAtCard) << "the board's end card; " << gRun.log;
+
+  // Closed on the board's end card: the picture shows where Continue goes,
+  // the next room as it is entered, not the board.
+  EndForRestart();
+  PictureRead next;
+  Cells continued;
+  int continuedSub = -1;
+  bool settled = false;
+  gRun.drawNow = ScreenReadPending;
+  gRun.afterFrame = [&] { ReadQuestionPicture(&next); };
+  gRun.steps = [&] {
+    if (!continued.rgb.empty()) return true;
+    if (!settled) {  // its title card gone, the room undimmed
+      Wait(40);
+      settled = true;
+    } else if (!ScreenReadPending()) {
+      continuedSub = CurrentSubLocation;
+      gScreenRead = [&continued] { continued = ScreenCells(); };
+    }
+    return false;
+  };
+  Play("novfs", 2500, ReadingRender);
+  ASSERT_TRUE(gRun.continueClicked) << gRun.log;
+  ASSERT_TRUE(next.read) << gRun.log;
+  EXPECT_EQ(continuedSub, 1) << "Continue goes on past the finished board";
+  const int offNext = Farthest(next.cells, continued);
+  EXPECT_GE(offNext, 0);
+  EXPECT_LT(offNext, 24) << "the picture is the room Continue opens, as it is entered";
 }
 
-const StopCase kStops[] = {{"InTheRoom", false}, {"OnTheMap", true}};
+const StopCase kStops[] = {{"InTheRoom", false, false},
+                           {"OnTheMap", true, false},
+                           {"WindowClosedInTheRoomAndOnTheBoardsEndCard", false, true}};
 INSTANTIATE_TEST_SUITE_P(Stops, ContinueWherePlayStopped, testing::ValuesIn(kStops),
                          [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 

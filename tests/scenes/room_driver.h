@@ -479,6 +479,9 @@ class RoomDriverTest : public DemoCopyTest {
   // next process would: the game context goes back to its start, the run
   // too. The next Play starts it.
   void EndForRestart() {
+    // The shutdown's own frame (the continue question's picture) is drawn,
+    // as the game draws every frame.
+    EngineTestAccess::DrawOneFrameIn(GetEngine(), 0, 1);
     AppShutdown();
     ExpectNoNeutralSeamCalls();
     GameContext().Reset();
