@@ -88,11 +88,19 @@ void CBaseGame::BuildFindList(const std::string& text) {
       begin = bar + 1;
     }
   } else {
+    // Free play takes clicks only: no item reaches the inventory there, so a
+    // type of which an object opens only to an item is not dealt (its line
+    // could never be found to its end).
     std::map<std::string, int> placed;
+    std::set<std::string> locked;
     for (const auto& [number, field] : gWorldObjectRegistry.Fields())
       for (CWorldObject* object : field.objects)
-        if (object->combiMutex <= 0 && object->desc && !object->desc->decor) ++placed[object->desc->type];
-    for (const auto& [type, count] : placed) findEntries.push_back({type, count});
+        if (object->combiMutex <= 0 && object->desc && !object->desc->decor) {
+          ++placed[object->desc->type];
+          if (object->AsksForItem()) locked.insert(object->desc->type);
+        }
+    for (const auto& [type, count] : placed)
+      if (!locked.count(type)) findEntries.push_back({type, count});
     const int limit = std::max(0, GetGameParams().free_game_max_count_objs);
     while (findEntries.size() > static_cast<size_t>(limit)) DropOne(&findEntries);
     findCount = 10000;

@@ -44,22 +44,6 @@ bool PopupVisible(const char* name) {
   return popup && popup->IsVisible();
 }
 
-// An object that asks for an item is found by that item. One that has gone
-// past every state taking an item (saves made before the side games' rewards
-// were checked hold such objects) is found by a click, or never at all.
-bool ItemStillAsked(const CWorldObject* object) {
-  const THidingObjectDesc* description = object->desc;
-  if (!description) return true;
-  const size_t from = static_cast<size_t>(std::max(object->stateIndex, 0));
-  bool before = false;
-  for (size_t i = 0; i < description->states.size(); ++i)
-    if (!description->states[i].inventory_cast_obj.empty()) {
-      if (i >= from) return true;
-      before = true;
-    }
-  return !before;
-}
-
 }  // namespace
 
 bool CFindObject::CountsAsFind(const CWorldObject* object) {
@@ -67,7 +51,7 @@ bool CFindObject::CountsAsFind(const CWorldObject* object) {
   const THidingObjectDesc* description = object->desc;
   const bool part = gWorldObjectRegistry.FindGlobalObjectOfPart(object) != nullptr;
   const bool decorInFreePlay = NoSaveFlag && (!description || description->decor);
-  const bool itemAsked = !object->inventoryObj.empty() && ItemStillAsked(object);
+  const bool itemAsked = object->AsksForItem();
   const bool listed = (IsOnVisibleList(description) && !itemAsked) || part;
   const bool plain = object->combiMutex <= 0 && !decorInFreePlay && listed;
   const bool extra = object->hideObjectMutex == -1 && description && !description->decor;

@@ -1,5 +1,6 @@
 #include "world/world_object.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -352,6 +353,19 @@ std::string CWorldObject::GetDragSpriteName() const { return desc ? desc->drag_s
 bool CWorldObject::AcceptsInventoryItem(const std::string& name) const {
   const TStateHidingObjDesc* state = GetCurrentStateDesc();
   return state && !name.empty() && state->castItems.count(name) != 0;
+}
+
+bool CWorldObject::AsksForItem() const {
+  if (inventoryObj.empty()) return false;
+  if (!desc) return true;
+  const size_t from = static_cast<size_t>(std::max(stateIndex, 0));
+  bool before = false;
+  for (size_t i = 0; i < desc->states.size(); ++i)
+    if (!desc->states[i].inventory_cast_obj.empty()) {
+      if (i >= from) return true;
+      before = true;
+    }
+  return !before;
 }
 
 CEngSprite* CWorldObject::GetRenderSprite() const {

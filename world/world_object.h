@@ -131,6 +131,11 @@ class CWorldObject : public ISceneObject {
   std::string GetType() const;
   std::string GetDragSpriteName() const;
   bool AcceptsInventoryItem(const std::string& name) const;
+  // Whether the object is found only by an item used on it (its placed
+  // inventoryObj) in its state or a later one. One that has gone past every
+  // state taking an item (saves made before the side games' rewards were
+  // checked hold such objects) asks for none.
+  bool AsksForItem() const;
   // The first action name of the table that occurs in the text; -1 when
   // none does.
   static int FindActionKind(const std::string& text);

@@ -1,15 +1,21 @@
 // Free play reached the player's way: the menu's "Free play" opens the list
 // of locations (the first open, a later one closed), a click on the open one
 // starts its room without saving, and the room's find list shows the
-// objects' names, not their keys.
+// objects' names, not their keys; every line it deals can be found by
+// clicks alone, to the room's end (the deal here takes every object the Hall
+// places: free play takes no item, so the chest, which only its key opens,
+// is never dealt).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "dialogs/global_map_dialog.h"
 #include "gui/list_box.h"
+#include "schema/game_params.h"
+#include "schema/object_records.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 
@@ -25,7 +31,9 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
     int since = 0;
     std::map<std::string, bool> open;
     std::vector<std::wstring> lines;
-    bool unsaved = false;
+    std::vector<std::string> dealt, unfound;
+    bool unsaved = false, ended = false;
+    int waits = 0;
   } s;
   test::gRun.playPressed = test::gRun.playClicked = true;  // the driver leaves Play alone
   test::gRun.afterFrame = [&] {
@@ -43,6 +51,7 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
         return;
       }
       button->SetEnabled(true);
+      GetGameParams().free_game_max_count_objs = 100;  // every placed object dealt
       test::ClickControl(button, "Free play", 0);
       s.step = 1;
       s.since = 0;
@@ -69,21 +78,49 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
       s.step = 2;
       return;
     }
-    if (s.step == 2 && CurrentGame && CurrentSubLocation == 0 && !IsShown(list)) {
-      auto* game = dynamic_cast<CFindObject*>(CurrentGame);
-      auto* lines = game ? dynamic_cast<CBaseListBox*>(game->listWidget) : nullptr;
+    auto* game = dynamic_cast<CFindObject*>(CurrentGame);
+    auto* lines = game ? dynamic_cast<CBaseListBox*>(game->listWidget) : nullptr;
+    if (s.step == 2 && game && CurrentSubLocation == 0 && !IsShown(list)) {
       if (lines)
         for (const CListBoxBaseElement& line : lines->Items()) s.lines.push_back(line.text);
+      for (const TFindListEntry& entry : game->findEntries) s.dealt.push_back(entry.type);
       s.unsaved = NoSaveFlag;
-      test::gRun.done = true;
+      s.step = 3;
+      return;
     }
+    if (s.step != 3) return;
+    // Each line found by clicks on its objects, until the room ends.
+    if (!game || IsShown(list)) {
+      s.ended = true;
+      test::gRun.done = true;
+      return;
+    }
+    if (ControllerState != STATE_PLAYING) return;
+    for (const CListBoxBaseElement& line : lines ? lines->Items() : std::vector<CListBoxBaseElement>{}) {
+      const auto* desc = line.holdsObjectDesc ? reinterpret_cast<const THidingObjectDesc*>(line.value) : nullptr;
+      int x = 0, y = 0;
+      if (!line.active || !desc) continue;
+      if (++s.waits < 400 && test::ObjectPoint(game, desc->type, &x, &y)) {
+        test::Click(x, y, desc->type, 6);
+        return;
+      }
+    }
+    s.unfound.clear();
+    for (const CListBoxBaseElement& line : lines ? lines->Items() : std::vector<CListBoxBaseElement>{})
+      if (line.active && line.holdsObjectDesc)
+        s.unfound.push_back(reinterpret_cast<const THidingObjectDesc*>(line.value)->type);
+    if (!s.unfound.empty()) test::gRun.done = true;
   };
-  Play("novfs", 1500);
-  EXPECT_EQ(s.step, 2) << test::gRun.log;
+  Play("novfs", 3000);
+  EXPECT_EQ(s.step, 3) << test::gRun.log;
   EXPECT_EQ(s.open, (std::map<std::string, bool>{{"Demo", true}, {"Demo2", false}})) << test::gRun.log;
   EXPECT_TRUE(s.unsaved);
   ASSERT_FALSE(s.lines.empty()) << test::gRun.log;
   for (const std::wstring& line : s.lines) EXPECT_NE(line.rfind(L"obj_", 0), 0u) << "an untranslated key";
+  EXPECT_EQ(std::count(s.dealt.begin(), s.dealt.end(), "chest"), 0) << "the chest without its key";
+  EXPECT_GT(s.dealt.size(), 10u) << "the deal takes the rest";
+  EXPECT_EQ(s.unfound, std::vector<std::string>{}) << test::gRun.log;
+  EXPECT_TRUE(s.ended) << "the room played to its end; " << test::gRun.log;
 }
 
 }  // namespace free_play
