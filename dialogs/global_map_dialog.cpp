@@ -231,6 +231,33 @@ int PlaceStartGame(const TGlobalMapSub& place, const std::vector<TGlobalMapSub>&
   return -1;
 }
 
+// The run-time flags of a room's places from the player's progress:
+// finished (with the caption the progress keeps), available, conditions met
+// and played.
+void MarkPlaces(std::vector<TGlobalMapSub>& places, TLocation& location, CGameProgress& progress) {
+  for (TGlobalMapSub& place : places) {
+    if (const TLocationProgress* entry = progress.FindLocationProgress(place.n)) {
+      place.finished = entry->subFlagA != 0;
+      // A game without a caption of its own keeps the place's name.
+      if (!entry->gameCaption.empty()) place.default_name_desc = entry->gameCaption;
+    }
+    // A place whose own games were all played to their end is finished
+    // too: the Hall of a floor whose board is still to play, or a board
+    // played before the Hall.
+    if (PlaceGamesDone(place, places)) place.finished = true;
+  }
+  for (TGlobalMapSub& place : places) {
+    int soft = 1;
+    place.available = CheckSubLocationConditions(place.n, location, &soft);
+    place.conditionsMet = soft != 0;
+    place.played = IsPlaceGameRecorded(place);
+    if (place.is_match3 && progress.FindLocationProgress(place.sub_location)) {
+      place.available = true;
+      place.conditionsMet = true;
+    }
+  }
+}
+
 }  // namespace
 
 bool IsOnLastGame(int subLocation, const TLocationProgress& progress) {
@@ -382,31 +409,55 @@ int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManage
   levelMovie_ = gMovieManager.GetInstance(GetLevelMovie());
   if (levelMovie_) levelMovie_->AddFlags(CMovieInstance::kFlagRestart);
   MapSetText(FindChild("level_name"), GetLevelRangeText());
-  CGameProgress& progress = profile->progress;
-  for (TGlobalMapSub& place : gMapShared.room.location) {
-    if (const TLocationProgress* entry = progress.FindLocationProgress(place.n)) {
-      place.finished = entry->subFlagA != 0;
-      // A game without a caption of its own keeps the place's name.
-      if (!entry->gameCaption.empty()) place.default_name_desc = entry->gameCaption;
-    }
-    // A place whose own games were all played to their end is finished
-    // too: the Hall of a floor whose board is still to play, or a board
-    // played before the Hall.
-    if (PlaceGamesDone(place, gMapShared.room.location)) place.finished = true;
-  }
+  MarkPlaces(gMapShared.room.location, location, profile->progress);
   LookUpPlaceLooks(resources, true);
   doneStamp_ = MapSprite(resources, kDoneStampSprite);
-  for (TGlobalMapSub& place : gMapShared.room.location) {
-    int soft = 1;
-    place.available = CheckSubLocationConditions(place.n, location, &soft);
-    place.conditionsMet = soft != 0;
-    place.played = IsPlaceGameRecorded(place);
-    if (place.is_match3 && progress.FindLocationProgress(place.sub_location)) {
-      place.available = true;
-      place.conditionsMet = true;
+  FindNextPlace(*rooms, location);
+  return static_cast<int>(gMapShared.room.location.size());
+}
+
+void CGlobalMapHidingDialog::FindNextPlace(const std::vector<TGlobalMapDesc>& rooms, TLocation& location) {
+  nextPlace_.clear();
+  nextRooms_.clear();
+  anyPlaceOpen_ = false;
+  CProfile* profile = MapProfile();
+  if (!profile) return;
+  for (const TGlobalMapDesc& room : rooms) {
+    std::vector<TGlobalMapSub> places = room.location;
+    MarkPlaces(places, location, profile->progress);
+    for (const TGlobalMapSub& place : places) {
+      if (!place.available || !place.conditionsMet) continue;
+      anyPlaceOpen_ = true;
+      if (!place.finished && nextPlace_.empty()) nextPlace_ = place.name;
     }
   }
-  return static_cast<int>(gMapShared.room.location.size());
+  for (size_t i = 0; i < rooms.size() && !nextPlace_.empty(); ++i)
+    if (std::any_of(rooms[i].location.begin(), rooms[i].location.end(),
+                    [&](const TGlobalMapSub& place) { return place.name == nextPlace_; }))
+      nextRooms_.push_back(static_cast<int>(i));
+}
+
+bool CGlobalMapHidingDialog::MarkerSpot(engVector* at) const {
+  const engVector& offset = GetGameParams().global_map_curent_anim_pos;
+  if (!nextPlace_.empty()) {
+    for (const TGlobalMapSub& place : gMapShared.room.location)
+      if (place.name == nextPlace_) {
+        *at = engVector(place.position.x + offset.x, place.position.y + offset.y);
+        return true;
+      }
+    // Its tip on the rim of the way that leads there.
+    for (const TTransitionGlobalMap& transition : gMapShared.room.transitions)
+      if (transition.active &&
+          std::find(nextRooms_.begin(), nextRooms_.end(), transition.dst_room) != nextRooms_.end()) {
+        *at = engVector(transition.position.x, transition.position.y - transition.click_radius);
+        return true;
+      }
+    return false;
+  }
+  if (anyPlaceOpen_ || (location_ && gMapShared.roomIndex != 0)) return false;
+  const engVector spot = GetArrowPosition();
+  *at = engVector(spot.x + offset.x, spot.y + offset.y);
+  return true;
 }
 
 int CGlobalMapHidingDialog::Show() {
@@ -736,15 +787,6 @@ void CGlobalMapHidingDialog::Render() {
   const int hovered = HitTestPlace(mx, my);
   CProfile* profile = MapProfile();
   std::vector<TGlobalMapSub>& places = gMapShared.room.location;
-  // The arrow stands over the place to play next: the first open place not
-  // yet finished. While no place is open it stands where the level puts it;
-  // when every open place is finished, nowhere.
-  const auto open = [](const TGlobalMapSub& place) { return place.available && place.conditionsMet; };
-  const auto next = std::find_if(places.begin(), places.end(),
-                                 [&](const TGlobalMapSub& place) { return open(place) && !place.finished; });
-  const bool anyOpen = std::any_of(places.begin(), places.end(), open);
-  const bool arrowShown = next != places.end() || !anyOpen;
-  const engVector arrow = next != places.end() ? next->position : GetArrowPosition();
   for (size_t i = 0; i < places.size(); ++i) {
     TGlobalMapSub& place = places[i];
     const TStateGlobalSub& state = StateOf(place, SelectPlaceState(place, static_cast<int>(i) == hovered));
@@ -760,7 +802,7 @@ void CGlobalMapHidingDialog::Render() {
       std::wstring text = MapWide(place.default_name_desc);
       // A match-three place starts one game of a sub-location that other
       // places share: the sub-location's counter is not its own.
-      const TLocationProgress* entry = profile && !place.is_match3 && !place.finished
+      const TLocationProgress* entry = profile && !placesAreLocations_ && !place.is_match3 && !place.finished
                                            ? profile->progress.FindLocationProgress(place.n)
                                            : nullptr;
       if (place.finished)
@@ -775,7 +817,9 @@ void CGlobalMapHidingDialog::Render() {
       DrawCaption();
     }
   }
-  if (profile) {
+  // The level's marks stand on the location's first room, whose plan their
+  // places are given in.
+  if (profile && gMapShared.roomIndex == 0) {
     CGameProgress& progress = profile->progress;
     if (progress.FindLocationProgress(progress.currentSubLocation)) {
       const int level = progress.GetLocationCurrentGame(progress.currentSubLocation);
@@ -788,10 +832,8 @@ void CGlobalMapHidingDialog::Render() {
     // The animation manager takes its own lock: the GUI's drawing batch
     // gives the engine's back meanwhile (one lock order for both threads).
     const EngineBatchPause media;
-    if (arrowShown && !HidesLocationPointer()) {
-      const engVector& offset = GetGameParams().global_map_curent_anim_pos;
-      gAnimationManager.Render(currentAnim_, arrow.x + offset.x, arrow.y + offset.y);
-    }
+    engVector marker;
+    if (!HidesLocationPointer() && MarkerSpot(&marker)) gAnimationManager.Render(currentAnim_, marker.x, marker.y);
     for (const TTransitionGlobalMap& transition : gMapShared.room.transitions)
       if (transition.active) gAnimationManager.Render(arrowAnim_, transition.position.x, transition.position.y);
     if (levelMovie_) levelMovie_->Render(nullptr, nullptr);
@@ -897,6 +939,16 @@ int CGlobalMapLocations::PrepareForLocation(const TGlobalMapDesc& room, CEngReso
       place.available = entry && entry->gameStates.count(place.start_game) != 0;
     }
   }
+  // The map's title, and the marker over the first open place.
+  MapSetText(FindChild("level_name"), MapWide(room.map_desc));
+  nextPlace_.clear();
+  nextRooms_.clear();
+  anyPlaceOpen_ = false;
+  for (const TGlobalMapSub& place : places)
+    if (place.available && place.conditionsMet) {
+      anyPlaceOpen_ = true;
+      if (nextPlace_.empty()) nextPlace_ = place.name;
+    }
   LookUpPlaceLooks(resources, false);
   NoSaveFlag = true;
   PlaySavedGame().LoadSave(*profile);

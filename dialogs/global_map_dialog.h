@@ -84,6 +84,11 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
 
   // Whether the current-place animation is left out (never on these maps).
   virtual bool HidesLocationPointer() { return false; }
+  // Where the current-place animation stands on the shown room: over the
+  // place to play next, or over the way to the room that shows it when
+  // this one does not; while no place is open, at the level's spot of the
+  // first room. False where it shows nowhere.
+  bool MarkerSpot(engVector* at) const;
 
   // The location whose rooms are shown (not owned; the controller's) and
   // the head-up display panel the map hides parts of.
@@ -145,6 +150,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   void DrawCaption();
   // The level's movie given back to the movie manager.
   void ReleaseLevelMovie();
+  // The place to play next over all the location's rooms, in their order:
+  // the first open place not yet finished.
+  void FindNextPlace(const std::vector<TGlobalMapDesc>& rooms, TLocation& location);
 
   TLocation* location_ = nullptr;
   std::vector<TLevelSprite> levelSprites_;
@@ -174,6 +182,14 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   static constexpr const char* kDoneStampSprite = "spt_map_done";
   static constexpr float kStampInset = 34.0f;
   CEngSprite* doneStamp_ = nullptr;
+  // The place to play next (its name; empty: none), the rooms that show it
+  // and whether any place of the location is open.
+  std::string nextPlace_;
+  std::vector<int> nextRooms_;
+  bool anyPlaceOpen_ = false;
+  // The places stand for locations: their captions carry no counter of a
+  // sub-location.
+  bool placesAreLocations_ = false;
   bool builtShared_ = false;  // this dialog filled the shared room
   bool roomBuilt_ = false;    // the last build made a room
   // The menu button is wired here; the play controller wires the location
@@ -201,6 +217,7 @@ class CGlobalMapLocations : public CGlobalMapHidingDialog {
     wiresMenuButton_ = false;
     closesWithZero_ = true;
     endsLocation_ = false;
+    placesAreLocations_ = true;
   }
   ~CGlobalMapLocations() override;
 

@@ -1,5 +1,6 @@
 // Free play reached the player's way: the menu's "Free play" opens the list
-// of locations (the first open, a later one closed), a click on the open one
+// of the locations the story reaches under its title, each named by its
+// caption (the house, open; no counter of a room of it), a click on it
 // starts its room without saving, and the room's find list shows the
 // objects' names, not their keys; every line it deals can be found by
 // clicks alone, to the room's end (the deal here takes every object the Hall
@@ -14,16 +15,19 @@
 
 #include "dialogs/global_map_dialog.h"
 #include "gui/list_box.h"
+#include "play/saved_game.h"
+#include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "schema/object_records.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
 
 namespace free_play {
 
 using test::IsShown;
 
-class FreePlayFromMenu : public test::RoomDriverTest {};
+class FreePlayFromMenu : public test::ScreenReadingTest {};
 
 TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
   struct {
@@ -32,6 +36,8 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
     std::map<std::string, bool> open;
     std::vector<std::wstring> lines;
     std::vector<std::string> dealt, unfound;
+    std::wstring title, caption;
+    int titleInk = -1, captionInk = -1;
     bool unsaved = false, ended = false;
     int waits = 0;
   } s;
@@ -52,6 +58,15 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
       }
       button->SetEnabled(true);
       GetGameParams().free_game_max_count_objs = 100;  // every placed object dealt
+      // A player who has searched the Hall: its counter, which the house's
+      // map writes under the Hall, is no caption of the house.
+      if (CProfile* profile = GetProfileManager().GetCurrentProfile()) {
+        profile->progress.currentLocationName = "Demo";
+        TLocationProgress& hall = profile->progress.locations[0];
+        hall.progressText = "(4/4)";
+        hall.gameStates[0] = "played";
+        PlaySavedGame().SerializeSave(*profile);
+      }
       test::ClickControl(button, "Free play", 0);
       s.step = 1;
       s.since = 0;
@@ -70,6 +85,15 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
         test::gRun.done = true;
         return;
       }
+      // The title and the place's caption, as drawn.
+      s.title = test::TextOf(list->FindChild("level_name"));
+      s.caption = test::TextOf(list->FindChild("desc_name"));
+      const TGlobalMapSub place = *demo;
+      test::gScreenRead = [&s, place] {
+        s.titleInk = test::InkPixelsIn(312, 20, 400, 40);
+        s.captionInk = test::InkPixelsIn(static_cast<int>(place.text_position.x), static_cast<int>(place.text_position.y),
+                                         200, 24);
+      };
       const CEngSprite* sprite = demo->state_general.spriteRef;
       const float left = demo->position.x - (sprite ? sprite->hotX : 0.0f);
       const float top = demo->position.y - (sprite ? sprite->hotY : 0.0f);
@@ -111,9 +135,14 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
         s.unfound.push_back(reinterpret_cast<const THidingObjectDesc*>(line.value)->type);
     if (!s.unfound.empty()) test::gRun.done = true;
   };
-  Play("novfs", 3000);
+  test::gRun.drawNow = test::ScreenReadPending;
+  Play("novfs", 3000, test::ReadingRender);
   EXPECT_EQ(s.step, 3) << test::gRun.log;
-  EXPECT_EQ(s.open, (std::map<std::string, bool>{{"Demo", true}, {"Demo2", false}})) << test::gRun.log;
+  EXPECT_EQ(s.open, (std::map<std::string, bool>{{"Demo", true}})) << test::gRun.log;
+  EXPECT_EQ(s.title, L"Free play");
+  EXPECT_GT(s.titleInk, 60) << "the map's title over the plan";
+  EXPECT_EQ(s.caption, L"The house") << "the place's own caption";
+  EXPECT_GT(s.captionInk, 30) << "the caption under the place";
   EXPECT_TRUE(s.unsaved);
   ASSERT_FALSE(s.lines.empty()) << test::gRun.log;
   for (const std::wstring& line : s.lines) EXPECT_NE(line.rfind(L"obj_", 0), 0u) << "an untranslated key";

@@ -29,7 +29,7 @@
 
 namespace {
 
-class GlobalMapInPlay : public test::RoomDriverTest {};
+class GlobalMapInPlay : public test::ScreenReadingTest {};
 
 // What the map showed the first time it was open.
 struct MapFirstLook {
@@ -74,6 +74,16 @@ bool MarkHallThenOpenMap(int flag) {
   return test::ClickControl(MapButton(), "map button", 20);
 }
 
+// The Hall's list played to its end, as its end leaves the progress: its
+// game done and the current game of sub-location 0 the Cellar's board.
+void EndHallsList() {
+  CProfile* profile = GetProfileManager().GetCurrentProfile();
+  if (!profile) return;
+  TLocationProgress& record = profile->progress.locations[0];
+  record.openedGames.insert(0);
+  record.currentGame[profile->progress.currentPlayer] = 1;
+}
+
 // How many pixels of the rectangle pass the test.
 template <class Test>
 int MapPixelsIn(int x, int y, int w, int h, Test test) {
@@ -82,6 +92,20 @@ int MapPixelsIn(int x, int y, int w, int h, Test test) {
     count += test((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) ? 1 : 0;
   return count;
 }
+
+// The red of the marker over the place to play next, and the colours of
+// the level's pinwheel marks (red, orange, yellow: no blue).
+bool MarkerRed(int r, int g, int b) { return r > 200 && g < 100 && b < 90; }
+bool PinwheelInk(int r, int /*g*/, int b) { return r > 200 && b < 90; }
+// The marker's box (its tip at the bottom middle) when it stands over the
+// place at (x, y) of the plan, or over the way whose rim's top is there.
+struct Box {
+  int x, y, w, h;
+};
+constexpr Box MarkerOverPlace(int x, int y) { return {x + 100 - 24, y - 6 - 48, 48, 48}; }
+constexpr Box MarkerOverWay(int x, int top) { return {x - 24, top - 48, 48, 48}; }
+// Where the level's marks stand on the ground floor's plan, by the Hall.
+constexpr Box kHallMarks = {224, 434, 68, 32};
 
 // The candle's pale wax, lighter than the map's parchment.
 bool Wax(int r, int g, int b) { return r > 228 && g > 220 && b > 185; }
@@ -168,18 +192,37 @@ TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatch) {
 
 // The Attic's vase, listed there, is found by one click; the Attic left for
 // the menu is where Continue goes on at the next start, without the map.
+// The title and the marker agree on each floor on the place to play next,
+// the Cellar: over it downstairs, over the way down upstairs (not over the
+// Attic); the level's marks by the Hall show downstairs only.
 TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOneClickFinds) {
   MapClicks clicks;
-  clicks.points = {{900, 150, "way up"}, {512, 385, "Attic"}};
+  clicks.points = {{900, 150, "way up"}, {124, 150, "way down"}, {900, 150, "way up"}, {512, 385, "Attic"}};
+  struct Floor {
+    std::wstring title;
+    int overCellar = -1, overAttic = -1, overWayDown = -1, marks = -1;
+  };
   struct {
     int step = 0, waits = 0;
     int roomAfterWay = -1;
     bool atticOpen = false;
+    Floor floors[2];
     int startedSub = -1;
     int vaseFound = -1, leave = 0;
     bool vaseTalked = false, vaseLeft = true, left = false;
   } s;
   clicks.beforeClick = [&](size_t index) {
+    if (index == 0) EndHallsList();  // each floor's build reads it
+    if (index == 0 || index > 2) return;
+    Floor& floor = s.floors[index == 1 ? 1 : 0];
+    if (CGlobalMapHidingDialog* map = MapOnPlayPage()) floor.title = test::TextOf(map->FindChild("level_name"));
+    test::gScreenRead = [&floor] {
+      const auto count = [](Box b, bool (*test)(int, int, int)) { return MapPixelsIn(b.x, b.y, b.w, b.h, test); };
+      floor.overCellar = count(MarkerOverPlace(600, 430), MarkerRed);
+      floor.overAttic = count(MarkerOverPlace(412, 300), MarkerRed);
+      floor.overWayDown = count(MarkerOverWay(124, 110), MarkerRed);
+      floor.marks = count(kHallMarks, PinwheelInk);
+    };
     if (index != 1) return;
     s.roomAfterWay = GlobalMapShared().roomIndex;
     const TGlobalMapSub* attic = MapPlaceNamed("Attic");
@@ -215,9 +258,17 @@ TEST_F(GlobalMapInPlay, OnceTheHallIsCompleteTheWayUpLeadsToTheAtticWhoseVaseOne
         return false;
     }
   };
-  Play("novfs", 2000);
+  test::gRun.drawNow = test::ScreenReadPending;
+  Play("novfs", 2000, test::ReadingRender);
   EXPECT_EQ(s.roomAfterWay, 1) << test::gRun.log;
   EXPECT_TRUE(s.atticOpen);
+  for (const Floor& floor : s.floors) EXPECT_EQ(floor.title, L"The match in the cellar");
+  const Floor &down = s.floors[0], &up = s.floors[1];
+  EXPECT_GT(down.overCellar, 100) << "downstairs the marker stands over the Cellar";
+  EXPECT_EQ(up.overAttic, 0) << "upstairs it is not over the Attic";
+  EXPECT_GT(up.overWayDown, 100) << "upstairs it stands over the way down";
+  EXPECT_GT(down.marks, 40) << "the level's mark by the Hall";
+  EXPECT_EQ(up.marks, 0) << "no mark of the ground floor's plan upstairs";
   EXPECT_EQ(s.startedSub, 1) << test::gRun.log;
   EXPECT_EQ(s.vaseFound, 1) << "one click finds the listed vase; " << test::gRun.log;
   EXPECT_FALSE(s.vaseLeft) << "the vase leaves the Attic";

@@ -103,9 +103,10 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   TGlobalMapDesc levelRoom;
   ASSERT_TRUE(LoadGlobalMapRoom(kGlobalMapLocationsPath, &levelRoom));
   EXPECT_EQ(levelRoom.room_id, 0);
-  ASSERT_EQ(levelRoom.location.size(), 2u);
+  EXPECT_EQ(levelRoom.map_desc, "Free play");
+  ASSERT_EQ(levelRoom.location.size(), 1u);
   EXPECT_EQ(levelRoom.location[0].name, "Demo");
-  EXPECT_EQ(levelRoom.location[1].name, "Demo2");
+  EXPECT_EQ(levelRoom.location[0].default_name_desc, "The house");
 
   TGlobalMapAdvanced layer;
   ASSERT_TRUE(LoadGlobalMapAdvanced(kGlobalMapAdvancedPath, &layer));
