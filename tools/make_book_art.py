@@ -227,13 +227,15 @@ STORY = [
 ]
 # Each page's sky, from the evening to the night and the dawn.
 SKIES = [(0.55, 0.3, 0.2), (0.12, 0.14, 0.32), (0.75, 0.55, 0.45)]
-# The house's ending, shown once every room was searched: its words and its
-# sky, the night under the roof and the morning after.
+# The house's ending, shown once every room was searched: its words (true
+# for every player who gets there, whatever was left unfound) and its sky,
+# the night under the roof and the morning after.
 ENDING = [
     ("The guest's letter", "Under the roof, beside the candle, lay a letter. The guest thanked whoever "
-     "would come after: the things left behind were clues, and you have followed every one.", SKIES[1]),
-    ("The house at rest", "Every room is searched and every secret found. The candle goes out, and the "
-     "house on the hill sleeps again. Thank you for playing!", SKIES[2]),
+     "would come after: the things left behind were clues, and you have followed them from the hall to "
+     "the roof.", SKIES[1]),
+    ("The house at rest", "Every room is searched; what the house still hides waits for another visit. "
+     "The candle goes out, and the house on the hill sleeps again. Thank you for playing!", SKIES[2]),
 ]
 SHEET_X, SHEET_Y, SHEET_W, SHEET_H = 64, 40, 896, 140
 
