@@ -101,6 +101,12 @@ bool CAuthorizeScene::ProgressCompleted() {
   return Profiles().GetCurrentProgress(&progress) && progress.completed;
 }
 
+void CAuthorizeScene::EnablePlay() {
+  // A story played to its end is played again through the restart question;
+  // without one, Play has nothing left to start.
+  EnableControl("Play", FindDialog(kConfirmDialog) || !ProgressCompleted());
+}
+
 bool CAuthorizeScene::FreePlayAllowed() {
   TProfileProgressSummary progress;
   return Profiles().GetCurrentProgress(&progress) && (progress.completed || progress.subGame);
@@ -200,7 +206,7 @@ void CAuthorizeScene::ApplyMenuPageStates() {
   if (hasProfile) {
     profiles.LoadCurrentSave();
     EnableControl("FreePlay", FreePlayAllowed() || GetGameParams().inventory_type == 2);
-    if (!FindDialog(kConfirmDialog)) EnableControl("Play", !ProgressCompleted());
+    EnablePlay();
   }
   EnableControl("Bonus", hasProfile && profiles.GetResourceCount(kEndOfEditionResource) != 0);
 }
@@ -720,7 +726,7 @@ void CAuthorizeScene::OnProfileChanged() {
     if (ENG* eng = GetEngine()) eng->System_SetStateBool(BOOL_HIDE_MOUSE, options.customCursor);
   if (Find("Play")) {
     profiles.LoadCurrentSave();
-    EnableControl("Play", !ProgressCompleted());
+    EnablePlay();
   }
   EnableControl("FreePlay", FreePlayAllowed());
 }

@@ -134,6 +134,7 @@ class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
   // Whether the profile's progress says the game was completed, or offers
   // its sub-game.
   bool ProgressCompleted();
+  void EnablePlay();
   bool FreePlayAllowed();
 
   CXDialog* offerDialog_ = nullptr;
