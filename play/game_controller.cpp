@@ -513,10 +513,13 @@ void CGameController::Release() {
   levelWithoutMap_ = false;
   loaded_ = false;
   // However the play scene is left (a level solved or skipped, the pause
-  // menu, a replay's end), no level runs any more: a replay's state (playing
-  // from the map) and its mode do not follow into the menu or the next play.
+  // menu, a replay's end, the story's end), no level runs any more: a
+  // replay's state (playing from the map) and its mode do not follow into
+  // the menu or the next play, nor the fade's pending action (the story's
+  // end leaves the one that holds the screen black while the menu comes).
   ControllerState = STATE_IDLE;
   ExtrasReplayMode = 0;
+  FadeAction = 0;
 }
 
 bool CGameController::PrepareClosePicture() {

@@ -113,8 +113,9 @@ bool PlayingIn(const std::string& place) {
   return place == "Attic" && Attic() != nullptr;
 }
 
-CGlobalMapHidingDialog* SettledMap() {
-  auto* map = dynamic_cast<CGlobalMapHidingDialog*>(GetGuiManager().FindControl(kPlayPage, "global_map_dialog"));
+// The story's map, or Free play's ("global_map_dialog_locations").
+CGlobalMapHidingDialog* SettledMap(const char* name = "global_map_dialog") {
+  auto* map = dynamic_cast<CGlobalMapHidingDialog*>(GetGuiManager().FindControl(kPlayPage, name));
   return DialogSettled(map) && map->CBlackBlender::GetAlpha() <= 0.0f && map->GetDialogState() == XDIALOG_IDLE
              ? map
              : nullptr;
@@ -202,7 +203,9 @@ enum class Act {
   Finished,  // a finished place chosen on the map: its help tells it is done
   Menu,     // the menu (the map's Menu button first, unless the story's end
             // brought it): the rank, the records, the achievements; after the
-            // end, Free play open and Play asking to start over
+            // end, Free play open and Play asking to start over (with a
+            // count: then, in the same run, the story played again (1) or
+            // Free play (2), up to its first room)
   End,      // the end of the story over the map: the end view's score and
             // rank, the ending comic's pages, then the menu (with a count:
             // the game ends and starts again on the end view (1) or on the
@@ -227,6 +230,8 @@ Step Choose(const char* place) { return {Act::Choose, 0, place}; }
 Step ChooseFinished(const char* place) { return {Act::Finished, 0, place}; }
 Step Do(Act act) { return {act, 0, {}}; }
 Step EndRestartingOn(int screen) { return {Act::End, screen, {}}; }
+constexpr int kPlayAgain = 1, kFreePlay = 2;
+Step MenuThen(int road) { return {Act::Menu, road, {}}; }
 const Step kHelper = Do(Act::Helper), kMap = Do(Act::Map), kBoard = Do(Act::Board), kCard = Do(Act::Card),
            kAttic = Do(Act::Attic), kPuzzle = Do(Act::Puzzle), kTitle = Do(Act::Title), kMapRead = Do(Act::MapRead),
            kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu), kEnd = Do(Act::End);
@@ -275,6 +280,12 @@ struct Seen {
   int comicPages = -1;
   int freePlayEnabled = -1, freePlayClosedInk = -1;  // the button; the line saying it is closed
   int restartQuestionInk = -1, continueEnabled = -1, menusAfterEnd = 0;
+  // Played again or Free play after the end, in the same run: the lit
+  // pixels of the map and of the first room as drawn; the room reached by
+  // a click on the map.
+  int againMapLit = -1, againRoomLit = -1;
+  bool againRoom = false;
+  bool playersClosed = false;  // the Players dialog opened and closed before Play
 };
 
 // What stood before a restart or a leave, compared after coming back.
@@ -348,6 +359,9 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   // ---- Every frame ----
 
   void Watch() {
+    // What the road saw is of its story: one begun afresh after its end is
+    // only looked at by the menu's step.
+    if (run_.menuStep >= 20) return;
     // Conversations, as they open.
     CXDialog* talk = ConversationUp();
     if (talk && !seen_.talkUp) {
@@ -830,6 +844,10 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   }
 
   void MenuStep() {
+    if (run_.menuStep >= 20) {
+      AfterEndStep();
+      return;
+    }
     if (run_.menuStep == 0 && MenuUp()) run_.menuStep = 1;  // the story's end brought it
     if (run_.menuStep == 0) {  // the map's Menu button
       if (!SettledMap()) return;
@@ -901,6 +919,12 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           if (!ClickControl(page->FindChild("button_close"), "Achievements Close", 30)) run_.menuStep = 99;
           return;
         }
+        // Before the story begins again: the Players dialog, opened and
+        // closed, leaves Play as it was.
+        if (Current()->count != 0 && !seen_.playersClosed) {
+          run_.menuStep = ClickControl(GetGuiManager().FindControl(kMenuPage, "ch_profile"), "Players", 30) ? 11 : 99;
+          return;
+        }
         CBaseGui* freePlay = GetGuiManager().FindControl(kMenuPage, "FreePlay");
         seen_.freePlayEnabled = freePlay && freePlay->IsEnabled() ? 1 : 0;
         gScreenRead = [this] {
@@ -911,9 +935,21 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
                                                      why->size.width, why->size.height, 0xB0);
           }
         };
-        run_.menuStep = ClickControl(GetGuiManager().FindControl(kMenuPage, "Play"), "Play", 30) ? 8 : 99;
+        CBaseGui* play = GetGuiManager().FindControl(kMenuPage, "Play");
+        if (play && !play->IsEnabled()) Fail("Play is closed after the end");
+        run_.menuStep = ClickControl(play, "Play", 30) ? 8 : 99;
         return;
       }
+      case 11: {
+        CXDialog* players = SettledDialog(kMenuPage, "profile_dialog");
+        if (players && ClickControl(players->FindChild("button_cancel"), "Players Cancel", 30)) run_.menuStep = 12;
+        return;
+      }
+      case 12:
+        if (IsShown(GetGuiManager().FindControl(kMenuPage, "profile_dialog"))) return;
+        seen_.playersClosed = true;
+        run_.menuStep = 7;
+        return;
       case 8: {
         CXDialog* confirm = SettledDialog(kMenuPage, "play_game_confirm_dialog");
         if (!confirm) {
@@ -929,14 +965,84 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       }
       case 9: {
         CXDialog* confirm = SettledDialog(kMenuPage, "play_game_confirm_dialog");
-        run_.menuStep = confirm && ClickControl(confirm->FindChild("button_cancel"), "Back", 30) ? 10 : 99;
+        const bool again = Current()->count == kPlayAgain;
+        run_.menuStep = confirm && ClickControl(confirm->FindChild(again ? "button_restart_ok" : "button_cancel"),
+                                                again ? "play again" : "Back", 30)
+                            ? (again ? 20 : 10)
+                            : 99;
         return;
       }
       case 10:
-        Next();
+        if (Current()->count != kFreePlay) {
+          Next();
+          return;
+        }
+        if (IsShown(GetGuiManager().FindControl(kMenuPage, "play_game_confirm_dialog"))) return;
+        run_.menuStep = ClickControl(GetGuiManager().FindControl(kMenuPage, "FreePlay"), "Free play", 30) ? 20 : 99;
+        run_.waits = 0;
         return;
       default:
         Fail("the menu's reading stopped at its step " + std::to_string(run_.menuStep));
+        Next();
+        return;
+    }
+  }
+
+  // After the end, in the same run: the story begun again or Free play
+  // shows its map, which takes the click on its first open place; the
+  // place's room is drawn. The story begun again has nothing done and
+  // starts in the Hall, its list untouched.
+  void AfterEndStep() {
+    CGlobalMapHidingDialog* map = SettledMap(NoSaveFlag ? "global_map_dialog_locations" : "global_map_dialog");
+    const bool again = Current()->count == kPlayAgain;
+    switch (run_.menuStep) {
+      case 20:
+        if (!map) {
+          TimedOut(600);
+          return;
+        }
+        Wait(20);
+        run_.menuStep = 21;
+        return;
+      case 21:
+        gScreenRead = [this] { seen_.againMapLit = BrightPixelsIn(0, 0, 1024, 768, 48); };
+        run_.menuStep = 22;
+        return;
+      case 22:
+        if (!map) return;
+        for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+          if (again && place.finished) Fail(place.name + " is finished in the story begun again");
+        for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+          if (place.available && place.conditionsMet) {
+            if (again && place.name != "Hall") Fail("the story begun again opens at " + place.name);
+            gRun.roomSub = place.sub_location;
+            Click(static_cast<int>(place.position.x) + (place.rect.right - place.rect.left) / 2,
+                  static_cast<int>(place.position.y) + (place.rect.bottom - place.rect.top) / 2,
+                  "map " + place.name, 20);
+            run_.menuStep = 23;
+            run_.waits = 0;
+            return;
+          }
+        Fail("no open place on the map after the end");
+        Next();
+        return;
+      case 23:
+        if (!LoadingFinished || !CurrentGame || CurrentSubLocation != gRun.roomSub ||
+            (ControllerState != STATE_PLAYING && !ConversationUp())) {
+          TimedOut(600);
+          return;
+        }
+        Wait(20);  // the room fades in
+        run_.menuStep = 24;
+        return;
+      case 24:
+        if (again && (!HallSteps::Room() || !FoundTypes(HallSteps::Room()).empty()))
+          Fail("the story begun again is not in the Hall with nothing found");
+        seen_.againRoom = true;
+        gScreenRead = [this] { seen_.againRoomLit = BrightPixelsIn(0, 0, 1024, 768, 48); };
+        run_.menuStep = 25;
+        return;
+      default:
         Next();
         return;
     }
@@ -1096,12 +1202,24 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
     EXPECT_EQ(s.continueEnabled, 0) << "after the end, Play offers no Continue";
     EXPECT_GT(s.restartQuestionInk, 20) << "Play asks whether to play the story again";
   }
+  // The story played again or Free play, in the run that saw the end: its
+  // map drawn, its first room reached by a click on it and drawn.
+  if (std::any_of(road.steps.begin(), road.steps.end(),
+                  [](const Step& step) { return step.act == Act::Menu && step.count != 0; })) {
+    EXPECT_GT(s.againMapLit, 100000) << "the map after the end is drawn";
+    EXPECT_TRUE(s.againRoom) << "the map after the end takes a click";
+    EXPECT_TRUE(s.playersClosed) << "the Players dialog after the end";
+    EXPECT_GT(s.againRoomLit, 100000) << "the first room after the end is drawn";
+  }
 }
 
 const Road kRoads[] = {
     // The story's order: the Hall with its helper, the board after its list,
-    // the Attic after the board; the end of the story; the menu.
-    {"StoryOrder", 1, {Choose("Hall"), HallTo(1), kHelper, HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
+    // the Attic after the board; the end of the story; the menu, and the
+    // story played again.
+    {"StoryOrder",
+     1,
+     {Choose("Hall"), HallTo(1), kHelper, HallTo(4), kBoard, kCard, kAttic, kEnd, MenuThen(kPlayAgain)}},
     // The board first, then the Hall; from the Attic by the map, the
     // finished Hall chosen (its help), then the finished board played
     // again (dealt afresh), left by the pause menu and chosen again, as it
@@ -1140,7 +1258,8 @@ const Road kRoads[] = {
     // The helper played when only the chest is left: its key opens it, not a
     // reward.
     {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
-    {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
+    // Free play after the end, in the same run.
+    {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kEnd, MenuThen(kFreePlay)}},
     // Relax mode unticked: the clock runs, and a room continued after a
     // restart goes on with the time it had, its finds scoring.
     {"ClockRunning",
