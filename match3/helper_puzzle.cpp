@@ -471,6 +471,35 @@ void CHelperPuzzle::UpdateObjects(float dt) {
   object_press_before = pressed;
 }
 
+void CHelperPuzzle::CountPlacedPiece() {
+  // A piece placed while the last reward's lamps are still lit starts the
+  // next four (the progress would pass 4 and never pay again).
+  if (rewardProgress >= kPiecesPerFind) rewardProgress = 0;
+  ++placedCount;
+  ++rewardProgress;
+  if (rewardProgress == kPiecesPerFind) {
+    rewardTimer = 0.0f;
+    if (CurrentGame && CurrentGame != this) CurrentGame->FindAllRemaining();
+  }
+}
+
+void CHelperPuzzle::VerifySolution() {
+  ReleaseHeld();
+  for (TStripSlot& slot : slots) {
+    TSpriteStates* piece = slot.piece;
+    if (!piece) continue;
+    piece->position = piece->need_position;
+    if (piece->interactionState != 3) piece->previousInteractionState = piece->interactionState;
+    piece->interactionState = 3;
+    CountPlacedPiece();
+  }
+  slots.clear();
+  topIndex = 0;
+  returningCount = 0;
+  scrollIdle = true;
+  solved = CheckSolved();
+}
+
 void CHelperPuzzle::OnObjectPressed(int index) {
   if (index < 0 || static_cast<size_t>(index) >= Objects().size()) return;
   TSpriteStates& piece = Objects()[static_cast<size_t>(index)];
@@ -478,15 +507,7 @@ void CHelperPuzzle::OnObjectPressed(int index) {
   auto found = std::find_if(slots.begin(), slots.end(), [&](const TStripSlot& s) { return s.piece == &piece; });
   if (found == slots.end()) return;
   if (piece.interactionState == 3) {
-    // A piece placed while the last reward's lamps are still lit starts the
-    // next four (the progress would pass 4 and never pay again).
-    if (rewardProgress >= kPiecesPerFind) rewardProgress = 0;
-    ++placedCount;
-    ++rewardProgress;
-    if (rewardProgress == kPiecesPerFind) {
-      rewardTimer = 0.0f;
-      if (CurrentGame && CurrentGame != this) CurrentGame->FindAllRemaining();
-    }
+    CountPlacedPiece();
     // Motions still running end first, so that no return is lost and no
     // scroll is left half done by the hand-over.
     FinishAllSlotMotions();
@@ -546,7 +567,9 @@ void CHelperPuzzle::RenderStrip() {
 
 void CHelperPuzzle::Render() {
   RenderProgressObjects();
-  // The help button is the right menu's child: the menu draws it in its place.
+  // The help button and the arrows are the right menu's children: the menu
+  // draws them in their places (drawn here they would lose the menu's offset),
+  // and the strip lies clear of them.
   CFieldMiniGame::Render();
   RenderTemplateOnly();
   RenderStrip();
@@ -555,8 +578,6 @@ void CHelperPuzzle::Render() {
     const uint32_t colour = FadeColour();
     RenderSprite(borderSprite, at.x, at.y, 0.0f, 1.0f, 0.0f, &colour);
   }
-  for (CBaseGui* arrow : {arrowUp, arrowDown})
-    if (arrow && arrow->IsVisible()) arrow->Render();
 }
 
 void CHelperPuzzle::RenderFlyingEffects() {

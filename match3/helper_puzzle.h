@@ -64,6 +64,9 @@ class CHelperPuzzle : public CStrangePuzzleGame {
   bool IsHoverEnabled(TSpriteStates* object) override;
   bool IsSingleActiveObject() override { return false; }
   bool IsObjectDrawn(int index) override;
+  // The skip: every piece still loose goes to its place and counts as one
+  // the player placed, so that the finds it pays are made.
+  void VerifySolution() override;
 
   void BuildStrip();
   void PlacePiecesForFoundObjects();
@@ -110,6 +113,8 @@ class CHelperPuzzle : public CStrangePuzzleGame {
   void RenderProgressObjects();
   void RenderStrip();
   void ReleaseHeld();
+  // One more piece in place: every fourth finds the scene's next listed object.
+  void CountPlacedPiece();
   static engVector PieceSize(const TSpriteStates& piece);
   static void OnArrowUp(void* source, void* owner);
   static void OnArrowDown(void* source, void* owner);

@@ -287,35 +287,42 @@ def helper_pictures(root):
 
 
 # The picture helper's pictures (Match3/helper_picture.res):
-#   helper_picture.png  384 x 384: a house under a sun among hills, cut by
-#                       the .res into 16 pieces of 96 x 96
+#   helper_picture.png  384 x 288: a house under a sun among hills, cut by
+#                       the .res into 12 pieces of 96 x 96 (four for each of
+#                       the Attic's three listed objects)
 #   helper_piece_mask.png  96 x 96, opaque: the hit picture of every piece
-#   helper_strip.png    200 x 350: the strip's back with four lamp sockets
+#   helper_strip.png    200 x 350: the strip's back, opaque (the scene does not
+#                       show through between the pieces), with four lamp sockets
 #   helper_picture_lamp.png  32 x 32: a lit reward lamp
-HELPER_SIZE, HELPER_PIECE = 384, 96
+HELPER_W, HELPER_H, HELPER_PIECE = 384, 288, 96
+# (centre x, centre y, radius) of the puffs of two clouds: one across the
+# first two pieces of the top row, one in the last piece of the middle row.
+CLOUDS = ((60, 44, 22), (88, 38, 26), (118, 46, 20), (318, 136, 16), (344, 130, 20))
 
 
 def helper_picture():
-    img = Image(HELPER_SIZE, HELPER_SIZE)
-    n = HELPER_SIZE
-    for y in range(n):
-        for x in range(n):
+    img = Image(HELPER_W, HELPER_H)
+    for y in range(HELPER_H):
+        for x in range(HELPER_W):
             px, py = x + 0.5, y + 0.5
-            t = py / n
+            t = py / HELPER_H
             r, g, b = 0.35 + 0.4 * t, 0.6 + 0.3 * t, 0.95
-            sun = 1 - smooth(34, 38, math.hypot(px - 300, py - 80))
+            sun = 1 - smooth(30, 34, math.hypot(px - 300, py - 62))
             r, g, b = (r + (1.0 - r) * sun, g + (0.85 - g) * sun, b + (0.3 - b) * sun)
-            hill1 = smooth(-1.5, 1.5, py - (250 - 50 * math.sin(px / 70.0)))
+            # Two clouds, so that no piece of the sky looks like another.
+            cloud = max(1 - smooth(0, 2, math.hypot(px - cx, (py - cy) * 1.6) - cr) for cx, cy, cr in CLOUDS)
+            r, g, b = (r + (0.97 - r) * cloud, g + (0.97 - g) * cloud, b + (0.99 - b) * cloud)
+            hill1 = smooth(-1.5, 1.5, py - (188 - 38 * math.sin(px / 70.0)))
             r, g, b = (r + (0.25 - r) * hill1, g + (0.62 - g) * hill1, b + (0.2 - b) * hill1)
-            hill2 = smooth(-1.5, 1.5, py - (300 - 30 * math.cos(px / 45.0 + 1)))
+            hill2 = smooth(-1.5, 1.5, py - (226 - 22 * math.cos(px / 45.0 + 1)))
             r, g, b = (r + (0.16 - r) * hill2, g + (0.45 - g) * hill2, b + (0.14 - b) * hill2)
-            wall = 1.0 if 120 <= px <= 240 and 200 <= py <= 310 else 0.0
+            wall = 1.0 if 120 <= px <= 240 and 150 <= py <= 234 else 0.0
             r, g, b = (r + (0.86 - r) * wall, g + (0.78 - g) * wall, b + (0.6 - b) * wall)
-            roof = 1.0 if 200 > py >= 130 and abs(px - 180) <= (py - 130) * 1.0 + 2 else 0.0
+            roof = 1.0 if 150 > py >= 96 and abs(px - 180) <= (py - 96) * 1.1 + 2 else 0.0
             r, g, b = (r + (0.7 - r) * roof, g + (0.2 - g) * roof, b + (0.15 - b) * roof)
-            door = 1.0 if 165 <= px <= 195 and 250 <= py <= 310 else 0.0
+            door = 1.0 if 165 <= px <= 195 and 188 <= py <= 234 else 0.0
             r, g, b = (r + (0.4 - r) * door, g + (0.25 - g) * door, b + (0.1 - b) * door)
-            win = 1.0 if 205 <= px <= 228 and 220 <= py <= 243 else 0.0
+            win = 1.0 if 205 <= px <= 228 and 165 <= py <= 185 else 0.0
             r, g, b = (r + (0.95 - r) * win, g + (0.9 - g) * win, b + (0.5 - b) * win)
             # A faint seam shows where the pieces meet.
             edge = min(x % HELPER_PIECE, y % HELPER_PIECE, HELPER_PIECE - 1 - x % HELPER_PIECE,
@@ -343,7 +350,7 @@ def helper_strip():
             a = smooth(0, 3, edge)
             rim = 1 - smooth(3, 7, edge)
             v = 0.18 + 0.08 * py / h + 0.25 * rim
-            img.blend(x, y, v, v * 0.85, v * 0.7, a * 0.92)
+            img.blend(x, y, v, v * 0.85, v * 0.7, a)
             for k in range(4):
                 d = math.hypot(px - (44 + 40 * k), py - 326)
                 sock = 1 - smooth(12, 14, d)

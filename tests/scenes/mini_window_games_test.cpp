@@ -668,9 +668,8 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
   } s;
   // Last, sub-location 1's picture helper: opened by the head-up display's
   // helper button and played piece by piece; every fourth piece finds one of
-  // the scene's listed objects, and the last of them ends the level, which
-  // closes the window before the picture is whole (the scene lists fewer
-  // objects than the picture has fours of pieces).
+  // the scene's listed objects, and the last of them, with the picture's
+  // last piece, ends the level, which closes the window.
   struct {
     int step = 0;
     int waits = 0;
@@ -1044,7 +1043,7 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
   ASSERT_TRUE(attic.opened) << "the helper button opens the picture helper in the window; " << gRun.log;
   EXPECT_TRUE(attic.closed) << gRun.log;
   EXPECT_GT(attic.findable, 0);
-  EXPECT_LT(attic.findable, attic.pieces / 4) << "the level ends before the picture is whole";
+  EXPECT_EQ(attic.findable, attic.pieces / 4) << "four pieces for each listed object: the picture is whole with the last";
   EXPECT_EQ(attic.finds, attic.findable) << "a find for every fourth piece, the last ending the level";
   EXPECT_EQ(FindableInScene(), 0);
   // The broken description: one line in the log, no window.
