@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kPieces = 16;
+constexpr int kPieces = 12;
 constexpr float kMinLength = 24.0f;  // the demo's snap distance
 constexpr float kStripShift = 300.0f;
 
@@ -147,7 +147,7 @@ TEST_F(HelperPuzzleTest, TheStripTakesEveryPieceNotHomeInTwoColumnsCentredInThei
   CHelperPuzzle* game = Make([](CHelperPuzzle* g) { PutHome(g, 3); });
   ASSERT_NE(game, nullptr) << Log();
   EXPECT_EQ(game->placedCount, 3);
-  ASSERT_EQ(game->slots.size(), 13u);
+  ASSERT_EQ(game->slots.size(), static_cast<size_t>(kPieces - 3));
   EXPECT_EQ(game->topIndex, 0);
   for (size_t i = 0; i < game->slots.size(); ++i) {
     const TStripSlot& slot = game->slots[i];
@@ -173,7 +173,7 @@ TEST_F(HelperPuzzleTest, FoundObjectsPutFourPiecesEachInPlaceAndTheRestLightsLam
   } cases[] = {
       {0, 0, 0, 0},
       {1, 0, 4, 0},
-      {3, 9, 13, 1},  // lamp 1 lit
+      {2, 5, 9, 1},  // lamp 1 lit
       {2, 8, 8, 0},
       {2, 10, 10, 2},
   };
@@ -385,7 +385,7 @@ TEST_F(HelperPuzzleTest, EscapeSendsTheCarriedPieceBackAndWithoutADropRuleOnlyEs
     game->desc.words = c.words;
     TSpriteStates* piece = game->slots[0].piece;
     const engVector grab = OnSlot(game, 0);
-    const engVector away = grab + engVector(-300.0f, 100.0f);
+    const engVector away = grab + engVector(200.0f, 100.0f);
     Step(grab, true);
     ASSERT_EQ(game->held, piece) << c.name;
     Step(away, true);  // carried while the button is held in every variant
@@ -395,7 +395,7 @@ TEST_F(HelperPuzzleTest, EscapeSendsTheCarriedPieceBackAndWithoutADropRuleOnlyEs
     EXPECT_EQ(game->held == nullptr, c.clickDrops) << c.name;
     Step(away, false);
     if (c.clickDrops) continue;
-    EXPECT_EQ(piece->position, game->slots[0].pieceTarget + engVector(-300.0f, 100.0f)) << c.name;
+    EXPECT_EQ(piece->position, game->slots[0].pieceTarget + engVector(200.0f, 100.0f)) << c.name;
     fake.os.QueueKey(plat::OsEventType::KeyDown, ENGK_ESCAPE);
     fake.os.heldKeys.insert(ENGK_ESCAPE);
     Idle(1);
