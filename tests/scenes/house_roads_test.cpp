@@ -194,7 +194,7 @@ enum class Act {
             // half-played before comes back as it was left, and one played
             // to its end before adds nothing to the records
   Card,     // the level-end card read and closed
-  Attic,    // the Attic's list
+  Attic,    // the Attic's list (with a count: up to that many finds)
   Puzzle,   // the painting's puzzle opened in the Hall
   Title,    // the next title card waited for (it stays up)
   MapRead,  // the map, once it shows, read
@@ -232,6 +232,7 @@ Step Do(Act act) { return {act, 0, {}}; }
 Step EndRestartingOn(int screen) { return {Act::End, screen, {}}; }
 constexpr int kPlayAgain = 1, kFreePlay = 2;
 Step MenuThen(int road) { return {Act::Menu, road, {}}; }
+Step AtticTo(int count) { return {Act::Attic, count, {}}; }
 const Step kHelper = Do(Act::Helper), kMap = Do(Act::Map), kBoard = Do(Act::Board), kCard = Do(Act::Card),
            kAttic = Do(Act::Attic), kPuzzle = Do(Act::Puzzle), kTitle = Do(Act::Title), kMapRead = Do(Act::MapRead),
            kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu), kEnd = Do(Act::End);
@@ -286,6 +287,10 @@ struct Seen {
   int againMapLit = -1, againRoomLit = -1;
   bool againRoom = false;
   bool playersClosed = false;  // the Players dialog opened and closed before Play
+  // After Continue: the key kept shows in its cell of the inventory strip.
+  bool keyToSee = false;
+  int keyWaits = 0, keysSeen = 0, keysKept = 0;
+  int recordsReads = 0, difficultyReads = 0;  // at the starts after a restart or a leave
 };
 
 // What stood before a restart or a leave, compared after coming back.
@@ -296,6 +301,39 @@ struct Kept {
   std::map<std::string, bool> finished;
   int total = -1;
   bool completed = false;  // the story's end reached
+  // Where play stopped: a place's level, "map", or empty (a card up).
+  std::string where;
+};
+
+// The menu's records opened, read and closed, one call a free frame; true
+// once the dialog is closed again (or failed).
+struct RecordsRead {
+  int step = 0, waits = 0;
+  bool failed = false;
+  std::wstring score, rank;  // the first line of each column
+  int scoreInk = -1;
+  bool operator()() {
+    CBaseGui* records = SettledDialog(kMenuPage, "records");
+    switch (step) {
+      case 0:
+        failed = !ClickControl(GetGuiManager().FindControl(kMenuPage, "Rating"), "Records", 30);
+        step = 1;
+        return failed;
+      case 1:
+        if (!records) return (failed = ++waits > 300);
+        rank = FirstLine(TextOf(records->FindChild("rank")));
+        score = FirstLine(TextOf(records->FindChild("score")));
+        gScreenRead = [this, records] { scoreInk = InkOf(records->FindChild("score")); };
+        step = 2;
+        return false;
+      case 2:
+        failed = !records || !ClickControl(records->FindChild("button_ok"), "Records OK", 30);
+        step = 3;
+        return failed;
+      default:
+        return !IsShown(GetGuiManager().FindControl(kMenuPage, "records"));
+    }
+  }
 };
 
 std::vector<std::string> InventoryNames() {
@@ -324,6 +362,10 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     bool difficultyChosen = false;
     int swapsAtStart = 0;
     int startWaits = 0;  // frames of the menu at a start, before its rank is read
+    RecordsRead records;
+    // At a start after a restart or a leave: 1 the records read, 2 to 5 the
+    // settings' difficulty read, 0 done.
+    int recheck = 0, recheckWaits = 0;
   };
   Run run_;
   Seen seen_;
@@ -402,6 +444,33 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       if (FoundTypes(attic).size() == attic->findEntries.size()) seen_.atticDone = true;
     }
     run_.board.Watch();
+    // Continue goes on where play stopped: in that place's level, or on the
+    // map; never in another place first.
+    if (!run_.kept.where.empty() && gRun.continueClicked && !run_.restartNow) {
+      std::string now = SettledMap() ? "map" : "";
+      for (const char* place : {"Hall", "Cellar", "Attic"})
+        if (PlayingIn(place)) now = place;
+      if (!now.empty()) {
+        if (now != run_.kept.where) Fail("Continue goes on in " + now + ", play stopped in " + run_.kept.where);
+        run_.kept.where.clear();
+      }
+    }
+    // The key kept over a restart shows in its cell of the inventory strip.
+    if (seen_.keyToSee && HallSteps::Room() && ControllerState == STATE_PLAYING && !MiniWindowActive &&
+        gRun.inRoom && Free() && !ConversationUp() && !IsShown(GetGuiManager().FindControl(kPlayPage, "title_game_dialog")) &&
+        !ScreenReadPending()) {
+      int x = 0, y = 0;
+      if (StripItemPoint("key", &x, &y)) {
+        seen_.keyToSee = false;
+        gScreenRead = [this, x, y] {
+          if (GoldenPixelsIn(x - 20, y - 20, 40, 40) > 30) ++seen_.keysSeen;
+          else Fail("the key kept is not drawn in its cell of the inventory strip");
+        };
+      } else if (++seen_.keyWaits > 200) {
+        seen_.keyToSee = false;
+        Fail("the key kept is not in the inventory strip");
+      }
+    }
   }
 
   // ---- The map ----
@@ -464,7 +533,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     switch (step->act) {
       case Act::Hall: {
         CFindObject* hall = HallSteps::Room();
-        if (!hall) return false;
+        if (!hall || seen_.keyToSee) return false;
         if (static_cast<int>(seen_.hallFound.size()) >= step->count && step->count < 4) {
           Next();
           return false;
@@ -552,6 +621,10 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       case Act::Attic: {
         CFindObject* attic = Attic();
         if (!attic || seen_.atticDone) return false;
+        if (step->count > 0 && static_cast<int>(seen_.atticFound) >= step->count) {
+          Next();
+          return false;
+        }
         for (const TFindListEntry& entry : attic->findEntries) {
           int x = 0, y = 0;
           if (HallSteps::FoundIn(*attic, entry.type) || !ObjectPoint(attic, entry.type, &x, &y)) continue;
@@ -630,7 +703,20 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           seen_.cardRank = TextOf(card->FindChild("rank"));
           seen_.ranks.push_back(seen_.cardRank);
           seen_.cardRankEarned = RankFor(EarnedSoFar());
-          gScreenRead = [this, card] {
+          // The card's row of circles: the house is the first of the demo's
+          // two levels, its places fill the first half of the row (2, 4, 7 of
+          // 14 for one, two, three played to their end, this board among
+          // them; a game begun is not).
+          const int played = (seen_.hallDone ? 1 : 0) + 1 + (seen_.atticDone ? 1 : 0);
+          const int due = played * 7 / 3;
+          gScreenRead = [this, card, due] {
+            const engVector at = card->GetScreenPosition(true);
+            int circles = 0;
+            for (int i = 0; i < 14; ++i)
+              circles += PixelsIn(at.x + 148 + 30 * i, at.y + 125, 24, 24,
+                                  [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0xA0; }) > 200;
+            if (circles != due)
+              Fail("the card draws " + std::to_string(circles) + " circles, " + std::to_string(due) + " are due");
             seen_.cardRankInk = InkOf(card->FindChild("rank"));
             seen_.cardTotalInk = InkOf(card->FindChild("game_score"));
             seen_.okInk = InkOf(card->FindChild("label_button_ok"));
@@ -683,6 +769,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         }
         if (LeaveForMenuStep(&run_.phase)) {
           gRun.mapClicked = true;  // the map's place is the road's to click
+          run_.recheck = 1;
+          run_.records = RecordsRead{};
           Next();
         }
         return;
@@ -812,6 +900,12 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
   // The finds, items, score and finished places before the game goes.
   void TakeKept() {
     run_.kept.taken = true;
+    run_.kept.where = SettledMap() ? "map" : "";
+    if (!SettledDialog(kPlayPage, "title_game_dialog") && !SettledDialog(kPlayPage, "exit_splash"))
+      for (const char* place : {"Hall", "Cellar", "Attic"})
+        if (PlayingIn(place)) run_.kept.where = place;
+    // A finished board played again comes back by the map, as it was left.
+    if (run_.kept.where == "Cellar" && seen_.boardDone) run_.kept.where.clear();
     run_.kept.hallFound = seen_.hallFound;
     run_.kept.items = InventoryNames();
     run_.kept.finished.clear();
@@ -829,6 +923,11 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     run_.kept.taken = false;
     hallFindsToCheck_ = !seen_.hallDone;
     if (InventoryNames() != run_.kept.items) Fail("the inventory changed over the restart");
+    if (std::count(run_.kept.items.begin(), run_.kept.items.end(), "key")) {
+      seen_.keyToSee = true;
+      seen_.keyWaits = 0;
+      ++seen_.keysKept;
+    }
     // A save whose places were all played ends the story at this Continue,
     // which adds the end's points; nothing else changes the score.
     const auto endPoints = [this](const CProfile& profile) {
@@ -857,7 +956,6 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     }
     if (!MenuUp()) return;
     CBaseGui* rank = GetGuiManager().FindControl(kMenuPage, "rank_text");
-    CBaseGui* records = SettledDialog(kMenuPage, "records");
     auto* page = dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(kMenuPage, "achievements_dialog"));
     switch (run_.menuStep) {
       case 1:
@@ -868,25 +966,15 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         run_.menuStep = 2;
         return;
       case 2:
-        run_.menuStep = ClickControl(GetGuiManager().FindControl(kMenuPage, "Rating"), "Records", 30) ? 3 : 99;
-        run_.waits = 0;
+        run_.records = RecordsRead{};
+        run_.menuStep = 3;
         return;
       case 3:
-        if (!records) {
-          if (++run_.waits > 300) run_.menuStep = 99;
-          return;
-        }
-        seen_.recordsRank = FirstLine(TextOf(records->FindChild("rank")));
-        seen_.recordsScore = FirstLine(TextOf(records->FindChild("score")));
-        gScreenRead = [this, records] { seen_.recordsScoreInk = InkOf(records->FindChild("score")); };
-        run_.menuStep = 4;
-        return;
-      case 4:
-        run_.menuStep = records && ClickControl(records->FindChild("button_ok"), "Records OK", 30) ? 5 : 99;
-        return;
-      case 5:
-        if (IsShown(GetGuiManager().FindControl(kMenuPage, "records"))) return;
-        run_.menuStep =
+        if (!run_.records()) return;
+        seen_.recordsRank = run_.records.rank;
+        seen_.recordsScore = run_.records.score;
+        seen_.recordsScoreInk = run_.records.scoreInk;
+        run_.menuStep = run_.records.failed ? 99 :
             ClickControl(GetGuiManager().FindControl(kMenuPage, "Achievments"), "Achievements", 30) ? 6 : 99;
         run_.waits = 0;
         return;
@@ -1048,6 +1136,61 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     }
   }
 
+  // At a start after a restart or a leave, before Play: the records show
+  // the score as it stood, and the settings the difficulty chosen. True
+  // once done.
+  bool Recheck() {
+    if (run_.recheck == 1) {
+      if (!run_.records()) return false;
+      ++seen_.recordsReads;
+      if (run_.records.failed || NumberIn(run_.records.score) != run_.kept.total || run_.records.scoreInk < 20)
+        Fail("the records show \"" + std::string(run_.records.score.begin(), run_.records.score.end()) +
+             "\" (ink " + std::to_string(run_.records.scoreInk) + ") at a start, the score stood at " +
+             std::to_string(run_.kept.total));
+      run_.recheck = 2;
+      return false;
+    }
+    // The settings say the difficulty in words; Cancel closes them as they were.
+    CBaseGui* settings = SettledDialog(kMenuPage, "setting_dialog");
+    switch (run_.recheck) {
+      case 2:
+        run_.recheck = ClickControl(GetGuiManager().FindControl(kMenuPage, "Settings"), "Settings", 30) ? 3 : 6;
+        run_.recheckWaits = 0;
+        return false;
+      case 3: {
+        if (!settings) {
+          if (++run_.recheckWaits > 300) run_.recheck = 6;
+          return false;
+        }
+        static const char* const kWords[] = {"DifficultyEasy", "DifficultyNormal", "DifficultyHard",
+                                             "DifficultyCustom"};
+        CBaseGui* words = settings->FindChild("text_play_mode");
+        const std::wstring shown = TextOf(words);
+        ++seen_.difficultyReads;
+        if (shown.empty() || shown != gTranslateTable.Lookup(kWords[run_.road->difficulty]))
+          Fail("the settings show the difficulty \"" + std::string(shown.begin(), shown.end()) + "\" at a start");
+        gScreenRead = [this, words] {
+          if (InkOf(words) < 20) Fail("the settings draw no difficulty at a start");
+        };
+        run_.recheck = 4;
+        return false;
+      }
+      case 4:
+        run_.recheck = settings && ClickControl(settings->FindChild("button_cancel"), "Settings Cancel", 30) ? 5 : 6;
+        return false;
+      case 5:
+        if (IsShown(GetGuiManager().FindControl(kMenuPage, "setting_dialog"))) return false;
+        run_.recheck = 0;
+        return true;
+      case 6:
+        Fail("the settings could not be read at a start");
+        run_.recheck = 0;
+        return true;
+      default:
+        return true;
+    }
+  }
+
   // The run's hooks on the driver, for each start of the game.
   void Arm() {
     gRun.scanRight = 820;  // the room's objects, not the right menu
@@ -1066,6 +1209,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         if (RankIndex(rank) < RankIndex(RankFor(EarnedSoFar())))
           Fail("the menu shows the rank " + std::string(rank.begin(), rank.end()) + " at a start");
       }
+      if (ScreenReadPending() || !Recheck()) return false;
       if (run_.difficultyChosen) return true;
       if (!run_.choose()) return false;
       run_.difficultyChosen = true;
@@ -1106,6 +1250,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       endState_ = ControllerState;
       if (!run_.restartNow) break;
       run_.restartNow = false;
+      run_.recheck = 1;
+      run_.records = RecordsRead{};
       Next();
       log_ += gRun.log + "| the game starts again | ";
       EndForRestart();
@@ -1139,6 +1285,13 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   EXPECT_FALSE(s.foundByHelper.count("chest"));
   // The card: the Cellar's board, what its captions say.
   EXPECT_EQ(s.difficulty, road.difficulty) << "the settings' difficulty";
+  // Each start after a restart or a leave read the records and the
+  // difficulty; each key kept over one was seen in its cell.
+  const auto starts = std::count_if(road.steps.begin(), road.steps.end(),
+                                    [](const Step& step) { return step.act == Act::Restart || step.act == Act::Leave; });
+  EXPECT_EQ(s.recordsReads, starts);
+  EXPECT_EQ(s.difficultyReads, starts);
+  EXPECT_EQ(s.keysSeen, s.keysKept);
   if (!s.cardTitle.empty()) {
     EXPECT_EQ(s.cardTitle, L"The Cellar") << "the card names the game its figures are of";
     EXPECT_GE(s.cardScore, 300) << "the board's goal";
@@ -1246,11 +1399,13 @@ const Road kRoads[] = {
      {kRestart, Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), kPuzzle, kRestart, Choose("Hall"),
       HallTo(4), kTitle, kRestart, Choose("Cellar"), kMap, Choose("Attic"), kAttic, Choose("Cellar"), kBoard,
       kRestart, EndRestartingOn(1), kMenu}},
-    // Leaving by the pause menu from the Hall and from the board, and back.
+    // Leaving by the pause menu from the Hall and from the half-played
+    // board, and back; the board's card while the Hall is half-played; the
+    // Hall's list after it.
     {"LeaveAndComeBack",
      1,
-     {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), HallTo(4), kLeave, Choose("Cellar"), kBoard, kCard, kAttic,
-      kEnd, kMenu}},
+     {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), kMap, Choose("Cellar"), BoardSwaps(1), kLeave,
+      Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kEnd, kMenu}},
     // Each other difficulty once, the board first; the house's points reach
     // the second rank, which the next start keeps; the game ends on the
     // ending comic.
@@ -1258,13 +1413,18 @@ const Road kRoads[] = {
     // The helper played when only the chest is left: its key opens it, not a
     // reward.
     {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
-    // Free play after the end, in the same run.
-    {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kEnd, MenuThen(kFreePlay)}},
+    // The custom difficulty kept over a restart as the Attic begins; Free
+    // play after the end, in the same run.
+    {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kRestart, Choose("Attic"), kAttic, kEnd,
+                   MenuThen(kFreePlay)}},
     // Relax mode unticked: the clock runs, and a room continued after a
-    // restart goes on with the time it had, its finds scoring.
+    // restart goes on with the time it had, its finds scoring: the Hall
+    // while the key is held, the Attic half-searched (then its counter on
+    // the map).
     {"ClockRunning",
      1,
-     {Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu},
+     {Choose("Hall"), HallTo(3), kRestart, Choose("Hall"), HallTo(4), kBoard, kCard, AtticTo(1), kRestart,
+      Choose("Attic"), kMap, Choose("Attic"), kAttic, kEnd, kMenu},
      true},
 };
 
