@@ -11,8 +11,11 @@
 // its end; every unfinished place open on the map once it may be; the arrow
 // over the place to play next; the Hall's counter as its list stands; the
 // points of the cards, the head-up display and the records adding up; a
-// rank that never falls; after Continue, the finds, the items, the score
-// and the finished places as before.
+// rank that never falls; the level-end card's circles for the places
+// played; after Continue, play where it stopped, the finds, the items (the
+// key in its cell), the score and the finished places as before, and at
+// each start after a restart or a leave the records and the difficulty as
+// they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
