@@ -352,12 +352,15 @@ void CGuiManager::UpdateControls(float dt) {
     top->SetEnabled(true);
     ENG* eng = GetEngine();
     top->Update(eng ? eng->Timer_GetDelta(top->GetTimerUpdateId()) : dt);
-    // A click that closed it (or set it zooming out) is taken once: what
-    // repeats it reaches nothing under it.
+    // A click that closed it (or set it zooming out) is taken once: neither
+    // the scene under it in this frame nor what repeats it reaches anything.
     const bool clicked = input_.LeftPressed() || input_.LeftReleased();
     const bool gone =
         ModalDialogList.empty() || ModalDialogList.back() != top || top->GetDialogState() == XDIALOG_ZOOM_OUT;
-    if (clicked && gone) clickGuard_ = ClickGuard::kArmed;
+    if (clicked && gone) {
+      clickGuard_ = ClickGuard::kArmed;
+      ClickDropped = true;
+    }
   } else if (CInterface* page = GetPage(currentPage_)) {
     page->Update(dt);
   }

@@ -41,6 +41,10 @@ CXDialog* GetOpenSubSubLocationDialog() {
   return only && only->GetName() == "subsublocation_dlg" ? only : nullptr;
 }
 
+CXDialog* FindDialog(int page, const char* name) {
+  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(page, name));
+}
+
 CXDialog::~CXDialog() {
   // At exit the managers may be gone already; the emitters go with them.
   if (LiveGuiManager()) DestroyParticles();

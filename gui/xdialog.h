@@ -43,6 +43,9 @@ extern bool& DialogJustClosed;
 // dialog.
 CXDialog* GetOpenSubSubLocationDialog();
 
+// The dialog of that name among the page's own controls, or null.
+CXDialog* FindDialog(int page, const char* name);
+
 class CXDialog : public CBaseGui {
  public:
   // The most emitters "density_particle" may ask for.

@@ -60,9 +60,11 @@ void Log(const char* format, const char* text = "") {
   if (ENG* eng = GetEngine()) eng->System_Log(format, text);
 }
 
-CXDialog* PlayDialog(const char* name) {
-  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(CGameController::kPlayPage, name));
-}
+CXDialog* PlayDialog(const char* name) { return FindDialog(CGameController::kPlayPage, name); }
+
+// The dialogs that hold the game's clock while they are open (with
+// "pause_game_on_menu").
+constexpr const char* kClockHolders[] = {"exit_dialog", "menu_dialog", "setting_dialog", "offer_dialog"};
 
 CEngSprite* MainSprite(const std::string& name) {
   return gResources && !name.empty() ? gResources->GetSprite(name.c_str()) : nullptr;
@@ -312,7 +314,7 @@ void CGameController::WireDialogsAndHud() {
   for (const char* name : {"exit_dialog", "menu_dialog", "return_to_menu_confirm_dialog", "setting_dialog"})
     if (CBaseGui* dialog = control(name)) dialog->SetTopmost(true);
   if (GetGameParams().pause_game_on_menu)
-    for (const char* name : {"exit_dialog", "menu_dialog", "setting_dialog", "offer_dialog"}) {
+    for (const char* name : kClockHolders) {
       Register(EVENT_KIND_CONTROL, GUI_DIALOG_SHOWN, control(name), &PauseGameClock);
       Register(EVENT_KIND_CONTROL, GUI_DIALOG_CLOSED, control(name), &ResumeGameClock);
     }
@@ -728,6 +730,10 @@ void PauseGameClock(void*, void*) {
   if (ENG* eng = GetEngine()) eng->Timer_Pause(0);
 }
 void ResumeGameClock(void*, void*) {
+  // A dialog closed over another that holds the clock (the difficulty over
+  // the pause menu) leaves it held.
+  for (const char* name : kClockHolders)
+    if (CXDialog* dialog = PlayDialog(name); dialog && dialog->IsEnabled()) return;
   if (ENG* eng = GetEngine()) eng->Timer_Resume(0);
 }
 

@@ -158,15 +158,18 @@ void CGameController::ReplaceHintAnimation(const char* name) {
   hintAnim_ = made;
 }
 
-void CGameController::ShowDifficultyDialog(void*, void* owner) {
+// The offer stands over the pause menu that opened it: Escape closes the
+// offer alone, and the menu is there again.
+void CGameController::ShowDifficultyDialog(void* source, void* owner) {
   CGameController* self = Controller(owner);
-  CloseOpen("menu_dialog", 1);
   CProfile* profile = Profile();
   CXDialog* offer = PageDialog(kOfferDialog);
   if (!self || !profile || !offer) return;
   TDifficultyChoice& choice = self->difficulty_;
-  // A fresh offer starts from the profile: its difficulty and the custom
-  // values it plays with, which the custom page then shows.
+  // A fresh offer (opened by a button, not given back by the custom page)
+  // starts from the profile: its difficulty and the custom values it plays
+  // with, which the custom page then shows. A choice left by Escape is gone.
+  if (source) choice.pending = -1;
   if (choice.pending < 0) {
     choice.pending = static_cast<int>(profile->options.difficulty);
     choice.custom = CustomDifficultyOf(profile->options);
@@ -203,6 +206,7 @@ void CGameController::OnDifficultyBox(void* source, void* owner) {
   }
   self->ApplyDifficulty(difficulty);
   CloseOpen(kOfferDialog, difficulty == kDifficultyCustom ? 0 : 1);
+  OnMenuResume(nullptr, owner);
 }
 
 void CGameController::OnDifficultyOk(void*, void* owner) {
@@ -213,6 +217,8 @@ void CGameController::OnDifficultyOk(void*, void* owner) {
   choice.pending = -1;
   CloseOpen(kOfferDialog, 0);
   if (auto* settings = dynamic_cast<CSettingDialog*>(PageControl("setting_dialog"))) settings->UpdatePlayModeText();
+  // The choice made, play goes on as the pause menu's Continue would have it.
+  OnMenuResume(nullptr, owner);
 }
 
 void CGameController::OnCustomDifficultyClosed(void*, void* owner) {

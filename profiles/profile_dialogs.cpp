@@ -128,7 +128,11 @@ void CNewProfileDialog::OnCharRefused(void* /*source*/, void* owner) {
   self->ShowNote(self->nameEdit_->GetLastRefusal() == CEditField::REFUSED_LENGTH ? kNoteLength : kNoteCharacter);
 }
 
-bool CNewProfileDialog::HasName() const { return nameEdit_ && IsNameUsable(nameEdit_->GetText()); }
+// The grey suggestion is not an answer: a name is typed (or the suggestion
+// taken as ordinary text by an arrow key) first.
+bool CNewProfileDialog::HasName() const {
+  return nameEdit_ && nameEdit_->UsesMainFont() && IsNameUsable(nameEdit_->GetText());
+}
 
 void CNewProfileDialog::SetDefaultName() {
   if (!nameEdit_) return;
@@ -198,7 +202,8 @@ void CNewProfileDialog::OnSuggestionKey(void* /*source*/, void* owner) {
 void CNewProfileDialog::OnNameEntered(void* /*source*/, void* owner) {
   auto* self = static_cast<CNewProfileDialog*>(owner);
   if (!self->HasName()) {
-    // Return on a blank name: the field goes on, and says what it wants.
+    // Return on a blank name or the grey suggestion: the field goes on,
+    // and says what it wants.
     self->ShowNote(kNoteEmpty);
     self->KeepEditing();
     return;

@@ -44,8 +44,8 @@ class CNewProfileDialog : public CXDialog {
   // Cancel (or Escape) while no player can be gone back to.
   static constexpr const char* kNoteRequired = "text_note_required";
 
-  // The field's text, without the blanks around it, is not empty and the
-  // name rule takes it.
+  // The field shows a typed name, not the grey suggestion, and its text,
+  // without the blanks around it, is not empty and the name rule takes it.
   bool HasName() const;
   // "default_player_name" lower-cased in the field, the caret at its end.
   void SetDefaultName();

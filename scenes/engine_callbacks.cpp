@@ -51,10 +51,6 @@ constexpr int kMinDesktopHeight = 768;
 
 TFrameState gFrame;
 
-CXDialog* FindDialog(int page, const char* name) {
-  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(page, name));
-}
-
 // "Open" is the enabled flag of the dialog.
 bool IsOpen(const CBaseGui* control) { return control && control->IsEnabled(); }
 

@@ -5,6 +5,7 @@
 
 #include "gui/base_gui.h"
 #include "gui/button.h"
+#include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/xdialog.h"
 #include "scenes/authorize_scene.h"
@@ -26,9 +27,10 @@ constexpr int kDialogOnTop = 100;  // render order of a pause menu or a question
 
 // Dialogs whose way out is not a child named as a cancel or a close: the
 // child Escape presses (its OK, which only closes it), or, with none, the
-// result it closes with. A dialog whose only button moves play on (a level's
-// card, the house's end, a conversation, a prompt) takes no Escape: play
-// pauses over it.
+// result it closes with. Any other dialog without a cancel whose one usable
+// answer is its OK (a card, a word after a save) takes Escape as that OK; one
+// with several answers and no cancel (a level's card with Again) leaves
+// Escape to the screen: play pauses over it.
 struct EscapeClose {
   const char* dialog;
   const char* button;
@@ -62,10 +64,6 @@ constexpr EscapeClose kEscapeCloses[] = {
 // The names a dialog's own cancel or close carries, in the order asked.
 constexpr const char* kCancelNames[] = {"button_cancel", "button_close", "Button_Close", "btn_close"};
 
-CXDialog* FindDialog(int page, const char* name) {
-  return dynamic_cast<CXDialog*>(GetGuiManager().FindControl(page, name));
-}
-
 bool IsUsable(const CBaseGui* control) { return control && control->IsEnabled() && control->IsVisible(); }
 
 // The button pressed as by a click: its sound, then its click's handlers.
@@ -75,6 +73,18 @@ bool PressIfUsable(CBaseGui* control) {
   button->PlayPressSound();
   button->Press();
   return true;
+}
+
+// The dialog's OK (its ok id's child, else "button_ok") when it is usable
+// and no other button of the dialog is: the one answer it offers.
+CButton* OnlyAnswer(CXDialog* dialog) {
+  CBaseGui* ok = dialog->GetOkId() != -1 ? dialog->GetChildById(dialog->GetOkId()) : dialog->FindChild("button_ok");
+  auto* button = dynamic_cast<CButton*>(ok);
+  if (!IsUsable(button)) return nullptr;
+  if (CInterface* children = dialog->GetChildInterface())
+    for (CBaseGui* child : children->Controls())
+      if (child != button && dynamic_cast<CButton*>(child) && IsUsable(child)) return nullptr;
+  return button;
 }
 
 }  // namespace
@@ -122,7 +132,7 @@ bool EscapeDialog(CXDialog* dialog) {
   if (cancelId != -1 && PressIfUsable(dialog->GetChildById(cancelId))) return true;
   for (const char* cancel : kCancelNames)
     if (PressIfUsable(dialog->FindChild(cancel))) return true;
-  return false;
+  return PressIfUsable(OnlyAnswer(dialog));
 }
 
 EscapeResult HandleEscape() {

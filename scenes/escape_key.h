@@ -1,5 +1,6 @@
 // The Escape key, one rule on every screen: the topmost open dialog or page
-// closes as its own Cancel or Close would (a dialog over another closes
+// closes as its own Cancel or Close would, or as its OK where that is the
+// one answer it offers (a dialog over another closes
 // alone; what the one below holds stays), and only where nothing open takes
 // it does the screen answer: the main menu asks "Leave the game?", a room,
 // a puzzle, a board or a mini-games room shows its pause menu, the logos go
@@ -21,9 +22,10 @@ enum class EscapeResult {
 EscapeResult HandleEscape();
 
 // How the dialog takes Escape: true when it did (pressed its Cancel or
-// Close, or closed with the result its page gives it); false for a dialog
-// with no way out but an answer that moves play on (a conversation, a level's
-// card), which leaves Escape to the screen under it.
+// Close, its OK where that is its one answer, or closed with the result its
+// page gives it); false for a dialog offering several answers and no cancel
+// (a level's card with Again), or none at all, which leaves Escape to the
+// screen under it.
 bool EscapeDialog(CXDialog* dialog);
 
 // The page's dialog shown over everything else on it (a pause menu, the

@@ -29,7 +29,7 @@ extern bool& EscapeTaken;
 // This frame's press of the left button goes on a double (or triple) click
 // the system counted; set by the keyboard forwarding, which reads the press.
 extern bool& LeftPressRepeats;
-// The GUI drops this frame's left button: the press repeats a click that
-// closed a dialog, and must reach nothing that lay under it (the scene
-// neither).
+// The GUI drops this frame's left button: a click closed a dialog in this
+// frame, or the press repeats such a click, and must reach nothing that lay
+// under it (the scene neither).
 extern bool& ClickDropped;

@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "gui/text.h"
 #include "match3/match3.h"
 #include "media/black_blender.h"
+#include "minigames/puzzle_game.h"
 #include "play/mini_games_session.h"
 #include "profiles/profile.h"
 #include "scenes/base_game_scene.h"
@@ -46,7 +50,14 @@ constexpr int kMode = 0, kMenu = 1, kPlay = 2;
 // Where the pointer rests while the screen is read: over nothing that glows.
 constexpr int kAsideX = 4, kAsideY = 764;
 
-CBaseGui* Control(int page, const char* name) { return GetGuiManager().FindControl(page, name); }
+// A page's control by name, or a dialog's own dialog as "dialog/child".
+CBaseGui* Control(int page, const char* name) {
+  const std::string path = name;
+  const size_t slash = path.find('/');
+  if (slash == std::string::npos) return GetGuiManager().FindControl(page, name);
+  CBaseGui* parent = GetGuiManager().FindControl(page, path.substr(0, slash));
+  return parent ? parent->FindChild(path.substr(slash + 1)) : nullptr;
+}
 CBaseGui* Child(int page, const char* dialog, const char* name) {
   CBaseGui* parent = Control(page, dialog);
   return parent ? parent->FindChild(name) : nullptr;
@@ -85,6 +96,15 @@ bool RoomReady() {
 }
 
 bool ModeReady() { return GetSceneManager().GetCurrentType() == SCENE_MINI_GAMES && ModeSession(); }
+
+// The piece the window's picture puzzle holds chosen; -2 without one running.
+int PuzzleChoice() {
+  CGameController* controller = GetGameController();
+  if (!controller) return -2;
+  for (auto& [number, slot] : controller->WindowList())
+    if (auto* puzzle = dynamic_cast<CPuzzleGame*>(slot.game)) return puzzle->selected_piece;
+  return -2;
+}
 
 // A game of the mini window takes clicks: its title card and a board's
 // tutorial page (answered by its OK) are gone.
@@ -222,7 +242,9 @@ std::string Expect(bool ok, const std::string& what) { return ok ? std::string()
 
 // ---- The table ----
 
-enum class Press { kEscape, kReturn, kDoubleClick };
+// kQuickClick: the press and the release in one frame, as a fast click
+// (or a tablet's tap) comes.
+enum class Press { kEscape, kReturn, kDoubleClick, kQuickClick };
 enum class Seen {
   kCloses,  // the box shows again what lay under it
   kOpens,   // the box shows what the key opened
@@ -323,13 +345,19 @@ struct Runner {
       return ++press == 2;
     }
     CBaseGui* target = Child(r.page, r.box, r.target);
+    if (press == 1 && r.press == Press::kQuickClick) {
+      PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x_, y_);
+      PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x_, y_);
+      return ++press == 2;
+    }
     if (press == 0) {
       if (!Shown(target)) return false;
       const ScreenBox b = BoxOf(target);
       x_ = b.x + b.w / 2;
       y_ = b.y + b.h / 2;
       PushMouseMotion(x_, y_);
-      gRun.log += std::to_string(gRun.frames) + " double click " + r.target + "; ";
+      gRun.log += std::to_string(gRun.frames) + (r.press == Press::kQuickClick ? " quick click " : " double click ") +
+                  r.target + "; ";
     } else {
       // Down, up, down again as the second of the pair, up: a frame each.
       SDL_Event e{};
@@ -422,7 +450,27 @@ struct Runner {
   int x_ = 0, y_ = 0;
 };
 
-class EscapeEverywhere : public ScreenReadingTest {};
+class EscapeEverywhere : public ScreenReadingTest {
+ protected:
+  // The Extras' saves go to the test's own pictures folder.
+  void SetUp() override {
+    ScreenReadingTest::SetUp();
+    const char* was = std::getenv("XDG_PICTURES_DIR");
+    pictures_ = was ? std::optional<std::string>(was) : std::nullopt;
+    std::filesystem::create_directories(work + "pics");
+    setenv("XDG_PICTURES_DIR", (work + "pics").c_str(), 1);
+  }
+  void TearDown() override {
+    if (pictures_)
+      setenv("XDG_PICTURES_DIR", pictures_->c_str(), 1);
+    else
+      unsetenv("XDG_PICTURES_DIR");
+    ScreenReadingTest::TearDown();
+  }
+
+ private:
+  std::optional<std::string> pictures_;
+};
 
 TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn) {
   struct {
@@ -471,6 +519,11 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
     gRun.inRoom = true;  // the lead-in stays out of the menu
     return ClickControl(menu->FindChild("button_menu"), "Main menu", 60);
   };
+  // Title cards are left for the table to answer.
+  const Step keepTitleCards = [] {
+    gRun.closeTitleCards = false;
+    return true;
+  };
   const auto hudAnywhere = [](const char* name) {
     return Step([name] { return ClickControl(HudButton(name), name, 20); });
   };
@@ -496,6 +549,7 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
     test::Wait(2);
     return true;
   };
+  const auto cardShown = [] { return DialogSettled(Control(kMode, "exit_splash")); };
   const auto goShown = [] {
     return ModeReady() && Shown(Control(kMode, "ButtonGo")) &&
            ModeSession()->GetState() == CMiniGamesSession::kPlaying;
@@ -541,6 +595,21 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
          auto* field = dynamic_cast<CEditField*>(Child(kMenu, "new_profile_dialog", "edit_profile"));
          return Expect(InkOf(Child(kMenu, "new_profile_dialog", "text_note_required")) > 20,
                        "it says a player needs a name") +
+                Expect(field && field->IsEditing(), "the field takes the name on");
+       }},
+      // The grey suggestion is no answer.
+      {"the name, Return on the suggestion",
+       {},
+       nullptr,
+       kMenu,
+       "new_profile_dialog",
+       Press::kReturn,
+       nullptr,
+       "new_profile_dialog",
+       Seen::kStays,
+       [] {
+         auto* field = dynamic_cast<CEditField*>(Child(kMenu, "new_profile_dialog", "edit_profile"));
+         return Expect(InkOf(Child(kMenu, "new_profile_dialog", "text_note_empty")) > 20, "it asks for a name") +
                 Expect(field && field->IsEditing(), "the field takes the name on");
        }},
       {"the name, Return with none",
@@ -623,6 +692,26 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
        nullptr,
        ""},
       {"Extras", {Until(MenuReady)}, menuButton("Extra"), kMenu, "extra_dialog", Press::kEscape, nullptr, ""},
+      {"Extras' save question",
+       {Until(MenuReady), menuButton("Extra"), Wait(20)},
+       ClickOn(kMenu, "extra_dialog", "btn_set"),
+       kMenu,
+       "extra_dialog/set_wallpaper_confirm_dialog",
+       Press::kEscape,
+       nullptr,
+       "extra_dialog"},
+      {"Extras' word after a save",
+       {ClickOn(kMenu, "extra_dialog", "btn_set"),
+        ClickOn(kMenu, "extra_dialog/set_wallpaper_confirm_dialog", "button_ok")},
+       nullptr,
+       kMenu,
+       "extra_dialog/save_result_dialog",
+       Press::kEscape,
+       nullptr,
+       "extra_dialog",
+       Seen::kCloses,
+       [] { return Expect(Shown(Child(kMenu, "extra_dialog", "btn_set")), "the wallpaper shows on"); }},
+      {"Extras under the word", {}, nullptr, kMenu, "extra_dialog", Press::kEscape, nullptr, ""},
       {"Achievements",
        {Until(MenuReady)},
        menuButton("Achievments"),
@@ -826,6 +915,15 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
        Seen::kCloses,
        [&kept, found] { return Expect(found() == kept.found, "nothing under it found"); },
        [&kept, found] { kept.found = found(); }},
+      {"the difficulty over the pause menu",
+       {Until(RoomReady), Key(SDLK_ESCAPE), Wait(20)},
+       ClickOn(kPlay, "menu_dialog", "button_level"),
+       kPlay,
+       "offer_dialog",
+       Press::kEscape,
+       nullptr,
+       "menu_dialog"},
+      {"the pause menu under the difficulty", {}, nullptr, kPlay, "menu_dialog", Press::kEscape, nullptr, ""},
       {"the shop over the hub",
        {Until(RoomReady), hud("MapLevelsBtn")},
        ClickOn(kPlay, "map_levels_dialog", "Button_Shop"),
@@ -888,6 +986,16 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
        "",
        Seen::kCloses,
        [] { return Expect(MiniWindowActive, "the puzzle stays"); }},
+      {"the pause menu's Continue over the puzzle, a quick click",
+       {},
+       Key(SDLK_ESCAPE),
+       kPlay,
+       "menu_dialog",
+       Press::kQuickClick,
+       "button_resume",
+       "",
+       Seen::kCloses,
+       [] { return Expect(MiniWindowActive && PuzzleChoice() == -1, "the puzzle stays, no piece chosen under it"); }},
       {"the book's board",
        {Until(CloseWindow), Until(RoomReady), ClickObject("book"), Until(WindowReady)},
        nullptr,
@@ -925,9 +1033,23 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
        Press::kEscape,
        nullptr,
        ""},
+      {"the Cellar's title card",
+       {hudAnywhere("ButtonSwitchToHiddenGame"), Until(RoomReady), hud("ButtonGlobalMap"), keepTitleCards,
+        MapPlace("Cellar"), Until([] { return DialogSettled(Control(kPlay, "title_game_dialog")); })},
+       nullptr,
+       kPlay,
+       "title_game_dialog",
+       Press::kEscape,
+       nullptr,
+       "",
+       Seen::kCloses,
+       [] {
+         gRun.closeTitleCards = true;
+         return Expect(dynamic_cast<CMatch3*>(CurrentGame) && !Shown(Control(kPlay, "menu_dialog")),
+                       "the board, no pause menu");
+       }},
       {"the Cellar's board",
-       {hudAnywhere("ButtonSwitchToHiddenGame"), Until(RoomReady), hud("ButtonGlobalMap"), MapPlace("Cellar"),
-        Until(BoardReady), Wait(40)},
+       {Until(BoardReady), Wait(40)},
        nullptr,
        kPlay,
        "menu_dialog",
@@ -1042,26 +1164,9 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
          kept.playBackStill = session && session->GetState() == CMiniGamesSession::kPlayBack &&
                               session->GetPlayBackFrame() == kept.playBackFrame;
        }},
-      {"the card",
-       {Until(goShown), mode("ButtonGo"), ClickModeObject("apple"), ClickModeObject("cup"),
-        ClickModeObject("vase"), Until([] { return DialogSettled(Control(kMode, "exit_splash")); })},
-       nullptr,
-       kMode,
-       "menu_dialog",
-       Press::kEscape,
-       nullptr,
-       "exit_splash>menu_dialog",
-       Seen::kOpens},
-      {"the pause menu over the card",
-       {},
-       nullptr,
-       kMode,
-       "menu_dialog",
-       Press::kEscape,
-       nullptr,
-       "exit_splash"},
       {"the card's OK, double-clicked",
-       {},
+       {Until(goShown), mode("ButtonGo"), ClickModeObject("apple"), ClickModeObject("cup"),
+        ClickModeObject("vase"), Until(cardShown)},
        nullptr,
        kMode,
        "exit_splash",
@@ -1094,6 +1199,24 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
        "",
        Seen::kNone,
        [] { return Expect(GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU, "back in the menu"); }},
+      // The card's one answer is its OK: Escape gives it (the group's next
+      // room comes with its help), as a second time in the room.
+      {"the card, again from the menu",
+       {Until(MenuReady), menuButton("MGames"), ClickOn(kMenu, "mini_games_dialog", "G1"), Until(ModeReady),
+        Wait(10), Key(SDLK_ESCAPE), Until(goShown), mode("ButtonGo"), ClickModeObject("apple"),
+        ClickModeObject("cup"), ClickModeObject("vase"), Until(cardShown)},
+       nullptr,
+       kMode,
+       "exit_splash",
+       Press::kEscape,
+       nullptr,
+       "help_dialog",
+       Seen::kCloses,
+       [] {
+         CMiniGamesSession* session = ModeSession();
+         return Expect(session && session->GetCurrentLevel() && session->GetCurrentLevel()->name == "MiniRoom2",
+                       "the next room, no pause menu");
+       }},
   };
   run.out.resize(run.rows.size());
   // The wide player's row in Records: its name is cut before the rank column.
@@ -1116,7 +1239,7 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
     // In play the driver answers first what comes up by itself (a
     // conversation, a title card, the tutorial's request).
     if (GetSceneManager().GetCurrentType() == SCENE_PLAY &&
-        (!LoadingFinished || ConversationUp() || Shown(Control(kPlay, "title_game_dialog")) ||
+        (!LoadingFinished || ConversationUp() || (gRun.closeTitleCards && Shown(Control(kPlay, "title_game_dialog"))) ||
          (!MiniWindowActive && !AskedByTutorial().empty())))
       return;
     run.Run();

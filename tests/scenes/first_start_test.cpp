@@ -86,6 +86,7 @@ bool FirstStartFrame() {
     case 3:
       gFirst.openAfterEscape = name->IsEnabled() && name->IsVisible();
       gFirst.filesAfterEscape = ProfileFiles(gFirst.root);
+      TakeSuggestedName();
       Click(kNameOkX, kNameOkY, "name OK", 30);
       gFirst.step = 4;
       break;

@@ -178,10 +178,21 @@ inline bool LeaveForMenuStep(int* phase) {
 // lead-in's own answer would repeat). True while the dialog shows.
 inline bool IsShown(const CBaseGui* control) { return control && control->IsVisible() && control->IsEnabled(); }
 
+// The grey suggestion in the first start's name is no answer: an arrow key
+// makes it the typed name, which the name's OK then takes. Pushed with the
+// pointer's move to the OK, it is read a frame before the press.
+inline void TakeSuggestedName() {
+  PushKey(SDL_KEYDOWN, SDLK_LEFT);
+  PushKey(SDL_KEYUP, SDLK_LEFT);
+}
+
 inline bool AnswerNameOnce() {
   if (!IsShown(GetGuiManager().FindControl(1, "new_profile_dialog"))) return false;
   gRun.nameSeen = false;
-  if (++gRun.nameFrames == 30) Click(kNameOkX, kNameOkY, "name OK", 0);
+  if (++gRun.nameFrames == 30) {
+    TakeSuggestedName();
+    Click(kNameOkX, kNameOkY, "name OK", 0);
+  }
   return true;
 }
 
@@ -262,6 +273,7 @@ bool LeadInStep(LeadInState& s, int frame, ClickFn click, WaitFn wait) {
         // A run with steps of its own in the menu clicks it once: again
         // while it zooms out, the click would press the menu's Play under it.
         s.nameClickFrame = frame;
+        TakeSuggestedName();
         click(kNameOkX, kNameOkY, "name OK");
       }
       return false;
