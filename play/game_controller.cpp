@@ -542,9 +542,14 @@ bool CGameController::ResumesInLevel(const CProfile* profile) {
   if (progress.mapVisited) return false;
   // A location played to its end goes to its end, which the map shows.
   if (IsLocationPlayedToEnd(CurrentLocation, progress)) return false;
-  // The sub-location of the level started last, with its progress kept.
+  // The level started last, with its progress kept, while it is not played
+  // to its end: a room's list done does not end the board that follows it
+  // in the same sub-location.
   const auto entry = progress.locations.find(progress.currentSubLocation);
-  return entry != progress.locations.end() && !entry->second.subFlagB;
+  if (entry == progress.locations.end()) return false;
+  const auto current = entry->second.currentGame.find(CurrentPlayer);
+  if (current == entry->second.currentGame.end() || current->second < 0) return !entry->second.subFlagB;
+  return !IsGamePlayedToEnd(progress, progress.currentSubLocation, current->second);
 }
 
 void CGameController::CloseAllDialogs() {

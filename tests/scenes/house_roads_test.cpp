@@ -1371,11 +1371,13 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
 
 const Road kRoads[] = {
     // The story's order: the Hall with its helper, the board after its list,
-    // the Attic after the board; the end of the story; the menu, and the
+    // the Attic after the board (the game ended inside the board, which
+    // Continue goes on with); the end of the story; the menu, and the
     // story played again.
     {"StoryOrder",
      1,
-     {Choose("Hall"), HallTo(1), kHelper, HallTo(4), kBoard, kCard, kAttic, kEnd, MenuThen(kPlayAgain)}},
+     {Choose("Hall"), HallTo(1), kHelper, HallTo(4), BoardSwaps(1), kRestart, Choose("Cellar"), kBoard, kCard, kAttic,
+      kEnd, MenuThen(kPlayAgain)}},
     // The board first, then the Hall; from the Attic by the map, the
     // finished Hall chosen (its help), then the finished board played
     // again (dealt afresh), left by the pause menu and chosen again, as it
