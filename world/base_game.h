@@ -196,6 +196,9 @@ class CBaseGame {
   void BuildFindList(const std::string& text);
   // Writes listEntries into the list box; the number of lines shown.
   int ShowFindList();
+  // The objects found whose type the list names: what takes lines off the
+  // list and what decides that nothing is left to find.
+  int ListedFoundCount() const;
   void MoveDoneLinesToEnd();
   // Drops the lines whose objects are all found and whose line is done.
   void PruneFinishedListEntries();
@@ -282,6 +285,9 @@ class CBaseGame {
   int falseClickCount = 0;
   std::vector<std::string> promptQueue;
   int listedFoundCount = 0;
+  // The order the list's lines were first drawn in (random with
+  // "random_list"): a rebuild keeps it. Emptied by BuildFindList.
+  std::vector<std::string> listOrder;
   TPromptScope promptScope;
   // The cursor the palette chose for the game, -1 none.
   int gameCursorIndex = -1;

@@ -66,6 +66,7 @@ bool IsObjectInProfileRange(const CWorldObject* object) {
 void CBaseGame::BuildFindList(const std::string& text) {
   starredEntries.clear();
   findEntries.clear();
+  listOrder.clear();
   if (!NoSaveFlag) {
     size_t begin = 0;
     for (;;) {
@@ -118,7 +119,8 @@ void CBaseGame::RefreshFindList() {
     std::vector<TFindListEntry> starred = starredEntries, plain = findEntries;
     const auto exclude = [this](std::vector<TFindListEntry>* entries, std::set<std::string>* excluded) {
       for (auto it = entries->begin(); it != entries->end();)
-        if (!HasObjectInProfileRange(it->type)) {
+        // A type found out has nothing left to place, and keeps its line.
+        if (!HasObjectInProfileRange(it->type) && !foundCounts.count(it->type)) {
           excluded->insert(it->type);
           it = entries->erase(it);
         } else {
@@ -127,15 +129,32 @@ void CBaseGame::RefreshFindList() {
     };
     exclude(&starred, &excludedStarred);
     exclude(&plain, &excludedPlain);
-    while (plain.size() > static_cast<size_t>(std::max(0, findCount))) DropOne(&plain);
-    if (plain.size() >= 2 && GetGameParams().random_list) {
-      const int other = RandomIntSafe(0, static_cast<int>(plain.size()) - 1);
-      if (other >= 0 && static_cast<size_t>(other) < plain.size()) std::swap(plain[0], plain[static_cast<size_t>(other)]);
+    const size_t limit = static_cast<size_t>(std::max(0, findCount));
+    if (listOrder.empty()) {
+      while (plain.size() > limit) DropOne(&plain);
+      if (plain.size() >= 2 && GetGameParams().random_list) {
+        const int other = RandomIntSafe(0, static_cast<int>(plain.size()) - 1);
+        if (other >= 0 && static_cast<size_t>(other) < plain.size())
+          std::swap(plain[0], plain[static_cast<size_t>(other)]);
+      }
+      for (const TFindListEntry& entry : plain) listOrder.push_back(entry.type);
+    } else {
+      // A rebuild (a puzzle window closing) draws the lines in the order
+      // the player has been reading; entries not drawn then come last.
+      std::stable_sort(plain.begin(), plain.end(), [this](const TFindListEntry& a, const TFindListEntry& b) {
+        const auto rank = [this](const std::string& type) {
+          return std::find(listOrder.begin(), listOrder.end(), type) - listOrder.begin();
+        };
+        return rank(a.type) < rank(b.type);
+      });
+      if (plain.size() > limit) plain.resize(limit);
     }
     for (const TFindListEntry& entry : starred) plain.insert(plain.begin(), entry);
 
-    long long total = 0;
-    for (const auto& [type, count] : foundCounts) total += count;
+    // Only the listed objects found take lines off the list, and a line
+    // found out stays (greyed) without taking the place of one still open:
+    // a rebuild shows what the list showed.
+    const long long total = ListedFoundCount();
     long long skipped = 0;
     for (size_t n = 0; n < plain.size() && static_cast<long long>(n) < skipped + findCount - total; ++n) {
       const TFindListEntry* original = nullptr;
@@ -146,10 +165,14 @@ void CBaseGame::RefreshFindList() {
         ++skipped;
         continue;
       }
+      const auto found = foundCounts.find(plain[n].type);
+      int placed = 0;
+      if (found != foundCounts.end() && found->second > 0 && !CountPlacedObjects(DescOfType(plain[n].type), &placed))
+        ++skipped;
       if (DescOfType(plain[n].type)) listEntries.push_back(plain[n]);
     }
   }
-  if (static_cast<long long>(foundCounts.size()) >= findCount) listEntries.clear();
+  if (ListedFoundCount() >= findCount) listEntries.clear();
   for (TFindListEntry& entry : listEntries)
     if (const THidingObjectDesc* desc = DescOfType(entry.type)) CountPlacedObjects(desc, &entry.count);
   long long sum = 0;
@@ -166,17 +189,23 @@ void CBaseGame::RefreshFindList() {
   ShowFindList();
 }
 
+int CBaseGame::ListedFoundCount() const {
+  std::set<std::string> listed;
+  for (const auto* source : {&findEntries, &starredEntries})
+    for (const TFindListEntry& entry : *source) listed.insert(entry.type);
+  int found = 0;
+  for (const auto& [type, count] : foundCounts)
+    if (listed.count(type)) found = SaturatingAdd(found, count);
+  return found;
+}
+
 int CBaseGame::ShowFindList() {
   CBaseListBox* list = ListBox(listWidget);
   if (!list) return 0;
   remainingCount = 0;
   listedFoundCount = 0;
   list->ClearItems();
-  std::set<std::string> listed;
-  for (const auto* source : {&findEntries, &starredEntries})
-    for (const TFindListEntry& entry : *source) listed.insert(entry.type);
-  for (const auto& [type, count] : foundCounts)
-    if (listed.count(type)) listedFoundCount = SaturatingAdd(listedFoundCount, count);
+  listedFoundCount = ListedFoundCount();
   if (listedFoundCount >= findCount) return 0;
   for (const TFindListEntry& entry : listEntries) {
     if (remainingCount >= findCount - listedFoundCount) break;

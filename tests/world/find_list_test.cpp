@@ -4,6 +4,7 @@
 // how far down the visible-list question looks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -239,6 +240,49 @@ TEST_F(FindList, AFoundOutLineIsDoneExceptRightAfterItsLastFind) {
     EXPECT_EQ(game->remainingCount, 1);
     EXPECT_EQ(lastFoundType, "");
   }
+}
+
+// A puzzle window closing rebuilds the list: it shows what it showed, in
+// the order it was drawn, whatever else the player found. Finds of things
+// the list does not name take no line, and the room is not done before the
+// last listed thing is found.
+TEST_F(FindList, ARebuildKeepsTheLinesAndTheirOrderAndCountsOnlyListedFinds) {
+  if (!eng) GTEST_SKIP();
+  MakeProfile();
+  GetGameParams().random_list = true;
+  GetGameParams().vertical_toolbar = false;
+  game->listWidget = &list;
+  Room({{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"x", 3}, {"y", 1}});
+  game->findCount = 4;
+  game->BuildFindList("a#1|b#1|c#1|d#1");
+  std::vector<std::string> order;
+  for (const CListBoxBaseElement& item : list.Items())
+    order.push_back(std::string(item.text.begin() + 4, item.text.end()));
+  ASSERT_EQ(order.size(), 4u);
+
+  const auto find = [&](const std::string& type) {
+    std::vector<CWorldObject*> placed;
+    ASSERT_TRUE(gWorldObjectRegistry.CollectObjectsByType(type, &placed, game.get()));
+    gWorldObjectRegistry.DeleteObject(&placed[0]);
+    ++game->foundCounts[type];
+  };
+  // Three of the four listed things, and four unlisted finds.
+  for (const std::string& type : {order[2], order[0], order[3]}) find(type);
+  for (const char* type : {"x", "x", "x", "y"}) find(type);
+  lastFoundType.clear();
+  game->ShowFindList();  // what the list shows after the finds
+  const std::vector<Line> shown = Lines();
+  const std::wstring open = L"obj_" + std::wstring(order[1].begin(), order[1].end());
+  ASSERT_TRUE(std::count(shown.begin(), shown.end(), Line{open, 255.0f, true}) == 1) << "the line still asked for";
+  for (int rebuild = 0; rebuild < 6; ++rebuild) {
+    SCOPED_TRACE(rebuild);
+    game->RefreshFindList();
+    EXPECT_EQ(Lines(), shown);
+    EXPECT_EQ(game->remainingCount, 1) << "one listed thing is still asked for";
+  }
+  find(order[1]);
+  game->RefreshFindList();
+  EXPECT_TRUE(list.Items().empty()) << "the last listed find ends the list";
 }
 
 TEST_F(FindList, FreePlayListsPlacedNonDecorTypesDownToTheLimit) {
