@@ -319,6 +319,10 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
       listHiddenForGame_ = false;
     }
   }
+  // The painting kit goes with the rooms too: a board shows none of it,
+  // a game that paints takes it whatever it is.
+  ShowControl(PageControl("main_palette"),
+              IsHiddenObjectSearch(CurrentGame) || !game->game_desc_local.empty() || game->palette_on);
   StepGameRecord = game;
   for (const char* name : {"Image", "Picture", "Cells"}) ShowControl(PageControl(name), false);
   ReleaseCircles();
