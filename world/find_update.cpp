@@ -266,7 +266,9 @@ void CFindObject::UpdateGoalAndWin(float dt) {
       winState = 2;
       winDisplayTime = limit;
       PlayServices().SetCurrentLevelWon();
-      if (CProfile* profile = CurrentProfile())
+      // Only the level's own game finishes the sub-location: a game in the
+      // puzzle window (the box's dials) is won inside the room.
+      if (CProfile* profile = CurrentProfile(); profile && this == CurrentGame && CountsForStory())
         if (TLocationProgress* record = profile->progress.FindLocationProgress(CurrentSubLocation))
           record->subFlagB = 1;
     }
