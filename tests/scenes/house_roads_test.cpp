@@ -209,6 +209,9 @@ enum class Act {
             // end, Free play open and Play asking to start over (with a
             // count: then, in the same run, the story played again (1) or
             // Free play (2), up to its first room)
+  Unlisted,  // every object of the Hall its list does not name clicked, each
+             // puzzle window opened closed unsolved: the list shows the lines
+             // it showed, in their order, the chest's still asked for
   End,      // the end of the story over the map: the end view's score and
             // rank, the ending comic's pages, then the menu (with a count:
             // the game ends and starts again on the end view (1) or on the
@@ -238,7 +241,8 @@ Step MenuThen(int road) { return {Act::Menu, road, {}}; }
 Step AtticTo(int count) { return {Act::Attic, count, {}}; }
 const Step kHelper = Do(Act::Helper), kMap = Do(Act::Map), kBoard = Do(Act::Board), kCard = Do(Act::Card),
            kAttic = Do(Act::Attic), kPuzzle = Do(Act::Puzzle), kTitle = Do(Act::Title), kMapRead = Do(Act::MapRead),
-           kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu), kEnd = Do(Act::End);
+           kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu), kEnd = Do(Act::End),
+           kUnlisted = Do(Act::Unlisted);
 
 // A moment a player may quit at: the map or a card settled, a room taking
 // clicks, a puzzle open.
@@ -294,6 +298,11 @@ struct Seen {
   bool keyToSee = false;
   int keyWaits = 0, keysSeen = 0, keysKept = 0;
   int recordsReads = 0, difficultyReads = 0;  // at the starts after a restart or a leave
+  // The Hall's palette as drawn there; how much of it the board's screen
+  // shows at most; the key held when the board began.
+  std::vector<uint32_t> hallPalette;
+  int paletteBesideBoard = 0;
+  int keyAtBoard = -1;
 };
 
 // What stood before a restart or a leave, compared after coming back.
@@ -339,6 +348,19 @@ struct RecordsRead {
   }
 };
 
+// The types of the list's lines as drawn, in order, an asked line with "+".
+std::vector<std::string> ListLines(const CFindObject& room) {
+  std::vector<std::string> lines;
+  if (const auto* list = dynamic_cast<const CBaseListBox*>(room.listWidget))
+    for (const CListBoxBaseElement& row : list->Items())
+      if (const auto* desc = row.holdsObjectDesc ? reinterpret_cast<const THidingObjectDesc*>(row.value) : nullptr)
+        lines.push_back(desc->type + (row.active ? "+" : ""));
+  return lines;
+}
+
+// The palette's place on the play page.
+std::vector<uint32_t> PaletteRect() { return ScreenRect(16, 440, 96, 64); }
+
 std::vector<std::string> InventoryNames() {
   std::vector<std::string> names;
   if (CProfile* profile = GetProfileManager().GetCurrentProfile())
@@ -369,6 +391,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     // At a start after a restart or a leave: 1 the records read, 2 to 5 the
     // settings' difficulty read, 0 done.
     int recheck = 0, recheckWaits = 0;
+    std::vector<std::string> unlisted, lines;  // to click; the list's lines before
+    int windows = 0;                            // puzzle windows closed
   };
   Run run_;
   Seen seen_;
@@ -604,6 +628,16 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           seen_.boardReads++;
           seen_.listBesideBoard = std::max(seen_.listBesideBoard,
                                            PixelsIn(836, 272, 176, 388, [](int r, int, int b) { return b > 60 && b > r + 30; }));
+          if (!seen_.hallPalette.empty()) {
+            const std::vector<uint32_t> now = PaletteRect();
+            int same = 0;
+            for (size_t i = 0; i < now.size() && i < seen_.hallPalette.size(); ++i) same += now[i] == seen_.hallPalette[i];
+            seen_.paletteBesideBoard = std::max(seen_.paletteBesideBoard, same);
+          }
+        }
+        if (game && seen_.keyAtBoard < 0 && !run_.lines.empty()) {
+          const std::vector<std::string> items = InventoryNames();
+          seen_.keyAtBoard = std::count(items.begin(), items.end(), "key") ? 1 : 0;
         }
         // A board left half-played comes back as the screen showed it.
         if (game && !seen_.boardLeft.empty()) {
@@ -646,6 +680,51 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         } else {
           TimedOut(200);
         }
+        return false;
+      }
+      case Act::Unlisted: {
+        CFindObject* hall = HallSteps::Room();
+        if (!hall) return false;
+        if (run_.phase == 0) {
+          run_.lines = ListLines(*hall);
+          std::set<std::string> listed;
+          for (const TFindListEntry& entry : hall->findEntries) listed.insert(entry.type);
+          for (const auto& [number, field] : gWorldObjectRegistry.Fields())
+            if (field.owner == hall)
+              for (const CWorldObject* object : field.objects)
+                if (object->desc && !object->desc->decor && !listed.count(object->desc->type) &&
+                    std::find(run_.unlisted.begin(), run_.unlisted.end(), object->desc->type) == run_.unlisted.end())
+                  run_.unlisted.push_back(object->desc->type);
+          run_.phase = 1;
+          return false;
+        }
+        int x = 0, y = 0;
+        if (MiniWindowActive) {
+          if (CBaseGui* close = GetGuiManager().FindControl(kPlayPage, "CloseMiniWindowBtn"); close && close->IsVisible())
+            ClickControl(close, "close the window", 30);
+          else
+            Click(40, 740, "outside the window", 30);
+          run_.windows += run_.phase == 1 ? 1 : 0;
+          run_.phase = 2;  // one close counted a window
+          return TimedOut(100);
+        }
+        run_.phase = 1;
+        while (!run_.unlisted.empty() && !ObjectPoint(hall, run_.unlisted.front(), &x, &y))
+          run_.unlisted.erase(run_.unlisted.begin());
+        if (!run_.unlisted.empty()) {
+          run_.waits = 0;
+          Click(x, y, run_.unlisted.front(), 40);
+          run_.unlisted.erase(run_.unlisted.begin());
+          return false;
+        }
+        // The list as it was: its lines in their order, the chest's asked.
+        const std::vector<std::string> lines = ListLines(*hall);
+        if (lines != run_.lines)
+          Fail("the list changed from " + ::testing::PrintToString(run_.lines) + " to " + ::testing::PrintToString(lines));
+        if (std::find(lines.begin(), lines.end(), "chest+") == lines.end()) Fail("the list no longer asks for the chest");
+        if (run_.windows < 2) Fail("the Hall's objects opened " + std::to_string(run_.windows) + " puzzle windows");
+        gScreenRead = [this] { seen_.hallPalette = PaletteRect(); };
+        Next();
         return false;
       }
       case Act::Map:
@@ -1336,6 +1415,11 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   if (s.boardDone) {
     EXPECT_GT(s.boardReads, 0);
     EXPECT_LT(s.listBesideBoard, 500) << "a room's list beside the board";
+    EXPECT_LT(s.paletteBesideBoard, 500) << "the Hall's palette beside the board";
+  }
+  if (!run_.lines.empty()) {
+    EXPECT_EQ(s.hallPalette.size(), 96u * 64u) << "the Hall's palette read";
+    EXPECT_EQ(s.keyAtBoard, 1) << "the key held in the Hall is held at the board";
   }
   if (!s.finishedText.empty()) {
     EXPECT_GT(s.finishedHelpInk, 20) << "the finished place's help draws its text";
@@ -1422,6 +1506,13 @@ const Road kRoads[] = {
     // play after the end, in the same run.
     {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kRestart, Choose("Attic"), kAttic, kEnd,
                    MenuThen(kFreePlay)}},
+    // Every object of the Hall the list does not name clicked (the palette,
+    // the paints, the basket, the curtain, each puzzle window opened and
+    // closed) with the chest still to open and its key held; the board;
+    // the list then done.
+    {"EveryUnlistedObject",
+     1,
+     {Choose("Hall"), HallTo(3), kUnlisted, kMap, Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kEnd, kMenu}},
     // Relax mode unticked: the clock runs, and a room continued after a
     // restart goes on with the time it had, its finds scoring: the Hall
     // while the key is held, the Attic half-searched (then its counter on
