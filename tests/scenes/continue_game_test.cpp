@@ -29,6 +29,7 @@
 #include "profiles/profile.h"
 #include "profiles/records_dialog.h"
 #include "tests/scenes/layout_rules.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
@@ -112,9 +113,14 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
         CMultiElement* strip = CMultiElement::GetInventoryWidget();
         s.keyShownBack = strip && strip->IndexOfItem("key") >= 0;
         s.tutorialQuiet = gHintBehavior.GetCurrentStep() == nullptr;
+        s.step = 50;
+        return false;
+      }
+      case 50:  // the bell, behind the curtain
+        if (!room) return ++s.waits > 600;
+        if (DrawCurtainFor(room, "bell")) return false;
         s.step = clickObject("bell", 40) ? 6 : 99;
         return s.step == 99;
-      }
       case 6: {
         if (!room || room->foundCounts["bell"] == 0) return ++s.waits > 600;
         s.bellFound = true;

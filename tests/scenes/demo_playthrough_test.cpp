@@ -45,6 +45,7 @@
 #include "services/play_hooks.h"
 #include "services/plugins.h"
 #include "services/service_seams.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/support/engine_access.h"
@@ -459,6 +460,11 @@ void Drive() {
     int x = 0;
     int y = 0;
     if (!FindObjectPoint(entry.type, &x, &y)) {
+      if (test::CurtainBefore(CurrentGame, entry.type, &x, &y)) {  // drawn back first
+        StartClick(x, y, "curtain");
+        gPlayRun.waitUntil = gPlayRun.frames + 30;
+        return;
+      }
       gPlayRun.unfound = entry.type;
       continue;
     }

@@ -12,9 +12,27 @@
 
 namespace test {
 
+// The bell stands behind the Hall's curtain: true, with the curtain's point,
+// while the curtain is drawn and the type shows nowhere (a click draws it
+// back).
+inline bool CurtainBefore(CBaseGame* room, const std::string& type, int* x, int* y) {
+  if (!room || ObjectPoint(room, type, x, y) || !ObjectPoint(room, "curtain", x, y)) return false;
+  const CWorldObject* curtain =
+      gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(*x), static_cast<float>(*y), room, false);
+  return curtain && curtain->stateIndex == 0;
+}
+
+// The same, clicked (true: ask again once the wait is over).
+inline bool DrawCurtainFor(CBaseGame* room, const std::string& type) {
+  int x = 0, y = 0;
+  if (!CurtainBefore(room, type, &x, &y)) return false;
+  Click(x, y, "curtain", 30);
+  return true;
+}
+
 // The Hall's list found by the player: the apple the tutorial asks for (the
-// driver clicks it), the cup, the key into the inventory, the bell, the key
-// onto the chest; an object a helper game's reward found already is not
+// driver clicks it), the cup, the key into the inventory, the curtain drawn
+// back and the bell behind it, the key onto the chest; an object a helper game's reward found already is not
 // clicked. One call a free frame; true once the room is done.
 struct HallSteps {
   int step = 0, waits = 0;
@@ -73,6 +91,7 @@ struct HallSteps {
         int x = 0, y = 0;
         if (!room || !room->flights.empty() || !StripItemPoint("key", &x, &y))
           return (failed = ++waits > 600);
+        if (!FoundIn(*room, "bell") && DrawCurtainFor(room, "bell")) return false;
         step = ClickObject("bell", 40) ? 3 : 99;
         return false;
       }

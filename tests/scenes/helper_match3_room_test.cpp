@@ -27,6 +27,7 @@
 #include "scenes/scene_manager.h"
 #include "services/game_context.h"
 #include "services/play_hooks.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/helper_hand.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
@@ -195,6 +196,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
         if (MiniWindowActive || !room) return ++s.waits > 400;
         for (const char* type : kListed)
           if (std::string(type) != "chest" && !room->foundCounts.count(type)) {
+            if (DrawCurtainFor(room, type)) return false;
             if (!ObjectPoint(CurrentGame, type, &x, &y)) return true;
             Click(x, y, type, 60);
             return false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "profiles/profile.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 
@@ -62,7 +63,7 @@ TEST_F(OpenChestSave, AChestOpenedButNotFoundIsFoundByAClickAfterTheSaveIsContin
       case 3:  // the rest of the list, the chest last
         if (!room) return true;
         for (const char* type : {"cup", "bell"})
-          if (!room->foundCounts.count(type)) return !clickObject(room, type);
+          if (!room->foundCounts.count(type)) return !DrawCurtainFor(room, type) && !clickObject(room, type);
         if (!clickObject(room, "chest")) return true;
         s.waits = 0;
         s.step = 4;

@@ -17,6 +17,7 @@
 #include "profiles/profile_dialogs.h"
 #include "profiles/saved_game.h"
 #include "scenes/authorize_scene.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -105,6 +106,7 @@ TEST_F(ProgressKept, AFinishedHallStaysFinishedThroughARestartAndAPlayerSwitch) 
         return s.step == 99;
       case 2:
         if (!room || !room->flights.empty()) return ++s.waits > 800;
+        if (DrawCurtainFor(room, "bell")) return false;
         s.step = clickObject("bell", 30) ? 3 : 99;
         return s.step == 99;
       case 3: {

@@ -15,6 +15,7 @@
 #include "media/wind.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
 #include "world/score_counter.h"
@@ -76,8 +77,9 @@ TEST_F(RoomRules, FindsScoreByTheComboThatTheFramesOpenAndClose) {
     switch (s.step) {
       case 0:
         if (game->findCountTotal == 0) return ++s.waits > 600;
-        s.first = gScoreCounter.Points();
+        if (s.first < 0) s.first = gScoreCounter.Points();
         s.clickScore = game->clickScore;
+        if (DrawCurtainFor(game, "bell")) return false;  // the bell stands behind it
         s.types = {"bell", "cup"};
         Wait(150);  // past the combo window the first find opened
         s.step = 1;
@@ -115,7 +117,7 @@ TEST_F(RoomRules, AFoundObjectFliesToItsListLine) {
     if (!game || ControllerState != STATE_PLAYING) return ++s.waits > 600;
     switch (s.step) {
       case 0: {
-        s.type = "bell";  // found by a click alone
+        s.type = "cup";  // found by a click alone
         int x = 0, y = 0;
         if (!ObjectPoint(game, s.type, &x, &y)) return true;
         s.object = gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), game, false);

@@ -185,6 +185,14 @@ TEST_F(SceneFrame, TheDemoRoomPlaysThroughToItsWin) {
   ASSERT_EQ(list->GetItemCount(), 4);
   Idle(2);
 
+  // The curtain drawn back first: the bell stands behind it.
+  CWorldObject* curtain = game->FindObjectByName("curtain");
+  ASSERT_NE(curtain, nullptr);
+  Click(PointOn(curtain));
+  Idle(60);
+  EXPECT_EQ(curtain->stateIndex, 1) << "drawn back";
+  TakeScore();
+
   // Apple, cup and bell are found by a click each and leave the list.
   int lines = 4;
   for (const char* name : {"apple", "cup", "bell"}) {
