@@ -301,6 +301,10 @@ TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceA
     int stripReads = 0, placeReads = 0;  // pieces read on the screen
     TSpriteStates* carried = nullptr;
     engVector from, to;
+    // The piece just placed, read in its place: the mismatched points of the
+    // last read (-2 before one), the reads made.
+    engVector placedAt;
+    int placedBad = -2, placedTries = 0;
     std::string covered, misplaced;  // pieces whose picture the screen did not show, in the strip / in place
     int foundAtOpen = -1, foundAtEnd = -1;
     bool backOnMap = false;
@@ -383,12 +387,12 @@ TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceA
           s.misplaced += std::to_string(s.carried->objectIndex) + " ";
         } else if (game) {
           ++s.placed;
-          TSpriteStates* piece = s.carried;
-          const engVector at = game->desc.Puzzle.field_data.position + piece->need_position;
-          gScreenRead = [&s, piece, at] {
-            ++s.placeReads;
-            if (PieceMismatches(*piece, at, 1.0f) != 0) s.misplaced += std::to_string(piece->objectIndex) + " ";
-          };
+          s.placedAt = game->desc.Puzzle.field_data.position + s.carried->need_position;
+          s.placedBad = -2;
+          s.placedTries = 0;
+          s.step = 7;
+          Wait(1);
+          return false;
         } else {
           ++s.placed;  // the last piece ends the level and takes the window with it
         }
@@ -399,6 +403,22 @@ TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceA
       }
       case 6:  // the level's end, out of the room (afterFrame)
         return false;
+      case 7: {  // the piece shows in its place, once a find's flight or sparkle has passed over it
+        if (ScreenReadPending()) return false;
+        if (s.placedBad == 0 || (s.placedBad != -2 && s.placedTries >= 12)) {
+          ++s.placeReads;
+          if (s.placedBad != 0) s.misplaced += std::to_string(s.carried->objectIndex) + " ";
+          CHelperPuzzle* game = helper();
+          s.waits = 0;
+          s.step = game && !game->slots.empty() ? 3 : 6;
+          Wait(1);
+          return false;
+        }
+        ++s.placedTries;
+        gScreenRead = [&s] { s.placedBad = PieceMismatches(*s.carried, s.placedAt, 1.0f); };
+        Wait(s.placedTries == 1 ? 0 : 5);
+        return false;
+      }
       default:
         return true;
     }
