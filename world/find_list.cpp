@@ -3,7 +3,10 @@
 // time, written into the toolbar's list box, and the visibility question.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <memory>
+#include <random>
 #include <set>
 
 #include "engine/helpers/localization.h"
@@ -19,6 +22,7 @@
 #include "services/play_hooks.h"
 #include "world/base_game.h"
 #include "world/detail/game_helpers.h"
+#include "world/find_object.h"
 #include "world/world_context.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
@@ -37,18 +41,52 @@ const THidingObjectDesc* DescOfType(const std::string& type) {
   return gWorldObjectRegistry.FindDescByType(type.c_str());
 }
 
+// A draw in [low, high] for the list's first order.
+using DrawFn = std::function<int(int, int)>;
+
+int PlayDraw(int low, int high) { return RandomIntSafe(low, high); }
+
 // Removes one entry: a random one with "random_list", else the first.
-void DropOne(std::vector<TFindListEntry>* entries) {
+void DropOne(std::vector<TFindListEntry>* entries, const DrawFn& draw = PlayDraw) {
   if (entries->empty()) return;
   size_t index = 0;
   if (GetGameParams().random_list)
-    index = static_cast<size_t>(RandomIntSafe(0, static_cast<int>(entries->size()) - 1));
+    index = static_cast<size_t>(draw(0, static_cast<int>(entries->size()) - 1));
   if (index >= entries->size()) index = 0;
   entries->erase(entries->begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+// A story room's list is drawn in one order for as long as the player plays
+// it: the room's game is made again after the map, and after a Continue from
+// its save, which keeps no list. Its draws come from a stream seeded by the
+// player and the room, so that every build of the list deals the same
+// order; other lists draw from the play's stream.
+DrawFn ListOrderDraw(const CBaseGame& game) {
+  CProfile* profile = CurrentProfile();
+  const auto* room = dynamic_cast<const CFindObject*>(&game);
+  if (!profile || NoSaveFlag || !game.desc || (room && !room->CountsForStory())) return PlayDraw;
+  uint32_t hash = 2166136261u;  // FNV-1a: the same in every build
+  const auto mix = [&hash](uint32_t value) {
+    for (int i = 0; i < 4; ++i) hash = (hash ^ ((value >> (8 * i)) & 0xFFu)) * 16777619u;
+  };
+  for (wchar_t c : profile->name) mix(static_cast<uint32_t>(c));
+  mix(static_cast<uint32_t>(CurrentSubLocation));
+  mix(static_cast<uint32_t>(game.desc->n));
+  auto stream = std::make_shared<std::minstd_rand>(hash ? hash : 1u);
+  return [stream](int low, int high) {
+    return high <= low ? low : low + static_cast<int>((*stream)() % static_cast<uint32_t>(high - low + 1));
+  };
+}
+
 int EmotionOfCurrentPlayer(CProfile* profile) {
   return profile->progress.GetGameProgress(CurrentPlayer).emotion;
+}
+
+// Whether an object of the type stands in any game's scene.
+bool AnyPlaced(const std::string& type) {
+  std::vector<CWorldObject*> objects;
+  gWorldObjectRegistry.CollectObjectsByType(type, &objects, nullptr);
+  return !objects.empty();
 }
 
 bool InRange(const THidingObjectDesc* desc, int emotion) {
@@ -119,8 +157,10 @@ void CBaseGame::RefreshFindList() {
     std::vector<TFindListEntry> starred = starredEntries, plain = findEntries;
     const auto exclude = [this](std::vector<TFindListEntry>* entries, std::set<std::string>* excluded) {
       for (auto it = entries->begin(); it != entries->end();)
-        // A type found out has nothing left to place, and keeps its line.
-        if (!HasObjectInProfileRange(it->type) && !foundCounts.count(it->type)) {
+        // A type found out has nothing left to place, and keeps its line in
+        // its place: found in this run, or before the save the room came
+        // back from (no object of the type is placed anywhere).
+        if (!HasObjectInProfileRange(it->type) && !foundCounts.count(it->type) && AnyPlaced(it->type)) {
           excluded->insert(it->type);
           it = entries->erase(it);
         } else {
@@ -131,9 +171,10 @@ void CBaseGame::RefreshFindList() {
     exclude(&plain, &excludedPlain);
     const size_t limit = static_cast<size_t>(std::max(0, findCount));
     if (listOrder.empty()) {
-      while (plain.size() > limit) DropOne(&plain);
+      const DrawFn draw = ListOrderDraw(*this);
+      while (plain.size() > limit) DropOne(&plain, draw);
       if (plain.size() >= 2 && GetGameParams().random_list) {
-        const int other = RandomIntSafe(0, static_cast<int>(plain.size()) - 1);
+        const int other = draw(0, static_cast<int>(plain.size()) - 1);
         if (other >= 0 && static_cast<size_t>(other) < plain.size())
           std::swap(plain[0], plain[static_cast<size_t>(other)]);
       }
@@ -154,21 +195,27 @@ void CBaseGame::RefreshFindList() {
     // Only the listed objects found take lines off the list, and a line
     // found out stays (greyed) without taking the place of one still open:
     // a rebuild shows what the list showed.
+    // Past the lines still asked for, the found-out ones stand on in their
+    // places.
     const long long total = ListedFoundCount();
     long long skipped = 0;
-    for (size_t n = 0; n < plain.size() && static_cast<long long>(n) < skipped + findCount - total; ++n) {
+    for (size_t n = 0; n < plain.size(); ++n) {
+      const bool asked = static_cast<long long>(n) < skipped + findCount - total;
       const TFindListEntry* original = nullptr;
       for (const auto* source : {&starredEntries, &findEntries})
         for (const TFindListEntry& entry : *source)
           if (!original && entry.type == plain[n].type) original = &entry;
       if (original && original->count < 1) {
-        ++skipped;
+        if (asked) ++skipped;
         continue;
       }
       const auto found = foundCounts.find(plain[n].type);
       int placed = 0;
-      if (found != foundCounts.end() && found->second > 0 && !CountPlacedObjects(DescOfType(plain[n].type), &placed))
-        ++skipped;
+      const bool foundHere = found != foundCounts.end() && found->second > 0;
+      const bool foundOut =
+          !CountPlacedObjects(DescOfType(plain[n].type), &placed) && (foundHere || !AnyPlaced(plain[n].type));
+      if (!asked && !foundOut) continue;
+      if (asked && foundHere && foundOut) ++skipped;
       if (DescOfType(plain[n].type)) listEntries.push_back(plain[n]);
     }
   }
@@ -207,9 +254,14 @@ int CBaseGame::ShowFindList() {
   list->ClearItems();
   listedFoundCount = ListedFoundCount();
   if (listedFoundCount >= findCount) return 0;
+  // Once the open lines ask for all that is left, only the found-out lines
+  // are drawn on, greyed in their places.
   for (const TFindListEntry& entry : listEntries) {
-    if (remainingCount >= findCount - listedFoundCount) break;
-    if (const THidingObjectDesc* desc = DescOfType(entry.type)) FormatListLine(desc, list, entry.count);
+    const THidingObjectDesc* desc = DescOfType(entry.type);
+    int placed = 0;
+    if (!desc || (remainingCount >= findCount - listedFoundCount && CountPlacedObjects(desc, &placed)))
+      continue;
+    FormatListLine(desc, list, entry.count);
   }
   MoveDoneLinesToEnd();
   lastFoundType.clear();

@@ -30,6 +30,7 @@
 #include "dialogs/book_dialogs.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/global_map_dialog.h"
+#include "engine/helpers/localization.h"
 #include "profiles/profile.h"
 #include "scenes/authorize_scene.h"
 #include "services/translate_table.h"
@@ -197,7 +198,8 @@ enum class Act {
             // half-played before comes back as it was left, and one played
             // to its end before adds nothing to the records
   Card,     // the level-end card read and closed
-  Attic,    // the Attic's list (with a count: up to that many finds)
+  Attic,    // the Attic's list, from its last line up (with a count: up to
+            // that many finds)
   Puzzle,   // the painting's puzzle opened in the Hall
   Title,    // the next title card waited for (it stays up)
   MapRead,  // the map, once it shows, read
@@ -301,6 +303,11 @@ struct Seen {
   // The Hall's palette as drawn there; how much of it the board's screen
   // shows at most; the key held when the board began.
   std::vector<uint32_t> hallPalette;
+  // Each room's list as first drawn (its lines' types, top down), and the
+  // lines as last read off the screen.
+  std::map<std::string, std::vector<std::string>> firstOrder;
+  std::vector<std::string> listDrawn;
+  int listScreenReads = 0;
   int paletteBesideBoard = 0;
   int keyAtBoard = -1;
 };
@@ -392,6 +399,8 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     // settings' difficulty read, 0 done.
     int recheck = 0, recheckWaits = 0;
     std::vector<std::string> unlisted, lines;  // to click; the list's lines before
+    std::vector<std::string> listLines;  // a room's list as it stands, since the frame
+    int listSince = 0;
     int windows = 0;                            // puzzle windows closed
   };
   Run run_;
@@ -470,6 +479,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       }
       if (FoundTypes(attic).size() == attic->findEntries.size()) seen_.atticDone = true;
     }
+    for (const char* place : {"Hall", "Attic"}) WatchList(place);
     run_.board.Watch();
     // Continue goes on where play stopped: in that place's level, or on the
     // map; never in another place first.
@@ -498,6 +508,74 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         Fail("the key kept is not in the inventory strip");
       }
     }
+  }
+
+  // A room's list keeps the lines it first drew, in their order, for as
+  // long as it shows any: a found line stays, greyed, in its place, over
+  // the finds, the puzzle windows, the map and a Continue. A list that
+  // changed is read off the screen once it has rested a few frames.
+  void WatchList(const std::string& place) {
+    CFindObject* room = place == "Hall" ? HallSteps::Room() : Attic();
+    if (!room || ControllerState != STATE_PLAYING || MiniWindowActive) return;
+    const std::vector<std::string> lines = ListLines(*room);
+    std::vector<std::string> types;
+    for (const std::string& line : lines) types.push_back(line.substr(0, line.find('+')));
+    if (types.empty()) return;
+    std::vector<std::string>& first = seen_.firstOrder[place];
+    if (first.empty()) first = types;
+    if (types != first) {
+      Fail("the " + place + "'s list reads " + ::testing::PrintToString(lines) + ", it first read " +
+           ::testing::PrintToString(first));
+      first = types;
+    }
+    if (lines != run_.listLines) {
+      run_.listLines = lines;
+      run_.listSince = gRun.frames;
+    }
+    const auto* box = dynamic_cast<CBaseListBox*>(room->listWidget);
+    // Read over the room alone: no card or dialog dims it.
+    if (!ModalDialogList.empty() || IsShown(GetGuiManager().FindControl(kPlayPage, "title_game_dialog")))
+      run_.listSince = gRun.frames;
+    if (gRun.frames - run_.listSince < 20 || !box || box->GetAlpha() < 255 ||
+        lines == seen_.listDrawn || ScreenReadPending())
+      return;
+    seen_.listDrawn = lines;
+    gScreenRead = [this, room, place, lines] { ReadListOffScreen(*room, place, lines); };
+  }
+
+  // Each row of the list draws its line's name: white while it is asked
+  // for, grey once found; the row under the last is blank.
+  void ReadListOffScreen(const CFindObject& room, const std::string& place, const std::vector<std::string>& lines) {
+    auto* list = dynamic_cast<CBaseListBox*>(room.listWidget);
+    CText* row = list ? list->GetTemplate() : nullptr;
+    if (!row) return;
+    ++seen_.listScreenReads;
+    std::vector<std::wstring> names;
+    std::map<std::wstring, std::string> typeOf;
+    for (const TFindListEntry& entry : room.findEntries)
+      if (const THidingObjectDesc* desc = gWorldObjectRegistry.FindDescByType(entry.type.c_str())) {
+        names.push_back(gLocalization.GetText(desc->name_desc.c_str()));
+        typeOf[names.back()] = entry.type;
+      }
+    const engVector at = list->GetScreenPosition(true);
+    const int x = static_cast<int>(at.x + row->x), w = row->size.width, h = static_cast<int>(list->GetHeightStep());
+    std::vector<std::string> drawn;
+    for (size_t i = 0; i <= lines.size(); ++i) {
+      // The row's text stands centred on its line.
+      const int y = static_cast<int>(at.y + row->y) + static_cast<int>(i) * h - h / 2;
+      // The glyphs' cores: the brightest part of the row's ink.
+      const int brightest = BrightestIn(x, y, w, h), level = std::max(100, brightest * 3 / 4);
+      const std::wstring name = TextAmong(row->GetFont(), x, y, w, h, names,
+                                          [level](uint32_t p) { return BrightestChannel(p) > level; }, 200, 0.4f);
+      if (name.empty()) {
+        if (BrightPixelsIn(x, y, w, h, 120) > 20) drawn.push_back("?");
+        continue;
+      }
+      drawn.push_back(typeOf[name] + (brightest > 230 ? "+" : ""));
+    }
+    if (drawn != lines)
+      Fail("the " + place + "'s list draws " + ::testing::PrintToString(drawn) + " for its lines " +
+           ::testing::PrintToString(lines));
   }
 
   // ---- The map ----
@@ -662,10 +740,14 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           Next();
           return false;
         }
-        for (const TFindListEntry& entry : attic->findEntries) {
+        // From the list's last line up: a found line then stands under
+        // lines still asked for.
+        const std::vector<std::string> lines = ListLines(*attic);
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+          const std::string type = line->substr(0, line->find('+'));
           int x = 0, y = 0;
-          if (HallSteps::FoundIn(*attic, entry.type) || !ObjectPoint(attic, entry.type, &x, &y)) continue;
-          Click(x, y, entry.type, 40);
+          if (line->back() != '+' || !ObjectPoint(attic, type, &x, &y)) continue;
+          Click(x, y, type, 40);
           break;
         }
         return false;
@@ -1374,6 +1456,7 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   EXPECT_EQ(s.recordsReads, starts);
   EXPECT_EQ(s.difficultyReads, starts);
   EXPECT_EQ(s.keysSeen, s.keysKept);
+  EXPECT_GE(s.listScreenReads, 4) << "the rooms' lists read off the screen as they changed";
   if (!s.cardTitle.empty()) {
     EXPECT_EQ(s.cardTitle, L"The Cellar") << "the card names the game its figures are of";
     EXPECT_GE(s.cardScore, 300) << "the board's goal";

@@ -596,9 +596,9 @@ std::string CopiedFile(const std::string& path) {
 // solver wins, and anew each frame while the game plays, so that draws whose
 // moment the driver's clock does not decide cannot change its cascades. (The
 // features board's solver wins most fills; which seeds lose follows the
-// room's own draws before the fill: since the room has its pinned sketch, 1
-// and 2 lose here.)
-const std::map<int, int> kSeededFills = {{35, 3}};
+// room's own draws before the fill: since the room's list deals its order
+// from a stream of its own, 3 loses here and 1 wins.)
+const std::map<int, int> kSeededFills = {{35, 1}};
 
 // The games whose play scores points on the level's counter, the one the
 // head-up display shows (the others leave the score as it is).

@@ -75,7 +75,7 @@ TEST_F(TestersBoards, ABoardOpenedFromADeveloperListTakesClicksAndStaysOpen) {
         // seed here gives the same board whatever that data, one whose first
         // swap leaves it unsolved (a swap's cascade solves about one board
         // in three, and a solved board closes its window).
-        GetEngine()->Random_Seed(2);
+        GetEngine()->Random_Seed(3);
         click(ListRow(*list(), 1, 1), "game 1", 40);
         return next(3);
       case 3: {  // a swap on the board in the window
