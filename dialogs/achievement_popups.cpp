@@ -90,6 +90,7 @@ void AchievementPopupQueue::Reset() {
   maxVisible_ = 2;
   waiting_.clear();
   relayout_ = false;
+  held_ = false;
 }
 
 void AchievementPopupQueue::Push(TAchievementEntry* entry) {
@@ -98,7 +99,7 @@ void AchievementPopupQueue::Push(TAchievementEntry* entry) {
 }
 
 bool AchievementPopupQueue::Show(TAchievementEntry* entry) {
-  if (!entry || static_cast<int>(shown_.size()) >= maxVisible_) return false;
+  if (!entry || held_ || static_cast<int>(shown_.size()) >= maxVisible_) return false;
   CGuiManager* gui = LiveGuiManager();
   auto* model = gui ? dynamic_cast<CAchievementDialog*>(gui->FindControl(kPlayPage, kTemplate)) : nullptr;
   CInterface* page = CurrentPage();

@@ -33,6 +33,9 @@ class AchievementPopupQueue {
   void Clear();
   void Forget(CAchievementDialog* dialog);
 
+  // While held (the story's end on screen) no popup shows: awards wait.
+  void SetHeld(bool held) { held_ = held; }
+  bool Held() const { return held_; }
   void SetMaxVisible(int count) { maxVisible_ = count; }
   int MaxVisible() const { return maxVisible_; }
   const std::vector<CAchievementDialog*>& Shown() const { return shown_; }
@@ -49,6 +52,7 @@ class AchievementPopupQueue {
   int maxVisible_ = 2;
   std::vector<TAchievementEntry*> waiting_;
   bool relayout_ = false;
+  bool held_ = false;
 };
 
 AchievementPopupQueue& AchievementPopups();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "dialogs/achievement_popups.h"
 #include "dialogs/dialogs_provider.h"
 #include "dialogs/dialogs_shell.h"
 #include "engine/core/eng.h"
@@ -475,6 +476,12 @@ int CGlobalMapHidingDialog::Show() {
   if (endsLocation_ && !NoSaveFlag && !ReleasingScene && ExtrasReplayMode == 0 && location_ && profile &&
       IsLocationPlayedToEnd(*location_, profile->progress)) {
     locationComplete_ = true;
+    // The end stands alone, as a conversation does: the awards' popups
+    // close, and none comes up over it (nor into the picture of it that
+    // the continue question keeps); the awards stay on the achievements
+    // page.
+    AchievementPopups().Clear();
+    AchievementPopups().SetHeld(true);
     if (NextLocationName().empty() && !profile->progress.gameCompleted) {
       profile->progress.gameCompleted = 1;
       // The story's end is worth its own points, once; the end view shows
@@ -756,6 +763,8 @@ void CGlobalMapHidingDialog::ShowEndComics() {
 void CGlobalMapHidingDialog::LeaveLocation() {
   CBlackBlender::Start(false, false, false, &kFadeSpeed);
   leaving_ = true;
+  AchievementPopups().Clear();
+  AchievementPopups().SetHeld(false);
   if (CProfile* profile = MapProfile()) {
     profile->progress.currentLocationName.clear();
     PlaySavedGame().WriteSave(*profile);

@@ -309,6 +309,10 @@ struct Seen {
   std::vector<std::string> listDrawn;
   int listScreenReads = 0;
   int paletteBesideBoard = 0;
+  // Frames of the story's end (the map that brings it, whose picture the
+  // continue question keeps, the end view, the comic) with an award's popup
+  // drawn over them.
+  int endFrames = 0, popupsOverEnd = 0;
   int keyAtBoard = -1;
 };
 
@@ -480,6 +484,17 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       if (FoundTypes(attic).size() == attic->findEntries.size()) seen_.atticDone = true;
     }
     for (const char* place : {"Hall", "Attic"}) WatchList(place);
+    auto* map = dynamic_cast<CGlobalMapHidingDialog*>(GetGuiManager().FindControl(kPlayPage, "global_map_dialog"));
+    if ((map && map->IsVisible() && map->IsLocationComplete()) ||
+        IsShown(GetGuiManager().FindControl(kPlayPage, "end_location_dialog")) ||
+        IsShown(GetGuiManager().FindControl(kPlayPage, "comics_dialog"))) {
+      ++seen_.endFrames;
+      for (CAchievementDialog* popup : AchievementPopups().Shown())
+        if (popup && popup->IsVisible()) {
+          ++seen_.popupsOverEnd;
+          break;
+        }
+    }
     run_.board.Watch();
     // Continue goes on where play stopped: in that place's level, or on the
     // map; never in another place first.
@@ -1512,6 +1527,8 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   // Free play open, and Play asking to start over.
   EXPECT_TRUE(s.storyEnded) << "the house played to its end ends the story";
   if (s.storyEnded) {
+    EXPECT_GT(s.endFrames, 0);
+    EXPECT_EQ(s.popupsOverEnd, 0) << "frames of the story's end with an award's popup over it";
     EXPECT_EQ(NumberIn(s.endScore), NumberIn(s.recordsScore)) << "the end view's score";
     EXPECT_EQ(s.endRank, s.menuRank) << "the end view's rank";
     EXPECT_GT(s.endScoreInk, 20);
