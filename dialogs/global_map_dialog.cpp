@@ -409,12 +409,29 @@ int CGlobalMapHidingDialog::BuildMapRoom(TLocation& location, CEngResourceManage
   ReleaseLevelMovie();
   levelMovie_ = gMovieManager.GetInstance(GetLevelMovie());
   if (levelMovie_) levelMovie_->AddFlags(CMovieInstance::kFlagRestart);
-  MapSetText(FindChild("level_name"), GetLevelRangeText());
   MarkPlaces(gMapShared.room.location, location, profile->progress);
   LookUpPlaceLooks(resources, true);
   doneStamp_ = MapSprite(resources, kDoneStampSprite);
   FindNextPlace(*rooms, location);
+  MapSetText(FindChild("level_name"), NextPlaceTitle(*rooms));
   return static_cast<int>(gMapShared.room.location.size());
+}
+
+// The title tells the place to play next, as the arrow shows it: its level
+// is its rank among the location's places in the map's order (a place shown
+// on two floors counts once), past the last once every place is done. The
+// current game of the sub-location in play would name the Attic's first
+// game as the location's first level, and a board begun before the Hall
+// as the level after the Hall.
+std::wstring CGlobalMapHidingDialog::NextPlaceTitle(const std::vector<TGlobalMapDesc>& rooms) const {
+  std::vector<std::string> names;
+  for (const TGlobalMapDesc& room : rooms)
+    for (const TGlobalMapSub& place : room.location)
+      if (std::find(names.begin(), names.end(), place.name) == names.end()) names.push_back(place.name);
+  const int level = static_cast<int>(std::find(names.begin(), names.end(), nextPlace_) - names.begin());
+  for (const TElementGlobalMap& element : gMapLayer.Level_Text)
+    if (element.min_level <= level && element.max_level >= level) return MapWide(element.text);
+  return GetLevelRangeText();
 }
 
 void CGlobalMapHidingDialog::FindNextPlace(const std::vector<TGlobalMapDesc>& rooms, TLocation& location) {

@@ -182,6 +182,8 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   static constexpr const char* kDoneStampSprite = "spt_map_done";
   static constexpr float kStampInset = 34.0f;
   CEngSprite* doneStamp_ = nullptr;
+  // The level's title for the place to play next.
+  std::wstring NextPlaceTitle(const std::vector<TGlobalMapDesc>& rooms) const;
   // The place to play next (its name; empty: none), the rooms that show it
   // and whether any place of the location is open.
   std::string nextPlace_;

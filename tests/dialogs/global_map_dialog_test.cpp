@@ -261,8 +261,9 @@ TEST_F(GlobalMap, TheLevelLayerTakesTheFirstMatchingRange) {
 }
 
 // The map opens between games, when none runs: it shows the caption of the
-// level by its range and plays the level's movie over and over, holding one
-// reference, given back at the next build and when the map goes.
+// level by its range (the level of the place to play next, the Cellar once
+// the Hall's games are played) and plays the level's movie over and over,
+// holding one reference, given back at the next build and when the map goes.
 TEST_F(GlobalMap, BetweenGamesTheMapShowsTheLevelsCaptionAndPlaysItsMovie) {
   test::FileServer::Get().Put("movies.xml",
                               "<Movies><Movies_array><Movie><Name>candle</Name><Dir>candle.xml</Dir></Movie>"
@@ -280,6 +281,7 @@ TEST_F(GlobalMap, BetweenGamesTheMapShowsTheLevelsCaptionAndPlaysItsMovie) {
   GlobalMapLayer().Movies = {movie};
   ann->progress.currentSubLocation = 0;
   ann->progress.locations[0].currentGame[0] = 1;
+  ann->progress.locations[0].openedGames = {0, 1};
   ASSERT_EQ(CurrentGame, nullptr);
   map->BuildMapRoom(CurrentLocation, resources.get());
   map->Show();

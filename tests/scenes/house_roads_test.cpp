@@ -141,13 +141,21 @@ struct PlaceLook {
   std::wstring reads;  // the caption as the screen shows it; empty when none of the candidates
   bool covered = false;  // an achievement's popup lies over the place's picture or caption
 };
-using MapLook = std::map<std::string, PlaceLook>;
+struct MapLook : std::map<std::string, PlaceLook> {
+  std::wstring title;  // the map's title as its caption holds it
+  int titleInk = -1;   // drawn over the plan
+};
 
 // The number of things a room's list names, by place.
 const std::map<std::string, int> kListLengths = {{"Hall", 4}, {"Attic", 3}};
 
 MapLook ReadMap() {
   MapLook look;
+  if (CGlobalMapHidingDialog* map = SettledMap()) {
+    CBaseGui* title = map->FindChild("level_name");
+    look.title = TextOf(title);
+    look.titleInk = InkOf(title);
+  }
   for (const TGlobalMapSub& place : GlobalMapShared().room.location) {
     PlaceLook& seen = look[place.name];
     seen.finished = place.finished;
@@ -640,6 +648,14 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       if (next.empty() && mayOpen && !done) next = place.name;
     }
     if (arrowAt != next) Fail("the arrow stands over '" + arrowAt + "', the place to play next is '" + next + "'");
+    // The title names the same place as the arrow, drawn over the plan.
+    static const std::map<std::string, std::wstring> kTitles = {{"Hall", L"The first search"},
+                                                                {"Cellar", L"The match in the cellar"},
+                                                                {"Attic", L"Deeper into the house"}};
+    const std::wstring due = kTitles.count(next) ? kTitles.at(next) : L"Deeper into the house";
+    if (look.title != due || look.titleInk < 60)
+      Fail("the map's title reads \"" + std::string(look.title.begin(), look.title.end()) + "\" (ink " +
+           std::to_string(look.titleInk) + "), the place to play next is '" + next + "'");
   }
 
   // ---- A step a frame ----
