@@ -645,10 +645,13 @@ bool CGameController::FinishWindowGames(float dt) {
         game->SetSolved(true);
       }
     }
-    // 2. The four ways a window game is finished.
+    // 2. The four ways a window game is finished. A game skipped without an
+    // inside part is finished too, solved by the skip: a game whose own
+    // solved mark the skip cannot set (a board, or one opened from a top
+    // scene) would otherwise stand frozen in the window for good.
     const bool insideClosed = state == 2 && closePending_;
-    bool finished = insideClosed || state > 2 || (!game->IsMiniFlagClear() && game->IsSolved()) ||
-                    (closePending_ && desc->path_inside.empty() && desc->path_top.empty());
+    const bool skipped = closePending_ && desc->path_inside.empty();
+    bool finished = insideClosed || state > 2 || (!game->IsMiniFlagClear() && game->IsSolved()) || skipped;
     if (!finished) continue;
     // 3. Free play ends the level instead.
     if (NoSaveFlag) {
@@ -693,7 +696,8 @@ bool CGameController::FinishWindowGames(float dt) {
     GetSoundManager().PlaySound("mini_game_close", false);
     game->Update(0.0f);
     game->UpdateEffects(0.0f);
-    if (!insideClosed && !game->IsMiniFlagClear() && state <= 2 && !game->IsSolved()) return false;
+    if (!insideClosed && !skipped && !game->IsMiniFlagClear() && state <= 2 && !game->IsSolved())
+      return false;
     if (PendingObjects()) continue;
     if (game->IsMiniGame() && desc->path_inside.empty())
       gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_MINIGAME_SOLVED, kNoSenderObject});

@@ -600,6 +600,12 @@ std::string CopiedFile(const std::string& path) {
 // from a stream of its own, 3 loses here and 1 wins.)
 const std::map<int, int> kSeededFills = {{35, 1}};
 
+// Games opened once more from the list once every row is played, and
+// skipped: one of each shared puzzle template (the picture puzzle's, the
+// template puzzles') and the board, whose own solved mark the skip cannot
+// set.
+const std::vector<int> kSkippedAgain = {14, 22, 35};
+
 // The games whose play scores points on the level's counter, the one the
 // head-up display shows (the others leave the score as it is).
 const std::set<int> kScoring = {2, 12, 20, 21, 35, 37, 70};
@@ -614,7 +620,9 @@ const std::set<int> kScoring = {2, 12, 20, 21, 35, 37, 70};
 // window: the finish is seen while the win shows, and the skip charge is the
 // window's. Then the description of a played game is removed from the copy:
 // opening it logs one line, opens nothing, and the list still opens the next
-// game, which its skip button finishes. The room is left for the menu once
+// game, which its skip button finishes; and once every row is played, a
+// game of each shared puzzle template and the board, opened again, are
+// finished by their skip button. The room is left for the menu once
 // and continued: what every solved game left is back. Last, sub-location 1's
 // picture helper, opened by its button, finds the scene's objects.
 TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedToItsEnd) {
@@ -767,10 +775,17 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
           }
           break;
         }
+      for (const int number : kSkippedAgain) {
+        Row again;
+        again.number = number;
+        again.again = true;
+        rows.push_back(again);
+      }
       // A seeded game opens first: its fill and play then see the same room
       // whatever games the demo adds before it.
-      std::stable_partition(rows.begin(), rows.end(),
-                            [](const Row& row) { return !row.broken && kSeededFills.count(row.number); });
+      std::stable_partition(rows.begin(), rows.end(), [](const Row& row) {
+        return !row.broken && !row.again && kSeededFills.count(row.number);
+      });
     }
     if (s.next >= rows.size()) {
       // The openers' changes, once every window has gone; then the room is
@@ -988,6 +1003,10 @@ TEST_F(MiniWindowGames, EveryDemoGameOfTheWindowIsOpenedThePlayersWayAndPlayedTo
     if (row.again) {
       // The skip solves it: the field game's skip path in play.
       if (row.skipped && row.solvedEvents == 1) ++skips;
+      if (std::find(kSkippedAgain.begin(), kSkippedAgain.end(), row.number) != kSkippedAgain.end()) {
+        EXPECT_TRUE(row.skipped) << "its skip button";
+        EXPECT_EQ(row.solvedEvents, 1) << "the skip solves it and the window closes";
+      }
       continue;
     }
     EXPECT_TRUE(row.solver) << "no solver plays it (tests/puzzles/solvers/demo_solvers.h)";
