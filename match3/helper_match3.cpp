@@ -171,6 +171,9 @@ void CGameMatch3FromHidden::ShowHelp() {
     image->SetPosition(back->x + static_cast<float>(back->size.width) / 2.0f - picture->width / 2.0f,
                        back->y + static_cast<float>(back->size.height) / 2.0f - picture->height / 2.0f);
   }
+  // The picture helper shares the dialog with words of its own.
+  if (CBaseGui* words = dialog->FindChild("title")) words->SetVisible(true);
+  if (CBaseGui* words = dialog->FindChild("title_picture")) words->SetVisible(false);
   dialog->Show();
 }
 

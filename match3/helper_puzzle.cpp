@@ -619,6 +619,10 @@ void CHelperPuzzle::ShowHelp() {
     image->SetPosition(back->x + (static_cast<float>(back->size.width) - sprite->width) / 2.0f,
                        back->y + (static_cast<float>(back->size.height) - sprite->height) / 2.0f);
   }
+  // The dialog is the helpers' own: the words are this game's, not the
+  // match-three's.
+  Show(dialog->FindChild("title"), false);
+  Show(dialog->FindChild("title_picture"), true);
   dialog->Show();
 }
 

@@ -72,8 +72,8 @@ CLUE_COLOURS = [(0.85, 0.35, 0.30), (0.30, 0.60, 0.85), (0.35, 0.75, 0.40)]
 # The help's pages: how to play.
 HELP = [
     ("How to play", "Each room hides the things its list names, on the right of the screen. Click a thing "
-     "to find it. Things for your bag go to the inventory along the bottom: drag one onto what it "
-     "fits, as the key onto the chest."),
+     "to find it. Things for your bag go to the inventory along the bottom: click one to take it, "
+     "then click what it fits, as the key on the chest."),
     ("Hints, notepad and map", "The hint button shows you one thing once it has charged. The notepad keeps "
      "the clues the rooms give: its arrows turn the pages. The map of the house takes you to the rooms "
      "that are open."),
@@ -127,16 +127,22 @@ def dossier(fonts, active, heading, hue, text):
 
 
 def thing(kind, found):
-    colour = {"apple": (0.85, 0.15, 0.15), "cup": (0.2, 0.4, 0.85), "bell": (0.9, 0.75, 0.2)}[kind]
+    # The cup is the room's: a white body with its handle at the right, ringed
+    # grey so that it shows on the light page.
+    colour = {"apple": (0.85, 0.15, 0.15), "cup": (0.9, 0.9, 0.85), "bell": (0.9, 0.75, 0.2)}[kind]
 
     def shade(x, y):
         if kind == "apple":
             d = math.hypot(x - 32, y - 36) - 24
         elif kind == "cup":
-            d = max(abs(x - 30) - 18, abs(y - 34) - 20)
+            body = max(abs(x - 29) - 19, abs(y - 36) - 22)
+            handle = (math.hypot((x - 52) / 10, (y - 32) / 12) - 1) * 10
+            d = min(body, handle)
         else:
             d = max(abs(x - 32) - (8 + (y - 8) * 0.45), abs(y - 30) - 22)
         if found:
+            if kind == "cup" and -2 < d < 0:
+                return (0.45, 0.45, 0.45, 1.0)
             return colour + (1.0,) if d < 0 else (0, 0, 0, 0)
         return (0.45, 0.45, 0.45, 1.0) if -3 < d < 0 else (0, 0, 0, 0)
     return shade

@@ -114,8 +114,10 @@ def main():
     bar.shape(box(0, 0, 520, 90, 14), rgb(0x3A2E24))
     bar.shape(box(40, 8, 480, 82, 8), rgb(0x5A4836))
     out.append(("Data/Gui/Hiding/inv_back.png", bar))
+    # Closed, the bar's window is dimmed whole by a see-through shade: a
+    # bought skin shows through it, and no cell is cut.
     closed = Picture(520, 90)
-    closed.shape(box(0, 40, 520, 90, 14), rgb(0x3A2E24))
+    closed.shape(lambda x, y: 0.45 * clamp(box(40, 8, 480, 82, 8)(x, y)), (0.0, 0.0, 0.0))
     out.append(("Data/Gui/Hiding/inv_closed.png", closed))
     for side in ("left", "right"):
         for state, colour in ((0, 0xC8A060), (1, 0xF0D080), (2, 0x907040), (4, 0x605040)):
@@ -128,6 +130,7 @@ def main():
 
     mini = Picture(96, 64)
     mini.shape(box(0, 0, 96, 64, 20), rgb(0xC89A60))
+    mini.shape(disc(82, 46, 6), rgb(0x6A4A2A))  # the thumb hole: a painter's palette
     out.append(("Data/Gui/Hiding/pal_back_mini.png", mini))
     big = Picture(480, 300)
     big.shape(box(0, 0, 480, 300, 60), rgb(0xC89A60))

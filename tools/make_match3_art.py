@@ -294,6 +294,7 @@ def helper_pictures(root):
 #   helper_strip.png    200 x 350: the strip's back, opaque (the scene does not
 #                       show through between the pieces), with four lamp sockets
 #   helper_picture_lamp.png  32 x 32: a lit reward lamp
+#   helper_picture_small.png  128 x 96: the whole picture for the help dialog
 HELPER_W, HELPER_H, HELPER_PIECE = 384, 288, 96
 # (centre x, centre y, radius) of the puffs of two clouds: one across the
 # first two pieces of the top row, one in the last piece of the middle row.
@@ -369,9 +370,23 @@ def helper_picture_lamp():
     return img
 
 
+def helper_picture_small():
+    """The whole picture at a third of its size, for the help dialog, where it
+    stands between the help's words and its button."""
+    big = helper_picture()
+    k = 3
+    img = Image(HELPER_W // k, HELPER_H // k)
+    for y in range(img.h):
+        for x in range(img.w):
+            cells = [big.px[(y * k + j) * big.w + x * k + i] for j in range(k) for i in range(k)]
+            img.px[y * img.w + x] = [sum(c[n] for c in cells) / len(cells) for n in range(4)]
+    return img
+
+
 def helper_picture_files(root):
     files = {
         "helper_picture.png": helper_picture,
+        "helper_picture_small.png": helper_picture_small,
         "helper_piece_mask.png": helper_piece_mask,
         "helper_strip.png": helper_strip,
         "helper_picture_lamp.png": helper_picture_lamp,

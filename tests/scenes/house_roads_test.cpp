@@ -37,6 +37,7 @@
 #include "tests/scenes/difficulty_choice.h"
 #include "tests/scenes/hall_list.h"
 #include "tests/scenes/helper_hand.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/level_board.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -321,6 +322,7 @@ struct Seen {
   // continue question keeps, the end view, the comic) with an award's popup
   // drawn over them.
   int endFrames = 0, popupsOverEnd = 0;
+  std::string underPalette = "unread";  // the Hall's things under its palette
   int keyAtBoard = -1;
 };
 
@@ -378,7 +380,29 @@ std::vector<std::string> ListLines(const CFindObject& room) {
 }
 
 // The palette's place on the play page.
-std::vector<uint32_t> PaletteRect() { return ScreenRect(16, 440, 96, 64); }
+ScreenBox PaletteBox() {
+  CBaseGui* palette = GetGuiManager().FindControl(kPlayPage, "main_palette");
+  return palette ? BoxOf(palette) : ScreenBox{};
+}
+std::vector<uint32_t> PaletteRect() {
+  const ScreenBox at = PaletteBox();
+  return ScreenRect(at.x, at.y, at.w, at.h);
+}
+
+// The room's things under the palette (which takes their clicks), by type.
+std::string UnderPalette(CBaseGame* room) {
+  const ScreenBox at = PaletteBox();
+  std::set<std::string> under;
+  for (int y = at.y; y < at.y + at.h; y += 4)
+    for (int x = at.x; x < at.x + at.w; x += 4)
+      if (const CWorldObject* object =
+              gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), room, false);
+          object && object->GetDesc())
+        under.insert(object->GetDesc()->type);
+  std::string names;
+  for (const std::string& type : under) names += type + " ";
+  return names;
+}
 
 std::vector<std::string> InventoryNames() {
   std::vector<std::string> names;
@@ -837,6 +861,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         if (std::find(lines.begin(), lines.end(), "chest+") == lines.end()) Fail("the list no longer asks for the chest");
         if (run_.windows < 2) Fail("the Hall's objects opened " + std::to_string(run_.windows) + " puzzle windows");
         gScreenRead = [this] { seen_.hallPalette = PaletteRect(); };
+        seen_.underPalette = UnderPalette(hall);
         Next();
         return false;
       }
@@ -1533,6 +1558,7 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   }
   if (!run_.lines.empty()) {
     EXPECT_EQ(s.hallPalette.size(), 96u * 64u) << "the Hall's palette read";
+    EXPECT_EQ(s.underPalette, "") << "the palette, made, covers none of the Hall's things";
     EXPECT_EQ(s.keyAtBoard, 1) << "the key held in the Hall is held at the board";
   }
   if (!s.finishedText.empty()) {

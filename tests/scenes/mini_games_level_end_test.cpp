@@ -19,6 +19,7 @@
 #include "profiles/profile.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/mini_games_mode.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 
@@ -30,8 +31,8 @@ std::wstring CardText(CBaseGui* card, const char* name) {
 }
 
 // What the screen shows after a drawing while asked for: a point inside
-// the card's plate, and the ink of its progress row (where the story's card
-// draws its rank circles).
+// the card's plate, and the ink of the group's progress (at the bottom left,
+// clear of the row where the card draws the story's rank circles).
 struct CardProbe {
   bool wanted = false;
   uint32_t plate = 0;
@@ -39,13 +40,13 @@ struct CardProbe {
 };
 CardProbe gCardProbe;
 
-// The card stands at (202, 254); its progress row at (148, 126) within it,
-// 440 by 24.
+// The card stands at (202, 254); the group's progress at (20, 181) within
+// it, 210 by 24.
 bool CardRender() {
   const bool result = RenderFunc();
   if (gCardProbe.wanted) {
     gCardProbe.plate = test::ScreenPixel(202 + 40, 254 + 150);
-    gCardProbe.progressInk = test::InkPixelsIn(202 + 148, 254 + 126, 440, 24);
+    gCardProbe.progressInk = test::InkPixelsIn(202 + 20, 254 + 181, 210, 24);
     gCardProbe.wanted = false;
   }
   return result;
@@ -86,7 +87,7 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheGroupsProgress)
     bool shown = false, roomAfter = false;
     std::string firstRoom, nextRoom;
     std::wstring scores, bonus, total, rank, expectedRank, progress;
-    bool replayShown = true;
+    bool replayShown = true, progressOverCircles = true;
     int circles = -1;
     uint32_t roomAtPlate = 0, cardAtPlate = 0;
     int progressInk = 0;
@@ -157,6 +158,12 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheGroupsProgress)
         s.replayShown =
             test::IsShown(card->FindChild("button_replay")) || (replayLabel && replayLabel->IsVisible());
         if (auto* end = dynamic_cast<CLevelEndDialog*>(card)) s.circles = end->GetCircleCount();
+        // The rank circles' row (at (148, 125), fourteen circles of 24, 30
+        // apart), which a player with story rooms done sees filled.
+        if (CBaseGui* progress = card->FindChild("progress")) {
+          const test::ScreenBox at = test::BoxOf(card);
+          s.progressOverCircles = test::BoxOf(progress).Meets({at.x + 148, at.y + 125, 13 * 30 + 24, 24});
+        }
         gCardProbe.wanted = true;
         ++s.step;
         return;
@@ -193,6 +200,7 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheGroupsProgress)
   EXPECT_EQ(s.progress, L"Rooms done: 1 / 2")
       << "the progress row tells the group's rooms, not the story's ranks";
   EXPECT_GT(s.progressInk, 20) << "and is drawn";
+  EXPECT_FALSE(s.progressOverCircles) << "the group's progress and the rank circles both read";
   EXPECT_EQ(s.nextRoom, "MiniRoom2");
   EXPECT_TRUE(s.roomAfter);
   EXPECT_EQ(s.storyAfter, s.storyBefore) << "the story's score is not the mini-games'";

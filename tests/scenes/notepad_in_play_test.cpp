@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ constexpr int kTextX = 212 + 40 + 24, kTextY = 150 + 40 + 60, kTextW = 472, kTex
 // The middle of the apple on the object page (the dialog at (212, 150), the
 // apple's picture at (120, 150) in it).
 constexpr int kAppleX = 212 + 120 + 32, kAppleY = 150 + 150 + 36;
+constexpr int kCupX = 212 + 268 + 29, kCupY = 150 + 150 + 36;
 
 // A page the open book showed: its place in the unlocked list, its label,
 // its picture and how many dark pixels its text has.
@@ -55,7 +57,7 @@ struct Probe {
   uint32_t guidePixel = 0;
   bool objects = false;
   int objectFrames = 0;
-  uint32_t applePixel = 0;
+  uint32_t applePixel = 0, cupPixel = 0;
   std::wstring objectLabel;
   std::string unnamedTabs = "unread";
   std::string unnamedObjects = "unread";
@@ -108,6 +110,7 @@ bool ProbedRender() {
   if (gProbe.guideZoomed && !gProbe.guidePixel) gProbe.guidePixel = ReadPixel(212 + 300, 150 + 220);
   if (gProbe.objects && ++gProbe.objectFrames == 10) {
     gProbe.applePixel = ReadPixel(kAppleX, kAppleY);
+    gProbe.cupPixel = ReadPixel(kCupX, kCupY);
     // The object view's counter, and the names on the view tabs.
     if (CBaseGui* notepad = GetGuiManager().FindControl(2, "notepad_dialog")) {
       gProbe.objectLabel = TextOf(notepad->FindChild("Text_Field"));
@@ -298,6 +301,11 @@ TEST_F(NotepadInPlay, TheClueObjectsPagesOpenInTheBookAndClickedObjectsAreFound)
   const uint32_t apple = gProbe.applePixel;
   EXPECT_GT((apple >> 16) & 0xFF, 0xB0u) << std::hex << apple;
   EXPECT_LT((apple >> 8) & 0xFF, 0x60u) << std::hex << apple;
+  // The cup is the room's white cup (a neutral light grey, not the page's
+  // cream nor another colour).
+  const uint32_t cup = gProbe.cupPixel;
+  for (int shift : {16, 8, 0}) EXPECT_GT((cup >> shift) & 0xFF, 0xC8u) << std::hex << cup;
+  EXPECT_LT(std::abs(static_cast<int>((cup >> 16) & 0xFF) - static_cast<int>(cup & 0xFF)), 0x18) << std::hex << cup;
 }
 
 TEST_F(NotepadInPlay, TheGuideZoomsAClickedPictureAndClosesOnceItIsBack) {

@@ -65,10 +65,11 @@ bool ClickDialogButton(const char* dialog, const char* button, const std::string
 
 // Points of the screen read after a drawing while asked for: inside the
 // shop and inside the pets window where the hub shows its plain back, the
-// middle of the lamp by the head-up display, and the icon of the pet popup.
+// middle of the lamp by the head-up display, the icon of the pet popup, and
+// the lower half of the inventory bar's window.
 struct ShopPetsProbe {
   bool wanted = false;
-  uint32_t shop = 0, pets = 0, lamp = 0, popup = 0;
+  uint32_t shop = 0, pets = 0, lamp = 0, popup = 0, bar = 0;
 };
 ShopPetsProbe gShopPetsProbe;
 
@@ -79,6 +80,7 @@ bool ShopPetsRender() {
     gShopPetsProbe.pets = test::ScreenPixel(260, 300);
     gShopPetsProbe.lamp = test::ScreenPixel(798, 716);
     gShopPetsProbe.popup = test::ScreenPixel(402, 48);
+    gShopPetsProbe.bar = test::ScreenPixel(352, 742);
     gShopPetsProbe.wanted = false;
   }
   if (test::gScreenRead) {
@@ -141,7 +143,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
          restedAgain = false;
     bool hubShown = false, left = false;
     uint32_t hubAtShop = 0, hubAtPets = 0, shopAtShop = 0, petsAtPets = 0;
-    uint32_t roomAtLamp = 0, roomAtPopup = 0, popupAtPopup = 0, lampAtLamp = 0;
+    uint32_t roomAtLamp = 0, roomAtPopup = 0, popupAtPopup = 0, lampAtLamp = 0, skinAtBar = 0;
     std::string underLamp;
     bool shopCoversHub = false;
     std::string shopOverlaps;
@@ -439,6 +441,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
         break;
       case 25:  // the lamp, clicked, lights up
         s.lampAtLamp = gShopPetsProbe.lamp;
+        s.skinAtBar = gShopPetsProbe.bar;
         Click(798, 716, "lamp", 4);
         break;
       case 26:
@@ -504,6 +507,8 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_TRUE(s.dressed) << "the skin dresses the inventory bar once the shop closes";
   EXPECT_TRUE(s.lampShown) << "the lamp stands by the head-up display once the shop closes";
   EXPECT_NE(s.lampAtLamp, s.roomAtLamp) << "and it is drawn there";
+  // The blue skin shows in the bar's whole window, empty (closed) as it is.
+  EXPECT_GT(s.skinAtBar & 0xFF, (s.skinAtBar >> 16) & 0xFF) << std::hex << s.skinAtBar;
   EXPECT_EQ(s.underLamp, "") << "over no control of the head-up display";
   EXPECT_NE(s.lampWords.find(L"lamp"), std::wstring::npos) << "the purchase says what it gave";
   EXPECT_GT((s.lampLit >> 8) & 0xFF, ((s.lampAtLamp >> 8) & 0xFF) + 40) << "a click lights the lamp; " << std::hex
