@@ -269,6 +269,11 @@ void CHelperPuzzle::Update(float dt) {
   const bool down = eng && eng->Input_KeyDown(ENG_MOUSE_LEFT);
   const bool holding = IsGameMouseButtonHeld();
   SetObjectCursor(FindPieceAt(mouse));
+  // A piece carried with the button held and let go on its place is put
+  // there, as a click there would: the player who drags it sees it stay
+  // (carried on, it would be dropped by the next click wherever that is).
+  const bool letGoOnPlace = held && !holding && !released && move_state == 1 && !held->statesImages.empty() &&
+                            (held->position - held->need_position).Length() < held->min_length;
   if (held && !holding) released = true;
 
   if (move_state == 0) {
@@ -307,7 +312,7 @@ void CHelperPuzzle::Update(float dt) {
         }
       // With "type_no_demo" and no "words" a piece is never dropped: only
       // Escape returns it.
-      if (held && down && (!desc.type_no_demo || !desc.words.empty())) {
+      if (held && (letGoOnPlace || (down && (!desc.type_no_demo || !desc.words.empty())))) {
         TSpriteStates& piece = *held;
         if (!piece.statesImages.empty() && (piece.position - piece.need_position).Length() < piece.min_length) {
           piece.position = piece.need_position;
@@ -444,7 +449,8 @@ void CHelperPuzzle::UpdateObjects(float dt) {
       case 2: {
         TTemplateObjectExtra& extra = Extra(k);
         extra.pressTimer -= dt;
-        if (extra.pressTimer > 0.0f || object.alpha < kFullAlpha || !released || !pressed) break;
+        // A piece let go on its place settles with the button up.
+        if (extra.pressTimer > 0.0f || object.alpha < kFullAlpha || !released || (!pressed && held == &object)) break;
         if (IsObjectInPlace(static_cast<int>(k))) {
           change(3);
           StartObjectParticles(field + object.position, &object);

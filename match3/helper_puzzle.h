@@ -43,7 +43,9 @@ class CHelperPuzzle : public CStrangePuzzleGame {
   static constexpr int kShownSlots = 6;
   static constexpr int kPiecesPerFind = 4;
   static constexpr float kLampsLitSeconds = 1.0f;
-  static constexpr float kReturnSpeed = 10.0f;
+  // A piece dropped on a wrong place flies back slowly enough to be seen
+  // going (at 10 it was back in its cell within a frame or two).
+  static constexpr float kReturnSpeed = 3.0f;
   static constexpr float kShiftSpeed = 3.0f;
   static constexpr float kScrollSpeed = 600.0f;
   static constexpr float kStripPieceScale = 0.9f;

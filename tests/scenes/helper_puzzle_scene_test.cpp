@@ -286,10 +286,13 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectTheReopenedHelperShowsThe
 // map, where the helper opens by its button. Every piece is taken from the
 // strip where the screen shows it (its picture read there, so neither the
 // search list nor a button of the head-up display covers it; the arrows
-// bring the strip's hidden rows into view) and dragged onto its place (a
-// press on it, the pointer moved, the button let go, a click on the place):
-// its picture shows there. The whole picture finds the room's last object:
-// the Attic is done and play goes back to the map.
+// bring the strip's hidden rows into view) and put on its place, by turns
+// dragged there (a press on it, the pointer moved, the button let go on the
+// place) and clicked there (a quick click on it, the pointer moved, a quick
+// click on the place): its picture shows there, and stays while the others
+// follow. The first piece is clicked down on a wrong place first and goes
+// back to the strip. The whole picture finds the room's last object: the
+// Attic is done and play goes back to the map.
 TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceAndTheWholePictureEndsTheAttic) {
   GetProfileManager().Clear();
   gRun.answerTutorial = true;  // the Hall's tutorial asks for the apple
@@ -305,6 +308,8 @@ TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceA
     // last read (-2 before one), the reads made.
     engVector placedAt;
     int placedBad = -2, placedTries = 0;
+    int wrongDrops = 0, backInStrip = 0;  // the first piece on a wrong place; back in its slot after it
+    std::vector<TSpriteStates*> done;     // the pieces placed so far, each still in place at every placing
     std::string covered, misplaced;  // pieces whose picture the screen did not show, in the strip / in place
     int foundAtOpen = -1, foundAtEnd = -1;
     bool backOnMap = false;
@@ -364,28 +369,50 @@ TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceA
         Wait(1);
         return false;
       }
-      case 4: {  // pressed on the piece, carried to its place, let go, clicked down
+      case 4: {  // carried to its place: dragged there and let go, or clicked up and clicked down there
         const int d = s.drag++;
         const auto lerp = [&s](int k) { return s.from + (s.to - s.from) * (static_cast<float>(k) / 5.0f); };
         const engVector at = d <= 1 ? s.from : d <= 6 ? lerp(d - 1) : s.to;
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+        const bool dragged = s.dragged % 2 == 0;
         if (d == 0 || (d >= 2 && d <= 6)) PushMouseMotion(x, y);
-        if (d == 1) PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
-        if (d == 7) PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        if (d == 1 && dragged) PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        if (d == 1 && !dragged) {
+          ClickInOneFrame(x, y, "piece", 0);
+          return false;
+        }
+        if (d == 7 && dragged) PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        if (d == 7 && !dragged) {
+          // The first piece is clicked down on a wrong place (the picture's
+          // far side) before its own.
+          const bool wrong = s.wrongDrops == 0;
+          const engVector off = wrong ? helper()->desc.Puzzle.field_data.position +
+                                            engVector(s.carried->need_position.x < 192.0f ? 340.0f : 40.0f, 300.0f)
+                                      : at;
+          ClickInOneFrame(static_cast<int>(off.x), static_cast<int>(off.y), wrong ? "wrong place" : "place", 6);
+          s.wrongDrops += wrong ? 1 : 0;
+          s.step = wrong ? 8 : 5;
+          if (!wrong) ++s.dragged;
+          return false;
+        }
         if (d < 8) {
           Wait(1);
           return false;
         }
         ++s.dragged;
-        Click(x, y, "place", 6);
+        Wait(6);
         s.step = 5;
         return false;
       }
-      case 5: {  // the piece shows in its place
+      case 5: {  // the piece shows in its place, and those placed before it stay in theirs
         CHelperPuzzle* game = helper();
+        for (const TSpriteStates* before : s.done)
+          if (game && (game->SlotOf(before) || before->position != before->need_position))
+            s.misplaced += "(" + std::to_string(before->objectIndex) + " left its place) ";
         if (game && (game->SlotOf(s.carried) || s.carried->position != s.carried->need_position)) {
           s.misplaced += std::to_string(s.carried->objectIndex) + " ";
         } else if (game) {
+          s.done.push_back(s.carried);
           ++s.placed;
           s.placedAt = game->desc.Puzzle.field_data.position + s.carried->need_position;
           s.placedBad = -2;
@@ -419,6 +446,15 @@ TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceA
         Wait(s.placedTries == 1 ? 0 : 5);
         return false;
       }
+      case 8: {  // the piece on a wrong place goes back to its slot; then it is taken again
+        CHelperPuzzle* game = helper();
+        if (!game) return true;
+        if (game->held || game->returningCount) return ++s.waits > 400;
+        s.backInStrip += game->SlotOf(s.carried) != nullptr;
+        s.waits = 0;
+        s.step = 3;
+        return false;
+      }
       default:
         return true;
     }
@@ -448,8 +484,10 @@ TEST_F(HelperPuzzleScene, EveryPieceIsDraggedFromWhereTheStripShowsItToItsPlaceA
   ASSERT_EQ(s.pieces, 12) << "four pieces for each of the Attic's three listed objects; " << gRun.log;
   EXPECT_GT(s.arrows, 0) << "the strip's hidden rows come into view by its arrows";
   EXPECT_EQ(s.dragged, 12) << gRun.log;
+  EXPECT_EQ(s.wrongDrops, 1);
+  EXPECT_EQ(s.backInStrip, 1) << "a piece clicked down on a wrong place goes back to the strip";
   EXPECT_EQ(s.placed, 12) << gRun.log;
-  EXPECT_EQ(s.stripReads, 12);
+  EXPECT_EQ(s.stripReads, 13) << "each piece read in the strip, the one back from a wrong place twice";
   EXPECT_GE(s.placeReads, 11) << "the last piece may end the level with its drop";
   EXPECT_EQ(s.covered, "") << "pieces the strip showed covered";
   EXPECT_EQ(s.misplaced, "") << "pieces not shown in their places after the drop";
