@@ -339,7 +339,7 @@ struct Runner {
   }
   // Presses the row's key over as many frames as it takes.
   bool Press(const Row& r) {
-    if (r.press != Press::kDoubleClick) {
+    if (r.press == Press::kEscape || r.press == Press::kReturn) {
       const SDL_Keycode key = r.press == Press::kEscape ? SDLK_ESCAPE : SDLK_RETURN;
       PushKey(press == 0 ? SDL_KEYDOWN : SDL_KEYUP, key);
       return ++press == 2;
