@@ -11,7 +11,10 @@
 #include "scenes/authorize_scene.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/scene_manager.h"
+#include "schema/location_records.h"
+#include "services/play_hooks.h"
 #include "services/sound_manager.h"
+#include "world/base_game.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ struct EscapeClose {
   const char* dialog;
   const char* button;
   int result;
+  // Until its button shows, the dialog takes Escape and stays: no pause
+  // menu comes over it meanwhile.
+  bool waitsForButton = false;
 };
 constexpr EscapeClose kEscapeCloses[] = {
     // Pages and notes whose OK only closes them (Help, Records, the
@@ -59,7 +65,17 @@ constexpr EscapeClose kEscapeCloses[] = {
     {"screen_resolution", nullptr, 0},
     {"offer_dialog", nullptr, 1},
     {"comics_dialog", nullptr, 0},
+    // A conversation ends by its "Skip all" (its OK; its other button only
+    // turns to the next line), shown a moment after it begins.
+    {"dialog_dialogs", "button_ok", 0, true},
+    {"dialog_dialogs_obj", "button_ok", 0, true},
+    {"glob_obj_dlg", "button_ok", 0, true},
 };
+
+// The window's game that is a close-up of the scene's objects (the box's
+// dials), not a puzzle or a board: it has nothing to pause, and Escape
+// closes it as its X does.
+constexpr int kCloseUpGameType = 18;
 
 // The names a dialog's own cancel or close carries, in the order asked.
 constexpr const char* kCancelNames[] = {"button_cancel", "button_close", "Button_Close", "btn_close"};
@@ -111,6 +127,22 @@ bool SkipMenuMovie() {
   return true;
 }
 
+// What the play page holds open outside the modal dialogs, topmost first:
+// the tutorial's hint (play goes on under it) takes Escape as its No or
+// its Skip, or its OK where that is its one answer; a close-up in the
+// window as its X. False when neither is open.
+bool EscapePlayOpen() {
+  if (CXDialog* hint = FindDialog(kPlayPage, "hint_splash"); IsUsable(hint)) {
+    for (const char* answer : {"button_no", "button_skip"})
+      if (PressIfUsable(hint->FindChild(answer))) return true;
+    if (PressIfUsable(OnlyAnswer(hint))) return true;
+  }
+  if (MiniWindowActive && MiniWindowGame && MiniWindowGame->desc &&
+      MiniWindowGame->desc->game_type == kCloseUpGameType)
+    return PressIfUsable(GetGuiManager().FindControl(kPlayPage, "CloseMiniWindowBtn"));
+  return false;
+}
+
 }  // namespace
 
 bool EscapeDialog(CXDialog* dialog) {
@@ -123,6 +155,7 @@ bool EscapeDialog(CXDialog* dialog) {
     if (name != rule.dialog) continue;
     if (rule.button) {
       if (PressIfUsable(dialog->FindChild(rule.button))) return true;
+      if (rule.waitsForButton) return true;
       continue;  // no such OK here: the dialog's cancel, if any, below
     }
     dialog->Close(rule.result);
@@ -145,6 +178,7 @@ EscapeResult HandleEscape() {
       if (SkipMenuMovie()) return EscapeResult::kSkipped;
       return ShowOnTop(kMenuPage, "exit_dialog", false) ? EscapeResult::kLeaveQuestion : EscapeResult::kNothing;
     case kPlayPage:
+      if (EscapePlayOpen()) return EscapeResult::kDialogClosed;
       return ShowOnTop(kPlayPage, "menu_dialog", true) ? EscapeResult::kPauseMenu : EscapeResult::kNothing;
     case kMiniGamesPage: {
       auto* mode = dynamic_cast<CBaseGameScene*>(GetSceneManager().GetCurrentScene());

@@ -4,7 +4,9 @@
 // alone; what the one below holds stays), and only where nothing open takes
 // it does the screen answer: the main menu asks "Leave the game?", a room,
 // a puzzle, a board or a mini-games room shows its pause menu, the logos go
-// on to the menu and a movie is skipped. Nothing here ends the game.
+// on to the menu and a movie is skipped. In a room the tutorial's hint and a
+// close-up in the window count as open (their Skip, their X). Nothing here
+// ends the game.
 #pragma once
 
 class CXDialog;

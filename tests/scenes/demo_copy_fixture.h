@@ -145,17 +145,20 @@ inline void PushKey(Uint32 type, SDL_Keycode key) {
   SDL_PushEvent(&e);
 }
 
-// The game's window closed by the player (its close button), as the system
+// What happens to the game's window (SDL_WINDOWEVENT_...), as the system
 // tells it.
-inline void PushWindowClose() {
+inline void PushWindowEvent(Uint8 event) {
   Uint32 window = 0;  // the game's one window
   for (Uint32 id = 1; id < 1024 && !window; ++id)
     if (SDL_GetWindowFromID(id)) window = id;
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;
   e.window.windowID = window;
-  e.window.event = SDL_WINDOWEVENT_CLOSE;
+  e.window.event = event;
   SDL_PushEvent(&e);
 }
+
+// The game's window closed by the player (its close button).
+inline void PushWindowClose() { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
 
 }  // namespace test

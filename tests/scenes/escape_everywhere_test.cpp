@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogs/conversation_dialog.h"
 #include "gui/check_box.h"
 #include "gui/edit_field.h"
 #include "gui/list_box.h"
@@ -33,6 +34,7 @@
 #include "match3/match3.h"
 #include "media/black_blender.h"
 #include "minigames/puzzle_game.h"
+#include "play/game_controller.h"
 #include "play/mini_games_session.h"
 #include "profiles/profile.h"
 #include "scenes/base_game_scene.h"
@@ -135,6 +137,35 @@ bool BoardReady() {
          !Shown(Control(kPlay, "title_game_dialog")) && !ConversationUp();
 }
 
+// The room's conversation says a line and offers its buttons (or, with
+// `offered` false, does not offer them yet); `speech` the line of its shot,
+// -1 any.
+bool TalkSays(bool offered, int speech = -1) {
+  auto* talk = dynamic_cast<CDialogsDialog*>(ConversationUp());
+  return talk && talk->GetPlayState() == CDialogsDialog::kSpeaking &&
+         Shown(talk->FindChild("button_ok")) == offered && (speech == -1 || talk->GetSpeechIndex() == speech);
+}
+bool TalkReady() { return TalkSays(true); }
+// The line the conversation shows, as its speaker's box draws it, with its
+// place in the script.
+std::wstring TalkLine() {
+  auto* talk = dynamic_cast<CDialogsDialog*>(Control(kPlay, "dialog_dialogs"));
+  if (!talk) return L"";
+  return std::to_wstring(talk->GetShotIndex()) + L"." + std::to_wstring(talk->GetSpeechIndex()) + L" " +
+         TextOf(Child(kPlay, "dialog_dialogs", "pers_text"));
+}
+
+// The window of the close-up game (the box's dials), as last seen open.
+ScreenBox CloseUpWindow() {
+  static ScreenBox seen;
+  if (CGameController* controller = GetGameController())
+    for (auto& [number, slot] : controller->WindowList())
+      if (slot.game && slot.desc && slot.desc->game_type == 18 && slot.backSprite)
+        seen = ScreenBox{static_cast<int>(slot.posX), static_cast<int>(slot.posY),
+                         static_cast<int>(slot.backSprite->width), static_cast<int>(slot.backSprite->height)};
+  return seen;
+}
+
 // ---- Steps: each answers true once it has acted ----
 
 using Step = std::function<bool()>;
@@ -146,6 +177,15 @@ Step Wait(int frames) {
   };
 }
 Step Until(std::function<bool()> ready) { return ready; }
+// The player turns to another window and back: the room pauses.
+Step FocusAway() {
+  return [] {
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    test::Wait(20);
+    return true;
+  };
+}
 // A click on the middle of a shown control (`page`'s own, or a dialog's child).
 Step ClickOn(int page, const char* dialog, const char* name, int wait = 20) {
   return [=] {
@@ -255,7 +295,8 @@ enum class Seen {
 struct Row {
   Row(const char* screen, std::vector<Step> reach, Step open, int page, const char* box, Press press,
       const char* target, std::string after, Seen seen = Seen::kCloses,
-      std::function<std::string()> holds = {}, std::function<void()> before = {})
+      std::function<std::string()> holds = {}, std::function<void()> before = {},
+      std::function<ScreenBox()> area = {})
       : screen(screen),
         reach(std::move(reach)),
         open(std::move(open)),
@@ -266,7 +307,8 @@ struct Row {
         after(std::move(after)),
         seen(seen),
         holds(std::move(holds)),
-        before(std::move(before)) {}
+        before(std::move(before)),
+        area(std::move(area)) {}
 
   const char* screen;
   std::vector<Step> reach;  // from where the row before left the game
@@ -279,6 +321,7 @@ struct Row {
   Seen seen;
   std::function<std::string()> holds;  // read after the key: "" or what went wrong
   std::function<void()> before;        // read on the drawn frame before the key
+  std::function<ScreenBox()> area;     // read in place of the box: what no dialog draws
 };
 
 // The brightest channel of each pixel of a box, as read off the screen.
@@ -325,8 +368,8 @@ struct Runner {
   static Pixels BoxPixels(const Row& r) {
     CBaseGui* dialog = r.box ? Control(r.page, r.box) : nullptr;
     Pixels out;
-    if (!dialog) return out;
-    const ScreenBox box = BoxOf(dialog);
+    if (!dialog && !r.area) return out;
+    const ScreenBox box = r.area ? r.area() : BoxOf(dialog);
     for (uint32_t p : ScreenRect(box.x, box.y, box.w, box.h)) out.push_back(BrightestChannel(p));
     return out;
   }
@@ -474,7 +517,7 @@ class EscapeEverywhere : public ScreenReadingTest {
 
 TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn) {
   struct {
-    std::wstring music, mode, clock;
+    std::wstring music, mode, clock, line;
     int found = -1, noteInk = -1, playBackFrame = -2;
     bool clockStill = false, pauseStill = false, playBackStill = false;
   } kept;
@@ -553,6 +596,16 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
   const auto goShown = [] {
     return ModeReady() && Shown(Control(kMode, "ButtonGo")) &&
            ModeSession()->GetState() == CMiniGamesSession::kPlaying;
+  };
+  // While set, the table, not the driver, answers the room's conversation
+  // and the tutorial's hint.
+  bool tableFirst = false;
+  const auto answerInTable = [&tableFirst](bool on) {
+    return Step([&tableFirst, on] {
+      tableFirst = on;
+      gRun.skipConversations = gRun.answerTutorial = !on;
+      return true;
+    });
   };
   const std::string wide = "WWWWWWWWWWWW";  // twelve of the widest letter: wider than the name column
 
@@ -894,8 +947,64 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
                        "the menu stays; nothing under the OK pressed");
        }},
       // ---- The room: its dialogs, a puzzle and the boards ----
+      // The room's first conversation: before its buttons show it takes
+      // Escape and goes on; paused from outside (the window loses the
+      // focus), its line stays under the pause menu's Continue.
+      {"a conversation's first moment",
+       {Until(MenuReady), answerInTable(true), toRoom, Until([] { return TalkSays(false); })},
+       nullptr,
+       kPlay,
+       nullptr,
+       Press::kEscape,
+       nullptr,
+       "title_game_dialog>dialog_dialogs",
+       Seen::kNone,
+       [] { return Expect(!Shown(Control(kPlay, "menu_dialog")), "no pause menu over it"); }},
+      // On its second line: a line lasts a few seconds of the game's clock.
+      {"the pause menu's Continue over a conversation, double-clicked",
+       {Until([] { return TalkSays(true, 1); }), FocusAway()},
+       nullptr,
+       kPlay,
+       "menu_dialog",
+       Press::kDoubleClick,
+       "button_resume",
+       "title_game_dialog>dialog_dialogs",
+       Seen::kCloses,
+       [&kept] {
+         return Expect(TalkLine() == kept.line, "the line stays: nothing under Continue pressed (" +
+                                                    WideToNarrow(kept.line) + " -> " + WideToNarrow(TalkLine()) + ")");
+       },
+       [&kept] { kept.line = TalkLine(); }},
+      {"a conversation",
+       {Until(TalkReady)},
+       nullptr,
+       kPlay,
+       nullptr,
+       Press::kEscape,
+       nullptr,
+       "",
+       Seen::kCloses,
+       [] {
+         return Expect(!ConversationUp() && !Shown(Control(kPlay, "menu_dialog")),
+                       "it ends as its Skip all does, no pause menu");
+       },
+       nullptr,
+       [] { return BoxOf(Child(kPlay, "dialog_dialogs", "pers_text")); }},
+      {"the tutorial's hint",
+       {Until([] { return DialogSettled(Control(kPlay, "hint_splash")); }), Wait(20)},
+       nullptr,
+       kPlay,
+       "hint_splash",
+       Press::kEscape,
+       nullptr,
+       "",
+       Seen::kCloses,
+       [] {
+         return Expect(!Shown(Control(kPlay, "menu_dialog")) && AskedByTutorial().empty(),
+                       "it is skipped, no pause menu");
+       }},
       {"the room",
-       {Until(MenuReady), toRoom, Until(RoomReady), Wait(20)},
+       {answerInTable(false), Until(RoomReady), Wait(20)},
        nullptr,
        kPlay,
        "menu_dialog",
@@ -966,8 +1075,21 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
        Press::kEscape,
        nullptr,
        "global_map_dialog"},
+      // A close-up of the scene has nothing to pause: Escape is its X.
+      {"the box's dials",
+       {MapPlace("Hall"), Until(RoomReady), ClickObject("box"), Until(WindowReady), Wait(20)},
+       nullptr,
+       kPlay,
+       nullptr,
+       Press::kEscape,
+       nullptr,
+       "",
+       Seen::kCloses,
+       [] { return Expect(!MiniWindowActive && !Shown(Control(kPlay, "menu_dialog")), "closed, no pause menu"); },
+       nullptr,
+       CloseUpWindow},
       {"the painting's puzzle",
-       {MapPlace("Hall"), Until(RoomReady), ClickObject("painting"), Until(WindowReady)},
+       {Until(RoomReady), ClickObject("painting"), Until(WindowReady)},
        nullptr,
        kPlay,
        "menu_dialog",
@@ -1238,10 +1360,13 @@ TEST_F(EscapeEverywhere, EveryScreenAnswersOneKeyAsItsOwnCancelAndTheGameRunsOn)
   gRun.afterFrame = [&] {
     // In play the driver answers first what comes up by itself (a
     // conversation, a title card, the tutorial's request).
-    if (GetSceneManager().GetCurrentType() == SCENE_PLAY &&
-        (!LoadingFinished || ConversationUp() || (gRun.closeTitleCards && Shown(Control(kPlay, "title_game_dialog"))) ||
-         (!MiniWindowActive && !AskedByTutorial().empty())))
-      return;
+    // The table may answer them itself (a title card under a conversation
+    // waits for it).
+    const bool talk = ConversationUp() != nullptr;
+    const bool card = gRun.closeTitleCards && Shown(Control(kPlay, "title_game_dialog"));
+    const bool driverFirst =
+        tableFirst ? card && !talk : talk || card || (!MiniWindowActive && !AskedByTutorial().empty());
+    if (GetSceneManager().GetCurrentType() == SCENE_PLAY && (!LoadingFinished || driverFirst)) return;
     run.Run();
     if (run.Done()) gRun.done = true;
   };
