@@ -1,8 +1,9 @@
 // The conversations, the object hint and the tutorial's bubble reached the
 // player's way: the room opens with its intro (a fade, the keeper's portrait
 // and lines, each on screen as long as its words take to read, the buttons a
-// second later; a click moves on sooner; the pause menu opened over it dims
-// its portrait, line and buttons as deep as the room), the bubble points at
+// second later; a click moves on sooner; the pause menu over it, the window
+// having lost the focus, dims its portrait, line and buttons as deep as the
+// room), the bubble points at
 // the apple and hides under the conversation, the globe slides in its hint
 // and the vase talks as long as its line takes to read.
 #include <gtest/gtest.h>
@@ -106,11 +107,11 @@ TEST_F(ConversationsInPlay, TheIntroTheBubbleTheGlobeAndTheVase) {
           case 0:
             gScreenRead = [&s, intro] { s.talkAlone = TalkMeans(intro, ScreenBox{}); };
             break;
-          case 1:
-            PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+          case 1:  // the player turns to another window: play pauses
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
             break;
           case 2:
-            PushKey(SDL_KEYUP, SDLK_ESCAPE);
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
             Wait(20);
             break;
           case 3:

@@ -203,17 +203,11 @@ TEST_F(MenuChoicesKept, TheCustomDifficultyIsPlayedWithAndKeptForTheNextStart) {
     int skipValueInk = -1;
   } s;
   const auto tutorialShown = [] { return test::IsShown(Control(kPlay, "hint_splash")); };
-  // Escape, the pause menu's Difficulty, the offer's Custom.
+  // The menu button (Escape would answer the tutorial's window), the pause
+  // menu's Difficulty, the offer's Custom.
   const auto toCustomPage = [](Script& script) {
     script.steps.insert(script.steps.end(), {
-        [] {
-          test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
-          return true;
-        },
-        [] {
-          test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
-          return true;
-        },
+        [] { return test::ClickControl(test::HudButton("ButtonMenu"), "ButtonMenu", 20); },
         [] { return ClickIn(kPlay, "menu_dialog", "button_level"); },
         [] { return ClickIn(kPlay, "offer_dialog", "button_custom_difficulty"); },
         [] { return test::DialogSettled(Control(kPlay, kCustom)); },
