@@ -122,6 +122,12 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectTheReopenedHelperShowsThe
     bool skipPlacedAll = false, atticDoneOnMap = false;
     int listReads = 0, foundAtLastRead = -1;
     int blankReads = 0, firstBlank = -1;  // list reads with no line while something was left to find
+    // The help: asked once, its words' ink, and what of it lies out of its
+    // place (the picture out of the plate or over the words or the button,
+    // the match-three's words, a button without its label).
+    bool helpAsked = false, helpShown = false;
+    int helpInk = -1;
+    std::string helpFaults;
   } s;
   // The search list's lines as drawn: its rows (26 apart under its top)
   // that show text, bright on the list's dark plate.
@@ -157,6 +163,13 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectTheReopenedHelperShowsThe
         if (!game) return true;
         s.firstOpened = true;
         if (s.pieces == 0) s.overlaps = ButtonsUnderOnePoint();
+        if (s.pieces == 0 && !s.helpAsked) {
+          s.helpAsked = true;
+          if (!ClickControl(HudButton("ButtonHelperGameHelp"), "help", 2)) return true;
+          s.waits = 0;
+          s.step = 10;
+          return false;
+        }
         if (s.pieces == 4) {
           s.foundAfterPieces = FoundTotal(CurrentGame);
           s.placedBeforeClose = PlacedPieces(game);
@@ -225,6 +238,35 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectTheReopenedHelperShowsThe
       }
       case 9:  // the room's end, read after each frame
         return false;
+      case 10: {  // the help, read, closed by its OK
+        CXDialog* help = SettledDialog(CGameController::kPlayPage, "HelperGame_Help_Dialog");
+        if (!help) return ++s.waits > 200;
+        if (ScreenReadPending()) return false;
+        if (!s.helpShown) {
+          s.helpShown = true;
+          CBaseGui* image = help->FindChild("MainImage");
+          CBaseGui* back = help->FindChild("MainBackGround");
+          CBaseGui* words = help->FindChild("title_picture");
+          CBaseGui* ok = help->FindChild("button_ok");
+          if (!image || !back || !words || !ok) return true;
+          const ScreenBox picture = BoxOf(image), plate = BoxOf(back), text = BoxOf(words), button = BoxOf(ok);
+          const int w = image->GetCurrentSprite() ? static_cast<int>(image->GetCurrentSprite()->width) : 0;
+          const int h = image->GetCurrentSprite() ? static_cast<int>(image->GetCurrentSprite()->height) : 0;
+          const ScreenBox drawn{picture.x, picture.y, w, h};
+          if (w == 0 || drawn.x < plate.x || drawn.y < plate.y || drawn.x + w > plate.x + plate.w ||
+              drawn.y + h > plate.y + plate.h)
+            s.helpFaults += "picture out of the plate; ";
+          if (drawn.Meets(text) || drawn.Meets(button)) s.helpFaults += "picture over the words or the button; ";
+          if (!IsShown(words) || (help->FindChild("title") && help->FindChild("title")->IsVisible()))
+            s.helpFaults += "the match-three's words; ";
+          if (TextOf(help->FindChild("label_button_ok")).empty()) s.helpFaults += "the button unlabelled; ";
+          gScreenRead = [&s, text] { s.helpInk = InkPixelsIn(text.x, text.y, text.w, text.h); };
+          return false;
+        }
+        ClickControl(help->FindChild("button_ok"), "help's OK", 10);
+        s.step = 2;
+        return false;
+      }
       default:
         return true;
     }
@@ -259,6 +301,9 @@ TEST_F(HelperPuzzleScene, PlacedPiecesFindAListedObjectTheReopenedHelperShowsThe
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
   ASSERT_TRUE(s.firstOpened) << "the helper opens in the window as its class; " << gRun.log;
   EXPECT_EQ(s.overlaps, "") << "no two buttons of the head-up display under one point while the helper runs";
+  EXPECT_TRUE(s.helpShown) << gRun.log;
+  EXPECT_EQ(s.helpFaults, "") << "the help of the picture helper";
+  EXPECT_GT(s.helpInk, 100) << "its words drawn";
   EXPECT_EQ(s.foundAtOpen, 0);
   ASSERT_EQ(s.pieces, 4) << gRun.log;
   EXPECT_EQ(s.placedBeforeClose.size(), 4u) << gRun.log;
