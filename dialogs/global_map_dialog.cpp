@@ -515,6 +515,7 @@ int CGlobalMapHidingDialog::Show() {
   const bool mapOn = GetGameParams().global_map || NoSaveFlag;
   if (mapOn) SetHudVisible(true);
   closedWithoutChoice_ = false;
+  closedByCaller_ = false;
   selectedPlace_ = -1;
   selectedGame_ = -1;
   if (panel_ && mapOn) MapSetText(panel_->FindChild("place_desc"), MapWide(gMapShared.room.map_desc));
@@ -692,6 +693,7 @@ void CGlobalMapHidingDialog::Close(int result) {
   storedResult_ = result != 0;
   CBlackBlender::Start(false, false, false, &kFadeSpeed);
   closedWithoutChoice_ = result == 0;
+  closedByCaller_ = true;
   if (result != 0 && DialogsShell().GetCurrentSceneType() != 0) {
     if (CProfile* profile = MapProfile()) {
       char key[512];
@@ -728,7 +730,11 @@ void CGlobalMapHidingDialog::FinishFade() {
       DialogsShell().ChangeScene(kMapMenuScene, false);
     }
   } else if (IsVisible() || IsEnabled()) {
-    CXDialog::Close(storedResult_ && !closesWithZero_ ? 1 : 0);
+    // The location list's handler takes a close with 0 for a choice: shut
+    // by its caller (the Menu button leaving for the main menu) it closes
+    // with 1, which starts nothing.
+    const bool withOne = closesWithZero_ ? closedByCaller_ : storedResult_;
+    CXDialog::Close(withOne ? 1 : 0);
     if (FadeAction != 1) FadeAction = 0;
     if (GetGameParams().global_map) SetHudVisible(false);
   }

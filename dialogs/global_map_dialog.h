@@ -171,6 +171,7 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   CMovieInstance* levelMovie_ = nullptr;  // one reference, the movie manager's
   int endComicsState_ = 0;
   bool closedWithoutChoice_ = false;
+  bool closedByCaller_ = false;  // Close() began the fade, not a place
   bool locationComplete_ = false;
   bool endViewShown_ = false;
   float endViewWait_ = 0.0f;  // seconds the settled map waited for its picture

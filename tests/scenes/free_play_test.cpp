@@ -5,7 +5,8 @@
 // objects' names, not their keys; every line it deals can be found by
 // clicks alone, to the room's end (the deal here takes every object the Hall
 // places: free play takes no item, so the chest, which only its key opens,
-// is never dealt).
+// is never dealt); the list, back after the room, leaves by its Menu for the
+// main menu.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
     std::vector<std::wstring> lines;
     std::vector<std::string> dealt, unfound;
     std::wstring title, caption;
-    int titleInk = -1, captionInk = -1;
+    int titleInk = -1, captionInk = -1, menuInk = -1;
     bool unsaved = false, ended = false;
     int waits = 0;
   } s;
@@ -49,6 +50,14 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
     if (scenes.GetCurrentType() == SCENE_MAIN_MENU) {
       auto* menu = dynamic_cast<CAuthorizeScene*>(scenes.GetCurrentScene());
       if (!menu || menu->GetState() != CAuthorizeScene::kMenuState) return;
+      if (s.step == 5 && ++s.since > 30) {
+        // The menu drawn, not a room left black behind the map.
+        test::gScreenRead = [&s] {
+          s.menuInk = test::InkPixelsIn(test::kPlayX - 90, test::kPlayY - 25, 180, 50);
+          test::gRun.done = true;
+        };
+        s.step = 6;
+      }
       if (s.step != 0 || ++s.since < 30) return;
       // What the developer key F (or a finished game) does for the button.
       CBaseGui* button = GetGuiManager().FindControl(1, "FreePlay");
@@ -112,11 +121,20 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
       s.step = 3;
       return;
     }
+    if (s.step == 4) {
+      // The list back after the room: its Menu leaves for the main menu.
+      if (!test::DialogSettled(list) || ++s.since < 20) return;
+      test::ClickControl(list->FindChild("button_menu"), "the list's Menu", 0);
+      s.step = 5;
+      s.since = 0;
+      return;
+    }
     if (s.step != 3) return;
     // Each line found by clicks on its objects, until the room ends.
     if (!game || IsShown(list)) {
       s.ended = true;
-      test::gRun.done = true;
+      s.step = 4;
+      s.since = 0;
       return;
     }
     if (ControllerState != STATE_PLAYING) return;
@@ -137,7 +155,7 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
   };
   test::gRun.drawNow = test::ScreenReadPending;
   Play("novfs", 3000, test::ReadingRender);
-  EXPECT_EQ(s.step, 3) << test::gRun.log;
+  EXPECT_EQ(s.step, 6) << "the list's Menu back to the main menu; " << test::gRun.log;
   EXPECT_EQ(s.open, (std::map<std::string, bool>{{"Demo", true}})) << test::gRun.log;
   EXPECT_EQ(s.title, L"Free play");
   EXPECT_GT(s.titleInk, 60) << "the map's title over the plan";
@@ -150,6 +168,7 @@ TEST_F(FreePlayFromMenu, TheListOpensDemoAndAClickStartsItsRoomUnsaved) {
   EXPECT_GT(s.dealt.size(), 10u) << "the deal takes the rest";
   EXPECT_EQ(s.unfound, std::vector<std::string>{}) << test::gRun.log;
   EXPECT_TRUE(s.ended) << "the room played to its end; " << test::gRun.log;
+  EXPECT_GT(s.menuInk, 200) << "the menu's Play drawn after the list's Menu";
 }
 
 }  // namespace free_play
