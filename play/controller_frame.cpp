@@ -399,13 +399,8 @@ void CGameController::CountLevelPoints() {
 }
 
 void CGameController::UpdateLevelEndWait(float dt) {
-  // 1. The level-end dialog offers only its OK.
-  if (CXDialog* splash = PlayDialog("exit_splash")) {
-    const bool noContinue = CurrentGameDesc && CurrentGameDesc->no_active_continue;
-    SetDialogButtonState(splash, "button_ok", true, !noContinue);
-    SetDialogButtonState(splash, "button_replay", false, false);
-    SetDialogButtonState(splash, "button_bonus", false, false);
-  }
+  // 1.
+  OfferOnlyLevelEndOk();
   // 2.
   if (CurrentGame && !ModalOpen()) {
     CurrentGame->Update(dt);
@@ -424,6 +419,15 @@ void CGameController::UpdateLevelEndWait(float dt) {
   GetSoundManager().PlaySound("game_end", false);
   GetSoundManager().PlaySound("game_results", false);
   NextLevelStep();
+}
+
+void CGameController::OfferOnlyLevelEndOk() {
+  if (CXDialog* splash = PlayDialog("exit_splash")) {
+    const bool noContinue = CurrentGameDesc && CurrentGameDesc->no_active_continue;
+    SetDialogButtonState(splash, "button_ok", true, !noContinue);
+    SetDialogButtonState(splash, "button_replay", false, false);
+    SetDialogButtonState(splash, "button_bonus", false, false);
+  }
 }
 
 void CGameController::UpdateLevelDone() {

@@ -514,6 +514,8 @@ class CGameController {
   void UpdateChores(float dt);
   bool UpdatePlaying(float dt);
   void UpdateLevelEndWait(float dt);
+  // The level-end card offers only its OK: no replay, no bonus game.
+  static void OfferOnlyLevelEndOk();
   void UpdateLevelDone();
   void UpdateEnterSubGame();
   void UpdateEnterSubLocation();
@@ -675,6 +677,9 @@ class CGameController {
   THeldRequest heldRequest_;
   bool closingWindow_ = false;
   bool closePending_ = false;
+  // Seconds the game open in the window was played unsolved: the time a
+  // puzzle replayed alone in it shows on its card.
+  float windowPlayTime_ = 0.0f;
   bool closeRequested_ = false;
   bool skipRequested_ = false;
   bool fadeOutAfterWait_ = false;

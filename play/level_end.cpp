@@ -79,14 +79,22 @@ void CGameController::ShowLevelEndDialog() {
     gScoreCounter.AddTimeBonus(bonus);
     CountLevelPoints();
     PlayDialogs().SetLevelEndValues(dialog, gScoreCounter.Points(), bonus, CurrentGame->elapsedTime);
+  } else if (MiniWindowGame) {
+    // A puzzle replayed from the bonus menu, played in the window with no
+    // room's game under it: the card shows what it scored and how long it
+    // was played; it runs no clock to give a time bonus, and a replay adds
+    // nothing to the player's total.
+    PlayDialogs().SetLevelEndValues(dialog, gScoreCounter.Points(), 0, windowPlayTime_);
   }
   // The card's figures are the finished game's: its title names that game.
-  if (auto* title = dynamic_cast<CText*>(dialog->FindChild("title")); title && CurrentGameDesc &&
-                                                                    !CurrentGameDesc->title_game.empty()) {
+  const TGame* played = CurrentGame || !MiniWindowGame ? CurrentGameDesc : MiniWindowGame->desc;
+  if (auto* title = dynamic_cast<CText*>(dialog->FindChild("title"));
+      title && played && !played->title_game.empty()) {
     std::wstring text;
-    Utf8ToWide(CurrentGameDesc->title_game, text);
+    Utf8ToWide(played->title_game, text);
     title->SetTextString(text);
   }
+  OfferOnlyLevelEndOk();
   if (!dialog->IsEnabled()) dialog->Show();
 }
 

@@ -605,6 +605,7 @@ void CGameController::OnMapLocationChosen(void* source, void* owner) {
     self->pendingBackground_ = parent;
     for (const char* name : {"right_menu", "toolbar_panel", "inventory"})
       ShowControl(PageControl(name), false);
+    gScoreCounter.Reset();  // the card shows this replay's points alone
     self->OpenMiniGameWindow(entry->game, entry, false);
     return;
   }

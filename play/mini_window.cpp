@@ -213,6 +213,7 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   MiniWindowGame = game;
   game->windowFlag = requestFlag ? 1 : 0;
   closePending_ = false;
+  windowPlayTime_ = 0.0f;
   // The press that opened the window (on a list or a button, before the
   // window's clicks are read this frame) is not a press in it.
   windowLeftWasDown_ = IsGameMouseButtonHeld();
@@ -617,8 +618,10 @@ void CGameController::UpdateWindowGames(float dt) {
     const int state = GetGameState(number);
     if (state == 0 || state == 2)
       slot.game->UpdateAsBackground(dt);
-    else if (!closePending_)
+    else if (!closePending_) {
       slot.game->Update(dt);
+      if (!slot.game->IsSolved()) windowPlayTime_ += dt;
+    }
     slot.game->UpdateEffects(dt);
   }
 }

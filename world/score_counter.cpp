@@ -6,7 +6,9 @@
 
 
 int CScoreCounter::AddPoints(int points, bool force) {
-  if (!force && (!CurrentGame || CurrentGame->GetTimeLeft() <= 0)) return 0;
+  // The level's clock decides; a puzzle replayed alone in the window runs
+  // none and scores while it is open.
+  if (!force && (CurrentGame ? CurrentGame->GetTimeLeft() <= 0 : !MiniWindowGame)) return 0;
   // Wraps like the 32-bit counter it stands for instead of overflowing.
   LevelScore = static_cast<int>(static_cast<unsigned>(LevelScore) + static_cast<unsigned>(points));
   return points;

@@ -4,7 +4,8 @@
 // room's head-up display, with its skip button off the tiles (a click on it
 // picks no tile) and the pause menu on its plate over it, dimming the
 // window as deep as the room; it is solved by
-// clicks, the level's end is confirmed and the menu comes back with the
+// clicks, the level's end card names the puzzle with the replay's points and
+// time and offers only its OK, which Escape takes, and the menu comes back with the
 // bonus menu open on the puzzles tab. The save file is untouched. The tab's
 // thumbnail is the puzzle's own picture, and a replay left by its close
 // button or by the pause menu's "Main menu" comes back to the tab too. The
@@ -12,6 +13,8 @@
 // when relax mode is off.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -153,6 +156,9 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
     int since = 0;
     std::string savesBefore, savesAfter;
     bool puzzleOpened = false, unsaved = false, solved = false, levelEnd = false;
+    std::array<std::wstring, 3> card;  // the level-end card's title, score and time
+    bool offersShown = true, pausedOverCard = false;
+    int offersInk = -1;
     int windowBrightest = -1, plateRim = -1, pickedBySkipClick = -2;
     bool roomUnder = false, hudShown = true;
     int menuButtonBrightest = -1, countersBrightest = -1;
@@ -284,11 +290,26 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
           test::gScreenRead = [&s] { s.solvedPicture = PictureLook(kWindowX + 16, kWindowY + 16, kWindowSide - 32); };
           return;
         }
-        // The level's end: its OK leads back to the menu.
+        // The level's end: the replay's own figures, only its OK offered,
+        // and Escape taken as that OK, back to the menu.
         auto* end = dynamic_cast<CXDialog*>(GetGuiManager().FindControl(2, "exit_splash"));
-        if (IsShown(end)) {
+        if (test::DialogSettled(end)) {
           s.levelEnd = true;
-          if (test::ClickControl(end->FindChild("button_ok"), "level end OK", 30)) s.step = 5;
+          s.card = {test::TextOf(end->FindChild("title")), test::TextOf(end->FindChild("scores")),
+                    test::TextOf(end->FindChild("time_btn_int"))};
+          CBaseGui* bonus = end->FindChild("button_bonus");
+          CBaseGui* replay = end->FindChild("button_replay");
+          s.offersShown = IsShown(bonus) || IsShown(replay);
+          if (bonus && replay) {
+            const engVector b = bonus->GetScreenPosition(true), r = replay->GetScreenPosition(true);
+            test::gScreenRead = [&s, b, r, w = static_cast<int>(bonus->size.width),
+                                 h = static_cast<int>(bonus->size.height)] {
+              s.offersInk = test::InkPixelsIn(static_cast<int>(b.x), static_cast<int>(b.y), w, h) +
+                            test::InkPixelsIn(static_cast<int>(r.x), static_cast<int>(r.y), w, h);
+            };
+          }
+          test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+          s.step = 40;
           return;
         }
         if (s.hand.Step()) return;
@@ -296,9 +317,18 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
         if (s.since > 3000) test::gRun.done = true;
         return;
       }
+      case 40:
+        test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        s.step = 5;
+        return;
       default:
         return;
     }
+  };
+  // Escape on the card closes it: no pause menu comes up over it.
+  test::gRun.afterFrame = [&s, steps = test::gRun.afterFrame] {
+    if (s.step == 5 && IsShown(GetGuiManager().FindControl(2, "menu_dialog"))) s.pausedOverCard = true;
+    steps();
   };
   Play("novfs", 4000, test::ReadingRender);
   EXPECT_TRUE(s.puzzleOpened) << test::gRun.log;
@@ -318,6 +348,12 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
   EXPECT_EQ(s.solvedPicture, "sky over grass") << "the puzzle's picture, whole";
   EXPECT_EQ(s.thumbnail, s.solvedPicture) << "the tab's thumbnail is the picture the puzzle makes";
   EXPECT_TRUE(s.levelEnd) << test::gRun.log;
+  EXPECT_EQ(s.card[0], L"The painting") << "the card names the puzzle played";
+  EXPECT_GT(std::wcstol(s.card[1].c_str(), nullptr, 10), 0) << "the replay's points";
+  EXPECT_NE(s.card[2], L"00:00") << "the replay's time";
+  EXPECT_FALSE(s.offersShown) << "no replay, no bonus game: only OK";
+  EXPECT_LT(s.offersInk, 40) << "nothing drawn where Replay and Bonus stood";
+  EXPECT_FALSE(s.pausedOverCard) << "Escape on the card is its OK";
   EXPECT_EQ(s.tabAfter, ET_PUZZLES) << test::gRun.log;
   EXPECT_FALSE(s.savesBefore.empty());
   EXPECT_EQ(s.savesAfter, s.savesBefore) << "nothing is saved by a replay";
