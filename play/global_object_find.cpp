@@ -10,6 +10,7 @@
 #include "gui/base_gui.h"
 #include "play/game_controller.h"
 #include "profiles/profile.h"
+#include "services/play_hooks.h"
 #include "schema/xml_loading.h"
 
 namespace {
@@ -66,14 +67,22 @@ bool CGameController::LoadGlobalObjectFind(const char* file) {
 }
 
 void CGameController::CountNamedObject(const std::string& name) {
+  bool counted = false;
   for (TGlobalObjectFindEntry& entry : globalObjects_)
-    if (entry.name == name) ++entry.count;
+    if (entry.name == name) {
+      ++entry.count;
+      counted = true;
+    }
+  // The profile holds a count from its find on: whichever save comes next
+  // keeps it (the story's end saves without advancing a level).
+  if (counted) SaveObjectCounters();
 }
 
 bool CGameController::SaveObjectCounters() {
   // With no list (the script missing or damaged) the stored counts were not
-  // read, so they are kept rather than emptied.
-  if (globalObjects_.empty()) return true;
+  // read, so they are kept rather than emptied. Free play keeps nothing: its
+  // finds leave the story's counts as they were.
+  if (globalObjects_.empty() || NoSaveFlag) return true;
   if (CProfile* profile = GetProfileManager().GetCurrentProfile())
     profile->progress.lastObjectName = WriteGlobalObjectCounts(globalObjects_);
   return true;

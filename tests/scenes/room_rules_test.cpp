@@ -233,10 +233,12 @@ TEST_F(RoomRules, TheCurtainPlaysItsTransitionMovieWhenItOpens) {
 }
 
 // The location's counters on the play screen count the room's finds: the
-// tutorial's apple makes "Apples" 1.
+// tutorial's apple makes "Apples" 1, and the profile holds it at once (the
+// story's end saves without advancing a level).
 TEST_F(RoomRules, TheLocationsCountersCountTheRoomsFinds) {
   GetProfileManager().Clear();
   int apples = -1;
+  std::string stored = "(unread)";
   gRun.steps = [&]() -> bool {
     CFindObject* game = RoomGame();
     if (!game || game->foundCounts["apple"] == 0) return false;
@@ -244,6 +246,7 @@ TEST_F(RoomRules, TheLocationsCountersCountTheRoomsFinds) {
     if (apples == -2) {
       for (const TGlobalObjectFindEntry& entry : GetGameController()->GlobalObjectFindList())
         if (entry.name == "apple") apples = entry.count;
+      if (CProfile* profile = GetProfileManager().GetCurrentProfile()) stored = profile->progress.lastObjectName;
       return true;
     }
     apples = -2;
@@ -251,6 +254,7 @@ TEST_F(RoomRules, TheLocationsCountersCountTheRoomsFinds) {
   };
   Play("novfs", 2000);
   EXPECT_EQ(apples, 1) << gRun.log;
+  EXPECT_EQ(stored, "1|0|") << "the profile's counts, read by every next start";
 }
 
 // The room names its wind: while it is played the leaves drift over its
