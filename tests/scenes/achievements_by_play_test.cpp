@@ -2,9 +2,10 @@
 // profile that exists already: the first start makes the player and stops in
 // the menu; the second plays the demo room with pushed clicks (the curtain
 // first, whose movie lowers the music and leaves the head-up display as it
-// is, so that its buttons stay beside the coins' popup, then the
-// list quickly) and sees the popups, each award in the profile as it pops
-// up, the curtain's opening the page that shows it earned; the third opens
+// is, so that its buttons stay beside the coins' popup, then the key from
+// the painting's puzzle, whose quick solve earns its award, and the list
+// quickly) and sees the popups, each award in the profile as it pops up,
+// the curtain's opening the page that shows it earned; the third opens
 // the menu's Achievements
 // page and finds there what the room gave, read from the saved game (the
 // medal lit although the save knows it by its former name), and every other
@@ -29,6 +30,7 @@
 #include "profiles/profile.h"
 #include "profiles/saved_game.h"
 #include "scenes/authorize_scene.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -116,6 +118,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
     int pageStep = 0;
     std::set<std::string> unrecorded;
     bool curtainLit = false;
+    PaintingKey key;
   } s;
   const auto playPage = [] {
     return dynamic_cast<CAchievementsDialog*>(GetGuiManager().FindControl(2, "achievements_dialog"));
@@ -148,17 +151,16 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
         s.step = 2;
         return false;
       }
-      case 2:  // the movie is over; the list, quickly
-        s.volumeAfter = musicVolume();
-        s.lockedAfter = ToolbarDisabled;
+      case 2:  // the movie is over; the key from the painting's puzzle, then the list, quickly
+        if (s.volumeAfter < 0) {
+          s.volumeAfter = musicVolume();
+          s.lockedAfter = ToolbarDisabled;
+        }
+        if (!s.key(room)) return s.key.failed;
         s.step = clickObject("cup", 30) ? 3 : 99;
         return s.step == 99;
       case 3:
-        if (!room || room->foundCounts["cup"] == 0) return ++s.waits > 600;
-        s.step = clickObject("key", 40) ? 4 : 99;
-        return s.step == 99;
-      case 4:
-        if (!room || !room->flights.empty()) return ++s.waits > 600;
+        if (!room || room->foundCounts["cup"] == 0 || !room->flights.empty()) return ++s.waits > 600;
         s.step = clickObject("bell", 30) ? 5 : 99;
         return s.step == 99;
       case 5: {
@@ -309,12 +311,12 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   gRun.drawNow = [] { return gProbe.wanted && !gProbe.read; };
   Play("novfs", 1500, &ProbingRender);
   ASSERT_TRUE(gRun.done) << gRun.log;
-  EXPECT_EQ(m.saved, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}))
+  EXPECT_EQ(m.saved, (std::set<std::string>{"curtain_raiser", "keen_searcher", "nimble_hands", "quick_eye"}))
       << "the level's awards are in the saved game, the medal under its name of now";
   EXPECT_TRUE(m.countersKept) << "the tracker's counters of the room come back";
-  EXPECT_EQ(m.drawnReceived, (std::set<std::string>{"curtain_raiser", "keen_searcher", "quick_eye"}));
-  EXPECT_EQ(m.drawnGrey, (std::set<std::string>{"clear_sight", "nimble_hands", "star_collector",
-                                                "statue_first_purchase", "wincup_sprinter"}))
+  EXPECT_EQ(m.drawnReceived, (std::set<std::string>{"curtain_raiser", "keen_searcher", "nimble_hands", "quick_eye"}));
+  EXPECT_EQ(m.drawnGrey,
+            (std::set<std::string>{"clear_sight", "star_collector", "statue_first_purchase", "wincup_sprinter"}))
       << "every achievement not earned shows its grey look: no slot is left blank";
   EXPECT_TRUE(m.drawnHalf.empty());
   EXPECT_EQ(m.legend, L"In colour: earned. In grey: still to earn. Point at one to read it.");
@@ -353,7 +355,7 @@ TEST_F(AchievementsByPlay, TheRoomsAwardsArePoppedUpSavedAndShownAfterARestart) 
   EXPECT_EQ(d.popups, 0u) << "nothing is awarded";
   // Without the table the medal's former name is not known: it stays as
   // the save holds it.
-  EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye"}))
+  EXPECT_EQ(d.kept, (std::set<std::string>{"curtain_raiser", "keen_searcher", "medal_1_quick_eye", "nimble_hands"}))
       << "what was earned stays in the save";
   AppShutdown();
   const std::string log = EngineLog();

@@ -19,6 +19,7 @@
 #include "gui/text.h"
 #include "gui/tool_tip.h"
 #include "scenes/authorize_scene.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/helper_hand.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
@@ -203,6 +204,7 @@ TEST_F(AchievementsPage, OverTheRoomItLeavesNoLabelOfTheRoomOnScreen) {
     int step = 0, waits = 0;
     std::wstring itemName, award;
     Labels before, under, after;
+    PaintingKey key;
   } s;
   const auto caption = [] {
     CBaseGui* back = HudButton("ButtonSwitchToHiddenGame");
@@ -228,13 +230,6 @@ TEST_F(AchievementsPage, OverTheRoomItLeavesNoLabelOfTheRoomOnScreen) {
         }
     };
   };
-  const auto clickObject = [&](const char* type) {
-    int x = 0, y = 0;
-    if (!ObjectPoint(CurrentGame, type, &x, &y)) return false;
-    Click(x, y, type, 30);
-    ++s.step;
-    return true;
-  };
   gRun.drawNow = ScreenReadPending;
   gRun.steps = [&]() -> bool {
     if (ScreenReadPending()) return false;
@@ -253,9 +248,10 @@ TEST_F(AchievementsPage, OverTheRoomItLeavesNoLabelOfTheRoomOnScreen) {
         ClickControl(HudButton("ButtonSwitchToHiddenGame"), "back to the room", 20);
         s.step = 2;
         return false;
-      case 2:  // the key into the inventory
-        if (MiniWindowActive) return ++s.waits > 600;
-        return !clickObject("key");
+      case 2:  // the key into the inventory, from the painting's puzzle
+        if (!s.key(CurrentGame)) return s.key.failed;
+        s.step = 3;
+        return false;
       case 3: {  // the helper again, then the developers' key that awards all
         int x = 0, y = 0;
         if (!StripItemPoint("key", &x, &y)) return ++s.waits > 600;

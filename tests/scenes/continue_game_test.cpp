@@ -1,7 +1,7 @@
 // A game left for the menu and continued: the real game from its menu into
 // the demo room (tests/scenes/room_driver.h), every input a pushed window
 // event. Part of the room is played (the apple the tutorial asks for, the
-// cup, the key taken into the inventory), the menu's "Main menu" leaves it,
+// cup, the key the painting's puzzle gives), the menu's "Main menu" leaves it,
 // Play and the question's Continue come back, and the level is finished
 // with what the save kept. Left again in the next level and continued in a
 // new shell, the player's saved total holds the room's points once. An item
@@ -66,6 +66,7 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
     bool hinted = false, keenPopup = false, keenKept = true;
     int blankBand = -1;
     std::wstring closingLine;
+    PaintingKey key;
   } s;
   const auto clickObject = [&](const std::string& type, int wait) {
     int x = 0, y = 0;
@@ -83,8 +84,9 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
         return s.step == 99;
       case 1:
         if (!room || room->foundCounts["cup"] == 0) return ++s.waits > 600;
-        s.step = clickObject("key", 60) ? 2 : 99;
-        return s.step == 99;
+        if (!s.key(room)) return s.key.failed;
+        s.step = 2;
+        return false;
       case 2: {  // the key lands in the inventory; a hint once the button takes one
         if (!HoldsItem("key") || !room || !room->flights.empty()) return ++s.waits > 600;
         CBaseGui* hint = HudButton("ButtonHint");
@@ -212,19 +214,17 @@ TEST_F(LeftInFlight, AnItemTakenJustBeforeQuittingIsInTheStripAtTheNextStart) {
   struct {
     int step = 0, waits = 0;
     bool flyingAtEnd = false;
+    PaintingKey key;
   } s;
   gRun.steps = [&]() -> bool {
     CFindObject* room = ContinuedRoom();
     CBaseGui* menu = GetGuiManager().FindControl(CGameController::kPlayPage, "menu_dialog");
     CBaseGui* exit = GetGuiManager().FindControl(CGameController::kPlayPage, "exit_dialog");
     switch (s.step) {
-      case 0: {  // the key, once the tutorial's apple is found
+      case 0:  // the painting's puzzle solved once the tutorial's apple is found: its key sets off
         if (!room || room->foundCounts["apple"] == 0) return ++s.waits > 600;
-        int x = 0, y = 0;
-        if (!ObjectPoint(room, "key", &x, &y)) return true;
-        Click(x, y, "key", 0);
-        break;
-      }
+        if (s.key.opened && !MiniWindowActive && !room->flights.empty()) break;
+        return s.key(room);
       case 1:  // at once the pause menu, its Exit and the question's OK
         PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
         break;
@@ -443,6 +443,7 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
   struct {
     int step = 0, waits = 0;
     bool closedAtCard = false;
+    PaintingKey key;
   } e;
   board::BoardPlay boardPlay;
   const auto clickObject = [](const char* type, int wait) {
@@ -474,10 +475,12 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
         return e.step == 99;
       case 1:
         if (!found("cup")) return ++e.waits > 800;
-        e.step = clickObject("key", 40) ? 2 : 99;
-        return e.step == 99;
+        if (!e.key(ContinuedRoom())) return e.key.failed;
+        e.step = 2;
+        return false;
       case 2:
         if (!ContinuedRoom() || !ContinuedRoom()->flights.empty()) return ++e.waits > 800;
+        if (DrawCurtainFor(ContinuedRoom(), "bell")) return false;
         e.step = clickObject("bell", 30) ? 3 : 99;
         return e.step == 99;
       case 3: {

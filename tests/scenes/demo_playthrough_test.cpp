@@ -86,6 +86,7 @@ struct PlayRun : test::LeadInState {
   int boardEarned = -1;  // what the match-three board's own runs scored
   float splashOkAt = -1.0f;
   int waitUntil = 0;
+  int curtainUntil = 0;  // the curtain's movie plays until then
   std::vector<std::string> clicks;
   bool levelStarted = false;
   std::set<std::string> clicked;  // listed types clicked
@@ -450,6 +451,8 @@ void Drive() {
     CBaseGui* splash = GetGuiManager().FindControl(CGameController::kPlayPage, "hint_splash");
     if (splash && splash->IsVisible()) gPlayRun.hintAsked = asked;
   }
+  // The curtain's movie plays out before the next click.
+  if (gPlayRun.frames < gPlayRun.curtainUntil) return;
   // The box waits until the tutorial lets other objects take a click.
   if ((asked.empty() || gPlayRun.boxStep != 0) && DriveBox()) return;
   // The first listed object not yet clicked, where its sprite covers; one
@@ -462,7 +465,7 @@ void Drive() {
     if (!FindObjectPoint(entry.type, &x, &y)) {
       if (test::CurtainBefore(CurrentGame, entry.type, &x, &y)) {  // drawn back first
         StartClick(x, y, "curtain");
-        gPlayRun.waitUntil = gPlayRun.frames + 30;
+        gPlayRun.curtainUntil = gPlayRun.frames + 40;
         return;
       }
       gPlayRun.unfound = entry.type;
@@ -478,8 +481,9 @@ void Drive() {
         gPlayRun.waitUntil = gPlayRun.frames + 10;
         return;
       }
-      // Taken already: it is still on its way into its cell.
-      if (gPlayRun.taken.count(item) && gPlayRun.itemWaits++ < 20) {
+      // Taken already, or given by the painting's puzzle: it is still on its
+      // way into its cell.
+      if ((gPlayRun.taken.count(item) || !CurrentGame->flights.empty()) && gPlayRun.itemWaits++ < 20) {
         gPlayRun.waitUntil = gPlayRun.frames + 10;
         return;
       }

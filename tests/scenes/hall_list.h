@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "gui/list_box.h"
+#include "minigames/puzzle_game.h"
 #include "schema/object_records.h"
+#include "tests/minigames/solvers/mini_game_solvers.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/solver_hand.h"
 #include "world/find_object.h"
 
 namespace test {
@@ -30,13 +34,61 @@ inline bool DrawCurtainFor(CBaseGame* room, const std::string& type) {
   return true;
 }
 
+// The painting's picture-swap puzzle in the window, or null (the window's
+// boards are puzzles of another kind).
+inline CPuzzleGame* PaintingPuzzleShown() {
+  return MiniWindowActive && MiniWindowGame && typeid(*MiniWindowGame) == typeid(CPuzzleGame)
+             ? static_cast<CPuzzleGame*>(MiniWindowGame)
+             : nullptr;
+}
+
+// The painting's puzzle, opened and solved in its window as a player swaps
+// its pieces: its close gives the chest's key. One call a free frame; true
+// once the key lies in its cell (at once when it is held already).
+struct PaintingKey {
+  bool failed = false;
+  bool opened = false;  // the puzzle's window showed
+  int waits = 0, idle = 0;  // frames waited; frames in the room since the window went
+  RoomHand hand;
+  solve::SwapGridSolver swaps;
+  bool Waited(int frames) { return (failed = ++waits > frames); }
+  bool operator()(CBaseGame* room) {
+    if (failed) return true;
+    if (hand.Step()) {
+      hand.Push();
+      return false;
+    }
+    if (auto* puzzle = PaintingPuzzleShown()) {
+      opened = true;
+      idle = 0;
+      return swaps.Next(puzzle, hand) ? false : Waited(1200);
+    }
+    auto* find = dynamic_cast<CFindObject*>(room);
+    if (MiniWindowActive || !find || !find->flights.empty()) return Waited(1200);
+    int x = 0, y = 0;
+    if (StripItemPoint("key", &x, &y)) return true;
+    // Torn, the painting opens its puzzle (again, when its window was closed
+    // unsolved); whole, it gave what it had. The room takes the solved
+    // puzzle's result in its next frames.
+    if (++idle > 10 && ObjectPoint(room, "painting", &x, &y)) {
+      const CWorldObject* painting =
+          gWorldObjectRegistry.FindObjectAtPoint(static_cast<float>(x), static_cast<float>(y), room, false);
+      if (painting && painting->stateIndex == 0) Click(x, y, "painting", 40);
+    }
+    return Waited(1200);
+  }
+};
+
 // The Hall's list found by the player: the apple the tutorial asks for (the
-// driver clicks it), the cup, the key into the inventory, the curtain drawn
-// back and the bell behind it, the key onto the chest; an object a helper game's reward found already is not
-// clicked. One call a free frame; true once the room is done.
+// driver clicks it), the cup, the painting's puzzle solved for the chest's
+// key, the curtain drawn back and the bell behind it, the key onto the
+// chest; an object a helper game's reward found already is not clicked. One
+// call a free frame; true once the room is done.
 struct HallSteps {
   int step = 0, waits = 0;
   bool failed = false;
+  bool curtainDrawn = false;  // drawn back for the bell
+  PaintingKey painting;
   static CFindObject* Room() {
     return CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame)
                                                              : nullptr;
@@ -84,14 +136,17 @@ struct HallSteps {
         return false;
       case 1:
         if (!Found("cup")) return failed;
-        step = ClickObject("key", 60) ? 2 : 99;
+        step = 2;
         return false;
       case 2: {
         CFindObject* room = Room();
-        int x = 0, y = 0;
-        if (!room || !room->flights.empty() || !StripItemPoint("key", &x, &y))
-          return (failed = ++waits > 600);
-        if (!FoundIn(*room, "bell") && DrawCurtainFor(room, "bell")) return false;
+        if (!painting(room)) return (failed = painting.failed);
+        if (!room) return (failed = ++waits > 600);
+        waits = 0;
+        if (!FoundIn(*room, "bell") && DrawCurtainFor(room, "bell")) {
+          curtainDrawn = true;
+          return false;
+        }
         step = ClickObject("bell", 40) ? 3 : 99;
         return false;
       }

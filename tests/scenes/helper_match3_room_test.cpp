@@ -87,6 +87,7 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
     int chestStateBefore = -1, chestStateAfter = -1;
     bool chestFoundByReward = false, keyTaken = false, chestFound = false, roomFinished = false;
   } s;
+  PaintingKey key;
   // Hinted swaps: a swap's second cell comes at the free frame after its
   // first, whatever the step.
   HelperHand hand;
@@ -231,10 +232,8 @@ TEST_F(HelperMatch3Room, TheHelperShowsTheRoomsFindsAndItsClearedCellsFindTheRoo
         }
         return !hand.Begin(*g);
       }
-      case 13:  // the key is taken into the inventory
-        if (MiniWindowActive) return ++s.waits > 400;
-        if (!ObjectPoint(CurrentGame, "key", &x, &y)) return true;
-        Click(x, y, "key", 60);
+      case 13:  // the key, from the painting's puzzle, into the inventory
+        if (!key(dynamic_cast<CFindObject*>(CurrentGame))) return key.failed;
         s.waits = 0;
         s.step = 14;
         return false;

@@ -15,7 +15,9 @@
 // played; after Continue, play where it stopped, the finds, the items (the
 // key in its cell), the score and the finished places as before, and at
 // each start after a restart or a leave the records and the difficulty as
-// they were.
+// they were. The Hall's list is followed as a player follows it: the
+// painting's puzzle drawn and solved for the chest's key, the curtain drawn
+// back for the bell, and the shop then shows the curtain's gold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +33,7 @@
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/global_map_dialog.h"
 #include "engine/helpers/localization.h"
+#include "minigames/puzzle_game.h"
 #include "profiles/profile.h"
 #include "scenes/authorize_scene.h"
 #include "services/translate_table.h"
@@ -193,6 +196,9 @@ MapLook ReadMap() {
   return look;
 }
 
+// The seed of every deal of the Cellar's board.
+constexpr int kBoardSeed = 2;
+
 // ---- The roads ----
 
 enum class Act {
@@ -223,6 +229,8 @@ enum class Act {
   Unlisted,  // every object of the Hall its list does not name clicked, each
              // puzzle window opened closed unsolved: the list shows the lines
              // it showed, in their order, the chest's still asked for
+  Shop,     // the hub's shop opened from the Hall and read: the gold the
+            // player holds, as drawn; closed again
   End,      // the end of the story over the map: the end view's score and
             // rank, the ending comic's pages, then the menu (with a count:
             // the game ends and starts again on the end view (1) or on the
@@ -253,7 +261,7 @@ Step AtticTo(int count) { return {Act::Attic, count, {}}; }
 const Step kHelper = Do(Act::Helper), kMap = Do(Act::Map), kBoard = Do(Act::Board), kCard = Do(Act::Card),
            kAttic = Do(Act::Attic), kPuzzle = Do(Act::Puzzle), kTitle = Do(Act::Title), kMapRead = Do(Act::MapRead),
            kRestart = Do(Act::Restart), kLeave = Do(Act::Leave), kMenu = Do(Act::Menu), kEnd = Do(Act::End),
-           kUnlisted = Do(Act::Unlisted);
+           kUnlisted = Do(Act::Unlisted), kShop = Do(Act::Shop);
 
 // A moment a player may quit at: the map or a card settled, a room taking
 // clicks, a puzzle open.
@@ -324,7 +332,18 @@ struct Seen {
   int endFrames = 0, popupsOverEnd = 0;
   std::string underPalette = "unread";  // the Hall's things under its palette
   int keyAtBoard = -1;
+  // The Hall where the painting's puzzle opens, as drawn before it opened;
+  // how much of it the puzzle's picture covered when it showed.
+  std::vector<uint32_t> hallUnderPuzzle;
+  int puzzleCover = -1;
+  // The shop's gold as drawn and as the profile holds it.
+  std::wstring shopGold;
+  int shopGoldInk = -1, goldHeld = -1;
 };
+
+// Where the painting's puzzle shows its picture (its field).
+constexpr int kPuzzleX = 320, kPuzzleY = 192, kPuzzleSide = 384;
+std::vector<uint32_t> PuzzleRect() { return ScreenRect(kPuzzleX, kPuzzleY, kPuzzleSide, kPuzzleSide); }
 
 // What stood before a restart or a leave, compared after coming back.
 struct Kept {
@@ -491,8 +510,9 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         hallFindsToCheck_ = false;
         if (FoundTypes(hall) != run_.kept.hallFound) Fail("the Hall's finds changed over the restart");
       }
-      // The window's games write their own lines into the shared list.
-      if (!MiniWindowActive) seen_.hallFound = FoundTypes(hall);
+      // The window's games write their own lines into the shared list, up
+      // to the end of its closing.
+      if (!MiniWindowActive && ControllerState != STATE_MINI_WINDOW_CLOSING) seen_.hallFound = FoundTypes(hall);
       if (seen_.hallFound.size() == hall->findEntries.size()) seen_.hallDone = true;
       if (const int points = NumberIn(TextOf(GetGuiManager().FindControl(kPlayPage, "text_scores")));
           points >= 0 && ControllerState == STATE_PLAYING) {
@@ -504,6 +524,31 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       if (ControllerState == STATE_PLAYING && !MiniWindowActive)
         if (CBaseGui* time = GetGuiManager().FindControl(kPlayPage, "text_time_left"); time && time->IsVisible())
           seen_.timeCaptions.insert(TextOf(time));
+      // The painting's puzzle as drawn: its picture over the room, where the
+      // room showed before it opened.
+      if (!ScreenReadPending() && Free() && !ConversationUp()) {
+        auto* puzzle = PaintingPuzzleShown();
+        if (!puzzle && seen_.hallUnderPuzzle.empty() && ControllerState == STATE_PLAYING && !seen_.hallFound.empty())
+          gScreenRead = [this] { seen_.hallUnderPuzzle = PuzzleRect(); };
+        else if (puzzle && seen_.puzzleCover < 0 && !seen_.hallUnderPuzzle.empty() && GameFadeAlpha >= 255.0f) {
+          const TMiniGameField& field = puzzle->puzzle.field_data;
+          if (static_cast<int>(field.position.x) != kPuzzleX || static_cast<int>(field.position.y) != kPuzzleY ||
+              field.width != kPuzzleSide)
+            Fail("the painting's puzzle shows elsewhere");
+          gScreenRead = [this] {
+            const std::vector<uint32_t> now = PuzzleRect();
+            seen_.puzzleCover = 0;
+            for (size_t i = 0; i < now.size() && i < seen_.hallUnderPuzzle.size(); ++i) {
+              const uint32_t a = now[i], b = seen_.hallUnderPuzzle[i];
+              for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 40) {
+                  ++seen_.puzzleCover;
+                  break;
+                }
+            }
+          };
+        }
+      }
     }
     if (CFindObject* attic = Attic()) {
       seen_.atticBegun = true;
@@ -864,6 +909,49 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         seen_.underPalette = UnderPalette(hall);
         Next();
         return false;
+      }
+      case Act::Shop: {
+        CXDialog* hub = SettledDialog(kPlayPage, "map_levels_dialog");
+        CXDialog* shop = SettledDialog(kPlayPage, "GameShopDialog");
+        switch (run_.phase) {
+          case 0:
+            if (!HallSteps::Room() || MiniWindowActive || ToolbarDisabled) return TimedOut(600);
+            if (ClickControl(HudButton("MapLevelsBtn"), "hub", 30)) run_.phase = 1;
+            return false;
+          case 1:
+            if (!hub) return TimedOut(300);
+            if (ClickControl(hub->FindChild("Button_Shop"), "hub's shop", 30)) run_.phase = 2;
+            return false;
+          case 2: {
+            if (!shop) return TimedOut(300);
+            auto* count = dynamic_cast<CText*>(shop->FindChild("MoneyCount"));
+            if (!count) {
+              Fail("the shop has no gold count");
+              Next();
+              return false;
+            }
+            if (const CProfile* profile = GetProfileManager().GetCurrentProfile())
+              seen_.goldHeld = profile->progress.GetResourceCount("gold");
+            seen_.shopGold = TextOf(count);
+            gScreenRead = [this, count] {
+              const engVector at = count->GetScreenPosition(true);
+              // Light words on the shop's dark plate.
+              seen_.shopGoldInk = BrightPixelsIn(static_cast<int>(at.x), static_cast<int>(at.y), count->size.width,
+                                                 count->size.height, 150);
+            };
+            run_.phase = 3;
+            return false;
+          }
+          case 3:
+            if (shop && ClickControl(shop->FindChild("button_close"), "close shop", 20)) run_.phase = 4;
+            return false;
+          case 4:
+            if (hub && !shop && ClickControl(hub->FindChild("button_ok"), "close hub", 20)) run_.phase = 5;
+            return false;
+          default:
+            if (!IsShown(GetGuiManager().FindControl(kPlayPage, "map_levels_dialog"))) Next();
+            return false;
+        }
       }
       case Act::Map:
         if (ControllerState == STATE_PLAYING && ClickControl(HudButton("ButtonGlobalMap"), "map button", 30)) Next();
@@ -1440,6 +1528,14 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     gRun.steps = [this] { return RoomStep(); };
     gRun.drawNow = [this] { return run_.board.DrawNow() || ScreenReadPending(); };
     gRun.afterFrame = [this] {
+      // The board's pieces come from the engine's random numbers, of which
+      // the rooms' effects draw as many as their data and the frames make
+      // them: a seed after each frame until the board is dealt deals the
+      // same board whatever the road played before it.
+      if (const Step* step = Current(); step && !board::LevelBoard() &&
+                                        (step->act == Act::Board || (step->act == Act::Hall && seen_.hallDone) ||
+                                         (step->act == Act::Choose && step->place == "Cellar")))
+        GetEngine()->Random_Seed(kBoardSeed);
       // A title card the road waits for stays up.
       // (the one after a whole list too: the room ends and the next game's
       // card comes up before the road's next step).
@@ -1528,6 +1624,19 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   // the room's click score (10).
   if (s.hallDone) {
     EXPECT_GE(s.hallPoints, 10 * static_cast<int>(4 - s.foundByHelper.size())) << "the Hall's finds score";
+    // The list's road goes through the painting's puzzle (its key opens the
+    // chest) and, unless a helper's reward found the bell, the curtain.
+    EXPECT_TRUE(run_.hall.painting.opened) << "the painting's puzzle opened on the list's road";
+    EXPECT_GT(s.puzzleCover, kPuzzleSide * kPuzzleSide / 2) << "the puzzle's picture drawn over the room";
+    if (!s.foundByHelper.count("bell")) {
+      EXPECT_TRUE(run_.hall.curtainDrawn) << "the bell stands behind the curtain";
+    }
+  }
+  // The shop shows the gold the player holds, the curtain's among it.
+  if (std::any_of(road.steps.begin(), road.steps.end(), [](const Step& step) { return step.act == Act::Shop; })) {
+    EXPECT_GT(s.goldHeld, 0) << "the curtain's gold earned";
+    EXPECT_EQ(s.shopGold, std::to_wstring(s.goldHeld)) << "the shop shows the gold held";
+    EXPECT_GT(s.shopGoldInk, 20) << "and draws it";
   }
   // The clock, as the settings left it: relax mode's caption or the time.
   const std::wstring relaxed = gTranslateTable.Lookup("Relax Mode");
@@ -1643,7 +1752,8 @@ const Road kRoads[] = {
     {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, EndRestartingOn(2), kMenu}},
     // The helper played when only the chest is left: its key opens it, not a
     // reward.
-    {"Hard", 2, {Choose("Hall"), HallTo(3), HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
+    // The shop, opened then, shows the curtain's gold.
+    {"Hard", 2, {Choose("Hall"), HallTo(3), kShop, HelperSwaps(3), HallTo(4), kBoard, kCard, kAttic, kEnd, kMenu}},
     // The custom difficulty kept over a restart as the Attic begins; Free
     // play after the end, in the same run.
     {"Custom", 3, {Choose("Hall"), HallTo(4), kBoard, kCard, kRestart, Choose("Attic"), kAttic, kEnd,

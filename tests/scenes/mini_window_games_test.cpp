@@ -57,6 +57,7 @@
 #include "services/screen_layout.h"
 #include "tests/support/engine_access.h"
 #include "tests/puzzles/solvers/demo_solvers.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/solver_hand.h"
 #include "world/base_game.h"
@@ -103,8 +104,9 @@ class MiniWindowGames : public test::RoomDriverTest {};
 
 // The swap puzzle behind the torn painting: one exchange, the window closed
 // by a click outside it and opened again with the pieces as they were, then each
-// piece swapped home; the window closes on {1, 15}, the painting is whole
-// and the counter holds the exchanges' points and the time bonus.
+// piece swapped home; the window closes on {1, 15}, the painting is whole,
+// gives the chest's key, and the counter holds the exchanges' points and
+// the time bonus.
 TEST_F(MiniWindowGames, ThePaintingsPuzzleIsSolvedInTheWindowWithClicksAlone) {
   GetProfileManager().Clear();
   struct {
@@ -122,6 +124,7 @@ TEST_F(MiniWindowGames, ThePaintingsPuzzleIsSolvedInTheWindowWithClicksAlone) {
     bool closedByClick = false;
     bool solvedClosed = false;
     bool puzzleSeen = false;
+    bool keyGiven = false;
     int waits = 0;
   } s;
   // The points of one exchange that brings n pieces home, as the rules
@@ -236,7 +239,11 @@ TEST_F(MiniWindowGames, ThePaintingsPuzzleIsSolvedInTheWindowWithClicksAlone) {
       case 8:  // the solved picture closes the window
         if (MiniWindowActive || ControllerState != STATE_PLAYING) return ++s.waits > 400;
         s.solvedClosed = true;
-        return true;
+        s.step = 9;
+        return false;
+      case 9:  // the whole painting gives the chest's key, which lands in its cell
+        s.keyGiven = StripItemPoint("key", &x, &y) && CurrentGame && CurrentGame->flights.empty();
+        return s.keyGiven || ++s.waits > 400;
       default:
         return true;
     }
@@ -254,6 +261,7 @@ TEST_F(MiniWindowGames, ThePaintingsPuzzleIsSolvedInTheWindowWithClicksAlone) {
   CWorldObject* painting = RoomObject("painting");
   ASSERT_NE(painting, nullptr);
   EXPECT_EQ(painting->stateIndex, 1) << "whole";
+  EXPECT_TRUE(s.keyGiven) << "the whole painting gives the chest's key; " << gRun.log;
   EXPECT_EQ(LevelScore - s.scoreStart, s.expected);
 }
 
@@ -1170,17 +1178,18 @@ TEST_F(MiniWindowGames, TheBrushCarriedOverTheWindowIsDrawnAboveItsGame) {
   EXPECT_TRUE(s.redCarried) << "the brush's red tip over the window";
 }
 
-// The key found in the room and carried from the inventory over the
-// painting's puzzle: it shows at the pointer above the window, where the
-// puzzle showed none of its gold before.
+// The key the painting's puzzle gives, carried from the inventory over the
+// box's close-up: it shows at the pointer above the window, where the
+// close-up showed none of its gold before.
 TEST_F(MiniWindowGames, TheItemCarriedFromTheInventoryIsDrawnAboveTheWindow) {
   GetProfileManager().Clear();
-  const engVector over(512.0f, 384.0f);  // within the puzzle's picture
+  const engVector over(512.0f, 384.0f);  // within the close-up's picture
   struct {
     int step = 0;
     int waits = 0;
     bool opened = false, carried = false;
     bool goldBefore = true, goldCarried = false;
+    test::PaintingKey key;
   } s;
   // The key's gold.
   const auto keyGold = [] {
@@ -1194,13 +1203,16 @@ TEST_F(MiniWindowGames, TheItemCarriedFromTheInventoryIsDrawnAboveTheWindow) {
     int x = 0, y = 0;
     switch (s.step) {
       case 0:  // the key into the inventory
-      case 1:  // the painting's puzzle
-        if (!ObjectPoint(CurrentGame, s.step == 0 ? "key" : "painting", &x, &y)) return true;
-        Click(x, y, s.step == 0 ? "key" : "painting", 40);
+        if (!s.key(CurrentGame)) return s.key.failed;
+        ++s.step;
+        return false;
+      case 1:  // the box's close-up
+        if (!ObjectPoint(CurrentGame, "box", &x, &y)) return true;
+        Click(x, y, "box", 40);
         ++s.step;
         return false;
       case 2:
-        s.opened = dynamic_cast<CPuzzleGame*>(MiniWindowGame) != nullptr;
+        s.opened = MiniWindowActive && MiniWindowGame && MiniWindowGame != CurrentGame;
         if (!s.opened || GameFadeAlpha < 255.0f) return ++s.waits > 100;
         test::PushMouseMotion(static_cast<int>(over.x), static_cast<int>(over.y) + 200);
         probe();
@@ -1232,7 +1244,7 @@ TEST_F(MiniWindowGames, TheItemCarriedFromTheInventoryIsDrawnAboveTheWindow) {
   gRun.drawNow = [] { return gProbe.armed; };
   Play("novfs", 1500, ProbedRender);
   ASSERT_TRUE(gRun.inRoom) << gRun.log;
-  ASSERT_TRUE(s.opened) << "the painting opens its puzzle; " << gRun.log;
+  ASSERT_TRUE(s.opened) << "the box opens its close-up; " << gRun.log;
   ASSERT_TRUE(s.carried) << gRun.log;
   EXPECT_FALSE(s.goldBefore) << "none of the key's gold on the window there";
   EXPECT_TRUE(s.goldCarried) << "the key at the pointer over the window";

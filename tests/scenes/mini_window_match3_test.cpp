@@ -228,7 +228,7 @@ TEST_F(MiniWindowMatch3, ABombEarnedOnTheBoardIsDraggedFromTheStripOntoIt) {
     std::string before, stripSeen;
     engVector pendingTo;
     bool earned = false, carried = false;
-    size_t targeted = 0;
+    size_t targeted = 0, piecesAround = 0;  // the bomb's reach shown; the pieces under it
     int dropCell = -1;
     int scoreBefore = -1, scoreAfter = -1;
     int around = 0;  // plain cells with a piece round the drop cell, itself too
@@ -353,6 +353,8 @@ TEST_F(MiniWindowMatch3, ABombEarnedOnTheBoardIsDraggedFromTheStripOntoIt) {
       }
       case 5: {
         s.targeted = game->bonusTargets.size();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) s.piecesAround += game->board.GetPieceAt(game->board.IndexOf(3 + dx, 3 + dy)) ? 1 : 0;
         const engVector at = centre(game, s.dropCell);
         Click(static_cast<int>(at.x), static_cast<int>(at.y), "bomb on the board", 10);
         s.step = 6;
@@ -376,7 +378,8 @@ TEST_F(MiniWindowMatch3, ABombEarnedOnTheBoardIsDraggedFromTheStripOntoIt) {
   ASSERT_GE(s.bombCell, 0) << "the board hides a bomb";
   ASSERT_TRUE(s.earned) << "clearing its cell earns the bomb (" << s.clicks << " swaps); " << gRun.log;
   ASSERT_TRUE(s.carried) << "a click on its cell of the strip takes it; " << gRun.log;
-  EXPECT_EQ(s.targeted, 9u) << "the bomb's reach shows round the pointer";
+  EXPECT_EQ(s.targeted, s.piecesAround) << "the bomb's reach shows round the pointer";
+  EXPECT_GE(s.targeted, 5u);
   ASSERT_EQ(s.step, 6) << gRun.log;
   EXPECT_FALSE(s.stillInStrip) << "the bomb is spent; " << gRun.log;
   EXPECT_GE(s.around, 5);

@@ -19,6 +19,7 @@
 #include "gui/text.h"
 #include "platform/gpu/device.h"
 #include "profiles/profile.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "world/find_object.h"
@@ -165,6 +166,7 @@ TEST_F(NotepadInPlay, TheClueObjectsPagesOpenInTheBookAndClickedObjectsAreFound)
     bool sawOpening = false, sawClosing = false;
     std::string foundText;
     std::vector<bool> found;
+    PaintingKey key;
   } s;
   CGlobalHelpDialog* notepad = nullptr;
   gRun.steps = [&]() -> bool {
@@ -180,9 +182,8 @@ TEST_F(NotepadInPlay, TheClueObjectsPagesOpenInTheBookAndClickedObjectsAreFound)
         Click(x, y, "curtain", 0);
         s.step = 1;
         return false;
-      case 1:  // the key into the inventory...
-        if (!ObjectPoint(game, "key", &x, &y)) return true;
-        Click(x, y, "key", 40);
+      case 1:  // the key, from the painting's puzzle, into the inventory...
+        if (!s.key(game)) return s.key.failed;
         s.step = 2;
         return false;
       case 2:  // ...taken from its cell...

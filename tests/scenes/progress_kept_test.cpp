@@ -80,6 +80,7 @@ TEST_F(ProgressKept, AFinishedHallStaysFinishedThroughARestartAndAPlayerSwitch) 
     bool splashClicked = false, atticStarted = false;
     std::string rank;
     std::wstring player;
+    test::PaintingKey key;
   } s;
   BoardPlay boardPlay;
   const auto clickObject = [](const std::string& type, int wait) {
@@ -102,8 +103,9 @@ TEST_F(ProgressKept, AFinishedHallStaysFinishedThroughARestartAndAPlayerSwitch) 
         return s.step == 99;
       case 1:
         if (!found("cup")) return ++s.waits > 800;
-        s.step = clickObject("key", 40) ? 2 : 99;
-        return s.step == 99;
+        if (!s.key(room)) return s.key.failed;
+        s.step = 2;
+        return false;
       case 2:
         if (!room || !room->flights.empty()) return ++s.waits > 800;
         if (DrawCurtainFor(room, "bell")) return false;

@@ -22,6 +22,7 @@
 #include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "services/frame_flags.h"
+#include "tests/scenes/hall_list.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
@@ -73,6 +74,7 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     int hubGames = 0;
     std::string unnamedGames;
     std::string overlaps;
+    test::PaintingKey key;
   } s;
   const test::ScreenBox menuBox{kMenuX, kMenuY, kMenuW, kMenuH};
   const auto checkButtons = [&s](const char* where) {
@@ -150,13 +152,10 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
         next(4);
         return false;
       }
-      case 4: {  // the key into the strip
-        int x = 0, y = 0;
-        if (!test::ObjectPoint(room, "key", &x, &y)) return true;
-        test::Click(x, y, "key", 40);
+      case 4:  // the key, from the painting's puzzle, into the strip
+        if (!s.key(room)) return s.key.failed;
         next(5);
         return false;
-      }
       case 5:
         if (!HoldsItem("key") || !room->flights.empty() || !test::StripItemPoint("key", &s.sx, &s.sy))
           return s.since > 400;

@@ -70,12 +70,6 @@ TEST_F(TestersBoards, ABoardOpenedFromADeveloperListTakesClicksAndStaysOpen) {
         click(ListRow(*list(), 0, 0), "sub0", 10);
         return next(2);
       case 2:
-        // The board's pieces come from the engine's random numbers, of which
-        // the room's effects draw as many as the demo's data makes them: a
-        // seed here gives the same board whatever that data, one whose first
-        // swap leaves it unsolved (a swap's cascade solves about one board
-        // in three, and a solved board closes its window).
-        GetEngine()->Random_Seed(3);
         click(ListRow(*list(), 1, 1), "game 1", 40);
         return next(3);
       case 3: {  // a swap on the board in the window
@@ -141,6 +135,15 @@ TEST_F(TestersBoards, ABoardOpenedFromADeveloperListTakesClicksAndStaysOpen) {
         s.helperKept = MiniWindowActive && MiniWindowGame == s.board;
         return true;
     }
+  };
+  // The board's pieces come from the engine's random numbers, of which the
+  // room's effects draw as many as the demo's data and the frames make
+  // them: a seed after each frame until the board is dealt gives the same
+  // board whatever came before, one whose first swap leaves it unsolved (a
+  // swap's cascade solves about one board in three, and a solved board
+  // closes its window).
+  test::gRun.afterFrame = [&] {
+    if (s.step == 3 && !s.board && !dynamic_cast<CMatch3*>(MiniWindowGame)) GetEngine()->Random_Seed(2);
   };
   // The place's list reads the pointer as it is drawn.
   test::gRun.drawNow = [] { return DevToggleF8; };

@@ -122,8 +122,8 @@ TEST_F(Locations, TheDemoDocumentsLoadWithNothingUnread) {
   ASSERT_EQ(scene.fields.size(), 1u);
   // With the candle's flame, the crucible, the painting, the box, the palette
   // board, the paint jar, the basket, the empty frame, the pinned sketch and
-  // the globe.
-  EXPECT_EQ(scene.fields[0].objects.size(), 20u);
+  // the globe; the chest's key is not on the floor (the painting gives it).
+  EXPECT_EQ(scene.fields[0].objects.size(), 19u);
 
   // The room's conversations (before and after the level, the vase's) and
   // the globe's hint.

@@ -439,11 +439,13 @@ TEST_F(DemoFind, DemoGameZeroListsItsFourThingsAndTheKeyFliesIntoTheInventory) {
   EXPECT_EQ(game->GetProgressText(), "(0/4)");
   EXPECT_EQ(game->clickScore, 10);
 
-  // The key is picked up from where it lies.
-  CWorldObject* key = game->FindObjectByName("key");
-  ASSERT_NE(key, nullptr);
-  const engVector from = key->GetPosition();
-  AddObjectToInventory("key", game, &from, 0, false, nullptr, 0, false, true);
+  // The key is not on the floor: the painting's puzzle, won, turns the
+  // painting whole, and the painting gives it.
+  EXPECT_EQ(game->FindObjectByName("key"), nullptr);
+  CWorldObject* painting = game->FindObjectByName("painting");
+  ASSERT_NE(painting, nullptr);
+  game->ShowGetObjectDialog(painting);
+  painting->AdvanceState();
   ASSERT_NE(Item("key"), nullptr);
   EXPECT_EQ(Item("key")->count, 1);
   int frames = 0;
@@ -466,7 +468,8 @@ TEST_F(DemoFind, DemoGameZeroListsItsFourThingsAndTheKeyFliesIntoTheInventory) {
   // The same scene; only the registry's field number moves on.
   const std::regex index("<index>[0-9]+</index>");
   EXPECT_EQ(std::regex_replace(second.sceneState, index, ""), std::regex_replace(record.sceneState, index, ""));
-  EXPECT_NE(again->FindObjectByName("key"), nullptr);
+  ASSERT_NE(again->FindObjectByName("painting"), nullptr);
+  EXPECT_EQ(again->FindObjectByName("painting")->stateIndex, 1) << "whole";
   EXPECT_EQ(again->GetProgressText(), "(0/4)");
   gLocalization.Load(nullptr);
 }

@@ -10,6 +10,7 @@
 #include "gui/button.h"
 #include "media/particle_effects.h"
 #include "tests/world/demo_find_fixture.h"
+#include "world/item_flights.h"
 #include "world/sprite_cache.h"
 #include "world/world_object.h"
 #include "world/world_registry.h"
@@ -210,15 +211,19 @@ TEST_F(SceneFrame, TheDemoRoomPlaysThroughToItsWin) {
   EXPECT_EQ(TakeScore(), 10 + 20 + 30) << "three finds within the combo window";
   EXPECT_EQ(game->falseClickCount, 0);
 
-  // The key flies into the inventory.
-  CWorldObject* key = game->FindObjectByName("key");
-  ASSERT_NE(key, nullptr);
-  Click(PointOn(key));
-  EXPECT_FALSE(Placed(key));
+  // The painting's puzzle won: the painting, whole, gives the key, which
+  // flies into the inventory.
+  EXPECT_EQ(game->FindObjectByName("key"), nullptr) << "not on the floor";
+  CWorldObject* painting = game->FindObjectByName("painting");
+  ASSERT_NE(painting, nullptr);
+  ASSERT_NE(game->desc, nullptr);
+  ProfileAddIteratedObject(game->desc->n, "painting", 0);
+  game->ApplyPendingObjectStates();
+  EXPECT_EQ(painting->stateIndex, 1) << "whole";
   ASSERT_NE(Item("key"), nullptr);
   Idle(120);
   ASSERT_EQ(strip->IndexOfItem("key"), 0) << "the key landed in its cell";
-  EXPECT_EQ(game->falseClickCount, 0) << "the pick-up is no false click";
+  EXPECT_EQ(game->falseClickCount, 0);
   EXPECT_EQ(finished, 0);
 
   // Taken from its cell and dropped on the chest, it opens the chest, which
