@@ -317,7 +317,9 @@ TEST_F(AchievementsPage, OverTheRoomItLeavesNoLabelOfTheRoomOnScreen) {
   EXPECT_EQ(s.award, L"Quick eye") << gRun.log;
   EXPECT_GT(s.before.caption, 20) << "\"Back to the room\" beside its button; " << gRun.log;
   EXPECT_GT(s.before.itemName, 20) << "the item's name over the strip";
-  EXPECT_EQ(s.under.caption, 0) << "the page leaves no caption of the room on screen";
+  // A caption leaves a hundred pixels of ink; a speck of the room's drifting
+  // leaves may cross its box.
+  EXPECT_LT(s.under.caption, 8) << "the page leaves no caption of the room on screen";
   EXPECT_EQ(s.under.itemName, 0) << "nor the item's name";
   EXPECT_GT(s.after.caption, 20) << "both come back with the room; " << gRun.log;
   EXPECT_GT(s.after.itemName, 20);
