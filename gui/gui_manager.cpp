@@ -344,6 +344,7 @@ void CGuiManager::UpdateControls(float dt) {
   WalkGuard guard;
   const WalkFrameTime frameTime;
   GetPage(currentPage_)->Animate(dt);
+  const bool clicked = input_.LeftPressed() || input_.LeftReleased();
   if (!ModalDialogList.empty()) {
     // Only the topmost modal dialog reacts; it is shown and enabled again in
     // case something hid it without closing it.
@@ -352,18 +353,18 @@ void CGuiManager::UpdateControls(float dt) {
     top->SetEnabled(true);
     ENG* eng = GetEngine();
     top->Update(eng ? eng->Timer_GetDelta(top->GetTimerUpdateId()) : dt);
-    // A click that closed it (or set it zooming out) is taken once: neither
-    // the scene under it in this frame nor what repeats it reaches anything.
-    const bool clicked = input_.LeftPressed() || input_.LeftReleased();
+    // A click that closed it (or set it zooming out) reaches no scene under
+    // it in this frame.
     const bool gone =
         ModalDialogList.empty() || ModalDialogList.back() != top || top->GetDialogState() == XDIALOG_ZOOM_OUT;
-    if (clicked && gone) {
-      clickGuard_ = ClickGuard::kArmed;
-      ClickDropped = true;
-    }
+    if (clicked && gone) ClickDropped = true;
   } else if (CInterface* page = GetPage(currentPage_)) {
     page->Update(dt);
   }
+  // A click a button took (it closed, opened or turned a dialog, or changed
+  // the screen) is one click: the presses that repeat it, the rest of a
+  // double or triple click, reach nothing of what now lies under them.
+  if (clicked && (ClickDropped || !ClickedControlSet.empty())) clickGuard_ = ClickGuard::kArmed;
 }
 
 void CGuiManager::Render() {

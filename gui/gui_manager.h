@@ -186,12 +186,13 @@ class CGuiManager final : public IGuiService {
   void EndWalk();
   void Flush();
   void UpdateControls(float dt);
-  // The presses that repeat a click which closed a dialog (the rest of a
-  // double or triple click) are taken out of this frame's input.
+  // The presses that repeat a click a button took or that closed a dialog
+  // (the rest of a double or triple click) are taken out of this frame's
+  // input.
   void DropRepeatedClick();
 
-  // After a click that closed a dialog: armed until a press that starts a
-  // new click; dropping from a press that repeats it until its release.
+  // After such a click: armed until a press that starts a new click;
+  // dropping from a press that repeats it until its release.
   enum class ClickGuard { kOff, kArmed, kDropping };
   ClickGuard clickGuard_ = ClickGuard::kOff;
 

@@ -30,6 +30,6 @@ extern bool& EscapeTaken;
 // the system counted; set by the keyboard forwarding, which reads the press.
 extern bool& LeftPressRepeats;
 // The GUI drops this frame's left button: a click closed a dialog in this
-// frame, or the press repeats such a click, and must reach nothing that lay
-// under it (the scene neither).
+// frame, or the press repeats such a click or one a button took, and must
+// reach nothing that lay under it (the scene neither).
 extern bool& ClickDropped;

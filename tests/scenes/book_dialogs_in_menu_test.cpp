@@ -1,11 +1,14 @@
 // The menu's picture books reached the player's way: Help turns its three
 // pages, each written in words, and closes; History tells the house's story
 // in words, page by page at each click of its button, which reads Close on
-// the last page and hands the menu back through black; Escape, as the
-// comic's page says, ends it at once, with no question over it.
+// the last page and hands the menu back through black; a double click is
+// one click there (History opens on its first page, its button turns one
+// page, the last one shown); Escape, as the comic's page says, ends it at
+// once, with no question over it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +72,8 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryTellsItsStoryAtTheClicksO
     std::vector<int> comicPages;
     std::vector<int> storyInk;
     bool closeOnLast = false, nextBeforeLast = true;
+    // History again, opened and turned by double clicks.
+    std::vector<int> doubledPages, doubledInk;
     bool comicClosed = false, escapeClosed = false, exitAsked = false;
     float menuFadeAfter = -1.0f;
   } s;
@@ -138,12 +143,33 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryTellsItsStoryAtTheClicksO
         if (IsOpen(comics)) return;
         s.comicClosed = true;
         s.menuFadeAfter = static_cast<CBlackBlender*>(menu)->GetAlpha();
-        ClickControl(GetGuiManager().FindControl(1, "History"), "History again", 0);
+        gBookProbe.ink.clear();
+        {
+          CBaseGui* history = GetGuiManager().FindControl(1, "History");
+          const engVector at = history->GetScreenPosition(true);
+          DoubleClick(static_cast<int>(at.x) + 20, static_cast<int>(at.y) + 20, "History again", 0);
+        }
         s.step = 6;
         s.since = 0;
         return;
-      case 6:  // Escape ends it, as its page says
+      case 6: {  // each page read once it has faded in, then its button double-clicked
         if (!IsOpen(comics) || s.since < 40) return;
+        if (gBookProbe.ink.size() == s.doubledPages.size()) {
+          gBookProbe.wanted = gBookProbe.story = true;
+          return;
+        }
+        s.doubledPages.push_back(comics->GetPage());
+        s.doubledInk.push_back(gBookProbe.ink.back());
+        s.since = 0;
+        if (comics->GetPage() + 1 == comics->GetPageCount()) {
+          s.step = 8;
+          return;
+        }
+        const engVector at = comics->FindChild("button_ok")->GetScreenPosition(true);
+        DoubleClick(static_cast<int>(at.x) + 20, static_cast<int>(at.y) + 20, "comic's button", 0);
+        return;
+      }
+      case 8:  // Escape ends it, as its page says
         PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
         PushKey(SDL_KEYUP, SDLK_ESCAPE);
         s.step = 7;
@@ -177,6 +203,18 @@ TEST_F(BookDialogsInMenu, HelpTurnsThreePagesAndHistoryTellsItsStoryAtTheClicksO
   EXPECT_TRUE(s.closeOnLast) << "and Close on the last";
   EXPECT_TRUE(s.comicClosed);
   EXPECT_GT(s.menuFadeAfter, 200.0f) << "the menu fades in again from black";
+  // A double click is one click: History opens on its first page, and
+  // each double click on its button turns one page, the last one shown.
+  EXPECT_EQ(s.doubledPages, (std::vector<int>{0, 1, 2})) << gRun.log;
+  for (size_t i = 0; i < s.doubledInk.size() && s.storyInk.size() == 3u; ++i) {
+    const int page = s.doubledPages[i];
+    if (page < 0 || page > 2) continue;
+    for (int other = 0; other < 3; ++other) {
+      if (other == page) continue;
+      EXPECT_LT(std::abs(s.doubledInk[i] - s.storyInk[page]), std::abs(s.doubledInk[i] - s.storyInk[other]))
+          << "the screen shows page " << page << "'s words";
+    }
+  }
   EXPECT_TRUE(s.escapeClosed) << "Escape ends the comic";
   EXPECT_FALSE(s.exitAsked) << "with no question over it";
 }

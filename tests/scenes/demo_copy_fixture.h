@@ -110,12 +110,14 @@ class DemoCopyTest : public ::testing::Test {
   std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 
-inline void PushMouseButton(Uint32 type, Uint8 button, int x, int y) {
+// clicks: the system's count of the press in its run (2 for the second
+// click of a double click).
+inline void PushMouseButton(Uint32 type, Uint8 button, int x, int y, Uint8 clicks = 1) {
   SDL_Event e{};
   e.type = type;
   e.button.button = button;
   e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
+  e.button.clicks = clicks;
   e.button.x = x;
   e.button.y = y;
   SDL_PushEvent(&e);

@@ -3,7 +3,8 @@
 // and the Attic closed, shows the level's caption and its movie (a candle
 // by the Cellar, its light swelling), and the Hall starts the room;
 // reopened from the head-up display, the Cellar starts its match-three
-// game, and once sub-location 0 is complete the way upstairs leads to the
+// game (the rest of a double click on its card's OK or on the pause menu's
+// Continue selects no piece under them), and once sub-location 0 is complete the way upstairs leads to the
 // Attic, which starts sub-location 1; once the Hall is finished, a click on
 // it opens the help panel with what it tells of itself. The hub shows the
 // painting's puzzle locked until the player has opened it. A broken map or
@@ -23,6 +24,7 @@
 #include "play/location_loader.h"
 #include "play/location_lookups.h"
 #include "profiles/profile.h"
+#include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
@@ -144,10 +146,94 @@ struct MapClicks {
   bool Done() const { return next >= points.size() && !MapOnPlayPage(); }
 };
 
-TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatch) {
+// The gold ring the board draws around its selected piece (its hover ring
+// is grey): its pixels around the centre of the cell nearest the point;
+// -1 with no board.
+int SelectionRingAt(int x, int y) {
+  CMatch3* game = test::board::LevelBoard();
+  if (!game) return -1;
+  engVector centre, best(-1000.0f, -1000.0f);
+  for (int cell = 0; cell < game->board.CellCount(); ++cell)
+    if (game->board.GetCellCentre(cell, &centre) &&
+        std::abs(centre.x - x) + std::abs(centre.y - y) < std::abs(best.x - x) + std::abs(best.y - y))
+      best = centre;
+  const int cx = static_cast<int>(best.x), cy = static_cast<int>(best.y);
+  const std::vector<uint32_t> px = test::ScreenRect(cx - 40, cy - 40, 80, 80);
+  int gold = 0;
+  for (size_t i = 0; i < px.size(); ++i) {
+    const int dx = static_cast<int>(i % 80) - 40, dy = static_cast<int>(i / 80) - 40;
+    if (dx * dx + dy * dy < 27 * 27 || dx * dx + dy * dy > 36 * 36) continue;
+    const int r = (px[i] >> 16) & 0xFF, b = px[i] & 0xFF;
+    gold += r > 150 && b > 90 && r - b > 35 ? 1 : 0;
+  }
+  return gold;
+}
+
+// The Cellar's board after its title card's OK and the pause menu's
+// Continue, each double-clicked over a piece: the rest of the double click
+// selects nothing; a click of its own then does.
+struct CellarClicks {
+  int step = 0, since = 0, x = 0, y = 0;
+  int afterCard = -1, afterContinue = -1, afterClick = -1;
+  bool selectedAfterCard = true, selectedAfterContinue = true;
+
+  // Double-clicks the dialog's button once it has settled.
+  bool DoubleClickOn(const char* dialog, const char* button) {
+    CXDialog* shown = test::SettledDialog(2, dialog);
+    CBaseGui* target = shown ? shown->FindChild(button) : nullptr;
+    if (!target) return false;
+    const engVector at = target->GetScreenPosition(true);
+    x = static_cast<int>(at.x) + 20;
+    y = static_cast<int>(at.y) + 20;
+    test::DoubleClick(x, y, std::string(dialog) + " " + button, 0);
+    return true;
+  }
+  // The board resting for a while under the pointer, its ring read into
+  // *ring.
+  bool ReadWhenResting(int* ring, bool* selected) {
+    CMatch3* game = test::board::LevelBoard();
+    if (!game || !test::board::Resting(*game) || ++since < 20) return false;
+    if (selected) *selected = game->selectedPiece != nullptr;
+    test::gScreenRead = [this, ring] { *ring = SelectionRingAt(x, y); };
+    since = 0;
+    return true;
+  }
+  // One call a free frame; true when done.
+  bool operator()() {
+    if (test::ScreenReadPending()) return false;
+    switch (step) {
+      case 0:
+        step += DoubleClickOn("title_game_dialog", "button_close");
+        return false;
+      case 1:
+        if (!ReadWhenResting(&afterCard, &selectedAfterCard)) return false;
+        test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+        test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
+        ++step;
+        return false;
+      case 2:
+        step += DoubleClickOn("menu_dialog", "button_resume");
+        return false;
+      case 3:
+        if (!ReadWhenResting(&afterContinue, &selectedAfterContinue)) return false;
+        test::Click(x, y, "a piece", 10);
+        ++step;
+        return false;
+      default:
+        if (afterClick >= 0) return true;
+        if (!test::ScreenReadPending()) test::gScreenRead = [this] { afterClick = SelectionRingAt(x, y); };
+        return false;
+    }
+  }
+};
+
+TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatchWhichTheRestOfADoubleClickLeavesAlone) {
   MapFirstLook look;
   MapClicks clicks;
   clicks.points = {{700, 515, "Cellar"}};
+  // The Cellar's title card is left up for the test's own double click.
+  clicks.beforeClick = [](size_t) { test::gRun.closeTitleCards = false; };
+  CellarClicks cellar;
   test::gRun.afterFrame = [&] {
     clicks.AfterFrame();
     CGlobalMapHidingDialog* map = MapOnPlayPage();
@@ -173,12 +259,23 @@ TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatch) {
       s.step = 1;
       return false;
     }
-    if (!clicks.Done() || !CurrentGame || CurrentGameNumber != 1) return ++s.waits > 1000;
-    s.cellarGame = CurrentGameNumber;
-    s.cellarIsMatch = CurrentGame->IgnoresSceneScroll();
-    return true;
+    if (s.step == 1) {
+      if (!clicks.Done() || !CurrentGame || CurrentGameNumber != 1) return ++s.waits > 1000;
+      s.cellarGame = CurrentGameNumber;
+      s.cellarIsMatch = CurrentGame->IgnoresSceneScroll();
+      s.step = 2;
+    }
+    return false;
   };
-  Play("novfs", 1500);
+  // The card holds play: the board's clicks go from after each frame.
+  const std::function<void()> mapFrame = test::gRun.afterFrame;
+  test::gRun.afterFrame = [&] {
+    mapFrame();
+    if (s.step == 2 && test::gRun.clickFrame == -1 && test::gRun.frames >= test::gRun.waitUntil && cellar())
+      test::gRun.done = true;
+  };
+  test::gRun.drawNow = test::ScreenReadPending;
+  Play("novfs", 2500, test::ReadingRender);
   ASSERT_TRUE(look.seen) << test::gRun.log;
   EXPECT_GT(look.fadeAtStart, 200.0f) << "the map fades in from black";
   EXPECT_EQ(look.places, 3);
@@ -188,6 +285,14 @@ TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatch) {
   EXPECT_EQ(s.roomSub, 0) << test::gRun.log;
   EXPECT_EQ(s.cellarGame, 1) << test::gRun.log;
   EXPECT_TRUE(s.cellarIsMatch);
+  // The rest of a double click on the card's OK or on Continue selects no
+  // piece under it (no gold ring, the hover's grey at most); a click then
+  // selects the piece.
+  EXPECT_EQ(cellar.afterCard, 0) << test::gRun.log;
+  EXPECT_FALSE(cellar.selectedAfterCard);
+  EXPECT_EQ(cellar.afterContinue, 0);
+  EXPECT_FALSE(cellar.selectedAfterContinue);
+  EXPECT_GT(cellar.afterClick, 60) << "a click of its own selects the piece";
 }
 
 // The Attic's vase, listed there, is found by one click; the Attic left for

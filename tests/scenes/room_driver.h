@@ -78,6 +78,7 @@ struct RoomRun : LeadInState {
   // update queued (a pinned pointer's warp).
   std::function<void()> afterFrame;
   bool clickInOneFrame = false;  // the click under way presses and releases in one frame
+  bool doubleClick = false;      // the click under way is a double click
   int scanRight = 1020;  // where ObjectPoint's scan of the scene stops
   bool answerTutorial = true;  // click the objects the room's tutorial asks for
   bool skipConversations = true;  // end the room's conversations with their OK button
@@ -107,6 +108,13 @@ inline void StepClick() {
   const int at = gRun.frames - gRun.clickFrame;
   if (at == 0) {
     test::PushMouseMotion(gRun.x, gRun.y);
+  } else if (gRun.doubleClick) {
+    // Press, release, two frames up, press (the system's second of the run),
+    // release.
+    if (at == 3 || at == 4) return;
+    test::PushMouseButton(at % 2 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y,
+                          at < 3 ? 1 : 2);
+    if (at == 6) gRun.doubleClick = false, gRun.clickFrame = -1;
   } else if (at == 1) {
     test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
     if (gRun.clickInOneFrame) {
@@ -135,6 +143,14 @@ inline void Click(int x, int y, const std::string& what, int wait) {
 inline void ClickInOneFrame(int x, int y, const std::string& what, int wait) {
   Click(x, y, what + " (one frame)", wait);
   gRun.clickInOneFrame = true;
+}
+
+// A double click: each of its clicks pressed and released a frame apart,
+// the second (counted by the system as the run's second) three frames after
+// the first, as a quick hand's within the system's double-click time.
+inline void DoubleClick(int x, int y, const std::string& what, int wait) {
+  Click(x, y, what + " (double)", wait + 3);
+  gRun.doubleClick = true;
 }
 
 inline void Wait(int frames) { gRun.waitUntil = gRun.frames + frames; }
