@@ -202,7 +202,7 @@ void CGameController::BeginLevelSteps() {
 
 void CGameController::CheckGameSolved() {
   if (!CurrentGame) return;
-  const bool solved = CurrentGame->desc && CurrentGame->desc->game_type != 18 && CurrentGame->IsSolved();
+  const bool solved = CurrentGame->desc && CurrentGame->desc->game_type != kDialGameType && CurrentGame->IsSolved();
   if ((solved || levelForced_) && ControllerState != STATE_PLAYING_FROM_MAP) {
     ControllerState = STATE_LEVEL_DONE;
     levelForced_ = false;

@@ -336,7 +336,7 @@ bool CGameController::OpenMiniGameWindow(int gameNumber, const TSubGameDesc* win
   // 15. An opened mini-game says so.
   if (state == 1) {
     if (game->IsMiniGame()) gEventDispatcher.Fire({EVENT_KIND_GAME, GAME_MINIGAME_OPENED, kNoSenderObject});
-    if (desc->game_type != 18)
+    if (desc->game_type != kDialGameType)
       if (CMultiElement* inventory = CMultiElement::GetInventoryWidget()) {
         if (auto* strip = dynamic_cast<CInventory*>(inventory)) strip->SetOpenState(INVENTORY_CLOSED);
         inventory->RestoreItems();

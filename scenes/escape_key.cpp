@@ -72,11 +72,6 @@ constexpr EscapeClose kEscapeCloses[] = {
     {"glob_obj_dlg", "button_ok", 0, true},
 };
 
-// The window's game that is a close-up of the scene's objects (the box's
-// dials), not a puzzle or a board: it has nothing to pause, and Escape
-// closes it as its X does.
-constexpr int kCloseUpGameType = 18;
-
 // The names a dialog's own cancel or close carries, in the order asked.
 constexpr const char* kCancelNames[] = {"button_cancel", "button_close", "Button_Close", "btn_close"};
 
@@ -138,7 +133,7 @@ bool EscapePlayOpen() {
     if (PressIfUsable(OnlyAnswer(hint))) return true;
   }
   if (MiniWindowActive && MiniWindowGame && MiniWindowGame->desc &&
-      MiniWindowGame->desc->game_type == kCloseUpGameType)
+      MiniWindowGame->desc->game_type == kDialGameType)
     return PressIfUsable(GetGuiManager().FindControl(kPlayPage, "CloseMiniWindowBtn"));
   return false;
 }

@@ -90,6 +90,11 @@ struct TInventoryFinish {
   bool operator==(const TInventoryFinish&) const = default;
 };
 
+// The "game_type" of a close-up of the scene's objects in the puzzle window
+// (the box's dials), not a puzzle: it is never solved, Escape closes it
+// instead of pausing, and the inventory stays open under it.
+constexpr int kDialGameType = 18;
+
 // One game of a sub-location: a hidden-object scene or a mini-game.
 // "exit_pos" starts at the game parameter
 // "hint_exit_from_minigame_default_pos" as it is when the record is made.

@@ -193,10 +193,9 @@ void CBaseGame::RefreshFindList() {
     for (const TFindListEntry& entry : starred) plain.insert(plain.begin(), entry);
 
     // Only the listed objects found take lines off the list, and a line
-    // found out stays (greyed) without taking the place of one still open:
-    // a rebuild shows what the list showed.
-    // Past the lines still asked for, the found-out ones stand on in their
-    // places.
+    // found out stays (greyed) in its place, also past the lines still
+    // asked for, without taking the place of one still open: a rebuild
+    // shows what the list showed.
     const long long total = ListedFoundCount();
     long long skipped = 0;
     for (size_t n = 0; n < plain.size(); ++n) {

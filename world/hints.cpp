@@ -34,7 +34,6 @@ namespace {
 constexpr const char* kPlaceholderSprite = "spt_f-empty";
 constexpr int kRevertGameType = 43;
 constexpr int kClosedGameType = 29;
-constexpr int kDialGameType = 18;
 constexpr int kCrucibleRank = 5;
 
 TSubLocation* CurrentSubLocationEntry() {
