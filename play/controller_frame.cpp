@@ -354,7 +354,8 @@ bool CGameController::UpdatePlaying(float dt) {
     for (auto& [number, slot] : WindowList())
       if (slot.game && slot.desc->game_type != 18 && GetGameState(number) == 1) windowKeeps = true;
     const bool locked = (CurrentGameDesc && CurrentGameDesc->disable_hint) || ToolbarDisabled || windowKeeps;
-    hintButton_->SetEnabled(!locked);
+    // A player without hints (Hard) keeps it greyed, charged or not.
+    hintButton_->SetEnabled(!locked && HintsAvailable());
   }
   // 18. The skip button of the window.
   UpdateSkipButton();

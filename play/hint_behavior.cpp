@@ -257,7 +257,12 @@ void CHintBehavior::Update(float dt) {
     if (count > 0 && current < count) {
       TStepHint& step = steps[current];
       bool mayFinish = true;
-      if (!profile->progress.tutorialActive && !step.special_offline) {
+      // Hard is played without hints, as choosing it during play answers the
+      // tutorial: whichever way it was chosen, only its steps that stand
+      // without hints run.
+      const bool hintsDeclined =
+          !profile->progress.tutorialActive || profile->options.difficulty == kDifficultyHard;
+      if (hintsDeclined && !step.special_offline) {
         // Declined hints: the step is skipped, and the block ends silently.
         ++current;
         mayFinish = false;

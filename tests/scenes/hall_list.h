@@ -80,7 +80,8 @@ struct PaintingKey {
 };
 
 // The Hall's list found by the player: the apple the tutorial asks for (the
-// driver clicks it), the cup, the painting's puzzle solved for the chest's
+// driver clicks it; on Hard, which gives no tutorial's hints, the player
+// finds it alone), the cup, the painting's puzzle solved for the chest's
 // key, the curtain drawn back and the bell behind it, the key onto the
 // chest; an object a helper game's reward found already is not clicked. One
 // call a free frame; true once the room is done.
@@ -131,7 +132,10 @@ struct HallSteps {
     if (failed) return true;
     switch (step) {
       case 0:
-        if (!Found("apple")) return failed;
+        if (!Found("apple")) {
+          if (waits % 60 == 0 && AskedByTutorial().empty() && !MiniWindowActive) ClickObject("apple", 40);
+          return failed;
+        }
         step = ClickObject("cup", 40) ? 1 : 99;
         return false;
       case 1:
