@@ -101,6 +101,13 @@ void CGameController::Update(float dt) {
     snapshotWanted_ = false;
   }
   UpdateChores(dt);
+  gameRanThisFrame_ = false;
+  const bool frameGoesOn = UpdateState(dt);
+  CountPlayedTime(dt);
+  if (frameGoesOn) UpdateHudTexts();
+}
+
+bool CGameController::UpdateState(float dt) {
   switch (ControllerState) {
     case STATE_IDLE:
       if (levelWithoutMap_) {
@@ -110,13 +117,13 @@ void CGameController::Update(float dt) {
       }
       // A conversation before the level plays over the running game.
       if (currentStep_ == 0 && CurrentGame) {
-        CurrentGame->Update(dt);
+        RunGame(CurrentGame, dt);
         CurrentGame->SetAlpha(255.0f);
       }
       break;
     case STATE_PLAYING:
     case STATE_PLAYING_FROM_MAP:
-      if (!UpdatePlaying(dt)) return;
+      if (!UpdatePlaying(dt)) return false;
       break;
     case STATE_MINI_WINDOW_CLOSING:
       UpdateMiniWindowClosing(dt);
@@ -142,7 +149,22 @@ void CGameController::Update(float dt) {
     default:
       break;
   }
-  UpdateHudTexts();
+  return true;
+}
+
+void CGameController::RunGame(CBaseGame* game, float dt) {
+  game->Update(dt);
+  gameRanThisFrame_ = true;
+}
+
+void CGameController::RunGameAsBackground(CBaseGame* game, float dt) {
+  game->UpdateAsBackground(dt);
+  gameRanThisFrame_ = true;
+}
+
+void CGameController::CountPlayedTime(float dt) {
+  if (!gameRanThisFrame_ || NoSaveFlag) return;
+  if (CProfile* profile = Profile()) profile->progress.playTime += dt;
 }
 
 void CGameController::UpdateChores(float dt) {
@@ -277,7 +299,7 @@ bool CGameController::UpdatePlaying(float dt) {
   // window it rests, since the window's game has the shared search list
   // (and the clicks).
   if (CurrentGame && ModalLetsGamePlay() && !pauseRequested_ && !IsAnySubGameRunning()) {
-    CurrentGame->Update(dt);
+    RunGame(CurrentGame, dt);
     CurrentGame->SetAlpha(255.0f);
   }
   // 8. The location's counters count what the game found.
@@ -404,7 +426,7 @@ void CGameController::UpdateLevelEndWait(float dt) {
   OfferOnlyLevelEndOk();
   // 2.
   if (CurrentGame && !ModalOpen()) {
-    CurrentGame->Update(dt);
+    RunGame(CurrentGame, dt);
     CurrentGame->SetAlpha(255.0f);
   }
   // 3. The wait, then the next step.
@@ -561,7 +583,7 @@ void CGameController::UpdateZoomToSubGame(float dt) {
     ControllerState = STATE_ENTER_SUB_GAME;
     return;
   }
-  CurrentGame->Update(dt);
+  RunGame(CurrentGame, dt);
   CurrentGame->UpdateEffects(dt);
   // The zoom in thousandths, so the speeds are whole numbers.
   float zoom = CurrentGame->zoom * 1000.0f;

@@ -196,9 +196,14 @@ bool CGameController::Load() {
         break;
       }
   PreloadLocationObjects();
-  // 7. A new start takes the players' times from the location.
+  // 7. A new start takes the players' times from the location; a saved game
+  // gives back the times it kept, so each player's clock goes on from where
+  // it stood when the game was closed.
   PendingLocationName.clear();
-  if (!saveLoaded) StartNewLocation(profile);
+  if (!saveLoaded)
+    StartNewLocation(profile);
+  else
+    RestorePlayerTimes(*profile);
 
   // 8. Play begins on the global map, with the game step after it; a saved
   // game whose play stopped in a level goes on there, where the continue
@@ -289,6 +294,14 @@ void CGameController::StartNewLocation(CProfile* profile) {
   }
   progress.locations.clear();
   PlaySavedGame().WriteSave(*profile);
+}
+
+void CGameController::RestorePlayerTimes(const CProfile& profile) {
+  for (int player = 0; player < 2; ++player) {
+    TPlayerBlockDesc* block = FindPlayerBlock(CurrentLocation, player);
+    const auto kept = profile.progress.games.find(player);
+    if (block && kept != profile.progress.games.end()) block->game_time = kept->second.timeLeft;
+  }
 }
 
 void CGameController::DrawCarriedItems(bool on) {

@@ -503,6 +503,10 @@ class CGameController {
   // Load's steps.
   bool ChooseLocation(CProfile* profile, std::string* name, bool* saveLoaded);
   void StartNewLocation(CProfile* profile);
+  // Each player's block of the location takes the time left the saved game
+  // kept for that player (a player the save has no entry for keeps the
+  // location's).
+  void RestorePlayerTimes(const CProfile& profile);
   void WireDialogsAndHud();
   // The inventory strips of the play page leave the item the player carries
   // to the controller's drawing (on), or draw it again themselves (off).
@@ -512,6 +516,16 @@ class CGameController {
   void RegisterChild(CBaseGui* parent, const char* child, int code, TEventCallback callback);
   // The frame's parts.
   void UpdateChores(float dt);
+  // The state's part of the frame; false when the frame ends there.
+  bool UpdateState(float dt);
+  // A game of the play runs its frame (its update, or its update under the
+  // window as a background); the frame is then counted in the player's time.
+  void RunGame(CBaseGame* game, float dt);
+  void RunGameAsBackground(CBaseGame* game, float dt);
+  // The player's time grows by the frame's time once for a frame in which
+  // any game of the story ran; play that is not saved (free play, the bonus
+  // menu's replays) counts nothing.
+  void CountPlayedTime(float dt);
   bool UpdatePlaying(float dt);
   void UpdateLevelEndWait(float dt);
   // The level-end card offers only its OK: no replay, no bonus game.
@@ -575,6 +589,7 @@ class CGameController {
   bool snapshotWanted_ = false;
   bool collectSubGamesOnStart_ = false;
   bool levelWithoutMap_ = false;  // the map had no room: the level starts without it
+  bool gameRanThisFrame_ = false;  // a game ran in this frame (CountPlayedTime)
   bool levelFinished_ = false;
   bool skipNextProgressMark_ = false;
   bool delayedConversationPending_ = false;

@@ -617,9 +617,9 @@ void CGameController::UpdateWindowGames(float dt) {
     if (!slot.game) continue;
     const int state = GetGameState(number);
     if (state == 0 || state == 2)
-      slot.game->UpdateAsBackground(dt);
+      RunGameAsBackground(slot.game, dt);
     else if (!closePending_) {
-      slot.game->Update(dt);
+      RunGame(slot.game, dt);
       if (!slot.game->IsSolved()) windowPlayTime_ += dt;
     }
     slot.game->UpdateEffects(dt);
@@ -766,7 +766,7 @@ void CGameController::UpdateMiniWindowClosing(float dt) {
   if (!closeRequested_ && !skipRequested_) fadeOutAfterWait_ = true;
   // The level's game rests until the finished game has gone (it shares the
   // search list with it).
-  if (CurrentGame && !finishedWindowGame_) CurrentGame->Update(dt);
+  if (CurrentGame && !finishedWindowGame_) RunGame(CurrentGame, dt);
   // 4. The second wait follows the game's own.
   if (windowSecondWait_ > 0.0f && MiniWindowTimer < 0.0f) {
     MiniWindowTimer = windowSecondWait_;
@@ -778,9 +778,9 @@ void CGameController::UpdateMiniWindowClosing(float dt) {
     for (auto& [number, slot] : WindowList()) {
       if (!slot.game) continue;
       if (GetGameState(number) == 0)
-        slot.game->UpdateAsBackground(dt);
+        RunGameAsBackground(slot.game, dt);
       else
-        slot.game->Update(dt);
+        RunGame(slot.game, dt);
       slot.game->UpdateEffects(dt);
     }
   }

@@ -156,10 +156,11 @@ bool CBaseGame::Init() {
 }
 
 void CBaseGame::Update(float dt) {
-  if (CProfile* profile = CurrentProfile()) {
+  // The player's own time is the play controller's to count: once a frame,
+  // whichever of the story's games ran in it.
+  if (CurrentProfile()) {
     elapsedTime += dt;
     playTime += dt;
-    profile->progress.playTime += dt;
   }
   if (ModalDialogList.empty() && !promptQueue.empty()) {
     const std::string key = promptQueue.front();

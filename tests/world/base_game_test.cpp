@@ -155,7 +155,7 @@ TEST_F(BaseGame, ClocksRunOnlyWithACurrentProfile) {
   game.Update(2.5f);
   EXPECT_EQ(game.elapsedTime, 2.5f);
   EXPECT_EQ(game.GetElapsedSeconds(), 2);
-  EXPECT_EQ(profile->progress.playTime, 12.5f);
+  EXPECT_EQ(profile->progress.playTime, 10.0f) << "the player's time is the play controller's to count";
 }
 
 TEST_F(BaseGame, QueuedPromptsWaitForTheDialogsThenShowOnePerFrame) {
