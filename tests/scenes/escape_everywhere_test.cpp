@@ -39,6 +39,7 @@
 #include "profiles/profile.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/mini_games_mode.h"
+#include "services/screen_layout.h"
 #include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
