@@ -273,6 +273,9 @@ void CGuiManager::CaptureInput() {
       snapshot.keysPressed.push_back(key);
   }
   if (const int chr = eng->Input_GetChar(); chr > 0) snapshot.typed.push_back(static_cast<char32_t>(chr));
+  // Taken, so that a frame without the keyboard forwarding reads none of an
+  // earlier frame's.
+  snapshot.leftPressRepeats = std::exchange(LeftPressRepeats, {});
   input_ = std::move(snapshot);
 }
 
@@ -324,10 +327,26 @@ float CGuiManager::FrameTime() { return tWalkHasFrameTime ? tWalkFrameTime : Eng
 
 float GuiFrameTime() { return CGuiManager::FrameTime(); }
 
-void CGuiManager::DropRepeatedClick() {
+void CGuiManager::DropRepeatedClick(float dt) {
   constexpr int kLeft = GUI_MOUSE_LEFT;
-  if (clickGuard_ == ClickGuard::kArmed && input_.pressed[kLeft])
-    clickGuard_ = LeftPressRepeats ? ClickGuard::kDropping : ClickGuard::kOff;
+  // Once the system's double-click time has passed since the run's last
+  // press, no press repeats it. This frame's presses may have come as it
+  // began: only the frames before it count.
+  ENG* eng = GetEngine();
+  const float doubleClickTime = eng ? eng->Input_GetDoubleClickTime() : 0.0f;
+  if (clickGuard_ == ClickGuard::kArmed && doubleClickTime > 0.0f && guardAge_ >= doubleClickTime)
+    clickGuard_ = ClickGuard::kOff;
+  guardAge_ += dt;
+  if (clickGuard_ != ClickGuard::kOff && input_.pressed[kLeft]) {
+    // Each press is judged, not the frame's last: one that starts a click
+    // acts (with the repeats of it that came in the same frame, one click);
+    // only a frame of repeats is the rest of the run.
+    const std::vector<bool>& repeats = input_.leftPressRepeats;
+    const bool onlyRepeats =
+        !repeats.empty() && std::all_of(repeats.begin(), repeats.end(), [](bool r) { return r; });
+    clickGuard_ = onlyRepeats ? ClickGuard::kDropping : ClickGuard::kOff;
+    guardAge_ = 0.0f;
+  }
   ClickDropped = clickGuard_ == ClickGuard::kDropping;
   if (!ClickDropped) return;
   const bool released = input_.released[kLeft];
@@ -340,7 +359,7 @@ void CGuiManager::UpdateControls(float dt) {
   // The buttons pressed in the update before are history now.
   ClickedControlSet.clear();
   if (!GetPage(currentPage_)) return;
-  DropRepeatedClick();
+  DropRepeatedClick(dt);
   WalkGuard guard;
   const WalkFrameTime frameTime;
   GetPage(currentPage_)->Animate(dt);
@@ -364,7 +383,10 @@ void CGuiManager::UpdateControls(float dt) {
   // A click a button took (it closed, opened or turned a dialog, or changed
   // the screen) is one click: the presses that repeat it, the rest of a
   // double or triple click, reach nothing of what now lies under them.
-  if (clicked && (ClickDropped || !ClickedControlSet.empty())) clickGuard_ = ClickGuard::kArmed;
+  if (clicked && (ClickDropped || !ClickedControlSet.empty())) {
+    clickGuard_ = ClickGuard::kArmed;
+    guardAge_ = 0.0f;
+  }
 }
 
 void CGuiManager::Render() {

@@ -189,12 +189,16 @@ class CGuiManager final : public IGuiService {
   // The presses that repeat a click a button took or that closed a dialog
   // (the rest of a double or triple click) are taken out of this frame's
   // input.
-  void DropRepeatedClick();
+  void DropRepeatedClick(float dt);
 
-  // After such a click: armed until a press that starts a new click;
-  // dropping from a press that repeats it until its release.
+  // After such a click: armed until a press that starts a new click or the
+  // system's double-click time; dropping from a press that repeats it until
+  // its release.
   enum class ClickGuard { kOff, kArmed, kDropping };
   ClickGuard clickGuard_ = ClickGuard::kOff;
+  // Seconds of the frames since the run's last press, the present one not
+  // counted.
+  float guardAge_ = 0.0f;
 
   int currentPage_ = -1;
   TGuiInput input_;

@@ -45,6 +45,10 @@ struct TGuiInput {
   std::vector<int> keysPressed;
   // Characters typed this frame.
   std::u32string typed;
+  // The left button's presses of this frame, in order: true for one that
+  // the system counts as a repeat of the press before it (the second of a
+  // double click). A press the system said nothing of starts a click.
+  std::vector<bool> leftPressRepeats;
 
   bool LeftDown() const { return down[GUI_MOUSE_LEFT]; }
   bool LeftPressed() const { return pressed[GUI_MOUSE_LEFT]; }

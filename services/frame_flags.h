@@ -6,6 +6,8 @@
 // with the globals of play (play_hooks.h), MaxOverlayAlpha beside the screen fader.
 #pragma once
 
+#include <vector>
+
 // Set by the play scene when its loading ends; the frame callback then sets
 // LoadingFinished again.
 extern bool& LocationLoadDone;
@@ -26,9 +28,11 @@ extern bool& SceneBlackoutFlag;
 // row being named gives up its typing): the frame callback leaves it alone.
 // Cleared by the frame callback before the keys are handed out.
 extern bool& EscapeTaken;
-// This frame's press of the left button goes on a double (or triple) click
-// the system counted; set by the keyboard forwarding, which reads the press.
-extern bool& LeftPressRepeats;
+// This frame's presses of the left button, in order: true for one that the
+// system counts as a repeat of the press before it (the rest of a double or
+// triple click). Set by the keyboard forwarding, which reads the presses,
+// and taken by the GUI's input of the frame.
+extern std::vector<bool>& LeftPressRepeats;
 // The GUI drops this frame's left button: a click closed a dialog in this
 // frame, or the press repeats such a click or one a button took, and must
 // reach nothing that lay under it (the scene neither).

@@ -96,7 +96,7 @@ bool& MusicResumeRequest = gContext.musicResumeRequest;
 float& SceneBlackoutAlpha = gContext.sceneBlackoutAlpha;
 bool& SceneBlackoutFlag = gContext.sceneBlackoutFlag;
 bool& EscapeTaken = gContext.escapeTaken;
-bool& LeftPressRepeats = gContext.leftPressRepeats;
+std::vector<bool>& LeftPressRepeats = gContext.leftPressRepeats;
 bool& ClickDropped = gContext.clickDropped;
 
 bool& CheatsOn = gContext.cheatsOn;

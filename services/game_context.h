@@ -14,6 +14,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "services/translate_table.h"
 
@@ -72,7 +73,7 @@ struct TGameContext {
   float sceneBlackoutAlpha = 0.0f;
   bool sceneBlackoutFlag = false;
   bool escapeTaken = false;
-  bool leftPressRepeats = false;
+  std::vector<bool> leftPressRepeats;
   bool clickDropped = false;
 
   // ---- Developer flags (dev_flags.h, service_seams.h) ----

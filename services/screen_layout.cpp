@@ -215,11 +215,11 @@ bool ForwardKeyboardInput() {
   // outpace the frame rate, and the frame drains all waiting events.
   std::vector<TEngInputEvent> presses;
   TEngInputEvent event;
-  LeftPressRepeats = false;
+  LeftPressRepeats.clear();
   while (eng->Input_GetEvent(&event)) {
     if (event.type == INPUT_KEYDOWN || event.type == INPUT_MBUTTONDOWN) presses.push_back(event);
     if (event.type == INPUT_MBUTTONDOWN && event.key == ENGK_LEFT_MOUSE_BUTTON)
-      LeftPressRepeats = (event.flags & INP_REPEAT) != 0;
+      LeftPressRepeats.push_back((event.flags & INP_REPEAT) != 0);
   }
   if (!LoadingFinished) return false;
   IGuiService& gui = GetGuiService();

@@ -151,6 +151,10 @@ class ENG {
   virtual void Input_ClearKeys() = 0;
   virtual void Input_SetEnabled(bool enabled) = 0;
   virtual bool Input_IsEnabled() = 0;
+  // The system's double-click time in seconds: a press of a mouse button
+  // this soon after the one before, and near it, is queued as its repeat
+  // (INP_REPEAT).
+  virtual float Input_GetDoubleClickTime() = 0;
 
   // 105-120: frames, drawing and render targets.
   virtual bool Gfx_BeginScene(TargetHandle target = nullptr) = 0;

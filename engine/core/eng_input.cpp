@@ -231,3 +231,8 @@ bool ENG_Impl::Input_IsEnabled() {
   ENG_GUARD();
   return input_.IsEnabled();
 }
+
+float ENG_Impl::Input_GetDoubleClickTime() {
+  ENG_GUARD();
+  return static_cast<float>(os_->DoubleClickMilliseconds()) / 1000.0f;
+}

@@ -496,7 +496,7 @@ bool ENG_Impl::System_Initiate() {
   quitRequested_ = false;
 
   std::string reason;
-  if (!os_->Init(&reason)) {
+  if (!os_->Init(*clock_, &reason)) {
     System_Log("Video: %s", reason.c_str());
     PostError("Can't register window class");
     return false;

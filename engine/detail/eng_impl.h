@@ -168,6 +168,7 @@ class ENG_Impl final : public ENG {
   void Input_ClearKeys() override;
   void Input_SetEnabled(bool enabled) override;
   bool Input_IsEnabled() override;
+  float Input_GetDoubleClickTime() override;
 
   // 105-120: frames, drawing and render targets.
   bool Gfx_BeginScene(TargetHandle target) override;

@@ -9,6 +9,8 @@
 
 namespace plat {
 
+class IClock;
+
 enum class OsEventType {
   None,
   Quit,          // the application was asked to end (the window is gone)
@@ -28,7 +30,7 @@ struct OsEvent {
   OsEventType type = OsEventType::None;
   int key = 0;          // Windows virtual-key code; for buttons 1 left, 2 right, 4 middle
   int scanCode = 0;
-  bool repeat = false;  // key already held, or the second press of a double click
+  bool repeat = false;  // key already held, or a press repeating the one before (a double click)
   bool altHeld = false; // a key pressed with Alt (a "system key")
   int chr = 0;          // the character a key-down types (UTF-32 code point), 0 when none
   int x = 0, y = 0;     // client position of mouse events; the new size of Resized
@@ -63,8 +65,9 @@ class IOsHost {
   virtual ~IOsHost() = default;
 
   // Starts the video side of the platform; false with a reason when there is
-  // no display to open windows on.
-  virtual bool Init(std::string* error) = 0;
+  // no display to open windows on. The clock times the double clicks; it
+  // stays in use until Shutdown.
+  virtual bool Init(IClock& clock, std::string* error) = 0;
   virtual void Shutdown() = 0;
 
   virtual bool GetDesktopSize(int* width, int* height) = 0;
@@ -95,6 +98,9 @@ class IOsHost {
   virtual void ShowSystemCursor(bool show) = 0;
   virtual bool IsKeyHeld(int virtualKey) = 0;
   virtual int ModifierFlags() = 0;                // kMod* bits
+  // The system's double-click time: a press of a mouse button this soon
+  // after the one before, and near it, comes as its repeat.
+  virtual uint32_t DoubleClickMilliseconds() = 0;
 };
 
 // The process-wide SDL implementation.

@@ -1,10 +1,14 @@
 // The window, its events, the cursor and the keyboard on SDL2.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <bitset>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
+#include "platform/os/clock.h"
 #include "platform/os/desktop.h"
 #include "platform/os/fit.h"
 #include "platform/os/keymap.h"
@@ -14,6 +18,19 @@
 
 namespace plat {
 namespace {
+
+// The double click as SDL counts it on this platform: a press of a mouse
+// button less than this time after the one before and no farther from it
+// than this either way (window pixels) repeats it. SDL's hints (also read
+// from the environment, SDL_MOUSE_DOUBLE_CLICK_TIME and _RADIUS) change
+// them.
+constexpr int kDoubleClickMs = 500;
+constexpr int kDoubleClickRadius = 32;
+
+int HintOr(const char* name, int fallback) {
+  const char* value = SDL_GetHint(name);
+  return value && *value ? std::max(0, std::atoi(value)) : fallback;
+}
 
 // The characters of a text event, in order.
 std::deque<int> CodePoints(const char* utf8) {
@@ -25,7 +42,8 @@ std::deque<int> CodePoints(const char* utf8) {
 
 class SdlOsHost final : public IOsHost {
  public:
-  bool Init(std::string* error) override {
+  bool Init(IClock& clock, std::string* error) override {
+    clock_ = &clock;
     if (initialised_) return true;
     // A close request must reach the engine's exit callback, which may
     // refuse it; SDL must not turn it into a quit on its own.
@@ -36,6 +54,8 @@ class SdlOsHost final : public IOsHost {
       return false;
     }
     initialised_ = true;
+    doubleClickMs_ = HintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, kDoubleClickMs);
+    doubleClickRadius_ = HintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, kDoubleClickRadius);
     // The video side now stays up for the host; the desktop probe's start
     // (if any) is no longer needed.
     ReleaseDesktopProbe();
@@ -50,6 +70,8 @@ class SdlOsHost final : public IOsHost {
     // What was down stays up: its release will never be delivered.
     heldButtons_ = 0;
     heldKeys_.reset();
+    lastPresses_ = {};
+    clock_ = nullptr;
   }
 
   bool GetDesktopSize(int* width, int* height) override {
@@ -215,7 +237,24 @@ class SdlOsHost final : public IOsHost {
     return flags;
   }
 
+  uint32_t DoubleClickMilliseconds() override { return static_cast<uint32_t>(doubleClickMs_); }
+
  private:
+  // Whether a press of the button (1 left, 2 right, 4 middle) at that window
+  // position repeats the one before it. SDL's own count of a press is not
+  // used: an event pushed into its queue (a test's, a replay's) carries
+  // whatever count it was given. The presses handed over are counted here
+  // by SDL's rule, on the engine's clock, read as the press is taken from
+  // the queue, which is when SDL itself times a press.
+  bool RepeatsLastPress(int key, int x, int y) {
+    const uint32_t now = clock_ ? clock_->Milliseconds() : SDL_GetTicks();
+    LastPress& last = lastPresses_[static_cast<size_t>(key)];
+    const bool repeat = last.seen && now - last.at < static_cast<uint32_t>(doubleClickMs_) &&
+                        std::abs(x - last.x) <= doubleClickRadius_ && std::abs(y - last.y) <= doubleClickRadius_;
+    last = LastPress{true, now, x, y};
+    return repeat;
+  }
+
   FitRect CurrentFit() const {
     int ww = 0, wh = 0;
     RealWindowSize(window_, &ww, &wh);
@@ -295,7 +334,7 @@ class SdlOsHost final : public IOsHost {
           heldButtons_ |= 1u << key;
         else
           heldButtons_ &= ~(1u << key);
-        out->repeat = e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks >= 2;
+        out->repeat = e.type == SDL_MOUSEBUTTONDOWN && RepeatsLastPress(key, e.button.x, e.button.y);
         ToLogical(e.button.x, e.button.y, &out->x, &out->y);
         return true;
       }
@@ -348,7 +387,17 @@ class SdlOsHost final : public IOsHost {
   }
 
   bool initialised_ = false;
+  IClock* clock_ = nullptr;
   SDL_Window* window_ = nullptr;
+  // The last press of each button (by its key), for the double click.
+  struct LastPress {
+    bool seen = false;
+    uint32_t at = 0;
+    int x = 0, y = 0;
+  };
+  std::array<LastPress, 5> lastPresses_{};
+  int doubleClickMs_ = kDoubleClickMs;
+  int doubleClickRadius_ = kDoubleClickRadius;
   // Bit k: the mouse button of virtual key k is down, from the delivered
   // events.
   unsigned heldButtons_ = 0;

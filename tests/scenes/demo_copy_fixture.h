@@ -110,14 +110,15 @@ class DemoCopyTest : public ::testing::Test {
   std::vector<std::pair<const char*, std::optional<std::string>>> savedEnv_;
 };
 
-// clicks: the system's count of the press in its run (2 for the second
-// click of a double click).
-inline void PushMouseButton(Uint32 type, Uint8 button, int x, int y, Uint8 clicks = 1) {
+// Whether a press repeats the one before (a double click) is the host's to
+// count, by the system's double-click time and distance on the engine's
+// clock, as for a real mouse's press.
+inline void PushMouseButton(Uint32 type, Uint8 button, int x, int y) {
   SDL_Event e{};
   e.type = type;
   e.button.button = button;
   e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = clicks;
+  e.button.clicks = 1;
   e.button.x = x;
   e.button.y = y;
   SDL_PushEvent(&e);

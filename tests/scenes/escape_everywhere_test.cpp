@@ -404,14 +404,7 @@ struct Runner {
                   r.target + "; ";
     } else {
       // Down, up, down again as the second of the pair, up: a frame each.
-      SDL_Event e{};
-      e.type = press % 2 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = press % 2 == 1 ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = press <= 2 ? 1 : 2;
-      e.button.x = x_;
-      e.button.y = y_;
-      SDL_PushEvent(&e);
+      PushMouseButton(press % 2 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x_, y_);
     }
     return ++press == 5;
   }

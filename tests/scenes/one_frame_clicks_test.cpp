@@ -58,9 +58,11 @@ const Row kRows[] = {
     // Go starts the room's search and Stop (in Go's place while it runs)
     // takes the room back to where Go found it; Go again, and Again starts
     // the room afresh. (The card's OK takes a quick click in the mode's
-    // group test, after the room's objects are found.)
+    // group test, after the room's objects are found.) Stop is clicked once
+    // the system's double-click time has passed since Go's click: sooner, on
+    // the same spot, it would be the rest of a double click on Go.
     {"mode's Go", 0, nullptr, "ButtonGo", "ButtonStop", nullptr, 30, 0},
-    {"mode's Stop", 0, nullptr, "ButtonStop", "ButtonGo", nullptr, 0},
+    {"mode's Stop", 0, nullptr, "ButtonStop", "ButtonGo", nullptr, 12},
     {"mode's Go again", 0, nullptr, "ButtonGo", "ButtonStop", nullptr},
     {"mode's Again", 0, nullptr, "ButtonRefresh", "ButtonGo", nullptr},
     {"mode's Menu", 0, nullptr, "ButtonMenu", nullptr, nullptr},

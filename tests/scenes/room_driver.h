@@ -109,11 +109,10 @@ inline void StepClick() {
   if (at == 0) {
     test::PushMouseMotion(gRun.x, gRun.y);
   } else if (gRun.doubleClick) {
-    // Press, release, two frames up, press (the system's second of the run),
-    // release.
+    // Press, release, two frames up, press (the run's second by the host's
+    // count), release.
     if (at == 3 || at == 4) return;
-    test::PushMouseButton(at % 2 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y,
-                          at < 3 ? 1 : 2);
+    test::PushMouseButton(at % 2 == 1 ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, gRun.x, gRun.y);
     if (at == 6) gRun.doubleClick = false, gRun.clickFrame = -1;
   } else if (at == 1) {
     test::PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, gRun.x, gRun.y);
@@ -146,8 +145,8 @@ inline void ClickInOneFrame(int x, int y, const std::string& what, int wait) {
 }
 
 // A double click: each of its clicks pressed and released a frame apart,
-// the second (counted by the system as the run's second) three frames after
-// the first, as a quick hand's within the system's double-click time.
+// the second three frames after the first, as a quick hand's within the
+// system's double-click time (the host counts it the run's second).
 inline void DoubleClick(int x, int y, const std::string& what, int wait) {
   Click(x, y, what + " (double)", wait + 3);
   gRun.doubleClick = true;

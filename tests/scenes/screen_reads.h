@@ -175,6 +175,22 @@ std::wstring TextAmong(CEngFont* font, int x, int y, int w, int h, const std::ve
   return best;
 }
 
+// Which of the candidates the rectangle of the screen shows in the text
+// control's fonts (its main one or its second, lit one): the glyphs' cores,
+// the brightest part of the rectangle's ink, against each candidate's; empty
+// when none.
+inline std::wstring TextDrawnAmong(const CText* text, int x, int y, int w, int h,
+                                   const std::vector<std::wstring>& candidates) {
+  const int level = std::max(100, BrightestIn(x, y, w, h) * 3 / 4);
+  for (CEngFont* font : {text->GetMainFont(), text->GetSecondFont()}) {
+    const std::wstring seen = font ? TextAmong(font, x, y, w, h, candidates,
+                                               [level](uint32_t p) { return BrightestChannel(p) > level; }, 200, 0.4f)
+                                   : std::wstring();
+    if (!seen.empty()) return seen;
+  }
+  return {};
+}
+
 // Golden pixels (the demo key's colour) in the rectangle; -1 when unread.
 inline int GoldenPixelsIn(int x, int y, int w, int h) {
   const std::vector<uint32_t> px = ScreenRect(x, y, w, h);

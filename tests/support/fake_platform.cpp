@@ -5,7 +5,7 @@
 
 namespace test {
 
-bool FakeOsHost::Init(std::string* error) {
+bool FakeOsHost::Init(plat::IClock& /*clock*/, std::string* error) {
   if (failInit) {
     if (error) *error = "no display";
     return false;

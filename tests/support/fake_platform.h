@@ -18,7 +18,7 @@ namespace test {
 
 class FakeOsHost : public plat::IOsHost {
  public:
-  bool Init(std::string* error) override;
+  bool Init(plat::IClock& clock, std::string* error) override;
   void Shutdown() override { initialised = false; }
   bool GetDesktopSize(int* w, int* h) override;
   bool CreateMainWindow(const plat::WindowDesc& desc, std::string* error) override;
@@ -39,6 +39,7 @@ class FakeOsHost : public plat::IOsHost {
   void ShowSystemCursor(bool show) override { cursorShown = show; }
   bool IsKeyHeld(int vk) override { return heldKeys.count(vk) != 0; }
   int ModifierFlags() override { return modifiers; }
+  uint32_t DoubleClickMilliseconds() override { return doubleClickMs; }
 
   void Queue(const plat::OsEvent& e) { events.push_back(e); }
   void QueueKey(plat::OsEventType type, int vk, int chr = 0, bool repeat = false, bool alt = false);
@@ -62,6 +63,7 @@ class FakeOsHost : public plat::IOsHost {
   bool cursorShown = true;
   std::set<int> heldKeys;
   int modifiers = 0;
+  uint32_t doubleClickMs = 500;
   // Runs before each pass over the events, so a test can act between loop
   // passes.
   std::function<void(int pollIndex)> onPoll;

@@ -16,6 +16,7 @@
 #include "engine/helpers/cursor_set.h"
 #include "engine/resources/resource_manager.h"
 #include "platform/gpu/device.h"
+#include "platform/os/clock.h"
 #include "platform/os/os_host.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/image_fixtures.h"
@@ -26,7 +27,7 @@ namespace {
 // The SDL host, with the mouse always over the window.
 class MouseOverHost final : public plat::IOsHost {
  public:
-  bool Init(std::string* e) override { return host_.Init(e); }
+  bool Init(plat::IClock& c, std::string* e) override { return host_.Init(c, e); }
   void Shutdown() override { host_.Shutdown(); }
   bool GetDesktopSize(int* w, int* h) override { return host_.GetDesktopSize(w, h); }
   bool CreateMainWindow(const plat::WindowDesc& d, std::string* e) override {
@@ -49,6 +50,7 @@ class MouseOverHost final : public plat::IOsHost {
   void ShowSystemCursor(bool s) override { host_.ShowSystemCursor(s); }
   bool IsKeyHeld(int vk) override { return host_.IsKeyHeld(vk); }
   int ModifierFlags() override { return host_.ModifierFlags(); }
+  uint32_t DoubleClickMilliseconds() override { return host_.DoubleClickMilliseconds(); }
 
  private:
   plat::IOsHost& host_ = plat::SdlHost();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/keys.h"
 #include "platform/os/desktop.h"
@@ -13,6 +14,7 @@
 #include "platform/os/os_host.h"
 #include "platform/os/system.h"
 #include "platform/os/text.h"
+#include "tests/support/fake_platform.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(host.Init(&error)) << error;
+    ASSERT_TRUE(host.Init(clock, &error)) << error;
     plat::WindowDesc desc;
     desc.title = L"test";
     desc.width = 320;
@@ -54,6 +56,7 @@ class SdlHostTest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
+  test::FakeClock clock;
   plat::IOsHost& host = plat::SdlHost();
 };
 
@@ -124,13 +127,12 @@ TEST_F(SdlHostTest, RepeatAltAndKeyUp) {
   EXPECT_EQ(e.chr, 0);
 }
 
-TEST_F(SdlHostTest, MouseButtonsWheelAndDoubleClick) {
+TEST_F(SdlHostTest, MouseButtonsAndWheel) {
   const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(host.WindowHandle()));
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.windowID = id;
   e.button.button = SDL_BUTTON_RIGHT;
-  e.button.clicks = 2;
   e.button.x = 12;
   e.button.y = 34;
   SDL_PushEvent(&e);
@@ -146,13 +148,63 @@ TEST_F(SdlHostTest, MouseButtonsWheelAndDoubleClick) {
   ASSERT_TRUE(host.PollEvent(&out));
   EXPECT_EQ(out.type, OsEventType::ButtonDown);
   EXPECT_EQ(out.key, 2);
-  EXPECT_TRUE(out.repeat);
   EXPECT_EQ(out.x, 12);
   EXPECT_EQ(out.y, 34);
   ASSERT_TRUE(host.PollEvent(&out));
   EXPECT_EQ(out.type, OsEventType::Wheel);
   EXPECT_EQ(out.wheel, -2);
   EXPECT_EQ(out.x, 5);
+}
+
+// The host counts the double click itself, whatever count a pushed event
+// carries: a press repeats the one before of the same button when it comes
+// less than the system's double-click time later and no more than 32 window
+// pixels away either way.
+TEST_F(SdlHostTest, APressNearAndSoonAfterTheOneBeforeRepeatsIt) {
+  EXPECT_EQ(host.DoubleClickMilliseconds(), 500u);
+  struct Press {
+    Uint8 button;
+    int x, y;
+    uint32_t after;  // ms after the press before
+    bool repeats;
+    const char* what;
+  };
+  const Press presses[] = {
+      {SDL_BUTTON_LEFT, 100, 100, 0, false, "the first press"},
+      {SDL_BUTTON_LEFT, 100, 100, 0, true, "at once, on the spot"},
+      {SDL_BUTTON_LEFT, 132, 68, 499, true, "a third, 32 pixels off each way, just in time"},
+      {SDL_BUTTON_LEFT, 132, 68, 500, false, "the double-click time passed"},
+      {SDL_BUTTON_LEFT, 165, 68, 100, false, "33 pixels across"},
+      {SDL_BUTTON_LEFT, 165, 101, 100, false, "33 pixels down"},
+      {SDL_BUTTON_RIGHT, 165, 101, 10, false, "another button's first"},
+      {SDL_BUTTON_LEFT, 165, 101, 10, true, "the left's run goes on past it"},
+      {SDL_BUTTON_LEFT, 365, 101, 10, false, "a button 200 pixels away"},
+  };
+  OsEvent out;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.what);
+    clock.now += p.after;
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(host.WindowHandle()));
+    e.button.button = p.button;
+    e.button.state = SDL_PRESSED;
+    e.button.clicks = p.repeats ? 1 : 2;  // the pushed count is not taken
+    e.button.x = p.x;
+    e.button.y = p.y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+    // All that waits, as the engine takes it each frame.
+    std::vector<OsEvent> taken;
+    while (host.PollEvent(&out)) taken.push_back(out);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].type, OsEventType::ButtonDown);
+    EXPECT_EQ(taken[0].repeat, p.repeats);
+    EXPECT_EQ(taken[1].type, OsEventType::ButtonUp);
+    EXPECT_FALSE(taken[1].repeat) << "a release repeats nothing";
+  }
 }
 
 TEST_F(SdlHostTest, CloseRequestIsNotAQuit) {
@@ -234,7 +286,7 @@ TEST(DesktopProbe, KeepsTheVideoSideForTheHostAndGivesItBack) {
   EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   plat::IOsHost& host = plat::SdlHost();
   std::string error;
-  ASSERT_TRUE(host.Init(&error)) << error;
+  ASSERT_TRUE(host.Init(plat::SystemClock(), &error)) << error;
   EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   host.Shutdown();
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
