@@ -158,8 +158,9 @@ class CProfileManager {
   bool CreateProfile(const std::wstring& name, const std::string& rankTitle);
   void SelectProfile(const std::wstring& name);
   // Writes the new ".prf", copies the old ".save" and "screen" as they are,
-  // then deletes the old folder. False when the new name is taken or
-  // refused, the old one is unknown, or a file cannot be written (then
+  // then deletes the old folder; the current player stays current under the
+  // new name (written as the last player). False when the new name is taken
+  // or refused, the old one is unknown, or a file cannot be written (then
   // nothing has changed).
   bool RenameProfile(const std::wstring& oldName, const std::wstring& newName);
   bool DeleteProfile(const std::wstring& name);

@@ -348,9 +348,19 @@ bool CProfileManager::RenameProfile(const std::wstring& oldName, const std::wstr
     Log("The profile " + Utf8(oldName) + " keeps its name: its files could not be copied");
     return false;
   }
-  profiles_.erase(oldName);
-  profiles_[newName] = std::move(renamed);
+  // The names given may be the profile's own (a dialog passes the name it
+  // shows): once it is erased, only the copies are read.
+  const bool wasCurrent = currentName_ == oldName;
+  const std::wstring to = renamed.name;
+  profiles_.erase(old.name);
+  profiles_[to] = std::move(renamed);
   DeleteProfileFiles(old);
+  // The current player stays current under the new name, and the next start
+  // selects them by it.
+  if (wasCurrent) {
+    currentName_ = to;
+    WriteOptionsFile();
+  }
   return true;
 }
 

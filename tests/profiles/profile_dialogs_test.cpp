@@ -340,7 +340,7 @@ TEST_F(ProfileDialog, TheLastPlayerIsDeletedOnlyUnderTheMenuBehaviour) {
   }
 }
 
-TEST_F(ProfileDialog, RenamingTheCurrentPlayerInPlaceThenCancellingFallsBackToTheFirst) {
+TEST_F(ProfileDialog, RenamingTheCurrentPlayerInPlaceThenCancellingKeepsThemCurrent) {
   Open({L"Bob"});
   ASSERT_EQ(GetProfileManager().CurrentName(), L"Player");
   Click(Child(dialog, "button_rename"));
@@ -360,8 +360,8 @@ TEST_F(ProfileDialog, RenamingTheCurrentPlayerInPlaceThenCancellingFallsBackToTh
 
   dialog->Close(0);
   EXPECT_FALSE(IsOpen("profile_dialog"));
-  EXPECT_EQ(GetProfileManager().CurrentName(), L"") << "the old name names no player";
-  EXPECT_EQ(GetProfileManager().GetCurrentProfile()->name, L"Bob") << "the first one";
+  EXPECT_EQ(GetProfileManager().CurrentName(), L"Zed") << "the same player, renamed";
+  EXPECT_EQ(GetProfileManager().GetCurrentProfile()->name, L"Zed");
 }
 
 TEST_F(ProfileDialog, OkMakesTheSelectedRowsPlayerCurrent) {

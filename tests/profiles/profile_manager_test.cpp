@@ -213,8 +213,15 @@ TEST_F(ProfileManagerTest, ARenameCarriesTheSaveAndScreenAndDropsTheOldFolder) {
   EXPECT_EQ(read.name, L"Anne");
   EXPECT_EQ(read.options.musicVolume, 33u);
   EXPECT_EQ(m.FindProfile(L"Anna"), nullptr);
-  // The current name is the caller's to change.
-  EXPECT_EQ(m.CurrentName(), L"Anna");
+  // The current player stays current under the new name, also for the next
+  // start; another player's rename leaves the current one be.
+  EXPECT_EQ(m.CurrentName(), L"Anne");
+  m.ValidateCurrentName();
+  EXPECT_EQ(m.GetCurrentProfile()->name, L"Anne");
+  EXPECT_EQ(m.ReadOptionsFile(), L"Anne");
+  ASSERT_TRUE(m.RenameProfile(L"bob", L"Bobby"));
+  EXPECT_EQ(m.CurrentName(), L"Anne");
+  EXPECT_EQ(m.ReadOptionsFile(), L"Anne");
 }
 
 TEST_F(ProfileManagerTest, DeletingTheCurrentFallsBackToTheFirstLeft) {
