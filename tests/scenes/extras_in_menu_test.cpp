@@ -317,6 +317,10 @@ TEST_F(ExtrasInMenu, TheFirstWallpaperShowsAloneIsSavedAndATrackPlaysAndStops) {
         auto* bar = dynamic_cast<CStatusCheck*>(panel->FindChild("music_progress_status_check"));
         s.progress = bar ? bar->GetPercent() : 0.0f;
         if (s.progress <= 0.0f && s.since < 400) return;
+        // Stop stands where Play was clicked: clicked sooner than the
+        // system's double-click time after it, it would be the rest of a
+        // double click on Play.
+        if (s.since < 12) return;
         ClickPanelButton(panel, "ButtonStop", "stop track 1");
         s.step = 4;
         return;
