@@ -14,6 +14,7 @@
 #include "engine/resources/data_name.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
+#include "gui/check_box.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/text.h"
@@ -361,11 +362,20 @@ void CGameShopDialog::ApplyPurchases() {
       if (opened == progress->lockStates.end()) continue;
       for (const TShopOpenableItem& item : group.items) {
         const auto entry = opened->second.find(item.unique_id);
-        if (entry != opened->second.end()) gui->ShowUniqueControls(item.gui_unique_name, entry->second != 0);
+        if (entry == opened->second.end()) continue;
+        gui->ShowUniqueControls(item.gui_unique_name, entry->second != 0);
+        const bool ticked = progress->namedFlags.count(TickName(item.gui_unique_name)) != 0;
+        for (CBaseGui* control : gui->FindUniqueControls(item.gui_unique_name))
+          if (auto* box = dynamic_cast<CCheckBox*>(control)) {
+            box->SetChecked(ticked);
+            gEventDispatcher.Subscribe(EVENT_KIND_CONTROL, GUI_CLICK, control, this, &OnTickClick, true);
+          }
       }
     }
   }
 }
+
+std::string CGameShopDialog::TickName(const std::string& uniqueName) { return "shop_ticked:" + uniqueName; }
 
 void CGameShopDialog::OnAfterRenderChild(CBaseGui* child) {
   if (!priceFont_ || !child) return;
@@ -402,4 +412,15 @@ void CGameShopDialog::OnBuyConfirmed(void* /*source*/, void* owner) {
 
 void CGameShopDialog::OnLocationLoaded(void* /*source*/, void* owner) {
   if (owner) static_cast<CGameShopDialog*>(owner)->ApplyPurchases();
+}
+
+void CGameShopDialog::OnTickClick(void* source, void* /*owner*/) {
+  auto* box = dynamic_cast<CCheckBox*>(static_cast<CBaseGui*>(source));
+  CGameProgress* progress = ShopProgress();
+  if (!box || !progress) return;
+  const std::string name = TickName(box->GetUniqueName());
+  if (box->IsChecked())
+    progress->namedFlags.insert(name);
+  else
+    progress->namedFlags.erase(name);
 }

@@ -100,8 +100,13 @@ class CGameShopDialog : public CXDialog {
   // The confirmed buy of the pending good: spends its price, then puts it
   // in use.
   void ConfirmBuy();
-  // Puts the purchases on the page's controls.
+  // Puts the purchases on the page's controls. A check box that a bought
+  // good shows (the lamp a click lights) gets back the tick the player left
+  // on it, which the progress keeps from each of its clicks on.
   void ApplyPurchases();
+  // The name under which the progress keeps the tick of the check box of
+  // that unique name (one of its kept names).
+  static std::string TickName(const std::string& uniqueName);
 
   const TShopItems& Items() const { return items_; }
   const std::string& GetMoneyName() const { return items_.moneyName; }
@@ -111,6 +116,7 @@ class CGameShopDialog : public CXDialog {
   static void OnItemClick(void* source, void* owner);
   static void OnBuyConfirmed(void* source, void* owner);
   static void OnLocationLoaded(void* source, void* owner);
+  static void OnTickClick(void* source, void* owner);
   // The children carrying "shop_item_unique_id".
   std::vector<CBaseGui*> GoodControls();
 

@@ -193,12 +193,16 @@ CBaseGui* CGuiManager::FindUniqueControl(const std::string& uniqueName) const {
   return nullptr;
 }
 
-void CGuiManager::ShowUniqueControls(const std::string& uniqueName, bool show) {
-  if (uniqueName.empty()) return;
+std::vector<CBaseGui*> CGuiManager::FindUniqueControls(const std::string& uniqueName) const {
   std::vector<CBaseGui*> matching;
+  if (uniqueName.empty()) return matching;
   for (const auto& [serial, control] : registry_)
     if (control && control->GetUniqueName() == uniqueName) matching.push_back(control);
-  for (CBaseGui* control : matching) control->SetVisible(show);
+  return matching;
+}
+
+void CGuiManager::ShowUniqueControls(const std::string& uniqueName, bool show) {
+  for (CBaseGui* control : FindUniqueControls(uniqueName)) control->SetVisible(show);
 }
 
 CBaseGui* CGuiManager::FindParentControl(const CBaseGui* control) const {

@@ -77,6 +77,8 @@ class CGuiManager final : public IGuiService {
   CBaseGui* FindControl(int page, const std::string& name) const;
   CInterface* FindInterface(int stateId) const;
   CBaseGui* FindUniqueControl(const std::string& uniqueName) const;
+  // Every control of that unique name, in serial order.
+  std::vector<CBaseGui*> FindUniqueControls(const std::string& uniqueName) const;
   void ShowUniqueControls(const std::string& uniqueName, bool show);
   CBaseGui* FindParentControl(const CBaseGui* control) const;
   CBaseGui* FindControlBySerial(int serial) const;

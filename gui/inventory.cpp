@@ -132,7 +132,8 @@ void CInventory::ShowFirstItemName() {
       count > 0
           ? FormatTextW(L"%ls",
                         gLocalization.GetText(cells_[static_cast<size_t>(first_)].descKey.c_str()).c_str())
-          : gTranslateTable.Lookup("inventory_text_empty");
+          : gTranslateTable.Lookup(BoardKeepsHeldItemsOut() ? "inventory_text_elsewhere"
+                                                            : "inventory_text_empty");
   if (descNameText_->GetTextW() != text) descNameText_->SetTextString(text);
 }
 

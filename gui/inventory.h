@@ -50,7 +50,9 @@ class CInventory : public CMultiElement {
  protected:
   // The child "template_desc_text" of the inventory control, if any.
   static CText* TemplateDescText();
-  // "desc_name" names the first visible item, or says the bar is empty.
+  // "desc_name" names the first visible item, or says the bar is empty, or,
+  // on a match-three board (whose strip keeps the board's own items) while
+  // the player holds items of the rooms, that they wait there.
   void ShowFirstItemName();
 
   CText* descNameText_ = nullptr;

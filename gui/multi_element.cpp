@@ -243,6 +243,22 @@ CBaseGame* CMultiElement::ServedGame() {
   return MiniWindowActive && MiniWindowGame ? MiniWindowGame : CurrentGame;
 }
 
+bool CMultiElement::ShowsItemOf(int kind, int gameNumber) {
+  CBaseGame* served = ServedGame();
+  if (!served) return true;
+  IWorldHooks& seams = WorldHooks();
+  return seams.GetSpecialTypeKind(served) == kind && (kind != 2 || seams.GetGameNumber(served) == gameNumber);
+}
+
+bool CMultiElement::BoardKeepsHeldItemsOut() {
+  CBaseGame* served = ServedGame();
+  const std::vector<TInventoryItem>* list = CurrentList();
+  if (!served || !list || WorldHooks().GetSpecialTypeKind(served) != 1) return false;
+  return std::any_of(list->begin(), list->end(), [](const TInventoryItem& item) {
+    return item.count + item.reservedCount > 0 && !ShowsItemOf(item.value, item.variant);
+  });
+}
+
 void CMultiElement::FollowServedGame() {
   CBaseGame* served = ServedGame();
   const bool window = served && served != CurrentGame;
@@ -468,16 +484,11 @@ void CMultiElement::PlaceItem(TInventoryPart part, const std::string& name, cons
   cell.parts.push_back(std::move(part));
 
   if (position < 0) {
-    if (CBaseGame* served = ServedGame()) {
-      std::vector<TInventoryItem>* list = CurrentList();
-      const TInventoryItem* item = list ? FindInventoryItem(*list, name) : nullptr;
-      const int kind = item ? item->value : 0;
-      const int gameKind = seams.GetSpecialTypeKind(served);
-      const bool shown = gameKind == kind && (kind != 2 || seams.GetGameNumber(served) == gameNumber);
-      if (!shown) {
-        DestroyCellEffects(cell);
-        return;
-      }
+    std::vector<TInventoryItem>* list = CurrentList();
+    const TInventoryItem* item = list ? FindInventoryItem(*list, name) : nullptr;
+    if (!ShowsItemOf(item ? item->value : 0, gameNumber)) {
+      DestroyCellEffects(cell);
+      return;
     }
     cells_.push_back(std::move(cell));
     return;

@@ -220,6 +220,14 @@ class CMultiElement : public CBaseGui {
   // whether a release ends a carry), else the level's game. Null without a
   // game.
   static CBaseGame* ServedGame();
+  // Whether the strip of the game served shows an item added in a game of
+  // that special kind (the item's stored kind) and number: a match-three
+  // board and the reversed inventory keep their own items, which no other
+  // game shows, and show no other game's.
+  static bool ShowsItemOf(int kind, int gameNumber);
+  // Whether the game served is a match-three board (whose strip keeps the
+  // board's own items) while the player holds items it does not show.
+  static bool BoardKeepsHeldItemsOut();
   // A window game opened or closed over a level game of another kind: the
   // cells are rebuilt for the game now served.
   void FollowServedGame();

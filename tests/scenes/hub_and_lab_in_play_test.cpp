@@ -15,10 +15,12 @@
 #include "dialogs/map_levels.h"
 #include "dialogs/notepad_dialog.h"
 #include "gui/multi_element.h"
-#include "profiles/profile.h"
 #include "gui/text.h"
+#include "profiles/profile.h"
 #include "tests/scenes/layout_rules.h"
+#include "tests/scenes/level_board.h"
 #include "tests/scenes/room_driver.h"
+#include "tests/scenes/screen_reads.h"
 #include "world/find_object.h"
 
 namespace {
@@ -196,6 +198,164 @@ TEST_F(HubAndLabInPlay, TheHubShowsTheTasksAndTakesAChoiceAndTheFindsPayTheFlask
   EXPECT_NE(s.flaskWords.find(L"flask"), std::wstring::npos) << "the purchase says what it gave";
   EXPECT_NE(s.elixirWords.find(L"inventory"), std::wstring::npos) << "and where the elixir went; " << gRun.log;
   EXPECT_TRUE(s.elixirShown) << "the elixir shows in the inventory";
+}
+
+// The bright words a text control of the play page draws, among the
+// candidates; empty when none.
+std::wstring WordsDrawn(CBaseGui* control, const std::vector<std::wstring>& candidates) {
+  auto* text = dynamic_cast<CText*>(control);
+  if (!text) return {};
+  const engVector at = text->GetScreenPosition(true);
+  return TextAmong(text->GetFont(), static_cast<int>(at.x), static_cast<int>(at.y), text->size.width,
+                   text->size.height, candidates, [](uint32_t p) { return BrightestChannel(p) > 200; });
+}
+
+// The elixir's purple in the inventory bar as drawn.
+int ElixirPixelsInTheBar() {
+  CBaseGui* bar = GetGuiManager().FindControl(2, "inventory");
+  if (!bar) return -1;
+  const engVector at = bar->GetScreenPosition(true);
+  int count = 0;
+  for (uint32_t p :
+       ScreenRect(static_cast<int>(at.x), static_cast<int>(at.y), bar->size.width, bar->size.height)) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    count += r > 150 && b > 150 && g < 130 ? 1 : 0;
+  }
+  return count;
+}
+
+// Two elixirs bought in the Hall's laboratory show in the Hall's inventory
+// bar. The Cellar's board, chosen on the map, keeps an inventory of its own:
+// its bar shows no elixir, and the words over it say that the player's items
+// wait in the rooms (not that the inventory is empty). Back in the Hall, the
+// bar shows the elixirs again.
+TEST_F(HubAndLabInPlay, TheElixirsBoughtInTheHallWaitThereWhileTheCellarsBoardPlays) {
+  const std::wstring empty = L"The inventory is empty",
+                     elsewhere = L"Your items wait in the rooms, not on the board",
+                     elixir = L"Elixir, a keepsake of the laboratory";
+  struct Reading {
+    int purple = -1;
+    std::wstring words;
+    int held = -1;
+  };
+  struct {
+    int step = 0, waits = 0, bought = 0;
+    std::string goTo;  // the place the map is to take
+    Reading hall, board, hallAgain;
+  } s;
+  const auto read = [&](Reading* into) {
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    if (const TInventoryItem* item =
+            profile ? FindInventoryItem(profile->progress.GetGameProgress(CurrentPlayer).items, "elixir")
+                    : nullptr)
+      into->held = item->count;
+    CBaseGui* bar = GetGuiManager().FindControl(2, "inventory");
+    CBaseGui* words = bar ? bar->FindChild("desc_name") : nullptr;
+    gScreenRead = [into, words, candidates = std::vector<std::wstring>{empty, elsewhere, elixir}] {
+      into->purple = ElixirPixelsInTheBar();
+      into->words = WordsDrawn(words, candidates);
+    };
+  };
+  gRun.drawNow = ScreenReadPending;
+  gRun.steps = [&]() -> bool {
+    auto* lab = dynamic_cast<CLaboratoryDialog*>(GetGuiManager().FindControl(2, "laboratory_dialog"));
+    CProfile* profile = GetProfileManager().GetCurrentProfile();
+    if (!lab || !profile || ScreenReadPending()) return !lab || !profile;
+    auto* hall =
+        CurrentSubLocation == 0 && CurrentGameNumber == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
+    int x = 0, y = 0;
+    switch (s.step) {
+      case 0:  // the finds' money
+        if (!hall) return false;
+        for (const char* type : {"apple", "cup"})
+          if (!hall->foundCounts.count(type) && ObjectPoint(hall, type, &x, &y)) {
+            Click(x, y, type, 10);
+            return false;
+          }
+        if (profile->progress.money < 10) return ++s.waits > 600;
+        if (!ClickControl(HubHudButton("ButtonMap"), "ButtonMap", 10)) return true;
+        s.step = 1;
+        return false;
+      case 1: {  // the laboratory's elixir, bought twice
+        if (!DialogSettled(lab)) return ++s.waits > 900;
+        auto* list = dynamic_cast<CMultiElement*>(lab->FindChild("shoping"));
+        if (!list) return true;
+        ClickControl(list->FindChild("right"), "the list's right arrow", 10);
+        s.step = 2;
+        return false;
+      }
+      case 2:
+        if (s.bought < 2) {
+          ClickControl(lab->FindChild("button_buy"), "buy the elixir", 10);
+          ++s.bought;
+          return false;
+        }
+        ClickControl(lab->FindChild("button_close"), "the laboratory's close", 30);
+        s.step = 3;
+        return false;
+      case 3:  // the Hall's bar
+        if (lab->IsVisible() || !hall) return ++s.waits > 1200;
+        Wait(20);
+        s.step = 4;
+        return false;
+      case 4:
+        read(&s.hall);
+        s.step = 5;
+        return false;
+      case 5:  // the board, by the map
+        if (!ClickControl(HudButton("ButtonGlobalMap"), "map button", 30)) return true;
+        s.goTo = "Cellar";
+        s.step = 6;
+        return false;
+      case 6: {
+        CMatch3* board = board::LevelBoard();
+        if (!board || !board::Resting(*board)) return ++s.waits > 3000;
+        read(&s.board);
+        s.step = 7;
+        return false;
+      }
+      case 7:  // the Hall again, by the map
+        if (!ClickControl(HudButton("ButtonGlobalMap"), "map button", 30)) return true;
+        s.goTo = "Hall";
+        s.step = 8;
+        return false;
+      case 8:
+        if (!hall) return ++s.waits > 3000;
+        Wait(30);
+        s.step = 9;
+        return false;
+      case 9:
+        read(&s.hallAgain);
+        s.step = 10;
+        return false;
+      default:
+        return true;
+    }
+  };
+  gRun.afterFrame = [&] {
+    if (s.goTo.empty() || gRun.clickFrame != -1 || gRun.frames < gRun.waitUntil) return;
+    CXDialog* map = SettledDialog(2, "global_map_dialog");
+    if (!map) return;
+    for (const TGlobalMapSub& place : GlobalMapShared().room.location)
+      if (place.name == s.goTo) {
+        gRun.roomSub = place.sub_location;
+        Click(static_cast<int>(place.position.x) + (place.rect.right - place.rect.left) / 2,
+              static_cast<int>(place.position.y) + (place.rect.bottom - place.rect.top) / 2,
+              "map " + place.name, 20);
+      }
+    s.goTo.clear();
+  };
+  Play("novfs", 4000, ReadingRender);
+  ASSERT_EQ(s.step, 10) << gRun.log;
+  EXPECT_EQ(s.hall.held, 2) << "two elixirs bought";
+  EXPECT_GT(s.hall.purple, 100) << "the Hall's bar draws them";
+  EXPECT_EQ(s.hall.words, elixir) << "and names the first";
+  EXPECT_EQ(s.board.held, 2) << "held at the board";
+  EXPECT_EQ(s.board.purple, 0) << "whose bar does not draw them";
+  EXPECT_EQ(s.board.words, elsewhere) << "and says why";
+  EXPECT_EQ(s.hallAgain.held, 2);
+  EXPECT_GT(s.hallAgain.purple, 100) << "back in the Hall, the bar draws them again";
+  EXPECT_EQ(s.hallAgain.words, elixir);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 // then stands by the head-up display, over none of its controls, and the
 // second skin asks for more
 // gold; the cat is bought in the pets window, wakes, rests and purrs when
-// clicked. Left for the menu and continued in a new shell, the lamp is still
-// bought and drawn. Read off the screen on the way: the head-up display keeps
+// clicked. The game's window closed with the lamp lit and the game continued
+// in a new shell, the lamp is still bought, drawn and lit as it was left; put
+// out, it is dark over the next restart. Read off the screen on the way: the
+// head-up display keeps
 // its buttons, clear of the curtain's coins popup; the shop names its goods,
 // their price's gold and the player's gold; the buy question dims the shop
 // under it, and the pause menu over the question dims both; the owl the
@@ -161,7 +163,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     int owlEyes = -1, owlEyesBlinking = -1;
     bool owlNamed = false;
     std::wstring lampWords;
-    uint32_t lampLit = 0;
+    uint32_t lampLit = 0, lampOut = 0, lampLitAgain = 0;
     std::string shopNumbers = "unread";
   } s;
   test::gRun.steps = [&]() -> bool {
@@ -447,21 +449,31 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
       case 26:
         Probe();
         break;
-      case 27:
+      case 27:  // clicked again, it goes out; once more, it is lit
         s.lampLit = gShopPetsProbe.lamp;
         Click(798, 716, "lamp again", 4);
+        break;
+      case 28:
+        Probe();
+        break;
+      case 29:
+        s.lampOut = gShopPetsProbe.lamp;
+        Click(798, 716, "lamp a third time", 4);
+        break;
+      case 30:
+        Probe();
+        break;
+      case 31:  // the game's window closed with the lamp lit
+        s.lampLitAgain = gShopPetsProbe.lamp;
+        PushWindowClose();
+        s.left = true;
         ++s.step;
         return false;
       default:
-        if (!s.left) s.left = LeaveForMenuStep(&s.leave);
         return false;
     }
     ++s.step;
     return test::gRun.frames > 3000;
-  };
-  // The menu shows: the game is left, and ends there.
-  test::gRun.afterFrame = [&] {
-    if (s.left && GetSceneManager().GetCurrentType() == SCENE_MAIN_MENU) test::gRun.done = true;
   };
   test::gRun.drawNow = [] { return gShopPetsProbe.wanted || test::ScreenReadPending(); };
   Play("novfs", 3500, &ShopPetsRender);
@@ -530,37 +542,60 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_EQ(s.scoreAfterCat, s.scoreAfterSkin) << "nor the cat";
   ASSERT_TRUE(s.left) << "step " << s.step << "; " << test::gRun.log;
 
-  // The game started again: Play, Continue, the Hall; the lamp still bought.
-  EndForRestart();
-  struct {
-    bool bought = false, shown = false, read = false;
+  EXPECT_LT(((s.lampOut >> 8) & 0xFF) + 40, (s.lampLit >> 8) & 0xFF) << "a second click puts it out";
+  EXPECT_EQ(s.lampLitAgain, s.lampLit) << "a third lights it again";
+
+  // The game started again (Play, Continue, the Hall) after its window
+  // closed with the lamp lit: the lamp still bought, shown and lit, as the
+  // player left it. Put out, the window closed again, it is dark at the next
+  // start.
+  struct Back {
+    int step = 0;
+    bool bought = false, shown = false;
     uint32_t lampAtLamp = 0;
     int score = -1;
-  } back;
-  test::gRun.steps = [&]() -> bool {
-    if (!dynamic_cast<CFindObject*>(CurrentGame) || ControllerState != STATE_PLAYING) return false;
-    if (!back.read) {
-      back.read = true;
-      Probe();
-      return false;
-    }
-    CProfile* profile = GetProfileManager().GetCurrentProfile();
-    bool inUse = false;
-    CGameShopDialog::GetPurchaseState(SHOP_GROUP_OPENABLE, 3, &back.bought, &inUse);
-    back.bought = back.bought && inUse && profile;
-    CBaseGui* lamp = GetGuiManager().FindUniqueControl("shop_lamp");
-    back.shown = lamp && lamp->IsVisible();
-    back.lampAtLamp = gShopPetsProbe.lamp;
-    back.score = ScoreShown();
-    return true;
   };
-  test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
-  Play("novfs", 1500, &ShopPetsRender);
-  EXPECT_TRUE(test::gRun.continueClicked) << test::gRun.log;
-  EXPECT_TRUE(back.bought) << "the lamp stays bought and in use; " << test::gRun.log;
-  EXPECT_TRUE(back.shown);
-  EXPECT_EQ(back.lampAtLamp, s.lampAtLamp) << "and drawn by the head-up display";
-  EXPECT_EQ(back.score, s.scoreAfterCat) << "the level's points come back with the Patron's once";
+  const auto playAgain = [&](Back* back, bool putOut) {
+    EndForRestart();
+    test::gRun.steps = [back, putOut]() -> bool {
+      if (!dynamic_cast<CFindObject*>(CurrentGame) || ControllerState != STATE_PLAYING) return false;
+      switch (back->step++) {
+        case 0:
+          Probe();
+          return false;
+        case 1: {
+          CProfile* profile = GetProfileManager().GetCurrentProfile();
+          bool inUse = false;
+          CGameShopDialog::GetPurchaseState(SHOP_GROUP_OPENABLE, 3, &back->bought, &inUse);
+          back->bought = back->bought && inUse && profile;
+          CBaseGui* lamp = GetGuiManager().FindUniqueControl("shop_lamp");
+          back->shown = lamp && lamp->IsVisible();
+          back->lampAtLamp = gShopPetsProbe.lamp;
+          back->score = ScoreShown();
+          if (!putOut) return true;
+          Click(798, 716, "lamp out", 4);
+          return false;
+        }
+        default:
+          PushWindowClose();
+          return false;
+      }
+    };
+    test::gRun.drawNow = [] { return gShopPetsProbe.wanted; };
+    Play("novfs", 1500, &ShopPetsRender);
+    EXPECT_TRUE(test::gRun.continueClicked) << test::gRun.log;
+    EXPECT_TRUE(back->bought) << "the lamp stays bought and in use; " << test::gRun.log;
+    EXPECT_TRUE(back->shown);
+    EXPECT_EQ(back->score, s.scoreAfterCat) << "the level's points come back with the Patron's once";
+  };
+  Back lit, dark;
+  playAgain(&lit, true);
+  EXPECT_EQ(lit.lampAtLamp, s.lampLit) << "the lamp drawn lit by the head-up display, as it was left; "
+                                       << std::hex << lit.lampAtLamp << " " << s.lampLit;
+  EXPECT_GE(lit.step, 3) << "put out and the window closed; " << test::gRun.log;
+  playAgain(&dark, false);
+  EXPECT_EQ(dark.lampAtLamp, s.lampAtLamp)
+      << "put out, it stays dark; " << std::hex << dark.lampAtLamp << " " << s.lampAtLamp;
 }
 
 }  // namespace
