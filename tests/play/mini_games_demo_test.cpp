@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/animation.h"
 #include "engine/helpers/number_format.h"
 #include "engine/helpers/scene_draw_list.h"
 #include "engine/resources/resource_manager.h"
@@ -20,10 +21,11 @@
 #include "gui/page_loader.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
+#include "media/animation_manager.h"
+#include "platform/os/os_host.h"
 #include "play/game_controller.h"
 #include "play/level_list.h"
 #include "play/mini_games_session.h"
-#include "platform/os/os_host.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "services/event_dispatcher.h"
@@ -32,9 +34,10 @@
 #include "tests/support/anim_engine_fixture.h"
 #include "tests/support/engine_access.h"
 #include "tests/support/test_paths.h"
+#include "world/anim_world_object.h"
+#include "world/sprite_cache.h"
 #include "world/world_install.h"
 #include "world/world_object.h"
-#include "world/sprite_cache.h"
 #include "world/world_registry.h"
 
 namespace {
@@ -50,6 +53,7 @@ class MiniGamesDemo : public animtest::MediaEngineTest {
   }
   void TearDown() override {
     session.reset();
+    if (eng) GetAnimationManager().UnloadAll();
     if (eng) GetGuiManager().InstallPage(0, std::make_unique<CInterface>());
     GameContext().Reset();
     test::FileServer::UninstallVfs();
@@ -345,6 +349,57 @@ TEST_F(MiniGamesDemo, StopPlaysBackWhatTheSearchDrewThenTheRoomStartsAsAtGo) {
   EXPECT_EQ(TexturesListed(eng), texturesAtGo) << "the recording gave its textures back";
   EXPECT_TRUE(GetGuiManager().FindControl(0, "ButtonGo")->IsVisible());
   EXPECT_EQ(ListLines(true), (std::vector<std::wstring>{L"Apple", L"Cup", L"Vase"}));
+}
+
+// The play back keeps the pictures of the animations it draws again, as it
+// keeps its sprites': the room's flame, recorded while the search ran and
+// unloaded while its frames are played back (as a location's teardown
+// unloads the animations nothing uses any more), stays the engine's texture
+// and is drawn; the recording gives it back once the play back ends.
+TEST_F(MiniGamesDemo, StopPlaysBackTheFlameWhosePicturesWereUnloadedMeanwhile) {
+  ASSERT_TRUE(GetAnimationManager().Load());
+  StartGroupOne();
+  profile->options.playBack = 1;
+  std::vector<CWorldObject*> flames;
+  ASSERT_TRUE(gWorldObjectRegistry.CollectObjectsByType("flame", &flames, session->GetRoom()) &&
+              !flames.empty());
+  auto* flame = dynamic_cast<CAnimWorldObject*>(flames.front());
+  ASSERT_NE(flame, nullptr);
+  const CEngAnimation* frames = GetAnimationManager().GetCurrentAnimation(flame->mainAnim);
+  ASSERT_NE(frames, nullptr);
+  const TextureHandle flameTexture = frames->quad.tex;
+  ClickButton("ButtonGo");
+  const size_t texturesAtGo = TexturesListed(eng);
+  Wait(30);
+  ASSERT_GE(session->GetRecording().AnimationFrames(), 30u);
+  ClickButton("ButtonStop");
+  ASSERT_EQ(session->GetState(), CMiniGamesSession::kPlayBack);
+  gUnloadUnusedAnimations = true;
+  flame->ReleaseStateAnimations();
+  gUnloadUnusedAnimations = false;
+  // The play back would draw a texture the engine has freed.
+  ASSERT_TRUE(EngineTestAccess::IsTextureListed(eng, flameTexture))
+      << "the recording keeps the flame's picture";
+  // The flame stands at (316, 218) with its hot spot 12, 36 below its corner.
+  const auto flameDrawn = [this] {
+    for (const auto& draw : draws)
+      for (size_t i = 0; i + 3 < draw.vertices.size(); i += 4)
+        if (std::abs(draw.vertices[i].x - 304.0f) < 1.0f && std::abs(draw.vertices[i].y - 182.0f) < 1.0f)
+          return true;
+    return false;
+  };
+  int waited = 0;
+  bool drawn = false;
+  while (session->GetState() == CMiniGamesSession::kPlayBack && waited++ < 100) {
+    Wait(1);
+    drawn = drawn || flameDrawn();
+  }
+  EXPECT_TRUE(drawn) << "the recorded flame drawn in the play back";
+  EXPECT_EQ(session->GetState(), CMiniGamesSession::kPlaying);
+  EXPECT_EQ(session->GetRecording().AnimationFrames(), 0u);
+  // The room as at Go has its flame again (its pictures loaded anew); the
+  // unloaded ones are given back.
+  EXPECT_EQ(TexturesListed(eng), texturesAtGo) << "the recording gave the flame's picture back";
 }
 
 }  // namespace

@@ -335,6 +335,7 @@ TEST_F(MenuTest, FreePlayAndBonusAreGatedByTheProgress) {
   };
   const Case cases[] = {
       {"new player", {}, 0, false},
+      {"begun, not finished", {false, false, 2}, 0, false},
       {"completed", {true, false, 1}, 0, true},
       {"sub-game", {false, true, 1}, 0, true},
       {"inventory type 2", {}, 2, true},

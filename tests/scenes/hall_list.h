@@ -43,11 +43,14 @@ inline CPuzzleGame* PaintingPuzzleShown() {
 }
 
 // The painting's puzzle, opened and solved in its window as a player swaps
-// its pieces: its close gives the chest's key. One call a free frame; true
-// once the key lies in its cell (at once when it is held already).
+// its pieces (or, with `skip`, skipped by the window's Skip once its line is
+// full): its close gives the chest's key. One call a free frame; true once
+// the key lies in its cell (at once when it is held already).
 struct PaintingKey {
+  bool skip = false;
   bool failed = false;
-  bool opened = false;  // the puzzle's window showed
+  bool opened = false;      // the puzzle's window showed
+  bool skipped = false;     // its Skip was clicked
   int waits = 0, idle = 0;  // frames waited; frames in the room since the window went
   RoomHand hand;
   solve::SwapGridSolver swaps;
@@ -61,7 +64,11 @@ struct PaintingKey {
     if (auto* puzzle = PaintingPuzzleShown()) {
       opened = true;
       idle = 0;
-      return swaps.Next(puzzle, hand) ? false : Waited(1200);
+      if (!skip) return swaps.Next(puzzle, hand) ? false : Waited(1200);
+      CBaseGui* button = GetGuiManager().FindControl(CGameController::kPlayPage, "SkipMiniWindowBtn");
+      if (!skipped && button && button->IsVisible() && button->IsEnabled())
+        skipped = ClickControl(button, "Skip", 30);
+      return Waited(1200);
     }
     auto* find = dynamic_cast<CFindObject*>(room);
     if (MiniWindowActive || !find || !find->flights.empty()) return Waited(1200);

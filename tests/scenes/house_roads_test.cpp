@@ -16,8 +16,9 @@
 // key in its cell), the score and the finished places as before, and at
 // each start after a restart or a leave the records and the difficulty as
 // they were. The Hall's list is followed as a player follows it: the
-// painting's puzzle drawn and solved for the chest's key, the curtain drawn
-// back for the bell, and the shop then shows the curtain's gold.
+// painting's puzzle drawn and solved for the chest's key (on one road
+// skipped, the key then read in its cell), the curtain drawn back for the
+// bell, and the shop then shows the curtain's gold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,8 +209,7 @@ enum class Act {
   Map,      // the head-up display's map button, from a room
   Choose,   // the place on the map
   Board,    // the Cellar's board played until its card shows (with a count:
-            // that many swaps, the board left half-played; -1: none, the
-            // board left as it was dealt); a board left
+            // that many swaps, the board left half-played); a board left
             // half-played before comes back as it was left, and one played
             // to its end before adds nothing to the records
   Card,     // the level-end card read and closed
@@ -246,6 +246,7 @@ struct Road {
   int difficulty;  // 0 Easy, 1 Normal, 2 Hard, 3 Custom
   std::vector<Step> steps;
   bool clock = false;  // relax mode unticked in the settings: the rooms run their clock
+  bool skipPainting = false;  // the painting's puzzle skipped by the window's Skip, not solved
 };
 
 Step HallTo(int count) { return {Act::Hall, count, {}}; }
@@ -313,7 +314,8 @@ struct Seen {
   int againMapLit = -1, againRoomLit = -1;
   bool againRoom = false;
   bool playersClosed = false;  // the Players dialog opened and closed before Play
-  // After Continue: the key kept shows in its cell of the inventory strip.
+  // After Continue, and after the painting's puzzle was skipped: the key
+  // shows in its cell of the inventory strip.
   bool keyToSee = false;
   int keyWaits = 0, keysSeen = 0, keysKept = 0;
   int recordsReads = 0, difficultyReads = 0;  // at the starts after a restart or a leave
@@ -457,6 +459,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     std::vector<std::string> listLines;  // a room's list as it stands, since the frame
     int listSince = 0;
     int windows = 0;                            // puzzle windows closed
+    bool skipKeyDue = false;                    // the key of the skipped painting is to be seen
   };
   Run run_;
   Seen seen_;
@@ -584,6 +587,14 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         run_.kept.where.clear();
       }
     }
+    // The key the skipped painting gave is to be seen in its cell, as one
+    // kept over a restart is.
+    if (run_.hall.painting.skipped && !run_.skipKeyDue) {
+      run_.skipKeyDue = true;
+      seen_.keyToSee = true;
+      seen_.keyWaits = 0;
+      ++seen_.keysKept;
+    }
     // The key kept over a restart shows in its cell of the inventory strip.
     if (seen_.keyToSee && HallSteps::Room() && ControllerState == STATE_PLAYING && !MiniWindowActive &&
         gRun.inRoom && Free() && !ConversationUp() && !IsShown(GetGuiManager().FindControl(kPlayPage, "title_game_dialog")) &&
@@ -593,11 +604,11 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         seen_.keyToSee = false;
         gScreenRead = [this, x, y] {
           if (GoldenPixelsIn(x - 20, y - 20, 40, 40) > 30) ++seen_.keysSeen;
-          else Fail("the key kept is not drawn in its cell of the inventory strip");
+          else Fail("the key held is not drawn in its cell of the inventory strip");
         };
       } else if (++seen_.keyWaits > 200) {
         seen_.keyToSee = false;
-        Fail("the key kept is not in the inventory strip");
+        Fail("the key held is not in the inventory strip");
       }
     }
   }
@@ -824,7 +835,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           if (kinds != seen_.boardLeft) Fail("the board does not come back as it was left");
           seen_.boardLeft.clear();
         }
-        if (game && step->count != 0 && run_.board.swaps - run_.swapsAtStart >= std::max(step->count, 0) &&
+        if (game && step->count > 0 && run_.board.swaps - run_.swapsAtStart >= step->count &&
             run_.board.second < 0) {
           if (!board::Resting(*game)) return false;  // the swap's pieces come to rest
           seen_.boardLeft = board::BoardKinds(*game);
@@ -1558,6 +1569,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     run_.choose.difficulty = road.difficulty;
     run_.choose.relaxOff = road.clock;
     run_.board.runLength = 3 + road.difficulty;
+    run_.hall.painting.skip = road.skipPainting;
     GetProfileManager().Clear();  // a new player
     for (int starts = 0; starts < 8 && Current(); ++starts) {
       Arm();
@@ -1602,7 +1614,8 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   // The card: the Cellar's board, what its captions say.
   EXPECT_EQ(s.difficulty, road.difficulty) << "the settings' difficulty";
   // Each start after a restart or a leave read the records and the
-  // difficulty; each key kept over one was seen in its cell.
+  // difficulty; each key kept over one, and the one the skipped painting
+  // gave, was seen in its cell.
   const auto starts = std::count_if(road.steps.begin(), road.steps.end(),
                                     [](const Step& step) { return step.act == Act::Restart || step.act == Act::Leave; });
   EXPECT_EQ(s.recordsReads, starts);
@@ -1627,6 +1640,7 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
     // The list's road goes through the painting's puzzle (its key opens the
     // chest) and, unless a helper's reward found the bell, the curtain.
     EXPECT_TRUE(run_.hall.painting.opened) << "the painting's puzzle opened on the list's road";
+    EXPECT_EQ(run_.hall.painting.skipped, road.skipPainting) << "skipped by the window's Skip";
     EXPECT_GT(s.puzzleCover, kPuzzleSide * kPuzzleSide / 2) << "the puzzle's picture drawn over the room";
     if (!s.foundByHelper.count("bell")) {
       EXPECT_TRUE(run_.hall.curtainDrawn) << "the bell stands behind the curtain";
@@ -1715,19 +1729,23 @@ const Road kRoads[] = {
       kEnd, MenuThen(kPlayAgain)}},
     // The board first, then the Hall; from the Attic by the map, the
     // finished Hall chosen (its help), then the finished board played
-    // again (dealt afresh), left by the pause menu and chosen again, as it
-    // was left, to its card: the records as they were; the Attic.
+    // again (dealt afresh), left by the pause menu after a swap and chosen
+    // again, as it was left, to its card: the records as they were; the
+    // Attic.
     {"CellarFirst",
      1,
-     {Choose("Cellar"), kBoard, kCard, HallTo(4), kMap, ChooseFinished("Hall"), Choose("Cellar"), BoardSwaps(-1),
+     {Choose("Cellar"), kBoard, kCard, HallTo(4), kMap, ChooseFinished("Hall"), Choose("Cellar"), BoardSwaps(1),
       kLeave, Choose("Cellar"), kBoard, kCard, kAttic, kEnd, kMenu}},
     // The board between two halves of the Hall's list, by the map, then the
-    // Hall again from the half-played board; the board as it was left after
-    // the Hall's list.
+    // Hall again from the half-played board, its painting's puzzle skipped
+    // (the key it gives opens the chest); the board as it was left after the
+    // Hall's list.
     {"CellarBetween",
      1,
      {Choose("Hall"), HallTo(2), kMap, Choose("Cellar"), BoardSwaps(1), kMap, Choose("Hall"), HallTo(4), kBoard, kCard,
-      kAttic, kEnd, kMenu}},
+      kAttic, kEnd, kMenu},
+     false,
+     true},
     // A restart at each boundary: the map, the middle of the list, inside a
     // puzzle, the board's title card, the level-end card of the last place
     // (the next start shows the end), the end view; Continue goes on where
