@@ -5,8 +5,12 @@
 // rectangle and covers no button of the head-up display, a label that
 // stands out from its plate, a row clear of its plate's rim, a plate with no
 // wide empty band, a dialog's glints clear of its words and buttons, a
-// conversation's line on screen as long as its words take to read, and
-// every number shown with a name beside it.
+// conversation's line on screen as long as its words take to read, every
+// number shown with a name beside it, no label shown with nothing beside
+// it, one way of writing numbers and clocks on a screen, every text inside
+// its box and clear of its plate's rim and of its neighbours, and no
+// control that looks usable and does nothing. LayoutFaults applies the
+// last five to a dialog or a page at once.
 #pragma once
 
 #include <algorithm>
@@ -19,12 +23,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/font.h"
 #include "gui/base_gui.h"
+#include "gui/button.h"
 #include "gui/gui_interface.h"
 #include "gui/gui_manager.h"
 #include "gui/media_hooks.h"
+#include "gui/rich_text.h"
 #include "gui/text.h"
 #include "gui/xdialog.h"
+#include "services/event_dispatcher.h"
 #include "tests/scenes/screen_reads.h"
 
 namespace test {
@@ -269,11 +277,13 @@ inline int EmitterPixelsIn(CXDialog* dialog, const std::vector<ScreenBox>& boxes
 
 // The shown texts of the layer (a page, or the inside of a dialog) that
 // show a number with no name: digits and signs without a letter of their
-// own, and no shown text with letters on their row to their left, nor just
-// above their middle. As "name 'text'; "; "" when every number is named.
+// own, and no shown text with letters (or the sign "#", a column of places)
+// on their row to their left, nor just above their middle. As "name
+// 'text'; "; "" when every number is named.
 inline std::string NumbersWithoutNames(CInterface* layer) {
   const auto letters = [](const std::wstring& text) {
-    return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(c) != 0; });
+    return text == L"#" ||
+           std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(c) != 0; });
   };
   std::vector<CText*> texts;
   WalkShown(layer, [&](CBaseGui* control) {
@@ -303,6 +313,312 @@ inline std::string NumbersWithoutNames(CInterface* layer) {
     }
   }
   return unnamed;
+}
+
+// ---- Words on a plate ----
+
+// One drawn line of a shown text: the control, its words, the box its ink
+// takes (from the font's widths, the alignment and the line's place) and
+// the control's own box.
+struct TextLine {
+  CText* control = nullptr;
+  std::wstring words;
+  ScreenBox ink, box;
+};
+
+inline std::string Narrowed(const std::wstring& wide) {
+  std::string narrow;
+  for (wchar_t c : wide) narrow += c < 128 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+
+inline bool HasLetters(const std::wstring& text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswalpha(c) != 0; });
+}
+inline bool HasDigits(const std::wstring& text) {
+  return std::any_of(text.begin(), text.end(), [](wchar_t c) { return std::iswdigit(c) != 0; });
+}
+
+// The drawn lines of the layer's shown texts, rich texts line by line (the
+// lines their box shows, from the first one scrolled to).
+inline std::vector<TextLine> ShownTextLines(CInterface* layer) {
+  std::vector<TextLine> lines;
+  WalkShown(layer, [&](CBaseGui* control) {
+    auto* text = dynamic_cast<CText*>(control);
+    if (!text || text->alpha <= 0) return;
+    CEngFont* font = text->GetFont();
+    if (!font || font->GetHeight() <= 0.0f) return;
+    std::vector<std::wstring> words;
+    int first = 0;
+    if (auto* rich = dynamic_cast<CRichText*>(text)) {
+      if (rich->GetSprite()) return;
+      std::vector<std::wstring> wrapped;
+      rich->WrapText(&wrapped);
+      const int fit = static_cast<int>(static_cast<float>(rich->GetTextBox().height) / font->GetHeight());
+      first = rich->GetFirstLine();
+      for (int i = first; i < first + fit && i < static_cast<int>(wrapped.size()); ++i)
+        words.push_back(wrapped[static_cast<size_t>(i)]);
+    } else if (!text->GetTextW().empty()) {
+      words.push_back(text->GetTextW());
+    }
+    const ScreenBox box = BoxOf(text);
+    const TGuiRect inner = text->GetTextBox();
+    const engVector shift = text->GetTextOffset() + text->GetTextShift();
+    const float lineStep = font->GetHeight() + static_cast<float>(text->GetLineSpacing());
+    for (size_t i = 0; i < words.size(); ++i) {
+      // The line is laid out whole; its blanks at either end draw no ink.
+      const std::wstring& whole = words[i];
+      const size_t first = whole.find_first_not_of(L' '), last = whole.find_last_not_of(L' ');
+      if (first == std::wstring::npos) continue;
+      const std::wstring inked = whole.substr(first, last - first + 1);
+      const float w = font->GetStringWidth(whole.c_str());
+      float left = static_cast<float>(box.x + inner.left - text->size.left) + shift.x;
+      if (text->GetAlign() == TEXT_ALIGN_RIGHT) left += static_cast<float>(inner.width) - w;
+      if (text->GetAlign() == TEXT_ALIGN_CENTRE) left += (static_cast<float>(inner.width) - w) / 2.0f;
+      if (first > 0) left += font->GetStringWidth(whole.substr(0, first).c_str());
+      const float top = static_cast<float>(box.y + inner.top - text->size.top) + shift.y + lineStep * static_cast<float>(i);
+      lines.push_back(TextLine{text, inked,
+                               ScreenBox{static_cast<int>(std::floor(left)), static_cast<int>(top),
+                                         static_cast<int>(std::ceil(font->GetStringWidth(inked.c_str()))),
+                                         static_cast<int>(font->GetHeight())},
+                               box});
+    }
+  });
+  return lines;
+}
+
+inline std::string Named(const TextLine& line) { return line.control->GetName() + " '" + Narrowed(line.words) + "'"; }
+
+// The texts whose ink leaves their own box (a word cut off or running over
+// what stands beside) or comes nearer than `margin` to the edge of the
+// plate they are written on, as "name 'text' ...; "; "" when all fit.
+inline std::string TextsOutOfFrame(CInterface* layer, const ScreenBox& plate, int margin = 8) {
+  std::string faults;
+  for (const TextLine& line : ShownTextLines(layer)) {
+    const ScreenBox& ink = line.ink;
+    if (ink.x < line.box.x || ink.x + ink.w > line.box.x + line.box.w)
+      faults += Named(line) + " at " + std::to_string(ink.x) + ".." + std::to_string(ink.x + ink.w) + " leaves its box at " +
+                std::to_string(line.box.x) + ".." + std::to_string(line.box.x + line.box.w) + "; ";
+    else if (ink.x < plate.x + margin || ink.x + ink.w > plate.x + plate.w - margin || ink.y < plate.y + margin / 2 ||
+             ink.y + ink.h > plate.y + plate.h - margin / 2)
+      faults += Named(line) + " touches the plate's edge; ";
+  }
+  return faults;
+}
+
+// The pairs of texts on one row whose words come nearer each other than
+// `gap` pixels (or overlap), reading as one: "a 'x' + b 'y'; ". A label
+// ending in a colon reads on into its value.
+inline std::string TextsRunTogether(CInterface* layer, int gap = 10) {
+  const std::vector<TextLine> lines = ShownTextLines(layer);
+  std::string faults;
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      const TextLine &a = lines[i], &b = lines[j];
+      if (a.control == b.control) continue;
+      const int shared = std::min(a.ink.y + a.ink.h, b.ink.y + b.ink.h) - std::max(a.ink.y, b.ink.y);
+      if (shared * 2 < std::min(a.ink.h, b.ink.h)) continue;
+      const TextLine& left = a.ink.x <= b.ink.x ? a : b;
+      const TextLine& right = a.ink.x <= b.ink.x ? b : a;
+      if (left.words.back() == L':' && right.ink.x >= left.ink.x + left.ink.w) continue;
+      if (right.ink.x - (left.ink.x + left.ink.w) < gap) faults += Named(left) + " + " + Named(right) + "; ";
+    }
+  return faults;
+}
+
+// A label: a shown text of a few words and no digits, left or right
+// aligned (centred texts are titles, headings and the captions of
+// buttons), that stands on no button or check box.
+inline bool IsLabel(const TextLine& line, CInterface* layer) {
+  const std::wstring& words = line.words;
+  if (dynamic_cast<CRichText*>(line.control) || !HasLetters(words) || HasDigits(words) ||
+      line.control->GetAlign() == TEXT_ALIGN_CENTRE || std::count(words.begin(), words.end(), L' ') > 3)
+    return false;
+  bool onControl = false;
+  WalkShown(layer, [&](CBaseGui* control) {
+    const int type = control->GetControlType();
+    if ((type == GUI_TYPE_BUTTON || type == GUI_TYPE_CHECKBOX) && BoxOf(control).Meets(line.box)) onControl = true;
+  });
+  return !onControl;
+}
+
+// The labels of the layer with nothing drawn beside them: along their row
+// across the plate (`inset` in from its rim) nothing but the label stands
+// out from the plate, neither a text, a control nor what the dialog draws
+// itself. As "name 'text'; "; "" when every label names something. A
+// screen read.
+inline std::string LabelsAlone(CInterface* layer, const ScreenBox& plate, int inset = 12) {
+  std::string alone;
+  for (const TextLine& line : ShownTextLines(layer)) {
+    if (!IsLabel(line, layer)) continue;
+    const int x0 = plate.x + inset, x1 = plate.x + plate.w - inset;
+    const std::vector<uint32_t> px = ScreenRect(x0, line.ink.y, x1 - x0, line.ink.h);
+    if (px.empty()) continue;
+    const uint32_t ground = MostCommonColour(px);
+    int beside = 0;
+    for (int row = 0; row < line.ink.h; ++row)
+      for (int col = 0; col < x1 - x0; ++col) {
+        const int x = x0 + col;
+        if (x >= line.ink.x - 2 && x < line.ink.x + line.ink.w + 2) continue;
+        const uint32_t p = px[static_cast<size_t>(row * (x1 - x0) + col)];
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((ground >> shift) & 0xFF);
+          if (d > 48 || d < -48) {
+            ++beside;
+            break;
+          }
+        }
+      }
+    if (beside < 12) alone += Named(line) + "; ";
+  }
+  return alone;
+}
+
+// ---- Numbers ----
+
+// How the texts write their numbers, against one way for a screen: a number
+// of four digits or more has "," between groups of three, and every clock
+// has the same fields (00:01:37 beside 01:37 is two ways). As "'1200' has no
+// thousands' commas; clocks 'dd:dd:dd' and 'dd:dd'; "; "" when one way.
+inline std::string NumberFormatFaults(const std::vector<std::wstring>& texts) {
+  std::string faults;
+  std::set<std::string> clocks;
+  for (const std::wstring& text : texts)
+    for (size_t at = 0; at < text.size();) {
+      if (!std::iswdigit(text[at])) {
+        ++at;
+        continue;
+      }
+      size_t end = at;
+      while (end < text.size() && (std::iswdigit(text[end]) ||
+                                   ((text[end] == L':' || text[end] == L',') && end + 1 < text.size() &&
+                                    std::iswdigit(text[end + 1]))))
+        ++end;
+      const std::wstring number = text.substr(at, end - at);
+      at = end;
+      if (number.find(L':') != std::wstring::npos) {
+        std::string shape;
+        for (wchar_t c : number) shape += std::iswdigit(c) ? 'd' : static_cast<char>(c);
+        clocks.insert(shape);
+        continue;
+      }
+      // Groups split at the commas: the first of one to three digits, the
+      // others of three; a number without commas has at most three.
+      std::vector<size_t> groups{0};
+      for (wchar_t c : number) {
+        if (c == L',')
+          groups.push_back(0);
+        else
+          ++groups.back();
+      }
+      bool grouped = groups.front() >= 1 && groups.front() <= 3;
+      for (size_t i = 1; i < groups.size(); ++i) grouped = grouped && groups[i] == 3;
+      if (!grouped)
+        faults += "'" + Narrowed(number) + "' has no thousands' commas; ";
+    }
+  if (clocks.size() > 1) {
+    faults += "clocks";
+    for (const std::string& shape : clocks) faults += " '" + shape + "'";
+    faults += "; ";
+  }
+  return faults;
+}
+
+// The words the layers show, line by line.
+inline std::vector<std::wstring> ShownWords(const std::vector<CInterface*>& layers) {
+  std::vector<std::wstring> words;
+  for (CInterface* layer : layers)
+    for (const TextLine& line : ShownTextLines(layer)) words.push_back(line.words);
+  return words;
+}
+
+// ---- Controls that do nothing ----
+
+// The shown, enabled buttons of the layer that nothing hears: no handler
+// takes their click, and they close no dialog (a slider's knob, which its
+// bar follows, is not asked). As "name; ".
+inline std::string UnheardButtons(CInterface* layer) {
+  std::string unheard;
+  std::set<CBaseGui*> knobs;
+  WalkShown(layer, [&](CBaseGui* control) {
+    if (control->GetControlType() == GUI_TYPE_STATUS_CHECK)
+      if (CInterface* parts = control->GetChildInterface())
+        for (CBaseGui* part : parts->Controls()) knobs.insert(part);
+    if (control->GetControlType() != GUI_TYPE_BUTTON || !control->IsEnabled() || knobs.count(control)) return;
+    if (!gEventDispatcher.HasSubscribers(TGuiEvent{EVENT_KIND_CONTROL, GUI_CLICK, control}))
+      unheard += control->GetName() + "; ";
+  });
+  return unheard;
+}
+
+// The shown buttons of the layer that take no click (disabled) yet are
+// drawn as bright as the enabled buttons of their size beside them: a
+// player takes them for usable. As "name; ". A screen read.
+inline std::string DisabledButLooksUsable(CInterface* layer) {
+  std::vector<CBaseGui*> buttons;
+  WalkShown(layer, [&](CBaseGui* control) {
+    if (control->GetControlType() == GUI_TYPE_BUTTON) buttons.push_back(control);
+  });
+  std::string faults;
+  for (CBaseGui* off : buttons) {
+    if (off->IsEnabled()) continue;
+    const ScreenBox a = BoxOf(off);
+    double most = -1.0;
+    for (CBaseGui* on : buttons) {
+      const ScreenBox b = BoxOf(on);
+      if (on->IsEnabled() && b.w == a.w && b.h == a.h) most = std::max(most, MeanBrightestIn(b));
+    }
+    if (most > 0.0 && MeanBrightestIn(a) > most * 0.8) faults += off->GetName() + "; ";
+  }
+  return faults;
+}
+
+// The pixels of the screen that differ between two reads of the whole
+// screen (ScreenRect(0, 0, 1024, 768)) outside the box: what a click
+// changed beyond the look of the control clicked.
+inline int ChangedOutside(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
+                          const ScreenBox& box) {
+  if (before.size() != after.size() || before.size() != 1024u * 768u) return -1;
+  int changed = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const size_t i = static_cast<size_t>(y) * 1024 + static_cast<size_t>(x);
+      if (before[i] != after[i] && !(x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h))
+        ++changed;
+    }
+  return changed;
+}
+
+// ---- All at once ----
+
+// The rules a dialog (or a page, with the screen as its plate) keeps, read
+// at once: labels with nothing beside them, numbers with no name, numbers
+// or clocks written two ways, texts out of their box or on the plate's
+// rim, texts running together, disabled buttons that look usable and
+// buttons that nothing hears. Each fault is named with its rule; "" when
+// none. A screen read; `more` are the layers shown with it (the page under
+// a card) whose numbers and clocks must be written the same way.
+inline std::string LayoutFaults(CInterface* layer, const ScreenBox& plate, const std::vector<CInterface*>& more = {}) {
+  std::string faults;
+  const auto add = [&faults](const char* rule, const std::string& found) {
+    if (!found.empty()) faults += std::string(rule) + ": " + found;
+  };
+  std::vector<CInterface*> layers = more;
+  layers.push_back(layer);
+  add("label alone", LabelsAlone(layer, plate));
+  add("number without a name", NumbersWithoutNames(layer));
+  add("numbers two ways", NumberFormatFaults(ShownWords(layers)));
+  add("text out of its frame", TextsOutOfFrame(layer, plate));
+  add("texts run together", TextsRunTogether(layer));
+  add("disabled but looks usable", DisabledButLooksUsable(layer));
+  add("button nothing hears", UnheardButtons(layer));
+  return faults;
+}
+
+// The same for a dialog: its plate is its own box.
+inline std::string DialogLayoutFaults(CXDialog* dialog, const std::vector<CInterface*>& more = {}) {
+  if (!dialog) return "no dialog; ";
+  return LayoutFaults(dialog->GetChildInterface(), BoxOf(dialog), more);
 }
 
 // How long each line of a conversation could be read on screen, against
