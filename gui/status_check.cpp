@@ -64,6 +64,17 @@ void CStatusCheck::MoveSliderTo(CButton* slider, float nx) {
   if (bar_.value != before) RaiseEvent(GUI_STATUS_CHANGED);
 }
 
+void CStatusCheck::ClickTo(CButton* slider, float px) {
+  if (size.width <= 0) return;
+  // The bar's last pixel is its end: a click there gives the whole value,
+  // not the share of the width left of that pixel.
+  const float last = static_cast<float>(std::max(1, size.width - 1));
+  const float before = bar_.value;
+  bar_.value = std::clamp(std::round(px / last * 100.0f), 0.0f, 100.0f);
+  slider->SetPosition(static_cast<float>(size.width) * bar_.value / 100.0f, slider->y);
+  if (bar_.value != before) RaiseEvent(GUI_STATUS_CHANGED);
+}
+
 void CStatusCheck::Update(float dt) {
   // A handler of event 16 may let the control go; it lives until the end.
   CGuiManager::WalkGuard guard;
@@ -81,7 +92,7 @@ void CStatusCheck::Update(float dt) {
       bar_.dragging = 1;
     } else if (slider->GetState() == BUTTON_NORMAL && held && !bar_.mouseWasDown &&
                CAnimObject::HitTest(mx, my)) {
-      MoveSliderTo(slider, std::clamp(mx - x, 0.0f, width));
+      ClickTo(slider, std::clamp(mx - x, 0.0f, width));
     }
   } else {
     // A drag step even in the frame of the release, while the slider still

@@ -40,6 +40,10 @@ class CStatusCheck : public CBaseGui {
   // The slider to x (clamped by the caller) and the value from it; event 16
   // when the value changed. Nothing for a bar without width.
   void MoveSliderTo(CButton* slider, float nx);
+  // A click on the bar's pixel px (0 to width - 1): the whole percent
+  // nearest to it, the first pixel 0 and the last 100, and the slider at
+  // that value's place.
+  void ClickTo(CButton* slider, float px);
   // The slider follows the mouse's horizontal movement, within [0, width].
   void DragStep(CButton* slider, float mx, float my, float width);
 

@@ -18,6 +18,10 @@ plates of make_dialog_art.py:
                                              28 x 28 at the left of a clear
                                              200 x 28, one per visual state n
                                              (0, 1, 2 = checked with its tick, 4)
+  demo/Data/Gui/Authorize/radio_<n>.png     a choice of one among several (the
+                                             settings' play modes), 28 x 28: a
+                                             round box, chosen with a dot, one
+                                             per visual state n (0, 1, 2, 4)
   demo/Data/Gui/Dialogs/tip_up.png          the tool tip's top, 240 x 12
   demo/Data/Gui/Dialogs/tip_middle.png      its middle, 240 x 120 (cut to the
                                              texts' height)
@@ -29,7 +33,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_dialog_art import Picture, plate, rgb  # noqa: E402
+from make_dialog_art import Picture, mix, plate, rgb  # noqa: E402
 
 
 def band(w, h, colour, alpha, rim=None):
@@ -71,6 +75,25 @@ def tick(pic, colour, width):
     return pic
 
 
+def radio(size, top, bottom, rim, dot):
+    """A round box shaded from top to bottom with a rim two units wide; with
+    a dot colour, a dot in its middle; smoothed over one unit."""
+    pic = Picture(size, size)
+    r = size / 2.0
+    for y in range(size):
+        for x in range(size):
+            d = math.hypot(x + 0.5 - r, y + 0.5 - r)
+            cover = max(0.0, min(1.0, r - d))
+            if cover <= 0:
+                continue
+            colour = mix(top, bottom, (y + 0.5) / size)
+            colour = mix(colour, rim, max(0.0, min(1.0, d - (r - 3.0))))
+            if dot is not None:
+                colour = mix(colour, dot, max(0.0, min(1.0, r * 0.42 - d)))
+            pic.px[y * size + x] = (colour[0], colour[1], colour[2], cover)
+    return pic
+
+
 def widened(pic, w):
     """The picture at the left of a clear one w wide."""
     out = Picture(w, pic.h)
@@ -109,6 +132,10 @@ def main():
         if mark is not None:
             box = tick(box, rgb(mark), 3.0)
         out.append(("Data/Gui/Authorize/check_%d.png" % state, widened(box, 200)))
+    # The round box of a choice of one: the same looks, a dot for the chosen.
+    for state, (top, bottom, rim, mark) in boxes.items():
+        out.append(("Data/Gui/Authorize/radio_%d.png" % state,
+                    radio(28, rgb(top), rgb(bottom), rgb(rim), None if mark is None else rgb(mark))))
     out.append(("Data/Gui/Dialogs/tip_up.png",
                 plate(240, 24, 8, 1, rgb(0x2A2238), rgb(0x2A2238), rgb(0xD8C28A), 1.0, flat=True)))
     out.append(("Data/Gui/Dialogs/tip_middle.png", band(240, 120, 0x2A2238, 1.0, rim=0xD8C28A)))

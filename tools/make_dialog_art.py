@@ -10,8 +10,9 @@
                                              per visual state n (0 normal,
                                              1 hover, 2 pressed, 4 disabled);
                                              their labels are text controls
-  demo/Data/Gui/Authorize/dlg_big.png       the plate of the settings, players
-                                             and records dialogs, 520 x 470
+  demo/Data/Gui/Authorize/dlg_big.png       the plate of the players and
+                                             records dialogs, 520 x 470
+  demo/Data/Gui/Authorize/dlg_tall.png      the settings dialog's plate, 520 x 530
   demo/Data/Gui/Authorize/dlg_small_<n>.png the players dialog's small
                                              buttons, 100 x 36, per visual
                                              state as above
@@ -175,6 +176,8 @@ def main():
 
     big = plate(520, 470, 26, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)
     out.append(("Data/Gui/Authorize/dlg_big.png", big))
+    tall = plate(520, 530, 26, 3, rgb(0x3B3050), rgb(0x1E1828), rgb(0xE2CC8E), 1.0)
+    out.append(("Data/Gui/Authorize/dlg_tall.png", tall))
     for state, (top, bottom, rim) in looks.items():
         small = plate(100, 36, 12, 2, rgb(top), rgb(bottom), rgb(rim), 1.0)
         out.append(("Data/Gui/Authorize/dlg_small_%d.png" % state, small))

@@ -233,8 +233,8 @@ TEST_F(DemoDialogs, DraggingTheSettingsVolumeSliderReportsTheNewValue) {
   ASSERT_EQ(gui.GetTopModalDialog(), dialog);
   for (int i = 0; i < 60 && dialog->GetDialogState() != XDIALOG_IDLE; ++i) Idle();
 
-  // The bar lies at (150, 62) of the dialog, 300 wide; the slider at 80 %.
-  const int barX = static_cast<int>(dialog->x) + 150, barY = static_cast<int>(dialog->y) + 62;
+  // The bar lies at (140, 80) of the dialog, 300 wide; the slider at 80 %.
+  const int barX = static_cast<int>(dialog->x) + 140, barY = static_cast<int>(dialog->y) + 80;
   const int knobX = barX + 240 + 8, knobY = barY + 8;
   MouseMove(knobX, knobY);
   MouseDown(knobX, knobY);

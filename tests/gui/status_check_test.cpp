@@ -103,6 +103,21 @@ TEST_F(Slider, DraggedPastTheEndTheValueStopsAt100WithoutMoreEvents) {
   EXPECT_EQ(Changes(), atEnd);
 }
 
+TEST_F(Slider, AClickOnTheBarsLastOrFirstPixelGivesItsEnd) {
+  Make();
+  bar->SetPercent(50);  // the slider clear of both ends
+  Step('m', 299, 310);
+  Step('d', 299, 310);  // the bar's last pixel
+  Step('u', 299, 310);
+  EXPECT_EQ(bar->GetPercent(), 100.0f);
+  EXPECT_EQ(knob->x, 200.0f);
+  Step('m', 100, 310);
+  Step('d', 100, 310);  // its first
+  Step('u', 100, 310);
+  EXPECT_EQ(bar->GetPercent(), 0.0f);
+  EXPECT_EQ(Changes(), 2u);
+}
+
 TEST_F(Slider, TheBarIsCutAtTheSliderPlusItsEdge) {
   Make({{"width_edge", "6"}});
   bar->SetPercent(20);  // slider at 40

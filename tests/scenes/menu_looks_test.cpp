@@ -9,10 +9,12 @@
 // player's closed Free play says why. No two
 // buttons of the menu, its dialogs or the mini-games help lie under one
 // point; the exit question's glints light none of its words or buttons, and
-// the players list's first row stands clear of its plate's rim.
+// the players list's first row stands clear of its plate's rim. The menu's
+// dialogs on the way keep the layout rules (tests/scenes/layout_rules.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,12 +104,24 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
     int difficultyWordsAfter = -1, difficultyWordsInk = -1;
     std::wstring difficultyTitle;
     std::string settingsUnnamed = "unread";
+    std::string layout;  // the layout rules' faults, dialog by dialog
+    int layoutReads = 0;
   } s;
   gRun.playPressed = gRun.playClicked = true;  // the driver leaves Play alone
   gRun.drawNow = test::ScreenReadPending;
   auto next = [&](int step) {
     s.step = step;
     s.since = 0;
+  };
+  // The layout rules read on the dialog with the frame's other reads.
+  const auto CheckLayout = [&s](const char* where, CBaseGui* dialog) {
+    std::function<void()> before = std::move(test::gScreenRead);
+    test::gScreenRead = [&s, where, dialog, before] {
+      if (before) before();
+      ++s.layoutReads;
+      const std::string faults = test::DialogLayoutFaults(dynamic_cast<CXDialog*>(dialog));
+      if (!faults.empty()) s.layout += std::string(where) + ": " + faults;
+    };
   };
   const auto CheckButtons = [&s](const char* where) {
     const std::string pairs = test::ButtonsUnderOnePoint();
@@ -198,6 +212,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         auto* exit = dynamic_cast<CXDialog*>(MenuControl("exit_dialog"));
         if (!test::IsShown(exit)) return;
         if (++s.exitFrames > 24) {
+          CheckLayout("exit question", exit);
           test::ClickControl(exit->FindChild("button_cancel"), "Stay", 20);
           next(31);
           return;
@@ -248,6 +263,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
             s.besideOthers = s.besideOthers < 0 ? pixels : std::min(s.besideOthers, pixels);
           }
         };
+        CheckLayout("settings", settings);
         test::ClickControl(settings->FindChild("button_play_mode"), "Change", 0);
         next(8);
         return;
@@ -260,6 +276,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         s.okLabel = ok && ok->IsVisible();
         s.playLabel = play && play->IsVisible();
         test::gScreenRead = [&s, ok] { s.okLabelPixels = ok ? TextPixelsOf(ok) : -1; };
+        CheckLayout("difficulty offer", offer);
         next(9);
         return;
       }
@@ -286,6 +303,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           for (const char* name : {"text_easy", "text_normal", "text_hard", "text_custom"})
             s.difficultyWordsInk += TextPixelsOf(words->FindChild(name));
         };
+        CheckLayout("difficulties", words);
         test::ClickControl(words->FindChild("button_ok"), "difficulties OK", 30);
         next(41);
         return;
@@ -321,6 +339,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
           // leaves before the mark's.
           s.rowRoom = test::DarkRowsBetweenRims(r.x + r.w - 30, r.y - 10, r.y + 4, 0xA0);
         };
+        CheckLayout("players", players);
         // With one player, Delete is greyed out: the last player stays.
         s.deleteOfferedAlone = players->FindChild("button_delete")->IsEnabled();
         test::ClickControl(players->FindChild("button_new"), "New", 10);
@@ -337,6 +356,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
         }
         s.questionName = name->GetTextW();
         test::gScreenRead = [&s, name] { s.questionNamePixels = TextPixelsOf(name); };
+        CheckLayout("delete question", question);
         test::ClickControl(question->FindChild("button_cancel"), "Keep", 30);
         next(14);
         return;
@@ -385,6 +405,7 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
       case 16: {
         auto* window = dynamic_cast<CMiniGameDialog*>(MenuControl("mini_games_dialog"));
         if (!test::DialogSettled(window) || s.since < 10) return;
+        CheckLayout("mini-games window", window);
         test::ClickControl(window->FindChild("G1"), "group 1", 0);
         next(17);
         return;
@@ -410,6 +431,8 @@ TEST_F(MenuLooks, NamesSettingsPlayersAndTheMiniGamesHelpAsTheScreenShowsThem) {
   EXPECT_GT(s.soundPixels, 20);
   EXPECT_GT(s.besideOthers, 80) << "the effects, surroundings and voices sliders show their values too";
   EXPECT_EQ(s.settingsUnnamed, "") << "each value of the settings has its name on its row";
+  EXPECT_EQ(s.layoutReads, 7) << where;
+  EXPECT_EQ(s.layout, "") << "the menu's dialogs keep the layout rules";
   EXPECT_EQ(s.difficultyTitle, L"The difficulties") << where;
   EXPECT_GE(s.difficultyWordsAfter, 0) << "Help beside the difficulty tells what the difficulties mean";
   EXPECT_LT(s.difficultyWordsAfter, 20) << "at once, not after a fade";
