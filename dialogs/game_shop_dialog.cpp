@@ -9,8 +9,8 @@
 #include "engine/core/eng.h"
 #include "engine/gfx/font.h"
 #include "engine/helpers/draw_helpers.h"
+#include "engine/helpers/number_format.h"
 #include "engine/helpers/text_convert.h"
-#include "engine/helpers/text_format.h"
 #include "engine/resources/data_name.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
@@ -233,7 +233,7 @@ void CGameShopDialog::Update(float dt) {
   CGameProgress* progress = ShopProgress();
   if (!money_ || !progress || items_.moneyName.empty()) return;
   if (auto* text = dynamic_cast<CText*>(money_))
-    text->SetTextString(FormatTextW(L"%d", progress->GetResourceCount(items_.moneyName)));
+    text->SetTextString(FormatThousands(progress->GetResourceCount(items_.moneyName)));
 }
 
 bool CGameShopDialog::FindShopItem(int id, const TShopPrice** price, int* kind, const TShopGroup** group) const {
@@ -394,7 +394,7 @@ void CGameShopDialog::OnAfterRenderChild(CBaseGui* child) {
     std::string name;
     int amount = 0;
     ShopPriceOf(*price, &name, &amount);
-    priceFont_->Render(px, py, ENG_ALIGN_CENTER, FormatTextW(L"%d", amount));
+    priceFont_->Render(px, py, ENG_ALIGN_CENTER, FormatThousands(amount).c_str());
   } else if (inUse && tick_) {
     RenderSpriteScreen(tick_, px, py);
   }

@@ -553,7 +553,7 @@ void CGlobalMapHidingDialog::SetHudVisible(bool shown) {
   if (CBaseGui* scores = panel_->FindChild("text_scores")) {
     const std::wstring label = gTranslateTable.Lookup("Score");
     wchar_t line[256];
-    std::swprintf(line, 256, L"%ls: %d", label.c_str(), profile->totalScore);
+    std::swprintf(line, 256, L"%ls: %ls", label.c_str(), FormatThousands(profile->totalScore).c_str());
     MapSetText(scores, line);
   }
 }

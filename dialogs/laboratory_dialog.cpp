@@ -10,6 +10,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/localization.h"
+#include "engine/helpers/number_format.h"
 #include "engine/resources/data_name.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
@@ -194,7 +195,7 @@ void CLaboratoryDialog::Update(float dt) {
   CBlackBlender::Update(dt);
   CProfile* profile = LabProfile();
   if (auto* money = dynamic_cast<CText*>(FindChild("money_text")); money && profile)
-    money->SetTextString(std::to_wstring(profile->progress.money));
+    money->SetTextString(FormatThousands(profile->progress.money));
   auto* need = dynamic_cast<CText*>(FindChild("money_need_text"));
   if (need) need->SetTextString(L"");
   selected_ = nullptr;
@@ -204,7 +205,7 @@ void CLaboratoryDialog::Update(float dt) {
     if (element && CanBuy(element->name)) selected_ = element;
     if (element && need) {
       need->SelectFont(selected_ != nullptr);
-      need->SetTextString(std::to_wstring(element->money));
+      need->SetTextString(FormatThousands(element->money));
     }
   }
   if (CBaseGui* buy = FindChild("button_buy")) buy->SetEnabled(selected_ != nullptr);

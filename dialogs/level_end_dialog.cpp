@@ -73,9 +73,13 @@ int CLevelEndDialog::Show() {
       Utf8ToWide(profile->rankTitle, title);
       rank->SetTextString(title);
     }
-    SetWide(FindChild("time_btn_int"), FormatClockShort(static_cast<int>(time_)));
+    // Hours too, as every other clock of the game: the card stands over
+    // the room's clock, and a level played past an hour keeps its hours.
+    SetWide(FindChild("time_btn_int"), FormatClock(static_cast<int>(time_)));
   }
   ComputeRankCircles();
+  // The circles' caption stands only beside circles drawn.
+  if (CBaseGui* caption = FindChild(kCirclesCaption)) caption->SetVisible(circle_ && circles_ > 0);
   return 0;
 }
 

@@ -14,9 +14,12 @@ class CLevelEndDialog : public CXDialog {
   // Five ranks span the levels; a full rank shows this many circles.
   static constexpr int kRanks = 5;
   static constexpr int kCirclesPerRank = 14;
+  // The text that names the row of circles; hidden while none is drawn.
+  static constexpr const char* kCirclesCaption = "label_progress";
 
   bool Init() override;
-  // The texts from the values (with a current profile), then the circles.
+  // The texts from the values (with a current profile), then the circles
+  // and their caption.
   int Show() override;
   // "button_ok" stands at "default_continue_pos" while "button_bonus" is
   // shown, else at "bonus_continue_pos".

@@ -605,21 +605,18 @@ void CGameController::UpdateHudTexts() {
     return found ? found : (hud ? hud->FindChild(name) : nullptr);
   };
   const auto labelled = [&](const char* title, int value) {
-    wchar_t number[32];
-    std::swprintf(number, 32, L":%d", value);
-    return gTranslateTable.Lookup(title) + number;
+    return gTranslateTable.Lookup(title) + L":" + FormatThousands(value);
   };
   if (profile) {
     SetText(control("text_emotions"), labelled("Mood", profile->progress.GetGameProgress(CurrentPlayer).emotion));
     SetText(control("text_money"), labelled("Money", profile->progress.money));
   }
   if (CurrentGame) {
-    // The points are named: a bare number under the list says nothing.
-    std::wstring title = gTranslateTable.Lookup("Score");
-    if (title.empty()) title = L"Score";
-    wchar_t score[32];
-    std::swprintf(score, 32, L": %d", gScoreCounter.Points() + lastGainedScore_);
-    SetText(control("text_scores"), title + score);
+    // The points are named, and named the room's: they start at 0 in each
+    // room, apart from the player's total.
+    std::wstring title = gTranslateTable.Lookup("Room score");
+    if (title.empty()) title = L"Room score";
+    SetText(control("text_scores"), title + L": " + FormatThousands(gScoreCounter.Points() + lastGainedScore_));
     // A replay without saving keeps its clock unless the player relaxes.
     if (profile && profile->options.relaxMode) {
       SetText(control("text_time_left"), gTranslateTable.Lookup("Relax Mode"));

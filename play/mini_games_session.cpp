@@ -441,7 +441,7 @@ void CMiniGamesSession::Render() {
                            ? MiniGameLevelList.Standing(profile, MiniGamesGroupIndex).points
                            : profile->MiniGamesPoints();
       const int shown = kept + static_cast<int>(scoreShown_);
-      SetText(scoreText_, FormatTextW(L"%ls: %d", gTranslateTable.Lookup("Score").c_str(), shown));
+      SetText(scoreText_, FormatTextW(L"%ls: %ls", gTranslateTable.Lookup("Score").c_str(), FormatThousands(shown).c_str()));
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/helpers/draw_helpers.h"
 #include "engine/helpers/localization.h"
-#include "engine/helpers/text_format.h"
+#include "engine/helpers/number_format.h"
 #include "engine/resources/main_resources.h"
 #include "engine/resources/resource_manager.h"
 #include "gui/base_gui.h"
@@ -48,7 +48,7 @@ CBaseGui* ShowDescriptionText(CBaseGui* rightMenu, const std::string& descText) 
 }
 
 void SetNumberText(CBaseGui* control, int number) {
-  if (auto* text = dynamic_cast<CText*>(control)) text->SetText(FormatTextW(L"%d", number));
+  if (auto* text = dynamic_cast<CText*>(control)) text->SetText(FormatThousands(number).c_str());
 }
 
 uint32_t SystemMilliseconds() { return plat::SystemClock().Milliseconds(); }

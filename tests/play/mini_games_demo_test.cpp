@@ -226,7 +226,7 @@ TEST_F(MiniGamesDemo, PressesFindTheRoomsObjectsWithTheComboAndTheLastEndsTheRoo
   // the group's next room follows.
   const TMiniGamesRoomRecord kept{300 + MiniGamesLevelBonus(2), 1};
   EXPECT_EQ(profile->miniGamesRooms["MiniRoom1"], kept);
-  EXPECT_TRUE(TextOf(GetGuiManager().FindControl(0, "score")).ends_with(L": 1300"));
+  EXPECT_TRUE(TextOf(GetGuiManager().FindControl(0, "score")).ends_with(L": 1,300"));
   session->OnExitSplashClosed(true);
   EXPECT_EQ(profile->miniGamesRooms["MiniRoom1"], kept);
   EXPECT_EQ(profile->totalScore, 0);

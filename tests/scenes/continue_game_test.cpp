@@ -24,6 +24,7 @@
 #include <string>
 
 #include "dialogs/achievement_popups.h"
+#include "engine/helpers/number_format.h"
 #include "gui/multi_element.h"
 #include "gui/text.h"
 #include "profiles/profile.h"
@@ -189,7 +190,8 @@ TEST_F(ContinueGame, LeftForTheMenuAndContinuedTheRoomKeepsItsItemsScoreAndTutor
   EXPECT_FALSE(s.keenKept);
   EXPECT_FALSE(HoldsItem("key")) << "the key was used";
   EXPECT_GT(s.roomPoints, s.scoreLeft) << "points before the leave and after it";
-  EXPECT_EQ(s.roomPointsShown, L"Score: " + std::to_wstring(s.roomPoints)) << "the head-up display shows them";
+  EXPECT_EQ(s.roomPointsShown, L"Room score: " + FormatThousands(s.roomPoints))
+      << "the head-up display shows them as the room's";
   ASSERT_TRUE(s.leftAgain) << gRun.log;
 
   // The game started again: the player's total as the save gives it back,

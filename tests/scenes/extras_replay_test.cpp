@@ -5,7 +5,8 @@
 // picks no tile) and the pause menu on its plate over it, dimming the
 // window as deep as the room; it is solved by
 // clicks, the level's end card names the puzzle with the replay's points and
-// time and offers only its OK, which Escape takes, and the menu comes back with the
+// time and offers only its OK, which Escape takes (the card keeping the
+// layout rules), and the menu comes back with the
 // bonus menu open on the puzzles tab. The save file is untouched. The tab's
 // thumbnail is the puzzle's own picture, and a replay left by its close
 // button or by the pause menu's "Main menu" comes back to the tab too. The
@@ -159,6 +160,7 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
     std::array<std::wstring, 3> card;  // the level-end card's title, score and time
     bool offersShown = true, pausedOverCard = false;
     int offersInk = -1;
+    std::string cardFaults = "unread";
     int windowBrightest = -1, plateRim = -1, pickedBySkipClick = -2;
     bool roomUnder = false, hudShown = true;
     int menuButtonBrightest = -1, countersBrightest = -1;
@@ -300,14 +302,12 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
           CBaseGui* bonus = end->FindChild("button_bonus");
           CBaseGui* replay = end->FindChild("button_replay");
           s.offersShown = IsShown(bonus) || IsShown(replay);
-          if (bonus && replay) {
-            const engVector b = bonus->GetScreenPosition(true), r = replay->GetScreenPosition(true);
-            test::gScreenRead = [&s, b, r, w = static_cast<int>(bonus->size.width),
-                                 h = static_cast<int>(bonus->size.height)] {
-              s.offersInk = test::InkPixelsIn(static_cast<int>(b.x), static_cast<int>(b.y), w, h) +
-                            test::InkPixelsIn(static_cast<int>(r.x), static_cast<int>(r.y), w, h);
-            };
-          }
+          test::gScreenRead = [&s, end, bonus, replay] {
+            s.cardFaults = test::DialogLayoutFaults(end, {GetGuiManager().GetPage(2)});
+            if (!bonus || !replay) return;
+            const test::ScreenBox b = test::BoxOf(bonus), r = test::BoxOf(replay);
+            s.offersInk = test::InkPixelsIn(b.x, b.y, b.w, b.h) + test::InkPixelsIn(r.x, r.y, r.w, r.h);
+          };
           test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
           s.step = 40;
           return;
@@ -353,6 +353,7 @@ TEST_F(ExtrasReplay, ThePuzzlesTabsPlayOpensTheSwapPuzzleUnsavedAndComesBackToTh
   EXPECT_NE(s.card[2], L"00:00") << "the replay's time";
   EXPECT_FALSE(s.offersShown) << "no replay, no bonus game: only OK";
   EXPECT_LT(s.offersInk, 40) << "nothing drawn where Replay and Bonus stood";
+  EXPECT_EQ(s.cardFaults, "") << "no caption stands alone where the replay draws no rank circles";
   EXPECT_FALSE(s.pausedOverCard) << "Escape on the card is its OK";
   EXPECT_EQ(s.tabAfter, ET_PUZZLES) << test::gRun.log;
   EXPECT_FALSE(s.savesBefore.empty());

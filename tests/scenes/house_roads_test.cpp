@@ -12,7 +12,8 @@
 // over the place to play next; the Hall's counter as its list stands; the
 // points of the cards, the head-up display and the records adding up; a
 // rank that never falls; the level-end card's circles for the places
-// played; after Continue, play where it stopped, the finds, the items (the
+// played, named "Rank progress" beside them, the card and the records
+// keeping the layout rules; after Continue, play where it stopped, the finds, the items (the
 // key in its cell), the score and the finished places as before, and at
 // each start after a restart or a leave the records and the difficulty as
 // they were. The Hall's list is followed as a player follows it: the
@@ -366,6 +367,7 @@ struct RecordsRead {
   bool failed = false;
   std::wstring score, rank;  // the first line of each column
   int scoreInk = -1;
+  std::string faults = "unread";  // the layout rules on the table
   bool operator()() {
     CBaseGui* records = SettledDialog(kMenuPage, "records");
     switch (step) {
@@ -377,7 +379,10 @@ struct RecordsRead {
         if (!records) return (failed = ++waits > 300);
         rank = FirstLine(TextOf(records->FindChild("rank")));
         score = FirstLine(TextOf(records->FindChild("score")));
-        gScreenRead = [this, records] { scoreInk = InkOf(records->FindChild("score")); };
+        gScreenRead = [this, records] {
+          scoreInk = InkOf(records->FindChild("score"));
+          faults = DialogLayoutFaults(dynamic_cast<CXDialog*>(records));
+        };
         step = 2;
         return false;
       case 2:
@@ -1036,6 +1041,14 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
                                   [](int r, int g, int b) { return r > 0xC0 && g > 0x90 && b < 0xA0; }) > 200;
             if (circles != due)
               Fail("the card draws " + std::to_string(circles) + " circles, " + std::to_string(due) + " are due");
+            // The circles' caption on their row says what they count.
+            CBaseGui* caption = card->FindChild("label_progress");
+            const std::wstring words = TextOf(caption);
+            if (!caption || !caption->IsVisible() || words.find(L"ank") == std::wstring::npos ||
+                InkOf(caption) < 100 || !BoxOf(caption).Meets({static_cast<int>(at.x), static_cast<int>(at.y) + 125, 620, 24}))
+              Fail("the circles' caption beside them, naming the rank, is not drawn");
+            if (const std::string faults = DialogLayoutFaults(card, {GetGuiManager().GetPage(kPlayPage)}); !faults.empty())
+              Fail("the level card: " + faults);
             seen_.cardRankInk = InkOf(card->FindChild("rank"));
             seen_.cardTotalInk = InkOf(card->FindChild("game_score"));
             seen_.okInk = InkOf(card->FindChild("label_button_ok"));
@@ -1462,6 +1475,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
     if (run_.recheck == 1) {
       if (!run_.records()) return false;
       ++seen_.recordsReads;
+      if (!run_.records.faults.empty()) Fail("the records: " + run_.records.faults);
       if (run_.records.failed || NumberIn(run_.records.score) != run_.kept.total || run_.records.scoreInk < 20)
         Fail("the records show \"" + std::string(run_.records.score.begin(), run_.records.score.end()) +
              "\" (ink " + std::to_string(run_.records.scoreInk) + ") at a start, the score stood at " +

@@ -109,9 +109,11 @@ TEST_F(LevelBoardTest, ThePlayerChoosesEachDifficultyAndPlaysTheBoardToLevelComp
     EXPECT_TRUE(board.complete) << board.swaps << " swaps, " << board.newBoards << " new boards; "
                                 << test::gRun.log;
     EXPECT_EQ(board.title, L"The Cellar") << "the card names the game its figures are of";
-    EXPECT_EQ(board.score.rfind(L"Score: ", 0), 0u) << "the points are named";
-    const size_t digits = board.score.find_first_of(L"0123456789");
-    EXPECT_GE(digits == std::wstring::npos ? 0 : std::stoi(board.score.substr(digits)), 300);
+    EXPECT_EQ(board.score.rfind(L"Room score: ", 0), 0u) << "the points are named the room's";
+    std::wstring digits;
+    for (wchar_t c : board.score)
+      if (c >= L'0' && c <= L'9') digits += c;
+    EXPECT_GE(digits.empty() ? 0 : std::stoi(digits), 300);
     // The board's opening card tells how long a run must be on this
     // difficulty.
     static const wchar_t* const kNames[] = {L"Easy", L"Normal", L"Hard", L"Custom"};

@@ -9,7 +9,9 @@
 // Go, every object found with the score moving at each find, the card with
 // the points, the room's bonus and the group's progress, and the next room.
 // A new player's points stay through the menu, the records and a restart;
-// a room the clock ends has a card of its own.
+// a room the clock ends has a card of its own. The cards over their rooms
+// and the records keep the layout rules (one clock and one way of writing
+// numbers with the page under a card; the records' columns apart).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include "profiles/profile.h"
 #include "scenes/base_game_scene.h"
 #include "scenes/mini_games_mode.h"
+#include "tests/scenes/layout_rules.h"
 #include "tests/scenes/room_driver.h"
 #include "tests/scenes/screen_reads.h"
 
@@ -342,6 +345,7 @@ std::wstring FirstLine(const std::wstring& column) { return column.substr(0, col
 // What a player reads of the mini-games points at the menu.
 struct MenuReading {
   std::wstring rank, group2, recordsRank, recordsScore, recordsMini;
+  std::string recordsFaults = "unread";  // the layout rules on the records
   bool done = false;
 };
 
@@ -366,6 +370,7 @@ void ReadMenu(MenuReading* read, int* step, int since, ClickFn click) {
       read->recordsRank = FirstLine(TextOf(records->FindChild("rank")));
       read->recordsScore = FirstLine(TextOf(records->FindChild("score")));
       read->recordsMini = FirstLine(TextOf(records->FindChild("mini_score")));
+      read->recordsFaults = test::DialogLayoutFaults(dynamic_cast<CXDialog*>(records));
     };
     click(records->FindChild("button_ok"), "Records OK");
   } else if (*step == 4 && !test::IsShown(records)) {
@@ -435,10 +440,15 @@ struct Road {
   }
 };
 
-// The card's numbers and words as a player reads them.
+// The card's numbers and words as a player reads them, and the layout
+// rules on it over the mode's page (a screen read).
 struct CardReading {
   std::wstring title, progress;
   int scores = -1, bonus = -1, total = -1;
+  std::string faults = "unread";
+  void ReadRules(CBaseGui* card) {
+    faults = test::DialogLayoutFaults(dynamic_cast<CXDialog*>(card), {GetGuiManager().GetPage(0)});
+  }
   void Read(CBaseGui* card) {
     title = TextOf(card->FindChild("title"));
     progress = TextOf(card->FindChild("progress"));
@@ -488,6 +498,7 @@ TEST_F(MiniGamesFromMenu, ANewPlayersPointsStayAtTheMenuInRecordsAndAfterARestar
           case 7:
             if (!test::DialogSettled(splash) || road.since < 10) return;
             card.Read(splash);
+            test::gScreenRead = [&card, splash] { card.ReadRules(splash); };
             road.Click(splash->FindChild("button_ok"), "card OK", true);
             return;
           default:
@@ -514,6 +525,7 @@ TEST_F(MiniGamesFromMenu, ANewPlayersPointsStayAtTheMenuInRecordsAndAfterARestar
   EXPECT_EQ(card.scores, 50 + 100 + 150) << "three quick finds";
   EXPECT_EQ(card.bonus, 2500) << "the bonus of the list's fifth record";
   EXPECT_EQ(card.total, card.scores + card.bonus);
+  EXPECT_EQ(card.faults, "") << "the card over the room keeps the layout rules";
   const std::wstring points = L"Rooms done: 1 / 1   Points: " + FormatThousands(card.total);
   std::wstring firstRank;
   Utf8ToWide(GetProfileManager().Ranks().front().name, firstRank);
@@ -524,6 +536,7 @@ TEST_F(MiniGamesFromMenu, ANewPlayersPointsStayAtTheMenuInRecordsAndAfterARestar
     EXPECT_EQ(read->recordsScore, L"0") << "the story's score is the story's alone, " << when;
     EXPECT_EQ(read->rank, firstRank) << "the mini-games points raise no rank, " << when;
     EXPECT_EQ(read->recordsRank, firstRank) << when;
+    EXPECT_EQ(read->recordsFaults, "") << "the records keep the layout rules, " << when;
   }
 }
 
@@ -567,9 +580,10 @@ TEST_F(MiniGamesFromMenu, ARoomTheClockEndsShowsTimeIsUpPaysNoBonusAndStartsAgai
           case 7:
             if (!test::DialogSettled(splash) || road.since < 10) return;
             card.Read(splash);
-            test::gScreenRead = [&] {
+            test::gScreenRead = [&, splash] {
               cardAtCard = test::ScreenPixel(202 + 40, 254 + 150);
               cardDrawn = test::InkPixelsIn(202, 254, 620, 50) > 20;  // the title drawn on the plate
+              card.ReadRules(splash);
             };
             road.Click(splash->FindChild("button_ok"), "card OK", true);
             return;
@@ -595,6 +609,7 @@ TEST_F(MiniGamesFromMenu, ARoomTheClockEndsShowsTimeIsUpPaysNoBonusAndStartsAgai
   EXPECT_EQ(card.total, 50);
   EXPECT_EQ(card.progress, L"Rooms done: 0 / 1");
   EXPECT_TRUE(cardDrawn);
+  EXPECT_EQ(card.faults, "") << "its clock written as the room's, beside it";
   EXPECT_NE(cardAtCard, roomAtCard) << "the card drawn over the room";
   EXPECT_TRUE(restarted) << test::gRun.log;
   EXPECT_TRUE(candleBack) << "the room starts again as at Go";

@@ -3,8 +3,10 @@
 // Mini-games, takes the first group, closes the help panel, presses Go and
 // finds the room's three objects; the room is done, and its card shows the
 // room's totals, the player's rank and, on its progress row, how many rooms
-// of the group are done, drawn over the room. Its OK goes on to the group's
-// next room; the story's score stays as it was.
+// of the group are done, drawn over the room, keeping the layout rules with
+// the page under it (no caption alone where no rank circle is drawn, the
+// page's score written as the card's). Its OK goes on to the group's next
+// room; the story's score stays as it was.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +39,8 @@ struct CardProbe {
   bool wanted = false;
   uint32_t plate = 0;
   int progressInk = 0;
+  CXDialog* card = nullptr;  // the card shown, read by the layout rules
+  std::string faults = "unread";
 };
 CardProbe gCardProbe;
 
@@ -47,6 +51,8 @@ bool CardRender() {
   if (gCardProbe.wanted) {
     gCardProbe.plate = test::ScreenPixel(202 + 40, 254 + 150);
     gCardProbe.progressInk = test::InkPixelsIn(202 + 20, 254 + 181, 210, 24);
+    if (gCardProbe.card)
+      gCardProbe.faults = test::DialogLayoutFaults(gCardProbe.card, {GetGuiManager().GetPage(0)});
     gCardProbe.wanted = false;
   }
   return result;
@@ -158,6 +164,7 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheGroupsProgress)
         s.replayShown =
             test::IsShown(card->FindChild("button_replay")) || (replayLabel && replayLabel->IsVisible());
         if (auto* end = dynamic_cast<CLevelEndDialog*>(card)) s.circles = end->GetCircleCount();
+        gCardProbe.card = dynamic_cast<CXDialog*>(card);
         // The rank circles' row (at (148, 125), fourteen circles of 24, 30
         // apart), which a player with story rooms done sees filled.
         if (CBaseGui* progress = card->FindChild("progress")) {
@@ -201,6 +208,7 @@ TEST_F(MiniGamesLevelEnd, TheRoomsCardShowsItsTotalsTheRankAndTheGroupsProgress)
       << "the progress row tells the group's rooms, not the story's ranks";
   EXPECT_GT(s.progressInk, 20) << "and is drawn";
   EXPECT_FALSE(s.progressOverCircles) << "the group's progress and the rank circles both read";
+  EXPECT_EQ(gCardProbe.faults, "") << "no circles' caption without circles; the room's score written as the card's";
   EXPECT_EQ(s.nextRoom, "MiniRoom2");
   EXPECT_TRUE(s.roomAfter);
   EXPECT_EQ(s.storyAfter, s.storyBefore) << "the story's score is not the mini-games'";

@@ -8,8 +8,10 @@
 // pause menu dims every control of the head-up display as deep as the room;
 // under the hub its own button shows no hover look, and each of the hub's
 // games has its name written under it. Every number the room shows has its
-// name beside it, and no control stands there that would do nothing: the
-// inventory has its own bar, so no tabs or lock switch it beside the list.
+// name beside it, written one way, the score named the room's, and no
+// control stands there that would do nothing: the inventory has its own
+// bar, so no tabs or lock switch it beside the list. The pause menu and the
+// hub keep the layout rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,7 +72,11 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
     int hubCloseBelowPets = -1;
     bool petsClose = false;
     std::map<std::string, double> hudBefore, hudUnderMenu, hudUnderHub;
-    std::string unnamedNumbers = "unread", idleControls = "unread";
+    std::string unnamedNumbers = "unread", idleControls = "unread", numberFormats = "unread";
+    std::wstring scoreWords;
+    int scoreInk = -1;
+    std::string layout;  // the layout rules' faults on the pause menu and the hub
+    int layoutReads = 0;
     int hubGames = 0;
     std::string unnamedGames;
     std::string overlaps;
@@ -120,6 +126,8 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
       case 0:  // the search list's rows under the panel's rim
         checkButtons("room");
         s.unnamedNumbers = test::NumbersWithoutNames(GetGuiManager().GetPage(2));
+        s.numberFormats = test::NumberFormatFaults(test::ShownWords({GetGuiManager().GetPage(2)}));
+        s.scoreWords = test::TextOf(PlayControl("text_scores"));
         s.idleControls.clear();
         test::WalkShown(GetGuiManager().GetPage(2), [&s](CBaseGui* control) {
           for (const char* idle : {"InventoryBtn", "SearchListBtn", "LockBtn"})
@@ -129,6 +137,8 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
           s.listTopText = test::BrightPixelsIn(kListX, kListTop + 4, kListW, 8, 0xB0);
           s.listRows = test::BrightPixelsIn(kListX, kListTop + 12, kListW, 100, 0xB0);
           s.hudBefore = test::PageControlMeans(2, menuBox);
+          const test::ScreenBox score = test::BoxOf(PlayControl("text_scores"));
+          s.scoreInk = test::InkPixelsIn(score.x, score.y, score.w, score.h);
         };
         next(1);
         return false;
@@ -144,9 +154,12 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
         CBaseGui* menu = PlayControl("menu_dialog");
         if (!test::DialogSettled(menu) || DarkenAlpha < GetGameParams().black_alpha) return s.since > 200;
         checkButtons("pause menu");
-        test::gScreenRead = [&s, menuBox] {
+        test::gScreenRead = [&s, menuBox, menu] {
           s.plateRim = test::BrightestIn(kMenuX, kMenuY + 144, 3, 1);
           s.hudUnderMenu = test::PageControlMeans(2, menuBox);
+          ++s.layoutReads;
+          if (const std::string faults = test::DialogLayoutFaults(dynamic_cast<CXDialog*>(menu)); !faults.empty())
+            s.layout += "pause menu: " + faults;
         };
         test::ClickControl(menu->FindChild("button_resume"), "Continue", 30);
         next(4);
@@ -203,6 +216,8 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
         // The display under the hub, and the words under each game's circle.
         test::gScreenRead = [&s, hub] {
           s.hudUnderHub = test::PageControlMeans(2, test::BoxOf(hub));
+          ++s.layoutReads;
+          if (const std::string faults = test::DialogLayoutFaults(hub); !faults.empty()) s.layout += "hub: " + faults;
           if (std::vector<TMapLevelControl>* level = hub->Level(hub->GetCurrentLevel()))
             for (const TMapLevelControl& game : *level) {
               if (game.kind != TMapLevelControl::kGame || game.stateSprites.empty() || !game.stateSprites[0])
@@ -243,6 +258,12 @@ TEST_F(RoomLooks, TheMapTheTitleCardTheListThePauseMenuADragAndTheHub) {
   EXPECT_LT(s.aboveCard, 0x70) << "nothing light stands behind the card's top edge";
   EXPECT_EQ(s.listTopText, 0) << "no text on the list panel's rim";
   EXPECT_EQ(s.unnamedNumbers, "") << "every number the room shows is named";
+  EXPECT_EQ(s.numberFormats, "") << "and written one way";
+  EXPECT_EQ(s.layoutReads, 2);
+  EXPECT_EQ(s.layout, "") << "the pause menu and the hub keep the layout rules";
+  EXPECT_EQ(s.scoreWords.rfind(L"Room score: ", 0), 0u)
+      << "the score that starts at 0 in each room says it is the room's: " << testing::PrintToString(s.scoreWords);
+  EXPECT_GT(s.scoreInk, 100) << "in words drawn";
   EXPECT_EQ(s.idleControls, "") << "no view tab or lock with nothing to switch";
   EXPECT_GT(s.listRows, 100) << "the rows drawn below it";
   EXPECT_GT(s.plateRim, 0xC0) << "the pause menu's plate, its rim at its left edge; " << where;

@@ -10,7 +10,8 @@
 // out, it is dark over the next restart. Read off the screen on the way: the
 // head-up display keeps
 // its buttons, clear of the curtain's coins popup; the shop names its goods,
-// their price's gold and the player's gold; the buy question dims the shop
+// their price's gold and the player's gold, and keeps the layout rules; the
+// buy question dims the shop
 // under it, and the pause menu over the question dims both; the owl the
 // basket gave blinks when clicked, its name drawn above it, not over it.
 // The first coin spent earns the Patron: in the profile and its save at
@@ -164,7 +165,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
     bool owlNamed = false;
     std::wstring lampWords;
     uint32_t lampLit = 0, lampOut = 0, lampLitAgain = 0;
-    std::string shopNumbers = "unread";
+    std::string shopNumbers = "unread", shopLayout = "unread";
   } s;
   test::gRun.steps = [&]() -> bool {
     auto* game = CurrentSubLocation == 0 ? dynamic_cast<CFindObject*>(CurrentGame) : nullptr;
@@ -252,6 +253,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
             });
             if (CBaseGui* money = shop->FindChild("MoneyCount")) s.goldWords = WordsAt(shop, test::BoxOf(money), 0);
             s.shopNumbers = test::NumbersWithoutNames(shop->GetChildInterface());
+            s.shopLayout = test::DialogLayoutFaults(dynamic_cast<CXDialog*>(shop));
           };
           s.sub = 1;
           return false;
@@ -485,6 +487,7 @@ TEST_F(ShopPetsInPlay, TheCurtainsGoldBuysASkinTheLampAndTheBasketsCat) {
   EXPECT_NE(s.priceWords.find(L"gold"), std::wstring::npos) << "the prices' row says they are in gold";
   EXPECT_NE(s.goldWords.find(L"gold"), std::wstring::npos) << "the player's gold is labelled";
   EXPECT_EQ(s.shopNumbers, "") << "every number of the shop is named";
+  EXPECT_EQ(s.shopLayout, "") << "the shop keeps the layout rules";
   EXPECT_GT(s.shopAlone.size(), 3u) << test::gRun.log;
   EXPECT_GT(s.shopUnderQuestion.size(), 1u) << "some of the shop lies clear of the question";
   EXPECT_EQ(test::DimmedLessThanTheScene(s.shopAlone, s.shopUnderQuestion, alpha), "")

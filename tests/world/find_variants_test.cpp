@@ -392,7 +392,7 @@ TEST_F(FindVariants, FreePlayCountsMedalsAndMarksTheGamesItsObjectsOpen) {
   EXPECT_EQ(TextOf(texts[0]), L"2");
   EXPECT_EQ(TextOf(texts[1]), L"0");
   EXPECT_EQ(TextOf(texts[2]), L"1");
-  EXPECT_EQ(TextOf(texts[3]), L"1234");
+  EXPECT_EQ(TextOf(texts[3]), L"1,234") << "the score with its thousands' commas";
   EXPECT_EQ(game->medalSprites[0], nullptr) << "an undeclared medal draws nothing";
   ASSERT_NE(game->medalSprites[2], nullptr);
 
