@@ -130,6 +130,9 @@ class CGlobalMapHidingDialog : public CXDialog, public CBlackBlender {
   bool GetStoredResult() const { return storedResult_; }
   bool ClosedWithoutChoice() const { return closedWithoutChoice_; }
   bool IsLeaving() const { return leaving_; }
+  // The map fades out: a place was chosen, it was closed, or the location
+  // is left; what comes at black is settled.
+  bool IsFadingOut() const { return CBlackBlender::GetState() == kDarkening; }
   int GetEndComicsState() const { return endComicsState_; }
   const std::vector<TLevelSprite>& LevelSprites() const { return levelSprites_; }
   CBaseGui* GetHudPanel() const { return panel_; }

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "dialogs/global_map_dialog.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_interface.h"
@@ -145,6 +146,9 @@ bool EscapeDialog(CXDialog* dialog) {
   // One already on its way out takes this press too: the one under it was
   // not what the player saw.
   if (dialog->GetDialogState() == XDIALOG_ZOOM_OUT) return true;
+  // So does a map fading out into a room (or wherever its choice leads):
+  // the room opens as the fade ends, with no pause menu over the map.
+  if (auto* map = dynamic_cast<CGlobalMapHidingDialog*>(dialog); map && map->IsFadingOut()) return true;
   const std::string& name = dialog->GetName();
   for (const EscapeClose& rule : kEscapeCloses) {
     if (name != rule.dialog) continue;

@@ -5,8 +5,9 @@
 // reopened from the head-up display, the Cellar starts its match-three
 // game (the rest of a double click on its card's OK or on the pause menu's
 // Continue selects no piece under them), and once sub-location 0 is complete the way upstairs leads to the
-// Attic, which starts sub-location 1; once the Hall is finished, a click on
-// it opens the help panel with what it tells of itself. The hub shows the
+// Attic, which starts sub-location 1; Escape while the map fades into a
+// room changes nothing: the room comes in, no pause menu over it. Once the
+// Hall is finished, a click on it opens the help panel with what it tells of itself. The hub shows the
 // painting's puzzle locked until the player has opened it. A broken map or
 // hub file keeps that dialog closed and play goes on.
 #include <gtest/gtest.h>
@@ -293,6 +294,107 @@ TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatchWhichTheRestOfAD
   EXPECT_EQ(cellar.afterContinue, 0);
   EXPECT_FALSE(cellar.selectedAfterContinue);
   EXPECT_GT(cellar.afterClick, 60) << "a click of its own selects the piece";
+}
+
+// The share of a whole screen's pixels (one in four each way) whose
+// brightest channel differs by more than a glow between two reads; 1 when
+// either is missing.
+std::vector<int> ScreenBrightness() {
+  std::vector<int> out;
+  const std::vector<uint32_t> px = test::ScreenRect(0, 0, 1024, 768);
+  for (size_t i = 0; i < px.size(); i += 4)
+    if ((i / 1024) % 4 == 0) out.push_back(test::BrightestChannel(px[i]));
+  return out;
+}
+double ChangedShare(const std::vector<int>& a, const std::vector<int>& b) {
+  if (a.empty() || a.size() != b.size()) return 1.0;
+  size_t changed = 0;
+  for (size_t i = 0; i < a.size(); ++i) changed += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
+  return static_cast<double>(changed) / static_cast<double>(a.size());
+}
+
+// Escape pressed while the map fades out into the Hall chosen on it: the
+// room comes in as the fade ends, as without the key, with no pause menu
+// over the map or the room.
+TEST_F(GlobalMapInPlay, EscapeWhileTheMapFadesIntoARoomLeavesThePauseMenuClosedAndTheRoomOpens) {
+  struct {
+    int step = 0, waits = 0, escapeFrame = -1, escapeAlpha = -1, roomFrame = -1;
+    bool pauseMenuSeen = false, escapeUp = false;
+    std::vector<int> before, after;
+  } s;
+  const auto inHall = [] {
+    return CurrentSubLocation == 0 && CurrentGameNumber == 0 && ControllerState == STATE_PLAYING && !MapOnPlayPage();
+  };
+  test::gRun.steps = [&]() -> bool {
+    switch (s.step) {
+      case 0:  // the room, settled, as the player sees it
+        test::Wait(40);
+        s.step = 1;
+        return false;
+      case 1:
+        test::PushMouseMotion(4, 764);
+        test::gScreenRead = [&s] { s.before = ScreenBrightness(); };
+        s.step = 2;
+        return false;
+      case 2:
+        if (test::ScreenReadPending()) return false;
+        if (!test::ClickControl(MapButton(), "map button", 20)) return ++s.waits > 200;
+        s.step = 3;
+        return false;
+      default:
+        return false;
+    }
+  };
+  test::gRun.afterFrame = [&] {
+    if (test::IsShown(MapPageControl("menu_dialog")) && s.escapeFrame >= 0) s.pauseMenuSeen = true;
+    CGlobalMapHidingDialog* map = MapOnPlayPage();
+    if (s.step == 3 && map && test::DialogSettled(map) && map->CBlackBlender::GetAlpha() <= 0.0f &&
+        test::gRun.clickFrame == -1 && test::gRun.frames >= test::gRun.waitUntil) {
+      const TGlobalMapSub* hall = MapPlaceNamed("Hall");
+      if (!hall) return;
+      // Released before the fade is half way: the key comes in the middle
+      // of it.
+      test::Click(static_cast<int>(hall->position.x) + (hall->rect.right - hall->rect.left) / 2,
+                  static_cast<int>(hall->position.y) + (hall->rect.bottom - hall->rect.top) / 2, "map Hall", 0);
+      s.step = 4;
+      return;
+    }
+    if (s.step == 4 && map && map->IsFadingOut() && map->CBlackBlender::GetAlpha() >= 100.0f) {
+      test::PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+      s.escapeFrame = test::gRun.frames;
+      s.escapeAlpha = static_cast<int>(map->CBlackBlender::GetAlpha());
+      s.step = 5;
+      return;
+    }
+    if (s.step == 5 && !s.escapeUp) {
+      test::PushKey(SDL_KEYUP, SDLK_ESCAPE);
+      s.escapeUp = true;
+    }
+    if (s.step == 5 && inHall()) {
+      s.roomFrame = test::gRun.frames;
+      test::PushMouseMotion(4, 764);
+      test::Wait(40);
+      s.step = 6;
+      return;
+    }
+    if (s.step == 5 && test::gRun.frames - s.escapeFrame > 400) test::gRun.done = true;
+    if (s.step == 6 && test::gRun.frames >= test::gRun.waitUntil && !test::ScreenReadPending()) {
+      test::gScreenRead = [&s] { s.after = ScreenBrightness(); };
+      s.step = 7;
+      return;
+    }
+    if (s.step == 7 && !test::ScreenReadPending()) test::gRun.done = true;
+  };
+  test::gRun.drawNow = test::ScreenReadPending;
+  Play("novfs", 2500, test::ReadingRender);
+  ASSERT_GE(s.escapeFrame, 0) << "Escape pressed during the map's fade; " << test::gRun.log;
+  EXPECT_GE(s.escapeAlpha, 100);
+  EXPECT_LT(s.escapeAlpha, 255);
+  EXPECT_FALSE(s.pauseMenuSeen) << "no pause menu after the key; " << test::gRun.log;
+  ASSERT_GE(s.roomFrame, 0) << "the Hall opens without a click; " << test::gRun.log;
+  EXPECT_LT(s.roomFrame - s.escapeFrame, 60) << "as the fade ends";
+  ASSERT_FALSE(s.after.empty());
+  EXPECT_LT(ChangedShare(s.before, s.after), 0.05) << "the screen shows the room as before the map, nothing over it";
 }
 
 // The Attic's vase, listed there, is found by one click; the Attic left for
