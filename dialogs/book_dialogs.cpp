@@ -433,10 +433,22 @@ bool CComicsDialog::Init() {
 void CComicsDialog::SetPages(const std::vector<std::string>& names, CEngResourceManager* resources) {
   pages_.clear();
   if (!resources || names.empty()) return;
-  for (const std::string& name : names)
-    if (CEngSprite* sprite = name.empty() ? nullptr : resources->GetSprite(name.c_str())) pages_.push_back(sprite);
+  AppendPages(names, resources);
   page_ = 0;
   state_ = kShowing;
+}
+
+void CComicsDialog::AddPages(const std::vector<std::string>& names, CEngResourceManager* resources) {
+  if (pages_.empty()) {
+    SetPages(names, resources);
+    return;
+  }
+  if (resources) AppendPages(names, resources);
+}
+
+void CComicsDialog::AppendPages(const std::vector<std::string>& names, CEngResourceManager* resources) {
+  for (const std::string& name : names)
+    if (CEngSprite* sprite = name.empty() ? nullptr : resources->GetSprite(name.c_str())) pages_.push_back(sprite);
 }
 
 int CComicsDialog::Show() {

@@ -142,6 +142,9 @@ class CComicsDialog : public CXDialog, public CBlackBlender {
   // The pages by sprite name from the resources; without resources or names
   // the state stays as it is.
   void SetPages(const std::vector<std::string>& names, CEngResourceManager* resources);
+  // More pages after those set, from other resources (the history followed
+  // by the story's ending); as SetPages while there are none.
+  void AddPages(const std::vector<std::string>& names, CEngResourceManager* resources);
   void TurnPage();
 
   int GetState() const { return state_; }
@@ -151,6 +154,8 @@ class CComicsDialog : public CXDialog, public CBlackBlender {
  private:
   static void OnOk(void* source, void* owner);
   static void OnBlack(void* source, void* owner);
+  // The sprites the resources hold of the names, after the pages.
+  void AppendPages(const std::vector<std::string>& names, CEngResourceManager* resources);
   // The button's caption says what it does: "label_next" turns the page,
   // "label_close", on the last page, ends the comic.
   void ShowButtonCaption();

@@ -405,6 +405,11 @@ void CDialogsProvider::SetComicsPages(CXDialog* dialog, const std::vector<std::s
   if (auto* comics = dynamic_cast<CComicsDialog*>(dialog)) comics->SetPages(pages, resources);
 }
 
+void CDialogsProvider::AddComicsPages(CXDialog* dialog, const std::vector<std::string>& pages,
+                                      CEngResourceManager* resources) {
+  if (auto* comics = dynamic_cast<CComicsDialog*>(dialog)) comics->AddPages(pages, resources);
+}
+
 // ---- Installation ----
 
 CDialogsProvider& DialogsProvider() { return gProvider; }

@@ -97,6 +97,7 @@ class CDialogsProvider final : public IPlayDialogs {
   bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record);
   // The menu's comic, with the resources that hold its sprites.
   void SetComicsPages(CXDialog* dialog, const std::vector<std::string>& pages, CEngResourceManager* resources);
+  void AddComicsPages(CXDialog* dialog, const std::vector<std::string>& pages, CEngResourceManager* resources);
   // The extras at start-up, and a tab of the bonus menu.
   void InitExtras();
   void SelectExtraTab(CXDialog* dialog, int tab);

@@ -501,6 +501,9 @@ int CGlobalMapHidingDialog::Show() {
     AchievementPopups().SetHeld(true);
     if (NextLocationName().empty() && !profile->progress.gameCompleted) {
       profile->progress.gameCompleted = 1;
+      // Seen once the ending comic closes; a game closed before shows the
+      // end again at the next Play.
+      profile->progress.namedFlags.insert(kStoryEndToSeeFlag);
       // The story's end is worth its own points, once; the end view shows
       // them and the rank they earn.
       const long long total = static_cast<long long>(profile->totalScore) + GetGameParams().story_end_score;
@@ -789,6 +792,10 @@ void CGlobalMapHidingDialog::LeaveLocation() {
   AchievementPopups().Clear();
   AchievementPopups().SetHeld(false);
   if (CProfile* profile = MapProfile()) {
+    // The end was seen to its last page (or closed by the player); the save
+    // keeps that while it still names the location (one that names none
+    // is not written).
+    if (profile->progress.namedFlags.erase(kStoryEndToSeeFlag) != 0) PlaySavedGame().WriteSave(*profile);
     profile->progress.currentLocationName.clear();
     PlaySavedGame().WriteSave(*profile);
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "play/detail/play_text.h"
+#include "play/location_lookups.h"
 #include "profiles/profile.h"
 #include "schema/xml_loading.h"
 
@@ -169,4 +170,19 @@ void CMiniGameLevelList::CollectGrouped(std::vector<const TMiniGameLevel*>* list
   list->clear();
   for (const TMiniGameLevel& level : levels_.Records())
     if (level.grouped) list->push_back(&level);
+}
+
+bool FindStoryEndingComic(int player, std::vector<std::string>* pages, std::string* resources) {
+  bool found = false;
+  for (const TLevelEntry& level : gLevelList.Records()) {
+    if (level.mini_game) continue;
+    TLocation location;
+    LoadLocationDocument(level.name, player, &location);
+    if (const TPlayerBlockDesc* block = FindPlayerBlock(location, player); block && !block->comics_end.empty()) {
+      if (pages) *pages = block->comics_end;
+      if (resources) *resources = location.Resources;
+      found = true;
+    }
+  }
+  return found;
 }

@@ -116,3 +116,9 @@ class CMiniGameLevelList {
 // The one level list of the game and its mini-games view.
 extern CLevelList& gLevelList;
 extern CMiniGameLevelList& MiniGameLevelList;
+
+// The story's ending comic, as the map shows it once the story is over: the
+// "comics_end" pages of the player's block in the last story level whose
+// block has any, with that location's resource script. False, the outputs
+// untouched, when no story level has one.
+bool FindStoryEndingComic(int player, std::vector<std::string>* pages, std::string* resources);

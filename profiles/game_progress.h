@@ -43,6 +43,12 @@ struct TResourceAmount {
   bool operator==(const TResourceAmount&) const = default;
 };
 
+// Kept in `namedFlags` from the moment the story's end view opens (the
+// story counts as finished from then on) until the ending comic has closed
+// after its last page: a player who closed the game before shows the end
+// at the next Play. A save without it has nothing of its end left to see.
+inline constexpr const char* kStoryEndToSeeFlag = "story_end_to_see";
+
 class CGameProgress {
  public:
   // Puts the record back to a fresh one but for the notepad pages, the

@@ -14,6 +14,7 @@
 #include "media/lights.h"
 #include "media/wind.h"
 #include "platform/os/text.h"
+#include "play/level_list.h"
 #include "scenes/app_shell.h"
 #include "scenes/detail/control_text.h"
 #include "scenes/engine_callbacks.h"
@@ -98,12 +99,12 @@ void CAuthorizeScene::SubscribeClose(const char* dialog, int code, void (*callba
 
 bool CAuthorizeScene::ProgressCompleted() {
   TProfileProgressSummary progress;
-  return Profiles().GetCurrentProgress(&progress) && progress.completed;
+  return Profiles().GetCurrentProgress(&progress) && progress.completed && !progress.endToSee;
 }
 
 void CAuthorizeScene::EnablePlay() {
   // A story played to its end is played again through the restart question;
-  // without one, Play has nothing left to start.
+  // without one, Play has nothing left to start but the end not yet seen.
   EnableControl("Play", FindDialog(kConfirmDialog) || !ProgressCompleted());
 }
 
@@ -305,8 +306,10 @@ void CAuthorizeScene::RegisterMenuHandlers() {
     CAuthorizeScene* scene = Scene(owner);
     NoSaveFlag = false;
     TProfileProgressSummary progress;
+    // The story's end not yet seen to its last page comes first: Play shows
+    // it, the question waits for the next Play.
     if (scene->FindDialog(kConfirmDialog) && Profiles().GetCurrentProgress(&progress) &&
-        progress.startedLocations > 0)
+        progress.startedLocations > 0 && !progress.endToSee)
       scene->ShowDialog(kConfirmDialog);
     else
       scene->StartPlay();
@@ -468,6 +471,9 @@ void CAuthorizeScene::Release() {
   movie_ = nullptr;
   skipButton_ = skipToContinueButton_ = nullptr;
   offerDialog_ = nullptr;
+  // After the page: its comic drew the ending's sprites.
+  endingResources_.reset();
+  endingScript_.clear();
 }
 
 void CAuthorizeScene::SetSkipButtonsShown(bool shown) {
@@ -672,12 +678,26 @@ void CAuthorizeScene::RunPendingAction() {
     case kActionHistory:
       if (CXDialog* comics = FindDialog("comics_dialog")) {
         MenuDialogs().SetComicsPages(comics, historyPages_, gResources);
+        AddStoryEnding(comics);
         comics->Show();
       }
       return;
     default:
       return;
   }
+}
+
+void CAuthorizeScene::AddStoryEnding(CXDialog* comics) {
+  TProfileProgressSummary progress;
+  if (!Profiles().GetCurrentProgress(&progress) || !progress.completed) return;
+  std::vector<std::string> pages;
+  std::string script;
+  if (!FindStoryEndingComic(CurrentPlayer, &pages, &script)) return;
+  if (!endingResources_ || script != endingScript_) {
+    endingResources_ = std::make_unique<CEngResourceManager>(script.c_str());
+    endingScript_ = script;
+  }
+  MenuDialogs().AddComicsPages(comics, pages, endingResources_.get());
 }
 
 void CAuthorizeScene::FinishNewGameMovie() {

@@ -18,6 +18,7 @@
 #include "scenes/menu_seams.h"
 
 class CBaseGui;
+class CEngResourceManager;
 class CLightInstance;
 class CMovieInstance;
 class CXDialog;
@@ -131,14 +132,20 @@ class CAuthorizeScene final : public CBaseScene, public CBlackBlender {
   bool WriteDifficulty(int value);
   void OnDifficultyClicked(CBaseGui* box, int value);
   void AdvanceMovie(float dt);
-  // Whether the profile's progress says the game was completed, or offers
-  // its sub-game.
+  // Whether the profile's progress says the game was completed and its end
+  // was seen.
   bool ProgressCompleted();
+  // History's comic goes on with the story's ending once the story is over.
+  void AddStoryEnding(CXDialog* comics);
   void EnablePlay();
   bool FreePlayAllowed();
 
   CXDialog* offerDialog_ = nullptr;
   std::vector<std::string> historyPages_;
+  // The resources of the story's ending that History shows, and their
+  // script.
+  std::unique_ptr<CEngResourceManager> endingResources_;
+  std::string endingScript_;
   CMovieInstance* movie_ = nullptr;
   bool skipRequested_ = false;
   std::unique_ptr<CWindInstance> leaves_;

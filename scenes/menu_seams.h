@@ -21,6 +21,9 @@ class IMenuDialogs {
   // The comics dialog's pages (sprite names of the resources), from the first.
   virtual void SetComicsPages(CXDialog* /*comics*/, const std::vector<std::string>& /*pages*/,
                               CEngResourceManager* /*resources*/) {}
+  // More pages after those, from other resources.
+  virtual void AddComicsPages(CXDialog* /*comics*/, const std::vector<std::string>& /*pages*/,
+                              CEngResourceManager* /*resources*/) {}
   // One panel (1..5) of the extras dialog.
   virtual void SelectExtraTab(CXDialog* /*extras*/, int /*tab*/) {}
   // The custom difficulty dialog's record: filled before it shows, read back

@@ -55,6 +55,11 @@ void CShellDialogs::SetComicsPages(CXDialog* comics, const std::vector<std::stri
   DialogsProvider().SetComicsPages(comics, pages, resources);
 }
 
+void CShellDialogs::AddComicsPages(CXDialog* comics, const std::vector<std::string>& pages,
+                                   CEngResourceManager* resources) {
+  DialogsProvider().AddComicsPages(comics, pages, resources);
+}
+
 void CShellDialogs::RenderPopups() {
   if (PopupDialogSet* popups = PopupDialogSet::Instance()) popups->Render();
 }

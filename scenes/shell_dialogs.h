@@ -11,6 +11,8 @@ class CShellDialogs final : public IShellDialogs {
   bool GetCustomDifficulty(CXDialog* dialog, TCustomDifficulty* record) override;
   void SetComicsPages(CXDialog* comics, const std::vector<std::string>& pages,
                       CEngResourceManager* resources) override;
+  void AddComicsPages(CXDialog* comics, const std::vector<std::string>& pages,
+                      CEngResourceManager* resources) override;
   // The GUI's popup set: drawn (made on first use), destroyed.
   void RenderPopups() override;
   void DestroyPopups() override;

@@ -90,6 +90,7 @@ bool CShellProfileManager::GetCurrentProgress(TProfileProgressSummary* progress)
   if (!p || !progress) return false;
   *progress = TProfileProgressSummary{};
   progress->completed = p->progress.gameCompleted != 0;
+  progress->endToSee = progress->completed && p->progress.namedFlags.count(kStoryEndToSeeFlag) != 0;
   progress->startedLocations = static_cast<int>(p->progress.locations.size());
   return true;
 }

@@ -20,6 +20,7 @@ struct TProfileProgressSummary {
   bool completed = false;    // the last location was finished
   bool subGame = false;      // the play controller's sub-game flag
   int startedLocations = 0;  // entries of the per-location progress
+  bool endToSee = false;     // the story's end view and ending comic not yet seen to their end
 };
 
 // The palette part of the current profile's saved game.

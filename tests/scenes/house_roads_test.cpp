@@ -16,10 +16,13 @@
 // keeping the layout rules; after Continue, play where it stopped, the finds, the items (the
 // key in its cell), the score and the finished places as before, and at
 // each start after a restart or a leave the records and the difficulty as
-// they were. The Hall's list is followed as a player follows it: the
-// painting's puzzle drawn and solved for the chest's key (on one road
-// skipped, the key then read in its cell), the curtain drawn back for the
-// bell, and the shop then shows the curtain's gold.
+// they were. The game's window closed on the story's end view or on its
+// comic: the next Play shows the end view and the comic again, once; after
+// the end History tells the ending too, page by page as the end drew it.
+// The Hall's list is followed as a player follows it: the painting's puzzle
+// drawn and solved for the chest's key (on one road skipped, the key then
+// read in its cell), the curtain drawn back for the bell, and the shop then
+// shows the curtain's gold.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,6 +201,22 @@ MapLook ReadMap() {
   return look;
 }
 
+// A comic's page as drawn: the brightest channel of each pixel of the
+// written part of its sheet.
+std::vector<int> PageWords() {
+  std::vector<int> words;
+  for (uint32_t p : ScreenRect(64, 40, 896, 140)) words.push_back(BrightestChannel(p));
+  return words;
+}
+// The share of two reads' pixels that differ by more than a glow; 1 when
+// either is missing.
+double ChangedShare(const std::vector<int>& a, const std::vector<int>& b) {
+  if (a.empty() || a.size() != b.size()) return 1.0;
+  size_t changed = 0;
+  for (size_t i = 0; i < a.size(); ++i) changed += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
+  return static_cast<double>(changed) / static_cast<double>(a.size());
+}
+
 // The seed of every deal of the Cellar's board.
 constexpr int kBoardSeed = 2;
 
@@ -220,6 +239,7 @@ enum class Act {
   Title,    // the next title card waited for (it stays up)
   MapRead,  // the map, once it shows, read
   Restart,  // the game ended and started again: Continue, where play stopped
+            // (or, after the story's end, on the menu: the menu again)
   Leave,    // the pause menu's Main menu, then Play and Continue, the same
   Finished,  // a finished place chosen on the map: its help tells it is done
   Menu,     // the menu (the map's Menu button first, unless the story's end
@@ -234,8 +254,9 @@ enum class Act {
             // player holds, as drawn; closed again
   End,      // the end of the story over the map: the end view's score and
             // rank, the ending comic's pages, then the menu (with a count:
-            // the game ends and starts again on the end view (1) or on the
-            // comic (2))
+            // the game's window is closed on the end view (1) or on the
+            // comic's first page (2) and the game starts again, its Play
+            // showing the end again)
 };
 struct Step {
   Act act;
@@ -307,6 +328,13 @@ struct Seen {
   int endScoreInk = -1, endRankInk = -1;
   std::vector<int> comicWordsInk, comicButtonInk;
   int comicPages = -1;
+  // The end view's comings (again at the Play after a game closed on the
+  // end); the comic's pages read after such a close; each page as drawn.
+  int endViews = 0, comicPagesAgain = 0;
+  std::map<int, std::vector<int>> endComicPages;
+  // History after the end: its pages as drawn, in order.
+  std::vector<std::vector<int>> historyPages;
+  bool historyRead = false;
   int freePlayEnabled = -1, freePlayClosedInk = -1;  // the button; the line saying it is closed
   int restartQuestionInk = -1, continueEnabled = -1, menusAfterEnd = 0;
   // Played again or Free play after the end, in the same run: the lit
@@ -1089,7 +1117,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         Next();
         return;
       case Act::Restart:
-        if (!Quittable()) return;
+        if (!Quittable() && !(seen_.storyEnded && MenuUp())) return;
         TakeKept();
         run_.restartNow = true;
         gRun.done = true;
@@ -1166,6 +1194,7 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           return;
         }
         seen_.storyEnded = true;
+        ++seen_.endViews;
         Wait(10);
         run_.phase = 1;
         return;
@@ -1195,8 +1224,10 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           return;
         }
         seen_.comicPages = comics->GetPageCount();
+        if (seen_.endViews > 1) ++seen_.comicPagesAgain;
         gScreenRead = [this, comics] {
           // The words on the page's sheet, the button's caption.
+          seen_.endComicPages[comics->GetPage()] = PageWords();
           seen_.comicWordsInk.push_back(InkPixelsIn(64, 40, 896, 140));
           const bool last = comics->GetPage() + 1 >= comics->GetPageCount();
           seen_.comicButtonInk.push_back(InkOf(comics->FindChild(last ? "label_close" : "label_next")));
@@ -1214,11 +1245,14 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
       case 4:
         Next();
         return;
-      default:  // the game ends on the end screen and starts again
+      case 90:  // the window closed on the end screen; the game starts again
         if (!Quittable() && !(comics && IsShown(comics))) return;
         TakeKept();
         run_.restartNow = true;
-        gRun.done = true;
+        PushWindowClose();
+        run_.phase = 91;
+        return;
+      default:
         return;
     }
   }
@@ -1339,6 +1373,12 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
           if (!ClickControl(page->FindChild("button_close"), "Achievements Close", 30)) run_.menuStep = 99;
           return;
         }
+        // History tells the story to its end: its pages, then the ending's.
+        if (!seen_.historyRead) {
+          run_.menuStep = ClickControl(GetGuiManager().FindControl(kMenuPage, "History"), "History", 30) ? 13 : 99;
+          run_.waits = 0;
+          return;
+        }
         // Before the story begins again: the Players dialog, opened and
         // closed, leaves Play as it was.
         if (Current()->count != 0 && !seen_.playersClosed) {
@@ -1370,6 +1410,39 @@ class HouseRoads : public ScreenReadingTest, public testing::WithParamInterface<
         seen_.playersClosed = true;
         run_.menuStep = 7;
         return;
+      case 13: {  // a page of History, once it has come in
+        auto* comics = dynamic_cast<CComicsDialog*>(GetGuiManager().FindControl(kMenuPage, "comics_dialog"));
+        if (!comics || !IsShown(comics) || comics->GetState() != CComicsDialog::kShowing ||
+            comics->CBlackBlender::GetAlpha() > 0.0f) {
+          if (++run_.waits > 300) run_.menuStep = 99;
+          return;
+        }
+        const size_t page = static_cast<size_t>(comics->GetPage());
+        if (page != seen_.historyPages.size()) Fail("History shows page " + std::to_string(page) + " out of order");
+        gScreenRead = [this] { seen_.historyPages.push_back(PageWords()); };
+        run_.menuStep = 14;
+        return;
+      }
+      case 14: {
+        auto* comics = dynamic_cast<CComicsDialog*>(GetGuiManager().FindControl(kMenuPage, "comics_dialog"));
+        run_.menuStep = comics && ClickControl(comics->FindChild("button_ok"), "History's button", 30) ? 15 : 99;
+        run_.waits = 0;
+        return;
+      }
+      case 15: {  // the next page, or the menu again
+        auto* comics = dynamic_cast<CComicsDialog*>(GetGuiManager().FindControl(kMenuPage, "comics_dialog"));
+        if (comics && IsShown(comics)) {
+          if (comics->GetState() == CComicsDialog::kShowing &&
+              static_cast<size_t>(comics->GetPage()) == seen_.historyPages.size())
+            run_.menuStep = 13;
+          else if (++run_.waits > 300)
+            run_.menuStep = 99;
+          return;
+        }
+        seen_.historyRead = true;
+        run_.menuStep = 7;
+        return;
+      }
       case 8: {
         CXDialog* confirm = SettledDialog(kMenuPage, "play_game_confirm_dialog");
         if (!confirm) {
@@ -1629,9 +1702,15 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
   EXPECT_EQ(s.difficulty, road.difficulty) << "the settings' difficulty";
   // Each start after a restart or a leave read the records and the
   // difficulty; each key kept over one, and the one the skipped painting
-  // gave, was seen in its cell.
-  const auto starts = std::count_if(road.steps.begin(), road.steps.end(),
-                                    [](const Step& step) { return step.act == Act::Restart || step.act == Act::Leave; });
+  // gave, was seen in its cell. (The menu's own step after a start reads
+  // the menu, not the records.)
+  long starts = 0;
+  for (size_t i = 0; i + 1 < road.steps.size(); ++i) {
+    const Step& step = road.steps[i];
+    if ((step.act == Act::Restart || step.act == Act::Leave || (step.act == Act::End && step.count != 0)) &&
+        road.steps[i + 1].act != Act::Menu)
+      ++starts;
+  }
   EXPECT_EQ(s.recordsReads, starts);
   EXPECT_EQ(s.difficultyReads, starts);
   EXPECT_EQ(s.keysSeen, s.keysKept);
@@ -1716,6 +1795,28 @@ TEST_P(HouseRoads, EachStepShowsWhatThePlayerPlayed) {
       EXPECT_GT(s.comicWordsInk[i], 2000) << "the words of the comic's page " << i;
       EXPECT_GT(s.comicButtonInk[i], 20) << "the caption of the comic's button on page " << i;
     }
+    // The game closed on the end view or the comic's first page: the next
+    // Play shows the end view again, then the comic to its last page.
+    if (std::any_of(road.steps.begin(), road.steps.end(),
+                    [](const Step& step) { return step.act == Act::End && step.count != 0; })) {
+      EXPECT_EQ(s.endViews, 2) << "the end view again at the Play after the close";
+      EXPECT_EQ(s.comicPagesAgain, s.comicPages) << "the comic's pages after the close";
+    } else {
+      EXPECT_EQ(s.endViews, 1);
+    }
+    // History, once the story is over: its own pages, then the ending's,
+    // each drawn as the end drew it.
+    EXPECT_TRUE(s.historyRead);
+    EXPECT_EQ(static_cast<int>(s.endComicPages.size()), s.comicPages);
+    ASSERT_GT(s.historyPages.size(), s.endComicPages.size());
+    const size_t own = s.historyPages.size() - s.endComicPages.size();
+    for (const auto& [page, words] : s.endComicPages)
+      EXPECT_LT(ChangedShare(s.historyPages[own + static_cast<size_t>(page)], words), 0.005)
+          << "History's page " << own + page << " is the ending's page " << page;
+    for (size_t page = 0; page < own; ++page)
+      for (const auto& [end, words] : s.endComicPages)
+        EXPECT_GT(ChangedShare(s.historyPages[page], words), 0.02)
+            << "History's own page " << page << " is not the ending's page " << end;
     EXPECT_EQ(s.freePlayEnabled, 1) << "Free play opens with the story's end";
     EXPECT_LT(s.freePlayClosedInk, 40) << "no line says Free play is closed (it draws over 100 bright pixels)";
     EXPECT_EQ(s.continueEnabled, 0) << "after the end, Play offers no Continue";
@@ -1762,7 +1863,9 @@ const Road kRoads[] = {
      true},
     // A restart at each boundary: the map, the middle of the list, inside a
     // puzzle, the board's title card, the level-end card of the last place
-    // (the next start shows the end), the end view; Continue goes on where
+    // (the next start shows the end), the window closed on the end view
+    // (the next Play shows it again), the game ended on the menu after the
+    // end (the next Play asks to start over); Continue goes on where
     // play stopped (the room, the board), the map where it stopped on it. The Attic chosen as soon as it
     // opens (the Hall's list done, by the map from the board), the board
     // after it.
@@ -1770,7 +1873,7 @@ const Road kRoads[] = {
      1,
      {kRestart, Choose("Hall"), HallTo(2), kRestart, Choose("Hall"), kPuzzle, kRestart, Choose("Hall"),
       HallTo(4), kTitle, kRestart, Choose("Cellar"), kMap, Choose("Attic"), kAttic, Choose("Cellar"), kBoard,
-      kRestart, EndRestartingOn(1), kMenu}},
+      kRestart, EndRestartingOn(1), kEnd, kRestart, kMenu}},
     // Leaving by the pause menu from the Hall and from the half-played
     // board, and back; the board's card while the Hall is half-played; the
     // Hall's list after it.
@@ -1779,9 +1882,10 @@ const Road kRoads[] = {
      {Choose("Hall"), HallTo(2), kLeave, Choose("Hall"), kMap, Choose("Cellar"), BoardSwaps(1), kLeave,
       Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, kEnd, kMenu}},
     // Each other difficulty once, the board first; the house's points reach
-    // the second rank, which the next start keeps; the game ends on the
-    // ending comic.
-    {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, EndRestartingOn(2), kMenu}},
+    // the second rank, which the next start keeps; the window closed on the
+    // ending comic's first page: the next Play shows the end view and the
+    // comic again.
+    {"Easy", 0, {Choose("Cellar"), kBoard, kCard, HallTo(4), kAttic, EndRestartingOn(2), kEnd, kMenu}},
     // The helper played when only the chest is left: its key opens it, not a
     // reward.
     // The shop, opened then, shows the curtain's gold.
