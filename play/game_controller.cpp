@@ -449,9 +449,9 @@ int CGameController::NotebookAnimKind(const TGameParams& params) {
 
 // ---- Release ----
 
-void CGameController::BeginRelease() {
+bool CGameController::BeginRelease() {
   // Begun already (the continue question's picture at the game's end).
-  if (ReleasingScene) return;
+  if (ReleasingScene) return false;
   // 1. The toolbar unlocked; no hint-ready particle.
   if (ToolbarDisabled) LockToolbar(false);
   ToolbarDisabled = false;
@@ -470,9 +470,10 @@ void CGameController::BeginRelease() {
     CountLevelPoints();
     AdvanceAfterLevel();
     if (CurrentGame) CurrentGame->SetTimeLeft(timeLeft);
-  } else {
-    MiniGamesScore = 0;
+    return true;
   }
+  MiniGamesScore = 0;
+  return false;
 }
 
 void CGameController::Release() {
@@ -541,10 +542,13 @@ bool CGameController::PrepareClosePicture() {
   if (!CurrentProfile() || NoSaveFlag || ReleasingScene || !CurrentGame) return false;
   // The release begins as the game ends: a finished level moves on, so the
   // picture is of the level Continue goes to, as it is entered.
-  BeginRelease();
+  const bool movedOn = BeginRelease();
   snapshotWanted_ = false;
   // On the map its own picture stands.
   if (currentStep_ == kStepGlobalMap || !CurrentGame) return false;
+  // The level moved on to shows what its first frame shows: its own head-up
+  // display and score, nothing left of the level before.
+  if (movedOn) Update(0.0f);
   ProfileScreenshotUnderDialogs = true;
   return true;
 }

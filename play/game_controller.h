@@ -168,8 +168,8 @@ class CGameController {
   // Stores the progress, then releases the level and what the load made.
   void Release();
   // The release's first steps: the dialogs closed, a finished level moved
-  // on. Once only: the release goes on from there.
-  void BeginRelease();
+  // on (true then). Once only: the release goes on from there.
+  bool BeginRelease();
   // The game ends (its window closed, the pause menu's Exit): the release
   // begins and the continue question's picture is asked for, of the level
   // Continue will go to, under its dialogs. False when no picture is wanted

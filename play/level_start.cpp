@@ -23,6 +23,7 @@
 #include "play/location_lookups.h"
 #include "play/play_dialogs.h"
 #include "play/saved_game.h"
+#include "play/toolbar_helpers.h"
 #include "profiles/profile.h"
 #include "schema/game_params.h"
 #include "services/event_dispatcher.h"
@@ -102,6 +103,8 @@ void CGameController::StartLevel(int subLocation, int gameNumber, bool resume, b
   GameFadeAlpha = 0.0f;
   FadeAction = 0;
   DeleteCurrentGame();
+  // A board's mode buttons go with it (a board starting shows them again).
+  HideMatch3BoardButtons();
 
   // 4.-5. The profile's save, the hint charged, where play is.
   CProfile* profile = Profile();

@@ -769,6 +769,9 @@ void ENG_Impl::SaveSnapshot(const std::string& path, bool limitCrop) {
     top = (bh - height) / 2;
   }
   if (width <= 0 || height <= 0) return;
+  // Taken in the middle of a frame: what the batch still holds is drawn
+  // first, or the last things drawn (a line of text) would be missing.
+  graphics_.DrawBatched();
   std::vector<uint32> pixels;
   if (!device->ReadBackBuffer(left, top, width, height, &pixels)) return;
   std::string error;

@@ -87,6 +87,9 @@ class EngGraphics {
   // ---- Frames, drawing and render targets (the Gfx_ and Target_ operations) ----
   bool BeginScene(TargetHandle target);
   void EndScene();
+  // Draws what the batch holds so far: a read of the back buffer in the
+  // middle of a frame then sees everything drawn before it.
+  void DrawBatched() { FlushBatch(false); }
   bool BeginTarget(TargetHandle target);
   void EndTarget();
   void Clear(uint32 color);

@@ -14,7 +14,8 @@
 // left it, and Continue goes on there: in the room (its curtain opened just
 // before the pause menu, or before the window was closed: the picture is the
 // screen as it stood), or on the map. A window closed on the board's end
-// card: the picture is the next room, as Continue opens it.
+// card: the picture is the next room, as Continue opens it (its counters,
+// list and score, nothing of the board's checklist or score).
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -304,21 +305,25 @@ struct Cells {
   std::vector<int> rgb;  // kW * kH cells, three channels each; empty when unread
 };
 
-Cells CellsOf(int x, int y, int w, int h) {
+// The cells of the rectangle (x, y, w, h) of pixels kept in rows of
+// `stride`.
+Cells CellsOf(const std::vector<uint32_t>& px, int stride, int x, int y, int w, int h) {
   Cells out;
-  const std::vector<uint32_t> px = ScreenRect(x, y, w, h);
-  if (w <= 0 || h <= 0 || px.size() != static_cast<size_t>(w) * h) return out;
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > stride || px.size() < static_cast<size_t>(y + h) * stride)
+    return out;
   std::vector<long> sum(Cells::kW * Cells::kH * 3, 0), count(Cells::kW * Cells::kH, 0);
   for (int j = 0; j < h; ++j)
     for (int i = 0; i < w; ++i) {
       const int cell = j * Cells::kH / h * Cells::kW + i * Cells::kW / w;
-      const uint32_t p = px[static_cast<size_t>(j) * w + i];
+      const uint32_t p = px[static_cast<size_t>(y + j) * stride + x + i];
       for (int c = 0; c < 3; ++c) sum[cell * 3 + c] += (p >> (16 - 8 * c)) & 0xFF;
       ++count[cell];
     }
   for (size_t k = 0; k < sum.size(); ++k) out.rgb.push_back(static_cast<int>(sum[k] / std::max(count[k / 3], 1L)));
   return out;
 }
+
+Cells CellsOf(int x, int y, int w, int h) { return CellsOf(ScreenRect(x, y, w, h), w, 0, 0, w, h); }
 
 // The largest difference of a cell's channel between two pictures; -1 when
 // either is unread.
@@ -334,12 +339,65 @@ Cells ScreenCells() { return CellsOf(0, 0, 1024, 768); }
 
 // Counts of the question's picture: the red of the closed curtain's middle
 // (the game's (90..150, 150..400)) and the map's parchment anywhere; the
-// whole picture in cells.
+// whole picture in cells, and its pixels as drawn.
 struct PictureRead {
   bool read = false;
   int curtainRed = -1, parchment = -1, size = 0;
   Cells cells;
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  // A rectangle of the game's screen in the picture's pixels.
+  ScreenBox Scaled(const ScreenBox& box) const {
+    const auto sx = [this](int game) { return game * w / 1024; };
+    const auto sy = [this](int game) { return game * h / 768; };
+    return {sx(box.x), sy(box.y), sx(box.x + box.w) - sx(box.x), sy(box.y + box.h) - sy(box.y)};
+  }
 };
+
+// How wide the writing in a rectangle of pixels kept in rows of `stride`
+// is: from its leftmost to its rightmost column with a light pixel (a light
+// text on a dark plate); -1 without one.
+int InkWidth(const std::vector<uint32_t>& px, int stride, const ScreenBox& box) {
+  int left = -1, right = -1;
+  for (int i = 0; i < box.w; ++i)
+    for (int j = 0; j < box.h; ++j) {
+      const size_t at = static_cast<size_t>(box.y + j) * stride + box.x + i;
+      if (at >= px.size() || BrightestChannel(px[at]) < 160) continue;
+      if (left < 0) left = i;
+      right = i;
+      break;
+    }
+  return left < 0 ? -1 : right - left + 1;
+}
+
+// The parts of the play page where a level's first look shows, in game
+// coordinates: the left column where a board's mode buttons stand (its
+// checklist), the search list, and the counters of the objects found
+// across the house (at the top left, Global_Object/GlobalObjectFind.xml).
+std::vector<std::pair<std::string, ScreenBox>> PlayParts() {
+  std::vector<std::pair<std::string, ScreenBox>> parts;
+  int left = 1024, top = 768, right = 0, bottom = 0;
+  for (const char* button : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"})
+    for (const std::string& name : {std::string(button), "label_" + std::string(button)})
+      if (CBaseGui* control = GetGuiManager().FindControl(CGameController::kPlayPage, name.c_str())) {
+        const ScreenBox b = BoxOf(control);
+        left = std::min(left, b.x);
+        top = std::min(top, b.y);
+        right = std::max(right, b.x + b.w);
+        bottom = std::max(bottom, b.y + b.h);
+      }
+  if (right > left) parts.emplace_back("the board's checklist", ScreenBox{left, top, right - left, bottom - top});
+  CBaseGui* toolbar = GetGuiManager().FindControl(CGameController::kPlayPage, "toolbar_panel");
+  if (CBaseGui* list = toolbar ? toolbar->FindChild("list_game") : nullptr) parts.emplace_back("the list", BoxOf(list));
+  parts.emplace_back("the counters", ScreenBox{16, 20, 200, 52});
+  return parts;
+}
+
+// Where the head-up display writes the level's score.
+ScreenBox ScoreBox() {
+  CBaseGui* score = GetGuiManager().FindControl(CGameController::kPlayPage, "text_scores");
+  return score ? BoxOf(score) : ScreenBox{};
+}
 
 void ReadPicture(CBaseGui* image, PictureRead* out) {
   const engVector at = image->GetScreenPosition(true);
@@ -361,7 +419,10 @@ void ReadPicture(CBaseGui* image, PictureRead* out) {
     const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     out->parchment += r > 190 && g > 170 && b > 120 && r - b < 90 ? 1 : 0;
   }
-  out->cells = CellsOf(static_cast<int>(at.x), static_cast<int>(at.y), w, h);
+  out->pixels = ScreenRect(static_cast<int>(at.x), static_cast<int>(at.y), w, h);
+  out->w = w;
+  out->h = h;
+  out->cells = CellsOf(out->pixels, w, 0, 0, w, h);
   out->read = true;
 }
 
@@ -529,6 +590,12 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
   EndForRestart();
   PictureRead next;
   Cells continued;
+  // Each part of the page as the picture shows it and as the screen does
+  // after Continue.
+  std::vector<std::pair<std::string, Cells>> pictureParts, screenParts;
+  // The score's written width in game points, in the picture and on the
+  // screen after Continue.
+  int pictureScore = -1, screenScore = -1;
   int continuedSub = -1;
   bool settled = false;
   gRun.drawNow = ScreenReadPending;
@@ -540,7 +607,18 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
       settled = true;
     } else if (!ScreenReadPending()) {
       continuedSub = CurrentSubLocation;
-      gScreenRead = [&continued] { continued = ScreenCells(); };
+      gScreenRead = [&] {
+        continued = ScreenCells();
+        for (const auto& [name, box] : PlayParts()) {
+          const ScreenBox in = next.Scaled(box);
+          pictureParts.emplace_back(name, CellsOf(next.pixels, next.w, in.x, in.y, in.w, in.h));
+          screenParts.emplace_back(name, CellsOf(box.x, box.y, box.w, box.h));
+        }
+        const ScreenBox score = ScoreBox();
+        const int inPicture = InkWidth(next.pixels, next.w, next.Scaled(score));
+        pictureScore = inPicture < 0 ? -1 : inPicture * 1024 / std::max(next.w, 1);
+        screenScore = InkWidth(ScreenRect(score.x, score.y, score.w, score.h), score.w, {0, 0, score.w, score.h});
+      };
     }
     return false;
   };
@@ -551,6 +629,17 @@ TEST_P(ContinueWherePlayStopped, ThePictureShowsItAndContinueGoesOnThere) {
   const int offNext = Farthest(next.cells, continued);
   EXPECT_GE(offNext, 0);
   EXPECT_LT(offNext, 24) << "the picture is the room Continue opens, as it is entered";
+  // Part by part: no checklist, list or score of the board in the picture,
+  // the room's own counters in it.
+  ASSERT_EQ(pictureParts.size(), 3u);
+  for (size_t i = 0; i < pictureParts.size(); ++i) {
+    const int off = Farthest(pictureParts[i].second, screenParts[i].second);
+    EXPECT_GE(off, 0) << pictureParts[i].first;
+    EXPECT_LT(off, 40) << pictureParts[i].first << " in the picture as the room shows it after Continue";
+  }
+  // The score's words as wide (its number as long) as the room writes them.
+  EXPECT_GT(screenScore, 40) << "the room writes its score";
+  EXPECT_NEAR(pictureScore, screenScore, 8) << "the score in the picture as the room writes it after Continue";
 }
 
 const StopCase kStops[] = {{"InTheRoom", false, false},
