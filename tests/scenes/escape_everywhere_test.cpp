@@ -328,16 +328,10 @@ struct Row {
 // The brightest channel of each pixel of a box, as read off the screen.
 using Pixels = std::vector<int>;
 
-// The share of the box's pixels that differ (by more than a faint glow or a
-// passing spark would make them) between two reads of it; 1 when either
-// read is missing.
-double ChangedShare(const Pixels& a, const Pixels& b) {
-  if (a.empty() || a.size() != b.size()) return 1.0;
-  size_t changed = 0;
-  for (size_t i = 0; i < a.size(); ++i) changed += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
-  return static_cast<double>(changed) / static_cast<double>(a.size());
-}
-// The least share over the pairs of reads: what changed in every one of them.
+// The share of the box's pixels that changed between two reads of it (the
+// screen reads' ChangedShare), and the least share over pairs of reads:
+// what changed in every one of them.
+using test::ChangedShare;
 double ChangedShare(const std::vector<Pixels>& a, const std::vector<Pixels>& b) {
   double least = 1.0;
   for (const Pixels& x : a)
@@ -368,11 +362,9 @@ struct Runner {
 
   static Pixels BoxPixels(const Row& r) {
     CBaseGui* dialog = r.box ? Control(r.page, r.box) : nullptr;
-    Pixels out;
-    if (!dialog && !r.area) return out;
+    if (!dialog && !r.area) return {};
     const ScreenBox box = r.area ? r.area() : BoxOf(dialog);
-    for (uint32_t p : ScreenRect(box.x, box.y, box.w, box.h)) out.push_back(BrightestChannel(p));
-    return out;
+    return BrightnessIn(box.x, box.y, box.w, box.h);
   }
   void Next() {
     ++row;

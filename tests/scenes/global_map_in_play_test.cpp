@@ -296,23 +296,6 @@ TEST_F(GlobalMapInPlay, TheHallStartsTheRoomAndTheCellarItsMatchWhichTheRestOfAD
   EXPECT_GT(cellar.afterClick, 60) << "a click of its own selects the piece";
 }
 
-// The share of a whole screen's pixels (one in four each way) whose
-// brightest channel differs by more than a glow between two reads; 1 when
-// either is missing.
-std::vector<int> ScreenBrightness() {
-  std::vector<int> out;
-  const std::vector<uint32_t> px = test::ScreenRect(0, 0, 1024, 768);
-  for (size_t i = 0; i < px.size(); i += 4)
-    if ((i / 1024) % 4 == 0) out.push_back(test::BrightestChannel(px[i]));
-  return out;
-}
-double ChangedShare(const std::vector<int>& a, const std::vector<int>& b) {
-  if (a.empty() || a.size() != b.size()) return 1.0;
-  size_t changed = 0;
-  for (size_t i = 0; i < a.size(); ++i) changed += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
-  return static_cast<double>(changed) / static_cast<double>(a.size());
-}
-
 // Escape pressed while the map fades out into the Hall chosen on it: the
 // room comes in as the fade ends, as without the key, with no pause menu
 // over the map or the room.
@@ -333,7 +316,7 @@ TEST_F(GlobalMapInPlay, EscapeWhileTheMapFadesIntoARoomLeavesThePauseMenuClosedA
         return false;
       case 1:
         test::PushMouseMotion(4, 764);
-        test::gScreenRead = [&s] { s.before = ScreenBrightness(); };
+        test::gScreenRead = [&s] { s.before = test::BrightnessIn(0, 0, 1024, 768); };
         s.step = 2;
         return false;
       case 2:
@@ -379,7 +362,7 @@ TEST_F(GlobalMapInPlay, EscapeWhileTheMapFadesIntoARoomLeavesThePauseMenuClosedA
     }
     if (s.step == 5 && test::gRun.frames - s.escapeFrame > 400) test::gRun.done = true;
     if (s.step == 6 && test::gRun.frames >= test::gRun.waitUntil && !test::ScreenReadPending()) {
-      test::gScreenRead = [&s] { s.after = ScreenBrightness(); };
+      test::gScreenRead = [&s] { s.after = test::BrightnessIn(0, 0, 1024, 768); };
       s.step = 7;
       return;
     }
@@ -394,7 +377,7 @@ TEST_F(GlobalMapInPlay, EscapeWhileTheMapFadesIntoARoomLeavesThePauseMenuClosedA
   ASSERT_GE(s.roomFrame, 0) << "the Hall opens without a click; " << test::gRun.log;
   EXPECT_LT(s.roomFrame - s.escapeFrame, 60) << "as the fade ends";
   ASSERT_FALSE(s.after.empty());
-  EXPECT_LT(ChangedShare(s.before, s.after), 0.05) << "the screen shows the room as before the map, nothing over it";
+  EXPECT_LT(test::ChangedShare(s.before, s.after), 0.05) << "the screen shows the room as before the map, nothing over it";
 }
 
 // The Attic's vase, listed there, is found by one click; the Attic left for

@@ -201,21 +201,8 @@ MapLook ReadMap() {
   return look;
 }
 
-// A comic's page as drawn: the brightest channel of each pixel of the
-// written part of its sheet.
-std::vector<int> PageWords() {
-  std::vector<int> words;
-  for (uint32_t p : ScreenRect(64, 40, 896, 140)) words.push_back(BrightestChannel(p));
-  return words;
-}
-// The share of two reads' pixels that differ by more than a glow; 1 when
-// either is missing.
-double ChangedShare(const std::vector<int>& a, const std::vector<int>& b) {
-  if (a.empty() || a.size() != b.size()) return 1.0;
-  size_t changed = 0;
-  for (size_t i = 0; i < a.size(); ++i) changed += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
-  return static_cast<double>(changed) / static_cast<double>(a.size());
-}
+// A comic's page as drawn: the written part of its sheet.
+std::vector<int> PageWords() { return BrightnessIn(64, 40, 896, 140); }
 
 // The seed of every deal of the Cellar's board.
 constexpr int kBoardSeed = 2;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -64,6 +65,23 @@ inline int BrightestIn(int x, int y, int w, int h) {
   int best = -1;
   for (uint32_t p : ScreenRect(x, y, w, h)) best = std::max(best, BrightestChannel(p));
   return best;
+}
+
+// The brightest channel of each pixel of the rectangle, row by row.
+inline std::vector<int> BrightnessIn(int x, int y, int w, int h) {
+  std::vector<int> out;
+  for (uint32_t p : ScreenRect(x, y, w, h)) out.push_back(BrightestChannel(p));
+  return out;
+}
+
+// The share of two reads' pixels (BrightnessIn) that differ by more than a
+// faint glow or a passing spark would make them; 1 when either read is
+// missing.
+inline double ChangedShare(const std::vector<int>& a, const std::vector<int>& b) {
+  if (a.empty() || a.size() != b.size()) return 1.0;
+  size_t changed = 0;
+  for (size_t i = 0; i < a.size(); ++i) changed += std::abs(a[i] - b[i]) > 40 ? 1 : 0;
+  return static_cast<double>(changed) / static_cast<double>(a.size());
 }
 
 // How many pixels of the rectangle have a channel at `level` or above.
